@@ -1,0 +1,29 @@
+// Recording KeyOutput for tests: one entry per Send call, with a US layout.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/KeyOutput.h"
+
+namespace korvane {
+
+class FakeKeyOutput : public KeyOutput {
+ public:
+  void Send(const std::vector<KeyRecord>& records) override { sends.push_back(records); }
+  int16_t KeyScan(char16_t ch) override;
+  bool CapsLockOn() override { return capsLock; }
+
+  // Every send, in order; each holds the records of one call.
+  std::vector<std::vector<KeyRecord>> sends;
+  bool capsLock = false;
+
+  // The sends rendered compactly, one token per record: "A" down, "A^" up,
+  // "u4E2D" / "u4E2D^" for Unicode records; records of one send joined with
+  // '+', sends separated by ' '. Virtual keys print as letters or digits where
+  // they are those, as "Shift"/"Ctrl"/"Alt", else as "vk%02X".
+  std::string Trace() const;
+  void Clear() { sends.clear(); }
+};
+
+}  // namespace korvane

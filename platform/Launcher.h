@@ -1,0 +1,31 @@
+// Starting other programs: detached, with an argument list, never through a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // Starts program (a file name looked up in PATH, or a path) with args, not
+  // awaited. Returns false when it could not be started.
+  virtual bool Start(const std::string& program, const std::vector<std::string>& args) = 0;
+};
+
+class FakeLauncher : public Launcher {
+ public:
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  bool Start(const std::string& program, const std::vector<std::string>& args) override {
+    calls.push_back({program, args});
+    return succeed;
+  }
+  std::vector<Call> calls;
+  bool succeed = true;
+};
+
+}  // namespace korvane

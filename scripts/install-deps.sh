@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Korvane need.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+PACKAGES=(
+  # build
+  cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libxtst-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # dictionary sources read by the generators
+  python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
+  # fonts and the test display
+  fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
+)
+missing=()
+for p in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get update
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Installs what Korvane needs, builds it and runs every test: the unit tests,
+# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and the end-to-end tests on an Xvfb display with openbox.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh
+jobs="$(nproc)"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j"$jobs"
+ctest --test-dir build -L unit --output-on-failure -j"$jobs"
+
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_BENCH=OFF
+cmake --build build-asan -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+
+scripts/with-display.sh ctest --test-dir build -L e2e --output-on-failure

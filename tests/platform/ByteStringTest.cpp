@@ -1,0 +1,43 @@
+#include "common/ByteString.h"
+
+#include <gtest/gtest.h>
+
+namespace korvane {
+namespace {
+
+TEST(ByteString, ClampsLikeTheFrameworkString) {
+  EXPECT_EQ(Left("abc", -1), "");
+  EXPECT_EQ(Left("abc", 9), "abc");
+  EXPECT_EQ(Right("abc", 2), "bc");
+  EXPECT_EQ(Right("abc", 0), "");
+  EXPECT_EQ(Mid("abc", -3), "abc");
+  EXPECT_EQ(Mid("abc", 5), "");
+  EXPECT_EQ(Mid("abcdef", 2, 3), "cde");
+  EXPECT_EQ(Mid("abcdef", 4, 30), "ef");
+  EXPECT_EQ(Find("abcabc", "ca"), 2);
+  EXPECT_EQ(Find("abcabc", "x"), -1);
+  EXPECT_EQ(Find("abcabc", 'a', 1), 3);
+  EXPECT_EQ(FindOneOf("hello", "ol"), 2);
+  EXPECT_EQ(FindOneOf("hello", ""), -1);
+}
+
+TEST(ByteString, CountsGbkBytes) {
+  const std::string zhongguo = "\xD6\xD0\xB9\xFA";  // 中国
+  EXPECT_EQ(Len(zhongguo), 4);
+  EXPECT_EQ(Left(zhongguo, 2), "\xD6\xD0");
+}
+
+TEST(ByteString, ReplaceScansFromTheLeftWithoutOverlaps) {
+  std::string s = "aaaa";
+  EXPECT_EQ(Replace(s, "aa", "b"), 2);
+  EXPECT_EQ(s, "bb");
+  s = "aaa";
+  EXPECT_EQ(Replace(s, "aa", "a"), 1);
+  EXPECT_EQ(s, "aa");
+  s = "xyz";
+  EXPECT_EQ(Replace(s, "", "q"), 0);
+  EXPECT_EQ(s, "xyz");
+}
+
+}  // namespace
+}  // namespace korvane
