@@ -57,12 +57,11 @@ def main():
               "pinyin differs from their characters' readings",
               "regenerate with tools/pinyin_extract/regenerate.py"]
     if args.check:
-        committed = extract.PinyinExtract(EXTRACT).listed
-        fresh = dict(l.split("\t") for l in lines)
-        fresh = {w: s.split() for w, s in fresh.items()}
-        if committed != fresh:
-            differ = sorted(set(committed.items()) ^ set((w, tuple(s)) for w, s in fresh.items()))
-            print(f"extract differs from pinyin-pro {version} in {len(differ)} lines", file=sys.stderr)
+        committed = {f"{w}\t{' '.join(s)}" for w, s in extract.PinyinExtract(EXTRACT).listed.items()}
+        differ = committed ^ set(lines)
+        if differ:
+            print(f"extract differs from pinyin-pro {version} in {len(differ)} lines, for example "
+                  f"{sorted(differ)[:3]}", file=sys.stderr)
             return 1
         print(f"extract matches pinyin-pro {version} ({len(lines)} lines)")
         return 0
