@@ -97,7 +97,7 @@ def main(argv=None):
         rime_rows = sources.read_rime(args.rime)
         english_words = sources.read_word_list(args.wordlist)
         scowl_levels = sources.read_scowl_levels(args.scowl)
-    except (sources.SourceError, OSError, ValueError) as e:
+    except (sources.SourceError, OSError, ValueError) as e:  # ValueError: a malformed letter table
         print(f"build_dict_data: {e}", file=sys.stderr)
         print("build_dict_data: the dictionary packages come with scripts/install-deps.sh",
               file=sys.stderr)

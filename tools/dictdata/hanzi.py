@@ -21,6 +21,7 @@ import math
 
 from . import gb2312
 from .pinyin import is_syllable, normalise_syllable, toneless
+from .sources import read_numbered_keys, unihan_pronunciations
 
 DICTIONARY_FIELDS = ("kXHC1983", "kTGHZ2013", "kMandarin")
 UNIHAN_FIELDS = DICTIONARY_FIELDS + ("kHanyuPinyin",)
@@ -49,7 +50,6 @@ def rime_char_weights(rime_rows):
 
 def char_readings(char, unihan, rime_weights):
     """The readings of one character, in the table's order."""
-    from .sources import unihan_pronunciations
     fields = unihan.get(char, {})
     dictionary = _ordered_unique(
         toneless(r) for f in DICTIONARY_FIELDS if f in fields
@@ -122,11 +122,4 @@ def build_weights(positions, char_freq, fixed):
 
 
 def read_fixed_weights(path):
-    fixed = {}
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            char, value = line.split()
-            fixed[char] = int(value)
-    return fixed
+    return read_numbered_keys(path)

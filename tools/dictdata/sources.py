@@ -29,6 +29,20 @@ def _open_text(path, encoding="utf-8"):
         raise SourceError(f"cannot read {path}: {e.strerror}") from e
 
 
+def read_numbered_keys(path):
+    """{key: integer} from a committed 'key TAB integer' table ('#' starts a comment line)."""
+    table = {}
+    with _open_text(path) as f:
+        for number, line in enumerate(f, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            parts = line.split()
+            if len(parts) != 2 or not parts[1].isdigit():
+                raise SourceError(f"{path}:{number}: expected 'key TAB integer'")
+            table[parts[0]] = int(parts[1])
+    return table
+
+
 def read_jieba(path=JIEBA_DICT):
     """jieba's dict.txt: {word: frequency}. Lines are 'word frequency tag'."""
     words = {}

@@ -16,6 +16,8 @@ gain at lookup time.
 
 import os
 
+from .sources import read_numbered_keys
+
 DEFAULT_TABLE = os.path.join(os.path.dirname(__file__), "..", "..", "data", "weight_letters.tsv")
 TOP_WEIGHT = 1_000_000
 SORT_KEY_DIGITS = 7
@@ -23,14 +25,7 @@ SORT_KEY_DIGITS = 7
 
 def read_letters(path=DEFAULT_TABLE):
     """{letter: value} from the letter table."""
-    letters = {}
-    with open(path, encoding="ascii") as f:
-        for line in f:
-            if line.startswith("#") or not line.strip():
-                continue
-            letter, value = line.split()
-            letters[letter] = int(value)
-    return letters
+    return read_numbered_keys(path)
 
 
 class WeightScale:
