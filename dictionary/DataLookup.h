@@ -68,6 +68,7 @@ std::span<const ExportInfo> LibraryExports(Library library);
 struct ExportRef {
   Library library;
   int ordinal;
+  friend bool operator==(const ExportRef&, const ExportRef&) = default;
 };
 
 inline constexpr int kFamilySize = 26;

@@ -216,7 +216,7 @@ std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter, std::span
       }
     }
     if (chosen == nullptr) {
-      const bool marker = !middle.empty() && SharedCount(static_cast<unsigned char>(middle[0])) != 0;
+      const bool marker = i > 0 && !middle.empty() && SharedCount(static_cast<unsigned char>(middle[0])) != 0;
       complaint.AboutRecord(i, word,
                             marker ? std::string("its middle starts with the capital '") + middle[0] +
                                          "', which the reader would take for a share marker"
