@@ -84,21 +84,27 @@ void CheckCommon(const Complaint& complaint, std::size_t index, std::string_view
   if (record.find('\0') != std::string_view::npos) complaint.AboutRecord(index, record, "it holds a NUL byte");
 }
 
-void CheckStored(const Complaint& complaint, std::size_t index, std::string_view record, std::string_view stored,
-                 std::size_t limit) {
+// Appends one stored record and its NUL to list.
+void AppendRecord(const Complaint& complaint, std::size_t index, std::string_view record, std::string_view stored,
+                  std::size_t limit, std::string& list) {
   if (stored == kEndRecord) complaint.AboutRecord(index, record, "its stored form would read as the end record");
   if (stored.size() > limit) {
     complaint.AboutRecord(index, record,
                           "its stored form takes " + std::to_string(stored.size()) + " bytes, more than the reader's " +
                               std::to_string(limit));
   }
+  list += stored;
+  list += '\0';
 }
 
-void CheckListLength(const Complaint& complaint, std::size_t endRecordOffset, std::size_t limit) {
-  if (endRecordOffset >= limit) {
-    complaint.AboutList("its end record would start " + std::to_string(endRecordOffset) +
-                        " bytes after the list, where the reader stops at " + std::to_string(limit));
+// Closes list with the end record, which must lie within the reader's walk.
+void AppendEndRecord(const Complaint& complaint, std::size_t walkLimit, std::string& list) {
+  if (list.size() >= walkLimit) {
+    complaint.AboutList("its end record would start " + std::to_string(list.size()) +
+                        " bytes after the list, where the reader stops at " + std::to_string(walkLimit));
   }
+  list.append(kEndRecord);
+  list += '\0';
 }
 
 void CheckReadBack(const Complaint& complaint, std::span<const std::string> expected,
@@ -138,6 +144,7 @@ std::size_t ListWriter::AddCandidateList(std::span<const std::string> records, s
 
     const RecordParts parts = SplitText(text);
     std::string plain;
+    if (i == 0 && text.empty()) complaint.AboutRecord(i, text, "the first record of a candidate list is never empty");
     if (i == 0) {
       plain = parts.rest.empty() ? std::string(parts.code) : std::string(parts.code) + "A" + std::string(parts.rest);
     } else {
@@ -155,14 +162,10 @@ std::size_t ListWriter::AddCandidateList(std::span<const std::string> records, s
       }
     }
     const std::string scrambled = ScrambleCandidateRecord(plain);
-    CheckStored(complaint, i, text, scrambled, kCandidateRecordLimit);
+    AppendRecord(complaint, i, text, scrambled, kCandidateRecordLimit, stored);
     decoder.Add(UnscrambleCandidateRecord(scrambled));
-    stored += scrambled;
-    stored += '\0';
   }
-  CheckListLength(complaint, stored.size(), kCandidateWalkLimit);
-  stored.append(kEndRecord);
-  stored += '\0';
+  AppendEndRecord(complaint, kCandidateWalkLimit, stored);
 
   std::vector<std::string> read;
   ReadCandidateList(stored.data(), stored.size(), "", &read);
@@ -222,14 +225,9 @@ std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter, std::span
                                          "', which the reader would take for a share marker"
                                    : std::string("every coding of it would read as the end record"));
     }
-    const std::string scrambled = ScrambleWordRecord(*chosen);
-    CheckStored(complaint, i, word, scrambled, kWordRecordLimit);
-    stored += scrambled;
-    stored += '\0';
+    AppendRecord(complaint, i, word, ScrambleWordRecord(*chosen), kWordRecordLimit, stored);
   }
-  CheckListLength(complaint, stored.size(), kWordWalkLimit);
-  stored.append(kEndRecord);
-  stored += '\0';
+  AppendEndRecord(complaint, kWordWalkLimit, stored);
 
   std::vector<std::string> read;
   ReadWordList(stored.data(), stored.size(), std::string(1, firstLetter), std::string(1, lastLetter), &read);

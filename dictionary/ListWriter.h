@@ -13,8 +13,8 @@
 //  - a candidate record whose weight, with its weight letter spelled out,
 //    is longer than the 7-digit sort key;
 //  - a record or a list longer than the reader's limits;
-//  - a list without records, a word shorter than two letters or without the
-//    list's key letters.
+//  - a list without records, an empty first candidate record, a word
+//    shorter than two letters or without the list's key letters.
 // As a last guard every list is read back with the reader right after it is
 // written and must give back exactly what was added.
 #pragma once

@@ -74,7 +74,7 @@ class RandomRecords {
     std::vector<std::string> records;
     std::string code, word;
     for (int n = 1 + Below(30); n > 0; --n) {
-      const int kind = Below(10);
+      const int kind = records.empty() ? 2 + Below(8) : Below(10);
       if (kind == 0) {
         records.emplace_back();
         code.clear();
@@ -223,6 +223,7 @@ TEST(ListWriter, RefusesCandidateDataTheReaderWouldMisread) {
       {"eight digits", {"ab" + kDe + "\t12345678"}, "sort key"},
       {"NUL inside", {std::string("a\0b", 3)}, "NUL"},
       {"no records", {}, "at least one record"},
+      {"empty first record", {"", "ab" + kDe + "\tb"}, "record 1 \"\": the first record of a candidate list is never empty"},
       {"record over the record limit", {std::string(kCandidateRecordLimit + 1, 'a')}, "more than the reader's 900000"},
       {"list over the walk limit", std::vector<std::string>(11, std::string(850'000, 'a')), "reader stops at 9000000"},
   };

@@ -15,10 +15,10 @@ inline const std::string kShi = "\xCA\xC7";    // 是
 inline const std::string kLe = "\xC1\xCB";     // 了 (lead byte 0xC1)
 inline const std::string kTrailA = "\x81\x41"; // a GBK character whose second byte is 'A'
 
-inline std::string StoredCandidateList(const std::vector<std::string>& plainRecords) {
+inline std::string StoredList(const std::vector<std::string>& plainRecords, std::string (*scramble)(std::string_view)) {
   std::string bytes;
   for (const std::string& plain : plainRecords) {
-    bytes += ScrambleCandidateRecord(plain);
+    bytes += scramble(plain);
     bytes += '\0';
   }
   bytes += "FFFFF";
@@ -26,15 +26,12 @@ inline std::string StoredCandidateList(const std::vector<std::string>& plainReco
   return bytes;
 }
 
+inline std::string StoredCandidateList(const std::vector<std::string>& plainRecords) {
+  return StoredList(plainRecords, ScrambleCandidateRecord);
+}
+
 inline std::string StoredWordList(const std::vector<std::string>& plainRecords) {
-  std::string bytes;
-  for (const std::string& plain : plainRecords) {
-    bytes += ScrambleWordRecord(plain);
-    bytes += '\0';
-  }
-  bytes += "FFFFF";
-  bytes += '\0';
-  return bytes;
+  return StoredList(plainRecords, ScrambleWordRecord);
 }
 
 inline std::vector<std::string> ReadCandidates(const std::string& bytes, const std::string& entryCode) {
