@@ -30,7 +30,7 @@
 //     first 2..26 bytes of the same part of the previous record as the reader
 //     sees it, followed by the part's remaining bytes. F and G are C and R so
 //     coded (the first record shares nothing). The plain record is
-//       first record:   ""   | C    | C "A" R   ("A" R when C is empty)
+//       first record:   C    | C "A" R   ("A" R when C is empty; never empty)
 //       later records:  ""   | F    | F "A" G   ("A" "A" G when F is empty)
 //     The reader splits a record at its first capital after position 0 or its
 //     first byte of 0x80 or more, drops an "A" there, and removes every "A"
