@@ -6,101 +6,83 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
-#include "quenda3/frame/MainFrame.h"
+#include "tests/stroke/StrokeRecording.h"
 
 namespace korvane {
 namespace {
 
-struct Frame {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-};
+using stroke_test::RecordStroke;
+using Frame = stroke_test::TestFrame;
 
 // A 300-sample stroke that wanders over the board: straight runs, pauses,
 // reversals, corners and diagonal turns, with one code letter per sample.
 void RecordWanderingStroke(CMainFrame& f, std::string& code) {
   static const char* kLegs[] = {"lllllll  ", "ddddd   ", "uuuuuuu ", "rrrrrr  ", "ehhh ",
-                                "lllll   ", "ddddddd", "gggg  ", "uuuuu  ", "ffff   "};
+                                "lllll   ",  "ddddddd",  "gggg  ",   "uuuuu  ",  "ffff   "};
   static const char kLetters[] = "bzhaaaaeeiioouunnNGx0";
-  f.StrokeTraceX.clear();
-  f.StrokeTraceY.clear();
-  code.clear();
-  int x = 40, y = 30, sample = 0;
-  f.AppendTraceSample(x, y);
-  code.push_back('s');
-  for (int leg = 0; sample < 299; ++leg) {
-    for (const char* m = kLegs[leg % 10]; *m != 0 && sample < 299; ++m, ++sample) {
-      switch (*m) {
-        case 'l': ++x; break;
-        case 'r': --x; break;
-        case 'd': ++y; break;
-        case 'u': --y; break;
-        case 'e': ++x; ++y; break;
-        case 'f': ++x; --y; break;
-        case 'g': --x; ++y; break;
-        case 'h': --x; --y; break;
-        default: break;
-      }
-      f.AppendTraceSample(x, y);
-      code.push_back(kLetters[(sample / 6) % (sizeof kLetters - 1)]);
-    }
-  }
+  std::string moves;
+  for (int leg = 0; moves.size() < 299; ++leg) moves += kLegs[leg % 10];
+  moves.resize(299);
+  RecordStroke(f, moves, 40, 30);
+  code.assign(1, 's');  // the start key
+  for (size_t i = 0; i < moves.size(); ++i)
+    code.push_back(kLetters[(i / 6) % (sizeof kLetters - 1)]);
 }
 
-void BM_AnalyseStrokePath300(benchmark::State& state) {
-  Frame fr;
-  CMainFrame& f = fr.frame;
-  f.FineUnitX = static_cast<int>(state.range(0));
-  std::string recorded;
-  RecordWanderingStroke(f, recorded);
+// Runs one analysis per iteration on a fresh copy of the recorded code.
+template <typename Analyse>
+void AnalyseLoop(benchmark::State& state, CMainFrame& f, const std::string& recorded,
+                 Analyse analyse) {
   for (auto _ : state) {
     std::string code = recorded;
-    f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+    analyse(f, code);
     benchmark::DoNotOptimize(code);
   }
   std::string marked = recorded;
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, marked);
-  state.counters["samples"] = static_cast<double>(f.StrokeTraceY.size() / 2);
+  analyse(f, marked);
   state.counters["marks"] = static_cast<double>(std::count_if(
       marked.begin(), marked.end(), [](char c) { return c == '^' || c == '*' || c == '#'; }));
+}
+
+template <typename Analyse>
+void AnalyseWanderingStroke(benchmark::State& state, int unit, Analyse analyse) {
+  Frame fr;
+  fr.frame.FineUnitX = unit;
+  std::string recorded;
+  RecordWanderingStroke(fr.frame, recorded);
+  AnalyseLoop(state, fr.frame, recorded, analyse);
+}
+
+void Pinyin(CMainFrame& f, std::string& code) {
+  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+}
+
+void English(CMainFrame& f, std::string& code) {
+  f.AnalyseEnglishStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+}
+
+// The analysis followed by the key runs, as the candidate builder runs them.
+void PinyinAndRuns(CMainFrame& f, std::string& code) {
+  Pinyin(f, code);
+  CStringArray runs;
+  CUIntArray lengths;
+  int average = 0;
+  f.SplitKeyRuns(average, code, runs, lengths);
+  benchmark::DoNotOptimize(runs);
+}
+
+void BM_AnalyseStrokePath300(benchmark::State& state) {
+  AnalyseWanderingStroke(state, static_cast<int>(state.range(0)), Pinyin);
 }
 BENCHMARK(BM_AnalyseStrokePath300)->Arg(1)->Arg(12)->Unit(benchmark::kMicrosecond);
 
 void BM_AnalyseEnglishStrokePath300(benchmark::State& state) {
-  Frame fr;
-  CMainFrame& f = fr.frame;
-  f.FineUnitX = 12;
-  std::string recorded;
-  RecordWanderingStroke(f, recorded);
-  for (auto _ : state) {
-    std::string code = recorded;
-    f.AnalyseEnglishStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
-    benchmark::DoNotOptimize(code);
-  }
+  AnalyseWanderingStroke(state, 12, English);
 }
 BENCHMARK(BM_AnalyseEnglishStrokePath300)->Unit(benchmark::kMicrosecond);
 
-// The analysis followed by the key runs, as the candidate builder runs them.
 void BM_AnalyseAndSplit300(benchmark::State& state) {
-  Frame fr;
-  CMainFrame& f = fr.frame;
-  f.FineUnitX = 12;
-  std::string recorded;
-  RecordWanderingStroke(f, recorded);
-  for (auto _ : state) {
-    std::string code = recorded;
-    f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
-    CStringArray runs;
-    CUIntArray lengths;
-    int average = 0;
-    f.SplitKeyRuns(average, code, runs, lengths);
-    benchmark::DoNotOptimize(runs);
-  }
+  AnalyseWanderingStroke(state, 12, PinyinAndRuns);
 }
 BENCHMARK(BM_AnalyseAndSplit300)->Unit(benchmark::kMicrosecond);
 
@@ -109,14 +91,10 @@ void BM_AnalyseAlternating300(benchmark::State& state) {
   Frame fr;
   CMainFrame& f = fr.frame;
   f.FineUnitX = 1;
-  f.AppendTraceSample(50, 50);
-  for (int i = 0; i < 299; ++i) f.AppendTraceSample(50, i % 2 == 0 ? 49 : 50);
-  const std::string recorded(300, 'a');
-  for (auto _ : state) {
-    std::string code = recorded;
-    f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
-    benchmark::DoNotOptimize(code);
-  }
+  std::string moves;
+  for (int i = 0; i < 299; ++i) moves.push_back(i % 2 == 0 ? 'u' : 'd');
+  RecordStroke(f, moves, 50, 50);
+  AnalyseLoop(state, f, std::string(300, 'a'), Pinyin);
 }
 BENCHMARK(BM_AnalyseAlternating300)->Unit(benchmark::kMicrosecond);
 
@@ -134,8 +112,8 @@ void ComposeAll(CMainFrame& f, const std::vector<std::string>& syllables) {
 
 void BM_ComposeTwelveSyllables(benchmark::State& state) {
   Frame fr;
-  const std::vector<std::string> code = {"ZoG", "guo",  "reN", "miN",  "jie", "faG",
-                                         "jvN", "Cuo",  "xiaG", "Sui", "liaN", "huai"};
+  const std::vector<std::string> code = {"ZoG", "guo", "reN",  "miN", "jie",  "faG",
+                                         "jvN", "Cuo", "xiaG", "Sui", "liaN", "huai"};
   for (auto _ : state) ComposeAll(fr.frame, code);
 }
 BENCHMARK(BM_ComposeTwelveSyllables)->Unit(benchmark::kMicrosecond);

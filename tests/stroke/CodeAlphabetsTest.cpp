@@ -9,9 +9,10 @@
 namespace korvane {
 namespace {
 
-using stroke_test::TestFrame;
+using stroke_test::ExpectRewrites;
+using stroke_test::FrameTest;
 
-class CodeAlphabetsTest : public ::testing::Test {
+class CodeAlphabetsTest : public FrameTest {
  protected:
   // The two query codes of a syllable taken whole as the first and as the
   // last syllable, built the way the candidate lookups build them.
@@ -27,9 +28,6 @@ class CodeAlphabetsTest : public ::testing::Test {
     f.ToLibraryKey(key, rest);
     return rest + key;
   }
-
-  TestFrame parts;
-  CMainFrame& f = parts.frame;
 };
 
 TEST_F(CodeAlphabetsTest, LibraryCodesOfWholeSyllables) {
@@ -104,41 +102,19 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyRestPartTakesOneRule) {
 }
 
 TEST_F(CodeAlphabetsTest, FromLibraryKey) {
-  struct Case {
-    const char* piece;
-    const char* out;
-  };
-  const Case cases[] = {
-      {"3", "ch"}, {"4", "sh"}, {"0", "zh"}, {"2", "ng"}, {"5", "n"},
-      {"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
-      {"a", "a"},  {"1", "1"},  {"V", "V"},  {"", ""},    {"c", "c"},
-      {"aN", "an"}, {"vN", "un"}, {"ab", "ab"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.piece);
-    std::string piece = c.piece;
-    f.FromLibraryKey(piece);
-    EXPECT_EQ(piece, c.out);
-  }
+  ExpectRewrites({{"3", "ch"}, {"4", "sh"}, {"0", "zh"}, {"2", "ng"}, {"5", "n"},
+                  {"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
+                  {"a", "a"},  {"1", "1"},  {"V", "V"},  {"", ""},    {"c", "c"},
+                  {"aN", "an"}, {"vN", "un"}, {"ab", "ab"}},
+                 [&](std::string& s) { f.FromLibraryKey(s); });
 }
 
 TEST_F(CodeAlphabetsTest, CompactSyllable) {
-  struct Case {
-    const char* spelled;
-    const char* compact;
-  };
-  const Case cases[] = {
-      {"an", "aN"},      {"ang", "aG"},    {"lvn", "luN"},  {"a", "a"},     {"", ""},
-      {"shang", "SaG"},  {"zhuan", "ZuaN"}, {"chi", "Ci"},  {"sh", "S"},    {"ch", "C"},
-      {"zh", "Z"},       {"jian", "jiaN"},  {"jun", "juN"}, {"lVn", "luN"}, {"ren", "reN"},
-      {"jin", "jiN"},    {"ng", "G"},       {"on", "on"},   {"ou", "ou"},   {"zhong", "ZoG"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.spelled);
-    std::string s = c.spelled;
-    f.CompactSyllable(s);
-    EXPECT_EQ(s, c.compact);
-  }
+  ExpectRewrites({{"an", "aN"},      {"ang", "aG"},     {"lvn", "luN"}, {"a", "a"},     {"", ""},
+                  {"shang", "SaG"},  {"zhuan", "ZuaN"}, {"chi", "Ci"},  {"sh", "S"},    {"ch", "C"},
+                  {"zh", "Z"},       {"jian", "jiaN"},  {"jun", "juN"}, {"lVn", "luN"}, {"ren", "reN"},
+                  {"jin", "jiN"},    {"ng", "G"},       {"on", "on"},   {"ou", "ou"},   {"zhong", "ZoG"}},
+                 [&](std::string& s) { f.CompactSyllable(s); });
 }
 
 TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {

@@ -10,9 +10,9 @@
 namespace korvane {
 namespace {
 
-using stroke_test::TestFrame;
+using stroke_test::FrameTest;
 
-class KeyRunsTest : public ::testing::Test {
+class KeyRunsTest : public FrameTest {
  protected:
   struct Result {
     std::string code;
@@ -30,9 +30,6 @@ class KeyRunsTest : public ::testing::Test {
     r.code = code;
     return r;
   }
-
-  TestFrame parts;
-  CMainFrame& f = parts.frame;
 };
 
 TEST_F(KeyRunsTest, IsCodePending) {

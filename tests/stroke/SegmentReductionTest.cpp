@@ -10,68 +10,54 @@
 namespace korvane {
 namespace {
 
-using stroke_test::TestFrame;
+using stroke_test::ExpectRewrites;
+using stroke_test::FrameTest;
 
-class SegmentReductionTest : public ::testing::Test {
- protected:
-  TestFrame parts;
-  CMainFrame& f = parts.frame;
-};
-
-struct ReductionCase {
-  const char* segment;
-  const char* reduced;
-};
+class SegmentReductionTest : public FrameTest {};
 
 TEST_F(SegmentReductionTest, ReduceSegment) {
-  const ReductionCase cases[] = {
-      {"", ""},          {"a", "a"},         {"a$", "a"},       {"aa", "a"},
-      {"A^nn", "A"},     {"aan^", "an"},     {"A#nnG$", "AnG"}, {"a$N$", "aN"},
-      {"$aaa", "$aaa"},  // the only mark is the first character
-      {"aaee", "aaee"},  // no mark
-      {"a^ooeeii", "a"}, {"aaoo#ee", "ao"}, {"o*uuaan$", "ouan"},
-  };
-  for (const ReductionCase& c : cases) {
-    SCOPED_TRACE(c.segment);
-    std::string s = c.segment;
-    f.ReduceSegment(s);
-    EXPECT_EQ(s, c.reduced);
-  }
+  ExpectRewrites({{"", ""},
+                  {"a", "a"},
+                  {"a$", "a"},
+                  {"aa", "a"},
+                  {"A^nn", "A"},
+                  {"aan^", "an"},
+                  {"A#nnG$", "AnG"},
+                  {"a$N$", "aN"},
+                  {"$aaa", "$aaa"},  // the only mark is the first character
+                  {"aaee", "aaee"},  // no mark
+                  {"a^ooeeii", "a"},
+                  {"aaoo#ee", "ao"},
+                  {"o*uuaan$", "ouan"}},
+                 [&](std::string& s) { f.ReduceSegment(s); });
 }
 
 TEST_F(SegmentReductionTest, ReduceInitialSegment) {
-  const ReductionCase cases[] = {
-      {"", ""},
-      {"bbcc", "bbcc"},  // no mark
-      {"bb", "bb"},      // no mark, two characters
-      {"b$", "b"},
-      {"C$", "C"},
-      {"s#", "s"},
-      // Rule 1: '$', first c/s/z and an h.
-      {"c$hhA^n$", "CAn"},
-      {"s$h^A^", "SA"},
-      {"c$H^", "CH"},    // only a lower-case h is removed
-      {"c$b^", "cb"},    // no h at all: no retroflex
-      // Rule 2: the first h comes after the first marked c, z or s.
-      {"z#h^U^", "ZU"},
-      {"bbs^h^", "S"},
-      // Rule 3: ends with a marked h; z before c before s.
-      {"zzh^", "Z"},
-      {"cch^", "C"},
-      {"ssh^", "S"},
-      {"bbh^", "h"},
-      {"hhs^zzh^", "Zs"},  // the h before the marked s rules out rule 2
-      // No retroflex.
-      {"l$iiU^", "lU"},
-      {"C$aa", "C"},
-      {"b$ddg#", "bg"},
-  };
-  for (const ReductionCase& c : cases) {
-    SCOPED_TRACE(c.segment);
-    std::string s = c.segment;
-    f.ReduceInitialSegment(s);
-    EXPECT_EQ(s, c.reduced);
-  }
+  ExpectRewrites({{"", ""},
+                  {"bbcc", "bbcc"},  // no mark
+                  {"bb", "bb"},      // no mark, two characters
+                  {"b$", "b"},
+                  {"C$", "C"},
+                  {"s#", "s"},
+                  // Rule 1: '$', first c/s/z and an h.
+                  {"c$hhA^n$", "CAn"},
+                  {"s$h^A^", "SA"},
+                  {"c$H^", "CH"},  // only a lower-case h is removed
+                  {"c$b^", "cb"},  // no h at all: no retroflex
+                  // Rule 2: the first h comes after the first marked c, z or s.
+                  {"z#h^U^", "ZU"},
+                  {"bbs^h^", "S"},
+                  // Rule 3: ends with a marked h; z before c before s.
+                  {"zzh^", "Z"},
+                  {"cch^", "C"},
+                  {"ssh^", "S"},
+                  {"bbh^", "h"},
+                  {"hhs^zzh^", "Zs"},  // the h before the marked s rules out rule 2
+                  // No retroflex.
+                  {"l$iiU^", "lU"},
+                  {"C$aa", "C"},
+                  {"b$ddg#", "bg"}},
+                 [&](std::string& s) { f.ReduceInitialSegment(s); });
 }
 
 TEST_F(SegmentReductionTest, ManyMarks) {

@@ -10,10 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
-#include "quenda3/frame/MainFrame.h"
+#include "tests/stroke/StrokeRecording.h"
 
 namespace korvane {
 namespace {
@@ -56,12 +53,7 @@ constexpr std::string_view kCodeLetters = "abcdefghijklmnopqrstuvwxyzCSZGNVH0^*#
 constexpr std::string_view kSegmentLetters = "abceghilnorsuzACEGHINOSUVZ$^*#";
 constexpr std::string_view kSyllableLetters = "abcdefghijklmnopqrstuvwxyzCSZGNVHRAEIOU";
 
-struct Frame {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-};
+using Frame = stroke_test::TestFrame;
 
 bool IsMark(char c) { return c == '^' || c == '*' || c == '#'; }
 
@@ -100,8 +92,9 @@ void SplitRuns(CMainFrame& f, std::string& code) {
     FUZZ_REQUIRE(static_cast<int>(lengths[i]) <= longest);
     sum += lengths[i];
   }
-  FUZZ_REQUIRE(runs.empty() ? average == 0 && longest == 0
-                            : average == static_cast<int>(sum / static_cast<long long>(runs.size())));
+  FUZZ_REQUIRE(runs.empty()
+                   ? average == 0 && longest == 0
+                   : average == static_cast<int>(sum / static_cast<long long>(runs.size())));
 }
 
 void ReduceAndCompose(CMainFrame& f, Input& in) {
@@ -134,15 +127,10 @@ void ReduceAndCompose(CMainFrame& f, Input& in) {
 }
 
 void LongAlternatingStroke(CMainFrame& f) {
-  f.StrokeTraceX.clear();
-  f.StrokeTraceY.clear();
   f.FineUnitX = 1;
-  int y = 50;
-  f.AppendTraceSample(50, y);
-  for (int i = 0; i < 400; ++i) {
-    y += (i % 2 == 0) ? -1 : 1;
-    f.AppendTraceSample(50, y);
-  }
+  std::string moves;
+  for (int i = 0; i < 200; ++i) moves += "ud";
+  stroke_test::RecordStroke(f, moves, 50, 50);
   std::string code(401, 'a');
   AnalyseBoth(f, code);
   f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);

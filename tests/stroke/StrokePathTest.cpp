@@ -11,14 +11,12 @@ namespace {
 
 using stroke_test::RecordStroke;
 using stroke_test::SampleCount;
-using stroke_test::TestFrame;
+using stroke_test::FrameTest;
 
 enum class Variant { Pinyin, English };
 
-class StrokePathTest : public ::testing::Test {
+class StrokePathTest : public FrameTest {
  protected:
-  CMainFrame& f = parts.frame;
-
   // Records the stroke, runs the analysis on a code of one 'a' per sample
   // (or on the given code) and returns the marked code.
   std::string Analyse(const std::string& moves, int unit, Variant variant = Variant::Pinyin,
@@ -44,8 +42,6 @@ class StrokePathTest : public ::testing::Test {
     for (auto [p, m] : marks) code[static_cast<size_t>(p)] = m;
     return code;
   }
-
-  TestFrame parts;
 };
 
 TEST_F(StrokePathTest, AppendTraceSampleWritesTwoDigitsPerAxis) {

@@ -1,52 +1,36 @@
-// Shared helpers for the stroke engine tests: a frame over the recording
-// fakes, and strokes built from direction letters.
+// Test helpers for the stroke engine: a fixture with a fresh frame and table
+// checks of in-place rewrites.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <string>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
-#include "quenda3/frame/MainFrame.h"
+#include "tests/stroke/StrokeRecording.h"
 
 namespace korvane::stroke_test {
 
-// The platform fakes live before the frame that refers to them.
-struct FrameParts {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
+// A test with a fresh frame.
+class FrameTest : public ::testing::Test {
+ protected:
+  TestFrame parts;
+  CMainFrame& f = parts.frame;
 };
 
-struct TestFrame : FrameParts {
-  CMainFrame frame{keys, host, launcher};
+struct Rewrite {
+  const char* in;
+  const char* out;
 };
 
-// Records a stroke as the trackers do: a first sample at (x, y), then one
-// sample per character of moves, each moving the fine position by one in the
-// direction of the letter (l right, r left, d down, u up, e down-right,
-// f up-right, g down-left, h up-left) or keeping it (' ').
-inline void RecordStroke(CMainFrame& f, const std::string& moves, int x = 40, int y = 40) {
-  f.StrokeTraceX.clear();
-  f.StrokeTraceY.clear();
-  f.AppendTraceSample(x, y);
-  for (char m : moves) {
-    switch (m) {
-      case 'l': ++x; break;
-      case 'r': --x; break;
-      case 'd': ++y; break;
-      case 'u': --y; break;
-      case 'e': ++x; ++y; break;
-      case 'f': ++x; --y; break;
-      case 'g': --x; ++y; break;
-      case 'h': --x; --y; break;
-      default: break;
-    }
-    f.AppendTraceSample(x, y);
+// Applies op to a copy of each input and expects the output.
+template <typename Op>
+void ExpectRewrites(std::initializer_list<Rewrite> cases, Op op) {
+  for (const Rewrite& c : cases) {
+    std::string s = c.in;
+    op(s);
+    EXPECT_EQ(s, c.out) << "input \"" << c.in << '"';
   }
 }
-
-// Number of samples of a stroke recorded by RecordStroke.
-inline int SampleCount(const std::string& moves) { return static_cast<int>(moves.size()) + 1; }
 
 }  // namespace korvane::stroke_test

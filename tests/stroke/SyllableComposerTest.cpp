@@ -2,6 +2,7 @@
 // closing rewrites.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/stroke/StrokeTestSupport.h"
@@ -9,75 +10,100 @@
 namespace korvane {
 namespace {
 
-using stroke_test::TestFrame;
+using stroke_test::ExpectRewrites;
+using stroke_test::FrameTest;
 
-class SyllableComposerTest : public ::testing::Test {
+class SyllableComposerTest : public FrameTest {
  protected:
   std::string Compose(std::string s) {
     f.ComposeSyllables(s);
     return s;
   }
-
-  TestFrame parts;
-  CMainFrame& f = parts.frame;
-};
-
-struct ComposeCase {
-  const char* code;
-  const char* syllable;
+  std::function<void(std::string&)> compose = [this](std::string& s) { f.ComposeSyllables(s); };
 };
 
 TEST_F(SyllableComposerTest, InitialsAlone) {
-  const ComposeCase cases[] = {
-      {"", ""}, {"Z", "zh"}, {"S", "sh"}, {"C", "ch"}, {"b", "b"}, {"G", "ng"}, {"H", "h"},
-  };
-  for (const ComposeCase& c : cases) EXPECT_EQ(Compose(c.code), c.syllable) << c.code;
+  ExpectRewrites(
+      {{"", ""}, {"Z", "zh"}, {"S", "sh"}, {"C", "ch"}, {"b", "b"}, {"G", "ng"}, {"H", "h"}},
+      compose);
 }
 
 TEST_F(SyllableComposerTest, FinalGroupsAndPreference) {
-  const ComposeCase cases[] = {
-      // o: iao before uo before ao.
-      {"biao", "biao"}, {"Cuo", "chuo"}, {"hao", "hao"}, {"Zuao", "zhuo"},
-      // ou and iu.
-      {"lou", "lou"}, {"liu", "liu"}, {"Sou", "shou"},
-      // n: the rejected fian falls through to fan.
-      {"jiaN", "jian"}, {"fiaN", "fan"}, {"xuN", "xun"}, {"yvaN", "yuan"}, {"CaN", "chan"},
-      {"beN", "ben"}, {"liN", "lin"}, {"gvaN", "guan"}, {"guaN", "guan"},
-      // ng: uang before ang, iong before ong.
-      {"ZuaG", "zhuang"}, {"jioG", "jiong"}, {"ZoG", "zhong"}, {"SeG", "sheng"},
-      {"liaG", "liang"}, {"xiG", "xing"},
-      // i: uai before ai before ui before ei.
-      {"huai", "huai"}, {"Sui", "shui"}, {"bei", "bei"}, {"lai", "lai"},
-      // e and a: the first u-like letter or i decides.
-      {"xue", "xue"}, {"nve", "nue"}, {"bie", "bie"}, {"xia", "xia"}, {"hua", "hua"},
-      // A stop rule ends the scan: later letters no longer fill slots.
-      {"liue", "lie"}, {"jiaoG", "jiang"},
-  };
-  for (const ComposeCase& c : cases) EXPECT_EQ(Compose(c.code), c.syllable) << c.code;
+  ExpectRewrites(
+      {// o: iao before uo before ao.
+       {"biao", "biao"},
+       {"Cuo", "chuo"},
+       {"hao", "hao"},
+       {"Zuao", "zhuo"},
+       // ou and iu.
+       {"lou", "lou"},
+       {"liu", "liu"},
+       {"Sou", "shou"},
+       // n: the rejected fian falls through to fan.
+       {"jiaN", "jian"},
+       {"fiaN", "fan"},
+       {"xuN", "xun"},
+       {"yvaN", "yuan"},
+       {"CaN", "chan"},
+       {"beN", "ben"},
+       {"liN", "lin"},
+       {"gvaN", "guan"},
+       {"guaN", "guan"},
+       // ng: uang before ang, iong before ong.
+       {"ZuaG", "zhuang"},
+       {"jioG", "jiong"},
+       {"ZoG", "zhong"},
+       {"SeG", "sheng"},
+       {"liaG", "liang"},
+       {"xiG", "xing"},
+       // i: uai before ai before ui before ei.
+       {"huai", "huai"},
+       {"Sui", "shui"},
+       {"bei", "bei"},
+       {"lai", "lai"},
+       // e and a: the first u-like letter or i decides.
+       {"xue", "xue"},
+       {"nve", "nue"},
+       {"bie", "bie"},
+       {"xia", "xia"},
+       {"hua", "hua"},
+       // A stop rule ends the scan: later letters no longer fill slots.
+       {"liue", "lie"},
+       {"jiaoG", "jiang"}},
+      compose);
 }
 
 TEST_F(SyllableComposerTest, FallbackKeepsOnlyTheLastLetter) {
-  const ComposeCase cases[] = {
-      // Zero-initial syllables: the first letter stands in the initial's place.
-      {"ai", "ai"}, {"ou", "ou"}, {"eN", "en"}, {"aG", "ang"}, {"a", "a"},
-      // A marker is never a final: b, i, o leaves only the marker of iao.
-      {"bio", "bo"},
-      // An accepted initial-middle-last trial still appends only the last.
-      {"jio", "jo"},
-      // No group for the last letter.
-      {"eR", "er"}, {"bA", "ba"}, {"Hu", "hu"},
-      // Nothing accepted: the initial alone.
-      {"lvN", "l"}, {"bxq", "b"},
-  };
-  for (const ComposeCase& c : cases) EXPECT_EQ(Compose(c.code), c.syllable) << c.code;
+  ExpectRewrites(
+      {// Zero-initial syllables: the first letter stands in the initial's place.
+       {"ai", "ai"},
+       {"ou", "ou"},
+       {"eN", "en"},
+       {"aG", "ang"},
+       {"a", "a"},
+       // A marker is never a final: b, i, o leaves only the marker of iao.
+       {"bio", "bo"},
+       // An accepted initial-middle-last trial still appends only the last.
+       {"jio", "jo"},
+       // No group for the last letter.
+       {"eR", "er"},
+       {"bA", "ba"},
+       {"Hu", "hu"},
+       // Nothing accepted: the initial alone.
+       {"lvN", "l"},
+       {"bxq", "b"}},
+      compose);
 }
 
 TEST_F(SyllableComposerTest, UmlautErAndWo) {
-  const ComposeCase cases[] = {
-      {"jV", "ju"}, {"qV", "qu"}, {"nV", "nv"}, {"lV", "lv"}, {"eV", "er"},
-      {"wuo", "wo"}, {"wo", "wo"},
-  };
-  for (const ComposeCase& c : cases) EXPECT_EQ(Compose(c.code), c.syllable) << c.code;
+  ExpectRewrites({{"jV", "ju"},
+                  {"qV", "qu"},
+                  {"nV", "nv"},
+                  {"lV", "lv"},
+                  {"eV", "er"},
+                  {"wuo", "wo"},
+                  {"wo", "wo"}},
+                 compose);
 }
 
 TEST_F(SyllableComposerTest, CaseMattersInTheNGroup) {
@@ -94,8 +120,13 @@ TEST_F(SyllableComposerTest, OnlyTheVerdictOfACheckCounts) {
 
 TEST_F(SyllableComposerTest, LongAndOddInputsStillGiveASyllable) {
   const std::string inputs[] = {
-      "b" + std::string(12, 'x') + "o", "j" + std::string(9, 'x') + "io", std::string(40, 'a'),
-      "\xb0\xa1", "#", "0^*", "zV" + std::string(30, 'e'),
+      "b" + std::string(12, 'x') + "o",
+      "j" + std::string(9, 'x') + "io",
+      std::string(40, 'a'),
+      "\xb0\xa1",
+      "#",
+      "0^*",
+      "zV" + std::string(30, 'e'),
   };
   for (const std::string& in : inputs) {
     SCOPED_TRACE(in);

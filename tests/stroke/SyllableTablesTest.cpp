@@ -8,7 +8,7 @@
 namespace korvane {
 namespace {
 
-using stroke_test::TestFrame;
+using stroke_test::FrameTest;
 
 using CheckFn = void (CMainFrame::*)(CString&);
 
@@ -27,15 +27,12 @@ constexpr Table kNg{"Ng", &CMainFrame::CheckSyllableNg};
 constexpr Table kOther{"Other", &CMainFrame::CheckSyllableOther};
 constexpr Table kAll[] = {kA, kE, kOu, kO, kAi, kN, kNg, kOther};
 
-class SyllableTablesTest : public ::testing::Test {
+class SyllableTablesTest : public FrameTest {
  protected:
   std::string Check(const Table& t, std::string trial) {
     (f.*(t.check))(trial);
     return trial;
   }
-
-  TestFrame parts;
-  CMainFrame& f = parts.frame;
 };
 
 struct CheckCase {
