@@ -1,6 +1,7 @@
 // The eight syllable tables: each keeps, corrects or empties a trial.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "tests/stroke/StrokeTestSupport.h"
@@ -30,7 +31,7 @@ constexpr Table kAll[] = {kA, kE, kOu, kO, kAi, kN, kNg, kOther};
 class SyllableTablesTest : public FrameTest {
  protected:
   std::string Check(const Table& t, std::string trial) {
-    (f.*(t.check))(trial);
+    std::invoke(t.check, f, trial);
     return trial;
   }
 };
