@@ -161,8 +161,10 @@ constexpr DiagonalPass kDiagonalPasses[] = {
 using Position = long long;  // -1 when absent
 
 // Counts the accepted candidates and gives the position of the last one
-// accepted in test order. found(letter) gives the letter's position;
-// inOrder(position, previous) says whether it keeps the order of the test.
+// accepted in test order. found(letter) gives the letter's position or -1;
+// afterOk(position) says whether the move after it is not the run's letter;
+// inOrder(position, previous) says whether it keeps the order of the test
+// against the position found for the candidate before it.
 template <typename Found, typename InOrder, typename AfterOk>
 int AcceptCandidates(std::string_view candidates, Found found, InOrder inOrder, AfterOk afterOk,
                      Position& last) {
@@ -200,9 +202,14 @@ void DiagonalCornerPass(CMainFrame& frame, Path& path, const CString& code,
       Position v = -1;
       const int accepted = AcceptCandidates(
           pass.candidates,
-          [&](char c) { size_t at = before.rfind(c); return at == kNone ? -1 : Position(at); },
+          [&](char c) {
+            size_t at = before.rfind(c);
+            return at == kNone ? -1 : Position(at);
+          },
           [](Position pos, Position previous) { return pos < previous; },
-          [&](Position pos) { return size_t(pos) + 1 >= before.size() || before[size_t(pos) + 1] != q; },
+          [&](Position pos) {
+            return size_t(pos) + 1 >= before.size() || before[size_t(pos) + 1] != q;
+          },
           v);
       if (accepted < pass.needed) break;
       if (v > 0 && Position(a) - v <= path.unit) path.moves[offset + size_t(v)] = '#';
@@ -211,7 +218,10 @@ void DiagonalCornerPass(CMainFrame& frame, Path& path, const CString& code,
     Position w = -1;
     const int accepted = AcceptCandidates(
         pass.candidates,
-        [&](char c) { size_t at = r.find(c, a); return at == kNone ? -1 : Position(at); },
+        [&](char c) {
+          size_t at = r.find(c, a);
+          return at == kNone ? -1 : Position(at);
+        },
         [](Position pos, Position previous) { return pos > previous; },
         [&](Position pos) { return size_t(pos) + 1 >= r.size() || r[size_t(pos) + 1] != q; }, w);
     if (accepted < pass.needed) break;
