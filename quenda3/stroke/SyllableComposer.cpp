@@ -130,9 +130,8 @@ void FillSlots(const FinalGroup& group, std::string_view letters,
     for (size_t r = 0; r < group.ruleCount; ++r) {
       const SlotRule& rule = group.rules[r];
       if (rule.letters.find(c) == std::string_view::npos) continue;
-      if (rule.whileSlot != kNoSlot && slots[static_cast<size_t>(rule.whileSlot)] != rule.whileText) {
-        continue;
-      }
+      const bool conditional = rule.whileSlot != kNoSlot;
+      if (conditional && slots[static_cast<size_t>(rule.whileSlot)] != rule.whileText) continue;
       slots[static_cast<size_t>(rule.slot)] = rule.value;
       if (rule.stop) return;
     }

@@ -37,7 +37,8 @@ class StrokePathTest : public FrameTest {
   }
 
   // The all-'a' code with the given marks written at sample positions.
-  static std::string Marked(const std::string& moves, std::initializer_list<std::pair<int, char>> marks) {
+  static std::string Marked(const std::string& moves,
+                            std::initializer_list<std::pair<int, char>> marks) {
     std::string code(static_cast<size_t>(SampleCount(moves)), 'a');
     for (auto [p, m] : marks) code[static_cast<size_t>(p)] = m;
     return code;
