@@ -299,6 +299,8 @@ class CMainFrame {
   void SpellFilterCode(CString& code);
   // A last character that is a weight letter becomes its value.
   void ExpandWeightLetter(CString& weight);
+  // Appends the CandidateEntry: head, '-', readings, tail, '-', word, TAB, weight.
+  void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
   // Per-syllable candidates (SyllableCandidates.cpp).
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,

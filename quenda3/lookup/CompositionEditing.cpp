@@ -3,15 +3,12 @@
 // beyond the syllables an edit left.
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
 void CMainFrame::ExpandPinyin(CString& text) {
-  Replace(text, "C", "ch");
-  Replace(text, "S", "sh");
-  Replace(text, "Z", "zh");
-  Replace(text, "G", "ng");
-  Replace(text, "N", "n");
+  lookup_text::ReplaceInOrder(text, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"}});
 }
 
 void CMainFrame::BackspaceSyllable(CString& removed) {

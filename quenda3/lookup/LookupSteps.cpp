@@ -1,9 +1,13 @@
 // The steps that the per-syllable and the per-word-length lookups share:
 // marker letters, library keys, the record's comparison pinyin, the filter
 // code and the weight letter.
+#include <algorithm>
+#include <string_view>
+
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
@@ -41,27 +45,32 @@ void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out) {
   FromLibraryKey(out.tail);
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
-  // of the EntryCode and the record's own code letters, the key tail.
+  // of the EntryCode and the record's own code letters, the key tail; every
+  // '/', '|', '-' and '^' removed.
   CString& pinyin = out.pinyin;
-  pinyin = out.head;
-  pinyin += Mid(code, 4, 1);
-  pinyin += out.readings;
-  pinyin += Mid(code, 5);
-  pinyin += out.tail;
-  Replace(pinyin, "/", "");
-  Replace(pinyin, "|", "");
-  Replace(pinyin, "-", "");
-  Replace(pinyin, "^", "");
+  pinyin.clear();
+  const auto keep = [&pinyin](std::string_view part) {
+    for (char c : part) {
+      if (c != '/' && c != '|' && c != '-' && c != '^') pinyin += c;
+    }
+  };
+  keep(out.head);
+  keep(std::string_view(code).substr(std::min<size_t>(4, code.size()), 1));
+  keep(out.readings);
+  keep(std::string_view(code).substr(std::min<size_t>(5, code.size())));
+  keep(out.tail);
 }
 
 void CMainFrame::SpellFilterCode(CString& code) {
-  Replace(code, "C", "ch");
-  Replace(code, "S", "sh");
-  Replace(code, "Z", "zh");
-  Replace(code, "H", "h");
-  Replace(code, "G", "ng");
-  Replace(code, "N", "n");
-  Replace(code, "-", "");
+  lookup_text::ReplaceInOrder(
+      code, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"H", "h"}, {"G", "ng"}, {"N", "n"}, {"-", ""}});
+}
+
+void CMainFrame::AppendEntry(const UnpackedRecord& r, CStringArray& result) {
+  CString& entry = result.emplace_back();
+  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() + r.weight.size() + 3);
+  entry.append(r.head).append(1, '-').append(r.readings).append(r.tail).append(1, '-');
+  entry.append(r.word).append(1, '\t').append(r.weight);
 }
 
 void CMainFrame::ExpandWeightLetter(CString& weight) { weight = dictionary::ExpandWeight(weight); }

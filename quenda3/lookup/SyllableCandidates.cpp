@@ -194,7 +194,7 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
       continue;
     }
     ExpandWeightLetter(r.weight);
-    result.push_back(r.head + '-' + r.readings + r.tail + '-' + r.word + '\t' + r.weight);
+    AppendEntry(r, result);
   }
 
   if (!result.empty()) {

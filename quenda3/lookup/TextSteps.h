@@ -1,7 +1,11 @@
 // Small text steps of the pinyin lookups.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+
+#include "common/ByteString.h"
 
 namespace korvane::lookup_text {
 
@@ -24,6 +28,16 @@ inline long long LeadingNumber(const std::string& text) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+struct TextRewrite {
+  std::string_view from;
+  std::string_view to;
+};
+
+// Replaces every occurrence of each from, one rewrite after the other.
+inline void ReplaceInOrder(std::string& s, std::initializer_list<TextRewrite> rewrites) {
+  for (const TextRewrite& r : rewrites) Replace(s, r.from, r.to);
 }
 
 }  // namespace korvane::lookup_text

@@ -15,14 +15,8 @@ using lookup_text::TrimChar;
 
 // MarkerLetters with its compact letters spelled out.
 CString SpellMarkers(CString markers) {
-  Replace(markers, "C", "ch");
-  Replace(markers, "S", "sh");
-  Replace(markers, "Z", "zh");
-  Replace(markers, "G", "ng");
-  Replace(markers, "N", "n");
-  Replace(markers, "H", "h");
-  Replace(markers, "eV", "er");
-  Replace(markers, "V", "u");
+  lookup_text::ReplaceInOrder(markers, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
+                                        {"H", "h"}, {"eV", "er"}, {"V", "u"}});
   return markers;
 }
 
@@ -104,7 +98,7 @@ void CMainFrame::LookupWords(const CString& first, const CString& last, CStringA
       r.weight = Mid(total, ReverseFind(total, '\t') + 1);
     }
     if (loose) r.weight = std::to_string(LeadingNumber(r.weight) / 4);
-    result.push_back(r.head + '-' + r.readings + r.tail + '-' + r.word + '\t' + r.weight);
+    AppendEntry(r, result);
   }
   if (!result.empty()) SortByWeight(result);
 }

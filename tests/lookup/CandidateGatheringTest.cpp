@@ -22,13 +22,7 @@ class CandidateGathering : public LookupTest {
  protected:
   CandidateGathering() { f.PageFlags[6] = 1; }  // 拼2
 
-  // The lookups of a composition, without a new stroke.
-  void Look(const std::string& composition) {
-    f.Composition = composition;
-    f.StartKey.clear();
-    f.StrokeCode.clear();
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
-  }
+  void Look(const std::string& composition) { lookup_test::LookUp(f, composition); }
 };
 
 TEST_F(CandidateGathering, PartsAndKeysOfEachSyllableAndWord) {

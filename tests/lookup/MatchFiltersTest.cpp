@@ -58,40 +58,35 @@ Letters Build(int length, int found) {
   return l;
 }
 
-TEST_F(MatchFilters, CodeLettersThresholds) {
-  struct Row {
-    int length, found, flag;
-  };
-  const Row rows[] = {
-      {0, 0, 0},   {1, 1, 0},   {2, 2, 1},   {2, 1, 0},   {9, 9, 1},   {9, 8, 0},   {10, 10, 0},
-      {23, 23, 0}, {24, 24, 1}, {24, 23, 0}, {25, 25, 1}, {25, 24, 0}, {26, 25, 1}, {26, 24, 0},
-      {30, 25, 1}, {30, 24, 0},
-  };
-  for (const Row& r : rows) {
+struct Threshold {
+  int length, found, flag;
+};
+
+// Runs one of the two in-order searches over codes of each length with the
+// given number of letters found.
+template <typename Search>
+void ExpectFlags(std::initializer_list<Threshold> rows, Search search) {
+  for (const Threshold& r : rows) {
     const Letters l = Build(r.length, r.found);
     int count = -1;
     int flag = -1;
-    f.CodeLettersInOrder(l.text, l.code, count, flag);
+    search(l.text, l.code, count, flag);
     EXPECT_EQ(flag, r.flag) << r.length << " letters, " << r.found << " found";
   }
 }
 
+TEST_F(MatchFilters, CodeLettersThresholds) {
+  ExpectFlags({{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {2, 1, 0}, {9, 9, 1}, {9, 8, 0}, {10, 10, 0}, {23, 23, 0},
+               {24, 24, 1}, {24, 23, 0}, {25, 25, 1}, {25, 24, 0}, {26, 25, 1}, {26, 24, 0}, {30, 25, 1},
+               {30, 24, 0}},
+              [&](auto&... args) { f.CodeLettersInOrder(args...); });
+}
+
 TEST_F(MatchFilters, MarkerLettersThresholds) {
-  struct Row {
-    int length, found, flag;
-  };
-  const Row rows[] = {
-      {1, 1, 0},   {2, 2, 1},   {9, 9, 1},   {10, 10, 1}, {10, 9, 0},  {23, 23, 1}, {23, 22, 0},
-      {24, 24, 1}, {24, 23, 0},  // the length left open: every letter
-      {25, 24, 1}, {25, 23, 0}, {40, 24, 1}, {40, 23, 0},
-  };
-  for (const Row& r : rows) {
-    const Letters l = Build(r.length, r.found);
-    int count = -1;
-    int flag = -1;
-    f.MarkerLettersInOrder(l.text, l.code, count, flag);
-    EXPECT_EQ(flag, r.flag) << r.length << " letters, " << r.found << " found";
-  }
+  ExpectFlags({{1, 1, 0}, {2, 2, 1}, {9, 9, 1}, {10, 10, 1}, {10, 9, 0}, {23, 23, 1}, {23, 22, 0},
+               {24, 24, 1}, {24, 23, 0},  // the length left open: every letter
+               {25, 24, 1}, {25, 23, 0}, {40, 24, 1}, {40, 23, 0}},
+              [&](auto&... args) { f.MarkerLettersInOrder(args...); });
 }
 
 TEST_F(MatchFilters, SearchesInOrderFromTheLastHitAndSkipsMissingLetters) {

@@ -6,12 +6,11 @@
 // through the record steps directly. Broken promises abort.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "tests/lookup/FakeLibraries.h"
+#include "tests/stroke/FuzzInput.h"
 #include "tests/stroke/StrokeRecording.h"
 #if KORVANE_REAL_LIBRARIES
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
@@ -22,37 +21,7 @@ extern "C" int StrokeFuzzTestOneInput(const uint8_t* data, size_t size);
 namespace korvane {
 namespace {
 
-#define PIPELINE_REQUIRE(cond)                                                \
-  do {                                                                        \
-    if (!(cond)) {                                                            \
-      std::fprintf(stderr, "%s:%d: broken: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                           \
-    }                                                                         \
-  } while (0)
-
-class Input {
- public:
-  Input(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool empty() const { return pos_ >= size_; }
-  uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  std::string Bytes(size_t max) {
-    size_t n = Byte() % (max + 1);
-    std::string s;
-    while (n-- > 0 && !empty()) s.push_back(static_cast<char>(Byte()));
-    return s;
-  }
-  std::string From(std::string_view alphabet, size_t max) {
-    size_t n = Byte() % (max + 1);
-    std::string s;
-    while (n-- > 0 && !empty()) s.push_back(alphabet[Byte() % alphabet.size()]);
-    return s;
-  }
-
- private:
-  const uint8_t* data_;
-  size_t size_;
-  size_t pos_ = 0;
-};
+using Input = stroke_test::FuzzInput;
 
 constexpr std::string_view kRunLetters = "abcdefghijklmnopqrstuvwxyzCSZGNaeiouaeiou0";
 constexpr std::string_view kMarks = "^*#";
@@ -118,19 +87,19 @@ void Stroke(CMainFrame& f, Input& in) {
   f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
 
   // Every lookup adds at most the letters of the pairs of the marked string.
-  PIPELINE_REQUIRE(f.MarkerLetters.size() <= markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
+  FUZZ_REQUIRE(f.MarkerLetters.size() <= markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
   if (f.PageFlags[5] == 1) {
-    PIPELINE_REQUIRE(f.Composition.empty());
+    FUZZ_REQUIRE(f.Composition.empty());
     return;
   }
-  PIPELINE_REQUIRE(f.SyllableCount == std::count(f.Composition.begin(), f.Composition.end(), '-'));
-  PIPELINE_REQUIRE(f.CandidateBarShown == (f.CandidateBar.empty() ? 0 : 1));
-  for (const std::string& entry : f.MergedCandidates) PIPELINE_REQUIRE(HasTab(entry));
+  FUZZ_REQUIRE(f.SyllableCount == std::count(f.Composition.begin(), f.Composition.end(), '-'));
+  FUZZ_REQUIRE(f.CandidateBarShown == (f.CandidateBar.empty() ? 0 : 1));
+  for (const std::string& entry : f.MergedCandidates) FUZZ_REQUIRE(HasTab(entry));
   for (const CStringArray& list : f.SyllableCandidates) {
-    for (const std::string& entry : list) PIPELINE_REQUIRE(HasTab(entry));
+    for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
   for (const CStringArray& list : f.WordCandidates) {
-    for (const std::string& entry : list) PIPELINE_REQUIRE(HasTab(entry));
+    for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
 }
 
@@ -139,13 +108,13 @@ void Records(CMainFrame& f, Input& in) {
   const std::string record = in.Bytes(40);
   CMainFrame::UnpackedRecord r;
   f.UnpackRecord(record, r);
-  PIPELINE_REQUIRE(r.pinyin.find_first_of("/|-^") == std::string::npos);
+  FUZZ_REQUIRE(r.pinyin.find_first_of("/|-^") == std::string::npos);
   std::string total;
   f.AddCharWeights(in.Bytes(12) + '\t' + in.Bytes(8), total);
-  PIPELINE_REQUIRE(HasTab(total));
+  FUZZ_REQUIRE(HasTab(total));
   CStringArray entries = {record, in.Bytes(12), r.word + '\t' + r.weight};
   f.SortByWeight(entries);
-  PIPELINE_REQUIRE(entries.size() == 3);
+  FUZZ_REQUIRE(entries.size() == 3);
   int count = 0;
   int flag = 0;
   const std::string text = in.Bytes(30);
