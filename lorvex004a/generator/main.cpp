@@ -1,0 +1,98 @@
+// lorvex004a_generator: turns the key-group files (and the phrase data, when
+// given) into the tables and candidate-list blocks of liblorvex004a.
+//
+//   lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lorvex004a/ExportTable.h"
+#include "lorvex004a/generator/KeyGroupFile.h"
+#include "lorvex004a/generator/ListEncoding.h"
+#include "lorvex004a/generator/PhraseFile.h"
+#include "lorvex004a/generator/Placement.h"
+#include "lorvex004a/generator/TableBuilder.h"
+
+namespace {
+
+bool ReadFile(const std::string& path, std::string& text) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return false;
+  std::ostringstream buffer;
+  buffer << file.rdbuf();
+  text = buffer.str();
+  return true;
+}
+
+int Usage() {
+  std::fprintf(stderr, "usage: lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace lorvex004a;
+  using namespace lorvex004a::gen;
+  std::string dataDir, outDir, phrasePath, reportPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string* target = nullptr;
+    if (!std::strcmp(argv[i], "--data")) target = &dataDir;
+    else if (!std::strcmp(argv[i], "--out")) target = &outDir;
+    else if (!std::strcmp(argv[i], "--phrases")) target = &phrasePath;
+    else if (!std::strcmp(argv[i], "--report")) target = &reportPath;
+    if (!target || i + 1 >= argc) return Usage();
+    *target = argv[++i];
+  }
+  if (dataDir.empty() || outDir.empty()) return Usage();
+
+  std::vector<HeadGroups> heads(kExportCount);
+  for (int i = 0; i < kExportCount; ++i) {
+    heads[i].headCode = kExports[i].headCode;
+    std::string path = dataDir + "/" + kExports[i].stem + ".txt";
+    std::string text, error;
+    if (!ReadFile(path, text)) continue;  // an export without key groups yet
+    if (!ParseKeyGroups(text, path, kExports[i].headCode, heads[i], error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  std::vector<Phrase> phrases;
+  std::size_t skipped = 0;
+  if (!phrasePath.empty()) {
+    std::string text;
+    if (!ReadFile(phrasePath, text)) {
+      std::fprintf(stderr, "%s: cannot read the phrase data\n", phrasePath.c_str());
+      return 1;
+    }
+    phrases = ParsePhrases(text, skipped);
+  }
+
+  ListContents contents = PlacePhrases(heads, phrases);
+  BuiltTables tables = BuildTables(heads, contents, phrases, EncodeList);
+  std::string error;
+  if (!WriteTables(tables, outDir, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+
+  std::ostringstream report;
+  report << "phrases read: " << phrases.size() << " (lines skipped: " << skipped << ")\n";
+  report << "ordinal head groups entries empty-LastSet lists entries-with-phrases lists-without-phrases records\n";
+  for (int i = 0; i < kExportCount; ++i) {
+    const HeadStats& s = tables.stats[i];
+    report << kExports[i].ordinal << ' ' << kExports[i].stem << ' ' << s.groups << ' ' << s.entries << ' '
+           << s.emptyLastSet << ' ' << s.lists << ' ' << s.entriesWithPhrases << ' ' << s.listsWithoutPhrases
+           << ' ' << s.records << '\n';
+  }
+  report << "list bytes: " << tables.lists.size() << '\n';
+  if (!reportPath.empty()) {
+    std::ofstream file(reportPath, std::ios::trunc);
+    file << report.str();
+  }
+  return 0;
+}
