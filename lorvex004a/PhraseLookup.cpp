@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "lorvex004a/ExportTable.h"
 #include "lorvex004a/KeyTest.h"
 #include "lorvex004a/Tables.h"
 
@@ -31,10 +30,10 @@ void LookupPhrases(int exportIndex, const std::string* firstSyllableCode,
   if (exportIndex < 0 || exportIndex >= kExportCount) return;
   if (!firstSyllableCode || !lastSyllableCode || !entryCodes || !candidateLists) return;
 
-  const QueryCut cut = CutCodes(*firstSyllableCode, *lastSyllableCode);
-  if (cut.headCode != kExports[exportIndex].headCode) return;
-
   const HeadRow& head = lorvex004a_heads[exportIndex];
+  const QueryCut cut = CutCodes(*firstSyllableCode, *lastSyllableCode);
+  if (cut.headCode != std::string_view(&head.headCode, 1)) return;
+
   for (std::uint32_t g = head.firstGroup; g < head.firstGroup + head.groupCount; ++g) {
     const GroupRow& group = lorvex004a_groups[g];
     if (cut.lookupKey != std::string_view(group.lookupKey, 2)) continue;

@@ -8,8 +8,13 @@
 
 namespace lorvex004a {
 
-// One per export, index = ordinal - 1: the export's key groups.
+// The library's fifteen lookup exports, one per HeadCode.
+inline constexpr int kExportCount = 15;
+
+// One per export, index = ordinal - 1: its HeadCode and its key groups.
 struct HeadRow {
+  char headCode;
+  std::uint8_t reserved[3];
   std::uint32_t firstGroup;
   std::uint32_t groupCount;
 };
@@ -43,7 +48,7 @@ struct TableSizes {
   std::uint32_t listBytes;
 };
 
-static_assert(sizeof(HeadRow) == 8 && sizeof(GroupRow) == 12 && sizeof(EntryRow) == 12);
+static_assert(sizeof(HeadRow) == 12 && sizeof(GroupRow) == 12 && sizeof(EntryRow) == 12);
 
 }  // namespace lorvex004a
 

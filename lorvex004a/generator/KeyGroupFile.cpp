@@ -184,6 +184,13 @@ class Parser {
 
 }  // namespace
 
+std::string GroupFileStem(std::string_view headCode) {
+  if (headCode == "0") return "zh";
+  if (headCode == "3") return "ch";
+  if (headCode == "4") return "sh";
+  return std::string(headCode);
+}
+
 bool ParseKeyGroups(std::string_view text, std::string_view fileName, std::string_view expectedHead,
                     HeadGroups& out, std::string& error) {
   out = HeadGroups{};

@@ -32,6 +32,10 @@ struct HeadGroups {
   std::vector<SharedList> shares;
 };
 
+// The name of the file of a HeadCode without its ".txt": the initial spelled
+// out ("sh" for 4, "zh" for 0, "ch" for 3), a letter as it is.
+std::string GroupFileStem(std::string_view headCode);
+
 // Parses one file's text. On the first rule broken it returns false and sets
 // error to "NAME:LINE: message". expectedHead is the HeadCode of the export
 // the file belongs to.

@@ -1,21 +1,27 @@
 #include "lorvex004a/generator/ListEncoding.h"
 
+#include "dictionary/ListWriter.h"
+#include "dictionary/RecordCodec.h"
+
 namespace lorvex004a::gen {
 
-PlainRecord RecordOf(const Phrase& phrase) {
-  PlainRecord record;
+std::string RecordText(const Phrase& phrase) {
+  std::string text;
   for (const std::string& syllable : phrase.syllables) {
-    if (!record.code.empty()) record.code += '-';
-    record.code += syllable;
+    if (!text.empty()) text += '-';
+    text += syllable;
   }
-  record.rest = phrase.word + '\t' + std::to_string(phrase.frequency);
-  return record;
+  return text + phrase.word + '\t' + phrase.weight;
 }
 
 std::string EncodeList(const std::vector<const Phrase*>& phrases) {
-  // Interim: records are written by the shared record codec once it is in.
-  (void)phrases;
-  return std::string("FFFFF", 6);
+  if (phrases.empty()) return std::string(korvane::dictionary::kEndRecord) + '\0';
+  std::vector<std::string> records;
+  records.reserve(phrases.size());
+  for (const Phrase* phrase : phrases) records.push_back(RecordText(*phrase));
+  korvane::dictionary::ListWriter writer;
+  writer.AddCandidateList(records);
+  return writer.Bytes();
 }
 
 }  // namespace lorvex004a::gen

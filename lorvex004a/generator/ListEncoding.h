@@ -9,14 +9,14 @@
 
 namespace lorvex004a::gen {
 
-// The plain record of a phrase before front coding and scrambling: the code
-// part (its syllables joined by "-") and the rest (word, TAB, weight text).
-struct PlainRecord {
-  std::string code;
-  std::string rest;
-};
-PlainRecord RecordOf(const Phrase& phrase);
+// The record text of a phrase as the reader gives it back after the entry's
+// EntryCode and "^": its syllables joined by "-" as code letters (so the
+// candidate lookup finds every letter of the phrase's pinyin, in order), the
+// word, a TAB and the weight.
+std::string RecordText(const Phrase& phrase);
 
+// The list's bytes, written by the shared list writer; a list without
+// phrases is the end record alone. Throws what the writer throws.
 std::string EncodeList(const std::vector<const Phrase*>& phrases);
 
 }  // namespace lorvex004a::gen

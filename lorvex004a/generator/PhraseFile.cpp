@@ -47,8 +47,8 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
     if (line.empty() || line[0] == '#') continue;
     std::vector<std::string_view> fields = Split(line, '\t');
     Phrase phrase;
-    if (fields.size() >= 3) phrase.word = korvane::Utf8ToCp936(fields[0]);
-    bool ok = fields.size() >= 3 && IsFourHanzi(phrase.word);
+    if (fields.size() >= 4) phrase.word = korvane::Utf8ToCp936(fields[0]);
+    bool ok = fields.size() >= 4 && IsFourHanzi(phrase.word);
     if (ok) {
       for (std::string_view token : Split(fields[1], ' ')) {
         if (token.empty()) continue;
@@ -61,6 +61,9 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
       char* end = nullptr;
       phrase.frequency = std::strtoull(number.c_str(), &end, 10);
       ok = ok && !number.empty() && *end == '\0';
+      phrase.weight = std::string(fields[3]);
+      ok = ok && phrase.weight.size() == 1 &&
+           ((phrase.weight[0] >= 'a' && phrase.weight[0] <= 'z') || (phrase.weight[0] >= 'A' && phrase.weight[0] <= 'Z'));
     }
     if (!ok) {
       ++skipped;
@@ -68,7 +71,7 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
     }
     auto key = std::make_pair(phrase.word, phrase.syllables);
     if (auto it = seen.find(key); it != seen.end()) {
-      if (phrases[it->second].frequency < phrase.frequency) phrases[it->second].frequency = phrase.frequency;
+      if (phrases[it->second].frequency < phrase.frequency) phrases[it->second] = std::move(phrase);
       continue;
     }
     seen.emplace(std::move(key), phrases.size());

@@ -14,6 +14,7 @@ struct Phrase {
   std::string word;                    // code page 936
   std::vector<std::string> syllables;  // toneless pinyin, normalised
   std::uint64_t frequency = 0;
+  std::string weight;                  // weight text of its records
 };
 
 // The entry of the group that takes a phrase keyed as `cut`, or -1 when the

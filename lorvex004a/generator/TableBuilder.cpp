@@ -44,7 +44,8 @@ BuiltTables BuildTables(const std::vector<HeadGroups>& heads, const ListContents
   for (std::size_t h = 0; h < heads.size(); ++h) {
     const HeadGroups& head = heads[h];
     HeadStats stats;
-    AppendRow(out.heads, HeadRow{groupCount, static_cast<std::uint32_t>(head.groups.size())});
+    AppendRow(out.heads, HeadRow{head.headCode.empty() ? '\0' : head.headCode[0], {0, 0, 0}, groupCount,
+                                 static_cast<std::uint32_t>(head.groups.size())});
     for (std::size_t g = 0; g < head.groups.size(); ++g) {
       const KeyGroup& group = head.groups[g];
       while (out.lists.size() % 4 != 0) out.lists.push_back('\0');

@@ -4,12 +4,14 @@
 //   lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "lorvex004a/ExportTable.h"
+#include "dictionary/DataLookup.h"
+#include "lorvex004a/Tables.h"
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "lorvex004a/generator/ListEncoding.h"
 #include "lorvex004a/generator/PhraseFile.h"
@@ -49,13 +51,18 @@ int main(int argc, char** argv) {
   }
   if (dataDir.empty() || outDir.empty()) return Usage();
 
+  const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+  if (exports.size() != static_cast<std::size_t>(kExportCount)) {
+    std::fprintf(stderr, "the export table lists %zu exports of Lorvex004a, not %d\n", exports.size(), kExportCount);
+    return 1;
+  }
   std::vector<HeadGroups> heads(kExportCount);
   for (int i = 0; i < kExportCount; ++i) {
-    heads[i].headCode = kExports[i].headCode;
-    std::string path = dataDir + "/" + kExports[i].stem + ".txt";
+    heads[i].headCode = exports[i].head;
+    std::string path = dataDir + "/" + GroupFileStem(exports[i].head) + ".txt";
     std::string text, error;
     if (!ReadFile(path, text)) continue;  // an export without key groups yet
-    if (!ParseKeyGroups(text, path, kExports[i].headCode, heads[i], error)) {
+    if (!ParseKeyGroups(text, path, exports[i].head, heads[i], error)) {
       std::fprintf(stderr, "%s\n", error.c_str());
       return 1;
     }
@@ -73,7 +80,13 @@ int main(int argc, char** argv) {
   }
 
   ListContents contents = PlacePhrases(heads, phrases);
-  BuiltTables tables = BuildTables(heads, contents, phrases, EncodeList);
+  BuiltTables tables;
+  try {
+    tables = BuildTables(heads, contents, phrases, EncodeList);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
   std::string error;
   if (!WriteTables(tables, outDir, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -85,7 +98,7 @@ int main(int argc, char** argv) {
   report << "ordinal head groups entries empty-LastSet lists entries-with-phrases lists-without-phrases records\n";
   for (int i = 0; i < kExportCount; ++i) {
     const HeadStats& s = tables.stats[i];
-    report << kExports[i].ordinal << ' ' << kExports[i].stem << ' ' << s.groups << ' ' << s.entries << ' '
+    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.groups << ' ' << s.entries << ' '
            << s.emptyLastSet << ' ' << s.lists << ' ' << s.entriesWithPhrases << ' ' << s.listsWithoutPhrases
            << ' ' << s.records << '\n';
   }

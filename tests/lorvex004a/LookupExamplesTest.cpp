@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "lorvex004a/Lorvex004a.h"
+#include "tests/lorvex004a/LibraryByOrdinal.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ struct Result {
 
 Result Ask(int ordinal, const std::string& first, const std::string& last) {
   Result r;
-  lorvex004a::kLookupByOrdinal[ordinal - 1](&first, &last, &r.codes, &r.lists);
+  lorvex004a::testing::Lookup(ordinal)(&first, &last, &r.codes, &r.lists);
   return r;
 }
 
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         Example{3, "ma", "li", 0, {}, nullptr}));
 
 TEST(PhraseLookup, AnEmptyFirstCodeFindsNothingInAnyExport) {
-  for (int ordinal = 1; ordinal <= lorvex004a::kExportCount; ++ordinal)
+  for (int ordinal = 1; ordinal <= lorvex004a::testing::kOrdinals; ++ordinal)
     for (const char* last : {"", "a", "do2", "4"}) EXPECT_EQ(Ask(ordinal, "", last).codes.size(), 0u);
 }
 
@@ -113,7 +113,7 @@ TEST(PhraseLookup, KeepsWhatTheArraysHoldAndAppendsAgainOnARepeatedCall) {
   std::vector<std::string> codes{"x/y^z/", "keep"};
   std::vector<const char*> lists{nullptr, "keep"};
   const std::string first = "lu", last = "r";
-  auto* lookup = lorvex004a::kLookupByOrdinal[0];
+  auto* lookup = lorvex004a::testing::Lookup(1);
   lookup(&first, &last, &codes, &lists);
   lookup(&first, &last, &codes, &lists);
   ASSERT_EQ(codes.size(), 8u);
@@ -136,7 +136,7 @@ TEST(PhraseLookup, TheWholeFamilyInOrdinalOrderAppendsOnlyForItsOwnHead) {
                                       std::tuple{"ma", "do2", 2}}) {
     Result all;
     const std::string f = first, l = last;
-    for (auto* lookup : lorvex004a::kLookupByOrdinal) lookup(&f, &l, &all.codes, &all.lists);
+    for (int o = 1; o <= lorvex004a::testing::kOrdinals; ++o) lorvex004a::testing::Lookup(o)(&f, &l, &all.codes, &all.lists);
     Result own = Ask(ordinal, first, last);
     EXPECT_FALSE(own.codes.empty()) << first << " " << last;
     EXPECT_EQ(all.codes, own.codes) << first << " " << last;
@@ -148,7 +148,7 @@ TEST(PhraseLookup, NullArgumentsAppendNothing) {
   std::vector<std::string> codes;
   std::vector<const char*> lists;
   const std::string first = "la", last = "do2";
-  auto* lookup = lorvex004a::kLookupByOrdinal[0];
+  auto* lookup = lorvex004a::testing::Lookup(1);
   lookup(nullptr, &last, &codes, &lists);
   lookup(&first, nullptr, &codes, &lists);
   lookup(&first, &last, nullptr, &lists);

@@ -16,16 +16,21 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/DataLookup.h"
+#include "dictionary/RecordCodec.h"
 #include "lorvex004a/KeyTest.h"
-#include "lorvex004a/Lorvex004a.h"
 #include "lorvex004a/Tables.h"
+#include "lorvex004a/generator/KeyGroupFile.h"
+#include "tests/lorvex004a/LibraryByOrdinal.h"
 
 namespace {
 
 using lorvex004a::EntryRow;
 using lorvex004a::GroupRow;
 using lorvex004a::kExportCount;
-using lorvex004a::kExports;
+using lorvex004a::testing::Lookup;
+
+auto Exports() { return korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a); }
 
 struct ExportFigures {
   int groups, entries, emptyLastSet, bothEmpty, firstSets, lastSets;  // -1: not checked
@@ -52,54 +57,29 @@ EntryView View(const EntryRow& row) {
 }
 
 bool HasGroupFile(int index) {
-  return std::filesystem::exists(std::string(LORVEX004A_DATA_DIR "/") + kExports[index].stem + ".txt");
+  return std::filesystem::exists(std::string(LORVEX004A_DATA_DIR "/") +
+                                 lorvex004a::gen::GroupFileStem(Exports()[index].head) + ".txt");
 }
 
-// Walks one list of NUL-terminated records up to its end record "FFFFF"
-// (stored as plain text). Returns the byte after the end record's NUL, or
-// nullptr when the walk would pass `limit`.
-const char* WalkList(const char* list, const char* limit, int* records) {
-  *records = 0;
-  const char* p = list;
-  while (p < limit) {
-    const char* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<size_t>(limit - p)));
-    if (!nul) return nullptr;
-    std::string_view record(p, static_cast<size_t>(nul - p));
-    if (record == "FFFFF") return nul + 1;
-    if (record.empty() && p == list) return nullptr;  // a list never starts with an empty record
-    ++*records;
-    p = nul + 1;
-  }
-  return nullptr;
+// Walks one list as the program's reader does, up to its end record. Returns
+// the byte after the end record's NUL, or nullptr when the walk would pass
+// `limit` first.
+const char* WalkList(const char* list, const char* limit) {
+  auto length = korvane::dictionary::ListLength(list, static_cast<std::size_t>(limit - list),
+                                                korvane::dictionary::ListKind::Candidate);
+  return length ? list + *length : nullptr;
 }
 
-TEST(ExportTable, OrdinalsFollowTheNamesComparedWithoutCase) {
-  std::vector<std::string> names;
-  std::set<std::string> heads;
+TEST(ExportTable, EachOrdinalServesItsHeadAndTheLibraryExportsNothingElse) {
+  auto exports = Exports();
+  ASSERT_EQ(exports.size(), static_cast<std::size_t>(kExportCount));
+  void* handle = lorvex004a::testing::LibraryHandle();
   for (int i = 0; i < kExportCount; ++i) {
-    EXPECT_EQ(kExports[i].ordinal, i + 1);
-    std::string name = kExports[i].name;
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    names.push_back(name);
-    heads.insert(kExports[i].headCode);
+    EXPECT_EQ(exports[i].ordinal, i + 1);
+    EXPECT_EQ(std::string(1, lorvex004a_heads[i].headCode), exports[i].head) << exports[i].symbol;
+    EXPECT_NE(dlsym(handle, exports[i].symbol), nullptr) << exports[i].symbol;
   }
-  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
-  EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 15u);
-  EXPECT_EQ(heads.size(), 15u);
-  EXPECT_STREQ(kExports[7].name, "get_ChineseData_p_H4_2_m004");
-  EXPECT_STREQ(kExports[7].headCode, "4");
-  EXPECT_STREQ(kExports[13].name, "get_ChineseData_p_O0_2_m004");
-  EXPECT_STREQ(kExports[13].headCode, "0");
-}
-
-TEST(ExportTable, TheLibraryExportsTheFifteenNamesAndNothingElse) {
-  void* handle = dlopen(LORVEX004A_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
-  ASSERT_NE(handle, nullptr) << dlerror();
-  for (int i = 0; i < kExportCount; ++i)
-    EXPECT_EQ(dlsym(handle, kExports[i].name), reinterpret_cast<void*>(lorvex004a::kLookupByOrdinal[i]))
-        << kExports[i].name;
   EXPECT_EQ(dlsym(handle, "lorvex004a_entries"), nullptr);
-  dlclose(handle);
 
   FILE* nm = popen("nm -D --defined-only " LORVEX004A_LIBRARY " 2>/dev/null", "r");
   ASSERT_NE(nm, nullptr);
@@ -115,13 +95,13 @@ TEST(ExportTable, TheLibraryExportsTheFifteenNamesAndNothingElse) {
   int status = pclose(nm);
   if (status != 0 || defined.empty()) GTEST_SKIP() << "nm is not available";
   std::set<std::string> expected;
-  for (const auto& e : kExports) expected.insert(e.name);
+  for (const auto& e : exports) expected.insert(e.symbol);
   EXPECT_EQ(defined, expected);
 }
 
 TEST(KeyGroups, EachExportHoldsTheFamilysFigures) {
   for (int i = 0; i < kExportCount; ++i) {
-    SCOPED_TRACE(kExports[i].name);
+    SCOPED_TRACE(Exports()[i].symbol);
     const auto& head = lorvex004a_heads[i];
     if (!HasGroupFile(i)) {
       EXPECT_EQ(head.groupCount, 0u) << "an export without its data file answers nothing";
@@ -161,7 +141,7 @@ TEST(KeyGroups, KeysAndEntriesStandInByteOrderAndSpellTheirEntryCodes) {
       const GroupRow& group = lorvex004a_groups[g];
       std::string key(group.lookupKey, 2);
       SCOPED_TRACE(key);
-      EXPECT_EQ(key.substr(0, 1), kExports[i].headCode);
+      EXPECT_EQ(key.substr(0, 1), Exports()[i].head);
       EXPECT_LT(previousKey, key);
       previousKey = key;
       std::string_view previousCode;
@@ -189,8 +169,7 @@ TEST(CandidateLists, BlocksAreAlignedAndEveryListEndsWhereTheNextBegins) {
       EntryView entry = View(lorvex004a_entries[group.firstEntry + e]);
       if (entry.listOffset < next) continue;  // a list shared with an earlier entry
       ASSERT_EQ(entry.listOffset, next) << entry.code;
-      int records = 0;
-      const char* after = WalkList(lists + entry.listOffset, end, &records);
+      const char* after = WalkList(lists + entry.listOffset, end);
       ASSERT_NE(after, nullptr) << entry.code << " runs past the list data";
       next = static_cast<std::uint32_t>(after - lists);
     }
@@ -226,7 +205,7 @@ TEST(CandidateLists, EveryEntryIsAppendedWithItsOwnListAndItWalksToItsEnd) {
         auto [first, last] = CodesFor(key, entry);
         std::vector<std::string> codes;
         std::vector<const char*> lists;
-        lorvex004a::kLookupByOrdinal[i](&first, &last, &codes, &lists);
+        Lookup(i + 1)(&first, &last, &codes, &lists);
         ASSERT_EQ(codes.size(), lists.size());
         bool found = false;
         for (size_t k = 0; k < codes.size(); ++k) {
@@ -238,9 +217,8 @@ TEST(CandidateLists, EveryEntryIsAppendedWithItsOwnListAndItWalksToItsEnd) {
           found = found || codes[k] == entry.code;
         }
         ASSERT_TRUE(found) << entry.code << " is not reached by " << first << " + " << last;
-        int records = 0;
         const char* list = lists[std::find(codes.begin(), codes.end(), entry.code) - codes.begin()];
-        ASSERT_NE(WalkList(list, base + lorvex004a_sizes.listBytes, &records), nullptr) << entry.code;
+        ASSERT_NE(WalkList(list, base + lorvex004a_sizes.listBytes), nullptr) << entry.code;
         ++reached;
       }
     }
@@ -252,15 +230,14 @@ TEST(CandidateLists, AListStopsBeforeTheListThatFollowsItInTheData) {
   std::vector<std::string> codes;
   std::vector<const char*> lists;
   const std::string first = "nian", last = "4", first2 = "na", last2 = "ba5";
-  lorvex004a::kLookupByOrdinal[2](&first, &last, &codes, &lists);
-  lorvex004a::kLookupByOrdinal[2](&first2, &last2, &codes, &lists);
+  Lookup(3)(&first, &last, &codes, &lists);
+  Lookup(3)(&first2, &last2, &codes, &lists);
   ASSERT_GE(codes.size(), 2u);
   ASSERT_EQ(codes[0], "n/4^ian/");
   auto next = std::find(codes.begin(), codes.end(), "n/5^a/ba");
   ASSERT_NE(next, codes.end());
   const char* following = lists[static_cast<size_t>(next - codes.begin())];
-  int records = 0;
-  const char* end = WalkList(lists[0], following + 4096, &records);
+  const char* end = WalkList(lists[0], following + 4096);
   ASSERT_NE(end, nullptr);
   EXPECT_LE(end, following);
   EXPECT_GE(end + 3, following);  // at most the padding up to the next block lies between

@@ -91,10 +91,10 @@ TEST(Placement, PhrasesGoOncePerKeyingMostFrequentFirst) {
                                       "l"),
                                 Parse("head m\n", "m")};
   std::vector<Phrase> phrases{
-      {"W1", {"lai", "long", "qu", "mai"}, 10},
-      {"W2", {"lai", "li", "bu", "mai"}, 30},
-      {"W3", {"mai", "ma", "ma", "mai"}, 99},   // another head: no group here
-      {"W4", {"lao", "ma", "shi", "tu"}, 5},  // key "lu": no such group
+      {"W1", {"lai", "long", "qu", "mai"}, 10, "e"},
+      {"W2", {"lai", "li", "bu", "mai"}, 30, "m"},
+      {"W3", {"mai", "ma", "ma", "mai"}, 99, "P"},  // another head: no group here
+      {"W4", {"lao", "ma", "shi", "tu"}, 5, "e"},   // key "lu": no such group
   };
   ListContents lists = PlacePhrases(heads, phrases);
   ASSERT_EQ(lists.size(), 2u);
@@ -106,21 +106,24 @@ TEST(Placement, PhrasesGoOncePerKeyingMostFrequentFirst) {
 
 TEST(PhraseFile, ReadsFourCharacterPhrasesAsCodePage936) {
   std::string text =
-      "来龙去脉\tlai long qu mai\t120\n"
+      "来龙去脉\tlai long qu mai\t120\tq\n"
       "# a comment\n"
-      "来龙去脉\tlai long qu mai\t300\n"   // again: the higher frequency stays
-      "一二三\tyi er san\t5\n"             // three characters
-      "一二三四\tyi er san\t5\n"           // three syllables
-      "一二三四\tyi1 er4 san1 si4\t5\n"    // tone numbers
-      "一二三四\tyi er san si\tmany\n"     // no number
-      "ABCD\ta b c d\t1\n"
-      "绿草如茵\tlü cao ru yin\t7\r\n";
+      "来龙去脉\tlai long qu mai\t300\tl\n"   // again: the higher frequency stays
+      "一二三\tyi er san\t5\te\n"             // three characters
+      "一二三四\tyi er san\t5\te\n"           // three syllables
+      "一二三四\tyi1 er4 san1 si4\t5\te\n"    // tone numbers
+      "一二三四\tyi er san si\tmany\te\n"     // no number
+      "一二三四\tyi er san si\t5\n"            // no weight letter
+      "一二三四\tyi er san si\t5\t10\n"       // no weight letter
+      "ABCD\ta b c d\t1\te\n"
+      "绿草如茵\tlü cao ru yin\t7\te\r\n";
   std::size_t skipped = 0;
   std::vector<Phrase> phrases = ParsePhrases(text, skipped);
-  EXPECT_EQ(skipped, 5u);
+  EXPECT_EQ(skipped, 7u);
   ASSERT_EQ(phrases.size(), 2u);
   EXPECT_EQ(phrases[0].word, korvane::Utf8ToCp936("来龙去脉"));
   EXPECT_EQ(phrases[0].frequency, 300u);
+  EXPECT_EQ(phrases[0].weight, "l");
   EXPECT_EQ(phrases[1].syllables, (std::vector<std::string>{"lv", "cao", "ru", "yin"}));
 }
 
@@ -132,7 +135,7 @@ TEST(TableBuilder, SharedListsAlignedBlocksAndCounts) {
                                       "group la 1\n"
                                       "i: -\n",
                                       "l")};
-  std::vector<Phrase> phrases{{"P", {}, 1}, {"Q", {}, 2}};
+  std::vector<Phrase> phrases{{"P", {}, 1, "e"}, {"Q", {}, 2, "e"}};
   ListContents contents{{{{0}, {}, {1}}, {{}}}};
   // Each list: one byte per phrase, then the end record.
   auto encode = [](const std::vector<const Phrase*>& list) {
