@@ -16,38 +16,55 @@ bool LettersWithin(std::string_view set, std::string_view rest) {
 }  // namespace
 
 int ChooseEntry(const KeyGroup& group, const QueryCut& cut) {
-  int covered = -1;
-  int matched = -1;
+  // Among the entries that hold only letters of the rests, the best is the
+  // one with the phrase's own FirstSet, then the one with its own LastSet.
+  int best = -1, bestScore = -1, matched = -1;
   for (size_t i = 0; i < group.entries.size(); ++i) {
     const Entry& entry = group.entries[i];
     if (!EntryMatches(cut, entry.firstSet, entry.lastSet)) continue;
-    if (entry.firstSet == cut.firstRest && entry.lastSet == cut.lastRest) return static_cast<int>(i);
-    if (covered < 0 && LettersWithin(entry.firstSet, cut.firstRest) && LettersWithin(entry.lastSet, cut.lastRest))
-      covered = static_cast<int>(i);
     if (matched < 0) matched = static_cast<int>(i);
+    if (!LettersWithin(entry.firstSet, cut.firstRest) || !LettersWithin(entry.lastSet, cut.lastRest)) continue;
+    int score = 2 * (entry.firstSet == cut.firstRest) + (entry.lastSet == cut.lastRest);
+    if (score == 3) return static_cast<int>(i);
+    if (score > bestScore) best = static_cast<int>(i), bestScore = score;
   }
-  return covered >= 0 ? covered : matched;
+  return best >= 0 ? best : matched;
 }
 
-ListContents PlacePhrases(const std::vector<HeadGroups>& heads, const std::vector<Phrase>& phrases) {
+ListContents PlacePhrases(const std::vector<HeadGroups>& heads, const std::vector<Phrase>& phrases,
+                          std::vector<PlacementStats>* stats) {
+  if (stats) stats->assign(heads.size(), PlacementStats{});
   ListContents lists(heads.size());
   for (size_t h = 0; h < heads.size(); ++h) {
     lists[h].resize(heads[h].groups.size());
     for (size_t g = 0; g < heads[h].groups.size(); ++g) lists[h][g].resize(heads[h].groups[g].entries.size());
   }
   for (std::uint32_t p = 0; p < phrases.size(); ++p) {
+    bool fullKeying = true;  // KeyingsOf gives the full keying first
     for (const Keying& keying : KeyingsOf(phrases[p].syllables)) {
       QueryCut cut = CutCodes(keying.firstCode, keying.lastCode);
       for (size_t h = 0; h < heads.size(); ++h) {
         if (heads[h].headCode != cut.headCode) continue;
-        for (size_t g = 0; g < heads[h].groups.size(); ++g) {
-          if (heads[h].groups[g].lookupKey != cut.lookupKey) continue;
-          int e = ChooseEntry(heads[h].groups[g], cut);
-          if (e < 0) continue;
-          std::vector<std::uint32_t>& list = lists[h][g][static_cast<size_t>(e)];
+        int placed = -1;
+        for (size_t g = 0; g < heads[h].groups.size() && placed < 0; ++g) {
+          const KeyGroup& group = heads[h].groups[g];
+          if (group.lookupKey != cut.lookupKey) continue;
+          placed = ChooseEntry(group, cut);
+          if (placed < 0) break;
+          std::vector<std::uint32_t>& list = lists[h][g][static_cast<size_t>(placed)];
           if (list.empty() || list.back() != p) list.push_back(p);
+          if (stats && fullKeying) {
+            const Entry& entry = group.entries[static_cast<size_t>(placed)];
+            bool spelled = entry.firstSet == cut.firstRest && entry.lastSet == cut.lastRest;
+            ++(spelled ? (*stats)[h].spelled : (*stats)[h].elsewhere);
+          }
+        }
+        if (stats && fullKeying) {
+          ++(*stats)[h].phrases;
+          if (placed < 0) ++(*stats)[h].unplaced;
         }
       }
+      fullKeying = false;
     }
   }
   for (auto& head : lists)

@@ -79,7 +79,8 @@ int main(int argc, char** argv) {
     phrases = ParsePhrases(text, skipped);
   }
 
-  ListContents contents = PlacePhrases(heads, phrases);
+  std::vector<PlacementStats> placement;
+  ListContents contents = PlacePhrases(heads, phrases, &placement);
   BuiltTables tables;
   try {
     tables = BuildTables(heads, contents, phrases, EncodeList);
@@ -94,7 +95,13 @@ int main(int argc, char** argv) {
   }
 
   std::ostringstream report;
-  report << "phrases read: " << phrases.size() << " (lines skipped: " << skipped << ")\n";
+  report << "four-character phrases read: " << phrases.size() << " (other lines: " << skipped << ")\n";
+  report << "ordinal head phrases in-spelled-entry in-other-entry unplaced (keyed in full)\n";
+  for (int i = 0; i < kExportCount; ++i) {
+    const PlacementStats& s = placement[i];
+    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.phrases << ' ' << s.spelled
+           << ' ' << s.elsewhere << ' ' << s.unplaced << '\n';
+  }
   report << "ordinal head groups entries empty-LastSet lists entries-with-phrases lists-without-phrases records\n";
   for (int i = 0; i < kExportCount; ++i) {
     const HeadStats& s = tables.stats[i];

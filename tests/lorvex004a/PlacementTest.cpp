@@ -58,27 +58,36 @@ HeadGroups Parse(const char* text, const char* head) {
   return out;
 }
 
-TEST(Placement, TheEntryTheKeyingSpellsComesFirstThenACoveredOneThenAnyMatch) {
+TEST(Placement, TheEntryTheKeyingSpellsComesFirstThenTheClosestCoveredOne) {
   HeadGroups head = Parse(
       "head l\n"
-      "group li 5\n"
-      "a: x\n"       // matches "lai"+"mai" through a, but x is no letter of "ma"
-      "ai: ma\n"     // spelled by "lai"+"mai"
-      "ao: m\n"
-      "i: am\n"
-      "ia: a\n",
+      "group li 7\n"
+      "a: x\n"      // 0: matches "lai"+"mai" through a, but x is no letter of "ma"
+      "ai: m ma\n"  // 1, 2: "ai/ma" is spelled by "lai"+"mai"
+      "ao: m\n"     // 3
+      "i: am\n"     // 4
+      "ia: a m\n",  // 5, 6
       "l");
   const KeyGroup& group = head.groups[0];
-  EXPECT_EQ(ChooseEntry(group, lorvex004a::CutCodes("lai", "mai")), 1);
-  // "lia"+"mai": nothing spelled "ia/ma"; "a/x" matches first but x is foreign;
-  // "ai/ma" holds only letters of the rests.
-  EXPECT_EQ(ChooseEntry(group, lorvex004a::CutCodes("lia", "mai")), 1);
-  // "lo"+"xi": only "a/x"? no: FirstRest "o" shares with "ao" only, LastRest "x" with nothing.
-  EXPECT_EQ(ChooseEntry(group, lorvex004a::CutCodes("lo", "xi")), -1);
-  // "lu"+"ai": FirstRest "u" shares nothing.
-  EXPECT_EQ(ChooseEntry(group, lorvex004a::CutCodes("lu", "ai")), -1);
-  // "lao"+"xi": "a/x" is the only match, taken although "a" is not all of "ao".
-  EXPECT_EQ(ChooseEntry(group, lorvex004a::CutCodes("lao", "xi")), 0);
+  auto choose = [&](const char* first, const char* last) {
+    return ChooseEntry(group, lorvex004a::CutCodes(first, last));
+  };
+  EXPECT_EQ(choose("lai", "mai"), 2);
+  // "lia"+"mai": nothing spells "ia/ma"; "a/x" matches first but x is foreign;
+  // "ia/a" and "ia/m" have the phrase's FirstSet, the first of them wins
+  // over "ai/ma", which has its LastSet.
+  EXPECT_EQ(choose("lia", "mai"), 5);
+  // "la"+"mai": "a/x" does not match; every entry that does holds an "i",
+  // no letter of "a", so none is covered: the first match, "ai/m".
+  EXPECT_EQ(choose("la", "mai"), 1);
+  // "lai"+"mi": LastRest "m": "ai/m" is spelled.
+  EXPECT_EQ(choose("lai", "mi"), 1);
+  // "lai"+"ami": LastRest "am": "i/am" has the LastSet, "ai/m" and "ai/ma"
+  // have the FirstSet and win.
+  EXPECT_EQ(choose("lai", "ami"), 1);
+  EXPECT_EQ(choose("lo", "xi"), -1);  // "o" meets "ao" only, "x" meets nothing there
+  EXPECT_EQ(choose("lu", "ai"), -1);  // "u" meets no FirstSet
+  EXPECT_EQ(choose("lao", "xi"), 0);  // only "a/x" matches
 }
 
 TEST(Placement, PhrasesGoOncePerKeyingMostFrequentFirst) {
