@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "lorvex004a/Lorvex004a.h"
+#include "tests/lorvex004a/LibraryByOrdinal.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct Found {
 
 Found Lookup(int ordinal, const std::string& first, const std::string& last) {
   Found found;
-  lorvex004a::kLookupByOrdinal[ordinal - 1](&first, &last, &found.codes, &found.lists);
+  lorvex004a::testing::Lookup(ordinal)(&first, &last, &found.codes, &found.lists);
   return found;
 }
 
@@ -169,7 +169,7 @@ TEST(HeadsPQRSh, TheWholeFamilyInOrdinalOrderAddsOnlyTheMatchingHeadsEntries) {
     Found all;
     all.codes = {"earlier"};
     all.lists = {"earlier"};
-    for (auto* lookup : lorvex004a::kLookupByOrdinal) lookup(&f, &l, &all.codes, &all.lists);
+    for (int o = 1; o <= lorvex004a::testing::kOrdinals; ++o) lorvex004a::testing::Lookup(o)(&f, &l, &all.codes, &all.lists);
     Found own = Lookup(ordinal, first, last);
     ASSERT_FALSE(own.codes.empty()) << first << " " << last;
     ASSERT_EQ(all.codes.size(), own.codes.size() + 1) << first << " " << last;
