@@ -15,16 +15,8 @@ namespace {
 
 constexpr int kP = 5, kQ = 6, kR = 7, kSh = 8;
 
-struct Found {
-  std::vector<std::string> codes;
-  std::vector<const char*> lists;
-};
-
-Found Lookup(int ordinal, const std::string& first, const std::string& last) {
-  Found found;
-  lorvex004a::testing::Lookup(ordinal)(&first, &last, &found.codes, &found.lists);
-  return found;
-}
+using Found = lorvex004a::testing::Appended;
+constexpr auto Lookup = lorvex004a::testing::Ask;
 
 // `codes` lists every EntryCode appended when it holds `count` of them;
 // otherwise it holds just the first and the last one appended.

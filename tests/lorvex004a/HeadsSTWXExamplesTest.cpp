@@ -16,14 +16,8 @@ namespace {
 
 constexpr int kS = 9, kT = 10, kW = 11, kX = 12;
 
-struct Appended {
-  std::vector<std::string> codes;
-  std::vector<const char*> lists;
-};
-
-void Lookup(int ordinal, const std::string& first, const std::string& last, Appended* into) {
-  lorvex004a::testing::Lookup(ordinal)(&first, &last, &into->codes, &into->lists);
-}
+using lorvex004a::testing::Appended;
+constexpr auto Lookup = lorvex004a::testing::AskInto;
 
 std::vector<std::string> Words(std::string_view text) {
   std::istringstream in{std::string(text)};

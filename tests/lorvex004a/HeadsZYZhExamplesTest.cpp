@@ -18,16 +18,8 @@ namespace {
 
 constexpr int kY = 13, kZh = 14, kZ = 15;
 
-struct Appended {
-  std::vector<std::string> codes;
-  std::vector<const char*> lists;
-};
-
-Appended Lookup(int ordinal, const std::string& first, const std::string& last) {
-  Appended r;
-  lorvex004a::testing::Lookup(ordinal)(&first, &last, &r.codes, &r.lists);
-  return r;
-}
+using lorvex004a::testing::Appended;
+constexpr auto Lookup = lorvex004a::testing::Ask;
 
 // "H/T^FIRST/LAST" -> FIRST or LAST.
 std::string_view FirstSetOf(std::string_view code) {
