@@ -9,6 +9,9 @@
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
 
+// fontconfig keeps a few allocations of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace korvane {
 namespace {
 
@@ -23,7 +26,8 @@ class PaintTest : public ::testing::Test {
       static int argc = 1;
       static char name[] = "frame_paint_tests";
       static char* argv[] = {name, nullptr};
-      new QGuiApplication(argc, argv);
+      static QGuiApplication* application = new QGuiApplication(argc, argv);
+      (void)application;
     }
   }
 
@@ -158,19 +162,19 @@ TEST_F(PaintTest, BandsRunAcrossTheWindowWidth) {
   m.CellHeight = 40;
   struct Case {
     const char* name;
-    void (CMainFrame::*band)(Canvas&);
+    std::function<void(Canvas&)> band;
     int top;
     int bottom;
     COLORREF colour;
   };
   const Case cases[] = {
-      {"FillKeyAreaBand", &CMainFrame::FillKeyAreaBand, 0, 246, kGrey},
-      {"FillTopRowBand", &CMainFrame::FillTopRowBand, 0, 41, kGrey},
-      {"FillMiddleRowsBand", &CMainFrame::FillMiddleRowsBand, 40, 200, kGrey},
-      {"FillRow2Band", &CMainFrame::FillRow2Band, 80, 120, kGrey},
-      {"FillBottomRowBand", &CMainFrame::FillBottomRowBand, 199, 241, kGrey},
-      {"FillBottomRowBandWide", &CMainFrame::FillBottomRowBandWide, 196, 247, kGrey},
-      {"FillBottomRowWhite", &CMainFrame::FillBottomRowWhite, 200, 240, kWhite},
+      {"FillKeyAreaBand", [&](Canvas& dc) { m.FillKeyAreaBand(dc); }, 0, 246, kGrey},
+      {"FillTopRowBand", [&](Canvas& dc) { m.FillTopRowBand(dc); }, 0, 41, kGrey},
+      {"FillMiddleRowsBand", [&](Canvas& dc) { m.FillMiddleRowsBand(dc); }, 40, 200, kGrey},
+      {"FillRow2Band", [&](Canvas& dc) { m.FillRow2Band(dc); }, 80, 120, kGrey},
+      {"FillBottomRowBand", [&](Canvas& dc) { m.FillBottomRowBand(dc); }, 199, 241, kGrey},
+      {"FillBottomRowBandWide", [&](Canvas& dc) { m.FillBottomRowBandWide(dc); }, 196, 247, kGrey},
+      {"FillBottomRowWhite", [&](Canvas& dc) { m.FillBottomRowWhite(dc); }, 200, 240, kWhite},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,7 +182,7 @@ TEST_F(PaintTest, BandsRunAcrossTheWindowWidth) {
     image.fill(Qt::black);
     {
       QImageCanvas dc(image);
-      (m.*c.band)(dc);
+      c.band(dc);
     }
     EXPECT_EQ(Box(image, c.colour), (Rect{0, c.top, 300, c.bottom}));
     EXPECT_TRUE(Filled(image, 0, c.top, 300, c.bottom, c.colour));
