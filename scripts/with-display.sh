@@ -5,15 +5,21 @@ if [ -z "${KORVANE_IN_DBUS:-}" ]; then
   export KORVANE_IN_DBUS=1
   exec dbus-run-session -- "$0" "$@"
 fi
-display=99
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/tmp/korvane-xvfb.log 2>&1 &
+# Xvfb picks a free display number itself and writes it to the pipe, so
+# several of these can start at once.
+fifo="$(mktemp -u /tmp/korvane-displayfd.XXXXXX)"
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
 xvfb=$!
+read -r display <"$fifo"
+rm -f "$fifo"
 export DISPLAY=":$display"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/tmp/korvane-openbox.log 2>&1 &
+openbox >/tmp/korvane-openbox.$$.log 2>&1 &
 wm=$!
 for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+# openbox announces itself before it manages new windows; give it a moment.
+sleep 1
 set +e
 "$@"
 rc=$?

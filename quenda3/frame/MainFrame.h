@@ -294,6 +294,67 @@ class CMainFrame {
 
   // ---------------------------------------------------------------------
   // Stroke analysis and pinyin composition (quenda3/stroke).
+  // Pure logic: no drawing, no output. Strings are byte strings; every
+  // comparison is exact and case-sensitive.
+
+  // Stroke trace and path analysis (StrokePath.cpp).
+  // Appends one pointer sample (fine column, fine row) to StrokeTraceX/Y as
+  // two digits each; values are clamped to 0..99 so that every sample keeps
+  // exactly two characters per axis.
+  void AppendTraceSample(int fineX, int fineY);
+  // Rebuild StepDirections and MoveDirections from the traces and write the
+  // turn marks '^', '*', '#' over characters of code at the turning samples.
+  // The traces are only read; code keeps its length; a mark whose sample
+  // lies at or past the end of code is not written.
+  void AnalyseStrokePath(const CString& traceX, const CString& traceY, CString& code);
+  void AnalyseEnglishStrokePath(const CString& traceX, const CString& traceY, CString& code);
+
+  // Code alphabets (CodeAlphabets.cpp).
+  void ToLibraryKey(CString& key, CString& rest);
+  void FromLibraryKey(CString& piece);
+  void CompactSyllable(CString& syllable);
+  void ExpandKeyCodes(CString& piece);
+  int IsVowelLetter(const CString& letter);
+  int IsConsonantLetter(const CString& letter);
+
+  // Key runs (KeyRuns.cpp).
+  int IsCodePending(const CString& code);
+  // Appends the stored runs of code (first character not '0', at least two
+  // characters) and their lengths; average (and longest) get 0 when none is
+  // stored. May rewrite code and StartKey (retroflex marking, pending finals).
+  void SplitKeyRuns(int& average, CString& code, CStringArray& runs, CUIntArray& lengths);
+  void SplitKeyRuns(int& average, int& longest, CString& code, CStringArray& runs,
+                    CUIntArray& lengths);
+
+  // Syllable segment reduction (SegmentReduction.cpp).
+  void ReduceSegment(CString& segment);
+  void ReduceInitialSegment(CString& segment);
+  // Letters of all marks in order and their count; the segment itself when
+  // it holds no mark.
+  void CollectMarkedLetters(const CString& segment, CString& letters, int& count);
+  void FindMarkPositions(const CString& segment, CUIntArray& positions);
+  // First mark at position 1 or later whose letter is 'c', 'z' or 's': the
+  // letter in upper case and the mark's position. False when there is none.
+  bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos);
+  // When the segment (of at least two characters) ends with a mark: the
+  // mark's letter and that letter's position. False otherwise.
+  bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos);
+  // The characters at even positions before the last mark, and the mark's
+  // position. False when there is no mark.
+  bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos);
+
+  // Syllable composer (SyllableComposer.cpp).
+  void ComposeSyllables(CString& syllable);
+
+  // Syllable tables (SyllableTables.cpp): keep, correct or empty the trial.
+  void CheckSyllableA(CString& trial);
+  void CheckSyllableE(CString& trial);
+  void CheckSyllableOu(CString& trial);
+  void CheckSyllableO(CString& trial);
+  void CheckSyllableAi(CString& trial);
+  void CheckSyllableN(CString& trial);
+  void CheckSyllableNg(CString& trial);
+  void CheckSyllableOther(CString& trial);
 
   // ---------------------------------------------------------------------
   // Candidate lookup and bars (quenda3/lookup).

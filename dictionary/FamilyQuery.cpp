@@ -1,0 +1,54 @@
+#include "dictionary/FamilyQuery.h"
+
+#include "common/ByteString.h"
+#include "dictionary/RecordCodec.h"
+
+namespace korvane::dictionary {
+namespace {
+
+std::size_t Available(const ListExtent& extent, const char* list) {
+  return (extent && list != nullptr) ? extent(list) : kNoBound;
+}
+
+bool IsKeyLetter(const std::string& s) {
+  return s.size() == 1 && ((s[0] >= 'a' && s[0] <= 'z') || (s[0] >= 'A' && s[0] <= 'Z'));
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+}  // namespace
+
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                        const std::string& lastSyllableCode, std::vector<std::string>* out,
+                        const ListExtent& extent) {
+  std::vector<std::string> entryCodes;
+  std::vector<const char*> lists;
+  for (ChineseDataLookup* lookup : family) {
+    if (lookup != nullptr) lookup(&firstSyllableCode, &lastSyllableCode, &entryCodes, &lists);
+  }
+  for (std::size_t i = 0; i < entryCodes.size(); ++i) {
+    const char* list = i < lists.size() ? lists[i] : nullptr;
+    ReadCandidateList(list, Available(extent, list), entryCodes[i], out);
+  }
+}
+
+void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
+                         const ListExtent& extent) {
+  std::string first = Left(code, 1);
+  std::string last = Right(code, 1);
+  if (!IsKeyLetter(first) || !IsKeyLetter(last)) {
+    first.clear();
+    last.clear();
+  }
+  std::vector<const char*> lists;
+  if (lookup != nullptr) lookup(&code, &lists);
+  const char* list = lists.empty() ? nullptr : lists.front();
+  ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words);
+}
+
+}  // namespace korvane::dictionary

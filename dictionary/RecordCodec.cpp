@@ -1,0 +1,233 @@
+#include "dictionary/RecordCodec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "common/ByteString.h"
+
+namespace korvane::dictionary {
+namespace {
+
+struct WalkLimits {
+  std::size_t record;
+  std::size_t walk;
+};
+
+constexpr WalkLimits kCandidateLimits{kCandidateRecordLimit, kCandidateWalkLimit};
+constexpr WalkLimits kWordLimits{kWordRecordLimit, kWordWalkLimit};
+
+// Walks one list record by record. Each record's stored bytes go through
+// unscramble; the walk ends at the record that reads "FFFFF" and then gives
+// the offset just past its NUL. It also ends, giving nothing, at a limit or
+// where the data ends: a record cut by the end of the data has no NUL and is
+// dropped; a record cut at the record limit is kept and the byte after it
+// passed over.
+template <class Unscramble, class OnRecord>
+std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits, Unscramble unscramble,
+                                OnRecord onRecord) {
+  if (list == nullptr) return std::nullopt;
+  std::size_t offset = 0;
+  while (offset < limits.walk && offset < available) {
+    const char* start = list + offset;
+    const std::size_t room = std::min(limits.record, available - offset);
+    const void* nul = std::memchr(start, 0, room);
+    std::size_t length = room;
+    if (nul != nullptr) {
+      length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
+    } else if (room < limits.record) {
+      return std::nullopt;
+    }
+    std::string record = unscramble(std::string_view(start, length));
+    if (record == kEndRecord) return offset + length + 1;
+    onRecord(std::move(record));
+    offset += length + 1;
+  }
+  return std::nullopt;
+}
+
+// The scramble of a candidate record is the same walk both ways: the marker
+// positions are capitals in the plain and in the stored record alike.
+std::string MapCandidateRecord(std::string_view in, bool scramble) {
+  std::string out(in.size(), '\0');
+  bool afterMarker = false;
+  for (std::size_t i = 0; i < in.size(); ++i) {
+    const auto b = static_cast<unsigned char>(in[i]);
+    unsigned char mapped;
+    if (i == 0 && (scramble ? b == 'A' : (b & 0x7F) == 'A')) {
+      mapped = scramble ? 0xC1 : 'A';
+      afterMarker = true;
+    } else if (i > 0 && IsCapital(b)) {
+      mapped = b;
+      afterMarker = true;
+    } else {
+      mapped = afterMarker ? Mask(b) : Rearrange(b);
+    }
+    out[i] = static_cast<char>(mapped);
+  }
+  return out;
+}
+
+// A code part or rest: a leading sharing letter takes its bytes from source.
+void AppendShared(std::string& out, std::string_view part, std::string_view source) {
+  if (part.empty()) return;
+  const std::size_t n = SharedCount(static_cast<unsigned char>(part[0]));
+  if (n == 0) {
+    out.append(part);
+    return;
+  }
+  out.append(source.substr(0, std::min(n, source.size())));
+  out.append(part.substr(1));
+}
+
+std::string RearrangeEach(std::string_view in) {
+  std::string out(in.size(), '\0');
+  std::transform(in.begin(), in.end(), out.begin(),
+                 [](char c) { return static_cast<char>(Rearrange(static_cast<unsigned char>(c))); });
+  return out;
+}
+
+}  // namespace
+
+unsigned char Rearrange(unsigned char b) {
+  return static_cast<unsigned char>((b & ~0x18u) | ((b & 0x08u) << 1) | ((b & 0x10u) >> 1));
+}
+
+unsigned char Mask(unsigned char b) {
+  if (b >= 0x80) return static_cast<unsigned char>(b ^ (kMask & 0x7F));
+  if (b & 0x20) return static_cast<unsigned char>(b ^ (kMask & 0x1F));
+  return b;
+}
+
+// ---------------------------------------------------------------------------
+// Candidate lists.
+
+std::string ScrambleCandidateRecord(std::string_view plain) { return MapCandidateRecord(plain, true); }
+
+std::string UnscrambleCandidateRecord(std::string_view stored) { return MapCandidateRecord(stored, false); }
+
+RecordParts SplitCandidateRecord(std::string_view record) {
+  for (std::size_t j = 0; j < record.size(); ++j) {
+    const auto b = static_cast<unsigned char>(record[j]);
+    if ((j > 0 && IsCapital(b)) || b >= 0x80) {
+      return {record.substr(0, j), b == 'A' ? record.substr(j + 1) : record.substr(j)};
+    }
+  }
+  return {record, {}};
+}
+
+CandidateListDecoder::CandidateListDecoder(std::string prefix) : prefix_(std::move(prefix)) {}
+
+void CandidateListDecoder::Add(std::string_view record) {
+  std::string decoded = prefix_;
+  if (records_.empty()) {
+    decoded.append(record);
+  } else {
+    const RecordParts parts = SplitCandidateRecord(record);
+    std::string code(parts.code);
+    std::erase(code, 'A');
+    AppendShared(decoded, code, sharedCode_);
+    AppendShared(decoded, parts.rest, sharedRest_);
+  }
+  records_.push_back(std::move(decoded));
+  // The next record shares from this one as it now stands, the prefix
+  // counted in its code part.
+  const RecordParts now = SplitCandidateRecord(records_.back());
+  sharedCode_ = Mid(now.code, Len(prefix_));
+  sharedRest_ = std::string(now.rest);
+}
+
+std::vector<std::string> CandidateListDecoder::Finish() {
+  if (!records_.empty()) {
+    std::string& first = records_.front();
+    for (std::size_t i = 0; i < first.size();) {
+      const auto b = static_cast<unsigned char>(first[i]);
+      if (b >= 0x80) {
+        i += 2;
+      } else if (b == 'A') {
+        first.erase(i, 1);
+        break;
+      } else {
+        ++i;
+      }
+    }
+  }
+  sharedCode_.clear();
+  sharedRest_.clear();
+  return std::exchange(records_, {});
+}
+
+std::vector<std::string> WalkCandidateList(const char* list, std::size_t available) {
+  std::vector<std::string> records;
+  Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
+       [&](std::string record) { records.push_back(std::move(record)); });
+  return records;
+}
+
+void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                       std::vector<std::string>* out) {
+  if (list == nullptr) return;
+  CandidateListDecoder decoder(std::string(entryCode) + "^");
+  Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
+       [&](const std::string& record) { decoder.Add(record); });
+  for (std::string& record : decoder.Finish()) out->push_back(std::move(record));
+}
+
+// ---------------------------------------------------------------------------
+// Word lists.
+
+std::string ScrambleWordRecord(std::string_view plain) {
+  std::string stored = RearrangeEach(plain);
+  std::reverse(stored.begin(), stored.end());
+  return stored;
+}
+
+std::string UnscrambleWordRecord(std::string_view stored) {
+  std::string plain = RearrangeEach(stored);
+  std::reverse(plain.begin(), plain.end());
+  return plain;
+}
+
+std::string RebuildWord(std::string_view record, bool first, std::string_view previousWord,
+                        std::string_view firstLetter, std::string_view lastLetter) {
+  std::string word(firstLetter);
+  const std::size_t n = (first || record.empty()) ? 0 : SharedCount(static_cast<unsigned char>(record[0]));
+  if (n == 0) {
+    word.append(record);
+  } else {
+    word.append(Mid(previousWord, 1, static_cast<int>(n)));
+    word.append(record.substr(1));
+  }
+  word.append(lastLetter);
+  return word;
+}
+
+std::vector<std::string> WalkWordList(const char* list, std::size_t available) {
+  std::vector<std::string> records;
+  // The end record is a palindrome, so it is recognised before the reversal.
+  Walk(list, available, kWordLimits, RearrangeEach, [&](std::string record) {
+    std::reverse(record.begin(), record.end());
+    records.push_back(std::move(record));
+  });
+  return records;
+}
+
+void ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
+                  std::string_view lastLetter, std::vector<std::string>* words) {
+  if (list == nullptr) return;
+  std::string previous;
+  bool first = true;
+  for (const std::string& record : WalkWordList(list, available)) {
+    previous = RebuildWord(record, first, previous, firstLetter, lastLetter);
+    words->push_back(previous);
+    first = false;
+  }
+}
+
+std::optional<std::size_t> ListLength(const char* list, std::size_t available, ListKind kind) {
+  const auto ignore = [](const std::string&) {};
+  if (kind == ListKind::Candidate) return Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord, ignore);
+  return Walk(list, available, kWordLimits, RearrangeEach, ignore);
+}
+
+}  // namespace korvane::dictionary

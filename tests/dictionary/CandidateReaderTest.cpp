@@ -1,0 +1,152 @@
+// The candidate-list reader: walk, unscrambling and front decoding.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "StoredLists.h"
+
+namespace korvane::dictionary {
+namespace {
+
+using test::kDe;
+using test::kLe;
+using test::kShi;
+using test::kTrailA;
+using test::ReadCandidates;
+using test::StoredCandidateList;
+using ::testing::ElementsAre;
+
+const std::string kEntry = "l/2^a/do";
+const std::string kPrefix = kEntry + "^";
+
+TEST(CandidateReader, EndRecordAloneGivesNothingAndNullGivesNothing) {
+  EXPECT_TRUE(ReadCandidates(StoredCandidateList({}), kEntry).empty());
+  std::vector<std::string> out = {"kept"};
+  ReadCandidateList(nullptr, kNoBound, kEntry, &out);
+  EXPECT_THAT(out, ElementsAre("kept"));
+}
+
+TEST(CandidateReader, OneRecordLosesItsMarker) {
+  EXPECT_THAT(ReadCandidates(StoredCandidateList({"laA" + kDe + "\tb"}), kEntry),
+              ElementsAre(kPrefix + "la" + kDe + "\tb"));
+  // An empty code part: the record starts with the marker.
+  EXPECT_THAT(ReadCandidates(StoredCandidateList({"A" + kDe + "\tb"}), kEntry), ElementsAre(kPrefix + kDe + "\tb"));
+}
+
+TEST(CandidateReader, OutputIsAppendedAfterWhatIsThere) {
+  std::vector<std::string> out = {"earlier"};
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb"});
+  ReadCandidateList(list.data(), list.size(), kEntry, &out);
+  EXPECT_THAT(out, ElementsAre("earlier", kPrefix + "ab" + kDe + "\tb"));
+}
+
+TEST(CandidateReader, SharingLettersTakeTheStartOfThePreviousParts) {
+  const std::string list = StoredCandidateList({
+      "abcdA" + kDe + kShi + "\tb",  // code "abcd", rest 的是 TAB b
+      "CxAD" + kLe + "\tc",          // code: 3 bytes of "abcd" + x; rest: 4 bytes of 的是... + 了
+      "BAB" + kDe,                   // code: 2 bytes of "abcx"; rest: 2 bytes of 的是了... + 的
+  });
+  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "abcd" + kDe + kShi + "\tb",
+                                                        kPrefix + "abcx" + kDe + kShi + kLe + "\tc",
+                                                        kPrefix + "ab" + kDe + kDe));
+}
+
+TEST(CandidateReader, SharingAfterAFirstRecordWhoseRestFollowsItsMarker) {
+  // The first record still holds its marker when the second shares from it.
+  const std::string list = StoredCandidateList({"A" + kDe + "\tb", "xyAB\tc"});
+  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + kDe + "\tb", kPrefix + "xy" + kDe + "\tc"));
+}
+
+TEST(CandidateReader, SharingLetterAskingForMoreTakesAllThereIs) {
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "ZAZ"});
+  EXPECT_THAT(ReadCandidates(list, kEntry),
+              ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + "ab" + kDe + "\tb"));
+}
+
+TEST(CandidateReader, RecordStartingWithAHasAnEmptyCodePart) {
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "A" + kShi + "\tc", "AA" + kLe + "\td"});
+  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc",
+                                                        kPrefix + kLe + "\td"));
+}
+
+TEST(CandidateReader, MarkerAtPositionZeroWithOrWithoutTopBit) {
+  for (const char lead : {'\x41', '\xC1'}) {
+    std::string list = StoredCandidateList({"abA" + kDe + "\tb", "A" + kShi + "\tc"});
+    // The second record starts right after the first one's NUL.
+    const std::size_t second = list.find('\0') + 1;
+    list[second] = lead;
+    EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc"))
+        << static_cast<int>(static_cast<unsigned char>(lead));
+  }
+}
+
+TEST(CandidateReader, CapitalsInsideTheRestAreTakenUnchanged) {
+  const std::string list = StoredCandidateList({"abA" + kDe + "OK\tL", "cdA" + kShi + "\tD"});
+  EXPECT_THAT(ReadCandidates(list, kEntry),
+              ElementsAre(kPrefix + "ab" + kDe + "OK\tL", kPrefix + "cd" + kShi + "\tD"));
+}
+
+TEST(CandidateReader, EmptyRecordIsTheBarePrefixAndLeavesNothingToShare) {
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "", "CxAD\tc"});
+  EXPECT_THAT(ReadCandidates(list, kEntry),
+              ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix, kPrefix + "x" + "\tc"));
+}
+
+TEST(CandidateReader, FirstRecordLosesOnlyItsFirstSingleByteA) {
+  // The 'A' that is the second byte of a GBK character stays; the next 'A'
+  // goes.
+  const std::string list = StoredCandidateList({"ab" + kTrailA + "\tcAx"});
+  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kTrailA + "\tcx"));
+}
+
+TEST(CandidateReader, CodeAndWordStoredApartFromThePlainText) {
+  const std::string list = StoredCandidateList({"haA" + kDe + "\tb"});
+  EXPECT_EQ(list.find("ha"), std::string::npos);
+  EXPECT_EQ(list.find(kDe), std::string::npos);
+}
+
+TEST(CandidateReader, WalkStopsAtTheEndRecordAndNeverReadsOn) {
+  // Records after the end record are not read.
+  std::string list = StoredCandidateList({"abA" + kDe + "\tb"});
+  list += ScrambleCandidateRecord("cdA" + kShi + "\tc");
+  list += '\0';
+  EXPECT_EQ(ReadCandidates(list, kEntry).size(), 1u);
+  EXPECT_EQ(ListLength(list.data(), list.size(), ListKind::Candidate), StoredCandidateList({"abA" + kDe + "\tb"}).size());
+}
+
+TEST(CandidateReader, WalkWithoutEndRecordStopsWhereTheDataEnds) {
+  std::string list = ScrambleCandidateRecord("abA" + kDe + "\tb");
+  list += '\0';
+  list += ScrambleCandidateRecord("cd");  // no NUL: cut by the end of the data
+  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kDe + "\tb"));
+  EXPECT_FALSE(ListLength(list.data(), list.size(), ListKind::Candidate).has_value());
+  EXPECT_TRUE(ReadCandidates(std::string(), kEntry).empty());
+}
+
+TEST(CandidateReader, RecordAtTheLimitIsCutAndTheByteAtTheCutPassedOver) {
+  std::string list(kCandidateRecordLimit + 1, 'a');  // one byte more than a record may hold
+  list += '\0';
+  list += "FFFFF";
+  list += '\0';
+  const std::vector<std::string> records = WalkCandidateList(list.data(), list.size());
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].size(), kCandidateRecordLimit);
+  EXPECT_EQ(records[1], "");  // the NUL after the passed-over byte
+}
+
+TEST(CandidateReader, WalkStopsAtTheWalkLimit) {
+  // Ten records of the largest size fill the walk; the end record after them
+  // lies at the limit and is not reached.
+  std::string list;
+  for (int i = 0; i < 10; ++i) {
+    list.append(kCandidateRecordLimit - 1, 'a');
+    list += '\0';
+  }
+  ASSERT_EQ(list.size(), kCandidateWalkLimit);
+  list += "FFFFF";
+  list += '\0';
+  EXPECT_EQ(WalkCandidateList(list.data(), list.size()).size(), 10u);
+  EXPECT_FALSE(ListLength(list.data(), list.size(), ListKind::Candidate).has_value());
+}
+
+}  // namespace
+}  // namespace korvane::dictionary

@@ -1,0 +1,73 @@
+// Fuzz target for the list readers: arbitrary bytes as stored lists, as plain
+// records put through the scramble, and as the answers of fake library
+// exports whose list addresses point anywhere into the data. The readers
+// are given the extent of the data and must stay inside it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "dictionary/FamilyQuery.h"
+#include "dictionary/RecordCodec.h"
+
+namespace {
+
+using namespace korvane::dictionary;
+
+const char* g_data = nullptr;
+std::size_t g_size = 0;
+
+std::size_t ByteAt(std::size_t i) { return g_size == 0 ? 0 : static_cast<unsigned char>(g_data[i % g_size]); }
+
+// Appends up to four entries whose EntryCodes and list addresses come from
+// the data (EntryCodes may hold capitals and high bytes, which no library
+// gives, and an entry may lack its pointer).
+void FakeChinese(const std::string*, const std::string*, std::vector<std::string>* codes,
+                 std::vector<const char*>* lists) {
+  const std::size_t entries = ByteAt(0) % 5;
+  for (std::size_t e = 0; e < entries; ++e) {
+    const std::size_t offset = g_size == 0 ? 0 : (ByteAt(1 + e) * 131 + ByteAt(5 + e)) % g_size;
+    codes->push_back(std::string(g_data + offset, g_size - offset).substr(0, ByteAt(9 + e) % 12));
+    if (ByteAt(13 + e) % 7 != 0) lists->push_back(g_size == 0 ? nullptr : g_data + offset);
+  }
+}
+
+void FakeEnglish(const std::string*, std::vector<const char*>* lists) {
+  lists->push_back(g_size == 0 ? nullptr : g_data + ByteAt(2) * 17 % g_size);
+}
+
+std::size_t Extent(const char* list) { return g_size - static_cast<std::size_t>(list - g_data); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  g_data = reinterpret_cast<const char*>(data);
+  g_size = size;
+  std::vector<std::string> out;
+
+  ReadCandidateList(g_data, size, "l/2^a/do", &out);
+  ReadWordList(g_data, size, "h", "o", &out);
+  (void)ListLength(g_data, size, ListKind::Candidate);
+  (void)ListLength(g_data, size, ListKind::Word);
+
+  // The bytes as plain records between NULs, scrambled and closed: this
+  // reaches the front decoding with sharing letters and markers in place.
+  std::string stored;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= size; ++i) {
+    if (i == size || data[i] == 0) {
+      stored += ScrambleCandidateRecord(std::string_view(g_data + start, i - start));
+      stored += '\0';
+      start = i + 1;
+    }
+  }
+  stored += "FFFFF";
+  stored += '\0';
+  ReadCandidateList(stored.data(), stored.size(), "", &out);
+  ReadWordList(stored.data(), stored.size(), "", "x", &out);
+
+  const std::vector<ChineseDataLookup*> family(3, &FakeChinese);
+  QueryWordLibraries(family, "la", "do2", &out, Extent);
+  QueryEnglishLibrary(&FakeEnglish, "HelO", &out, Extent);
+  return 0;
+}

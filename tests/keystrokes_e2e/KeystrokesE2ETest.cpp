@@ -1,0 +1,74 @@
+// Typed output reaches a real receiving window through XTest.
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/FakeWindowHost.h"
+#include "platform/Gbk.h"
+#include "platform/Launcher.h"
+#include "platform/x11/XTestKeyOutput.h"
+#include "quenda3/frame/MainFrame.h"
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane {
+namespace {
+
+class KeystrokesE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    ASSERT_TRUE(keys.ok());
+    receiver = std::make_unique<e2e::Receiver>(x);
+    ASSERT_NE(receiver->window(), 0u) << "the receiving program did not show its window";
+  }
+
+  e2e::X11Session x;
+  XTestKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame{keys, host, launcher};
+  std::unique_ptr<e2e::Receiver> receiver;
+};
+
+TEST_F(KeystrokesE2E, TypeTextArrivesExactly) {
+  const std::string text = "Hello, World! 123 中文输入×";
+  frame.TypeText(Utf8ToCp936(text));
+  EXPECT_TRUE(receiver->WaitForText(text)) << "received: " << receiver->Text();
+}
+
+TEST_F(KeystrokesE2E, ThirtyDifferentChineseCharactersArriveInOrder) {
+  // More characters than there are spare keycodes on many keymaps, so the
+  // least recently used ones are mapped again while typing.
+  const std::string text = "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子";
+  frame.TypeText(Utf8ToCp936(text));
+  EXPECT_TRUE(receiver->WaitForText(text, std::chrono::seconds(30))) << "received: " << receiver->Text();
+}
+
+TEST_F(KeystrokesE2E, CtrlChordReachesTheReceiverAsAChord) {
+  frame.TypeText("abc");
+  ASSERT_TRUE(receiver->WaitForText("abc"));
+  frame.KeyChord(kVkControl, 'A');  // select all
+  frame.TypeText("x");              // replaces the selection
+  EXPECT_TRUE(receiver->WaitForText("x")) << "received: " << receiver->Text();
+  bool sawChord = false;
+  for (const auto& p : receiver->Presses()) {
+    if (p.rfind("41 4000000", 0) == 0) sawChord = true;  // Qt::Key_A with Qt::ControlModifier
+  }
+  EXPECT_TRUE(sawChord);
+}
+
+TEST_F(KeystrokesE2E, CapsLockInvertsShiftForLettersOnly) {
+  x.TapKeysym(XK_Caps_Lock);
+  x.Sync();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return keys.CapsLockOn(); }, std::chrono::seconds(2)));
+  frame.TypeText("aB1!");
+  bool arrived = receiver->WaitForText("aB1!");
+  x.TapKeysym(XK_Caps_Lock);
+  x.Sync();
+  EXPECT_TRUE(arrived) << "received: " << receiver->Text();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.CapsLockOn(); }, std::chrono::seconds(2)));
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,121 @@
+// Syllable segment reduction: final segments keep every letter up to the last
+// marked pair, initial segments keep the marked letters and find ch, sh, zh.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/stroke/StrokeTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using stroke_test::ExpectRewrites;
+using stroke_test::FrameTest;
+
+class SegmentReductionTest : public FrameTest {};
+
+TEST_F(SegmentReductionTest, ReduceSegment) {
+  ExpectRewrites({{"", ""},
+                  {"a", "a"},
+                  {"a$", "a"},
+                  {"aa", "a"},
+                  {"A^nn", "A"},
+                  {"aan^", "an"},
+                  {"A#nnG$", "AnG"},
+                  {"a$N$", "aN"},
+                  {"$aaa", "$aaa"},  // the only mark is the first character
+                  {"aaee", "aaee"},  // no mark
+                  {"a^ooeeii", "a"},
+                  {"aaoo#ee", "ao"},
+                  {"o*uuaan$", "ouan"}},
+                 [&](std::string& s) { f.ReduceSegment(s); });
+}
+
+TEST_F(SegmentReductionTest, ReduceInitialSegment) {
+  ExpectRewrites({{"", ""},
+                  {"bbcc", "bbcc"},  // no mark
+                  {"bb", "bb"},      // no mark, two characters
+                  {"b$", "b"},
+                  {"C$", "C"},
+                  {"s#", "s"},
+                  // Rule 1: '$', first c/s/z and an h.
+                  {"c$hhA^n$", "CAn"},
+                  {"s$h^A^", "SA"},
+                  {"c$H^", "CH"},  // only a lower-case h is removed
+                  {"c$b^", "cb"},  // no h at all: no retroflex
+                  // Rule 2: the first h comes after the first marked c, z or s.
+                  {"z#h^U^", "ZU"},
+                  {"bbs^h^", "S"},
+                  // Rule 3: ends with a marked h; z before c before s.
+                  {"zzh^", "Z"},
+                  {"cch^", "C"},
+                  {"ssh^", "S"},
+                  {"bbh^", "h"},
+                  {"hhs^zzh^", "Zs"},  // the h before the marked s rules out rule 2
+                  // No retroflex.
+                  {"l$iiU^", "lU"},
+                  {"C$aa", "C"},
+                  {"b$ddg#", "bg"}},
+                 [&](std::string& s) { f.ReduceInitialSegment(s); });
+}
+
+TEST_F(SegmentReductionTest, ManyMarks) {
+  std::string s;
+  for (int i = 0; i < 12; ++i) s += "b^";
+  s += "s^h^";
+  f.ReduceInitialSegment(s);
+  EXPECT_EQ(s, "S" + std::string(12, 'b'));
+
+  std::string fin;
+  for (int i = 0; i < 14; ++i) fin += "a^";
+  fin += "nn";
+  f.ReduceSegment(fin);
+  EXPECT_EQ(fin, std::string(14, 'a'));
+}
+
+TEST_F(SegmentReductionTest, Auxiliaries) {
+  std::string letters;
+  int count = -1;
+  f.CollectMarkedLetters("c$hhA^n$", letters, count);
+  EXPECT_EQ(letters, "cAn");
+  EXPECT_EQ(count, 3);
+  f.CollectMarkedLetters("abc", letters, count);
+  EXPECT_EQ(letters, "abc");
+  EXPECT_EQ(count, 0);
+  f.CollectMarkedLetters("$a^", letters, count);  // a leading mark has no letter
+  EXPECT_EQ(letters, "a");
+  EXPECT_EQ(count, 2);
+
+  std::vector<unsigned> positions{99};
+  f.FindMarkPositions("c$hhA^n$", positions);
+  EXPECT_EQ(positions, (std::vector<unsigned>{1, 5, 7}));
+  f.FindMarkPositions("abc", positions);
+  EXPECT_TRUE(positions.empty());
+
+  char letter = 0;
+  int pos = -1;
+  EXPECT_TRUE(f.FirstMarkedRetroflex("z#h^U^", letter, pos));
+  EXPECT_EQ(letter, 'Z');
+  EXPECT_EQ(pos, 1);
+  EXPECT_TRUE(f.FirstMarkedRetroflex("$b^c#", letter, pos));
+  EXPECT_EQ(letter, 'C');
+  EXPECT_EQ(pos, 4);
+  EXPECT_FALSE(f.FirstMarkedRetroflex("C$S^h^", letter, pos));
+
+  EXPECT_TRUE(f.LastMarkedLetter("zzh^", letter, pos));
+  EXPECT_EQ(letter, 'h');
+  EXPECT_EQ(pos, 2);
+  EXPECT_FALSE(f.LastMarkedLetter("zz^h", letter, pos));
+  EXPECT_FALSE(f.LastMarkedLetter("$", letter, pos));
+
+  std::string kept;
+  EXPECT_TRUE(f.KeepPairsToLastMark("A#nnG$", kept, pos));
+  EXPECT_EQ(kept, "AnG");
+  EXPECT_EQ(pos, 5);
+  EXPECT_FALSE(f.KeepPairsToLastMark("aann", kept, pos));
+  EXPECT_EQ(kept, "");
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,73 @@
+// A frame over the recording fakes, and strokes recorded from direction
+// letters: shared by the stroke engine's tests, fuzz driver and benchmarks.
+#pragma once
+
+#include <string>
+
+#include "platform/FakeKeyOutput.h"
+#include "platform/FakeWindowHost.h"
+#include "platform/Launcher.h"
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane::stroke_test {
+
+// The platform fakes live before the frame that refers to them.
+struct FrameParts {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+};
+
+struct TestFrame : FrameParts {
+  CMainFrame frame{keys, host, launcher};
+};
+
+// Records a stroke as the trackers do: a first sample at (x, y), then one
+// sample per character of moves, each moving the fine position by one in the
+// direction of the letter (l right, r left, d down, u up, e down-right,
+// f up-right, g down-left, h up-left) or keeping it (' ').
+inline void RecordStroke(CMainFrame& f, const std::string& moves, int x = 40, int y = 40) {
+  f.StrokeTraceX.clear();
+  f.StrokeTraceY.clear();
+  f.AppendTraceSample(x, y);
+  for (char m : moves) {
+    switch (m) {
+      case 'l':
+        ++x;
+        break;
+      case 'r':
+        --x;
+        break;
+      case 'd':
+        ++y;
+        break;
+      case 'u':
+        --y;
+        break;
+      case 'e':
+        ++x;
+        ++y;
+        break;
+      case 'f':
+        ++x;
+        --y;
+        break;
+      case 'g':
+        --x;
+        ++y;
+        break;
+      case 'h':
+        --x;
+        --y;
+        break;
+      default:
+        break;
+    }
+    f.AppendTraceSample(x, y);
+  }
+}
+
+// Number of samples of a stroke recorded by RecordStroke.
+inline int SampleCount(const std::string& moves) { return static_cast<int>(moves.size()) + 1; }
+
+}  // namespace korvane::stroke_test

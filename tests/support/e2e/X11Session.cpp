@@ -1,0 +1,268 @@
+#include "tests/support/e2e/X11Session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace korvane::e2e {
+
+namespace {
+
+std::string HexDecode(const std::string& hex) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return out;
+}
+
+// Windows come and go while the tests look at them; a request on a window
+// that has just gone is not a failure of the test.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+X11Session::X11Session() {
+  XSetErrorHandler(IgnoreXError);
+  display_ = XOpenDisplay(nullptr);
+}
+
+X11Session::~X11Session() {
+  if (display_) XCloseDisplay(display_);
+}
+
+std::vector<XWindow> X11Session::ClientWindows() {
+  std::vector<XWindow> out;
+  Atom prop = XInternAtom(display_, "_NET_CLIENT_LIST", False);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 4096, False, XA_WINDOW, &type, &format, &n,
+                         &after, &data) == Success &&
+      data) {
+    auto* ids = reinterpret_cast<unsigned long*>(data);
+    out.assign(ids, ids + n);
+    XFree(data);
+  }
+  return out;
+}
+
+std::string X11Session::Title(XWindow w) {
+  Atom prop = XInternAtom(display_, "_NET_WM_NAME", False);
+  Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(display_, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), n);
+    XFree(data);
+  }
+  return title;
+}
+
+XWindow X11Session::WaitForWindow(const std::string& title, std::chrono::milliseconds timeout) {
+  XWindow found = 0;
+  WaitUntil(
+      [&] {
+        for (XWindow w : ClientWindows()) {
+          if (Title(w) == title) {
+            found = w;
+            return true;
+          }
+        }
+        return false;
+      },
+      timeout);
+  return found;
+}
+
+XWindow X11Session::ActiveWindow() {
+  Atom prop = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  XWindow w = 0;
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 1, False, XA_WINDOW, &type, &format, &n,
+                         &after, &data) == Success &&
+      data) {
+    if (n == 1) w = *reinterpret_cast<unsigned long*>(data);
+    XFree(data);
+  }
+  return w;
+}
+
+void X11Session::Activate(XWindow w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = 2;
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(display_);
+}
+
+Geometry X11Session::GeometryOf(XWindow w) {
+  Geometry g;
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(display_, w, &attrs)) return g;
+  Window child;
+  XTranslateCoordinates(display_, w, DefaultRootWindow(display_), 0, 0, &g.x, &g.y, &child);
+  g.width = attrs.width;
+  g.height = attrs.height;
+  return g;
+}
+
+void X11Session::ScreenSize(int* width, int* height) {
+  *width = DisplayWidth(display_, DefaultScreen(display_));
+  *height = DisplayHeight(display_, DefaultScreen(display_));
+}
+
+void X11Session::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(display_, -1, x, y, CurrentTime);
+  XFlush(display_);
+}
+
+void X11Session::Button(bool down) {
+  XTestFakeButtonEvent(display_, 1, down ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
+void X11Session::Click(int x, int y) {
+  MovePointer(x, y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Button(true);
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  Button(false);
+}
+
+void X11Session::Key(unsigned long keysym, bool down) {
+  KeyCode kc = XKeysymToKeycode(display_, keysym);
+  if (kc) XTestFakeKeyEvent(display_, kc, down ? True : False, CurrentTime);
+  XFlush(display_);
+}
+
+void X11Session::TapKeysym(unsigned long keysym) {
+  Key(keysym, true);
+  Key(keysym, false);
+}
+
+void X11Session::Sync() { XSync(display_, False); }
+
+bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
+  auto end = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return cond();
+}
+
+Process::Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> envStrings;
+  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  for (const auto& e : env) envStrings.push_back(e);
+  std::vector<char*> envp;
+  for (auto& e : envStrings) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+}
+
+Process::~Process() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  for (int i = 0; i < 50; ++i) {
+    if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool Process::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+Receiver::Receiver(X11Session& x, const std::string& title) : x_(x) {
+  char dir[] = "/tmp/korvane-receiver-XXXXXX";
+  log_ = std::string(mkdtemp(dir)) + "/log";
+  // A title of its own, so a closing window of an earlier receiver is never taken for it.
+  static int serial = 0;
+  const std::string unique = title + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  process_ = std::make_unique<Process>(BinaryDir() + "/tests/support/korvane_receiver",
+                                       std::vector<std::string>{log_, unique});
+  window_ = x_.WaitForWindow(unique);
+  Focus();
+}
+
+void Receiver::Focus() {
+  if (!window_) return;
+  x_.Activate(window_);
+  WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
+std::vector<std::string> Receiver::LogLines() {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(log_));
+  std::string line;
+  while (std::getline(in, line)) lines.push_back(line);
+  return lines;
+}
+
+std::string Receiver::Text() {
+  std::string text;
+  for (const auto& line : LogLines()) {
+    if (line.rfind("text ", 0) == 0) text = HexDecode(line.substr(5));
+  }
+  return text;
+}
+
+std::vector<std::string> Receiver::Presses() {
+  std::vector<std::string> out;
+  for (const auto& line : LogLines()) {
+    if (line.rfind("press ", 0) != 0) continue;
+    std::istringstream in(line.substr(6));
+    std::string key, mods, hex;
+    in >> key >> mods >> hex;
+    out.push_back(key + " " + mods + " " + HexDecode(hex));
+  }
+  return out;
+}
+
+bool Receiver::WaitForText(const std::string& utf8, std::chrono::milliseconds timeout) {
+  return WaitUntil([&] { return Text() == utf8; }, timeout);
+}
+
+std::string BinaryDir() {
+  const char* dir = std::getenv("KORVANE_BINARY_DIR");
+  return dir ? dir : ".";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace korvane::e2e

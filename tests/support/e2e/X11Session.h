@@ -1,0 +1,92 @@
+// Helpers for end-to-end tests on a real X display: starting programs,
+// finding and activating windows, XTest pointer and key events, and the
+// receiving program's log.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace korvane::e2e {
+
+using XWindow = unsigned long;
+
+struct Geometry {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+
+class X11Session {
+ public:
+  X11Session();
+  ~X11Session();
+  bool ok() const { return display_ != nullptr; }
+  Display* display() const { return display_; }
+
+  // Top-level client windows (as the window manager lists them) and their titles.
+  std::vector<XWindow> ClientWindows();
+  std::string Title(XWindow w);
+  XWindow WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  XWindow ActiveWindow();
+  void Activate(XWindow w);
+  // The window's own area in root coordinates (without the manager's frame).
+  Geometry GeometryOf(XWindow w);
+  void ScreenSize(int* width, int* height);
+
+  void MovePointer(int x, int y);
+  void Button(bool down);
+  void Click(int x, int y);
+  void Key(unsigned long keysym, bool down);
+  void TapKeysym(unsigned long keysym);
+  void Sync();
+
+ private:
+  Display* display_ = nullptr;
+};
+
+// Polls cond every 20 ms until it holds or the timeout passes.
+bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
+class Process {
+ public:
+  Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  ~Process();
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  pid_t pid() const { return pid_; }
+  bool Running();
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The receiving program: a window with a line edit that logs what arrives.
+class Receiver {
+ public:
+  explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver");
+  XWindow window() const { return window_; }
+  // The line edit's text as UTF-8 (the last "text" line of the log).
+  std::string Text();
+  // Every "press" line, decoded: "<qt key hex> <modifiers hex> <text utf8>".
+  std::vector<std::string> Presses();
+  bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  void Focus();
+
+ private:
+  std::vector<std::string> LogLines();
+  X11Session& x_;
+  std::string log_;
+  std::unique_ptr<Process> process_;
+  XWindow window_ = 0;
+};
+
+std::string BinaryDir();
+std::string ReadFile(const std::string& path);
+
+}  // namespace korvane::e2e

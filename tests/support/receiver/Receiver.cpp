@@ -1,0 +1,75 @@
+// A receiving program for the end-to-end tests: one window with a line edit.
+// Every key event that reaches the line edit and every change of its text is
+// appended to the log file named by the first argument, one line each:
+//   press <Qt key hex> <modifiers hex> <text as UTF-8 hex>
+//   release <Qt key hex> <modifiers hex>
+//   text <line edit text as UTF-8 hex>
+// The window title is the second argument (default "korvane-receiver").
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextStream>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+class LoggingEdit : public QLineEdit {
+ public:
+  explicit LoggingEdit(QFile* log) : log_(log) {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+      Write(QStringLiteral("text %1").arg(QString::fromLatin1(t.toUtf8().toHex())));
+    });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Write(QStringLiteral("press %1 %2 %3")
+              .arg(e->key(), 0, 16)
+              .arg(static_cast<int>(e->modifiers()), 0, 16)
+              .arg(QString::fromLatin1(e->text().toUtf8().toHex())));
+    QLineEdit::keyPressEvent(e);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!e->isAutoRepeat()) {
+      Write(QStringLiteral("release %1 %2").arg(e->key(), 0, 16).arg(static_cast<int>(e->modifiers()), 0, 16));
+    }
+    QLineEdit::keyReleaseEvent(e);
+  }
+
+ private:
+  void Write(const QString& line) {
+    QTextStream out(log_);
+    out << line << '\n';
+    out.flush();
+    log_->flush();
+  }
+  QFile* log_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  if (argc < 2) {
+    fprintf(stderr, "usage: korvane_receiver LOGFILE [TITLE]\n");
+    return 2;
+  }
+  QFile log(QString::fromLocal8Bit(argv[1]));
+  if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    fprintf(stderr, "korvane_receiver: cannot write %s\n", argv[1]);
+    return 2;
+  }
+  QWidget window;
+  window.setWindowTitle(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("korvane-receiver"));
+  auto* layout = new QVBoxLayout(&window);
+  auto* edit = new LoggingEdit(&log);
+  layout->addWidget(edit);
+  window.resize(500, 80);
+  window.move(300, 700);
+  window.show();
+  window.activateWindow();
+  edit->setFocus();
+  return app.exec();
+}
