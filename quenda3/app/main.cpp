@@ -1,23 +1,13 @@
 // quenda3: the main program. Creates the window over the X display and runs
 // the message loop.
 #include <QApplication>
+#include <cstdio>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
+#include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
-
-#include <cstdio>
-
-#if __has_include("platform/x11/XTestKeyOutput.h")
-#include "platform/x11/XTestKeyOutput.h"
-#else
-// Until the XTest back end is in the tree: no keyboard output.
-#include "platform/FakeKeyOutput.h"
-namespace korvane {
-using XTestKeyOutput = FakeKeyOutput;
-}
-#endif
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -25,6 +15,7 @@ int main(int argc, char** argv) {
 
   korvane::X11Desktop desktop;
   if (!desktop.Ok()) return 1;
+  // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
   // The companion program is looked up on PATH and next to this program.
   korvane::SpawnLauncher launcher({korvane::SpawnLauncher::ExecutableDir()});

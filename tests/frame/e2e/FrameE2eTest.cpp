@@ -2,49 +2,30 @@
 // taking the focus, giving the focus back at a press, following the pointer,
 // the caption drag and the size presets of the Zoom key.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <filesystem>
+#include <memory>
 #include <thread>
 
-#include "X11Session.h"
+#include "FrameDesktop.h"
 #include "platform/WindowHost.h"
 #include "quenda3/frame/App.h"
 
 namespace korvane::e2e {
 namespace {
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 class FrameE2e : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(x.Ok()) << "no X display";
-    ASSERT_TRUE(x.WaitForWindowManager());
+    ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
-    char pattern[] = "/tmp/korvane-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
-    const char* binary = std::getenv("KORVANE_BINARY_DIR");
-    std::string program = std::string(binary != nullptr ? binary : KORVANE_BINARY_DIR) + "/quenda3/quenda3";
-    pid = x.Start(program, dir.string());
-    ASSERT_GT(pid, 0);
-    window = x.FindWindow(pid);
+    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    ASSERT_GT(quenda3->pid(), 0);
+    window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
-    home = x.Settled(window);
-  }
-  void TearDown() override {
-    x.Stop(pid);
-    for (XWindow w : ours) x.DestroyWindow(w);
-    if (!dir.empty()) fs::remove_all(dir);
-  }
-
-  XWindow Ours(int left, int top, int width, int height, const char* title) {
-    XWindow w = x.CreateWindow(left, top, width, height, title);
-    ours.push_back(w);
-    return w;
+    home = Settled(x, window);
   }
 
   // Puts the pointer over client point (cx, cy) of quenda3. The window moves
@@ -52,11 +33,11 @@ class FrameE2e : public ::testing::Test {
   // stays where it is; returns the window's geometry then.
   Geometry PointAtClient(int cx, int cy) {
     Point o = FrameDecor::ClientOrigin();
-    Geometry g = x.Settled(window);
+    Geometry g = Settled(x, window);
     for (int i = 0; i < 10; ++i) {
       x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
-      Geometry now = x.Settled(window);
-      if (now == g) return now;
+      Geometry now = Settled(x, window);
+      if (Str(now) == Str(g)) return now;
       g = now;
     }
     ADD_FAILURE() << "the window does not settle under the pointer";
@@ -71,89 +52,96 @@ class FrameE2e : public ::testing::Test {
     return {c * w + w / 2, r * h + h / 2};
   }
 
+  void Click() {
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    x.Button(false);
+  }
+
   X11Session x;
-  fs::path dir;
-  pid_t pid = -1;
+  std::unique_ptr<Process> quenda3;
   XWindow window = 0;
   Geometry home;
-  std::vector<XWindow> ours;
 };
 
 TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
-  ASSERT_EQ(x.Screen(), (Geometry{0, 0, 1280, 1024}));
-  ASSERT_EQ(x.WorkArea(), (Geometry{0, 0, 1280, 1024}));
+  int screenWidth = 0, screenHeight = 0;
+  x.ScreenSize(&screenWidth, &screenHeight);
+  ASSERT_EQ(screenWidth, 1280);
+  ASSERT_EQ(screenHeight, 1024);
+  ASSERT_EQ(Str(WorkArea(x)), "1280x1024+0+0");
   const int fullHeight = 1024 - FrameDecor::kCaption;  // the full-screen client height
-  EXPECT_EQ(home, (Geometry{0, (2 * fullHeight - 1024) >> 1, 1280, fullHeight >> 1})) << ToString(home);
-  std::vector<std::string> state = x.AtomList(window, "_NET_WM_STATE");
+  EXPECT_EQ(Str(home), Str({0, (2 * fullHeight - 1024) >> 1, 1280, fullHeight >> 1}));
+  std::vector<std::string> state = AtomList(x, window, "_NET_WM_STATE");
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
-  EXPECT_FALSE(x.AcceptsInput(window));
-  EXPECT_EQ(x.Property(window, "_NET_WM_NAME"), kProductTitle);
+  EXPECT_FALSE(AcceptsInput(x, window));
+  EXPECT_EQ(x.Title(window), kProductTitle);
   EXPECT_NE(x.ActiveWindow(), window);
 }
 
 TEST_F(FrameE2e, StaysAboveARaisedWindow) {
-  XWindow cover = Ours(100, 500, 700, 400, "korvane-cover");
-  ASSERT_TRUE(x.Activate(cover));
-  x.Raise(cover);
+  Receiver receiver(x);  // activated, and so raised, by the window manager
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  Raise(x, receiver.window());
   std::this_thread::sleep_for(200ms);
-  std::vector<XWindow> stacking = x.Stacking();
+  std::vector<XWindow> stacking = Stacking(x);
   auto ours = std::find(stacking.begin(), stacking.end(), window);
-  auto theirs = std::find(stacking.begin(), stacking.end(), cover);
+  auto theirs = std::find(stacking.begin(), stacking.end(), receiver.window());
   ASSERT_NE(ours, stacking.end());
   ASSERT_NE(theirs, stacking.end());
   EXPECT_GT(ours, theirs) << "quenda3 is below the raised window";
 }
 
 TEST_F(FrameE2e, AClickLeavesTheActiveWindowAsItIs) {
-  XWindow editor = Ours(200, 80, 400, 200, "korvane-editor");
-  ASSERT_TRUE(x.Activate(editor));
+  Receiver receiver(x);
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
   PointAtClient(300, 150);
-  x.Click();
+  Click();
   std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(x.ActiveWindow(), editor);
-  EXPECT_NE(x.FocusedWindow(), window);
+  EXPECT_EQ(x.ActiveWindow(), receiver.window());
+  EXPECT_NE(FocusedWindow(x), window);
 }
 
-TEST_F(FrameE2e, APressGivesTheFocusBackToTheLastWindowTypedInto) {
-  XWindow editor = Ours(200, 80, 400, 200, "korvane-editor");
-  ASSERT_TRUE(x.Activate(editor));
-  PointAtClient(300, 150);  // quenda3 notes the editor as the target
+TEST_F(FrameE2e, APressGivesTheFocusBackToTheReceivingProgram) {
+  Receiver receiver(x);
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  PointAtClient(300, 150);  // quenda3 notes the receiver as its target
   // Then quenda3's own window takes the focus.
-  x.Focus(window);
+  GiveFocus(x, window);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s)) << "the window manager did not follow";
-  x.Click();
-  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == editor && x.FocusedWindow() == editor; }, 3s))
-      << "active " << x.ActiveWindow() << " focus " << x.FocusedWindow() << " editor " << editor;
+  Click();
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window(); },
+                        3s))
+      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver " << receiver.window();
 }
 
 TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
   Point o = FrameDecor::ClientOrigin();
   x.MovePointer(home.x + o.x + 100, home.y + o.y + 41);
-  Geometry moved = x.Settled(window);
-  EXPECT_EQ(moved, (Geometry{home.x - 50, home.y - 20, home.width, home.height})) << ToString(moved);
+  Geometry moved = Settled(x, window);
+  EXPECT_EQ(Str(moved), Str({home.x - 50, home.y - 20, home.width, home.height}));
 
   // Over the caption strip the window stays; from then on it keeps a quarter
   // of the screen width to the right while it follows.
   x.MovePointer(moved.x + 200, moved.y + FrameDecor::kBorder + 10);
-  EXPECT_EQ(x.Settled(window), moved);
+  EXPECT_EQ(Str(Settled(x, window)), Str(moved));
   x.MovePointer(moved.x + o.x + 100, moved.y + o.y + 41);
-  Geometry shifted = x.Settled(window);
-  EXPECT_EQ(shifted, (Geometry{home.x + 1280 / 4 - 50, home.y - 20, home.width, home.height})) << ToString(shifted);
+  Geometry shifted = Settled(x, window);
+  EXPECT_EQ(Str(shifted), Str({home.x + 1280 / 4 - 50, home.y - 20, home.width, home.height}));
 }
 
 TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
   int grabX = home.x + 300;
   int grabY = home.y + FrameDecor::kBorder + 10;
   x.MovePointer(grabX, grabY);
-  ASSERT_EQ(x.Settled(window), home);
+  ASSERT_EQ(Str(Settled(x, window)), Str(home));
   x.Button(true);
   for (int step = 1; step <= 5; ++step) {
     x.MovePointer(grabX + 20 * step, grabY - 40 * step);
     std::this_thread::sleep_for(30ms);
   }
   x.Button(false);
-  Geometry dropped = x.Settled(window);
-  EXPECT_EQ(dropped, (Geometry{home.x + 100, home.y - 200, home.width, home.height})) << ToString(dropped);
+  EXPECT_EQ(Str(Settled(x, window)), Str({home.x + 100, home.y - 200, home.width, home.height}));
 }
 
 TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
@@ -173,9 +161,9 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
     // The Zoom key of page 拼1 is in row 0, three columns left of the anchor column 4.
     Point zoom = TenColumnCell(now, 1, 0);
     PointAtClient(zoom.x, zoom.y);
-    x.Click();
-    now = x.Settled(window);
-    EXPECT_EQ(now, presets[i]) << ToString(now);
+    Click();
+    now = Settled(x, window);
+    EXPECT_EQ(Str(now), Str(presets[i]));
   }
 }
 
