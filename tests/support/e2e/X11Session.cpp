@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -216,9 +217,19 @@ Receiver::Receiver(X11Session& x, const std::string& title) : x_(x) {
 
 void Receiver::Focus() {
   if (!window_) return;
-  x_.Activate(window_);
-  WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(5));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  // The window manager may announce the window active before its input focus
+  // reaches the line edit: probe with a blank until one arrives, then erase it.
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    x_.Activate(window_);
+    WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(2));
+    const std::string before = Text();
+    x_.TapKeysym(XK_space);
+    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::milliseconds(500))) {
+      x_.TapKeysym(XK_BackSpace);
+      WaitUntil([&] { return Text() == before; }, std::chrono::seconds(2));
+      return;
+    }
+  }
 }
 
 std::vector<std::string> Receiver::LogLines() {
