@@ -11,6 +11,7 @@
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
+#include "quenda3/frame/KeyLabelTables.h"
 
 namespace korvane::e2e {
 namespace {
@@ -76,7 +77,7 @@ TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
   std::vector<std::string> state = AtomList(x, window, "_NET_WM_STATE");
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
   EXPECT_FALSE(AcceptsInput(x, window));
-  EXPECT_EQ(x.Title(window), kProductTitle);
+  EXPECT_EQ(x.Title(window), H218);
   EXPECT_NE(x.ActiveWindow(), window);
 }
 
