@@ -15,6 +15,9 @@ namespace {
 
 constexpr auto kIdleRestore = std::chrono::milliseconds(100);
 constexpr auto kNewMappingPace = std::chrono::milliseconds(10);
+// The user may switch layouts while the program runs: the keymap is read
+// again when it is older than this and no spare keycode is in use.
+constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
 
 // Keysym of a virtual key (the base, unshifted symbol of its key).
 unsigned long KeysymOfVk(uint16_t vk) {
@@ -140,6 +143,7 @@ void XTestKeyOutput::LoadKeymap() {
   KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode_), count, &keysymsPerKeycode_);
   keymap_.assign(syms, syms + static_cast<size_t>(count) * static_cast<size_t>(keysymsPerKeycode_));
   XFree(syms);
+  keymapLoaded_ = Clock::now();
   pool_.clear();
   for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
     bool empty = true;
@@ -151,6 +155,10 @@ void XTestKeyOutput::LoadKeymap() {
   if (pool_.empty()) {
     std::fprintf(stderr, "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
+}
+
+void XTestKeyOutput::ReloadKeymapIfStale() {
+  if (keysymOnSpare_.empty() && Clock::now() - keymapLoaded_ > kKeymapMaxAge) LoadKeymap();
 }
 
 bool XTestKeyOutput::FindKeysym(unsigned long keysym, KeyPlace* place) const {
@@ -217,6 +225,7 @@ void XTestKeyOutput::Fake(unsigned keycode, bool down) {
 void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
   if (display_ == nullptr) return;
   std::lock_guard<std::mutex> lock(mutex_);
+  ReloadKeymapIfStale();
   for (const KeyRecord& r : records) {
     const bool down = (r.flags & kKeyEventKeyUp) == 0;
     if (r.flags & kKeyEventUnicode) {
@@ -253,6 +262,7 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   int16_t us = UsLayoutKeyScan(ch);
   if (us == -1) return -1;
   std::lock_guard<std::mutex> lock(mutex_);
+  ReloadKeymapIfStale();
   KeyPlace place;
   if (!FindKeysym(KeysymOfChar(ch), &place)) return -1;
   unsigned long base = KeysymOfVk(static_cast<uint16_t>(us & 0xFF));

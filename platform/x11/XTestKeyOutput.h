@@ -52,6 +52,7 @@ class XTestKeyOutput : public KeyOutput {
   };
 
   void LoadKeymap();
+  void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed
   unsigned MapOnSpare(unsigned long keysym);
@@ -70,6 +71,7 @@ class XTestKeyOutput : public KeyOutput {
   std::map<unsigned, unsigned long> keysymOnSpare_;
   Clock::time_point lastNewMapping_{};
   Clock::time_point lastInput_{};
+  Clock::time_point keymapLoaded_{};
   char16_t pendingHighSurrogate_ = 0;
 
   std::mutex mutex_;
