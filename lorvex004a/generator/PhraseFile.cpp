@@ -22,10 +22,10 @@ std::vector<std::string_view> Split(std::string_view s, char sep) {
   }
 }
 
-// Four double-byte characters of code page 936, none of them a symbol.
-bool IsFourHanzi(std::string_view gbk) {
-  if (gbk.size() != 8) return false;
-  for (size_t i = 0; i < 8; i += 2) {
+// `characters` double-byte characters of code page 936, none of them a symbol.
+bool IsHanziWord(std::string_view gbk, std::size_t characters) {
+  if (characters == 0 || gbk.size() != 2 * characters) return false;
+  for (size_t i = 0; i < gbk.size(); i += 2) {
     unsigned char lead = static_cast<unsigned char>(gbk[i]);
     unsigned char trail = static_cast<unsigned char>(gbk[i + 1]);
     bool gb2312 = lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1;
@@ -38,7 +38,7 @@ bool IsFourHanzi(std::string_view gbk) {
 
 }  // namespace
 
-std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
+std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, std::size_t characters) {
   std::vector<Phrase> phrases;
   std::map<std::pair<std::string, std::vector<std::string>>, size_t> seen;
   skipped = 0;
@@ -48,7 +48,7 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
     std::vector<std::string_view> fields = Split(line, '\t');
     Phrase phrase;
     if (fields.size() >= 4) phrase.word = korvane::Utf8ToCp936(fields[0]);
-    bool ok = fields.size() >= 4 && IsFourHanzi(phrase.word);
+    bool ok = fields.size() >= 4 && IsHanziWord(phrase.word, characters);
     if (ok) {
       for (std::string_view token : Split(fields[1], ' ')) {
         if (token.empty()) continue;
@@ -56,7 +56,7 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
         if (syllable.empty()) ok = false;
         phrase.syllables.push_back(syllable);
       }
-      ok = ok && phrase.syllables.size() == 4;
+      ok = ok && phrase.syllables.size() == characters;
       std::string number(fields[2]);
       char* end = nullptr;
       phrase.frequency = std::strtoull(number.c_str(), &end, 10);
