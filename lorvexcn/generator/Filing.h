@@ -31,7 +31,8 @@ using KeyingRule = std::function<std::vector<Keying>(const Phrase&)>;
 
 // Keyings whose HeadCode no export of `exports` serves are left to the other
 // library of the family. Groups stand in ascending key order, entries in
-// ascending EntryCode order, each list most frequent first.
+// ascending EntryCode order, each list most frequent first (the order the
+// table builder keeps).
 FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports, const std::vector<Phrase>& phrases,
                      const KeyingRule& keyings);
 

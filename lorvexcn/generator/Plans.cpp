@@ -1,6 +1,8 @@
 #include "lorvexcn/generator/Plans.h"
 
 #include <cctype>
+#include <set>
+#include <utility>
 
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "lorvex004a/generator/PhraseFile.h"
@@ -15,6 +17,9 @@ constexpr LibraryPlan kPlans[] = {
     {Library::Lorvex001, 1},  {Library::Lorvex002b, 2}, {Library::Lorvex002a, 2}, {Library::Lorvex003b, 3},
     {Library::Lorvex003a, 3}, {Library::Lorvex004b, 4}, {Library::Lorvex0056, 5},
 };
+
+// The weight letter of the smallest weight (10).
+constexpr const char* kLeastWeight = "e";
 
 // The lines of the table whose word has `characters` characters (UTF-8: a
 // hanzi is three bytes), so each length is parsed once.
@@ -45,6 +50,17 @@ WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText) 
   WordsByLength words;
   std::size_t skipped = 0;
   words[1] = lorvex004a::gen::ParsePhrases(charsText, skipped, 1);
+  // A single character of the word table whose reading there is none of its
+  // readings in the character table is kept with that reading too, as its
+  // least used one: the word table counts on another scale.
+  std::set<std::pair<std::string, std::string>> readings;
+  for (const Phrase& p : words[1]) readings.emplace(p.word, p.syllables.front());
+  for (Phrase& p : lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, 1), skipped, 1)) {
+    if (!readings.emplace(p.word, p.syllables.front()).second) continue;
+    p.frequency = 0;
+    p.weight = kLeastWeight;
+    words[1].push_back(std::move(p));
+  }
   for (std::size_t n = 2; n < words.size(); ++n)
     words[n] = lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, n), skipped, n);
   return words;

@@ -31,7 +31,8 @@ std::string TablePrefix(korvane::dictionary::Library library);
 using WordsByLength = std::array<std::vector<Phrase>, 6>;
 
 // Single characters from the character-readings table (one phrase per
-// reading), words of two to five characters from the word table.
+// reading) and the readings the word table adds, words of two to five
+// characters from the word table.
 WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText);
 
 void WriteLibraryReport(std::ostream& out, const LibraryPlan& plan,
