@@ -161,9 +161,9 @@ TEST_P(Tables, EveryRecordCarriesTheWholePinyinOfItsWordAndComesMostWeightyFirst
         ASSERT_EQ(tab - high, 2 * c.characters);  // the word: two bytes a character
         EXPECT_EQ(static_cast<std::size_t>(std::count(code.begin(), code.end(), '-')), c.characters - 1);
         ASSERT_EQ(code.find_first_not_of("abcdefghijklmnopqrstuvwxyz-"), std::string::npos);
-        for (std::string_view letters :
-             {entry.firstSet, entry.lastSet, std::string_view(Spelled(key[0])), std::string_view(Spelled(key[1]))})
-          for (char letter : letters) EXPECT_NE(code.find(letter), std::string::npos) << letter;
+        const std::string letters =
+            std::string(entry.firstSet) + std::string(entry.lastSet) + Spelled(key[0]) + Spelled(key[1]);
+        for (char letter : letters) EXPECT_NE(code.find(letter), std::string::npos) << letter;
         const std::string weight = text.substr(tab + 1);
         ASSERT_EQ(weight.size(), 1u);
         const std::string_view value = korvane::dictionary::WeightLetterValue(weight[0]);
