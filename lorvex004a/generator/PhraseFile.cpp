@@ -5,22 +5,12 @@
 #include <utility>
 
 #include "lorvex004a/generator/PhraseKeys.h"
+#include "lorvex004a/generator/TextFile.h"
 #include "platform/Gbk.h"
 
 namespace lorvex004a::gen {
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    size_t hit = s.find(sep, start);
-    out.push_back(s.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
-    if (hit == std::string_view::npos) return out;
-    start = hit + 1;
-  }
-}
 
 // `characters` double-byte characters of code page 936, none of them a symbol.
 bool IsHanziWord(std::string_view gbk, std::size_t characters) {
@@ -42,15 +32,15 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, st
   std::vector<Phrase> phrases;
   std::map<std::pair<std::string, std::vector<std::string>>, size_t> seen;
   skipped = 0;
-  for (std::string_view line : Split(text, '\n')) {
+  for (std::string_view line : SplitText(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string_view> fields = Split(line, '\t');
+    std::vector<std::string_view> fields = SplitText(line, '\t');
     Phrase phrase;
     if (fields.size() >= 4) phrase.word = korvane::Utf8ToCp936(fields[0]);
     bool ok = fields.size() >= 4 && IsHanziWord(phrase.word, characters);
     if (ok) {
-      for (std::string_view token : Split(fields[1], ' ')) {
+      for (std::string_view token : SplitText(fields[1], ' ')) {
         if (token.empty()) continue;
         std::string syllable = NormaliseSyllable(token);
         if (syllable.empty()) ok = false;

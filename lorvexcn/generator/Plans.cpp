@@ -6,6 +6,7 @@
 
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "lorvex004a/generator/PhraseFile.h"
+#include "lorvex004a/generator/TextFile.h"
 
 namespace lorvexcn::gen {
 
@@ -19,20 +20,14 @@ constexpr LibraryPlan kPlans[] = {
 };
 
 // The weight letter of the smallest weight (10).
-constexpr const char* kLeastWeight = "e";
+constexpr char kLeastWeight = 'e';
 
 // The lines of the table whose word has `characters` characters (UTF-8: a
 // hanzi is three bytes), so each length is parsed once.
 std::string LinesOfLength(std::string_view text, std::size_t characters) {
   std::string out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view line : lorvex004a::gen::SplitText(text, '\n'))
     if (line.find('\t') == 3 * characters) out.append(line).push_back('\n');
-  }
   return out;
 }
 
@@ -58,7 +53,7 @@ WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText) 
   for (Phrase& p : lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, 1), skipped, 1)) {
     if (!readings.emplace(p.word, p.syllables.front()).second) continue;
     p.frequency = 0;
-    p.weight = kLeastWeight;
+    p.weight.assign(1, kLeastWeight);
     words[1].push_back(std::move(p));
   }
   for (std::size_t n = 2; n < words.size(); ++n)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
+#include "lorvex004a/generator/TextFile.h"
 #include "platform/Gbk.h"
 
 namespace lorvexcn::gen {
@@ -24,17 +25,6 @@ unsigned LetterSet(std::string_view s) {
   for (char c : s)
     if (c >= 'a' && c <= 'z') set |= 1u << (c - 'a');
   return set;
-}
-
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    size_t tab = line.find('\t', start);
-    out.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-    if (tab == std::string_view::npos) return out;
-    start = tab + 1;
-  }
 }
 
 }  // namespace
@@ -60,15 +50,10 @@ Keying SyllableKeying(std::string_view syllable) {
 
 ReadingLetters ParseReadingLetters(std::string_view text) {
   ReadingLetters out;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
+  for (std::string_view line : lorvex004a::gen::SplitText(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string_view> fields = Fields(line);
+    std::vector<std::string_view> fields = lorvex004a::gen::SplitText(line, '\t');
     if (fields.size() < 2) continue;
     out[korvane::Utf8ToCp936(fields[0])] += std::string(fields[1]);
   }

@@ -7,7 +7,6 @@
 // For every library it writes <out>/<library>_*.bin and <out>/<library>_data.S
 // (library in lower case, "lorvex001" ...).
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -19,20 +18,12 @@
 #include "lorvex004a/generator/ListEncoding.h"
 #include "lorvex004a/generator/PhraseFile.h"
 #include "lorvex004a/generator/TableBuilder.h"
+#include "lorvex004a/generator/TextFile.h"
 #include "lorvexcn/generator/Filing.h"
 #include "lorvexcn/generator/Plans.h"
 #include "lorvexcn/generator/WordKeys.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return true;
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: lorvexcn_generator --words FILE --chars FILE --out DIR [--report FILE]\n");
@@ -45,23 +36,18 @@ int main(int argc, char** argv) {
   using namespace lorvexcn::gen;
   namespace dict = korvane::dictionary;
   std::string wordsPath, charsPath, outDir, reportPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string* target = nullptr;
-    if (!std::strcmp(argv[i], "--words")) target = &wordsPath;
-    else if (!std::strcmp(argv[i], "--chars")) target = &charsPath;
-    else if (!std::strcmp(argv[i], "--out")) target = &outDir;
-    else if (!std::strcmp(argv[i], "--report")) target = &reportPath;
-    if (!target || i + 1 >= argc) return Usage();
-    *target = argv[++i];
-  }
-  if (wordsPath.empty() || charsPath.empty() || outDir.empty()) return Usage();
+  const lorvex004a::gen::Option options[] = {
+      {"--words", &wordsPath}, {"--chars", &charsPath}, {"--out", &outDir}, {"--report", &reportPath}};
+  if (!lorvex004a::gen::ParseOptions(argc, argv, options) || wordsPath.empty() || charsPath.empty() ||
+      outDir.empty())
+    return Usage();
 
   std::string charsText, wordsText;
-  if (!ReadFile(charsPath, charsText)) {
+  if (!lorvex004a::gen::ReadFile(charsPath, charsText)) {
     std::fprintf(stderr, "%s: cannot read the character readings\n", charsPath.c_str());
     return 1;
   }
-  if (!ReadFile(wordsPath, wordsText)) {
+  if (!lorvex004a::gen::ReadFile(wordsPath, wordsText)) {
     std::fprintf(stderr, "%s: cannot read the word table\n", wordsPath.c_str());
     return 1;
   }

@@ -46,7 +46,9 @@ TEST_F(Examples, SyllableBaGivesBaAndBaMostFrequentFirst) {
     ASSERT_EQ(c.weight.size(), 1u) << c.weight;
     const std::string value(korvane::dictionary::WeightLetterValue(c.weight[0]));
     ASSERT_FALSE(value.empty()) << c.weight;
-    if (previous >= 0) EXPECT_LE(std::stol(value), previous);
+    if (previous >= 0) {
+      EXPECT_LE(std::stol(value), previous);
+    }
     previous = std::stol(value);
   }
   const auto pos = [&](const char* w) { return std::find(words.begin(), words.end(), korvane::Utf8ToCp936(w)); };

@@ -100,13 +100,17 @@ TEST_P(Tables, GroupsAndEntriesStandInByteOrderAndEachEntryIsTheRestsOfItsWords)
     for (std::uint32_t g = head.firstGroup; g < head.firstGroup + head.groupCount; ++g) {
       const std::string key = KeyOf(t.groups[g]);
       EXPECT_EQ(key[0], head.headCode);
-      if (g > head.firstGroup) EXPECT_LT(KeyOf(t.groups[g - 1]), key);
+      if (g > head.firstGroup) {
+        EXPECT_LT(KeyOf(t.groups[g - 1]), key);
+      }
       ASSERT_GT(t.groups[g].entryCount, 0u) << key;
       for (std::uint32_t e = 0; e < t.groups[g].entryCount; ++e) {
         const EntryView entry = View(t, t.groups[g].firstEntry + e);
         EXPECT_EQ(entry.code, lorvex004a::MakeEntryCode(key, entry.firstSet, entry.lastSet));
         EXPECT_EQ(entry.code.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789/^"), std::string_view::npos);
-        if (e > 0) EXPECT_LT(View(t, t.groups[g].firstEntry + e - 1).code, entry.code);
+        if (e > 0) {
+          EXPECT_LT(View(t, t.groups[g].firstEntry + e - 1).code, entry.code);
+        }
       }
     }
   }
@@ -169,7 +173,9 @@ TEST_P(Tables, EveryRecordCarriesTheWholePinyinOfItsWordAndComesMostWeightyFirst
         const std::string_view value = korvane::dictionary::WeightLetterValue(weight[0]);
         ASSERT_FALSE(value.empty());
         const long v = std::stol(std::string(value));
-        if (previous >= 0) EXPECT_LE(v, previous);
+        if (previous >= 0) {
+          EXPECT_LE(v, previous);
+        }
         previous = v;
         ++records;
       }
