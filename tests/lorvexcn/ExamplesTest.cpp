@@ -102,6 +102,20 @@ TEST_F(Examples, ZhongGuoIsAskedAsTheProgramAsksIt) {
   const std::vector<std::string> words = Words(model.Lookup(code));
   ASSERT_FALSE(words.empty());
   EXPECT_EQ(words.front(), korvane::Utf8ToCp936("中国"));  // 中国 tops its list
+  // The record as the reader gives it back: the entry its codes spell, the
+  // whole pinyin, the word, TAB, the weight letter.
+  const std::vector<std::string> records = model.Query(2, codes);
+  EXPECT_NE(std::find(records.begin(), records.end(), "0/o^ong/gu^zhong-guo" + korvane::Utf8ToCp936("中国") + "\tD"),
+            records.end());
+}
+
+TEST_F(Examples, AWordWhoseFirstSyllableIsAVowelHasAnEntryWithAnEmptyFirstSet) {
+  const std::vector<std::string> records = model.Query(2, model.WordCodes(model.Compose({"a", "yi"})));
+  const std::string word = korvane::Utf8ToCp936("阿姨");
+  bool found = false;
+  for (const std::string& record : records)
+    found = found || (CandidateModel::WordOf(record).word == word && record.rfind("a/i^/y^a-yi", 0) == 0);
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Examples, AFourCharacterPhraseOfHeadDComesFromLorvex004b) {
