@@ -5,27 +5,17 @@
 #include <utility>
 
 #include "lorvex004a/generator/PhraseKeys.h"
+#include "lorvex004a/generator/TextFile.h"
 #include "platform/Gbk.h"
 
 namespace lorvex004a::gen {
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  size_t start = 0;
-  for (;;) {
-    size_t hit = s.find(sep, start);
-    out.push_back(s.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
-    if (hit == std::string_view::npos) return out;
-    start = hit + 1;
-  }
-}
-
-// Four double-byte characters of code page 936, none of them a symbol.
-bool IsFourHanzi(std::string_view gbk) {
-  if (gbk.size() != 8) return false;
-  for (size_t i = 0; i < 8; i += 2) {
+// `characters` double-byte characters of code page 936, none of them a symbol.
+bool IsHanziWord(std::string_view gbk, std::size_t characters) {
+  if (characters == 0 || gbk.size() != 2 * characters) return false;
+  for (size_t i = 0; i < gbk.size(); i += 2) {
     unsigned char lead = static_cast<unsigned char>(gbk[i]);
     unsigned char trail = static_cast<unsigned char>(gbk[i + 1]);
     bool gb2312 = lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1;
@@ -38,25 +28,25 @@ bool IsFourHanzi(std::string_view gbk) {
 
 }  // namespace
 
-std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped) {
+std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, std::size_t characters) {
   std::vector<Phrase> phrases;
   std::map<std::pair<std::string, std::vector<std::string>>, size_t> seen;
   skipped = 0;
-  for (std::string_view line : Split(text, '\n')) {
+  for (std::string_view line : SplitText(text, '\n')) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string_view> fields = Split(line, '\t');
+    std::vector<std::string_view> fields = SplitText(line, '\t');
     Phrase phrase;
     if (fields.size() >= 4) phrase.word = korvane::Utf8ToCp936(fields[0]);
-    bool ok = fields.size() >= 4 && IsFourHanzi(phrase.word);
+    bool ok = fields.size() >= 4 && IsHanziWord(phrase.word, characters);
     if (ok) {
-      for (std::string_view token : Split(fields[1], ' ')) {
+      for (std::string_view token : SplitText(fields[1], ' ')) {
         if (token.empty()) continue;
         std::string syllable = NormaliseSyllable(token);
         if (syllable.empty()) ok = false;
         phrase.syllables.push_back(syllable);
       }
-      ok = ok && phrase.syllables.size() == 4;
+      ok = ok && phrase.syllables.size() == characters;
       std::string number(fields[2]);
       char* end = nullptr;
       phrase.frequency = std::strtoull(number.c_str(), &end, 10);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lorvex004a/Tables.h"
+#include "lorvex004a/FamilyTables.h"
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "lorvex004a/generator/Placement.h"
 
@@ -38,7 +38,10 @@ struct BuiltTables {
 BuiltTables BuildTables(const std::vector<HeadGroups>& heads, const ListContents& contents,
                         const std::vector<Phrase>& phrases, const ListEncoder& encode);
 
-// Writes <dir>/lorvex004a_*.bin and <dir>/lorvex004a_data.S.
-bool WriteTables(const BuiltTables& tables, const std::string& dir, std::string& error);
+// Writes <dir>/<prefix>_*.bin and <dir>/<prefix>_data.S, whose hidden symbols
+// <prefix>_heads ... <prefix>_sizes are the ones LORVEX_FAMILY_TABLE_SYMBOLS
+// declares.
+bool WriteTables(const BuiltTables& tables, const std::string& dir, std::string& error,
+                 const std::string& prefix = "lorvex004a");
 
 }  // namespace lorvex004a::gen

@@ -3,7 +3,6 @@
 //
 //   lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <fstream>
 #include <sstream>
@@ -17,17 +16,9 @@
 #include "lorvex004a/generator/PhraseFile.h"
 #include "lorvex004a/generator/Placement.h"
 #include "lorvex004a/generator/TableBuilder.h"
+#include "lorvex004a/generator/TextFile.h"
 
 namespace {
-
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream buffer;
-  buffer << file.rdbuf();
-  text = buffer.str();
-  return true;
-}
 
 int Usage() {
   std::fprintf(stderr, "usage: lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]\n");
@@ -40,16 +31,9 @@ int main(int argc, char** argv) {
   using namespace lorvex004a;
   using namespace lorvex004a::gen;
   std::string dataDir, outDir, phrasePath, reportPath;
-  for (int i = 1; i < argc; ++i) {
-    std::string* target = nullptr;
-    if (!std::strcmp(argv[i], "--data")) target = &dataDir;
-    else if (!std::strcmp(argv[i], "--out")) target = &outDir;
-    else if (!std::strcmp(argv[i], "--phrases")) target = &phrasePath;
-    else if (!std::strcmp(argv[i], "--report")) target = &reportPath;
-    if (!target || i + 1 >= argc) return Usage();
-    *target = argv[++i];
-  }
-  if (dataDir.empty() || outDir.empty()) return Usage();
+  const Option options[] = {{"--data", &dataDir}, {"--out", &outDir}, {"--phrases", &phrasePath},
+                            {"--report", &reportPath}};
+  if (!ParseOptions(argc, argv, options) || dataDir.empty() || outDir.empty()) return Usage();
 
   const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
   if (exports.size() != static_cast<std::size_t>(kExportCount)) {

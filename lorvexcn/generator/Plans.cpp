@@ -1,0 +1,86 @@
+#include "lorvexcn/generator/Plans.h"
+
+#include <cctype>
+#include <set>
+#include <utility>
+
+#include "lorvex004a/generator/KeyGroupFile.h"
+#include "lorvex004a/generator/PhraseFile.h"
+#include "lorvex004a/generator/TextFile.h"
+
+namespace lorvexcn::gen {
+
+namespace {
+
+using korvane::dictionary::Library;
+
+constexpr LibraryPlan kPlans[] = {
+    {Library::Lorvex001, 1},  {Library::Lorvex002b, 2}, {Library::Lorvex002a, 2}, {Library::Lorvex003b, 3},
+    {Library::Lorvex003a, 3}, {Library::Lorvex004b, 4}, {Library::Lorvex0056, 5},
+};
+
+// The weight letter of the smallest weight (10).
+constexpr char kLeastWeight = 'e';
+
+// The lines of the table whose word has `characters` characters (UTF-8: a
+// hanzi is three bytes), so each length is parsed once.
+std::string LinesOfLength(std::string_view text, std::size_t characters) {
+  std::string out;
+  for (std::string_view line : lorvex004a::gen::SplitText(text, '\n'))
+    if (line.find('\t') == 3 * characters) out.append(line).push_back('\n');
+  return out;
+}
+
+}  // namespace
+
+std::span<const LibraryPlan> Plans() { return kPlans; }
+
+std::string TablePrefix(Library library) {
+  std::string name = korvane::dictionary::LibraryName(library);
+  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
+}
+
+WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText) {
+  WordsByLength words;
+  std::size_t skipped = 0;
+  words[1] = lorvex004a::gen::ParsePhrases(charsText, skipped, 1);
+  // A single character of the word table whose reading there is none of its
+  // readings in the character table is kept with that reading too, as its
+  // least used one: the word table counts on another scale.
+  std::set<std::pair<std::string, std::string>> readings;
+  for (const Phrase& p : words[1]) readings.emplace(p.word, p.syllables.front());
+  for (Phrase& p : lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, 1), skipped, 1)) {
+    if (!readings.emplace(p.word, p.syllables.front()).second) continue;
+    p.frequency = 0;
+    p.weight.assign(1, kLeastWeight);
+    words[1].push_back(std::move(p));
+  }
+  for (std::size_t n = 2; n < words.size(); ++n)
+    words[n] = lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, n), skipped, n);
+  return words;
+}
+
+void WriteLibraryReport(std::ostream& out, const LibraryPlan& plan,
+                        std::span<const korvane::dictionary::ExportInfo> exports, const FiledWords& filed,
+                        const lorvex004a::gen::BuiltTables& tables) {
+  std::size_t words = 0, shortened = 0, records = 0, entries = 0, groups = 0;
+  out << '\n' << korvane::dictionary::LibraryName(plan.library) << " (words of " << plan.characters
+      << (plan.characters == 1 ? " character" : " characters") << ")\n";
+  out << "ordinal head groups entries words shortened-keyings records\n";
+  for (std::size_t h = 0; h < exports.size(); ++h) {
+    const lorvex004a::gen::HeadStats& s = tables.stats[h];
+    const FilingStats& f = filed.stats[h];
+    out << exports[h].ordinal << ' ' << lorvex004a::gen::GroupFileStem(exports[h].head) << ' ' << s.groups << ' '
+        << s.entries << ' ' << f.words << ' ' << f.shortened << ' ' << s.records << '\n';
+    words += f.words;
+    shortened += f.shortened;
+    records += s.records;
+    entries += s.entries;
+    groups += s.groups;
+  }
+  out << "total: " << words << " words, " << shortened << " shortened keyings, " << groups << " groups, " << entries
+      << " entries, " << records << " records, " << tables.lists.size() << " list bytes\n";
+}
+
+}  // namespace lorvexcn::gen

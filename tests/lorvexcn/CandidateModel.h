@@ -1,0 +1,74 @@
+// The program's Chinese candidate lookup, step by step as the lookup pages
+// describe it, over the real libraries and readers: composition codes from
+// spelled syllables (CMainFrame::CompactSyllable), the query codes
+// (CMainFrame::ToLibraryKey), the family query (QueryWordLibraries), the
+// record's comparison pinyin (CMainFrame::FromLibraryKey and the reading
+// table) and the two filters of an exact match. Loose matches, which need
+// the marker letters of real strokes, are not modelled.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/FakeKeyOutput.h"
+#include "platform/FakeWindowHost.h"
+#include "platform/Launcher.h"
+#include "quenda3/frame/MainFrame.h"
+
+namespace lorvexcn::testing {
+
+struct QueryCodes {
+  std::string first, last;
+};
+
+struct Candidate {
+  std::string word;    // code page 936
+  std::string weight;  // the weight text of the record
+};
+
+struct FrameParts {
+  korvane::FakeKeyOutput keys;
+  korvane::FakeWindowHost host;
+  korvane::FakeLauncher launcher;
+};
+
+class CandidateModel : private FrameParts {
+ public:
+  // The composition of spelled syllables: each in compact code, joined by "-"
+  // ("zhong", "guo" -> "ZoG-guo").
+  std::string Compose(const std::vector<std::string>& spelled);
+
+  // The codes the per-syllable lookup sends for one compact syllable (a
+  // one-letter syllable is completed by its default final), and those the
+  // word lookup sends for a joined code of two or more syllables.
+  QueryCodes SyllableCodes(const std::string& syllable);
+  QueryCodes WordCodes(const std::string& joined);
+
+  // The records the family of the word length returns for the codes.
+  std::vector<std::string> Query(int wordLength, const QueryCodes& codes);
+
+  // The record's comparison pinyin, and whether an exact match accepts the
+  // record for the composition code (one syllable or the joined syllables).
+  std::string RecordPinyin(const std::string& record);
+  bool Accepts(const std::string& record, const std::string& code);
+
+  // The accepted candidates of a composition code in record order: one
+  // syllable asks the single characters, n syllables the words of length n.
+  std::vector<Candidate> Lookup(const std::string& code);
+
+  static Candidate WordOf(const std::string& record);
+  static int SyllableCount(const std::string& code);
+
+ private:
+  // The codes of a first-code piece and a last-code piece.
+  QueryCodes PieceCodes(const std::string& first, const std::string& last);
+
+  korvane::CMainFrame frame_{keys, host, launcher};
+};
+
+// HasForeignLetter and InnerLettersInOrder of the candidate filters.
+bool HasForeignLetter(const std::string& text, const std::string& code);
+bool InnerLettersInOrder(const std::string& code, const std::string& text);
+
+}  // namespace lorvexcn::testing
