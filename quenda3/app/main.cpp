@@ -8,6 +8,7 @@
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
+#include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -27,5 +28,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quenda3: cannot create the main window\n");
     return 1;
   }
+  quenda.MainFrame()->ChineseLibraries = &korvane::LinkedChineseLibraries();
   return application.exec();
 }
