@@ -2,8 +2,31 @@
 
 namespace korvane {
 
+// The stock list file, in the current directory.
+static const char kStockListFile[] = "股票.txt";
+
+// The companion program, looked up by the launcher.
+static const char kCompanionProgram[] = "pelmora";
+
+// Every member starts at the initial value its declaration gives; the
+// constructor adds the first page, the home position, the lists and the
+// companion program. The window does not exist yet: PreCreateWindow creates it.
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
-    : Keys(keys), Host(host), Programs(launcher) {}
+    : Keys(keys), Host(host), Programs(launcher) {
+  Rect workArea = Host.WorkArea();
+  SetPage(9);
+  WindowX = 0;
+  WindowY = (2 * Host.FullScreenHeight() - workArea.Height()) >> 1;
+  LoadStockQuickList(kStockListFile);
+  BuildPunctuationSymbolList();
+  BuildMathSymbolList();
+  RebuildSymbolBar();
+  TypedLine.push_back("send keys");
+  ShowTypedLine();
+  // A program that cannot be started is reported by the launcher; the window
+  // works without it.
+  Programs.Start(kCompanionProgram, {});
+}
 
 CMainFrame::~CMainFrame() = default;
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Canvas.h"
 #include "platform/KeyOutput.h"
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
@@ -36,7 +37,7 @@ class CMainFrame {
   CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
-  ~CMainFrame();
+  virtual ~CMainFrame();
 
   // ---------------------------------------------------------------------
   // Window-wide state (one main window per program).
@@ -143,6 +144,153 @@ class CMainFrame {
 
   // ---------------------------------------------------------------------
   // Frame: start-up, pages, geometry, dispatch, hit-testing, painting.
+
+  // Start-up (Startup.cpp). PreCreateWindow gives the window its start size,
+  // creates it and computes the key cells of the first page; false when the
+  // window could not be created. LoadStockQuickList appends the lines of the
+  // stock list file (GBK text) to StockQuickList, or the built-in list when
+  // the file gives no line.
+  bool PreCreateWindow();
+  void LoadStockQuickList(const std::string& fileName);
+
+  // Pages, size presets and painting (Pages.cpp). OnEraseBkgnd paints the
+  // whole client area into dc, the off-screen image of one paint
+  // (WindowWidth x WindowHeight), which the window then copies in one step.
+  void SetPage(int page);
+  bool IsPage(int page) const { return page >= 0 && page < 10 && PageFlags[page] == 1; }
+  int ShownPage() const;  // the page whose flag is 1, or -1
+  void ComputeKeyCells();
+  void CycleWindowSize();
+  bool OnEraseBkgnd(Canvas& dc);
+  void DrawGridLines(Canvas& dc);
+  void DrawStrokeGuides(Canvas& dc);
+
+  // Mouse input dispatch and the target window (Dispatch.cpp). Client points
+  // for the button and move handlers, screen points for the others.
+  void OnLButtonDown(unsigned flags, Point point);
+  void OnLButtonDblClk(unsigned flags, Point point);
+  void OnMouseMove(unsigned flags, Point point);
+  void OnLButtonUp(unsigned flags, Point point);
+  int OnNcHitTest(Point screen);
+  void OnNcLButtonUp(int hitTest, Point screen);
+  void OnMoving(int side, Rect& proposed);
+  void PreTranslateMessage();
+  void RestoreTargetFocus();
+  // The hit-tests of the page shown, into HitColumn/HitRow and FineColumn/FineRow.
+  void HitTestPage(Point point);
+
+  // Stroke and composition state (StrokeState.cpp).
+  void BeginStroke(unsigned flags, Point point);
+  void EndStroke(unsigned flags, Point point);
+  void ResetComposition();
+  void ClearCandidates();
+  void ClampAnchorForTenColumns();
+  void ClampAnchorForElevenColumns();
+
+  // Hit-testing (HitTest.cpp): (column output, row output, x, y).
+  // AxisPosition is the rule they share: the position k of coordinate v on
+  // an axis of count positions of unit pixels, k * unit < v <= (k + 1) * unit
+  // (0 for v = 0), OFF_GRID below the axis or beyond its last position.
+  static int AxisPosition(int v, int unit, int count);
+  void HitTestCell(int& column, int& row, int x, int y);
+  void HitTestFine(int& column, int& row, int x, int y);
+  void HitTestFineColumn(int& column, int& row, int x, int y);
+
+  // Key-cell and band painting (CellPainters.cpp). A label array is given by
+  // a reference to the element that index 0 stands for.
+  void DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                   const CString& label);
+  void DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                          const CString& labels);
+  void DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                           const CString& labels);
+  void DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c, int r,
+                       Canvas& dc, const CString& labels);
+  void DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
+                           Canvas& dc, const CString& labels);
+  void DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                       const CString& labels);
+  void DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                              const CString& labels);
+  void FillKeyAreaBand(Canvas& dc);
+  void FillTopRowBand(Canvas& dc);
+  void FillMiddleRowsBand(Canvas& dc);
+  void FillRow2Band(Canvas& dc);
+  void FillBottomRowBand(Canvas& dc);
+  void FillBottomRowBandWide(Canvas& dc);
+  void FillBottomRowWhite(Canvas& dc);
+  void DrawPickedPrefixBar(Canvas& dc, int& unit);
+
+  // Handlers supplied by the pages and the bars. The dispatch and the paint
+  // above call them; they are virtual so that a test can stand in for all of
+  // them. PendingHandlers.cpp holds the least each one needs until the file of
+  // its page or bar defines it; that file then removes it from there.
+  //   Special keyboard pages: 0 standard keyboard, 1 keypad, 2 stock keypad, 3 radical page.
+  virtual void HitTestStandardKeyboard(int& column, int& row, int x, int y);
+  virtual void HitTestKeypad(int& column, int& row, int x, int y);
+  virtual void HitTestStockKeypad(int& column, int& row, int x, int y);
+  virtual void HitTestRadicalCell(int& column, int& row, int x, int y);
+  virtual void OnStandardKeyboardButtonDown(unsigned flags, Point point, const uint16_t* layer);
+  virtual void OnStandardKeyboardButtonUp(unsigned flags, Point point);
+  virtual void OnKeypadButtonDown(unsigned flags, Point point);
+  virtual void OnKeypadButtonUp(unsigned flags, Point point);
+  virtual void OnStockKeypadButtonDown(unsigned flags, Point point);
+  virtual void OnStockKeypadButtonUp(unsigned flags, Point point);
+  virtual void OnRadicalPageButtonDown(unsigned flags, Point point);
+  virtual void OnRadicalPageButtonUp(unsigned flags, Point point);
+  virtual void DoubleRadicalCode();
+  virtual void LoadDefaultStockList();
+  virtual void DrawStandardKeyboardPage(Canvas& dc);
+  virtual void DrawKeypadPage(Canvas& dc);
+  virtual void DrawStockKeypadPage(Canvas& dc);
+  virtual void DrawRadicalPage(Canvas& dc);
+  // The two layers (normal, Fn) of the standard keyboard page: five rows of
+  // 17, 17, 16, 17 and 13 virtual keys from the row bases 0, 17, 34, 50, 67.
+  static const uint16_t VkLayoutTable[2][80];
+  //   Letter pages: 5 PY3, 6 拼2, 7 英2, 8 英1, 9 拼1.
+  virtual void StartPinyinTenColumnStroke(unsigned flags, Point point);
+  virtual void StartPinyin2Stroke(unsigned flags, Point point);
+  virtual void StartEnglish2Stroke(unsigned flags, Point point);
+  virtual void StartEnglish1Stroke(unsigned flags, Point point);
+  virtual void PickTenColumnLabel(unsigned flags, Point point);
+  virtual void PickPinyin2Label(unsigned flags, Point point);
+  virtual void PickEnglish2Label(unsigned flags, Point point);
+  virtual void TrackPinyinStroke(unsigned flags, Point point);
+  virtual void TrackEnglish1Stroke(unsigned flags, Point point);
+  virtual void TrackPinyin2Stroke(unsigned flags, Point point);
+  virtual void TrackEnglish2Stroke(unsigned flags, Point point);
+  virtual void ReleasePinyinLetter(unsigned flags, Point point);
+  virtual void ReleaseEnglish2Letter(unsigned flags, Point point);
+  virtual void ReleaseEnglish1Letter(unsigned flags, Point point);
+  virtual void OnTenColumnButtonUp(unsigned flags, Point point);
+  virtual void OnPinyin2ButtonUp();
+  virtual void OnEnglish2ButtonUp();
+  virtual void DrawPinyinTenColumnPage(Canvas& dc);
+  virtual void DrawPinyin2Page(Canvas& dc);
+  virtual void DrawEnglish2Page(Canvas& dc);
+  virtual void DrawEnglish1Page(Canvas& dc);
+  //   Candidate, word, symbol and stock bars.
+  virtual void BuildPunctuationSymbolList();
+  virtual void BuildMathSymbolList();
+  virtual void RebuildSymbolBar();
+  virtual void ShowTypedLine();
+  virtual void PaintSymbolBar(Canvas& dc);
+  virtual void PaintStockBar(Canvas& dc);
+  virtual void OnCandidateBarButtonDown(unsigned flags, Point point);
+  virtual void OnCandidateBarMouseMove(unsigned flags, Point point);
+  virtual void OnCandidateBarButtonUp(unsigned flags, Point point);
+  virtual void OnWordBarButtonDown(unsigned flags, Point point);
+  virtual void OnWordBarMouseMove(unsigned flags, Point point);
+  virtual void OnWordBarButtonUp(unsigned flags, Point point);
+  virtual void OnSymbolBarButtonDown(unsigned flags, Point point);
+  virtual void OnSymbolBarMouseMove(unsigned flags, Point point);
+  virtual void OnSymbolBarButtonUp(unsigned flags, Point point);
+  virtual void OnStockBarButtonDown(unsigned flags, Point point);
+  virtual void OnStockBarMouseMove(unsigned flags, Point point);
+  virtual void OnStockBarButtonUp(unsigned flags, Point point);
+  virtual void ExpandPinyin(CString& text);
+  virtual void GetTotalItemLength(CStringArray& items, int& length);
+  virtual void GetFirstItemLength(CStringArray& items, int& length);
 
   // ---------------------------------------------------------------------
   // Stroke analysis and pinyin composition (quenda3/stroke).

@@ -1,0 +1,44 @@
+// Canvas on a QPainter over a QImage: the off-screen image of one paint.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include "platform/Canvas.h"
+
+namespace korvane {
+
+QColor ToQColor(COLORREF colour);
+COLORREF FromQColor(const QColor& colour);
+
+// The QFont that stands for a Font: the face (GBK) as the family, the pixel
+// size chosen so that the character cell is the requested height, the width
+// as a stretch of the face's own average character width.
+QFont ToQFont(const Font& font);
+
+class QImageCanvas : public Canvas {
+ public:
+  // Draws into image, which must outlive the canvas.
+  explicit QImageCanvas(QImage& image);
+
+  int Width() const override;
+  int Height() const override;
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override;
+  void SetTextColor(COLORREF colour) override;
+  void SetBkColor(COLORREF colour) override;
+  void SetBkOpaque(bool opaque) override;
+  void SelectFont(const Font& font) override;
+  void TextOut(int x, int y, const std::string& gbk) override;
+  TextSize GetTextExtent(const std::string& gbk) override;
+
+ private:
+  QImage& image_;
+  QPainter painter_;
+  QColor text_{Qt::black};
+  QColor background_{Qt::white};
+  bool opaque_ = true;
+};
+
+}  // namespace korvane

@@ -1,0 +1,121 @@
+#include "platform/x11/X11Desktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace korvane {
+
+namespace {
+
+// Reads up to count 32-bit items of a property; an empty vector when the
+// property is missing or of another format.
+std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom property, Atom type,
+                                         long count) {
+  Atom actualType = 0;
+  int actualFormat = 0;
+  unsigned long items = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> result;
+  if (XGetWindowProperty(display, window, property, 0, count, False, type, &actualType, &actualFormat,
+                         &items, &after, &data) == Success &&
+      data != nullptr) {
+    if (actualFormat == 32) {
+      auto* values = reinterpret_cast<unsigned long*>(data);
+      result.assign(values, values + items);
+    }
+  }
+  if (data != nullptr) XFree(data);
+  return result;
+}
+
+// X errors that a check for a vanished window provokes are expected; this
+// handler notes them instead of ending the program.
+bool gErrorSeen = false;
+int NoteError(Display*, XErrorEvent*) {
+  gErrorSeen = true;
+  return 0;
+}
+
+}  // namespace
+
+X11Desktop::X11Desktop() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) std::fprintf(stderr, "korvane: cannot open the X display\n");
+}
+
+X11Desktop::~X11Desktop() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+unsigned long X11Desktop::InternAtom(const char* name) { return XInternAtom(display_, name, False); }
+
+Rect X11Desktop::Screen() {
+  if (display_ == nullptr) return {};
+  int screen = DefaultScreen(display_);
+  return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+Rect X11Desktop::WorkArea() {
+  Rect screen = Screen();
+  if (display_ == nullptr) return screen;
+  Window root = DefaultRootWindow(display_);
+  long desktop = 0;
+  std::vector<unsigned long> current = ReadCardinals(display_, root, InternAtom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+  if (!current.empty()) desktop = static_cast<long>(current[0]);
+  std::vector<unsigned long> area =
+      ReadCardinals(display_, root, InternAtom("_NET_WORKAREA"), XA_CARDINAL, 4 * (desktop + 1));
+  if (area.size() < static_cast<size_t>(4 * (desktop + 1))) return screen;
+  const unsigned long* a = &area[static_cast<size_t>(4 * desktop)];
+  Rect work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
+            static_cast<int>(a[1] + a[3])};
+  if (work.Width() <= 0 || work.Height() <= 0) return screen;
+  return work;
+}
+
+WindowHandle X11Desktop::ActiveWindow() {
+  if (display_ == nullptr) return 0;
+  std::vector<unsigned long> active =
+      ReadCardinals(display_, DefaultRootWindow(display_), InternAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
+  return active.empty() ? 0 : active[0];
+}
+
+bool X11Desktop::IsWindow(WindowHandle window) {
+  if (display_ == nullptr || window == 0) return false;
+  XSync(display_, False);
+  gErrorSeen = false;
+  XErrorHandler previous = XSetErrorHandler(NoteError);
+  XWindowAttributes attributes;
+  Status status = XGetWindowAttributes(display_, static_cast<Window>(window), &attributes);
+  XSync(display_, False);
+  XSetErrorHandler(previous);
+  return status != 0 && !gErrorSeen;
+}
+
+bool X11Desktop::Activate(WindowHandle window, int waitMs) {
+  if (display_ == nullptr || window == 0) return false;
+  Window root = DefaultRootWindow(display_);
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = static_cast<Window>(window);
+  event.xclient.message_type = InternAtom("_NET_ACTIVE_WINDOW");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;  // the request comes from a pager-like tool: always honoured
+  event.xclient.data.l[1] = CurrentTime;
+  event.xclient.data.l[2] = 0;
+  XSendEvent(display_, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XFlush(display_);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    if (ActiveWindow() == window) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
+}  // namespace korvane

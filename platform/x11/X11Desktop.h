@@ -1,0 +1,41 @@
+// The desktop as the main window's host needs it, over an Xlib connection of
+// its own: the screen and its work area, the active window that the window
+// manager announces (_NET_ACTIVE_WINDOW), whether a window still exists, and
+// asking the window manager to activate a window.
+#pragma once
+
+#include "platform/WindowHost.h"
+
+struct _XDisplay;
+
+namespace korvane {
+
+class X11Desktop {
+ public:
+  // Opens the display named by DISPLAY; Ok() tells whether that worked.
+  X11Desktop();
+  ~X11Desktop();
+  X11Desktop(const X11Desktop&) = delete;
+  X11Desktop& operator=(const X11Desktop&) = delete;
+
+  bool Ok() const { return display_ != nullptr; }
+
+  Rect Screen();
+  // The work area of the current desktop (_NET_WORKAREA); the screen when the
+  // window manager announces none.
+  Rect WorkArea();
+  // The window manager's active window, 0 when none.
+  WindowHandle ActiveWindow();
+  bool IsWindow(WindowHandle window);
+  // Asks the window manager to activate window (a _NET_ACTIVE_WINDOW request
+  // with source indication 2) and waits until it has done so, at most
+  // waitMs milliseconds. True when the window became active.
+  bool Activate(WindowHandle window, int waitMs = 200);
+
+ private:
+  unsigned long InternAtom(const char* name);
+
+  _XDisplay* display_ = nullptr;
+};
+
+}  // namespace korvane

@@ -1,0 +1,222 @@
+#include "quenda3/app/MainWindow.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/Gbk.h"
+#include "platform/qt/QImageCanvas.h"
+
+namespace korvane {
+
+namespace {
+
+const QColor kBorderColour(212, 208, 200);
+const QColor kBorderShadow(128, 128, 128);
+const QColor kCaptionColour(122, 150, 223);
+const QColor kCaptionText(255, 255, 255);
+
+QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+
+Point GlobalPoint(QMouseEvent* event) {
+  QPoint p = event->globalPosition().toPoint();
+  return {p.x(), p.y()};
+}
+
+unsigned Flags(QMouseEvent* event) { return (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0; }
+
+}  // namespace
+
+MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                 Qt::WindowDoesNotAcceptFocus);
+  setAttribute(Qt::WA_ShowWithoutActivating);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+}
+
+int MainWindow::FullScreenWidth() { return WorkArea().Width(); }
+
+// The client height of a window as tall as the work area: less the caption strip.
+int MainWindow::FullScreenHeight() { return WorkArea().Height() - FrameDecor::kCaption; }
+
+Rect MainWindow::WorkArea() { return desktop_.WorkArea(); }
+
+bool MainWindow::CreateFrameWindow(int width, int height) {
+  geometry_.setSize(QSize(width, height));
+  resize(width, height);
+  return winId() != 0;
+}
+
+void MainWindow::ShowTopmost(int x, int y) {
+  geometry_.moveTo(x, y);
+  setGeometry(geometry_);
+  show();
+  raise();
+  repaint();
+}
+
+void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
+  QRect placed(x, y, width, height);
+  if (placed != geometry_) {
+    geometry_ = placed;
+    setGeometry(geometry_);
+  }
+  if (repaint) update();
+}
+
+Rect MainWindow::ClientRect() { return FrameDecor::ClientRect(geometry_.width(), geometry_.height()); }
+
+Point MainWindow::ScreenToClient(Point screen) {
+  Point o = FrameDecor::ClientOrigin();
+  return {screen.x - geometry_.x() - o.x, screen.y - geometry_.y() - o.y};
+}
+
+int MainWindow::DefaultHitTest(Point screen) {
+  return FrameDecor::HitTest(geometry_.width(), geometry_.height(),
+                             {screen.x - geometry_.x(), screen.y - geometry_.y()});
+}
+
+void MainWindow::Invalidate() { update(); }
+
+void MainWindow::SetCaption(const std::string& gbk) {
+  caption_ = QString::fromStdString(Cp936ToUtf8(gbk));
+  setWindowTitle(caption_);
+  update(ToQRect(FrameDecor::CaptionRect(geometry_.width())));
+}
+
+WindowHandle MainWindow::MainWindowHandle() { return static_cast<WindowHandle>(winId()); }
+WindowHandle MainWindow::ForegroundWindow() { return desktop_.ActiveWindow(); }
+bool MainWindow::IsWindow(WindowHandle window) { return desktop_.IsWindow(window); }
+void MainWindow::SetForegroundWindow(WindowHandle window) { desktop_.Activate(window); }
+
+bool MainWindow::nativeEventFilter(const QByteArray&, void*, qintptr*) {
+  if (CMainFrame* frame = Frame()) frame->PreTranslateMessage();
+  return false;
+}
+
+void MainWindow::PaintDecor(QPainter& painter) {
+  int w = geometry_.width();
+  int h = geometry_.height();
+  painter.fillRect(0, 0, w, h, kBorderColour);
+  painter.setPen(kBorderShadow);
+  painter.drawRect(0, 0, w - 1, h - 1);
+  painter.fillRect(ToQRect(FrameDecor::CaptionRect(w)), kCaptionColour);
+
+  QRect minimize = ToQRect(FrameDecor::MinimizeBox(w));
+  QRect close = ToQRect(FrameDecor::CloseBox(w));
+  for (const QRect& box : {minimize, close}) {
+    painter.fillRect(box, kBorderColour);
+    painter.setPen(kBorderShadow);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+  }
+  painter.setPen(QPen(Qt::black, 2));
+  painter.drawLine(minimize.left() + 6, minimize.bottom() - 6, minimize.right() - 6, minimize.bottom() - 6);
+  painter.drawLine(close.left() + 6, close.top() + 6, close.right() - 6, close.bottom() - 6);
+  painter.drawLine(close.left() + 6, close.bottom() - 6, close.right() - 6, close.top() + 6);
+
+  QRect text = ToQRect(FrameDecor::CaptionRect(w));
+  text.setLeft(text.left() + 6);
+  text.setRight(minimize.left() - FrameDecor::kBoxGap);
+  QFont font = painter.font();
+  font.setBold(true);
+  font.setPixelSize(14);
+  painter.setFont(font);
+  painter.setPen(kCaptionText);
+  painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft,
+                   QFontMetrics(font).elidedText(caption_, Qt::ElideRight, text.width()));
+}
+
+void MainWindow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintDecor(painter);
+  CMainFrame* frame = Frame();
+  if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
+  // One image per paint, the size of the window, drawn by the frame and
+  // copied in one step; like a new bitmap it starts black.
+  QImage image(frame->WindowWidth, frame->WindowHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  {
+    QImageCanvas canvas(image);
+    frame->OnEraseBkgnd(canvas);
+  }
+  Point origin = FrameDecor::ClientOrigin();
+  Rect client = ClientRect();
+  painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());
+  painter.drawImage(origin.x, origin.y, image);
+}
+
+void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr || event->button() != Qt::LeftButton) return;
+  Point screen = GlobalPoint(event);
+  switch (frame->OnNcHitTest(screen)) {
+    case HTCLIENT:
+      press_ = PressPart::Client;
+      if (doubleClick) {
+        frame->OnLButtonDblClk(MK_LBUTTON, ScreenToClient(screen));
+      } else {
+        frame->OnLButtonDown(MK_LBUTTON, ScreenToClient(screen));
+      }
+      break;
+    case HTCAPTION:
+      press_ = PressPart::Caption;
+      dragStart_ = screen;
+      dragWindowStart_ = geometry_.topLeft();
+      break;
+    case HTCLOSE:
+      press_ = PressPart::Close;
+      break;
+    case HTMINBUTTON:
+      press_ = PressPart::Minimize;
+      break;
+    default:
+      press_ = PressPart::Frame;
+      break;
+  }
+}
+
+void MainWindow::mousePressEvent(QMouseEvent* event) { HandlePress(event, false); }
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) { HandlePress(event, true); }
+
+void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr) return;
+  Point screen = GlobalPoint(event);
+  if (press_ == PressPart::Caption && (event->buttons() & Qt::LeftButton)) {
+    Rect proposed{dragWindowStart_.x() + screen.x - dragStart_.x, dragWindowStart_.y() + screen.y - dragStart_.y, 0, 0};
+    proposed.right = proposed.left + geometry_.width();
+    proposed.bottom = proposed.top + geometry_.height();
+    frame->OnMoving(0, proposed);
+    return;
+  }
+  // With the button held the moves keep coming after the pointer has left
+  // the window; one that is outside counts as the pointer leaving over the frame.
+  if (frame->OnNcHitTest(screen) == HTCLIENT) frame->OnMouseMove(Flags(event), ScreenToClient(screen));
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr || event->button() != Qt::LeftButton) return;
+  PressPart pressed = press_;
+  press_ = PressPart::None;
+  if (pressed == PressPart::Caption) return;
+  Point screen = GlobalPoint(event);
+  // A release outside the window belongs to whatever lies there.
+  if (DefaultHitTest(screen) == HTNOWHERE) return;
+  int code = frame->OnNcHitTest(screen);
+  if (code == HTCLIENT) {
+    frame->OnLButtonUp(0, ScreenToClient(screen));
+  } else if (code == HTCLOSE && pressed == PressPart::Close) {
+    close();
+  } else if (code == HTMINBUTTON && pressed == PressPart::Minimize) {
+    showMinimized();
+  } else {
+    frame->OnNcLButtonUp(code, screen);
+  }
+}
+
+}  // namespace korvane

@@ -1,0 +1,77 @@
+// The Qt window of quenda3: the one window that stays on top and never takes
+// the focus. It draws its own border and caption strip, hands every mouse
+// event to the CMainFrame (the pointer over the frame first, then the press,
+// move or release over the client area), moves itself by a caption drag, and
+// paints the client area by letting the frame paint one off-screen image that
+// it copies in one step. It is the frame's WindowHost.
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+
+#include "platform/WindowHost.h"
+#include "platform/x11/X11Desktop.h"
+#include "quenda3/frame/App.h"
+
+namespace korvane {
+
+class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEventFilter {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(X11Desktop& desktop);
+  // The application whose main frame this window shows.
+  void SetApp(CMyQuenda3App* app) { app_ = app; }
+
+  // WindowHost.
+  int FullScreenWidth() override;
+  int FullScreenHeight() override;
+  Rect WorkArea() override;
+  bool CreateFrameWindow(int width, int height) override;
+  void ShowTopmost(int x, int y) override;
+  void MoveWindow(int x, int y, int width, int height, bool repaint) override;
+  Rect ClientRect() override;
+  Point ScreenToClient(Point screen) override;
+  int DefaultHitTest(Point screen) override;
+  void Invalidate() override;
+  void SetCaption(const std::string& gbk) override;
+  WindowHandle MainWindowHandle() override;
+  WindowHandle ForegroundWindow() override;
+  bool IsWindow(WindowHandle window) override;
+  void SetForegroundWindow(WindowHandle window) override;
+
+  // Every event the X connection delivers passes here first: the frame notes
+  // the window that has the focus.
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  // Where a left-button press landed, so that its release and the moves in
+  // between go to the same part of the window.
+  enum class PressPart { None, Client, Caption, Close, Minimize, Frame };
+
+  CMainFrame* Frame() const { return app_ != nullptr ? app_->MainFrame() : nullptr; }
+  void HandlePress(QMouseEvent* event, bool doubleClick);
+  void PaintDecor(class QPainter& painter);
+
+  X11Desktop& desktop_;
+  CMyQuenda3App* app_ = nullptr;
+  // The outer geometry as last placed. Positions are computed from it and
+  // from the pointer's screen position, never from the event's window
+  // position, which lags while the window follows the pointer.
+  QRect geometry_;
+  QString caption_;
+  PressPart press_ = PressPart::None;
+  Point dragStart_;
+  QPoint dragWindowStart_;
+};
+
+}  // namespace korvane

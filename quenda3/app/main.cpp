@@ -1,0 +1,31 @@
+// quenda3: the main program. Creates the window over the X display and runs
+// the message loop.
+#include <QApplication>
+#include <cstdio>
+
+#include "platform/SpawnLauncher.h"
+#include "platform/x11/X11Desktop.h"
+#include "platform/x11/XTestKeyOutput.h"
+#include "quenda3/app/MainWindow.h"
+#include "quenda3/frame/App.h"
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  QApplication::setApplicationName("quenda3");
+
+  korvane::X11Desktop desktop;
+  if (!desktop.Ok()) return 1;
+  // Without XTest nothing can be typed; the window works all the same.
+  korvane::XTestKeyOutput keys;
+  // The companion program is looked up on PATH and next to this program.
+  korvane::SpawnLauncher launcher({korvane::SpawnLauncher::ExecutableDir()});
+  korvane::MainWindow window(desktop);
+  korvane::CMyQuenda3App quenda(keys, window, launcher);
+  window.SetApp(&quenda);
+  application.installNativeEventFilter(&window);
+  if (!quenda.InitInstance()) {
+    std::fprintf(stderr, "quenda3: cannot create the main window\n");
+    return 1;
+  }
+  return application.exec();
+}

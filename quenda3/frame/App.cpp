@@ -1,0 +1,16 @@
+#include "quenda3/frame/App.h"
+
+namespace korvane {
+
+bool CMyQuenda3App::InitInstance() {
+  frame_ = std::make_unique<CMainFrame>(keys_, host_, launcher_);
+  if (!frame_->PreCreateWindow()) {
+    frame_.reset();
+    return false;
+  }
+  host_.SetCaption(kProductTitle);
+  host_.ShowTopmost(frame_->WindowX, frame_->WindowY);
+  return true;
+}
+
+}  // namespace korvane

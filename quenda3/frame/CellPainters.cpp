@@ -1,0 +1,122 @@
+// Key cells (a filled cell with one or two labels) and the bands that clear a
+// strip of rows across the whole window.
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr COLORREF kBandGrey = 0xBCBCBC;
+constexpr COLORREF kBandWhite = 0xFFFFFF;
+constexpr COLORREF kPickedPrefixColour = 0x6480FF;
+
+// Fills the cell and sets the colours in which its labels are drawn: the text
+// colour on the cell's own colour.
+void PrepareCell(Canvas& dc, int x, int y, int cx, int cy, COLORREF fill, COLORREF text) {
+  dc.FillSolidRect(x, y, cx, cy, fill);
+  dc.SetTextColor(text);
+  dc.SetBkColor(fill);
+}
+
+}  // namespace
+
+void CMainFrame::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                             const CString& label) {
+  int x = dx + c * CellWidth;
+  int y = dy + r * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x + 2, y, label);
+}
+
+void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
+                                    Canvas& dc, const CString& labels) {
+  int x = dx + c * CellWidth;
+  int y = dy + r * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x + 2, y, (&labels)[c]);
+}
+
+void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
+                                     Canvas& dc, const CString& labels) {
+  int x = dx + c * CellWidth;
+  int y = dy + r * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x + 2, y, (&labels)[0]);
+  dc.TextOut(x + 2, y + CellHeight / 2, (&labels)[1]);
+}
+
+void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
+                                 int r, Canvas& dc, const CString& labels) {
+  int x = dx + c * CellWidth;
+  int y = dy + r * CellHeight;
+  PrepareCell(dc, x, y, CellWidth + extra, CellHeight, fill, text);
+  dc.TextOut(x + 2, y, (&labels)[c]);
+}
+
+void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
+                                     Canvas& dc, const CString& labels) {
+  int x = c * CellWidth;
+  int y = (r0 + r) * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x + 2, y + 2, (&labels)[c + r * stride]);
+}
+
+void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                                 const CString& labels) {
+  int x = c * CellWidth;
+  int y = (r0 + r) * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x, y, (&labels)[2 * c]);
+  dc.TextOut(x, y + CellHeight / 2, (&labels)[2 * c + 1]);
+}
+
+void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
+                                        Canvas& dc, const CString& labels) {
+  int x = c * CellWidth;
+  int y = (r0 + r) * CellHeight;
+  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
+  dc.TextOut(x + 1, y, (&labels)[2 * c]);
+  dc.TextOut(x, y + CellHeight / 2, (&labels)[2 * c + 1]);
+}
+
+// The bands run from x = 0 across WindowWidth; bottom edges are exclusive.
+void CMainFrame::FillKeyAreaBand(Canvas& dc) {
+  dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kBandGrey);
+}
+
+void CMainFrame::FillTopRowBand(Canvas& dc) {
+  dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kBandGrey);
+}
+
+void CMainFrame::FillMiddleRowsBand(Canvas& dc) {
+  dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kBandGrey);
+}
+
+void CMainFrame::FillRow2Band(Canvas& dc) {
+  dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kBandGrey);
+}
+
+void CMainFrame::FillBottomRowBand(Canvas& dc) {
+  dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kBandGrey);
+}
+
+void CMainFrame::FillBottomRowBandWide(Canvas& dc) {
+  dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kBandGrey);
+}
+
+void CMainFrame::FillBottomRowWhite(Canvas& dc) {
+  dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kBandWhite);
+}
+
+void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) {
+  int total = 0;
+  int first = 0;
+  GetTotalItemLength(PickedParts, total);
+  GetFirstItemLength(CandidateBar, first);
+  if (total <= 0) return;
+  int width = total * unit;
+  if (first > 0) width = (first < total ? first : total) * unit;
+  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefixColour);
+}
+
+}  // namespace korvane

@@ -1,0 +1,42 @@
+// Client points to key cells and to fine positions (eighths of a cell).
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane {
+
+namespace {
+
+int FineUnit(int cell) {
+  int unit = cell >> 3;
+  return unit == 0 ? 1 : unit;
+}
+
+}  // namespace
+
+// A border pixel belongs to the lower position; the first pixel of an axis
+// (v = 0) lies in position 0.
+int CMainFrame::AxisPosition(int v, int unit, int count) {
+  if (v < 0) return OFF_GRID;
+  if (v == 0) return 0;
+  if (unit <= 0 || static_cast<long long>(v) > static_cast<long long>(count) * unit) return OFF_GRID;
+  return (v - 1) / unit;
+}
+
+void CMainFrame::HitTestCell(int& column, int& row, int x, int y) {
+  row = AxisPosition(y, CellHeight, 7);
+  column = AxisPosition(x, CellWidth, 12);
+}
+
+void CMainFrame::HitTestFine(int& column, int& row, int x, int y) {
+  FineUnitY = FineUnit(CellHeight);
+  FineUnitX = FineUnit(CellWidth);
+  row = AxisPosition(y, FineUnitY, 441);
+  column = AxisPosition(x, FineUnitX, 881);
+}
+
+void CMainFrame::HitTestFineColumn(int& column, int&, int x, int) {
+  FineUnitY = FineUnit(CellHeight);
+  FineUnitX = FineUnit(CellWidth);
+  column = AxisPosition(x, FineUnitX, 2641);
+}
+
+}  // namespace korvane

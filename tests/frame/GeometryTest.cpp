@@ -1,0 +1,123 @@
+// Pages, size presets and key-cell sizes.
+#include <gtest/gtest.h>
+
+#include "RecordingFrame.h"
+
+namespace korvane {
+namespace {
+
+TEST(PageTest, SetPageLeavesExactlyOneFlag) {
+  FrameFixture f;
+  for (int page : {6, 0, 3, 9, 5}) {
+    f.frame.SetPage(page);
+    for (int k = 0; k < 10; ++k) EXPECT_EQ(f.frame.PageFlags[k], k == page ? 1 : 0) << page << " " << k;
+    EXPECT_EQ(f.frame.ShownPage(), page);
+  }
+}
+
+TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
+  FrameFixture f;  // full screen 1024 x 738, preset 0
+  struct Preset {
+    int width, height, x, y;
+  };
+  const Preset expected[] = {
+      {512, 184, 256, 554},  // 1
+      {1024, 184, 0, 554},   // 2
+      {512, 92, 0, 646},     // 3
+      {256, 92, 256, 646},   // 4
+      {136, 92, 256, 646},   // 5: 128 wide raised to 136, placed as if 128
+      {1024, 369, 0, 369},   // 0 again
+  };
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i + 1);
+    f.frame.CycleWindowSize();
+    const Preset& p = expected[i];
+    EXPECT_EQ(f.frame.SizePreset, (i + 1) % 6);
+    EXPECT_EQ(f.frame.WindowWidth, p.width);
+    EXPECT_EQ(f.frame.WindowHeight, p.height);
+    EXPECT_EQ(f.frame.WindowX, p.x);
+    EXPECT_EQ(f.frame.WindowY, p.y);
+    ASSERT_FALSE(f.host.moves.empty());
+    EXPECT_EQ(f.host.moves.back(), (Rect{p.x, p.y, p.x + p.width, p.y + p.height}));
+  }
+  EXPECT_EQ(f.host.moves.size(), 6u);
+}
+
+TEST(SizePresetTest, TinyScreensGetTheMinimumSize) {
+  FrameFixture f;
+  f.host.fullWidth = 400;
+  f.host.fullHeight = 300;
+  f.frame.SizePreset = 2;
+  f.frame.CycleWindowSize();  // preset 3: 200 x 37
+  EXPECT_EQ(f.frame.WindowWidth, 200);
+  EXPECT_EQ(f.frame.WindowHeight, 80);
+  EXPECT_EQ(f.frame.WindowY, 300 - 37);  // placed by the height before the floor
+  f.frame.SizePreset = 7;                // out of range starts over
+  f.frame.CycleWindowSize();
+  EXPECT_EQ(f.frame.SizePreset, 0);
+}
+
+TEST(SizePresetTest, ThePresetComputesTheCellsOfTheShownPage) {
+  FrameFixture f;
+  f.frame.SetPage(6);
+  f.frame.CycleWindowSize();
+  EXPECT_EQ(f.frame.CellWidth, 512 / 11);
+}
+
+TEST(KeyCellTest, CellsForAClientHeightOf330) {
+  struct Case {
+    int page;
+    int preset;
+    bool compose;
+    int width;
+    int height;
+  };
+  const Case cases[] = {
+      {9, 0, false, 102, 55}, {8, 0, false, 102, 55}, {5, 0, false, 102, 55},
+      {6, 0, false, 93, 66},  {7, 0, false, 93, 66},  {0, 0, false, 59, 66},
+      {0, 3, false, 58, 66},  {0, 0, true, 59, 55},   {2, 0, false, 128, 110},
+      {1, 0, false, 204, 82}, {3, 0, false, 102, 110},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " preset " << c.preset << " compose " << c.compose);
+    FrameFixture f;
+    f.host.clientHeightOverride = 330;
+    f.frame.SizePreset = c.preset;
+    f.frame.StandardComposeChinese = c.compose ? 1 : 0;
+    f.frame.SetPage(c.page);
+    f.frame.ComputeKeyCells();
+    EXPECT_EQ(f.frame.CellWidth, c.width);
+    EXPECT_EQ(f.frame.CellHeight, c.height);
+  }
+}
+
+TEST(KeyCellTest, NarrowWindows) {
+  FrameFixture f;
+  f.frame.SetPage(2);
+  f.frame.WindowWidth = 120;  // 15 + 1
+  f.frame.ComputeKeyCells();
+  EXPECT_EQ(f.frame.CellWidth, 16);
+  f.frame.WindowWidth = 136;  // 17
+  f.frame.ComputeKeyCells();
+  EXPECT_EQ(f.frame.CellWidth, 17);
+  f.frame.SetPage(0);
+  f.frame.WindowWidth = 17 * 29;  // below 30: no adjustment
+  f.frame.ComputeKeyCells();
+  EXPECT_EQ(f.frame.CellWidth, 29);
+  f.frame.StandardComposeEnglish = 1;
+  f.frame.WindowWidth = 17 * 30;
+  f.frame.SizePreset = 1;
+  f.frame.ComputeKeyCells();
+  EXPECT_EQ(f.frame.CellWidth, 28);
+  EXPECT_EQ(f.frame.CellHeight, 330 / 6);
+}
+
+TEST(KeyCellTest, CellsDivideTheWindowWidthNotTheClientWidth) {
+  FrameFixture f;
+  f.frame.WindowWidth = 1000;  // the client area is narrower by the frame
+  f.frame.ComputeKeyCells();
+  EXPECT_EQ(f.frame.CellWidth, 100);
+}
+
+}  // namespace
+}  // namespace korvane

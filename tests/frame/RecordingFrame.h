@@ -1,0 +1,138 @@
+// A CMainFrame whose page and bar handlers only note that they were called
+// (and run an action a test gives them), so that the dispatch can be checked
+// call by call. The hit-tests and the small helpers still do their work.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FakeKeyOutput.h"
+#include "platform/FakeWindowHost.h"
+#include "platform/Launcher.h"
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane {
+
+class RecordingFrame : public CMainFrame {
+ public:
+  RecordingFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher) : CMainFrame(keys, host, launcher) {}
+
+  // Calls in order; an action registered under a name runs when that handler is called.
+  std::vector<std::string> calls;
+  std::map<std::string, std::function<void()>> actions;
+
+  void Note(const std::string& name) {
+    calls.push_back(name);
+    auto found = actions.find(name);
+    if (found != actions.end()) found->second();
+  }
+
+#define KORVANE_RECORD_MOUSE(name) \
+  void name(unsigned, Point) override { Note(#name); }
+#define KORVANE_RECORD_PAINT(name) \
+  void name(Canvas&) override { Note(#name); }
+#define KORVANE_RECORD_HIT(name)                                  \
+  void name(int& column, int& row, int x, int y) override {       \
+    CMainFrame::name(column, row, x, y);                          \
+    Note(#name);                                                  \
+  }
+
+  KORVANE_RECORD_HIT(HitTestStandardKeyboard)
+  KORVANE_RECORD_HIT(HitTestKeypad)
+  KORVANE_RECORD_HIT(HitTestStockKeypad)
+  KORVANE_RECORD_HIT(HitTestRadicalCell)
+  void OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t* layer) override {
+    Note(layer == VkLayoutTable[1] ? "OnStandardKeyboardButtonDown(fn)" : "OnStandardKeyboardButtonDown");
+  }
+  KORVANE_RECORD_MOUSE(OnStandardKeyboardButtonUp)
+  KORVANE_RECORD_MOUSE(OnKeypadButtonDown)
+  KORVANE_RECORD_MOUSE(OnKeypadButtonUp)
+  KORVANE_RECORD_MOUSE(OnStockKeypadButtonDown)
+  KORVANE_RECORD_MOUSE(OnStockKeypadButtonUp)
+  KORVANE_RECORD_MOUSE(OnRadicalPageButtonDown)
+  KORVANE_RECORD_MOUSE(OnRadicalPageButtonUp)
+  void DoubleRadicalCode() override { Note("DoubleRadicalCode"); }
+  void LoadDefaultStockList() override { Note("LoadDefaultStockList"); }
+  KORVANE_RECORD_PAINT(DrawStandardKeyboardPage)
+  KORVANE_RECORD_PAINT(DrawKeypadPage)
+  KORVANE_RECORD_PAINT(DrawStockKeypadPage)
+  KORVANE_RECORD_PAINT(DrawRadicalPage)
+
+  KORVANE_RECORD_MOUSE(StartPinyinTenColumnStroke)
+  KORVANE_RECORD_MOUSE(StartPinyin2Stroke)
+  KORVANE_RECORD_MOUSE(StartEnglish2Stroke)
+  KORVANE_RECORD_MOUSE(StartEnglish1Stroke)
+  KORVANE_RECORD_MOUSE(PickTenColumnLabel)
+  KORVANE_RECORD_MOUSE(PickPinyin2Label)
+  KORVANE_RECORD_MOUSE(PickEnglish2Label)
+  KORVANE_RECORD_MOUSE(TrackPinyinStroke)
+  KORVANE_RECORD_MOUSE(TrackEnglish1Stroke)
+  KORVANE_RECORD_MOUSE(TrackPinyin2Stroke)
+  KORVANE_RECORD_MOUSE(TrackEnglish2Stroke)
+  KORVANE_RECORD_MOUSE(ReleasePinyinLetter)
+  KORVANE_RECORD_MOUSE(ReleaseEnglish2Letter)
+  KORVANE_RECORD_MOUSE(ReleaseEnglish1Letter)
+  KORVANE_RECORD_MOUSE(OnTenColumnButtonUp)
+  void OnPinyin2ButtonUp() override { Note("OnPinyin2ButtonUp"); }
+  void OnEnglish2ButtonUp() override { Note("OnEnglish2ButtonUp"); }
+  KORVANE_RECORD_PAINT(DrawPinyinTenColumnPage)
+  KORVANE_RECORD_PAINT(DrawPinyin2Page)
+  KORVANE_RECORD_PAINT(DrawEnglish2Page)
+  KORVANE_RECORD_PAINT(DrawEnglish1Page)
+
+  void BuildPunctuationSymbolList() override { Note("BuildPunctuationSymbolList"); }
+  void BuildMathSymbolList() override { Note("BuildMathSymbolList"); }
+  void RebuildSymbolBar() override { Note("RebuildSymbolBar"); }
+  void ShowTypedLine() override {
+    CMainFrame::ShowTypedLine();
+    Note("ShowTypedLine");
+  }
+  KORVANE_RECORD_PAINT(PaintSymbolBar)
+  KORVANE_RECORD_PAINT(PaintStockBar)
+  KORVANE_RECORD_MOUSE(OnCandidateBarButtonDown)
+  KORVANE_RECORD_MOUSE(OnCandidateBarMouseMove)
+  KORVANE_RECORD_MOUSE(OnCandidateBarButtonUp)
+  KORVANE_RECORD_MOUSE(OnWordBarButtonDown)
+  KORVANE_RECORD_MOUSE(OnWordBarMouseMove)
+  KORVANE_RECORD_MOUSE(OnWordBarButtonUp)
+  KORVANE_RECORD_MOUSE(OnSymbolBarButtonDown)
+  KORVANE_RECORD_MOUSE(OnSymbolBarMouseMove)
+  KORVANE_RECORD_MOUSE(OnSymbolBarButtonUp)
+  KORVANE_RECORD_MOUSE(OnStockBarButtonDown)
+  KORVANE_RECORD_MOUSE(OnStockBarMouseMove)
+  KORVANE_RECORD_MOUSE(OnStockBarButtonUp)
+  void ExpandPinyin(CString& text) override {
+    CMainFrame::ExpandPinyin(text);
+    Note("ExpandPinyin");
+  }
+
+#undef KORVANE_RECORD_MOUSE
+#undef KORVANE_RECORD_PAINT
+#undef KORVANE_RECORD_HIT
+};
+
+// A recording frame with its fakes, created and sized as at start-up: page 9,
+// a 1024 x 738 full screen, so the window is 1024 x 369 with a client area
+// 330 pixels high.
+struct FrameFixture {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  RecordingFrame frame{keys, host, launcher};
+
+  FrameFixture() {
+    frame.PreCreateWindow();
+    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    frame.calls.clear();
+  }
+
+  // Shows page p with its cells, as a page switch does.
+  void ShowPage(int p) {
+    frame.SetPage(p);
+    frame.ComputeKeyCells();
+  }
+};
+
+}  // namespace korvane

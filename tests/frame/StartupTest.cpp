@@ -1,0 +1,190 @@
+// Start-up: the members at their initial values, the start geometry, the
+// caption, the stock list file and the companion program.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "RecordingFrame.h"
+#include "quenda3/frame/App.h"
+
+namespace korvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the test in an empty directory of its own, the current directory
+// being where the stock list file is looked for.
+class InTempDir : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    char pattern[] = "/tmp/korvane-frame-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(dir_);
+  }
+  void WriteStockFile(const std::string& bytes) {
+    std::ofstream out(dir_ / "股票.txt", std::ios::binary);
+    out << bytes;
+  }
+
+  fs::path previous_;
+  fs::path dir_;
+};
+
+using StartupTest = InTempDir;
+
+TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame(keys, host, launcher);
+
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(frame.PageFlags[k], k == 9 ? 1 : 0) << k;
+  EXPECT_EQ(frame.TargetWindow, 0u);
+  EXPECT_EQ(frame.CurrentKeyLabel, nullptr);
+  EXPECT_EQ(frame.HitColumn, 200);
+  EXPECT_EQ(frame.HitRow, 100);
+  EXPECT_EQ(frame.AnchorCell.column, 4);
+  EXPECT_EQ(frame.AnchorCell.row, 0);
+  EXPECT_EQ(frame.StrokeArmed, 1);
+  EXPECT_EQ(frame.FineRow, -1);
+  EXPECT_EQ(frame.FineColumn, -1);
+  EXPECT_EQ(frame.CandidateBarPressColumn, -1);
+  EXPECT_EQ(frame.CandidateBarPressRow, -1);
+  EXPECT_EQ(frame.ItemBarPressColumn, -1);
+  EXPECT_EQ(frame.ItemBarPressRow, -1);
+  for (int value : {frame.StrokeOutside, frame.ButtonDown, frame.PointerMoved, frame.SizePreset,
+                    frame.CapsState, frame.ShiftLatch, frame.CtrlLatch, frame.AltLatch, frame.FnLatch,
+                    frame.KeypadNumFace, frame.SymbolFace, frame.SymbolFacePrev, frame.FollowPointer,
+                    frame.RadicalStrokeArmed, frame.WordBarShown, frame.WordBarPressed, frame.ItemBarLine,
+                    frame.CandidateBarLine, frame.FollowOffsetX, frame.UnitEnterMode, frame.SyllableCount,
+                    frame.CompositionEdited, frame.MenuBaseColumn, frame.CandidateBarShown,
+                    frame.SymbolBarArmed, frame.ReturnToPinyin1, frame.ReturnToEnglish1,
+                    frame.StandardComposeChinese, frame.StandardComposeEnglish}) {
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(frame.KeyHistory[0] | frame.KeyHistory[1] | frame.KeyHistory[2] | frame.CurrentKey, 0);
+  EXPECT_EQ(frame.TypedLine, CStringArray{"send keys"});
+  EXPECT_EQ(frame.SymbolBar, CStringArray{"send keys"});
+  EXPECT_TRUE(frame.Composition.empty());
+  EXPECT_TRUE(frame.CandidateBar.empty());
+}
+
+TEST_F(StartupTest, StartGeometryFollowsTheScreen) {
+  // A 1280 x 1024 work area whose full-screen client area is 993 high.
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  host.fullWidth = 1280;
+  host.fullHeight = 993;
+  host.workArea = {0, 0, 1280, 1024};
+  CMyQuenda3App app(keys, host, launcher);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.MainFrame();
+
+  EXPECT_EQ(frame.WindowX, 0);
+  EXPECT_EQ(frame.WindowY, (2 * 993 - 1024) >> 1);
+  EXPECT_EQ(frame.WindowWidth, 1280);
+  EXPECT_EQ(frame.WindowHeight, 993 >> 1);
+  EXPECT_TRUE(host.created);
+  EXPECT_TRUE(host.shown);
+  EXPECT_EQ(host.window, (Rect{0, 481, 1280, 481 + 496}));
+  EXPECT_EQ(host.caption, kProductTitle);
+  EXPECT_EQ(std::string(kProductTitle).rfind("Korvane-", 0), 0u);
+  EXPECT_TRUE(std::string(kProductTitle).ends_with("-invention & design"));
+}
+
+TEST_F(StartupTest, CellsAreReadyBeforeTheFirstPaint) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMyQuenda3App app(keys, host, launcher);
+  ASSERT_TRUE(app.InitInstance());
+  CMainFrame& frame = *app.MainFrame();
+  // Page 9 on a 1024 x 369 window with a client area 330 high.
+  EXPECT_EQ(frame.CellWidth, 102);
+  EXPECT_EQ(frame.CellHeight, 55);
+  // A press before any paint hits the cell under it.
+  frame.OnLButtonDown(MK_LBUTTON, {250, 120});
+  EXPECT_EQ(frame.HitColumn, 2);
+  EXPECT_EQ(frame.HitRow, 2);
+}
+
+TEST_F(StartupTest, AWindowThatCannotBeCreatedEndsStartUp) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  host.createSucceeds = false;
+  CMyQuenda3App app(keys, host, launcher);
+  EXPECT_FALSE(app.InitInstance());
+  EXPECT_EQ(app.MainFrame(), nullptr);
+  EXPECT_FALSE(host.shown);
+}
+
+TEST_F(StartupTest, TheCompanionProgramIsStartedOnceWithoutArguments) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  launcher.succeed = false;  // a missing program leaves start-up going
+  CMyQuenda3App app(keys, host, launcher);
+  ASSERT_TRUE(app.InitInstance());
+  ASSERT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(launcher.calls[0].program, "pelmora");
+  EXPECT_TRUE(launcher.calls[0].args.empty());
+  EXPECT_TRUE(host.shown);
+}
+
+using StockListTest = InTempDir;
+
+TEST_F(StockListTest, FileCases) {
+  struct Case {
+    const char* name;
+    std::string bytes;  // "" with writeFile false: no file
+    bool writeFile;
+    CStringArray entries;
+    bool builtIn;
+  };
+  const std::string gbkName = "\xB9\xA4\xC9\xCC\xD2\xF8\xD0\xD0";  // 工商银行
+  const Case cases[] = {
+      {"three lines, the second empty", "600000 A\n\n600001 B\n", true, {"600000 A", "", "600001 B"}, false},
+      {"no line end after the last line", "600000 A\n600001 B", true, {"600000 A", "600001 B"}, false},
+      {"CR LF line ends", "600000 A\r\n600001 B\r\n", true, {"600000 A", "600001 B"}, false},
+      {"GBK names stay bytes", "601398 " + gbkName + "\n", true, {"601398 " + gbkName}, false},
+      {"control characters are dropped", "600\t000 A\x1A\n\x01" "600001 B\x7F\n", true,
+       {"600000 A", "600001 B"}, false},
+      {"one empty line is one entry", "\n", true, {""}, false},
+      {"empty file", "", true, {}, true},
+      {"missing file", "", false, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir_ / "股票.txt");
+    if (c.writeFile) WriteStockFile(c.bytes);
+    FrameFixture f;
+    f.frame.StockQuickList.clear();
+    f.frame.LoadStockQuickList("股票.txt");
+    EXPECT_EQ(f.frame.StockQuickList, c.entries);
+    bool builtIn = !f.frame.calls.empty() && f.frame.calls.back() == "LoadDefaultStockList";
+    EXPECT_EQ(builtIn, c.builtIn);
+  }
+}
+
+TEST_F(StockListTest, TheConstructorReadsTheFileInTheCurrentDirectory) {
+  WriteStockFile("600000 A\n600036 B\n");
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame(keys, host, launcher);
+  EXPECT_EQ(frame.StockQuickList, (CStringArray{"600000 A", "600036 B"}));
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,120 @@
+#include "FrameDesktop.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <sstream>
+#include <thread>
+
+namespace korvane::e2e {
+
+namespace {
+
+std::vector<unsigned long> Longs(X11Session& x, XWindow w, const char* property, Atom type) {
+  Atom actual = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(x.display(), w, XInternAtom(x.display(), property, False), 0, 4096, False, type, &actual,
+                         &format, &n, &after, &data) == Success &&
+      data != nullptr && format == 32) {
+    auto* values = reinterpret_cast<unsigned long*>(data);
+    out.assign(values, values + n);
+  }
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+XWindow Root(X11Session& x) { return DefaultRootWindow(x.display()); }
+
+}  // namespace
+
+std::string Str(const Geometry& g) {
+  std::ostringstream s;
+  s << g.width << "x" << g.height << "+" << g.x << "+" << g.y;
+  return s.str();
+}
+
+Geometry WorkArea(X11Session& x) {
+  std::vector<unsigned long> a = Longs(x, Root(x), "_NET_WORKAREA", XA_CARDINAL);
+  Geometry g;
+  if (a.size() >= 4) g = {static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
+  return g;
+}
+
+XWindow WindowOfProcess(X11Session& x, pid_t pid) {
+  XWindow found = 0;
+  WaitUntil([&] {
+    for (XWindow w : x.ClientWindows()) {
+      std::vector<unsigned long> p = Longs(x, w, "_NET_WM_PID", XA_CARDINAL);
+      if (!p.empty() && static_cast<pid_t>(p[0]) == pid) {
+        found = w;
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
+}
+
+Geometry Settled(X11Session& x, XWindow window) {
+  using Clock = std::chrono::steady_clock;
+  Geometry last = x.GeometryOf(window);
+  auto since = Clock::now();
+  auto deadline = since + std::chrono::seconds(3);
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Geometry now = x.GeometryOf(window);
+    if (Str(now) != Str(last)) {
+      last = now;
+      since = Clock::now();
+    } else if (Clock::now() - since > std::chrono::milliseconds(120)) {
+      break;
+    }
+  }
+  return last;
+}
+
+std::vector<std::string> AtomList(X11Session& x, XWindow window, const char* property) {
+  std::vector<std::string> names;
+  for (unsigned long atom : Longs(x, window, property, XA_ATOM)) {
+    if (char* name = XGetAtomName(x.display(), atom)) {
+      names.emplace_back(name);
+      XFree(name);
+    }
+  }
+  return names;
+}
+
+bool AcceptsInput(X11Session& x, XWindow window) {
+  bool input = true;
+  if (XWMHints* hints = XGetWMHints(x.display(), window)) {
+    if (hints->flags & InputHint) input = hints->input != 0;
+    XFree(hints);
+  }
+  return input;
+}
+
+XWindow FocusedWindow(X11Session& x) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(x.display(), &focus, &revert);
+  return focus;
+}
+
+std::vector<XWindow> Stacking(X11Session& x) { return Longs(x, Root(x), "_NET_CLIENT_LIST_STACKING", XA_WINDOW); }
+
+void GiveFocus(X11Session& x, XWindow window) {
+  XSetInputFocus(x.display(), window, RevertToPointerRoot, CurrentTime);
+  XFlush(x.display());
+}
+
+void Raise(X11Session& x, XWindow window) {
+  XRaiseWindow(x.display(), window);
+  XFlush(x.display());
+}
+
+}  // namespace korvane::e2e

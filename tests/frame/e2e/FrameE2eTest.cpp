@@ -1,0 +1,171 @@
+// quenda3 on a real X display: the start geometry, staying on top, never
+// taking the focus, giving the focus back at a press, following the pointer,
+// the caption drag and the size presets of the Zoom key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <thread>
+
+#include "FrameDesktop.h"
+#include "platform/WindowHost.h"
+#include "quenda3/frame/App.h"
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class FrameE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    x.MovePointer(640, 5);
+    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    ASSERT_GT(quenda3->pid(), 0);
+    window = WindowOfProcess(x, quenda3->pid());
+    ASSERT_NE(window, 0u) << "quenda3 shows no window";
+    home = Settled(x, window);
+  }
+
+  // Puts the pointer over client point (cx, cy) of quenda3. The window moves
+  // at every pointer move, so the pointer is placed again until the window
+  // stays where it is; returns the window's geometry then.
+  Geometry PointAtClient(int cx, int cy) {
+    Point o = FrameDecor::ClientOrigin();
+    Geometry g = Settled(x, window);
+    for (int i = 0; i < 10; ++i) {
+      x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
+      Geometry now = Settled(x, window);
+      if (Str(now) == Str(g)) return now;
+      g = now;
+    }
+    ADD_FAILURE() << "the window does not settle under the pointer";
+    return g;
+  }
+
+  // The client point in the middle of cell (c, r) of page 拼1 at the window's size.
+  static Point TenColumnCell(const Geometry& g, int c, int r) {
+    Rect client = FrameDecor::ClientRect(g.width, g.height);
+    int w = g.width / 10;
+    int h = client.Height() / 6;
+    return {c * w + w / 2, r * h + h / 2};
+  }
+
+  void Click() {
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    x.Button(false);
+  }
+
+  X11Session x;
+  std::unique_ptr<Process> quenda3;
+  XWindow window = 0;
+  Geometry home;
+};
+
+TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
+  int screenWidth = 0, screenHeight = 0;
+  x.ScreenSize(&screenWidth, &screenHeight);
+  ASSERT_EQ(screenWidth, 1280);
+  ASSERT_EQ(screenHeight, 1024);
+  ASSERT_EQ(Str(WorkArea(x)), "1280x1024+0+0");
+  const int fullHeight = 1024 - FrameDecor::kCaption;  // the full-screen client height
+  EXPECT_EQ(Str(home), Str({0, (2 * fullHeight - 1024) >> 1, 1280, fullHeight >> 1}));
+  std::vector<std::string> state = AtomList(x, window, "_NET_WM_STATE");
+  EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
+  EXPECT_FALSE(AcceptsInput(x, window));
+  EXPECT_EQ(x.Title(window), kProductTitle);
+  EXPECT_NE(x.ActiveWindow(), window);
+}
+
+TEST_F(FrameE2e, StaysAboveARaisedWindow) {
+  Receiver receiver(x);  // activated, and so raised, by the window manager
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  Raise(x, receiver.window());
+  std::this_thread::sleep_for(200ms);
+  std::vector<XWindow> stacking = Stacking(x);
+  auto ours = std::find(stacking.begin(), stacking.end(), window);
+  auto theirs = std::find(stacking.begin(), stacking.end(), receiver.window());
+  ASSERT_NE(ours, stacking.end());
+  ASSERT_NE(theirs, stacking.end());
+  EXPECT_GT(ours, theirs) << "quenda3 is below the raised window";
+}
+
+TEST_F(FrameE2e, AClickLeavesTheActiveWindowAsItIs) {
+  Receiver receiver(x);
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  PointAtClient(300, 150);
+  Click();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(x.ActiveWindow(), receiver.window());
+  EXPECT_NE(FocusedWindow(x), window);
+}
+
+TEST_F(FrameE2e, APressGivesTheFocusBackToTheReceivingProgram) {
+  Receiver receiver(x);
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  PointAtClient(300, 150);  // quenda3 notes the receiver as its target
+  // Then quenda3's own window takes the focus.
+  GiveFocus(x, window);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s)) << "the window manager did not follow";
+  Click();
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window(); },
+                        3s))
+      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver " << receiver.window();
+}
+
+TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
+  Point o = FrameDecor::ClientOrigin();
+  x.MovePointer(home.x + o.x + 100, home.y + o.y + 41);
+  Geometry moved = Settled(x, window);
+  EXPECT_EQ(Str(moved), Str({home.x - 50, home.y - 20, home.width, home.height}));
+
+  // Over the caption strip the window stays; from then on it keeps a quarter
+  // of the screen width to the right while it follows.
+  x.MovePointer(moved.x + 200, moved.y + FrameDecor::kBorder + 10);
+  EXPECT_EQ(Str(Settled(x, window)), Str(moved));
+  x.MovePointer(moved.x + o.x + 100, moved.y + o.y + 41);
+  Geometry shifted = Settled(x, window);
+  EXPECT_EQ(Str(shifted), Str({home.x + 1280 / 4 - 50, home.y - 20, home.width, home.height}));
+}
+
+TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
+  int grabX = home.x + 300;
+  int grabY = home.y + FrameDecor::kBorder + 10;
+  x.MovePointer(grabX, grabY);
+  ASSERT_EQ(Str(Settled(x, window)), Str(home));
+  x.Button(true);
+  for (int step = 1; step <= 5; ++step) {
+    x.MovePointer(grabX + 20 * step, grabY - 40 * step);
+    std::this_thread::sleep_for(30ms);
+  }
+  x.Button(false);
+  EXPECT_EQ(Str(Settled(x, window)), Str({home.x + 100, home.y - 200, home.width, home.height}));
+}
+
+TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
+  const int w = 1280;
+  const int h = 1024 - FrameDecor::kCaption;
+  const Geometry presets[] = {
+      {w / 4, h - h / 4, w / 2, h / 4},  // 1
+      {0, h - h / 4, w, h / 4},          // 2
+      {0, h - h / 8, w / 2, h / 8},      // 3
+      {w / 4, h - h / 8, w / 4, h / 8},  // 4
+      {w / 4, h - h / 8, w / 8, h / 8},  // 5
+      {0, h / 2, w, h / 2},              // 0
+  };
+  Geometry now = home;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i + 1);
+    // The Zoom key of page 拼1 is in row 0, three columns left of the anchor column 4.
+    Point zoom = TenColumnCell(now, 1, 0);
+    PointAtClient(zoom.x, zoom.y);
+    Click();
+    now = Settled(x, window);
+    EXPECT_EQ(Str(now), Str(presets[i]));
+  }
+}
+
+}  // namespace
+}  // namespace korvane::e2e
