@@ -416,6 +416,12 @@ class CMainFrame {
   // The symbol-bar item under a byte: a symbol that holds a blank ("〈 〉")
   // is picked whole; anything else as PickBarItem finds it.
   CString PickSymbolBarItem(int byte, const CStringArray& lines, int line);
+  // A release on an item bar's row: a drag flips lines; a tap gives the
+  // item under the press byte (whole symbols when wholeSymbols), or nothing,
+  // and then turns the page when the bar has several lines and the press
+  // found lines (armed).
+  CString ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
+                           void (CMainFrame::*previous)(), void (CMainFrame::*next)());
 
   // What the bars share (BarLines.cpp). DrawBarCharacters draws text one
   // character at a time, byte i at x = i * scale / divisor: a character that

@@ -158,41 +158,50 @@ void CMainFrame::OnWordBarMouseMove(unsigned, Point) {
   }
 }
 
+CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
+                                     void (CMainFrame::*previous)(), void (CMainFrame::*next)()) {
+  int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
+  if (direction != 0) {
+    (this->*(direction < 0 ? previous : next))();
+    return {};
+  }
+  if (bar.empty()) return {};
+  int line = ItemLineOf(bar);
+  CString item;
+  if (pressByte != -1) {
+    item = wholeSymbols ? PickSymbolBarItem(pressByte, bar, line) : PickBarItem(pressByte, bar, line);
+  }
+  // A tap past the end of a line, on the drawn ">", turns the page.
+  if (item.empty() && bar.size() > 1 && armed == 1) (this->*next)();
+  return item;
+}
+
 void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
+  CString word;
   if (HitRow == 0) {
-    int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
-    if (direction < 0) {
-      PreviousWordLine();
-    } else if (direction > 0) {
-      NextWordLine();
-    } else if (!WordBar.empty()) {
-      int byte = WordBarPressByte(FineColumn);
-      CString word = byte == -1 ? CString() : PickBarItem(byte, WordBar, ItemLineOf(WordBar));
-      if (word.empty()) {
-        // A tap past the end of a line, on the drawn ">", turns the page.
-        if (WordBar.size() > 1 && WordBarPressed == 1) NextWordLine();
-      } else {
-        word = bars::TrimBlanks(word);
-        // A one-letter word comes from the list of its letter twice.
-        if (Len(word) == 2 && SameLetterIgnoringCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
-          word = Left(word, 1);
-        }
-        if (ShiftLatch == 1) {
-          TypeWordWithShiftLatch(" " + word);
-          Composition.clear();
-          if (CurrentKey != kVkShift) ShiftLatch = 0;
-        } else {
-          TypeAsciiUnshifted(" " + word);
-          Composition.clear();
-        }
-        WordBar.clear();
-        KeyRuns.clear();
-        WordBarShown = 0;
-        if (ReturnToPinyin1 == 1) {
-          ReturnToPinyin1 = 0;
-          ReturnToLetterPage(9);
-        }
-      }
+    word = ReleaseOnItemBar(WordBar, WordBarPressByte(FineColumn), WordBarPressed, false,
+                            &CMainFrame::PreviousWordLine, &CMainFrame::NextWordLine);
+  }
+  if (!word.empty()) {
+    word = bars::TrimBlanks(word);
+    // A one-letter word comes from the list of its letter twice.
+    if (Len(word) == 2 && SameLetterIgnoringCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
+      word = Left(word, 1);
+    }
+    if (ShiftLatch == 1) {
+      TypeWordWithShiftLatch(" " + word);
+      Composition.clear();
+      if (CurrentKey != kVkShift) ShiftLatch = 0;
+    } else {
+      TypeAsciiUnshifted(" " + word);
+      Composition.clear();
+    }
+    WordBar.clear();
+    KeyRuns.clear();
+    WordBarShown = 0;
+    if (ReturnToPinyin1 == 1) {
+      ReturnToPinyin1 = 0;
+      ReturnToLetterPage(9);
     }
   }
   WordBarPressed = 0;
@@ -219,60 +228,46 @@ CString CMainFrame::PickSymbolBarItem(int byte, const CStringArray& lines, int l
   return PickBarItem(byte, lines, line);
 }
 
-void CMainFrame::OnSymbolBarButtonDown(unsigned, Point) {
-  SymbolBarArmed = 0;
-  if (HitRow != 5) return;
-  ItemBarPressRow = 5;
-  ItemBarPressColumn = FineColumn;
-  if (!SymbolBar.empty()) SymbolBarArmed = 1;
+namespace {
+
+// The symbol bar on row 5 and the stock bar on row 2 note a press on their
+// row, armed when the SymbolBar has lines, and disarm when the pointer
+// leaves the row.
+void PressSymbolRow(CMainFrame& frame, int row) {
+  frame.SymbolBarArmed = 0;
+  if (frame.HitRow != row) return;
+  frame.ItemBarPressRow = row;
+  frame.ItemBarPressColumn = frame.FineColumn;
+  if (!frame.SymbolBar.empty()) frame.SymbolBarArmed = 1;
 }
 
-void CMainFrame::OnSymbolBarMouseMove(unsigned, Point) {
-  if (HitRow != 5) SymbolBarArmed = 0;
+void MoveOverSymbolRow(CMainFrame& frame, int row) {
+  if (frame.HitRow != row) frame.SymbolBarArmed = 0;
 }
+
+}  // namespace
+
+void CMainFrame::OnSymbolBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 5); }
+void CMainFrame::OnSymbolBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 5); }
 
 void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
   if (HitRow != 5) {
     ItemBarLine = 0;
   } else {
-    int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
-    if (direction < 0) {
-      PreviousSymbolLine();
-    } else if (direction > 0) {
-      NextSymbolLine();
-    } else if (!SymbolBar.empty()) {
-      int byte = SymbolBarPressByte(FineColumn);
-      CString item = byte == -1 ? CString() : PickSymbolBarItem(byte, SymbolBar, ItemLineOf(SymbolBar));
-      if (item.empty()) {
-        if (SymbolBar.size() > 1 && SymbolBarArmed == 1) NextSymbolLine();
-      } else {
-        TypeText(bars::TrimBlanks(item));
-        if (StandardComposeChinese == 1) {
-          SetPage(9);
-          StandardComposeChinese = 0;
-          StandardComposeEnglish = 0;
-          SymbolBar.clear();
-          Composition.clear();
-        }
-        if (StandardComposeEnglish == 1) {
-          SetPage(8);
-          StandardComposeChinese = 0;
-          StandardComposeEnglish = 0;
-          SymbolBar.clear();
-          Composition.clear();
-        }
-        if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+    CString item = ReleaseOnItemBar(SymbolBar, SymbolBarPressByte(FineColumn), SymbolBarArmed, true,
+                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    if (!item.empty()) {
+      TypeText(bars::TrimBlanks(item));
+      if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+        SymbolBar.clear();
+        Composition.clear();
       }
+      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
     }
     // Any release on the row returns to the letter page the standard
     // keyboard was entered from; the next paint sizes the cells.
-    if (StandardComposeChinese == 1) {
-      SetPage(9);
-      StandardComposeChinese = 0;
-      StandardComposeEnglish = 0;
-    }
-    if (StandardComposeEnglish == 1) {
-      SetPage(8);
+    if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+      SetPage(StandardComposeChinese == 1 ? 9 : 8);
       StandardComposeChinese = 0;
       StandardComposeEnglish = 0;
     }
@@ -281,36 +276,18 @@ void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
   EndShiftLatchAfterBarRelease();
 }
 
-void CMainFrame::OnStockBarButtonDown(unsigned, Point) {
-  SymbolBarArmed = 0;
-  if (HitRow != 2) return;
-  ItemBarPressRow = 2;
-  ItemBarPressColumn = FineColumn;
-  if (!SymbolBar.empty()) SymbolBarArmed = 1;
-}
-
-void CMainFrame::OnStockBarMouseMove(unsigned, Point) {
-  if (HitRow != 2) SymbolBarArmed = 0;
-}
+void CMainFrame::OnStockBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 2); }
+void CMainFrame::OnStockBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 2); }
 
 void CMainFrame::OnStockBarButtonUp(unsigned, Point) {
   if (HitRow == 2) {
-    int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
-    if (direction < 0) {
-      PreviousSymbolLine();
-    } else if (direction > 0) {
-      NextSymbolLine();
-    } else if (!SymbolBar.empty()) {
-      int byte = StockBarPressByte(FineColumn);
-      // A stock entry is a code, a blank and a name: the part under the
-      // press is typed.
-      CString item = byte == -1 ? CString() : PickBarItem(byte, SymbolBar, ItemLineOf(SymbolBar));
-      if (item.empty()) {
-        if (SymbolBar.size() > 1 && SymbolBarArmed == 1) NextSymbolLine();
-      } else {
-        TypeText(bars::TrimBlanks(item));
-        if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
-      }
+    // A stock entry is a code, a blank and a name: the part under the press
+    // is typed.
+    CString item = ReleaseOnItemBar(SymbolBar, StockBarPressByte(FineColumn), SymbolBarArmed, false,
+                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    if (!item.empty()) {
+      TypeText(bars::TrimBlanks(item));
+      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
     }
   }
   SymbolBarArmed = 0;

@@ -140,6 +140,21 @@ struct BarFixture {
     SymbolRelease(5, 2 * byte);
   }
 
+  // One released stroke on an English page: the code of its samples and
+  // the key it began on, handed to the English lookup; the caption that the
+  // release then shows.
+  void EnglishStroke(const std::string& code, const std::string& startKey) {
+    frame.StrokeCode = code;
+    frame.StartKey = startKey;
+    frame.KeyRuns.clear();
+    frame.KeyRunLengths.clear();
+    frame.LookupEnglish(&frame.StrokeCode, &frame.KeyRuns, &frame.KeyRunLengths);
+    frame.CaptionText = frame.Composition;
+    for (char& c : frame.CaptionText) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+
   std::string typed() const { return Typed(keys); }
 };
 

@@ -170,26 +170,14 @@ TEST_F(CandidateBarTest, TheLastBlankPicksNothing) {
 
 TEST_F(CandidateBarTest, AReleaseBesideThePressFlipsAndPicksNothing) {
   Lines(3);
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 11);
-  EXPECT_EQ(m.CandidateBarLine, 1);
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 30);
-  EXPECT_EQ(m.CandidateBarLine, 2);
-  // The last line stays the last.
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 11);
-  EXPECT_EQ(m.CandidateBarLine, 2);
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 9);
-  EXPECT_EQ(m.CandidateBarLine, 1);
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 0);
-  EXPECT_EQ(m.CandidateBarLine, 0);
-  // The first line stays the first.
-  f.CandidatePress(0, 10);
-  f.CandidateRelease(0, 9);
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  // Drags from fine column 10 along row 0, one after another: the release
+  // column and the line shown after it. The last and the first line stay.
+  const std::pair<int, int> drags[] = {{11, 1}, {30, 2}, {11, 2}, {9, 1}, {0, 0}, {9, 0}};
+  for (auto [release, line] : drags) {
+    f.CandidatePress(0, 10);
+    f.CandidateRelease(0, release);
+    EXPECT_EQ(m.CandidateBarLine, line) << "release at " << release;
+  }
   EXPECT_EQ(f.typed(), "");
 }
 

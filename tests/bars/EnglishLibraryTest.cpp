@@ -18,16 +18,7 @@ class EnglishLibraryTest : public ::testing::Test {
     m.EnglishLibraries[1] = &get_EnglishData_p_EN2;
   }
 
-  // One released stroke, with the caption the release leaves.
-  void Stroke(const std::string& code, const std::string& startKey) {
-    m.StrokeCode = code;
-    m.StartKey = startKey;
-    m.KeyRuns.clear();
-    m.KeyRunLengths.clear();
-    m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
-    m.CaptionText = m.Composition;
-    for (char& c : m.CaptionText) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  }
+  void Stroke(const std::string& code, const std::string& startKey) { f.EnglishStroke(code, startKey); }
 
   static bool OnLine(const std::string& line, const std::string& word) {
     return (" " + line).find(" " + word + " ") != std::string::npos;

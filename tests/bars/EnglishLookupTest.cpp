@@ -44,14 +44,7 @@ class EnglishLookupTest : public ::testing::Test {
   }
   void TearDown() override { gList = nullptr; }
 
-  // One released stroke: the code of its samples and the key it began on.
-  void Stroke(const std::string& code, const std::string& startKey) {
-    m.StrokeCode = code;
-    m.StartKey = startKey;
-    m.KeyRuns.clear();
-    m.KeyRunLengths.clear();
-    m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
-  }
+  void Stroke(const std::string& code, const std::string& startKey) { f.EnglishStroke(code, startKey); }
 
   // Serves a word list of key letters h and o from now on.
   void ServeHoList(const std::vector<std::string>& words) {

@@ -192,14 +192,19 @@ struct ComposeReturnCase {
   int page;
 };
 
+// Page 标 entered from a letter page, its typed line showing "nihao".
+void EnterStandardCompose(BarFixture& f, const ComposeReturnCase& c) {
+  f.frame.StandardComposeChinese = c.chinese;
+  f.frame.StandardComposeEnglish = c.english;
+  f.frame.Composition = "nihao";
+  f.frame.TypedLine = {"nihao "};
+  f.frame.ShowTypedLine();
+}
+
 TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
   for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
     BarFixture f(0);
-    f.frame.StandardComposeChinese = c.chinese;
-    f.frame.StandardComposeEnglish = c.english;
-    f.frame.Composition = "nihao";
-    f.frame.TypedLine = {"nihao "};
-    f.frame.ShowTypedLine();
+    EnterStandardCompose(f, c);
     f.SymbolTap(1);
     EXPECT_EQ(f.typed(), "nihao");
     EXPECT_TRUE(f.frame.IsPage(c.page));
@@ -215,11 +220,7 @@ TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
 TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
   for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
     BarFixture f(0);
-    f.frame.StandardComposeChinese = c.chinese;
-    f.frame.StandardComposeEnglish = c.english;
-    f.frame.Composition = "nihao";
-    f.frame.TypedLine = {"nihao "};
-    f.frame.ShowTypedLine();
+    EnterStandardCompose(f, c);
     f.SymbolPress(5, 2);
     f.SymbolRelease(5, 30);
     EXPECT_EQ(f.typed(), "");
