@@ -35,11 +35,18 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
 }
 
 // X errors that a check for a vanished window provokes are expected; this
-// handler notes them instead of ending the program.
+// handler notes those of the connection being checked instead of ending the
+// program. The handler is process-wide: errors of other connections are
+// passed on to the handler it replaced.
+Display* gChecking = nullptr;
 bool gErrorSeen = false;
-int NoteError(Display*, XErrorEvent*) {
-  gErrorSeen = true;
-  return 0;
+XErrorHandler gPrevious = nullptr;
+int NoteError(Display* display, XErrorEvent* error) {
+  if (display == gChecking) {
+    gErrorSeen = true;
+    return 0;
+  }
+  return gPrevious != nullptr ? gPrevious(display, error) : 0;
 }
 
 }  // namespace
@@ -88,17 +95,19 @@ WindowHandle X11Desktop::ActiveWindow() {
 bool X11Desktop::IsWindow(WindowHandle window) {
   if (display_ == nullptr || window == 0) return false;
   XSync(display_, False);
+  gChecking = display_;
   gErrorSeen = false;
-  XErrorHandler previous = XSetErrorHandler(NoteError);
+  gPrevious = XSetErrorHandler(NoteError);
   XWindowAttributes attributes;
   Status status = XGetWindowAttributes(display_, static_cast<Window>(window), &attributes);
   XSync(display_, False);
-  XSetErrorHandler(previous);
+  XSetErrorHandler(gPrevious);
+  gChecking = nullptr;
   return status != 0 && !gErrorSeen;
 }
 
 bool X11Desktop::Activate(WindowHandle window, int waitMs) {
-  if (display_ == nullptr || window == 0) return false;
+  if (!IsWindow(window)) return false;
   Window root = DefaultRootWindow(display_);
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -1,5 +1,7 @@
 #include "quenda3/frame/App.h"
 
+#include "quenda3/frame/KeyLabelTables.h"
+
 namespace korvane {
 
 bool CMyQuenda3App::InitInstance() {
@@ -8,7 +10,7 @@ bool CMyQuenda3App::InitInstance() {
     frame_.reset();
     return false;
   }
-  host_.SetCaption(kProductTitle);
+  host_.SetCaption(H218);  // the product title
   host_.ShowTopmost(frame_->WindowX, frame_->WindowY);
   return true;
 }

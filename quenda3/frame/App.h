@@ -7,9 +7,6 @@
 
 namespace korvane {
 
-// The caption the window shows until the first composition replaces it.
-inline constexpr char kProductTitle[] = "Korvane-www.korvane.org-invention & design";
-
 class CMyQuenda3App {
  public:
   CMyQuenda3App(KeyOutput& keys, WindowHost& host, Launcher& launcher)

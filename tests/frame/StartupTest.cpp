@@ -9,6 +9,7 @@
 
 #include "RecordingFrame.h"
 #include "quenda3/frame/App.h"
+#include "quenda3/frame/KeyLabelTables.h"
 
 namespace korvane {
 namespace {
@@ -97,9 +98,9 @@ TEST_F(StartupTest, StartGeometryFollowsTheScreen) {
   EXPECT_TRUE(host.created);
   EXPECT_TRUE(host.shown);
   EXPECT_EQ(host.window, (Rect{0, 481, 1280, 481 + 496}));
-  EXPECT_EQ(host.caption, kProductTitle);
-  EXPECT_EQ(std::string(kProductTitle).rfind("Korvane-", 0), 0u);
-  EXPECT_TRUE(std::string(kProductTitle).ends_with("-invention & design"));
+  EXPECT_EQ(host.caption, H218);
+  EXPECT_EQ(H218.rfind("Korvane-", 0), 0u);
+  EXPECT_TRUE(H218.ends_with("-invention & design"));
 }
 
 TEST_F(StartupTest, CellsAreReadyBeforeTheFirstPaint) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "dictionary/DataLookup.h"
 
@@ -41,6 +43,23 @@ inline ChineseDataLookup* Lookup(int ordinal) {
     return t;
   }();
   return table[static_cast<std::size_t>(ordinal - 1)];
+}
+
+// What one or more lookups appended to a caller's two arrays.
+struct Appended {
+  std::vector<std::string> codes;
+  std::vector<const char*> lists;
+};
+
+// Asks export `ordinal` and appends its answer to `into`.
+inline void AskInto(int ordinal, const std::string& first, const std::string& last, Appended* into) {
+  Lookup(ordinal)(&first, &last, &into->codes, &into->lists);
+}
+
+inline Appended Ask(int ordinal, const std::string& first, const std::string& last) {
+  Appended r;
+  AskInto(ordinal, first, last, &r);
+  return r;
 }
 
 }  // namespace lorvex004a::testing

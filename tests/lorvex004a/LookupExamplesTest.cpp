@@ -9,16 +9,8 @@
 
 namespace {
 
-struct Result {
-  std::vector<std::string> codes;
-  std::vector<const char*> lists;
-};
-
-Result Ask(int ordinal, const std::string& first, const std::string& last) {
-  Result r;
-  lorvex004a::testing::Lookup(ordinal)(&first, &last, &r.codes, &r.lists);
-  return r;
-}
+using lorvex004a::testing::Ask;
+using Result = lorvex004a::testing::Appended;
 
 struct Example {
   int ordinal;

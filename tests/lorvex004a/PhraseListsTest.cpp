@@ -114,6 +114,26 @@ bool SatisfiesEntry(const std::vector<std::string>& syllables, std::string_view 
 
 TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
   using lorvex004a::EntryRow;
+  // A list that two entries share holds the phrases of both.
+  struct Owner {
+    std::string_view key, firstSet, lastSet;
+  };
+  std::map<std::uint32_t, std::vector<Owner>> owners;
+  for (std::uint32_t g = 0; g < lorvex004a_sizes.groups; ++g) {
+    const auto& group = lorvex004a_groups[g];
+    for (std::uint32_t e = 0; e < group.entryCount; ++e) {
+      const EntryRow& row = lorvex004a_entries[group.firstEntry + e];
+      std::string_view code(lorvex004a_codes + row.codeOffset, row.codeLength);
+      owners[row.listOffset].push_back({std::string_view(group.lookupKey, 2), code.substr(4, row.firstSetLength),
+                                        code.substr(5u + row.firstSetLength, row.lastSetLength)});
+    }
+  }
+  auto satisfiesAnOwner = [&](const std::vector<std::string>& syllables, std::uint32_t listOffset) {
+    for (const Owner& o : owners[listOffset]) {
+      if (SatisfiesEntry(syllables, o.key, o.firstSet, o.lastSet)) return true;
+    }
+    return false;
+  };
   size_t records = 0, listsWithPhrases = 0;
   for (std::uint32_t g = 0; g < lorvex004a_sizes.groups; ++g) {
     const auto& group = lorvex004a_groups[g];
@@ -134,7 +154,7 @@ TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
         ASSERT_TRUE(Parse(text, r)) << text;
         ASSERT_EQ(r.entryCode, code);
         EXPECT_EQ(r.word.size(), 8u) << text;
-        EXPECT_TRUE(SatisfiesEntry(r.syllables, key, firstSet, lastSet)) << text;
+        EXPECT_TRUE(satisfiesAnOwner(r.syllables, row.listOffset)) << text;
         std::uint64_t weight = WeightOf(r.weight);
         EXPECT_LE(weight, previous) << text;
         previous = weight;

@@ -9,7 +9,9 @@
 
 #include "FrameDesktop.h"
 #include "platform/WindowHost.h"
+#include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
+#include "quenda3/frame/KeyLabelTables.h"
 
 namespace korvane::e2e {
 namespace {
@@ -75,7 +77,7 @@ TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
   std::vector<std::string> state = AtomList(x, window, "_NET_WM_STATE");
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
   EXPECT_FALSE(AcceptsInput(x, window));
-  EXPECT_EQ(x.Title(window), kProductTitle);
+  EXPECT_EQ(x.Title(window), H218);
   EXPECT_NE(x.ActiveWindow(), window);
 }
 
@@ -165,6 +167,29 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
     now = Settled(x, window);
     EXPECT_EQ(Str(now), Str(presets[i]));
   }
+}
+
+// The desktop queries behind the main window's host.
+TEST(X11DesktopE2e, ActiveWindowWorkAreaAndVanishedWindows) {
+  X11Session x;
+  ASSERT_TRUE(x.ok());
+  X11Desktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  EXPECT_EQ(desktop.WorkArea(), (Rect{0, 0, 1280, 1024}));
+  EXPECT_FALSE(desktop.IsWindow(0));
+  XWindow first = 0;
+  {
+    Receiver one(x, "korvane-one");
+    Receiver two(x, "korvane-two");
+    first = one.window();
+    EXPECT_EQ(desktop.ActiveWindow(), two.window());
+    EXPECT_TRUE(desktop.IsWindow(one.window()));
+    EXPECT_TRUE(desktop.Activate(one.window()));
+    EXPECT_EQ(x.ActiveWindow(), one.window());
+  }
+  // The receivers have ended: their windows go, and asking about one is no error.
+  EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }, 3s));
+  EXPECT_FALSE(desktop.Activate(first, 50));
 }
 
 }  // namespace
