@@ -358,6 +358,123 @@ class CMainFrame {
 
   // ---------------------------------------------------------------------
   // Candidate lookup and bars (quenda3/lookup).
+  // Pure logic over the members; the dictionaries are reached only through
+  // ChineseLibraries. Codes are byte strings, compared exactly.
+
+  // The Chinese dictionary families that the lookups query: one table of 26
+  // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
+  // points it at the linked libraries, tests at fakes. Null: no library
+  // answers, so a syllable gets its common characters and no word is found.
+  struct ChineseLibrarySet;
+  const ChineseLibrarySet* ChineseLibraries = nullptr;
+
+  // Letters of the marked runs of the strokes of the current composition,
+  // read by LookupWords for loose matches. Emptied when a stroke starts a
+  // new composition (the Composition is empty when the builder is called).
+  CString MarkerLetters;
+  // The entries that the last pinyin lookup merged and handed to the bar.
+  CStringArray MergedCandidates;
+
+  // The twelve syllable strings of a composition.
+  using SyllableStrings = CString[12];
+
+  // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
+  // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
+  // Composition: the index of its last syllable (0 for one syllable or none).
+  void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths);
+  // The marking loop over the key runs of one stroke (runs as SplitKeyRuns
+  // gives them, average their average length): rebuilds the
+  // MarkedSyllableString and returns the stroke text of the reduced pieces.
+  // Nothing when the runs are empty and StartKey is not one letter.
+  CString MarkKeyRuns(CStringArray& runs, int average);
+  // Appends one piece of the MarkedSyllableString, reduced, to the stroke text.
+  void ReduceMarkedPiece(CString piece, CString& strokeText);
+  // Adds the stroke text to the Composition.
+  void JoinStrokeText(CString strokeText);
+  // The rewrite rules, the lowering and the syllable check: fills the twelve
+  // syllables, rebuilds the Composition and returns its count of '-'.
+  int CheckComposition(SyllableStrings& syllables);
+
+  // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
+  void ApplyPathToCodeRules(CString& composition);
+
+  // Syllable splitting and letter classes (SyllableSplitting.cpp). The
+  // classes take one character; the empty string belongs to none.
+  void SplitSyllables(const CString& code, SyllableStrings& syllables);
+  void SplitFirstLast(const CString& code, CString& first, CString& last);
+  void SplitSingleLetter(const CString& code, CString& first, CString& last);
+  bool IsInitialLetter(const CString& letter);
+  bool IsFinalCodeLetter(const CString& letter);
+  bool IsFinalLetter(const CString& letter);
+  bool IsLowerVowel(const CString& letter);
+  bool IsNasalLetter(const CString& letter);
+
+  // Candidate gathering and merging (CandidateGathering.cpp): the lookups of
+  // every syllable and word length of the checked syllables (h: the count of
+  // '-' in the Composition), the merge, the hand-over to the bar, the caption.
+  void GatherPinyinCandidates(SyllableStrings& syllables, int h);
+  // The best words of the longest lengths, then the first syllable's entries.
+  void MergeCandidates(const CStringArray& firstSyllable, CStringArray& merged);
+  // Hands the merged entries to the CandidateBar and sets CandidateBarShown
+  // (owned by the candidate bar).
+  void FillCandidateBar(const CStringArray& entries);
+
+  // Dictionary family query of one word length (1-5) through
+  // ChineseLibraries (ChineseLibraries.cpp): appends CandidateRecords.
+  void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
+                          CStringArray& records);
+
+  // Candidate records, weight letters and sorting (CandidateRecords.cpp).
+  void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
+                            CString& weight, int& tabPosition);
+  void WeightValue(CString& weight);
+  void SortByWeight(CStringArray& entries);
+
+  // What the two lookups share (LookupSteps.cpp).
+  struct UnpackedRecord {
+    CString head;      // spelled HeadCode
+    CString tail;      // spelled key tail
+    CString readings;  // readings of the inner characters, each followed by '-'
+    CString word;
+    CString weight;
+    CString pinyin;    // RecordPinyin
+  };
+  void AppendMarkerLetters(const CString& marked);
+  void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
+                       CString& lastKey);
+  void UnpackRecord(const CString& record, UnpackedRecord& out);
+  // A syllable or word code with its compact letters spelled out, '-' removed.
+  void SpellFilterCode(CString& code);
+  // A last character that is a weight letter becomes its value.
+  void ExpandWeightLetter(CString& weight);
+  // Appends the CandidateEntry: head, '-', readings, tail, '-', word, TAB, weight.
+  void AppendEntry(const UnpackedRecord& record, CStringArray& result);
+
+  // Per-syllable candidates (SyllableCandidates.cpp).
+  void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
+                                CStringArray& result, const CString& syllable,
+                                const CString& marked);
+  void CommonCharsForInitial(const CString& code, CString& characters);
+
+  // Word candidates of 2-5 syllables (WordCandidates.cpp).
+  void LookupWords(const CString& first, const CString& last, CStringArray& records,
+                   CStringArray& result, const CString& wordCode, const CString& marked,
+                   int wordLength);
+  void AddCharWeights(const CString& wordAndWeight, CString& out);
+  void ListCharWeights(const CString& word, CString& out);
+
+  // Candidate match filters (MatchFilters.cpp); 1 or 0.
+  int HasForeignLetter(const CString& text, const CString& code);
+  int InnerLettersInOrder(const CString& code, const CString& text);
+  void CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag);
+  // A marker string of L letters sets the flag when min(L, 24) of them are
+  // found in order (L >= 2).
+  void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag);
+
+  // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
+  // with the handlers above).
+  void BackspaceSyllable(CString& removed);
+  void TrimCandidatesAfterEdit();
 
   // Bars and English lookup. The bar handlers, RebuildSymbolBar,
   // ShowTypedLine, PaintSymbolBar, PaintStockBar, the two symbol-list

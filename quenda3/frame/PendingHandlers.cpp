@@ -111,16 +111,4 @@ void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
-// ---------------------------------------------------------------------------
-// Composition editing.
-
-// Written pinyin from the composition alphabet.
-void CMainFrame::ExpandPinyin(CString& text) {
-  Replace(text, "C", "ch");
-  Replace(text, "S", "sh");
-  Replace(text, "Z", "zh");
-  Replace(text, "G", "ng");
-  Replace(text, "N", "n");
-}
-
 }  // namespace korvane

@@ -1,0 +1,12 @@
+#include "quenda3/lookup/ChineseLibraries.h"
+
+namespace korvane {
+
+void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
+                                    CStringArray& records) {
+  if (ChineseLibraries == nullptr) return;
+  dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
+                                 ChineseLibraries->extent);
+}
+
+}  // namespace korvane

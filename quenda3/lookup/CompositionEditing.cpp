@@ -1,0 +1,52 @@
+// Editing the composition: writing it out in full pinyin, taking back its
+// last syllable with Backspace, and dropping the candidate lists that lie
+// beyond the syllables an edit left.
+#include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
+
+namespace korvane {
+
+void CMainFrame::ExpandPinyin(CString& text) {
+  lookup_text::ReplaceInOrder(text, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"}});
+}
+
+void CMainFrame::BackspaceSyllable(CString& removed) {
+  const int dash = ReverseFind(Composition, '-');
+  if (dash < 0) {
+    ResetComposition();
+    return;
+  }
+  const CString last = Mid(Composition, dash + 1);
+  const CString first = Left(last, 1);
+  removed = last;
+  if (IsNasalLetter(first) && Len(last) > 1) {
+    Composition = Left(Composition, dash);  // a syllable with the initial g or n
+  } else if (IsFinalLetter(first)) {
+    Composition = Left(Composition, dash) + last;  // a final rejoins its syllable
+    removed.clear();
+  } else {
+    Composition = Left(Composition, dash);
+  }
+  --SyllableCount;
+}
+
+void CMainFrame::TrimCandidatesAfterEdit() {
+  if (CompositionEdited != 1) return;
+  // SyllableCount: the index of the last syllable that the edit left.
+  switch (SyllableCount) {
+    case 0:
+      for (int k = 1; k < 12; ++k) SyllableCandidates[k].clear();
+      for (CStringArray& words : WordCandidates) words.clear();
+      break;
+    case 1:
+    case 2:
+    case 3:
+      for (int n = SyllableCount + 2; n <= 5; ++n) WordCandidates[n - 2].clear();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace korvane

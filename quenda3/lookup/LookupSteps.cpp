@@ -1,0 +1,78 @@
+// The steps that the per-syllable and the per-word-length lookups share:
+// marker letters, library keys, the record's comparison pinyin, the filter
+// code and the weight letter.
+#include <algorithm>
+#include <string_view>
+
+#include "common/ByteString.h"
+#include "dictionary/WeightLetters.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
+
+namespace korvane {
+
+void CMainFrame::AppendMarkerLetters(const CString& marked) {
+  // The pair at p - 2 is looked at from p = 2 on, so the pair at the last
+  // even position never is.
+  for (size_t p = 2; p < marked.size(); p += 2) {
+    const char mark = marked[p - 1];
+    if (mark == '#' || mark == '^' || mark == '$' || mark == '*') MarkerLetters += marked[p - 2];
+  }
+}
+
+void CMainFrame::MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
+                                 CString& lastKey) {
+  // The first code's key character leads it, the last code's ends it.
+  CString key = Left(first, 1);
+  CString rest = Mid(first, 1);
+  ToLibraryKey(key, rest);
+  firstKey = key + rest;
+
+  key = Right(last, 1);
+  rest = Left(last, Len(last) - 1);
+  ToLibraryKey(key, rest);
+  lastKey = rest + key;
+}
+
+void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out) {
+  CString code;
+  int tab = -1;
+  ParseCandidateRecord(record, code, out.readings, out.word, out.weight, tab);
+
+  out.head = Mid(code, 0, 1);
+  FromLibraryKey(out.head);
+  out.tail = Mid(code, 2, 1);
+  FromLibraryKey(out.tail);
+
+  // HeadCode, the first letter of the FirstSet, the inner readings, the rest
+  // of the EntryCode and the record's own code letters, the key tail; every
+  // '/', '|', '-' and '^' removed.
+  CString& pinyin = out.pinyin;
+  pinyin.clear();
+  const auto keep = [&pinyin](std::string_view part) {
+    for (char c : part) {
+      if (c != '/' && c != '|' && c != '-' && c != '^') pinyin += c;
+    }
+  };
+  keep(out.head);
+  keep(std::string_view(code).substr(std::min<size_t>(4, code.size()), 1));
+  keep(out.readings);
+  keep(std::string_view(code).substr(std::min<size_t>(5, code.size())));
+  keep(out.tail);
+}
+
+void CMainFrame::SpellFilterCode(CString& code) {
+  lookup_text::ReplaceInOrder(
+      code, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"H", "h"}, {"G", "ng"}, {"N", "n"}, {"-", ""}});
+}
+
+void CMainFrame::AppendEntry(const UnpackedRecord& r, CStringArray& result) {
+  CString& entry = result.emplace_back();
+  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() + r.weight.size() + 3);
+  entry.append(r.head).append(1, '-').append(r.readings).append(r.tail).append(1, '-');
+  entry.append(r.word).append(1, '\t').append(r.weight);
+}
+
+void CMainFrame::ExpandWeightLetter(CString& weight) { weight = dictionary::ExpandWeight(weight); }
+
+}  // namespace korvane

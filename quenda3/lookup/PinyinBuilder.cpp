@@ -1,0 +1,221 @@
+// The pinyin candidate builder, from the end of a stroke to the checked
+// composition: the stroke's key runs are marked, grouped into initial and
+// final pieces, reduced to code letters and joined into syllables; the
+// rewrite rules and the syllable check follow. Page PY3 types the result;
+// the other pinyin pages go on with the lookups (CandidateGathering.cpp).
+#include <algorithm>
+
+#include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
+
+namespace korvane {
+
+namespace {
+
+using lookup_text::TrimChar;
+
+constexpr int kPinyinPage3 = 5;  // PY3
+constexpr size_t kMarkPos = 1;   // a run's mark stands after its letter
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+void UpperAll(CString& s) {
+  for (char& c : s) c = Upper(c);
+}
+
+void LowerVowels(CString& s) {
+  for (char& c : s) {
+    if (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') c = static_cast<char>(c - 'A' + 'a');
+  }
+}
+
+bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
+
+// A label that sorts between "a" and "z" or "A" and "Z": a letter key, or a
+// longer label that starts with a letter other than z and Z.
+bool IsLetterKeyLabel(const CString& label) {
+  return (label.compare("a") >= 0 && label.compare("z") <= 0) ||
+         (label.compare("A") >= 0 && label.compare("Z") <= 0);
+}
+
+}  // namespace
+
+void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
+  if (Composition.empty()) MarkerLetters.clear();  // a new composition starts
+
+  AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
+  runs.clear();
+  int average = 0;
+  SplitKeyRuns(average, code, runs, lengths);
+
+  CString strokeText;
+  if (IsLetterKeyLabel(StartKey)) strokeText = MarkKeyRuns(runs, average);
+  JoinStrokeText(strokeText);
+
+  SyllableStrings syllables;
+  const int h = CheckComposition(syllables);
+  SyllableCount = h;
+
+  if (CompositionEdited == 1) {
+    if (h >= 1 && h <= 10) {
+      for (int k = h + 1; k < 12; ++k) syllables[k].clear();
+    }
+    if (!RemovedSyllable.empty()) Replace(MarkedSyllableString, RemovedSyllable, "");
+    PickedParts.clear();
+  }
+
+  if (PageFlags[kPinyinPage3] == 1) {
+    CString letters = Composition;
+    ExpandPinyin(letters);
+    Replace(letters, "-", "");
+    EchoCode(letters);
+    Host.SetCaption(CaptionText);
+    Composition.clear();
+    SyllableCount = 0;
+    return;
+  }
+  GatherPinyinCandidates(syllables, h);
+}
+
+CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
+  CString strokeText;
+  int n = static_cast<int>(runs.size());
+  if (n == 0 && StartKey.size() == 1) {
+    // A tap on a letter key makes a run of its own.
+    if (IsLowerVowel(StartKey)) UpperAll(StartKey);
+    runs.push_back(StartKey + '$');
+    n = 1;
+  }
+  if (n == 0) return strokeText;
+  runs.push_back("@@");
+
+  // The last and the first run: a vowel stands upper-case, an n that starts
+  // a stroke released on row 0 or 1 is the final N, and both carry '$'.
+  for (int end : {n - 1, 0}) {
+    CString& run = runs[static_cast<size_t>(end)];
+    if (run.size() < 2) continue;
+    if (IsLowerVowel(Left(run, 1)) || (end == 0 && run[0] == 'n' && (HitRow == 0 || HitRow == 1))) {
+      UpperAll(run);
+    }
+    run[kMarkPos] = '$';
+  }
+  MarkedSyllableString.clear();
+  CString& marked = MarkedSyllableString;
+
+  int dwell = 2 * average;
+  int handled = 0;  // where the text after the boundary handled last begins
+  for (int i = 0; i <= n; ++i) {
+    CString r = runs[static_cast<size_t>(i)];
+    if (r.size() < 2) continue;
+
+    // Too short to count, or a long dwell on an initial letter.
+    if (i < n - 1 && Len(r) < average / 4) r[kMarkPos] = '%';
+    if (i < n - 1 && IsInitialLetter(Mid(r, 1, 1))) {
+      if (Len(r) > dwell) {
+        dwell = Len(r);
+        r[kMarkPos] = '#';
+      }
+    } else {
+      dwell = 2 * average;
+    }
+
+    // The turn marks in the run decide its mark: one kind gives that mark,
+    // several give '$'.
+    const bool vertical = Has(r, '^');
+    const bool horizontal = Has(r, '*');
+    const bool corner = Has(r, '#');
+    const int kinds = int{vertical} + int{horizontal} + int{corner};
+    if (kinds > 0) {
+      r[kMarkPos] = kinds > 1 ? '$' : vertical ? '^' : horizontal ? '*' : '#';
+      if (IsLowerVowel(Left(r, 1))) r[0] = Upper(r[0]);
+    }
+
+    r.resize(2);
+    const CString p = Left(runs[static_cast<size_t>(i == 0 ? 0 : i - 1)], 2);
+    if (r[kMarkPos] != '%') marked += r;
+
+    // A boundary between an initial piece and a final piece.
+    const CString letter = Left(r, 1);
+    const CString before = Left(p, 1);
+    if (r[0] != '@' && ((IsInitialLetter(letter) && IsFinalCodeLetter(before)) ||
+                        (IsFinalCodeLetter(letter) && IsInitialLetter(before)))) {
+      const int len = Len(marked);
+      const CString x = len >= 2 ? Mid(marked, len - 2, 1) : CString();
+      const CString y = len >= 4 ? Mid(marked, len - 4, 1) : CString();
+      if ((IsInitialLetter(x) && IsFinalCodeLetter(y)) || (IsFinalCodeLetter(x) && IsInitialLetter(y))) {
+        marked.insert(static_cast<size_t>(len - 2), "@@");
+      } else {
+        marked += "@@";
+      }
+      Replace(marked, "@@@@", "@@");
+    }
+
+    // The piece between the boundary handled last and the last boundary.
+    if (Find(marked, '@', 1) > 0) {
+      const int lastBoundary = ReverseFind(marked, '@') - 1;
+      if (lastBoundary > handled) ReduceMarkedPiece(Mid(marked, handled, lastBoundary - handled), strokeText);
+      handled = lastBoundary + 2;
+    }
+  }
+  return strokeText;
+}
+
+void CMainFrame::ReduceMarkedPiece(CString piece, CString& strokeText) {
+  if (FindOneOf(Mid(piece, 1), "$^*#") < 0) return;  // unmarked (or empty)
+  const CString first = Left(piece, 1);
+  if (IsFinalCodeLetter(first)) {
+    ReduceSegment(piece);
+    if (!piece.empty()) strokeText += piece + '-';
+  } else if (IsInitialLetter(first)) {
+    ReduceInitialSegment(piece);
+    if (piece.empty()) return;
+    if (IsInitialLetter(Right(strokeText, 1))) strokeText += '-';
+    strokeText += piece;
+  }
+}
+
+void CMainFrame::JoinStrokeText(CString strokeText) {
+  TrimChar(strokeText, '-');
+  Replace(strokeText, "--", "-");
+  if (strokeText.empty()) return;
+  // A stroke that begins with a final continues the last syllable.
+  if (!IsFinalCodeLetter(Left(strokeText, 1))) Composition += '-';
+  Composition += strokeText;
+  TrimChar(Composition, '-');
+  Replace(Composition, "--", "-");
+}
+
+int CMainFrame::CheckComposition(SyllableStrings& syllables) {
+  ApplyPathToCodeRules(Composition);
+  TrimChar(Composition, '-');
+  const int h = static_cast<int>(std::count(Composition.begin(), Composition.end(), '-'));
+  LowerVowels(Composition);
+  LowerVowels(MarkedSyllableString);
+
+  if (h >= 1) {
+    SplitSyllables(Composition, syllables);
+    for (CString& syllable : syllables) {
+      if (!syllable.empty()) ComposeSyllables(syllable);
+    }
+    // Rebuilt up to the first empty syllable; the ones after it stay as the
+    // check left them.
+    if (!syllables[0].empty()) {
+      CString rebuilt;
+      for (int k = 0; k < 12 && !syllables[k].empty(); ++k) {
+        CompactSyllable(syllables[k]);
+        if (k > 0) rebuilt += '-';
+        rebuilt += syllables[k];
+      }
+      Composition = rebuilt;
+    }
+  } else {
+    ComposeSyllables(Composition);
+    CompactSyllable(Composition);
+    for (CString& syllable : syllables) syllable.clear();
+    syllables[0] = Composition;
+  }
+  return static_cast<int>(std::count(Composition.begin(), Composition.end(), '-'));
+}
+
+}  // namespace korvane

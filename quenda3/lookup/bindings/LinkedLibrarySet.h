@@ -1,0 +1,11 @@
+// The Chinese families of the linked dictionary libraries. Whatever includes
+// this links korvane_dictionary_bindings, and with it the libraries.
+#pragma once
+
+#include "quenda3/lookup/ChineseLibraries.h"
+
+namespace korvane {
+
+const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+
+}  // namespace korvane

@@ -1,0 +1,134 @@
+// Candidate gathering: which lookups run with which parts and keys, what the
+// candidate lists keep from stroke to stroke, and the merge.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/lookup/LookupTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using lookup_test::G;
+using lookup_test::LookupTest;
+using lookup_test::Query;
+using lookup_test::WordsOf;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class CandidateGathering : public LookupTest {
+ protected:
+  CandidateGathering() { f.PageFlags[6] = 1; }  // 拼2
+
+  void Look(const std::string& composition) { lookup_test::LookUp(f, composition); }
+};
+
+TEST_F(CandidateGathering, PartsAndKeysOfEachSyllableAndWord) {
+  struct Case {
+    const char* composition;
+    std::vector<Query> queries;
+  };
+  const Case cases[] = {
+      {"ba", {{1, "b", "a"}}},
+      {"b", {{1, "b", "i"}}},
+      {"a", {{1, "a", ""}}},
+      {"w", {{1, "w", "o"}}},
+      {"ZoG-guo", {{1, "0o", "2"}, {1, "gu", "o"}, {2, "0ong", "guo"}}},
+      {"lai-loG-qu-mai",
+       {{1, "la", "i"}, {1, "lo", "2"}, {1, "q", "u"}, {1, "ma", "i"},
+        {2, "lai", "lo2"}, {3, "lai", "qu"}, {4, "lai", "mai"}}},
+  };
+  for (const Case& c : cases) {
+    libraries.queries.clear();
+    Look(c.composition);
+    EXPECT_EQ(libraries.queries, c.queries) << c.composition;
+  }
+}
+
+TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
+  Look("a-b-C-d-e-f");
+  ASSERT_EQ(libraries.queries.size(), 6u + 4u);
+  EXPECT_EQ(libraries.queries[6], (Query{2, "a", "b"}));
+  EXPECT_EQ(libraries.queries[9], (Query{5, "a", "e"}));
+  EXPECT_EQ(f.SyllableCandidates[5].size(), 17u);  // the common characters of f
+}
+
+TEST_F(CandidateGathering, OneSyllableShowsWhatAnEarlierStrokeLeftInTheWordListsThenItsCharacters) {
+  f.WordCandidates[0] = {"x-y-" + G("词语") + "\t5"};
+  f.SyllableCandidates[1] = {"kept"};
+  Look("ba");
+  EXPECT_EQ(WordsOf(f.MergedCandidates).front(), "词语");
+  EXPECT_EQ(WordsOf(f.MergedCandidates)[1], "不");  // the common characters of b
+  EXPECT_EQ(f.MergedCandidates.size(), 1u + 22u);
+  EXPECT_EQ(f.SyllableCandidates[0].size(), 22u);
+  EXPECT_THAT(f.SyllableCandidates[1], ElementsAre("kept"));
+  EXPECT_EQ(f.CandidateBarShown, 1);
+  EXPECT_EQ(f.CaptionText, "ba");
+}
+
+TEST_F(CandidateGathering, TheMergeTakesTheBestOfTheLongestListsFirst) {
+  const CStringArray first = {"s-1"};
+  CStringArray merged;
+
+  f.WordCandidates[3] = {"w5a", "w5b"};
+  f.WordCandidates[1] = {"w3a", "w3b"};
+  f.MergeCandidates(first, merged);
+  EXPECT_THAT(merged, ElementsAre("w5a", "w3a", "s-1"));
+
+  for (CStringArray& words : f.WordCandidates) words.clear();
+  f.WordCandidates[0] = {"w2a", "w2b", "w2c"};
+  f.MergeCandidates(first, merged);
+  EXPECT_THAT(merged, ElementsAre("w2a", "w2b", "s-1"));
+
+  f.WordCandidates[2] = {"w4a"};
+  f.MergeCandidates(first, merged);
+  EXPECT_THAT(merged, ElementsAre("w4a", "w2a", "s-1"));
+
+  for (CStringArray& words : f.WordCandidates) words.clear();
+  f.MergeCandidates(first, merged);
+  EXPECT_THAT(merged, ElementsAre("s-1"));
+}
+
+TEST_F(CandidateGathering, WordsFromTheLibrariesHeadTheMergedList) {
+  // zhong guo: the word's records read zh o ng g u o.
+  libraries.Add(1, "0/2^o/", {G("中") + "\tb", G("钟") + "\tc"});
+  libraries.Add(1, "g/o^u/", {G("国") + "\tb", G("过") + "\tL"});
+  libraries.Add(2, "0/o^o/g", {"ngu" + G("中国") + "\tL", "ngu" + G("种过") + "\tc"});
+  Look("ZoG-guo");
+  EXPECT_THAT(WordsOf(f.MergedCandidates), ElementsAre("中国", "种过", "中", "钟"));
+  EXPECT_THAT(WordsOf(f.SyllableCandidates[1]), ElementsAre("过", "国"));
+  EXPECT_EQ(f.CaptionText, "zhong-guo");
+  EXPECT_EQ(parts.host.caption, "zhong-guo");
+}
+
+TEST_F(CandidateGathering, AfterABackspaceEditTheListsBeyondTheCompositionAreEmpty) {
+  Look("ni-hao-ma-ya");
+  for (CStringArray& words : f.WordCandidates) words = {"stale"};
+  for (CStringArray& list : f.SyllableCandidates) list = {"stale"};
+  f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao-ma
+  f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao
+  f.CompositionEdited = 1;
+  Look(f.Composition);
+  EXPECT_EQ(f.SyllableCount, 1);
+  EXPECT_THAT(f.WordCandidates[0], IsEmpty());  // looked up again: nothing found
+  EXPECT_THAT(f.WordCandidates[1], IsEmpty());
+  EXPECT_THAT(f.WordCandidates[2], IsEmpty());
+  EXPECT_THAT(f.WordCandidates[3], IsEmpty());
+  EXPECT_EQ(f.SyllableCandidates[0].size(), 15u);  // n
+  EXPECT_THAT(f.SyllableCandidates[2], ElementsAre("stale"));
+}
+
+TEST_F(CandidateGathering, AnEmptyCompositionEmptiesTheBar) {
+  f.CandidateBar = {"old "};
+  f.CandidateBarShown = 1;
+  Look("");
+  EXPECT_THAT(f.MergedCandidates, IsEmpty());
+  EXPECT_EQ(f.CandidateBarShown, 0);
+  EXPECT_THAT(f.CandidateBar, IsEmpty());
+  EXPECT_THAT(libraries.queries, IsEmpty());
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,113 @@
+// Cutting candidate records, weight letters and the sort by weight.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "quenda3/lookup/HanziTables.h"
+#include "tests/lookup/LookupTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using lookup_test::ExpectRewrites;
+using lookup_test::G;
+using lookup_test::LookupTest;
+using ::testing::ElementsAre;
+
+using CandidateRecords = LookupTest;
+
+const std::string kA = "\xB0\xA2";          // 阿, index 1 of the hanzi rows: "a|e"
+const std::string kFullWidthA = "\xA3\xC1"; // Ａ, a symbol row
+const std::string kExtension = "\x81\x40";  // 丂, a GBK extension character
+
+struct Parsed {
+  std::string code, readings, word, weight;
+  int tab = -2;
+};
+
+Parsed Parse(CMainFrame& f, const std::string& record) {
+  Parsed p{"old", "old", "old", "old", -2};
+  f.ParseCandidateRecord(record, p.code, p.readings, p.word, p.weight, p.tab);
+  return p;
+}
+
+TEST_F(CandidateRecords, ParseCutsCodeWordWeightAndInnerReadings) {
+  ASSERT_EQ(HanziReadingTable.At(0xB0, 0xA2), "a|e");
+  const std::string word = G("中") + kA + G("国");
+  const Parsed p = Parse(f, "b/a^/^xy" + word + "\tb");
+  EXPECT_EQ(p.code, "b/a^/^xy");
+  EXPECT_EQ(p.readings, "a|e-");
+  EXPECT_EQ(p.word, word);
+  EXPECT_EQ(p.weight, "b");
+  EXPECT_EQ(p.tab, 6);
+}
+
+TEST_F(CandidateRecords, ParseOfDegenerateRecords) {
+  const Parsed ascii = Parse(f, "b/a^/^xyz");
+  EXPECT_EQ(ascii.code, "b/a^/^xyz");
+  EXPECT_EQ(ascii.readings, "");
+  EXPECT_EQ(ascii.word, "");
+  EXPECT_EQ(ascii.weight, "");
+  EXPECT_EQ(ascii.tab, -1);
+
+  // Split at the last TAB: the word keeps the first.
+  const Parsed twoTabs = Parse(f, "x" + G("中国") + "\ty\tb");
+  EXPECT_EQ(twoTabs.word, G("中国") + "\ty");
+  EXPECT_EQ(twoTabs.weight, "b");
+  EXPECT_EQ(twoTabs.tab, 6);
+
+  const Parsed noTab = Parse(f, "x" + G("中国") + "b");
+  EXPECT_EQ(noTab.code, "x");
+  EXPECT_EQ(noTab.word, "");
+  EXPECT_EQ(noTab.weight, G("中国") + "b");
+  EXPECT_EQ(noTab.tab, -1);
+
+  // One or two characters have no inner characters.
+  EXPECT_EQ(Parse(f, "x" + kA + kA + "\tb").readings, "");
+  EXPECT_EQ(Parse(f, "x" + kA + "\tb").readings, "");
+}
+
+TEST_F(CandidateRecords, CharactersOutsideTheHanziRowsAddNoReadingAndShiftNothing) {
+  for (const std::string& other : {kFullWidthA, kExtension}) {
+    EXPECT_EQ(Parse(f, "x" + G("中") + other + kA + G("国") + "\tb").readings, "a|e-");
+  }
+  // An ASCII byte inside the word is passed over alone.
+  EXPECT_EQ(Parse(f, "x" + G("中") + kA + "-" + kA + G("国") + "\tb").readings, "a|e-a|e-");
+}
+
+TEST_F(CandidateRecords, WeightValueKnowsTheFortySixLettersAndNothingElse) {
+  ExpectRewrites(
+      {
+          {"a", "1000000"}, {"L", "100000"}, {"M", "200000"}, {"D", "900000"}, {"b", "10000"},
+          {"P", "90"},      {"e", "10"},     {"Z", "7000"},   {"z", "70000"},  {"S", "90000"},
+          {"A", "A"},       {"B", "B"},      {"C", "C"},      {"E", "E"},      {"F", "F"},
+          {"G", "G"},       {"ab", "ab"},    {"", ""},        {"12", "12"},    {"-", "-"},
+      },
+      [&](std::string& s) { f.WeightValue(s); });
+  int lettersWithValue = 0;
+  for (int c = 1; c < 256; ++c) {
+    std::string s(1, static_cast<char>(c));
+    f.WeightValue(s);
+    if (s.size() > 1) ++lettersWithValue;
+  }
+  EXPECT_EQ(lettersWithValue, 46);
+}
+
+TEST_F(CandidateRecords, SortPutsHigherWeightsFirstAndEqualWeightsByTextDescending) {
+  CStringArray entries = {"a-\xB0\xA1\t900000", "b-\xB0\xA1\t1000000", "c-\xB0\xA1\t3",
+                          "d-\xB0\xA1\t20",     "e-\xB0\xA1\t20",      "a-\xB0\xA2\t20"};
+  f.SortByWeight(entries);
+  EXPECT_THAT(entries, ElementsAre("b-\xB0\xA1\t1000000", "a-\xB0\xA1\t900000", "e-\xB0\xA1\t20",
+                                   "d-\xB0\xA1\t20", "a-\xB0\xA2\t20", "c-\xB0\xA1\t3"));
+
+  CStringArray none;
+  f.SortByWeight(none);
+  EXPECT_TRUE(none.empty());
+
+  // The weight is the text after the last TAB, or the whole entry.
+  CStringArray odd = {"7", "x\ty\t5", "x\t10"};
+  f.SortByWeight(odd);
+  EXPECT_THAT(odd, ElementsAre("x\t10", "7", "x\ty\t5"));
+}
+
+}  // namespace
+}  // namespace korvane

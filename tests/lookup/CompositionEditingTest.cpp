@@ -1,0 +1,88 @@
+// Writing out the composition, Backspace on it, and the trimming of the
+// candidate lists after such an edit.
+#include <gtest/gtest.h>
+
+#include "tests/lookup/LookupTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using lookup_test::ExpectRewrites;
+using lookup_test::LookupTest;
+
+using CompositionEditing = LookupTest;
+
+TEST_F(CompositionEditing, ExpandPinyinSpellsTheCompactLetters) {
+  ExpectRewrites({{"ZoG-guo", "zhong-guo"}, {"SaN", "shan"}, {"GN", "ngn"}, {"CiN-S", "chin-sh"}, {"", ""}},
+                 [&](std::string& s) { f.ExpandPinyin(s); });
+}
+
+TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
+  struct Case {
+    const char* before;
+    const char* after;
+    const char* removed;
+  };
+  const Case cases[] = {
+      {"ni-hao", "ni", "hao"}, {"ha-n", "han", ""},   {"ha-N", "haN", ""},    {"Si-na", "Si", "na"},
+      {"xi-a", "xia", ""},     {"xi-na", "xi", "na"}, {"xi-g", "xig", ""},    {"ni-hao-ma", "ni-hao", "ma"},
+      {"ba-ge", "ba", "ge"},   {"ba-V", "baV", ""},   {"ba-", "ba", ""},
+  };
+  for (const Case& c : cases) {
+    f.Composition = c.before;
+    f.SyllableCount = 2;
+    std::string removed = "old";
+    f.BackspaceSyllable(removed);
+    EXPECT_EQ(f.Composition, c.after) << c.before;
+    EXPECT_EQ(removed, c.removed) << c.before;
+    EXPECT_EQ(f.SyllableCount, 1) << c.before;
+  }
+}
+
+TEST_F(CompositionEditing, BackspaceOnOneSyllableResetsTheComposition) {
+  f.Composition = "ni";
+  f.SyllableCandidates[0] = {"n-" + lookup_test::G("你") + "\t1"};
+  f.WordCandidates[0] = {"x"};
+  f.CandidateBar = {"line "};
+  f.CandidateBarShown = 1;
+  f.SyllableCount = 0;
+  f.RemovedSyllable = "keep";
+  f.BackspaceSyllable(f.RemovedSyllable);
+  EXPECT_EQ(f.Composition, "");
+  EXPECT_EQ(f.RemovedSyllable, "keep");
+  EXPECT_TRUE(f.SyllableCandidates[0].empty());
+  EXPECT_TRUE(f.WordCandidates[0].empty());
+  EXPECT_TRUE(f.CandidateBar.empty());
+  EXPECT_EQ(f.CandidateBarShown, 0);
+  EXPECT_EQ(f.SyllableCount, 0);
+  EXPECT_EQ(parts.host.caption, "");
+}
+
+TEST_F(CompositionEditing, TrimEmptiesTheListsBeyondTheLastSyllableAfterAnEdit) {
+  struct Row {
+    int lastSyllable;
+    int syllableListsKept;  // lists 0 .. kept-1 keep their entries
+    int wordListsKept;      // word lists of 2 .. kept+1 syllables keep theirs
+  };
+  const Row rows[] = {{0, 1, 0}, {1, 12, 1}, {2, 12, 2}, {3, 12, 3}, {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
+  for (const Row& r : rows) {
+    for (int edited = 0; edited <= 1; ++edited) {
+      for (CStringArray& list : f.SyllableCandidates) list = {"s"};
+      for (CStringArray& list : f.WordCandidates) list = {"w"};
+      f.SyllableCount = r.lastSyllable;
+      f.CompositionEdited = edited;
+      f.TrimCandidatesAfterEdit();
+      for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(f.SyllableCandidates[k].empty(), edited == 1 && k >= r.syllableListsKept)
+            << "index " << r.lastSyllable << " list " << k;
+      }
+      for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(f.WordCandidates[k].empty(), edited == 1 && k >= r.wordListsKept)
+            << "index " << r.lastSyllable << " words of " << k + 2;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane

@@ -1,0 +1,193 @@
+// The pinyin candidate builder from the stroke to the checked composition:
+// marking, pieces, joining, rules, the syllable check, edits and page PY3.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/lookup/LookupTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using lookup_test::LookupTest;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+class PinyinBuilder : public LookupTest {
+ protected:
+  PinyinBuilder() {
+    f.PageFlags[9] = 1;  // 拼1
+    f.HitRow = 3;
+  }
+
+  // A stroke without a trace: its code is the key runs as written.
+  void Stroke(const std::string& startKey, const std::string& code) {
+    f.StartKey = startKey;
+    f.StrokeCode = code;
+    f.StrokeTraceX.clear();
+    f.StrokeTraceY.clear();
+    f.KeyRunLengths.clear();
+    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  }
+};
+
+TEST_F(PinyinBuilder, MarksRunsAndReducesTheWorkedExample) {
+  CStringArray runs = {"bbbb", "aa^a", "NNNN"};
+  f.StartKey = "b";
+  const CString text = f.MarkKeyRuns(runs, 4);
+  EXPECT_EQ(f.MarkedSyllableString, "b$@@A^N$@@");
+  EXPECT_EQ(text, "bAN-");
+  EXPECT_THAT(runs, ElementsAre("b$bb", "aa^a", "N$NN", "@@"));
+}
+
+TEST_F(PinyinBuilder, WorkedExampleThroughTheWholeCall) {
+  f.Composition = "ni";
+  Stroke("b", "bbbbaa^aNNNN");
+  EXPECT_EQ(f.MarkedSyllableString, "b$@@a^N$@@");
+  EXPECT_EQ(f.Composition, "ni-baN");
+  EXPECT_EQ(f.SyllableCount, 1);
+}
+
+TEST_F(PinyinBuilder, ATapOnAVowelComposesItAlone) {
+  Stroke("a", "");
+  EXPECT_EQ(f.Composition, "a");
+  EXPECT_EQ(f.MarkedSyllableString, "a$@@");
+  // A vowel continues the syllable before it.
+  f.Composition = "b";
+  Stroke("a", "");
+  EXPECT_EQ(f.Composition, "ba");
+}
+
+TEST_F(PinyinBuilder, TheStartKeyGate) {
+  f.Composition = "ba";
+  f.MarkedSyllableString = "kept";
+  Stroke("zh", "zzzzaaaa");  // no Z in the code: the gate stays shut
+  EXPECT_EQ(f.Composition, "ba");
+  EXPECT_EQ(f.MarkedSyllableString, "kept");
+
+  Stroke("zh", "ZZZZaaaa");  // the retroflex mark makes StartKey Z
+  EXPECT_EQ(f.MarkedSyllableString, "Z$@@a$@@");
+  EXPECT_EQ(f.Composition, "ba-Za");
+
+  f.Composition = "ba";
+  Stroke("sh", "ssssaaaa");  // "sh" sorts between "a" and "z"
+  EXPECT_EQ(f.Composition, "ba-sa");
+}
+
+TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun) {
+  f.Composition = "ba-NAN";
+  Stroke("1", "1111aaaa");
+  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_THAT(libraries.queries, Not(IsEmpty()));
+  libraries.queries.clear();
+  Stroke("", "");
+  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_EQ(libraries.queries.size(), 3u);  // two syllables, one word
+}
+
+TEST_F(PinyinBuilder, ShortRunsAreLeftOutExceptTheLastAndThoseWithATurnInside) {
+  const auto run = [](char letter, size_t length) { return std::string(length, letter); };
+  // Lengths 16, 2, 16, 16: average 12, so a run below 3 is too short.
+  Stroke("b", run('b', 16) + "xx" + run('a', 16) + run('o', 16));
+  EXPECT_EQ(f.MarkedSyllableString, "b$@@aao$@@");
+  EXPECT_EQ(f.Composition, "bao");
+
+  // A turn mark after the first two characters keeps a short run.
+  f.Composition.clear();
+  Stroke("b", run('b', 32) + "xx^" + run('a', 32) + run('o', 32));
+  EXPECT_THAT(f.MarkedSyllableString, StartsWith("b$x^@@"));
+
+  f.Composition.clear();
+  Stroke("b", run('b', 20) + run('a', 20) + "xx");  // the last run stays
+  EXPECT_EQ(f.MarkedSyllableString, "b$@@aa@@x$@@");
+
+  f.Composition.clear();
+  Stroke("x", "xx" + run('b', 20) + run('a', 20) + run('o', 20));  // the first can go
+  EXPECT_THAT(f.MarkedSyllableString, StartsWith("bb@@"));
+}
+
+TEST_F(PinyinBuilder, ALongDwellOnAnInitialIsMarked) {
+  // Average 6, dwell threshold 12: the run of 14 d's is longer.
+  Stroke("b", "bb" + std::string(14, 'd') + "aa" + "oo" + "uu" + "ii");
+  EXPECT_THAT(f.MarkedSyllableString, StartsWith("b$d#@@"));
+}
+
+TEST_F(PinyinBuilder, AnNOnTheTopRowsIsTheFinalOfTheSyllableBefore) {
+  f.Composition = "ba";
+  f.HitRow = 0;
+  Stroke("n", "nnnn");
+  EXPECT_EQ(f.Composition, "baN");
+  EXPECT_EQ(f.MarkedSyllableString, "N$@@");
+
+  f.Composition = "ba";
+  f.HitRow = 3;
+  Stroke("n", "nnnn");
+  EXPECT_EQ(f.MarkedSyllableString, "n$@@");
+  EXPECT_THAT(f.Composition, StartsWith("ba-"));
+}
+
+TEST_F(PinyinBuilder, SyllablesAfterTheTwelfthAreDropped) {
+  std::string code = "ba";
+  for (int k = 2; k <= 14; ++k) code += "-ba";
+  f.Composition = code;
+  Stroke("", "");
+  EXPECT_EQ(std::count(f.Composition.begin(), f.Composition.end(), '-'), 11);
+  EXPECT_EQ(f.SyllableCount, 11);
+}
+
+TEST_F(PinyinBuilder, AfterABackspaceEditTheRemovedSyllableAndThePicksGo) {
+  f.Composition = "ni-na";
+  f.MarkedSyllableString = "n$@@na$@@na";
+  f.PickedParts = {"x"};
+  f.BackspaceSyllable(f.RemovedSyllable);
+  f.CompositionEdited = 1;
+  Stroke("", "");
+  EXPECT_EQ(f.Composition, "ni");
+  EXPECT_EQ(f.MarkedSyllableString, "n$@@$@@");
+  EXPECT_THAT(f.PickedParts, IsEmpty());
+}
+
+TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
+  f.PageFlags[9] = 0;
+  f.PageFlags[5] = 1;
+  f.CaptionText = "caption";
+  f.Composition = "ZoG-guo";
+  Stroke("", "");
+  EXPECT_EQ(parts.keys.Trace(), "Z+Z^ H+H^ O+O^ N+N^ G+G^ G+G^ U+U^ O+O^");
+  EXPECT_THAT(parts.host.captions, ElementsAre("zhongguo", "caption"));
+  EXPECT_EQ(f.Composition, "");
+  EXPECT_EQ(f.SyllableCount, 0);
+  EXPECT_THAT(libraries.queries, IsEmpty());
+}
+
+TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
+  f.MarkerLetters = "stale";
+  f.Composition = "ni";
+  Stroke("b", "bbbbaa^aNNNN");
+  EXPECT_THAT(f.MarkerLetters, StartsWith("stale"));
+  const size_t grown = f.MarkerLetters.size();
+
+  f.Composition.clear();
+  Stroke("b", "bbbbaa^aNNNN");
+  EXPECT_THAT(f.MarkerLetters, Not(StartsWith("stale")));
+  EXPECT_LT(f.MarkerLetters.size(), grown);
+}
+
+TEST_F(PinyinBuilder, SyllableCountFollowsTheComposition) {
+  f.Composition = "ni-hao";
+  Stroke("", "");
+  EXPECT_EQ(f.SyllableCount, 1);
+  f.Composition = "ni-hao-ma";
+  Stroke("", "");
+  EXPECT_EQ(f.SyllableCount, 2);
+  f.Composition.clear();
+  Stroke("", "");
+  EXPECT_EQ(f.SyllableCount, 0);
+}
+
+}  // namespace
+}  // namespace korvane

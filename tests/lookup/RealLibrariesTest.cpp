@@ -1,0 +1,79 @@
+// The candidate lookups with the linked dictionary libraries: common words
+// head the merged candidates of their compositions.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/lookup/LookupTestSupport.h"
+
+namespace korvane {
+namespace {
+
+using lookup_test::WordsOf;
+using ::testing::Contains;
+using ::testing::Not;
+using ::testing::IsEmpty;
+
+class RealLibraries : public stroke_test::FrameTest {
+ protected:
+  RealLibraries() {
+    f.ChineseLibraries = &LinkedChineseLibraries();
+    f.PageFlags[9] = 1;  // 拼1
+  }
+
+  // The merged candidates of a composition, without a new stroke.
+  std::vector<std::string> Merged(const std::string& composition) {
+    lookup_test::LookUp(f, composition);
+    EXPECT_EQ(f.Composition, composition);  // the syllable check keeps it
+    return WordsOf(f.MergedCandidates);
+  }
+};
+
+TEST_F(RealLibraries, CommonWordsComeFirst) {
+  struct Case {
+    const char* composition;
+    const char* word;
+  };
+  const Case cases[] = {
+      {"ZoG-guo", "中国"}, {"ni-hao", "你好"},         {"bei-jiG", "北京"},
+      {"Zi-dao", "知道"},  {"xie-xie", "谢谢"},         {"lai-loG-qu-mai", "来龙去脉"},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> merged = Merged(c.composition);
+    ASSERT_THAT(merged, Not(IsEmpty())) << c.composition;
+    EXPECT_EQ(merged.front(), c.word) << c.composition;
+  }
+}
+
+TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
+  struct Case {
+    const char* syllable;
+    const char* character;
+  };
+  const Case cases[] = {{"ZoG", "中"}, {"guo", "国"}, {"ni", "你"}, {"bei", "北"}, {"lai", "来"}};
+  for (const Case& c : cases) {
+    Merged(c.syllable);
+    EXPECT_THAT(WordsOf(f.SyllableCandidates[0]), Contains(c.character)) << c.syllable;
+    // A library entry spells head and tail ("zh-ng-"); a common-row entry
+    // has its first letter alone ("Z-").
+    for (const std::string& entry : f.SyllableCandidates[0]) {
+      const std::string pinyin = lookup_test::PinyinOf(entry);
+      EXPECT_EQ(std::count(pinyin.begin(), pinyin.end(), '-'), 2) << c.syllable;
+    }
+  }
+}
+
+TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
+  Merged("lai-loG-qu-mai");
+  EXPECT_THAT(f.WordCandidates[2], Not(IsEmpty()));  // four syllables
+  for (const CStringArray& list : f.WordCandidates) {
+    for (const std::string& entry : list) EXPECT_NE(entry.find('\t'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace korvane
