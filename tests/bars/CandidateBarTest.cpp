@@ -77,6 +77,26 @@ TEST(CandidatePagination, TheWordIsWhatStandsBeforeTheLastTab) {
   EXPECT_EQ(U(lines), (std::vector<std::string>{"中国 人 "}));
 }
 
+TEST(CandidateHandOver, MergedEntriesBecomeItemsPagedIntoTheBar) {
+  BarFixture f;
+  f.frame.FillCandidateBar(G(std::vector<std::string>{"Z-guo-中国\t900000", "Z-guo-中国\t900000", "Z-oG-中\t9000000",
+                                                      "Z-oG-种\t100", "Z-oG-重\t90", "Z-oG-众\t80",
+                                                      "Z-oG-钟\t70", "Z-oG-终\t60", "Z-oG-忠\t50",
+                                                      "Z-oG-肿\t40", "Z-oG-仲\t30", "Z-oG-衷\t20",
+                                                      "Z-oG-盅\t10", "Z-oG-冢\t9", "Z-oG-锺\t8"}));
+  EXPECT_EQ(U(f.frame.CandidateBar),
+            (std::vector<std::string>{"中国 中 种 重 众 钟 终 忠 肿 仲 衷 盅 ", "冢 锺 "}));
+  EXPECT_EQ(f.frame.CandidateBarShown, 1);
+
+  f.frame.FillCandidateBar({});
+  EXPECT_TRUE(f.frame.CandidateBar.empty());
+  EXPECT_EQ(f.frame.CandidateBarShown, 0);
+  // Entries without a word give no line, and the bar is not shown.
+  f.frame.FillCandidateBar({G("Z-中")});
+  EXPECT_TRUE(f.frame.CandidateBar.empty());
+  EXPECT_EQ(f.frame.CandidateBarShown, 0);
+}
+
 // ---------------------------------------------------------------------------
 // The part under a byte.
 
