@@ -476,6 +476,92 @@ class CMainFrame {
   void BackspaceSyllable(CString& removed);
   void TrimCandidatesAfterEdit();
 
+  // Bars and English lookup. The bar handlers, RebuildSymbolBar,
+  // ShowTypedLine, PaintSymbolBar, PaintStockBar, the two symbol-list
+  // builders and the two item lengths are the hooks of the Frame section.
+  //
+  // Lines of every bar are items each followed by one blank; a line is drawn
+  // one byte per quarter key cell (the stock bar one byte per sixteenth).
+
+  // The two LorvexEN lookups: [0] ordinal 1 (first letters A-J), [1] ordinal
+  // 2 (K-Z). quenda3 points them at the linked exports, tests at liblorvexen
+  // or fakes; a null lookup finds no words. The call shape is the
+  // EnglishDataLookup of dictionary/DataLookup.h.
+  using EnglishLookup = void(const std::string* word, std::vector<const char*>* wordLists);
+  EnglishLookup* EnglishLibraries[2] = {nullptr, nullptr};
+
+  // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
+  // 9, 44 on the others.
+  void PaginateCandidates(const CStringArray& items, CStringArray& lines);
+  void PaintCandidateBar(Canvas& dc);
+  void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
+  int CandidateBarPressByte(int fineColumn);
+  // The line that the candidate bar shows: CandidateBarLine, or line 0 when
+  // that index lies outside the bar; -1 for an empty bar.
+  int ShownCandidateLine() const;
+  void PreviousCandidateLine();
+  void NextCandidateLine();
+  // The blank-separated part of line `line` under byte position `byte`, with
+  // its leading blank; empty when there is none.
+  CString PickBarItem(int byte, const CStringArray& lines, int line);
+  int ItemIndexAtByte(int byte, const CStringArray& parts);
+
+  // Phrase continuation (PhraseContinuation.cpp). With no syllable list
+  // holding an entry, a pick completes the composition by the syllable count
+  // alone (two bytes per syllable).
+  bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
+  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
+  void ContinuePhrase(const CStringArray& parts);
+  void CollectCandidateWords(const CStringArray& entries, CStringArray& items);
+
+  // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
+  // pages 8 and 9, 132 on page 2, 44 on the others. ItemBarLine is shared by
+  // the three bars; each reads it clamped to its own lines (ItemLineOf).
+  void PaginateSymbols(const CStringArray& items, CStringArray& lines);
+  int ItemLineOf(const CStringArray& bar) const;
+  void PaintWordBar(Canvas& dc);
+  void DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
+  void DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
+  void DrawStockBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
+  int WordBarPressByte(int fineColumn);
+  int SymbolBarPressByte(int fineColumn);
+  int StockBarPressByte(int fineColumn);
+  void PreviousWordLine();
+  void NextWordLine();
+  void PreviousSymbolLine();
+  void NextSymbolLine();
+  // The symbol-bar item under a byte: a symbol that holds a blank ("〈 〉")
+  // is picked whole; anything else as PickBarItem finds it.
+  CString PickSymbolBarItem(int byte, const CStringArray& lines, int line);
+  // A release on an item bar's row: a drag flips lines; a tap gives the
+  // item under the press byte (whole symbols when wholeSymbols), or nothing,
+  // and then turns the page when the bar has several lines and the press
+  // found lines (armed).
+  CString ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
+                           void (CMainFrame::*previous)(), void (CMainFrame::*next)());
+
+  // What the bars share (BarLines.cpp). DrawBarCharacters draws text one
+  // character at a time, byte i at x = i * scale / divisor: a character that
+  // starts at byte i goes on 0x800080 when i <= pressByte <= i + 1 (i + 2 for
+  // a two-byte character when wideReach), else on background.
+  void DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
+                         int pressByte, bool wideReach, COLORREF background);
+  // The font of the bars: "Courier New", CellHeight - 4 high, width wide.
+  Font BarFont(int width) const;
+  // After a release on a bar: a Shift latch set by a tap (no pointer move
+  // since the last release) ends, unless the key of this release was Shift.
+  void EndShiftLatchAfterBarRelease();
+  // The return to page 8 or 9 after a pick, at the stored window geometry.
+  void ReturnToLetterPage(int page);
+
+  // English stroke lookup and ranking (EnglishLookup.cpp).
+  void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths);
+  // The LorvexEN lookup of `ordinal` (1 or 2) through the word-list reader.
+  void QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words);
+  void RankEnglish(CString* code, CStringArray* words);
+  int HasMissingChar(CString* word, CString* letters);
+  void MatchInOrder(CString* word, CString* sure, int* matched, int* all);
+
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 

@@ -111,42 +111,4 @@ void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
-// ---------------------------------------------------------------------------
-// Candidate, word, symbol and stock bars.
-
-void CMainFrame::BuildPunctuationSymbolList() {}
-void CMainFrame::BuildMathSymbolList() {}
-void CMainFrame::RebuildSymbolBar() {}
-
-void CMainFrame::ShowTypedLine() { SymbolBar = TypedLine; }
-
-void CMainFrame::PaintSymbolBar(Canvas&) {}
-void CMainFrame::PaintStockBar(Canvas&) {}
-void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {}
-void CMainFrame::OnCandidateBarMouseMove(unsigned, Point) {}
-void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {}
-void CMainFrame::OnWordBarButtonDown(unsigned, Point) {}
-void CMainFrame::OnWordBarMouseMove(unsigned, Point) {}
-void CMainFrame::OnWordBarButtonUp(unsigned, Point) {}
-void CMainFrame::OnSymbolBarButtonDown(unsigned, Point) {}
-void CMainFrame::OnSymbolBarMouseMove(unsigned, Point) {}
-void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {}
-void CMainFrame::OnStockBarButtonDown(unsigned, Point) {}
-void CMainFrame::OnStockBarMouseMove(unsigned, Point) {}
-void CMainFrame::OnStockBarButtonUp(unsigned, Point) {}
-
-void CMainFrame::GetTotalItemLength(CStringArray& items, int& length) {
-  length = 0;
-  for (const CString& item : items) length += Len(item);
-}
-
-// The byte length of the first blank-separated item of line 0; 0 when the
-// line has no blank or begins with one.
-void CMainFrame::GetFirstItemLength(CStringArray& items, int& length) {
-  length = 0;
-  if (items.empty()) return;
-  int blank = Find(items[0], ' ');
-  if (blank > 0) length = blank;
-}
-
 }  // namespace korvane

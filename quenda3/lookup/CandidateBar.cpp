@@ -1,0 +1,150 @@
+// The candidate bar: row 0 of pages 拼2 and 拼1. It shows one line of the
+// Chinese candidates at a time; a drag along the row flips lines, a press and
+// a release at the same fine column pick the word under them.
+#include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr COLORREF kBarBackground = 0xFFFFFF;
+constexpr COLORREF kBarText = 0x808000;
+
+// The word of a candidate item: the text before its last TAB.
+CString ItemWord(const CString& item) {
+  int tab = ReverseFind(item, '\t');
+  return tab < 0 ? CString() : Left(item, tab);
+}
+
+}  // namespace
+
+void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) {
+  int limit = (IsPage(8) || IsPage(9)) ? 40 : 44;
+  CStringArray words;
+  words.reserve(items.size());
+  for (const CString& item : items) words.push_back(ItemWord(item));
+  bars::PackLines(words, lines, limit, false);
+}
+
+void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(kBarBackground, kBarText, dc, CandidateBar); }
+
+int CMainFrame::ShownCandidateLine() const {
+  if (CandidateBar.empty()) return -1;
+  if (CandidateBarLine >= 0 && CandidateBarLine < static_cast<int>(CandidateBar.size())) return CandidateBarLine;
+  return 0;
+}
+
+void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+  dc.SelectFont(BarFont(2 * FineUnitX));
+  if (lines.empty()) return;
+  int count = static_cast<int>(lines.size());
+  bool selected = CandidateBarLine >= 0 && CandidateBarLine < count;
+  int shown = selected ? CandidateBarLine : 0;
+  int pressByte = CandidateBarPressByte(CandidateBarPressColumn);
+
+  FillTopRowBand(dc);
+  int unit = 2 * FineUnitX;
+  DrawPickedPrefixBar(dc, unit);
+
+  CString line = lines[shown];
+  if (selected && count > 1 && shown != count - 1 && CandidateBarLine > 1) line += '>';
+  if (Len(line) <= 1) return;
+  dc.SetTextColor(text);
+  DrawBarCharacters(dc, line, CellHeight / 128, 2 * FineUnitX, 1, pressByte, true, background);
+}
+
+int CMainFrame::CandidateBarPressByte(int fineColumn) {
+  if (CandidateBarPressRow != 0 || HitRow != 0) return -1;
+  return static_cast<int>(static_cast<unsigned>(fineColumn) / 2);
+}
+
+void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {
+  if (HitRow == 0) {
+    CandidateBarPressRow = 0;
+    CandidateBarPressColumn = FineColumn;
+    if (!CandidateBar.empty()) {
+      CandidateBarShown = 1;
+      if (CandidateBar.size() == 1) CandidateBarLine = 0;
+    }
+    return;
+  }
+  // The key at column 0 of row 4 (Shift, or the "!@#" face key) keeps them.
+  if (HitColumn == 0 && HitRow == 4) return;
+  CandidateBar.clear();
+  CandidateBarShown = 0;
+}
+
+void CMainFrame::OnCandidateBarMouseMove(unsigned, Point) {
+  if (HitRow != 0) CandidateBarLine = 0;
+}
+
+void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
+  if (HitRow != 0) {
+    if (CompositionEdited == 1) ContinuePhrase(PickedParts);
+  } else if (bars::ReleaseDirection(FineColumn, CandidateBarPressColumn) < 0) {
+    PreviousCandidateLine();
+  } else if (bars::ReleaseDirection(FineColumn, CandidateBarPressColumn) > 0) {
+    NextCandidateLine();
+  } else {
+    int byte = CandidateBarPressByte(FineColumn);
+    CString picked;
+    // The pick reads the line that the bar shows.
+    if (byte != -1 && !CandidateBar.empty()) {
+      picked = bars::TrimBlanks(PickBarItem(byte, CandidateBar, ShownCandidateLine()));
+    }
+    if (!picked.empty() && picked != ">") {
+      if (IsPhraseComplete(CandidateBar, picked)) {
+        TypeText(picked);
+        if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+        ResetComposition();
+        if (ReturnToEnglish1 == 1) {
+          ReturnToEnglish1 = 0;
+          ReturnToLetterPage(8);
+        }
+      } else {
+        PickedParts.push_back(picked);
+        ContinuePhrase(PickedParts);
+      }
+    }
+  }
+  EndShiftLatchAfterBarRelease();
+}
+
+// Both flips start from the line shown, so an index left outside the bar
+// cannot keep the bar on its first line.
+void CMainFrame::PreviousCandidateLine() { CandidateBarLine = bars::PreviousLineIndex(ShownCandidateLine()); }
+
+void CMainFrame::NextCandidateLine() {
+  int count = static_cast<int>(CandidateBar.size());
+  CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
+}
+
+CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
+  if (line < 0 || line >= static_cast<int>(lines.size())) return {};
+  const CString& text = lines[line];
+  if (text == ">") return {};
+  // The first part runs to the first blank; every further part from a blank
+  // to the next one. What follows the last blank is no part.
+  CStringArray parts;
+  int start = 0;
+  for (int blank = Find(text, ' '); blank >= 0; blank = Find(text, ' ', blank + 1)) {
+    parts.push_back(Mid(text, start, blank - start));
+    start = blank;
+  }
+  int index = ItemIndexAtByte(byte, parts);
+  return index < 0 ? CString() : parts[index];
+}
+
+int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
+  int end = 0;
+  for (int j = 0; j < static_cast<int>(parts.size()); ++j) {
+    int start = end;
+    end += Len(parts[j]);
+    if (start <= byte && byte < end) return j;
+  }
+  return -1;
+}
+
+}  // namespace korvane

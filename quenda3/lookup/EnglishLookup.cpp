@@ -1,0 +1,151 @@
+// English stroke lookup and ranking (pages 英2 and 英1). Each stroke adds
+// its letters to the Composition: upper case for a sure letter (the stroke
+// began, ended or turned on the key, or tapped it), lower case for a key it
+// only crossed. The words of the code's first and last letter come from
+// LorvexEN; the ranking keeps those whose inner letters were all crossed and
+// that hold the sure letters in order, and pages them into the WordBar.
+#include "common/ByteString.h"
+#include "dictionary/FamilyQuery.h"
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane {
+
+namespace {
+
+// The letter test on labels: the whole string sorts from "a" to "z" or from
+// "A" to "Z" (so "sh" passes, "zh" does not).
+bool PassesLetterTest(const CString& label) {
+  return (label >= "a" && label <= "z") || (label >= "A" && label <= "Z");
+}
+
+char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool IsMarkedRun(const CString& run) { return FindOneOf(run, "^*#") >= 0; }
+
+void TrimDashes(CString& text) {
+  size_t first = text.find_first_not_of('-');
+  if (first == CString::npos) {
+    text.clear();
+    return;
+  }
+  text = text.substr(first, text.find_last_not_of('-') - first + 1);
+}
+
+}  // namespace
+
+void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) {
+  AnalyseEnglishStrokePath(StrokeTraceX, StrokeTraceY, *code);
+  runs->clear();
+  int average = 0;
+  SplitKeyRuns(average, *code, *runs, *runLengths);
+
+  CString letters;
+  if (PassesLetterTest(StartKey)) {
+    for (size_t i = 0; i < runs->size(); ++i) {
+      const CString& run = (*runs)[i];
+      if (run.empty()) continue;
+      bool sure = i == 0 || i + 1 == runs->size() || IsMarkedRun(run);
+      letters += sure ? ToUpper(run[0]) : run[0];
+    }
+  }
+  runs->clear();
+
+  bool appended = false;
+  if (!letters.empty()) {
+    Composition += "-" + letters;
+    appended = true;
+  } else if (!StartKey.empty() && PassesLetterTest(StartKey)) {
+    // A tap on a letter key adds that letter as a sure letter.
+    for (char& c : StartKey) c = ToUpper(c);
+    Composition += "-" + StartKey;
+    appended = true;
+  }
+  if (appended) TrimDashes(Composition);
+
+  CString english = Composition;
+  Replace(english, "-", "");
+  CString first = Left(english, 1);
+  if (first >= "A" && first <= "J") {
+    QueryEnglishLibrary(1, &english, runs);
+  } else if (first >= "K" && first <= "Z") {
+    QueryEnglishLibrary(2, &english, runs);
+  }
+  RankEnglish(&english, runs);
+}
+
+void CMainFrame::QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words) {
+  if (ordinal < 1 || ordinal > 2) return;
+  dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words);
+}
+
+void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
+  if (!PassesLetterTest(Left(*code, 1))) return;
+
+  // Sure letters: the upper-case inner letters, lower-cased, in order.
+  CString sure;
+  int n = 0;
+  for (int i = 1; i + 1 < Len(*code); ++i) {
+    char c = (*code)[i];
+    if (ToLower(c) != c) {
+      sure += ToLower(c);
+      ++n;
+    }
+  }
+  CString inner = Mid(*code, 1, Len(*code) - 2);
+  for (char& c : inner) c = ToLower(c);
+
+  // Counted in size_t: a list of any length is ranked whole.
+  CStringArray full, oneShort, twoShort;
+  for (CString& word : *words) {
+    if (HasMissingChar(&word, &inner) == 1) continue;
+    int matched = 0;
+    int all = 0;
+    MatchInOrder(&word, &sure, &matched, &all);
+    if (all == 1) {
+      full.push_back(word);
+    } else if (matched == n - 1) {
+      oneShort.push_back(word);
+    } else if (matched == n - 2) {
+      twoShort.push_back(word);
+    }
+  }
+
+  const CStringArray& result = !full.empty() ? full : (!oneShort.empty() ? oneShort : twoShort);
+  if (result.empty()) {
+    WordBar.clear();
+    words->clear();
+    WordBarShown = 0;
+    return;
+  }
+  PaginateSymbols(result, WordBar);
+  if (!WordBar.empty()) WordBarShown = 1;
+}
+
+int CMainFrame::HasMissingChar(CString* word, CString* letters) {
+  for (int i = 1; i + 1 < Len(*word); ++i) {
+    char c = (*word)[i];
+    if (c == '\'' || c == '/') continue;
+    if (Find(*letters, c) < 0) return 1;
+  }
+  return 0;
+}
+
+void CMainFrame::MatchInOrder(CString* word, CString* sure, int* matched, int* all) {
+  *matched = 0;
+  *all = 1;
+  // The first letter is fixed by the word list and never searched; the
+  // position stays on a match, so equal sure letters may share one letter.
+  int position = 1;
+  for (char c : *sure) {
+    int found = Find(*word, c, position);
+    if (found < 0) {
+      *all = 0;
+    } else {
+      position = found;
+      ++*matched;
+    }
+  }
+}
+
+}  // namespace korvane

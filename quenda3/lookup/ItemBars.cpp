@@ -1,0 +1,297 @@
+// The word bar (row 0 of pages 英2 and 英1), the symbol bar (row 5 of pages
+// 拼1, 英1, PY3 and 标) and the stock bar (row 2 of the stock keypad). They
+// work as the candidate bar does, but type their items at once. The three
+// share one line index, ItemBarLine; each reads it within its own lines.
+#include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr COLORREF kBarBackground = 0xFFFFFF;
+constexpr COLORREF kBarText = 0x808000;
+
+int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
+
+bool SameLetterIgnoringCase(char a, char b) {
+  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return lower(a) == lower(b);
+}
+
+}  // namespace
+
+void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) {
+  int limit = 44;
+  if (IsPage(8) || IsPage(9)) limit = 40;
+  if (IsPage(2)) limit = 132;
+  bars::PackLines(items, lines, limit, true);
+}
+
+int CMainFrame::ItemLineOf(const CStringArray& bar) const {
+  if (ItemBarLine <= 0 || bar.empty()) return 0;
+  return ItemBarLine < LineCount(bar) ? ItemBarLine : LineCount(bar) - 1;
+}
+
+void CMainFrame::RebuildSymbolBar() {
+  if (IsPage(9)) {
+    PaginateSymbols(PunctuationSymbolList, SymbolBar);
+  } else if (IsPage(8)) {
+    PaginateSymbols(MathSymbolList, SymbolBar);
+  } else if (IsPage(2)) {
+    PaginateSymbols(StockQuickList, SymbolBar);
+  }
+}
+
+void CMainFrame::ShowTypedLine() { SymbolBar = TypedLine; }
+
+// ---------------------------------------------------------------------------
+// Drawing. The shown line gets ">" while lines follow it.
+
+namespace {
+
+struct ItemBarLayout {
+  int fontWidth;
+  int scale;    // x of byte i: i * scale / divisor
+  int divisor;
+  int y;
+};
+
+}  // namespace
+
+void CMainFrame::PaintWordBar(Canvas& dc) { DrawWordBar(kBarBackground, kBarText, dc, WordBar); }
+void CMainFrame::PaintSymbolBar(Canvas& dc) { DrawSymbolBar(kBarBackground, kBarText, dc, SymbolBar); }
+void CMainFrame::PaintStockBar(Canvas& dc) { DrawStockBar(kBarBackground, kBarText, dc, SymbolBar); }
+
+namespace {
+
+void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines, const ItemBarLayout& layout,
+                  int pressByte, COLORREF background, COLORREF text) {
+  dc.SelectFont(frame.BarFont(layout.fontWidth));
+  if (lines.empty()) return;
+  int shown = frame.ItemLineOf(lines);
+  CString line = lines[shown];
+  if (LineCount(lines) > 1 && shown != LineCount(lines) - 1) line += '>';
+  if (line.empty()) return;
+  dc.SetTextColor(text);
+  frame.DrawBarCharacters(dc, line, layout.y, layout.scale, layout.divisor, pressByte, false, background);
+}
+
+}  // namespace
+
+void CMainFrame::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+  if (!lines.empty()) FillTopRowBand(dc);
+  ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, CellHeight / 128};
+  DrawItemLine(*this, dc, lines, layout, WordBarPressByte(ItemBarPressColumn), background, text);
+}
+
+void CMainFrame::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+  FillBottomRowWhite(dc);
+  ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, 5 * CellHeight + 5};
+  DrawItemLine(*this, dc, lines, layout, SymbolBarPressByte(ItemBarPressColumn), background, text);
+}
+
+void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+  if (!lines.empty()) FillRow2Band(dc);
+  ItemBarLayout layout{FineUnitX / 2, FineUnitX, 2, 2 * CellHeight + 20};
+  DrawItemLine(*this, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background, text);
+}
+
+int CMainFrame::WordBarPressByte(int fineColumn) {
+  return ItemBarPressRow == 0 ? static_cast<int>(static_cast<unsigned>(fineColumn) / 2) : -1;
+}
+
+int CMainFrame::SymbolBarPressByte(int fineColumn) {
+  return ItemBarPressRow == 5 ? static_cast<int>(static_cast<unsigned>(fineColumn) / 2) : -1;
+}
+
+int CMainFrame::StockBarPressByte(int fineColumn) {
+  return ItemBarPressRow == 2 ? static_cast<int>(static_cast<unsigned>(fineColumn) * 2) : -1;
+}
+
+// ---------------------------------------------------------------------------
+// Line flips. They start from the line the bar shows.
+
+void CMainFrame::PreviousWordLine() { ItemBarLine = bars::PreviousLineIndex(ItemLineOf(WordBar)); }
+
+void CMainFrame::NextWordLine() { ItemBarLine = bars::NextLineIndex(ItemLineOf(WordBar), LineCount(WordBar)); }
+
+// The symbol flips keep the symbol face open after the release that flipped.
+void CMainFrame::PreviousSymbolLine() {
+  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(SymbolBar));
+  SymbolFacePrev = 0;
+}
+
+void CMainFrame::NextSymbolLine() {
+  ItemBarLine = bars::NextLineIndex(ItemLineOf(SymbolBar), LineCount(SymbolBar));
+  SymbolFacePrev = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Word bar.
+
+void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
+  WordBarPressed = 0;
+  if (HitRow == 0) {
+    ItemBarPressRow = 0;
+    ItemBarPressColumn = FineColumn;
+    if (!WordBar.empty()) {
+      WordBarShown = 1;
+      WordBarPressed = 1;
+      if (WordBar.size() == 1) ItemBarLine = 0;
+    }
+    return;
+  }
+  // The Shift key keeps the words: column 0 of row 2 on page 7, of row 4 on page 8.
+  int shiftRow = IsPage(7) ? 2 : 4;
+  if (HitColumn == 0 && HitRow == shiftRow) return;
+  WordBar.clear();
+  WordBarShown = 0;
+  WordBarPressed = 0;
+}
+
+void CMainFrame::OnWordBarMouseMove(unsigned, Point) {
+  if (HitRow != 0) {
+    ItemBarLine = 0;
+    WordBarPressed = 0;
+  }
+}
+
+CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
+                                     void (CMainFrame::*previous)(), void (CMainFrame::*next)()) {
+  int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
+  if (direction != 0) {
+    (this->*(direction < 0 ? previous : next))();
+    return {};
+  }
+  if (bar.empty()) return {};
+  int line = ItemLineOf(bar);
+  CString item;
+  if (pressByte != -1) {
+    item = wholeSymbols ? PickSymbolBarItem(pressByte, bar, line) : PickBarItem(pressByte, bar, line);
+  }
+  // A tap past the end of a line, on the drawn ">", turns the page.
+  if (item.empty() && bar.size() > 1 && armed == 1) (this->*next)();
+  return item;
+}
+
+void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
+  CString word;
+  if (HitRow == 0) {
+    word = ReleaseOnItemBar(WordBar, WordBarPressByte(FineColumn), WordBarPressed, false,
+                            &CMainFrame::PreviousWordLine, &CMainFrame::NextWordLine);
+  }
+  if (!word.empty()) {
+    word = bars::TrimBlanks(word);
+    // A one-letter word comes from the list of its letter twice.
+    if (Len(word) == 2 && SameLetterIgnoringCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
+      word = Left(word, 1);
+    }
+    if (ShiftLatch == 1) {
+      TypeWordWithShiftLatch(" " + word);
+      Composition.clear();
+      if (CurrentKey != kVkShift) ShiftLatch = 0;
+    } else {
+      TypeAsciiUnshifted(" " + word);
+      Composition.clear();
+    }
+    WordBar.clear();
+    KeyRuns.clear();
+    WordBarShown = 0;
+    if (ReturnToPinyin1 == 1) {
+      ReturnToPinyin1 = 0;
+      ReturnToLetterPage(9);
+    }
+  }
+  WordBarPressed = 0;
+  EndShiftLatchAfterBarRelease();
+}
+
+// ---------------------------------------------------------------------------
+// Symbol and stock bars.
+
+CString CMainFrame::PickSymbolBarItem(int byte, const CStringArray& lines, int line) {
+  if (line < 0 || line >= LineCount(lines)) return {};
+  const CString& text = lines[line];
+  // A symbol that holds a blank shows as two parts; the press on either, or
+  // on the blank before it, picks the whole symbol.
+  for (const CString& symbol : PunctuationSymbolList) {
+    if (Find(symbol, ' ') < 0) continue;
+    for (int at = Find(text, symbol); at >= 0; at = Find(text, symbol, at + 1)) {
+      bool startsItem = at == 0 || text[at - 1] == ' ';
+      bool endsItem = at + Len(symbol) < Len(text) && text[at + Len(symbol)] == ' ';
+      int first = at == 0 ? 0 : at - 1;
+      if (startsItem && endsItem && first <= byte && byte < at + Len(symbol)) return symbol;
+    }
+  }
+  return PickBarItem(byte, lines, line);
+}
+
+namespace {
+
+// The symbol bar on row 5 and the stock bar on row 2 note a press on their
+// row, armed when the SymbolBar has lines, and disarm when the pointer
+// leaves the row.
+void PressSymbolRow(CMainFrame& frame, int row) {
+  frame.SymbolBarArmed = 0;
+  if (frame.HitRow != row) return;
+  frame.ItemBarPressRow = row;
+  frame.ItemBarPressColumn = frame.FineColumn;
+  if (!frame.SymbolBar.empty()) frame.SymbolBarArmed = 1;
+}
+
+void MoveOverSymbolRow(CMainFrame& frame, int row) {
+  if (frame.HitRow != row) frame.SymbolBarArmed = 0;
+}
+
+}  // namespace
+
+void CMainFrame::OnSymbolBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 5); }
+void CMainFrame::OnSymbolBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 5); }
+
+void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
+  if (HitRow != 5) {
+    ItemBarLine = 0;
+  } else {
+    CString item = ReleaseOnItemBar(SymbolBar, SymbolBarPressByte(FineColumn), SymbolBarArmed, true,
+                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    if (!item.empty()) {
+      TypeText(bars::TrimBlanks(item));
+      if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+        SymbolBar.clear();
+        Composition.clear();
+      }
+      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+    }
+    // Any release on the row returns to the letter page the standard
+    // keyboard was entered from; the next paint sizes the cells.
+    if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+      SetPage(StandardComposeChinese == 1 ? 9 : 8);
+      StandardComposeChinese = 0;
+      StandardComposeEnglish = 0;
+    }
+  }
+  SymbolBarArmed = 0;
+  EndShiftLatchAfterBarRelease();
+}
+
+void CMainFrame::OnStockBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 2); }
+void CMainFrame::OnStockBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 2); }
+
+void CMainFrame::OnStockBarButtonUp(unsigned, Point) {
+  if (HitRow == 2) {
+    // A stock entry is a code, a blank and a name: the part under the press
+    // is typed.
+    CString item = ReleaseOnItemBar(SymbolBar, StockBarPressByte(FineColumn), SymbolBarArmed, false,
+                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    if (!item.empty()) {
+      TypeText(bars::TrimBlanks(item));
+      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+    }
+  }
+  SymbolBarArmed = 0;
+  EndShiftLatchAfterBarRelease();
+}
+
+}  // namespace korvane

@@ -1,0 +1,126 @@
+// Phrase continuation: whether a pick from the candidate bar completes the
+// composition, and when it does not, the bar of words that carry the picks
+// so far on; candidate entries turned into bar items; the lengths of the
+// picked-prefix band.
+#include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr int kSyllableLists = 12;
+// The last case of the continuation: eleven characters or more.
+constexpr int kLastCase = 11;
+
+// The first entry of list (at most `wanted` of them) that holds text.
+void AppendEntriesHolding(const CStringArray& list, const CString& text, int wanted, CStringArray& out) {
+  for (const CString& entry : list) {
+    if (wanted <= 0) return;
+    if (Find(entry, text) >= 0) {
+      out.push_back(entry);
+      --wanted;
+    }
+  }
+}
+
+// The case k of a merged phrase of length bytes in count parts: k characters
+// picked in at most k parts (k = 1 to 10), or eleven and more characters in
+// eleven parts and more (k = 11). Every other phrase of at least one
+// character takes the case of its character count, at most 11, so that the
+// bar always follows the picks; 0 for an empty phrase.
+int ContinuationCase(int length, int count) {
+  for (int k = 1; k <= 10; ++k) {
+    if (length == 2 * k && count <= k) return k;
+  }
+  if (length >= 2 * kLastCase && count >= kLastCase) return kLastCase;
+  if (length < 2) return 0;
+  return length / 2 < kLastCase ? length / 2 : kLastCase;
+}
+
+}  // namespace
+
+bool CMainFrame::IsPhraseComplete(const CStringArray& bar, const CString& picked) {
+  int syllables = 1;
+  for (char c : Composition) {
+    if (c == '-') ++syllables;
+  }
+  int level = 0;
+  for (int k = kSyllableLists - 1; k >= 0; --k) {
+    if (!SyllableCandidates[k].empty()) {
+      level = 2 * (k + 1);
+      break;
+    }
+  }
+  if (bar.empty()) return false;
+  int length = Len(picked);
+  if (level > 0 && length >= level) return true;
+  return length >= 2 * syllables;
+}
+
+void CMainFrame::MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count) {
+  text.clear();
+  for (const CString& part : parts) {
+    // A part that repeats the whole text so far and goes on replaces it.
+    if (Len(text) < Len(part) && StartsWith(part, text)) {
+      text += Mid(part, Len(text));
+    } else {
+      text += part;
+    }
+  }
+  length = Len(text);
+  count = static_cast<int>(parts.size());
+}
+
+void CMainFrame::ContinuePhrase(const CStringArray& parts) {
+  CString merged;
+  int length = 0;
+  int count = 0;
+  MergePickedParts(parts, merged, length, count);
+
+  int k = ContinuationCase(length, count);
+  if (k == 0) return;
+
+  CStringArray entries;
+  AppendEntriesHolding(WordCandidates[3], merged, 1, entries);
+  AppendEntriesHolding(WordCandidates[2], merged, 1, entries);
+  AppendEntriesHolding(WordCandidates[1], merged, 1, entries);
+  AppendEntriesHolding(WordCandidates[0], merged, 3, entries);
+  if (entries.empty()) entries.push_back(merged + '\t' + (k == 1 ? "9000000" : "900000"));
+  // The characters of the syllable after the k picked ones.
+  const CStringArray& next = SyllableCandidates[k];
+  entries.insert(entries.end(), next.begin(), next.end());
+
+  CStringArray items;
+  CollectCandidateWords(entries, items);
+  if (items.size() >= 2 && Len(items[1]) > Len(items[0]) && Find(items[1], items[0]) >= 0) items[0].clear();
+  if (items.empty()) return;
+  PaginateCandidates(items, CandidateBar);
+  CandidateBarShown = 1;
+  CandidateBarLine = 0;
+}
+
+void CMainFrame::CollectCandidateWords(const CStringArray& entries, CStringArray& items) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const CString& entry = entries[i];
+    if (i > 0 && entry == entries[i - 1]) continue;
+    size_t word = 0;
+    while (word < entry.size() && static_cast<unsigned char>(entry[word]) < 0x80) ++word;
+    if (word < entry.size()) items.push_back(entry.substr(word));
+  }
+}
+
+void CMainFrame::GetTotalItemLength(CStringArray& items, int& length) {
+  length = 0;
+  for (const CString& item : items) length += Len(item);
+}
+
+void CMainFrame::GetFirstItemLength(CStringArray& items, int& length) {
+  length = 0;
+  if (items.empty()) return;
+  int blank = Find(items[0], ' ');
+  length = Len(bars::TrimBlanks(Left(items[0], blank)));
+}
+
+}  // namespace korvane

@@ -1,0 +1,130 @@
+// Fuzz target for the bars: random lines, picks, candidate lists and line
+// indices, driven by presses, moves and releases on random rows and fine
+// columns of every page that has a bar, with paints in between; and random
+// item lists through the two paginations. Broken promises abort.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/FakeCanvas.h"
+#include "platform/FakeKeyOutput.h"
+#include "platform/FakeWindowHost.h"
+#include "platform/Launcher.h"
+#include "quenda3/frame/MainFrame.h"
+#include "tests/stroke/FuzzInput.h"
+
+namespace korvane {
+namespace {
+
+using Input = stroke_test::FuzzInput;
+
+// Line bytes: ASCII, blanks, the mark, TABs and GBK lead and trail bytes.
+constexpr std::string_view kLineBytes = "ab >\t-\xd6\xd0\xb9\xfa\xa1\xb4\xa1\xb5";
+constexpr std::string_view kWordBytes = "ab\xd6\xd0\xb9\xfa";
+constexpr std::string_view kCodeLetters = "aAeElLhHoOsS'/-1";
+constexpr int kPages[] = {0, 2, 5, 6, 7, 8, 9};
+constexpr int kRows[] = {0, 0, 0, 1, 2, 3, 4, 5, 5, OFF_GRID};
+
+CStringArray Lines(Input& in, std::string_view bytes, size_t count, size_t length) {
+  CStringArray lines;
+  for (size_t n = in.Byte() % (count + 1); n > 0 && !in.empty(); --n) lines.push_back(in.From(bytes, length));
+  return lines;
+}
+
+int Index(Input& in) { return static_cast<int>(static_cast<int8_t>(in.Byte())); }
+
+// Every line of a pagination ends with its blank and stays within the limit
+// unless it holds one word alone.
+void CheckLines(const CStringArray& lines, int limit) {
+  for (const CString& line : lines) {
+    FUZZ_REQUIRE(!line.empty() && line.back() == ' ' && line != " ");
+    if (static_cast<int>(line.size()) > limit) FUZZ_REQUIRE(line.find(' ') == line.size() - 1);
+  }
+}
+
+void Paginations(CMainFrame& f, Input& in) {
+  int limit = f.IsPage(2) ? 132 : ((f.IsPage(8) || f.IsPage(9)) ? 40 : 44);
+  CStringArray items;
+  for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n) items.push_back(in.From(kWordBytes, 50) + "\t9");
+  CStringArray lines;
+  f.PaginateCandidates(items, lines);
+  CheckLines(lines, limit);
+  for (CString& item : items) item.resize(item.size() - 2);
+  f.PaginateSymbols(items, lines);
+  for (const CString& line : lines) FUZZ_REQUIRE(!line.empty() && line.back() == ' ');
+}
+
+void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
+  f.HitRow = kRows[in.Byte() % std::size(kRows)];
+  f.HitColumn = in.Byte() % 12;
+  f.FineColumn = in.Byte() % 4 == 0 ? -1 : in.Byte() % 96;
+  f.PointerMoved = in.Byte() % 2;
+  switch (in.Byte() % 14) {
+    case 0: f.OnCandidateBarButtonDown(0, {}); break;
+    case 1: f.OnCandidateBarMouseMove(0, {}); break;
+    case 2: f.OnCandidateBarButtonUp(0, {}); f.EndStroke(0, {}); break;
+    case 3: f.OnWordBarButtonDown(0, {}); break;
+    case 4: f.OnWordBarMouseMove(0, {}); break;
+    case 5: f.OnWordBarButtonUp(0, {}); f.EndStroke(0, {}); break;
+    case 6: f.OnSymbolBarButtonDown(0, {}); break;
+    case 7: f.OnSymbolBarMouseMove(0, {}); break;
+    case 8: f.OnSymbolBarButtonUp(0, {}); f.EndStroke(0, {}); break;
+    case 9: f.OnStockBarButtonDown(0, {}); break;
+    case 10: f.OnStockBarButtonUp(0, {}); f.EndStroke(0, {}); break;
+    case 11: {
+      CString code = in.From(kCodeLetters, 8);
+      CStringArray words = Lines(in, kCodeLetters, 6, 8);
+      f.RankEnglish(&code, &words);
+      FUZZ_REQUIRE(f.WordBarShown == 0 || f.WordBarShown == 1);
+      break;
+    }
+    case 12: f.ContinuePhrase(Lines(in, kWordBytes, 14, 4)); break;
+    default: f.ItemBarLine = Index(in); f.CandidateBarLine = Index(in); break;
+  }
+  // A part picked is a piece of its line.
+  int line = Index(in);
+  int byte = Index(in);
+  CString part = f.PickBarItem(byte, f.CandidateBar, line);
+  if (!part.empty()) FUZZ_REQUIRE(f.CandidateBar[line].find(part) != std::string::npos);
+  f.PaintCandidateBar(dc);
+  f.PaintWordBar(dc);
+  f.PaintSymbolBar(dc);
+  f.PaintStockBar(dc);
+  dc.fills.clear();
+  dc.texts.clear();
+}
+
+}  // namespace
+}  // namespace korvane
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace korvane;
+  Input in(data, size);
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame f(keys, host, launcher);
+  f.PreCreateWindow();
+  f.SetPage(kPages[in.Byte() % std::size(kPages)]);
+  f.ComputeKeyCells();
+  f.FineUnitX = 1 + in.Byte() % 16;
+  f.Composition = in.From("ab-", 12);
+  f.CaptionText = in.From("ab", 2);
+  f.CandidateBar = Lines(in, kLineBytes, 4, 48);
+  f.WordBar = Lines(in, kLineBytes, 4, 48);
+  f.SymbolBar = Lines(in, kLineBytes, 4, 140);
+  f.PickedParts = Lines(in, kWordBytes, 3, 6);
+  for (CStringArray& list : f.SyllableCandidates) list = Lines(in, kLineBytes, 2, 10);
+  for (CStringArray& list : f.WordCandidates) list = Lines(in, kLineBytes, 3, 12);
+  f.CandidateBarLine = Index(in);
+  f.ItemBarLine = Index(in);
+  f.ShiftLatch = in.Byte() % 2;
+  f.StandardComposeChinese = in.Byte() % 2;
+  f.StandardComposeEnglish = in.Byte() % 2;
+  f.ReturnToEnglish1 = in.Byte() % 2;
+  f.ReturnToPinyin1 = in.Byte() % 2;
+  Paginations(f, in);
+  FakeCanvas dc(1024, 330);
+  while (!in.empty()) Event(f, in, dc);
+  return 0;
+}

@@ -1,0 +1,98 @@
+// The English lookup over the built liblorvexen, linked at load time as
+// quenda3 links it: strokes on page 英1, the word bar they fill, and the
+// words a pick types.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BarFixture.h"
+#include "dictionary/LibraryExports.h"
+
+namespace korvane::test {
+namespace {
+
+class EnglishLibraryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m.EnglishLibraries[0] = &get_EnglishData_p_EN;
+    m.EnglishLibraries[1] = &get_EnglishData_p_EN2;
+  }
+
+  void Stroke(const std::string& code, const std::string& startKey) { f.EnglishStroke(code, startKey); }
+
+  static bool OnLine(const std::string& line, const std::string& word) {
+    return (" " + line).find(" " + word + " ") != std::string::npos;
+  }
+  static bool OnAnyLine(const CStringArray& lines, const std::string& word) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return OnLine(l, word); });
+  }
+
+  BarFixture f{8};
+  BarFrame& m = f.frame;
+};
+
+TEST_F(EnglishLibraryTest, HelOKeepsHelloOnTheFirstLineAndNeverShowsHalo) {
+  Stroke("hhheeelllooo", "h");
+  ASSERT_EQ(m.Composition, "HelO");
+  // The list of the key HO holds both words; the ranking drops halo.
+  EXPECT_NE(std::find(m.KeyRuns.begin(), m.KeyRuns.end(), "hello"), m.KeyRuns.end());
+  EXPECT_NE(std::find(m.KeyRuns.begin(), m.KeyRuns.end(), "halo"), m.KeyRuns.end());
+  ASSERT_FALSE(m.WordBar.empty());
+  EXPECT_TRUE(OnLine(m.WordBar[0], "hello")) << m.WordBar[0];
+  EXPECT_FALSE(OnAnyLine(m.WordBar, "halo"));
+  EXPECT_EQ(m.WordBarShown, 1);
+  for (const std::string& line : m.WordBar) {
+    EXPECT_LE(line.size(), 40u);
+    // Only words of h, the crossed letters and o.
+    EXPECT_EQ(line.find_first_not_of("helo "), std::string::npos) << line;
+  }
+}
+
+TEST_F(EnglishLibraryTest, PickingHelloTypesABlankAndTheWord) {
+  Stroke("hhheeelllooo", "h");
+  int at = static_cast<int>((" " + m.WordBar[0]).find(" hello "));
+  ASSERT_GE(at, 0);
+  f.WordTap(at + 1);
+  EXPECT_EQ(f.typed(), " hello");
+  EXPECT_EQ(m.Composition, "");
+  EXPECT_TRUE(m.WordBar.empty());
+}
+
+TEST_F(EnglishLibraryTest, ASecondStrokeNarrowsTheWords) {
+  Stroke("hhheee", "h");
+  ASSERT_EQ(m.Composition, "HE");
+  Stroke("llllooo", "l");
+  ASSERT_EQ(m.Composition, "HE-LO");
+  // Sure e and l, in this order, after the h.
+  ASSERT_FALSE(m.WordBar.empty());
+  EXPECT_TRUE(OnAnyLine(m.WordBar, "hello"));
+  for (const std::string& line : m.WordBar) EXPECT_EQ(line.find_first_not_of("helo "), std::string::npos);
+}
+
+TEST_F(EnglishLibraryTest, ATapOnALetterOffersTheLetterItself) {
+  // The list of AA gives "aa" for the code A; the pick types the one letter.
+  Stroke("", "a");
+  ASSERT_EQ(m.Composition, "A");
+  ASSERT_FALSE(m.WordBar.empty());
+  EXPECT_TRUE(OnLine(m.WordBar[0], "aa")) << m.WordBar[0];
+  f.WordTap(0);
+  EXPECT_EQ(f.typed(), " a");
+}
+
+TEST_F(EnglishLibraryTest, EveryPairOfSureLettersFindsItsExport) {
+  // First letters A-J ask ordinal 1, K-Z ordinal 2: each finds words of its own.
+  for (char first : {'b', 'j', 'k', 's', 'w'}) {
+    m.Composition.clear();
+    std::string code(3, first);
+    code += "aaeeiioouuttt";  // crossing the vowels
+    Stroke(code, std::string(1, first));
+    ASSERT_FALSE(m.KeyRuns.empty()) << first;
+    for (const std::string& word : m.KeyRuns) {
+      EXPECT_EQ(word.front(), first);
+      EXPECT_EQ(word.back(), 't');
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvane::test
