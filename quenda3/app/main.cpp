@@ -8,6 +8,7 @@
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
+#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quenda3: cannot create the main window\n");
     return 1;
   }
-  quenda.MainFrame()->ChineseLibraries = &korvane::LinkedChineseLibraries();
+  korvane::CMainFrame& frame = *quenda.MainFrame();
+  frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
+  frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
+  frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
   return application.exec();
 }
