@@ -47,6 +47,31 @@ inline bool EntryMatches(const QueryCut& cut, std::string_view firstSet, std::st
   return SetHolds(cut.firstRest, firstSet) && SetHolds(cut.lastRest, lastSet);
 }
 
+// Whether every letter of `letters` occurs in `within`.
+inline bool LettersWithin(std::string_view letters, std::string_view within) {
+  for (char c : letters) {
+    if (within.find(c) == std::string_view::npos) return false;
+  }
+  return true;
+}
+
+// Whether the program's candidate filters can accept a phrase's record from
+// the list of the entry (firstSet, lastSet) when the user's composition holds
+// the letters `asked` (its syllables spelled out: "zh" for zh, "ng" for a
+// final ng). The record shows the filters the phrase's own syllables
+// (`phrase`, letters and '-'), every letter of both sets and the readings of
+// the inner characters; any letter the composition lacks refuses the record.
+// The readings do not depend on the entry and are left to the caller; the
+// order test of an exact match always holds for a record, which carries the
+// phrase's syllables whole after its sets.
+inline bool RecordAcceptable(std::string_view asked, std::string_view phrase, std::string_view firstSet,
+                             std::string_view lastSet) {
+  for (char c : phrase) {
+    if (c != '-' && asked.find(c) == std::string_view::npos) return false;
+  }
+  return LettersWithin(firstSet, asked) && LettersWithin(lastSet, asked);
+}
+
 // EntryCode text: HeadCode "/" key tail "^" FirstSet "/" LastSet.
 inline std::string MakeEntryCode(std::string_view lookupKey, std::string_view firstSet,
                                  std::string_view lastSet) {

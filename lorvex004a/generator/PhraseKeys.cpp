@@ -79,4 +79,18 @@ std::vector<Keying> KeyingsOf(const std::vector<std::string>& syllables) {
   return out;
 }
 
+std::vector<std::string> AskedSyllables(const std::vector<std::string>& syllables, const Keying& keying) {
+  std::vector<std::string> asked = syllables;
+  if (asked.empty()) return asked;
+  if (keying.firstCode != FirstSyllableCode(asked.front())) asked.front() = InitialOf(asked.front());
+  if (asked.size() > 1 && keying.lastCode != LastSyllableCode(asked.back())) asked.back() = InitialOf(asked.back());
+  return asked;
+}
+
+std::string AskedLetters(const std::vector<std::string>& syllables, const Keying& keying) {
+  std::string letters;
+  for (const std::string& s : AskedSyllables(syllables, keying)) letters += s;
+  return letters;
+}
+
 }  // namespace lorvex004a::gen

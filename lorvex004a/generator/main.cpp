@@ -80,11 +80,12 @@ int main(int argc, char** argv) {
 
   std::ostringstream report;
   report << "four-character phrases read: " << phrases.size() << " (other lines: " << skipped << ")\n";
-  report << "ordinal head phrases in-spelled-entry in-other-entry unplaced (keyed in full)\n";
+  report << "ordinal head phrases in-spelled-entry in-other-entry unplaced refused (keyed in full; refused: every "
+            "entry appended holds a letter foreign to the phrase)\n";
   for (int i = 0; i < kExportCount; ++i) {
     const PlacementStats& s = placement[i];
     report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.phrases << ' ' << s.spelled
-           << ' ' << s.elsewhere << ' ' << s.unplaced << '\n';
+           << ' ' << s.elsewhere << ' ' << s.unplaced << ' ' << s.refused << '\n';
   }
   report << "ordinal head groups entries empty-LastSet lists entries-with-phrases lists-without-phrases records\n";
   for (int i = 0; i < kExportCount; ++i) {

@@ -1,6 +1,7 @@
 // The candidate lists of liblorvex004a read back as the program reads them:
-// real phrases come back, each list holds phrases that satisfy its entry,
-// most frequent first, and one query never brings a phrase back twice.
+// real phrases come back, each list holds phrases that satisfy its entry and
+// whose letters its sets hold, most frequent first, and one query never
+// brings a phrase back twice.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -134,6 +135,17 @@ TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
     }
     return false;
   };
+  // The candidate filters refuse a record whose entry's sets show them a
+  // letter that the phrase lacks: an entry that the phrase reaches and whose
+  // sets hold its letters alone took it.
+  auto acceptableThroughAnOwner = [&](const Record& r, std::uint32_t listOffset) {
+    for (const Owner& o : owners[listOffset]) {
+      if (SatisfiesEntry(r.syllables, o.key, o.firstSet, o.lastSet) &&
+          lorvex004a::RecordAcceptable(r.code, r.code, o.firstSet, o.lastSet))
+        return true;
+    }
+    return false;
+  };
   size_t records = 0, listsWithPhrases = 0;
   for (std::uint32_t g = 0; g < lorvex004a_sizes.groups; ++g) {
     const auto& group = lorvex004a_groups[g];
@@ -155,6 +167,11 @@ TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
         ASSERT_EQ(r.entryCode, code);
         EXPECT_EQ(r.word.size(), 8u) << text;
         EXPECT_TRUE(satisfiesAnOwner(r.syllables, row.listOffset)) << text;
+        if (owners[row.listOffset].size() == 1) {
+          EXPECT_TRUE(lorvex004a::RecordAcceptable(r.code, r.code, firstSet, lastSet)) << text;
+        } else {
+          EXPECT_TRUE(acceptableThroughAnOwner(r, row.listOffset)) << text;
+        }
         std::uint64_t weight = WeightOf(r.weight);
         EXPECT_LE(weight, previous) << text;
         previous = weight;

@@ -69,8 +69,9 @@ TEST(Placement, TheEntryTheKeyingSpellsComesFirstThenTheClosestCoveredOne) {
       "ia: a m\n",  // 5, 6
       "l");
   const KeyGroup& group = head.groups[0];
+  // Asked with the letters of both codes: the inner syllables add none.
   auto choose = [&](const char* first, const char* last) {
-    return ChooseEntry(group, lorvex004a::CutCodes(first, last));
+    return ChooseEntry(group, lorvex004a::CutCodes(first, last), std::string(first) + last);
   };
   EXPECT_EQ(choose("lai", "mai"), 2);
   // "lia"+"mai": nothing spells "ia/ma"; "a/x" matches first but x is foreign;
@@ -78,7 +79,8 @@ TEST(Placement, TheEntryTheKeyingSpellsComesFirstThenTheClosestCoveredOne) {
   // over "ai/ma", which has its LastSet.
   EXPECT_EQ(choose("lia", "mai"), 5);
   // "la"+"mai": "a/x" does not match; every entry that does holds an "i",
-  // no letter of "a", so none is covered: the first match, "ai/m".
+  // no letter of "a", so none is covered: the first match whose letters the
+  // composition holds, "ai/m" ("ao/m" holds an o).
   EXPECT_EQ(choose("la", "mai"), 1);
   // "lai"+"mi": LastRest "m": "ai/m" is spelled.
   EXPECT_EQ(choose("lai", "mi"), 1);
@@ -88,6 +90,63 @@ TEST(Placement, TheEntryTheKeyingSpellsComesFirstThenTheClosestCoveredOne) {
   EXPECT_EQ(choose("lo", "xi"), -1);  // "o" meets "ao" only, "x" meets nothing there
   EXPECT_EQ(choose("lu", "ai"), -1);  // "u" meets no FirstSet
   EXPECT_EQ(choose("lao", "xi"), 0);  // only "a/x" matches
+}
+
+TEST(Placement, AnEntryWithALetterTheCompositionLacksNeverTakesThePhrase) {
+  HeadGroups head = Parse(
+      "head l\n"
+      "group lu 3\n"
+      "ai: m\n"   // 0
+      "ao: m\n"   // 1
+      "ia: m\n",  // 2
+      "l");
+  const KeyGroup& group = head.groups[0];
+  // "la"+"mu": all three match, none is covered by the rests "a" and "m".
+  const lorvex004a::QueryCut cut = lorvex004a::CutCodes("la", "mu");
+  EXPECT_EQ(ChooseEntry(group, cut, "lamamamu"), -1);  // i and o are foreign: the filters refuse every one
+  EXPECT_EQ(ChooseEntry(group, cut, "labobomu"), 1);   // an inner syllable gives the o
+  EXPECT_EQ(ChooseEntry(group, cut, "lalixumu"), 0);   // the first whose letters are all asked
+}
+
+TEST(Placement, AskedLettersCutTheSyllablesGivenByTheirInitials) {
+  const std::vector<std::string> syllables{"zhong", "hua", "min", "shang"};
+  const std::vector<Keying> keyings = KeyingsOf(syllables);
+  ASSERT_EQ(keyings.size(), 4u);
+  EXPECT_EQ(AskedLetters(syllables, keyings[0]), "zhonghuaminshang");
+  EXPECT_EQ(AskedLetters(syllables, keyings[1]), "zhonghuaminsh");
+  EXPECT_EQ(AskedLetters(syllables, keyings[2]), "zhhuaminshang");
+  EXPECT_EQ(AskedLetters(syllables, keyings[3]), "zhhuaminsh");
+  EXPECT_EQ(AskedLetters({"ou", "ran", "er", "er"}, KeyingsOf({"ou", "ran", "er", "er"})[0]), "ouranerer");
+}
+
+TEST(Placement, APhraseGoesOnlyWhereTheCandidateFiltersCanAcceptIt) {
+  std::vector<HeadGroups> heads{Parse("head l\n"
+                                      "group lm 2\n"
+                                      "a: -\n"
+                                      "u: -\n"
+                                      "group lu 2\n"
+                                      "ai: m\n"
+                                      "ao: m\n",
+                                      "l")};
+  std::vector<Phrase> phrases{
+      {"P1", {"la", "bo", "bo", "mu"}, 1, "e"},  // "ao/m": bo gives the o
+      {"P2", {"la", "ba", "ba", "mu"}, 1, "e"},  // i and o foreign to both entries of "lu"
+      {"P3", {"lu", "mu", "mu", "mu"}, 1, "e"},  // no entry of "lu" for the rest "u"
+  };
+  std::vector<PlacementStats> stats;
+  ListContents lists = PlacePhrases(heads, phrases, &stats);
+  EXPECT_TRUE(lists[0][1][0].empty());                      // l/u^ai/m
+  EXPECT_EQ(lists[0][1][1], (std::vector<std::uint32_t>{0}));  // l/u^ao/m
+  // Asked "la"+"m", P1 and P2 lack the u of "mu": the filters refuse them
+  // from any list. P3 asked "lu"+"m" has every letter of its syllables.
+  EXPECT_TRUE(lists[0][0][0].empty());                      // l/m^a/
+  EXPECT_EQ(lists[0][0][1], (std::vector<std::uint32_t>{2}));  // l/m^u/
+  ASSERT_EQ(stats.size(), 1u);
+  EXPECT_EQ(stats[0].phrases, 3u);
+  EXPECT_EQ(stats[0].spelled, 0u);
+  EXPECT_EQ(stats[0].elsewhere, 1u);
+  EXPECT_EQ(stats[0].refused, 1u);
+  EXPECT_EQ(stats[0].unplaced, 1u);
 }
 
 TEST(Placement, PhrasesGoOncePerKeyingMostFrequentFirst) {

@@ -1,74 +1,21 @@
 #include "tests/lorvexcn/CandidateModel.h"
 
 #include "common/ByteString.h"
-#include "dictionary/FamilyQuery.h"
-#include "quenda3/lookup/HanziTables.h"
+#include "quenda3/lookup/ChineseLibraries.h"
 #include "tests/lorvexcn/Libraries.h"
 
 namespace lorvexcn::testing {
 
-using korvane::Find;
-using korvane::Left;
-using korvane::Len;
-using korvane::Mid;
-using korvane::Replace;
-using korvane::Right;
-
 namespace {
 
-// The code letters spelled out, "-" removed: the filter code.
-std::string FilterCode(std::string code) {
-  for (auto [from, to] : {std::pair{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"H", "h"}, {"G", "ng"}, {"N", "n"}})
-    Replace(code, from, to);
-  Replace(code, "-", "");
-  return code;
-}
-
-// The readings of the word's inner characters, each followed by "-".
-std::string InnerReadings(const std::string& word) {
-  std::string readings;
-  for (int i = 2; i < Len(word) - 2;) {
-    const auto lead = static_cast<unsigned char>(word[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    const auto trail = static_cast<unsigned char>(word[i + 1]);
-    std::string_view entry = korvane::HanziReadingTable.At(lead, trail);
-    if (!entry.empty()) readings.append(entry).append("-");
-    i += 2;
-  }
-  return readings;
-}
-
-std::string CodePart(const std::string& record) {
-  int i = 0;
-  while (i < Len(record) && static_cast<unsigned char>(record[i]) < 0x80) ++i;
-  return Left(record, i);
+const korvane::CMainFrame::ChineseLibrarySet& LoadedLibraries() {
+  static const auto set = korvane::CMainFrame::ChineseLibrarySet::FromResolver(ResolveExport);
+  return set;
 }
 
 }  // namespace
 
-bool HasForeignLetter(const std::string& text, const std::string& code) {
-  if (text.empty()) return !code.empty();
-  if (code.empty()) return false;
-  for (char c : text) {
-    if (c != '\'' && code.find(c) == std::string::npos) return true;
-  }
-  return false;
-}
-
-bool InnerLettersInOrder(const std::string& code, const std::string& text) {
-  int position = 0;
-  for (int i = 1; i <= Len(code) - 2; ++i) {
-    const char c = code[i];
-    if (c == '\'' || c == '/' || c == '|' || c == '-') continue;
-    const int hit = Find(text, c, position);
-    if (hit < 0) return false;
-    position = hit;
-  }
-  return true;
-}
+CandidateModel::CandidateModel() { frame_.ChineseLibraries = &LoadedLibraries(); }
 
 std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
   std::string joined;
@@ -79,55 +26,42 @@ std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
   return joined;
 }
 
-QueryCodes CandidateModel::PieceCodes(const std::string& first, const std::string& last) {
-  std::string firstKey = Left(first, 1), firstRest = Mid(first, 1);
-  std::string lastKey = Right(last, 1), lastRest = Left(last, Len(last) - 1);
-  frame_.ToLibraryKey(firstKey, firstRest);
-  frame_.ToLibraryKey(lastKey, lastRest);
-  return {firstKey + firstRest, lastRest + lastKey};
+QueryCodes CandidateModel::LibraryKeys(const std::string& first, const std::string& last) {
+  QueryCodes codes;
+  frame_.MakeLibraryKeys(first, last, codes.first, codes.last);
+  return codes;
 }
 
 QueryCodes CandidateModel::SyllableCodes(const std::string& syllable) {
   std::string first, last;
-  if (Len(syllable) > 1) {
-    first = Left(syllable, Len(syllable) - 1);
-    last = Right(syllable, 1);
-  } else {
-    first = syllable;
-    if (syllable == "a" || syllable == "e" || syllable == "o") last = "";
-    else if (syllable == "w" || syllable == "f") last = "o";
-    else if (syllable == "g" || syllable == "h") last = "e";
-    else last = "i";
-  }
-  return PieceCodes(first, last);
+  if (korvane::Len(syllable) > 1) frame_.SplitFirstLast(syllable, first, last);
+  else frame_.SplitSingleLetter(syllable, first, last);
+  return LibraryKeys(first, last);
 }
 
 QueryCodes CandidateModel::WordCodes(const std::string& joined) {
-  const int dash = Find(joined, '-');
-  const int lastDash = korvane::ReverseFind(joined, '-');
-  return PieceCodes(Left(joined, dash), Mid(joined, lastDash + 1));
+  std::string first, last;
+  frame_.SplitFirstLast(joined, first, last);
+  return LibraryKeys(first, last);
 }
 
 std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes& codes) {
   std::vector<std::string> records;
-  korvane::dictionary::QueryWordLibraries(Family(wordLength), codes.first, codes.last, &records);
+  frame_.QueryWordLibraries(wordLength, codes.first, codes.last, records);
   return records;
 }
 
 std::string CandidateModel::RecordPinyin(const std::string& record) {
-  const std::string code = CodePart(record);
-  std::string head = Mid(code, 0, 1), tail = Mid(code, 2, 1);
-  frame_.FromLibraryKey(head);
-  frame_.FromLibraryKey(tail);
-  std::string pinyin = head + Mid(code, 4, 1) + InnerReadings(WordOf(record).word) + Mid(code, 5) + tail;
-  for (const char* mark : {"/", "|", "-", "^"}) Replace(pinyin, mark, "");
-  return pinyin;
+  korvane::CMainFrame::UnpackedRecord unpacked;
+  frame_.UnpackRecord(record, unpacked);
+  return unpacked.pinyin;
 }
 
 bool CandidateModel::Accepts(const std::string& record, const std::string& code) {
-  const std::string filter = FilterCode(code);
+  std::string filter = code;
+  frame_.SpellFilterCode(filter);
   const std::string pinyin = RecordPinyin(record);
-  return !HasForeignLetter(pinyin, filter) && InnerLettersInOrder(filter, pinyin);
+  return frame_.HasForeignLetter(pinyin, filter) == 0 && frame_.InnerLettersInOrder(filter, pinyin) == 1;
 }
 
 std::vector<Candidate> CandidateModel::Lookup(const std::string& code) {
@@ -140,10 +74,11 @@ std::vector<Candidate> CandidateModel::Lookup(const std::string& code) {
 }
 
 Candidate CandidateModel::WordOf(const std::string& record) {
-  const std::string rest = Mid(record, Len(CodePart(record)));
-  const int tab = korvane::ReverseFind(rest, '\t');
-  if (tab < 0) return {"", rest};
-  return {Left(rest, tab), Mid(rest, tab + 1)};
+  std::string code, readings;
+  Candidate c;
+  int tab = -1;
+  frame_.ParseCandidateRecord(record, code, readings, c.word, c.weight, tab);
+  return c;
 }
 
 int CandidateModel::SyllableCount(const std::string& code) {

@@ -1,14 +1,16 @@
 // The program's Chinese candidate lookup, step by step as the lookup pages
-// describe it, over the real libraries and readers: composition codes from
-// spelled syllables (CMainFrame::CompactSyllable), the query codes
-// (CMainFrame::ToLibraryKey), the family query (QueryWordLibraries), the
-// record's comparison pinyin (CMainFrame::FromLibraryKey and the reading
-// table) and the two filters of an exact match. Loose matches, which need
-// the marker letters of real strokes, are not modelled.
+// describe it, over the real libraries and the frame's own lookup steps:
+// composition codes from spelled syllables (CMainFrame::CompactSyllable), the
+// split into first and last code and the library keys
+// (CMainFrame::SplitFirstLast, SplitSingleLetter, MakeLibraryKeys), the
+// family query (CMainFrame::QueryWordLibraries over the loaded libraries),
+// the record's comparison pinyin (CMainFrame::UnpackRecord) and the two
+// filters of an exact match (CMainFrame::HasForeignLetter and
+// InnerLettersInOrder on the SpellFilterCode). Loose matches, which need the
+// marker letters of real strokes, are not modelled.
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/FakeKeyOutput.h"
@@ -35,6 +37,9 @@ struct FrameParts {
 
 class CandidateModel : private FrameParts {
  public:
+  // The frame asks the libraries loaded as the program loads them.
+  CandidateModel();
+
   // The composition of spelled syllables: each in compact code, joined by "-"
   // ("zhong", "guo" -> "ZoG-guo").
   std::string Compose(const std::vector<std::string>& spelled);
@@ -57,18 +62,15 @@ class CandidateModel : private FrameParts {
   // syllable asks the single characters, n syllables the words of length n.
   std::vector<Candidate> Lookup(const std::string& code);
 
-  static Candidate WordOf(const std::string& record);
+  // The word and the weight text of a record.
+  Candidate WordOf(const std::string& record);
   static int SyllableCount(const std::string& code);
 
  private:
-  // The codes of a first-code piece and a last-code piece.
-  QueryCodes PieceCodes(const std::string& first, const std::string& last);
+  // The library keys of a first code and a last code.
+  QueryCodes LibraryKeys(const std::string& first, const std::string& last);
 
   korvane::CMainFrame frame_{keys, host, launcher};
 };
-
-// HasForeignLetter and InnerLettersInOrder of the candidate filters.
-bool HasForeignLetter(const std::string& text, const std::string& code);
-bool InnerLettersInOrder(const std::string& code, const std::string& text);
 
 }  // namespace lorvexcn::testing

@@ -88,7 +88,7 @@ Coverage Measure(CandidateModel& model, const std::vector<TableWord>& words) {
       bool returned = false;
       bool found = false;
       for (const std::string& record : records) {
-        if (CandidateModel::WordOf(record).word != w.word) continue;
+        if (model.WordOf(record).word != w.word) continue;
         if (model.Accepts(record, codes[i])) {
           found = true;
           break;

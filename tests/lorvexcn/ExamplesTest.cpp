@@ -114,7 +114,7 @@ TEST_F(Examples, AWordWhoseFirstSyllableIsAVowelHasAnEntryWithAnEmptyFirstSet) {
   const std::string word = korvane::Utf8ToCp936("阿姨");
   bool found = false;
   for (const std::string& record : records)
-    found = found || (CandidateModel::WordOf(record).word == word && record.rfind("a/i^/y^a-yi", 0) == 0);
+    found = found || (model.WordOf(record).word == word && record.rfind("a/i^/y^a-yi", 0) == 0);
   EXPECT_TRUE(found);
 }
 
@@ -128,7 +128,7 @@ TEST_F(Examples, AFourCharacterPhraseOfHeadDComesFromLorvex004b) {
   korvane::dictionary::QueryWordLibraries(only004b, codes.first, codes.last, &records);
   bool found = false;
   for (const std::string& record : records)
-    found = found || (model.Accepts(record, code) && CandidateModel::WordOf(record).word ==
+    found = found || (model.Accepts(record, code) && model.WordOf(record).word ==
                                                          korvane::Utf8ToCp936("大惊小怪"));
   EXPECT_TRUE(found);
   std::vector<ChineseDataLookup*> only004a(family.begin() + 11, family.end());
