@@ -43,6 +43,14 @@ class WeightLetterMapping(unittest.TestCase):
         with self.assertRaises(ValueError):
             weights.WeightScale.weight(1, 0)
 
+    def test_a_letter_table_with_a_gap_is_refused_with_the_missing_weight(self):
+        letters = weights.read_letters(os.path.join(DATA, "weight_letters.tsv"))
+        del letters[next(k for k, v in letters.items() if v == 4000)]
+        with self.assertRaisesRegex(ValueError, r"\b4000\b"):
+            weights.WeightScale(letters)
+        with self.assertRaises(ValueError):
+            weights.WeightScale({})
+
 
 class Spelling(unittest.TestCase):
     def test_toneless(self):
