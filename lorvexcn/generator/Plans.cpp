@@ -1,5 +1,6 @@
 #include "lorvexcn/generator/Plans.h"
 
+#include <array>
 #include <cctype>
 #include <set>
 #include <utility>
@@ -22,12 +23,21 @@ constexpr LibraryPlan kPlans[] = {
 // The weight letter of the smallest weight (10).
 constexpr char kLeastWeight = 'e';
 
-// The lines of the table whose word has `characters` characters (UTF-8: a
-// hanzi is three bytes), so each length is parsed once.
-std::string LinesOfLength(std::string_view text, std::size_t characters) {
-  std::string out;
-  for (std::string_view line : lorvex004a::gen::SplitText(text, '\n'))
-    if (line.find('\t') == 3 * characters) out.append(line).push_back('\n');
+// The lines of the word table by the length of their word (UTF-8: a hanzi
+// is three bytes), so each length is parsed once. A line whose word is no
+// run of one to five hanzi is counted in skipped.
+std::array<std::string, 6> LinesByLength(std::string_view text, std::size_t& skipped) {
+  std::array<std::string, 6> out;
+  for (std::string_view line : lorvex004a::gen::SplitText(text, '\n')) {
+    if (line.empty() || line == "\r" || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    const std::size_t characters = (tab == std::string_view::npos || tab % 3 != 0) ? 0 : tab / 3;
+    if (characters < 1 || characters >= out.size()) {
+      ++skipped;
+      continue;
+    }
+    out[characters].append(line).push_back('\n');
+  }
   return out;
 }
 
@@ -41,23 +51,29 @@ std::string TablePrefix(Library library) {
   return name;
 }
 
-WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText) {
+WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText, std::size_t& skipped) {
   WordsByLength words;
-  std::size_t skipped = 0;
-  words[1] = lorvex004a::gen::ParsePhrases(charsText, skipped, 1);
+  std::size_t skippedHere = 0;
+  skipped = 0;
+  const auto parse = [&](std::string_view text, std::size_t characters) {
+    std::vector<Phrase> phrases = lorvex004a::gen::ParsePhrases(text, skippedHere, characters);
+    skipped += skippedHere;
+    return phrases;
+  };
+  words[1] = parse(charsText, 1);
+  const std::array<std::string, 6> lines = LinesByLength(wordsText, skipped);
   // A single character of the word table whose reading there is none of its
   // readings in the character table is kept with that reading too, as its
   // least used one: the word table counts on another scale.
   std::set<std::pair<std::string, std::string>> readings;
   for (const Phrase& p : words[1]) readings.emplace(p.word, p.syllables.front());
-  for (Phrase& p : lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, 1), skipped, 1)) {
+  for (Phrase& p : parse(lines[1], 1)) {
     if (!readings.emplace(p.word, p.syllables.front()).second) continue;
     p.frequency = 0;
     p.weight.assign(1, kLeastWeight);
     words[1].push_back(std::move(p));
   }
-  for (std::size_t n = 2; n < words.size(); ++n)
-    words[n] = lorvex004a::gen::ParsePhrases(LinesOfLength(wordsText, n), skipped, n);
+  for (std::size_t n = 2; n < words.size(); ++n) words[n] = parse(lines[n], n);
   return words;
 }
 

@@ -52,12 +52,16 @@ int main(int argc, char** argv) {
     return 1;
   }
   const ReadingLetters readings = ParseReadingLetters(charsText);
-  WordsByLength words = ReadWords(charsText, wordsText);
+  std::size_t skipped = 0;
+  WordsByLength words = ReadWords(charsText, wordsText, skipped);
+  if (skipped != 0)
+    std::fprintf(stderr, "%s, %s: %zu lines are no phrase of one to five hanzi and are left out\n",
+                 charsPath.c_str(), wordsPath.c_str(), skipped);
 
   std::ostringstream report;
   report << "words read per length (1: readings of single characters):";
   for (std::size_t n = 1; n < words.size(); ++n) report << ' ' << n << ": " << words[n].size();
-  report << '\n';
+  report << " (lines left out: " << skipped << ")\n";
 
   for (const LibraryPlan& plan : Plans()) {
     const auto exports = dict::LibraryExports(plan.library);
@@ -83,6 +87,10 @@ int main(int argc, char** argv) {
   if (!reportPath.empty()) {
     std::ofstream file(reportPath, std::ios::trunc);
     file << report.str();
+    if (!file.flush()) {
+      std::fprintf(stderr, "cannot write %s\n", reportPath.c_str());
+      return 1;
+    }
   }
   return 0;
 }

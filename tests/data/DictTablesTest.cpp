@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/WeightLetters.h"
 #include "platform/Gbk.h"
 #include "quenda3/lookup/HanziTables.h"
 
@@ -112,6 +113,16 @@ TEST_F(DictTables, WeightLettersAreTheFortySixDecimalSteps) {
   EXPECT_EQ(LetterValue("Z"), 7000);
   EXPECT_EQ(LetterValue("z"), 70000);
   for (const char* none : {"A", "B", "C", "E", "F", "G"}) EXPECT_EQ(LetterValue(none), -1) << none;
+}
+
+// The generators letter the weights by this table; the candidate lookups
+// read the letters back with their own copy of it (dictionary/WeightLetters).
+TEST_F(DictTables, TheLookupsReadEveryLetterAsTheTableDefinesIt) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string letter(1, static_cast<char>(b));
+    const long value = LetterValue(letter);
+    EXPECT_EQ(dictionary::WeightLetterValue(letter[0]), value < 0 ? std::string() : std::to_string(value)) << b;
+  }
 }
 
 TEST_F(DictTables, ChineseWordsAreWellFormed) {

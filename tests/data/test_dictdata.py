@@ -5,7 +5,7 @@ import os
 import tempfile
 import unittest
 
-from dictdata import extract, gb2312, hanzi, pinyin, sources, weights, words
+from dictdata import extract, gb2312, hanzi, outputs, pinyin, sources, weights, words
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DATA = os.path.join(ROOT, "data")
@@ -42,6 +42,14 @@ class WeightLetterMapping(unittest.TestCase):
         self.assertEqual(weights.WeightScale.weight(3, 100000), 30)
         with self.assertRaises(ValueError):
             weights.WeightScale.weight(1, 0)
+
+    def test_a_letter_table_with_a_gap_is_refused_with_the_missing_weight(self):
+        letters = weights.read_letters(os.path.join(DATA, "weight_letters.tsv"))
+        del letters[next(k for k, v in letters.items() if v == 4000)]
+        with self.assertRaisesRegex(ValueError, r"\b4000\b"):
+            weights.WeightScale(letters)
+        with self.assertRaises(ValueError):
+            weights.WeightScale({})
 
 
 class Spelling(unittest.TestCase):
@@ -192,6 +200,21 @@ class WordTables(unittest.TestCase):
         levels = {"the": 10, "The": 35, "don't": 10, "éclair": 60, "eclair": 70, "x-ray": 10, "Ann's": 50}
         rows = words.english_table(["the", "The", "don't", "éclair", "eclair", "x-ray", "Ann's", "'tis", "ok"], levels)
         self.assertEqual(rows, [("DON'T", 10), ("THE", 10), ("ANN'S", 50), ("ECLAIR", 60), ("OK", words.UNRANKED)])
+
+
+class Outputs(unittest.TestCase):
+    def test_a_table_written_again_unchanged_keeps_its_file_and_time_stamp(self):
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "t.tsv")
+            outputs.write_tsv(path, "h", [(1, 2)])
+            os.utime(path, (0, 0))
+            outputs.write_tsv(path, "h", [(1, 2)])
+            self.assertEqual(os.stat(path).st_mtime, 0)
+            outputs.write_tsv(path, "h", [(1, 3)])
+            self.assertNotEqual(os.stat(path).st_mtime, 0)
+            with open(path, encoding="utf-8") as f:
+                self.assertEqual(f.read(), "# h\n1\t3\n")
+            self.assertEqual(os.listdir(d), ["t.tsv"])
 
 
 class Sources(unittest.TestCase):

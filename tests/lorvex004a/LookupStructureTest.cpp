@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "lorvex004a/Tables.h"
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "tests/lorvex004a/LibraryByOrdinal.h"
+#include "tests/support/DynamicSymbols.h"
 
 namespace {
 
@@ -81,22 +81,9 @@ TEST(ExportTable, EachOrdinalServesItsHeadAndTheLibraryExportsNothingElse) {
   }
   EXPECT_EQ(dlsym(handle, "lorvex004a_entries"), nullptr);
 
-  FILE* nm = popen("nm -D --defined-only " LORVEX004A_LIBRARY " 2>/dev/null", "r");
-  ASSERT_NE(nm, nullptr);
-  std::set<std::string> defined;
-  char line[512];
-  while (std::fgets(line, sizeof line, nm)) {
-    std::string text(line);
-    auto space = text.find_last_of(' ');
-    std::string name = text.substr(space + 1);
-    name.erase(name.find_last_not_of("\r\n") + 1);
-    defined.insert(name);
-  }
-  int status = pclose(nm);
-  if (status != 0 || defined.empty()) GTEST_SKIP() << "nm is not available";
   std::set<std::string> expected;
   for (const auto& e : exports) expected.insert(e.symbol);
-  EXPECT_EQ(defined, expected);
+  EXPECT_EQ(korvane::test::DefinedDynamicSymbols(LORVEX004A_LIBRARY), expected);
 }
 
 TEST(KeyGroups, EachExportHoldsTheFamilysFigures) {

@@ -65,6 +65,7 @@ TEST(ReadingLetters, EveryReadingOfACharacterRunTogether) {
 }
 
 TEST(ReadWords, CharactersGetEveryReadingAndTheWordTableAddsItsOwn) {
+  std::size_t skipped = 0;
   const auto words = lorvexcn::gen::ReadWords(
       "# character\treading\tweight\tletter\n"
       "阿\ta\t15389\tk\n"
@@ -77,7 +78,10 @@ TEST(ReadWords, CharactersGetEveryReadingAndTheWordTableAddsItsOwn) {
       "天安门\ttian an men\t8\tb\n"
       "大惊小怪\tda jing xiao guai\t7\tb\n"
       "天安门广场\ttian an men guang chang\t6\ta\n"
-      "中华人民共和国\tzhong hua ren min gong he guo\t5\ta\n");
+      "中华人民共和国\tzhong hua ren min gong he guo\t5\ta\n"
+      "大学\tda xue\t4\n",
+      skipped);
+  EXPECT_EQ(skipped, 2u);  // the seven-character word and the row without a letter
   ASSERT_EQ(words[1].size(), 4u);
   EXPECT_EQ(words[1][2].syllables, std::vector<std::string>{"lue"});
   EXPECT_EQ(words[1][3].word, Utf8ToCp936("嚣"));

@@ -13,21 +13,6 @@ namespace {
 
 using korvane::dictionary::Library;
 
-const char* LibraryPath(Library library) {
-  switch (library) {
-    case Library::Lorvex001: return LORVEX001_LIBRARY;
-    case Library::Lorvex002a: return LORVEX002A_LIBRARY;
-    case Library::Lorvex002b: return LORVEX002B_LIBRARY;
-    case Library::Lorvex003a: return LORVEX003A_LIBRARY;
-    case Library::Lorvex003b: return LORVEX003B_LIBRARY;
-    case Library::Lorvex004a: return LORVEX004A_LIBRARY;
-    case Library::Lorvex004b: return LORVEX004B_LIBRARY;
-    case Library::Lorvex0056: return LORVEX0056_LIBRARY;
-    case Library::LorvexEN: return nullptr;
-  }
-  return nullptr;
-}
-
 using ExportMap = std::map<std::pair<Library, int>, ChineseDataLookup*>;
 
 ExportMap LoadExports() {
@@ -48,6 +33,21 @@ ExportMap LoadExports() {
 }
 
 }  // namespace
+
+const char* LibraryPath(Library library) {
+  switch (library) {
+    case Library::Lorvex001: return LORVEX001_LIBRARY;
+    case Library::Lorvex002a: return LORVEX002A_LIBRARY;
+    case Library::Lorvex002b: return LORVEX002B_LIBRARY;
+    case Library::Lorvex003a: return LORVEX003A_LIBRARY;
+    case Library::Lorvex003b: return LORVEX003B_LIBRARY;
+    case Library::Lorvex004a: return LORVEX004A_LIBRARY;
+    case Library::Lorvex004b: return LORVEX004B_LIBRARY;
+    case Library::Lorvex0056: return LORVEX0056_LIBRARY;
+    case Library::LorvexEN: return nullptr;
+  }
+  return nullptr;
+}
 
 ChineseDataLookup* ResolveExport(Library library, int ordinal) {
   static const ExportMap exports = LoadExports();

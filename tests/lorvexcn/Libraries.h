@@ -7,6 +7,9 @@
 
 namespace lorvexcn::testing {
 
+// The built file of a Chinese library; null for LorvexEN.
+const char* LibraryPath(korvane::dictionary::Library library);
+
 // The lookup of (library, ordinal) from the loaded library; null for
 // LorvexEN and for an ordinal the library lacks. The first call loads the
 // eight Chinese libraries and aborts with a message when one cannot be

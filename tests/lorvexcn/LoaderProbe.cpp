@@ -8,40 +8,7 @@
 
 #include "dictionary/DataLookup.h"
 #include "dictionary/FamilyQuery.h"
-
-#ifdef KORVANE_LOADER_ALL_LIBRARIES
 #include "dictionary/LinkedLibraries.h"
-#else
-// Until the English library is part of the build: the Chinese exports linked
-// by their symbols, as LinkedLibraries.cpp links them.
-#include "dictionary/LibraryExports.h"
-
-namespace {
-
-using korvane::dictionary::Library;
-
-struct LinkedChinese {
-  Library library;
-  int ordinal;
-  ChineseDataLookup* lookup;
-};
-
-constexpr LinkedChinese kChinese[] = {
-#define KORVANE_CHINESE_EXPORT(library, ordinal, symbol, head) {Library::library, ordinal, &symbol},
-#define KORVANE_ENGLISH_EXPORT(library, ordinal, symbol, range)
-#include "dictionary/LibraryExports.def"
-#undef KORVANE_CHINESE_EXPORT
-#undef KORVANE_ENGLISH_EXPORT
-};
-
-ChineseDataLookup* Linked(Library library, int ordinal) {
-  for (const LinkedChinese& e : kChinese)
-    if (e.library == library && e.ordinal == ordinal) return e.lookup;
-  return nullptr;
-}
-
-}  // namespace
-#endif
 
 int main() {
   using namespace korvane::dictionary;
@@ -51,11 +18,7 @@ int main() {
       {"b", "a"}, {"0ong", "guo"}, {"tian", "me5"}, {"da", "guai"}, {"0ong", "da2"}};
   std::size_t records = 0;
   for (int n = kMinWordLength; n <= kMaxWordLength; ++n) {
-#ifdef KORVANE_LOADER_ALL_LIBRARIES
     const FamilyTable family = LinkedFamily(n);
-#else
-    const FamilyTable family = MakeFamilyTable(n, Linked);
-#endif
     for (ChineseDataLookup* lookup : family) {
       if (lookup == nullptr) {
         std::fprintf(stderr, "a lookup of word length %d is not linked\n", n);
@@ -70,11 +33,9 @@ int main() {
     }
     records += out.size();
   }
-#ifdef KORVANE_LOADER_ALL_LIBRARIES
   std::vector<std::string> words;
   QueryEnglishLibrary(LinkedEnglishExport(2), "WorD", &words);
   records += words.size();
-#endif
   std::printf("ok %zu\n", records);
   return 0;
 }

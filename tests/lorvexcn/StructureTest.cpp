@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "lorvex004a/FamilyTables.h"
 #include "lorvex004a/KeyTest.h"
 #include "tests/lorvexcn/Libraries.h"
+#include "tests/support/DynamicSymbols.h"
 
 LORVEX_FAMILY_TABLE_SYMBOLS(lorvex001)
 LORVEX_FAMILY_TABLE_SYMBOLS(lorvex002a)
@@ -88,6 +90,10 @@ TEST_P(Tables, EachOrdinalServesItsHeadOfTheExportTableAndTheLibraryExportsNothi
   for (const auto& e : exports) heads.push_back(e.head);
   std::sort(heads.begin(), heads.end());
   EXPECT_EQ(std::unique(heads.begin(), heads.end()), heads.end());
+
+  std::set<std::string> symbols;
+  for (const auto& e : exports) symbols.insert(e.symbol);
+  EXPECT_EQ(korvane::test::DefinedDynamicSymbols(lorvexcn::testing::LibraryPath(c.library)), symbols);
 }
 
 TEST_P(Tables, GroupsAndEntriesStandInByteOrderAndEachEntryIsTheRestsOfItsWords) {

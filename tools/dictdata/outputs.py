@@ -1,8 +1,19 @@
 """Writers of the intermediate tables and of the generated C++ table data."""
 
+import filecmp
 import os
 
 from . import gb2312
+
+
+def _install(tmp, path):
+    """Moves tmp to path, or drops it when path already holds the same bytes:
+    an unchanged table keeps its time stamp, so what is generated from it is
+    not generated again."""
+    if os.path.exists(path) and filecmp.cmp(tmp, path, shallow=False):
+        os.remove(tmp)
+    else:
+        os.replace(tmp, path)
 
 
 def write_tsv(path, header, rows):
@@ -11,7 +22,7 @@ def write_tsv(path, header, rows):
         f.write(f"# {header}\n")
         for row in rows:
             f.write("\t".join(str(x) for x in row) + "\n")
-    os.replace(tmp, path)
+    _install(tmp, path)
 
 
 def _c_string_pieces(texts, per_line):
@@ -70,4 +81,4 @@ extern const std::uint16_t kWeightEnds[{gb2312.TABLE_SIZE}] = {{
     tmp = path + ".tmp"
     with open(tmp, "w", encoding="ascii", newline="\n") as f:
         f.write(text)
-    os.replace(tmp, path)
+    _install(tmp, path)

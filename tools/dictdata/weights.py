@@ -30,11 +30,19 @@ def read_letters(path=DEFAULT_TABLE):
 
 class WeightScale:
     def __init__(self, letters):
+        if not letters:
+            raise ValueError("the letter table is empty")
         self.letter_of = {v: k for k, v in letters.items()}
         if len(self.letter_of) != len(letters):
             raise ValueError("two letters share one value")
         self.smallest = min(self.letter_of)
         self.largest = max(self.letter_of)
+        # Every weight that letter() can ask for needs its letter.
+        missing = [d * 10 ** k for k in range(1, 7) for d in range(1, 10)
+                   if self.smallest <= d * 10 ** k <= self.largest and d * 10 ** k not in self.letter_of]
+        if missing:
+            raise ValueError("the letter table has no letter for the weights "
+                             + ", ".join(str(w) for w in missing))
 
     @staticmethod
     def weight(freq, fmax):
