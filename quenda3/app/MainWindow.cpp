@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <cstdio>
+#include <exception>
 
 #include "platform/Gbk.h"
 #include "platform/qt/QImageCanvas.h"
@@ -25,6 +27,19 @@ Point GlobalPoint(QMouseEvent* event) {
 }
 
 unsigned Flags(QMouseEvent* event) { return (event->buttons() & Qt::LeftButton) ? MK_LBUTTON : 0; }
+
+// Nothing may leave a Qt event handler by an exception: a fault in the frame
+// is reported on stderr, the event is dropped and the program goes on.
+template <class Handler>
+void Guarded(const char* event, Handler&& handler) noexcept {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "quenda3: %s dropped: %s\n", event, e.what());
+  } catch (...) {
+    std::fprintf(stderr, "quenda3: %s dropped: unknown exception\n", event);
+  }
+}
 
 }  // namespace
 
@@ -94,7 +109,7 @@ bool MainWindow::IsWindow(WindowHandle window) { return desktop_.IsWindow(window
 void MainWindow::SetForegroundWindow(WindowHandle window) { desktop_.Activate(window); }
 
 bool MainWindow::nativeEventFilter(const QByteArray&, void*, qintptr*) {
-  if (CMainFrame* frame = Frame()) frame->PreTranslateMessage();
+  if (CMainFrame* frame = Frame()) Guarded("X event", [frame] { frame->PreTranslateMessage(); });
   return false;
 }
 
@@ -131,22 +146,24 @@ void MainWindow::PaintDecor(QPainter& painter) {
 }
 
 void MainWindow::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  PaintDecor(painter);
-  CMainFrame* frame = Frame();
-  if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
-  // One image per paint, the size of the window, drawn by the frame and
-  // copied in one step; like a new bitmap it starts black.
-  QImage image(frame->WindowWidth, frame->WindowHeight, QImage::Format_RGB32);
-  image.fill(Qt::black);
-  {
-    QImageCanvas canvas(image);
-    frame->OnEraseBkgnd(canvas);
-  }
-  Point origin = FrameDecor::ClientOrigin();
-  Rect client = ClientRect();
-  painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());
-  painter.drawImage(origin.x, origin.y, image);
+  Guarded("paint", [this] {
+    QPainter painter(this);
+    PaintDecor(painter);
+    CMainFrame* frame = Frame();
+    if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
+    // One image per paint, the size of the window, drawn by the frame and
+    // copied in one step; like a new bitmap it starts black.
+    QImage image(frame->WindowWidth, frame->WindowHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QImageCanvas canvas(image);
+      frame->OnEraseBkgnd(canvas);
+    }
+    Point origin = FrameDecor::ClientOrigin();
+    Rect client = ClientRect();
+    painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());
+    painter.drawImage(origin.x, origin.y, image);
+  });
 }
 
 void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
@@ -179,10 +196,23 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
   }
 }
 
-void MainWindow::mousePressEvent(QMouseEvent* event) { HandlePress(event, false); }
-void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) { HandlePress(event, true); }
+void MainWindow::mousePressEvent(QMouseEvent* event) {
+  Guarded("press", [&] { HandlePress(event, false); });
+}
+
+void MainWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  Guarded("double click", [&] { HandlePress(event, true); });
+}
 
 void MainWindow::mouseMoveEvent(QMouseEvent* event) {
+  Guarded("move", [&] { HandleMove(event); });
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+  Guarded("release", [&] { HandleRelease(event); });
+}
+
+void MainWindow::HandleMove(QMouseEvent* event) {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
   Point screen = GlobalPoint(event);
@@ -198,7 +228,7 @@ void MainWindow::mouseMoveEvent(QMouseEvent* event) {
   if (frame->OnNcHitTest(screen) == HTCLIENT) frame->OnMouseMove(Flags(event), ScreenToClient(screen));
 }
 
-void MainWindow::mouseReleaseEvent(QMouseEvent* event) {
+void MainWindow::HandleRelease(QMouseEvent* event) {
   CMainFrame* frame = Frame();
   if (frame == nullptr || event->button() != Qt::LeftButton) return;
   PressPart pressed = press_;

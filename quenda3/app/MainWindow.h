@@ -59,7 +59,10 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   enum class PressPart { None, Client, Caption, Close, Minimize, Frame };
 
   CMainFrame* Frame() const { return app_ != nullptr ? app_->MainFrame() : nullptr; }
+  // The work of the mouse handlers, which run it guarded.
   void HandlePress(QMouseEvent* event, bool doubleClick);
+  void HandleMove(QMouseEvent* event);
+  void HandleRelease(QMouseEvent* event);
   void PaintDecor(class QPainter& painter);
 
   X11Desktop& desktop_;

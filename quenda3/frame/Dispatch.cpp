@@ -11,18 +11,20 @@ bool IsLetterPage(int page) { return page >= 5 && page <= 9; }
 
 }  // namespace
 
+// Runs for every event the window system delivers: the window check, which
+// asks the window system, comes last, so that it is made only when the
+// foreground has changed.
 void CMainFrame::PreTranslateMessage() {
   WindowHandle foreground = Host.ForegroundWindow();
-  if (foreground != 0 && Host.IsWindow(foreground) && foreground != Host.MainWindowHandle() &&
-      foreground != TargetWindow) {
+  if (foreground != 0 && foreground != TargetWindow && foreground != Host.MainWindowHandle() &&
+      Host.IsWindow(foreground)) {
     TargetWindow = foreground;
   }
 }
 
 void CMainFrame::RestoreTargetFocus() {
   if (TargetWindow == 0 || !Host.IsWindow(TargetWindow)) return;
-  WindowHandle foreground = Host.ForegroundWindow();
-  if (foreground != 0 && Host.IsWindow(foreground) && foreground == TargetWindow) return;
+  if (Host.ForegroundWindow() == TargetWindow) return;
   Host.SetForegroundWindow(TargetWindow);
 }
 

@@ -129,7 +129,7 @@ class CMainFrame {
   int StandardComposeEnglish = 0;
 
   // ---------------------------------------------------------------------
-  // Keystroke output (KeyOutput.cpp).
+  // Keystroke output (Output.cpp).
   void KeyChord(uint16_t modifier, uint16_t key);
   void TapKey(uint16_t key, int shift);
   void SendUnicodeChar(const char16_t* text);
@@ -223,8 +223,9 @@ class CMainFrame {
 
   // Handlers supplied by the pages and the bars. The dispatch and the paint
   // above call them; they are virtual so that a test can stand in for all of
-  // them. PendingHandlers.cpp holds the least each one needs until the file of
-  // its page or bar defines it; that file then removes it from there.
+  // them. The bars define theirs in quenda3/lookup; PendingHandlers.cpp holds
+  // the least each page handler needs until the file of its page defines it;
+  // that file then removes it from there.
   //   Special keyboard pages: 0 standard keyboard, 1 keypad, 2 stock keypad, 3 radical page.
   virtual void HitTestStandardKeyboard(int& column, int& row, int x, int y);
   virtual void HitTestKeypad(int& column, int& row, int x, int y);

@@ -1,7 +1,6 @@
-// The handlers of the pages and bars that their own files do not define yet:
-// for each, the least that the frame needs of it. When the file of a page or
-// bar defines one of these, it is removed from here.
-#include "common/ByteString.h"
+// The handlers of the pages that their own files do not define yet: for
+// each, the least that the frame needs of it. When the file of a page defines
+// one of these, it is removed from here.
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {

@@ -81,11 +81,12 @@ void CMainFrame::OnCandidateBarMouseMove(unsigned, Point) {
 }
 
 void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
+  const int direction = bars::ReleaseDirection(FineColumn, CandidateBarPressColumn);
   if (HitRow != 0) {
     if (CompositionEdited == 1) ContinuePhrase(PickedParts);
-  } else if (bars::ReleaseDirection(FineColumn, CandidateBarPressColumn) < 0) {
+  } else if (direction < 0) {
     PreviousCandidateLine();
-  } else if (bars::ReleaseDirection(FineColumn, CandidateBarPressColumn) > 0) {
+  } else if (direction > 0) {
     NextCandidateLine();
   } else {
     int byte = CandidateBarPressByte(FineColumn);

@@ -7,30 +7,18 @@
 #include "common/ByteString.h"
 #include "dictionary/FamilyQuery.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
 namespace {
 
-// The letter test on labels: the whole string sorts from "a" to "z" or from
-// "A" to "Z" (so "sh" passes, "zh" does not).
-bool PassesLetterTest(const CString& label) {
-  return (label >= "a" && label <= "z") || (label >= "A" && label <= "Z");
-}
+using lookup_text::SortsAsLetter;
 
 char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsMarkedRun(const CString& run) { return FindOneOf(run, "^*#") >= 0; }
-
-void TrimDashes(CString& text) {
-  size_t first = text.find_first_not_of('-');
-  if (first == CString::npos) {
-    text.clear();
-    return;
-  }
-  text = text.substr(first, text.find_last_not_of('-') - first + 1);
-}
 
 }  // namespace
 
@@ -41,7 +29,7 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
   SplitKeyRuns(average, *code, *runs, *runLengths);
 
   CString letters;
-  if (PassesLetterTest(StartKey)) {
+  if (SortsAsLetter(StartKey)) {
     for (size_t i = 0; i < runs->size(); ++i) {
       const CString& run = (*runs)[i];
       if (run.empty()) continue;
@@ -55,13 +43,13 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
   if (!letters.empty()) {
     Composition += "-" + letters;
     appended = true;
-  } else if (!StartKey.empty() && PassesLetterTest(StartKey)) {
+  } else if (SortsAsLetter(StartKey)) {
     // A tap on a letter key adds that letter as a sure letter.
     for (char& c : StartKey) c = ToUpper(c);
     Composition += "-" + StartKey;
     appended = true;
   }
-  if (appended) TrimDashes(Composition);
+  if (appended) lookup_text::TrimChar(Composition, '-');
 
   CString english = Composition;
   Replace(english, "-", "");
@@ -80,7 +68,7 @@ void CMainFrame::QueryEnglishLibrary(int ordinal, CString* code, CStringArray* w
 }
 
 void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
-  if (!PassesLetterTest(Left(*code, 1))) return;
+  if (!SortsAsLetter(Left(*code, 1))) return;
 
   // Sure letters: the upper-case inner letters, lower-cased, in order.
   CString sure;

@@ -14,7 +14,7 @@ constexpr int kSyllableLists = 12;
 // The last case of the continuation: eleven characters or more.
 constexpr int kLastCase = 11;
 
-// The first entry of list (at most `wanted` of them) that holds text.
+// The first `wanted` entries of list that hold text.
 void AppendEntriesHolding(const CStringArray& list, const CString& text, int wanted, CStringArray& out) {
   for (const CString& entry : list) {
     if (wanted <= 0) return;
@@ -25,16 +25,10 @@ void AppendEntriesHolding(const CStringArray& list, const CString& text, int wan
   }
 }
 
-// The case k of a merged phrase of length bytes in count parts: k characters
-// picked in at most k parts (k = 1 to 10), or eleven and more characters in
-// eleven parts and more (k = 11). Every other phrase of at least one
-// character takes the case of its character count, at most 11, so that the
-// bar always follows the picks; 0 for an empty phrase.
-int ContinuationCase(int length, int count) {
-  for (int k = 1; k <= 10; ++k) {
-    if (length == 2 * k && count <= k) return k;
-  }
-  if (length >= 2 * kLastCase && count >= kLastCase) return kLastCase;
+// The case k of a merged phrase of length bytes: its character count, at
+// most 11, however many parts it was picked in, so that the bar always
+// follows the picks; 0 for a phrase without a whole character.
+int ContinuationCase(int length) {
   if (length < 2) return 0;
   return length / 2 < kLastCase ? length / 2 : kLastCase;
 }
@@ -79,7 +73,7 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   int count = 0;
   MergePickedParts(parts, merged, length, count);
 
-  int k = ContinuationCase(length, count);
+  int k = ContinuationCase(length);
   if (k == 0) return;
 
   CStringArray entries;

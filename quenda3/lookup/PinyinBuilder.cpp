@@ -13,6 +13,7 @@ namespace korvane {
 
 namespace {
 
+using lookup_text::SortsAsLetter;
 using lookup_text::TrimChar;
 
 constexpr int kPinyinPage3 = 5;  // PY3
@@ -32,13 +33,6 @@ void LowerVowels(CString& s) {
 
 bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 
-// A label that sorts between "a" and "z" or "A" and "Z": a letter key, or a
-// longer label that starts with a letter other than z and Z.
-bool IsLetterKeyLabel(const CString& label) {
-  return (label.compare("a") >= 0 && label.compare("z") <= 0) ||
-         (label.compare("A") >= 0 && label.compare("Z") <= 0);
-}
-
 }  // namespace
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
@@ -50,7 +44,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
   SplitKeyRuns(average, code, runs, lengths);
 
   CString strokeText;
-  if (IsLetterKeyLabel(StartKey)) strokeText = MarkKeyRuns(runs, average);
+  if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
   JoinStrokeText(strokeText);
 
   SyllableStrings syllables;

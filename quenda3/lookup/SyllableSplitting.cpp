@@ -5,6 +5,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
@@ -62,10 +63,7 @@ void CMainFrame::SplitSingleLetter(const CString& code, CString& first, CString&
 
 bool CMainFrame::IsInitialLetter(const CString& letter) {
   if (letter.empty() || IsOneOf(letter, "aeiouvAEIOUVNG")) return false;
-  // Byte-wise string order: a one-letter string lies between "a" and "z" or
-  // between "A" and "Z" exactly when it is a letter.
-  return (letter.compare("a") >= 0 && letter.compare("z") <= 0) ||
-         (letter.compare("A") >= 0 && letter.compare("Z") <= 0);
+  return lookup_text::SortsAsLetter(letter);
 }
 
 bool CMainFrame::IsFinalCodeLetter(const CString& letter) { return IsOneOf(letter, "aAeEiIoOuUVvNG"); }

@@ -30,6 +30,13 @@ inline long long LeadingNumber(const std::string& text) {
   return value;
 }
 
+// A label that sorts, as a whole byte string, from "a" to "z" or from "A" to
+// "Z": a one-letter label that is a letter, or a longer one that starts with
+// a letter other than z and Z ("sh" passes, "zh" does not).
+inline bool SortsAsLetter(std::string_view label) {
+  return (label >= "a" && label <= "z") || (label >= "A" && label <= "Z");
+}
+
 struct TextRewrite {
   std::string_view from;
   std::string_view to;
