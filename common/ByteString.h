@@ -86,6 +86,33 @@ inline int Replace(std::string& s, std::string_view from, std::string_view to) {
   return count;
 }
 
+// ASCII case of one byte; every other byte as it is.
+inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The text with its ASCII letters lowered (raised). A double-byte character
+// is left whole: its second byte may have the value of an ASCII letter.
+inline std::string MakeLower(std::string s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) >= 0x81) {
+      ++i;
+    } else {
+      s[i] = LowerAscii(s[i]);
+    }
+  }
+  return s;
+}
+inline std::string MakeUpper(std::string s) {
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (static_cast<unsigned char>(s[i]) >= 0x81) {
+      ++i;
+    } else {
+      s[i] = UpperAscii(s[i]);
+    }
+  }
+  return s;
+}
+
 inline bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
 inline bool EndsWith(std::string_view s, std::string_view p) {
   return s.size() >= p.size() && s.substr(s.size() - p.size()) == p;

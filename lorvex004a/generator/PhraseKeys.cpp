@@ -44,7 +44,7 @@ std::string NormaliseSyllable(std::string_view text) {
   std::string s;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+    c = static_cast<unsigned char>(korvane::LowerAscii(static_cast<char>(c)));
     if (c == 0xC3 && i + 1 < text.size() &&
         (static_cast<unsigned char>(text[i + 1]) == 0xBC || static_cast<unsigned char>(text[i + 1]) == 0x9C)) {
       s += 'v';  // ü or Ü in UTF-8

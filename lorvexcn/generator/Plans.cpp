@@ -1,10 +1,10 @@
 #include "lorvexcn/generator/Plans.h"
 
 #include <array>
-#include <cctype>
 #include <set>
 #include <utility>
 
+#include "common/ByteString.h"
 #include "lorvex004a/generator/KeyGroupFile.h"
 #include "lorvex004a/generator/PhraseFile.h"
 #include "lorvex004a/generator/TextFile.h"
@@ -46,9 +46,7 @@ std::array<std::string, 6> LinesByLength(std::string_view text, std::size_t& ski
 std::span<const LibraryPlan> Plans() { return kPlans; }
 
 std::string TablePrefix(Library library) {
-  std::string name = korvane::dictionary::LibraryName(library);
-  for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
+  return korvane::MakeLower(korvane::dictionary::LibraryName(library));
 }
 
 WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText, std::size_t& skipped) {

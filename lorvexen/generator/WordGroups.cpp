@@ -27,13 +27,7 @@ bool HasOnlyWordCharacters(std::string_view word) {
   return std::all_of(word.begin(), word.end(), [](char c) { return IsUpper(c) || c == '\''; });
 }
 
-std::string Lower(std::string_view word) {
-  std::string out(word);
-  for (char& c : out) {
-    if (IsUpper(c)) c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+std::string Lower(std::string_view word) { return korvane::MakeLower(std::string(word)); }
 
 }  // namespace
 

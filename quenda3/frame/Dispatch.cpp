@@ -1,6 +1,7 @@
 // Mouse input dispatch: press, move and release handed to the page shown and
 // to its bars; the pointer over the frame; the caption drag; the window that
 // follows the pointer; and the target window that typed input goes to.
+#include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -259,9 +260,7 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
       if (page == 6 || page == 9) {
         ExpandPinyin(CaptionText);
       } else {
-        for (char& c : CaptionText) {
-          if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
+        CaptionText = MakeLower(CaptionText);
       }
       Host.SetCaption(CaptionText);
     }

@@ -15,8 +15,8 @@ namespace {
 
 using lookup_text::SortsAsLetter;
 
-char ToUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr auto ToUpper = UpperAscii;
+constexpr auto ToLower = LowerAscii;
 
 bool IsMarkedRun(const CString& run) { return FindOneOf(run, "^*#") >= 0; }
 

@@ -16,8 +16,7 @@ constexpr COLORREF kBarText = 0x808000;
 int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 
 bool SameLetterIgnoringCase(char a, char b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return lower(a) == lower(b);
+  return LowerAscii(a) == LowerAscii(b);
 }
 
 }  // namespace

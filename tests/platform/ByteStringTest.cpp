@@ -39,5 +39,15 @@ TEST(ByteString, ReplaceScansFromTheLeftWithoutOverlaps) {
   EXPECT_EQ(s, "xyz");
 }
 
+TEST(ByteString, CaseChangesLeaveDoubleByteCharactersWhole) {
+  const std::string kao = "\xBF\xBC";        // 考: no letter-valued byte
+  const std::string shang = "\x81\x42";      // a GBK character whose second byte is 'B'
+  EXPECT_EQ(MakeLower("HeLLo" + shang + "AB" + kao), "hello" + shang + "ab" + kao);
+  EXPECT_EQ(MakeUpper("ab" + shang + "cd"), "AB" + shang + "CD");
+  EXPECT_EQ(MakeLower(""), "");
+  EXPECT_EQ(LowerAscii('Q'), 'q');
+  EXPECT_EQ(UpperAscii('\xB0'), '\xB0');
+}
+
 }  // namespace
 }  // namespace korvane
