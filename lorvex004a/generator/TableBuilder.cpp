@@ -4,6 +4,8 @@
 #include <fstream>
 #include <map>
 
+#include "dictionary/AssemblerText.h"
+
 namespace lorvex004a::gen {
 
 namespace {
@@ -108,7 +110,7 @@ bool WriteTables(const BuiltTables& tables, const std::string& dir, std::string&
     }
     std::string symbol = prefix + "_" + name;
     assembly += "\t.balign 8\n\t.globl " + symbol + "\n\t.hidden " + symbol + "\n\t.type " + symbol +
-                ", @object\n" + symbol + ":\n\t.incbin \"" + path + "\"\n\t.size " + symbol + ", . - " +
+                ", @object\n" + symbol + ":\n\t.incbin " + korvane::dictionary::AssemblerString(path) + "\n\t.size " + symbol + ", . - " +
                 symbol + "\n";
   }
   assembly += "\t.section .note.GNU-stack,\"\",@progbits\n";

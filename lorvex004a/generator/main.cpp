@@ -98,6 +98,10 @@ int main(int argc, char** argv) {
   if (!reportPath.empty()) {
     std::ofstream file(reportPath, std::ios::trunc);
     file << report.str();
+    if (!file) {
+      std::fprintf(stderr, "lorvex004a_generator: cannot write %s\n", reportPath.c_str());
+      return 1;
+    }
   }
   return 0;
 }
