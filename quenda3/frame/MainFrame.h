@@ -27,6 +27,19 @@ inline constexpr uint16_t FnKeyCode = 133;
 inline constexpr uint16_t ZoomKeyCode = 134;
 inline constexpr uint16_t PageSwitchKeyCode = 135;
 
+// The indices of PageFlags: the page shown. Index 4 is never shown.
+enum PageIndex : int {
+  StandardKeyboardPage = 0,  // 标
+  KeypadPage = 1,            // 数
+  StockKeypadPage = 2,
+  RadicalPage = 3,           // 形
+  PinyinPY3Page = 5,         // PY3
+  Pinyin2Page = 6,           // 拼2
+  English2Page = 7,          // 英2
+  English1Page = 8,          // 英1
+  Pinyin1Page = 9,           // 拼1
+};
+
 struct CellPos {
   int column = 0;
   int row = 0;
