@@ -1,0 +1,128 @@
+// pelmora on a real X display, started by quenda3: the start window at its
+// stored place, the browser beside it showing the start page that ships with
+// the program, and the end of the program when the start window closes
+// through its menu (real key events), with the place stored unchanged.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+#include "tests/support/e2e/X11Session.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A 32-bit cardinal property of a window (_NET_WM_PID, _NET_FRAME_EXTENTS).
+std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
+  Atom prop = XInternAtom(x.display(), name, False);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(x.display(), w, prop, 0, 16, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
+          Success &&
+      data) {
+    const long* v = reinterpret_cast<const long*>(data);
+    values.assign(v, v + n);
+    XFree(data);
+  }
+  return values;
+}
+
+bool ProcessAlive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+class PelmoraE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    char dir[] = "/tmp/korvane-pelmora-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    fs::create_directories(config_ / "korvane");
+  }
+  void TearDown() override {
+    // A pelmora that outlived a failed test does not outlive the test.
+    if (ProcessAlive(pelmoraPid_)) kill(pelmoraPid_, SIGKILL);
+    quenda3_.reset();
+    fs::remove_all(config_);
+  }
+  fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
+  void StartQuenda3() {
+    quenda3_ = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                         std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
+    ASSERT_GT(quenda3_->pid(), 0);
+  }
+
+  X11Session x;
+  fs::path config_;
+  std::unique_ptr<Process> quenda3_;
+  pid_t pelmoraPid_ = -1;
+};
+
+TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
+  // 96 DPI: 15 twips to a pixel.
+  std::ofstream(SettingsFile()) << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
+  StartQuenda3();
+
+  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
+  ASSERT_EQ(pid.size(), 1u);
+  pelmoraPid_ = static_cast<pid_t>(pid[0]);
+  EXPECT_NE(pelmoraPid_, quenda3_->pid());
+  XWindow browser = x.WaitForWindow("Pelmora 起始页", 60s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+
+  // The start window stands at its stored place: its frame at 200, 150, its
+  // inner area 500 x 400.
+  std::vector<long> extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  ASSERT_EQ(extents.size(), 4u);
+  Geometry g = x.GeometryOf(main);
+  EXPECT_EQ(g.x - extents[0], 200);
+  EXPECT_EQ(g.y - extents[2], 150);
+  EXPECT_EQ(g.width, 500);
+  EXPECT_EQ(g.height, 400);
+  // The browser stands beside it.
+  Geometry b = x.GeometryOf(browser);
+  EXPECT_GE(b.x, g.x + g.width);
+
+  // File, Exit with the keyboard.
+  x.Activate(main);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
+  std::this_thread::sleep_for(200ms);
+  x.Key(XK_Alt_L, true);
+  x.TapKeysym(XK_f);
+  x.Key(XK_Alt_L, false);
+  std::this_thread::sleep_for(300ms);
+  x.TapKeysym(XK_x);
+
+  EXPECT_TRUE(WaitUntil([&] { return !ProcessAlive(pelmoraPid_); }, 20s)) << "pelmora still runs";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : x.ClientWindows())
+          if (w == main || w == browser) return false;
+        return true;
+      },
+      5s));
+  EXPECT_TRUE(quenda3_->Running()) << "quenda3 keeps running";
+  // The store keeps its keys sorted.
+  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
+}
+
+}  // namespace
+}  // namespace korvane::e2e
