@@ -17,10 +17,9 @@
 #include <string>
 
 #include "pelmora/app/BrowserView.h"
+#include "pelmora/app/Desktop.h"
 #include "pelmora/app/MainView.h"
 #include "pelmora/forms/Module1.h"
-#include "platform/SpawnLauncher.h"
-#include "platform/qt/QtSettings.h"
 
 namespace {
 
@@ -79,11 +78,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Pelmora");
   if (!OpenGlWorks()) UseSoftwareRendering();
 
-  korvane::QtSettings settings("korvane", "Pelmora");
-  korvane::SpawnLauncher launcher;
+  korvane::pelmora::Desktop desktop;
   korvane::pelmora::AbsentPads pads;
   korvane::pelmora::LoadedForms forms;
-  Windows windows(settings, launcher, pads, forms);
+  Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
   return application.exec();
 }

@@ -1,6 +1,7 @@
 #include "platform/qt/QtSettings.h"
 
 #include <QSettings>
+#include <QStandardPaths>
 #include <QString>
 #include <cstdio>
 
@@ -11,9 +12,11 @@ static QString Path(const std::string& section, const std::string& key) {
 }
 
 QtSettings::QtSettings(const std::string& organization, const std::string& application)
-    : settings_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                            QString::fromStdString(organization),
-                                            QString::fromStdString(application))) {
+    : settings_(std::make_unique<QSettings>(
+          // The config directory is looked up now, not once per process.
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
+              QString::fromStdString(organization) + '/' + QString::fromStdString(application) + ".ini",
+          QSettings::IniFormat)) {
   if (settings_->status() == QSettings::FormatError)
     std::fprintf(stderr, "korvane: %s is not a settings file; the defaults are used\n", FileName().c_str());
 }
