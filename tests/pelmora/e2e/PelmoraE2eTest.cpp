@@ -124,5 +124,40 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
 }
 
+// Without OpenGL the browser renders in software; closing the browser leaves
+// the program running, closing the start window (the window manager's close
+// key) ends it.
+TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserStillShowsItsPage) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "QT_XCB_GL_INTEGRATION=none"});
+  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  XWindow browser = x.WaitForWindow("Pelmora 起始页", 60s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+
+  auto closeWithKeys = [&](XWindow w) {
+    x.Activate(w);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == w; }, 5s));
+    x.Key(XK_Alt_L, true);
+    x.TapKeysym(XK_F4);
+    x.Key(XK_Alt_L, false);
+  };
+  auto shown = [&](XWindow w) {
+    for (XWindow c : x.ClientWindows())
+      if (c == w) return true;
+    return false;
+  };
+  closeWithKeys(browser);
+  EXPECT_TRUE(WaitUntil([&] { return !shown(browser); }, 10s));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(pelmora.Running());
+  EXPECT_TRUE(shown(main));
+
+  closeWithKeys(main);
+  EXPECT_TRUE(WaitUntil([&] { return !pelmora.Running(); }, 20s)) << "pelmora still runs";
+  // First run: the defaults are stored.
+  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");
+}
+
 }  // namespace
 }  // namespace korvane::e2e
