@@ -100,8 +100,21 @@ FileOpening DecideFileOpening(const std::string& path, const std::string& editor
   }
   bool text = path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
   result.route = text ? FileOpening::Route::Editor : FileOpening::Route::Opener;
-  result.program = text && !editor.empty() ? editor : "xdg-open";
-  result.args = {path};
+  // The editor setting is a command: its words split at blanks, never
+  // given to a shell; the path follows as one argument.
+  std::vector<std::string> words;
+  if (text) {
+    size_t start = 0;
+    while ((start = editor.find_first_not_of(' ', start)) != std::string::npos) {
+      size_t end = editor.find(' ', start);
+      words.push_back(editor.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      start = end;
+    }
+  }
+  if (words.empty()) words = {"xdg-open"};
+  result.program = words.front();
+  result.args.assign(words.begin() + 1, words.end());
+  result.args.push_back(path);
   return result;
 }
 

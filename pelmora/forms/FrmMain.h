@@ -76,8 +76,8 @@ struct FileOpening {
   std::string reason;  // why a file is refused
 };
 
-// A path ending in ".txt" (lower case) goes to the editor (the setting
-// "Editor", else the desktop's opener), any other document type to the
+// A path ending in ".txt" (lower case) goes to the editor (the command in
+// the setting "Editor", else the desktop's opener), any other document type to the
 // desktop's opener ("xdg-open"); a path that is not absolute or not of the
 // dialog's document types (compared without regard to case) is refused.
 FileOpening DecideFileOpening(const std::string& path, const std::string& editor);

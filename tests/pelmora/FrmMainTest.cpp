@@ -230,6 +230,7 @@ TEST(FileOpening, TextGoesToTheEditorDocumentsToTheOpenerAndNothingElse) {
       {"", "", Route::Nothing, ""},
       {"/home/u/notes.txt", "", Route::Editor, "xdg-open"},
       {"/home/u/notes.txt", "mousepad", Route::Editor, "mousepad"},
+      {"/home/u/notes.txt", "   ", Route::Editor, "xdg-open"},
       {"/home/u/my notes; rm x.txt", "gedit", Route::Editor, "gedit"},
       {"/home/u/.txt", "gedit", Route::Editor, "gedit"},
       {"/home/u/NOTES.TXT", "gedit", Route::Opener, "xdg-open"},
@@ -263,7 +264,7 @@ TEST(FileOpening, TextGoesToTheEditorDocumentsToTheOpenerAndNothingElse) {
 }
 
 TEST_F(FrmMainTest, AChosenFileIsStartedThroughTheLauncherOrRefused) {
-  settings.values[{"Settings", "Editor"}] = "mousepad";
+  settings.values[{"Settings", "Editor"}] = " mousepad  --new-window ";
   window.chosen = "/tmp/a b.txt";
   form.MnuFileOpenClick();
   window.chosen = "/tmp/a.doc";
@@ -276,7 +277,7 @@ TEST_F(FrmMainTest, AChosenFileIsStartedThroughTheLauncherOrRefused) {
   std::string err = testing::internal::GetCapturedStderr();
   ASSERT_EQ(launcher.calls.size(), 2u);
   EXPECT_EQ(launcher.calls[0].program, "mousepad");
-  EXPECT_EQ(launcher.calls[0].args, (std::vector<std::string>{"/tmp/a b.txt"}));
+  EXPECT_EQ(launcher.calls[0].args, (std::vector<std::string>{"--new-window", "/tmp/a b.txt"}));
   EXPECT_EQ(launcher.calls[1].program, "xdg-open");
   EXPECT_EQ(launcher.calls[1].args, (std::vector<std::string>{"/tmp/a.doc"}));
   EXPECT_NE(err.find("/tmp/evil.sh"), std::string::npos) << err;
