@@ -1,13 +1,13 @@
 #include "pelmora/app/BrowserView.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
 #include <QWebEngineView>
 #include <cstdio>
-#include <exception>
 
 namespace korvane::pelmora {
 
@@ -28,16 +28,6 @@ QIcon BrowserIcon(const std::string& key, QStyle* style) {
   return style->standardIcon(QStyle::SP_FileDialogContentsView);
 }
 
-// Runs an event's handler; a failure is reported and the program goes on.
-template <typename F>
-void Guard(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pelmora: browser %s: %s\n", what, e.what());
-  }
-}
-
 }  // namespace
 
 BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::string& defaultStartAddress)
@@ -51,7 +41,7 @@ BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::stri
     QAction* action = toolbar_->addAction(BrowserIcon(key, style()), Q(key));
     action->setObjectName(Q(key));
     connect(action, &QAction::triggered, this,
-            [this, key] { Guard(key.c_str(), [&] { form_.TbToolBarButtonClick(key); }); });
+            [this, key] { Guarded("browser " + key, [&] { form_.TbToolBarButtonClick(key); }); });
   }
   addressPanel_ = new QWidget(this);
   addressPanel_->setObjectName("picAddress");
@@ -64,23 +54,23 @@ BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::stri
   // A chosen item navigates; the list's own rearranging does not (it does
   // not raise "activated").
   connect(addressBox_, &QComboBox::activated, this,
-          [this](int index) { Guard("address", [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); }); });
-  connect(addressBox_->lineEdit(), &QLineEdit::returnPressed, this,
-          [this] { Guard("address", [&] { form_.CboAddressKeyPress(13, addressBox_->currentText().toStdString()); }); });
+          [this](int index) { Guarded("browser address", [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); }); });
+  // The box passes its keys on to its line edit; Enter is caught at the box.
+  addressBox_->installEventFilter(this);
 
   web_ = new QWebEngineView(this);
   web_->setObjectName("brwWebBrowser");
   connect(web_, &QWebEngineView::loadStarted, this, [this] { busy_ = true; });
   connect(web_, &QWebEngineView::loadFinished, this, [this](bool) {
     busy_ = false;
-    Guard("navigation", [&] { form_.RecordVisitedAddress(); });
-    Guard("title", [&] { form_.ShowPageTitle(); });
+    Guarded("browser navigation", [&] { form_.RecordVisitedAddress(); });
+    Guarded("browser title", [&] { form_.ShowPageTitle(); });
   });
   connect(web_, &QWebEngineView::titleChanged, this, [this] {
-    if (!busy_) Guard("title", [&] { form_.ShowPageTitle(); });
+    if (!busy_) Guarded("browser title", [&] { form_.ShowPageTitle(); });
   });
   timer_.setInterval(kBrowserTimerMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { Guard("timer", [&] { form_.TimTimer(); }); });
+  connect(&timer_, &QTimer::timeout, this, [this] { Guarded("browser timer", [&] { form_.TimTimer(); }); });
   forms_.Add(this);
 }
 
@@ -117,7 +107,18 @@ void BrowserView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!loaded_) return;
   TwipsScale scale = Scale();
-  Guard("layout", [&] { form_.FormResize(scale.XToTwips(width()), scale.YToTwips(height())); });
+  Guarded("browser layout", [&] { form_.FormResize(scale.XToTwips(width()), scale.YToTwips(height())); });
+}
+
+bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == addressBox_ && event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      Guarded("browser address", [&] { form_.CboAddressKeyPress(13, addressBox_->currentText().toStdString()); });
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void BrowserView::SetCaption(const std::string& caption) {

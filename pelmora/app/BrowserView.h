@@ -46,6 +46,9 @@ class BrowserView : public QWidget, public FrmBrowserWindow, public BrowserEngin
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  // Enter in the address box navigates to its text (once: the box's own
+  // handling of Enter does not run).
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   TwipsScale Scale() const;

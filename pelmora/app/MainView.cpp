@@ -10,9 +10,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
-#include <cstdio>
 #include <ctime>
-#include <exception>
 
 namespace korvane::pelmora {
 
@@ -59,13 +57,7 @@ void MainView::BuildMenus() {
     action->setEnabled(item.enabled);
     if (*item.shortcut) action->setShortcut(QKeySequence(Q(item.shortcut)));
     std::string name = item.name;
-    connect(action, &QAction::triggered, this, [this, name] {
-      try {
-        form_.MenuClick(name);
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "pelmora: %s: %s\n", name.c_str(), e.what());
-      }
-    });
+    connect(action, &QAction::triggered, this, [this, name] { Guarded(name, [&] { form_.MenuClick(name); }); });
   }
 }
 
@@ -79,7 +71,8 @@ void MainView::BuildToolbar() {
     action->setToolTip(Q(button.tooltip));
     action->setObjectName(button.key);
     std::string key = button.key;
-    connect(action, &QAction::triggered, this, [this, key] { form_.TbToolBarButtonClick(key); });
+    connect(action, &QAction::triggered, this,
+            [this, key] { Guarded("toolbar " + key, [&] { form_.TbToolBarButtonClick(key); }); });
   }
 }
 
@@ -164,11 +157,7 @@ void MainView::ShowMessage(const std::string& title, const std::string& text) {
 void MainView::closeEvent(QCloseEvent* event) {
   if (!unloaded_) {
     unloaded_ = true;
-    try {
-      form_.FormUnload();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "pelmora: closing the start window: %s\n", e.what());
-    }
+    Guarded("closing the start window", [&] { form_.FormUnload(); });
   }
   event->accept();
   // With the start window gone the program ends, whatever else is left.

@@ -4,10 +4,24 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
 namespace korvane::pelmora {
+
+// Runs one step of a handler; a failure is reported on stderr and the
+// handler goes on with its next step.
+template <typename F>
+void Guarded(const std::string& what, F&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "pelmora: %s: %s\n", what.c_str(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "pelmora: %s failed\n", what.c_str());
+  }
+}
 
 class Form {
  public:

@@ -1,8 +1,8 @@
 #include "pelmora/forms/FrmBrowser.h"
 
+#include "pelmora/forms/Forms.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <exception>
 
 namespace korvane::pelmora {
 
@@ -16,16 +16,6 @@ constexpr TwipsRect kAddressPanel{0, 540, 8295, 675};
 constexpr TwipsRect kAddressLabel{45, 60, 3075, 255};
 constexpr double kAddressBoxHeight = 315;
 constexpr double kBrowserLeft = 50;
-
-// Runs one handler step; a failure is reported and the handler goes on.
-template <typename F>
-void Step(const char* what, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pelmora: browser %s: %s\n", what, e.what());
-  }
-}
 
 }  // namespace
 
@@ -53,12 +43,12 @@ void FrmBrowser::SetTimer(bool enabled) {
 }
 
 void FrmBrowser::FormLoad(double innerWidth, double innerHeight) {
-  Step("layout", [&] { FormResize(innerWidth, innerHeight); });
-  Step("start address", [&] {
+  Guarded("browser layout", [&] { FormResize(innerWidth, innerHeight); });
+  Guarded("browser start address", [&] {
     StartingAddress = settings_.Read(kBrowserSection, "StartAddress").value_or(defaultStart_);
   });
   if (StartingAddress.empty()) return;
-  Step("start", [&] {
+  Guarded("browser start", [&] {
     window_.SetAddressText(StartingAddress);
     addresses_.push_back(StartingAddress);
     window_.SetAddressList(addresses_, 0);
@@ -84,12 +74,12 @@ void FrmBrowser::FormResize(double innerWidth, double innerHeight) {
 }
 
 void FrmBrowser::ShowPageTitle() {
-  Step("title", [&] { window_.SetCaption(engine_.LocationName()); });
+  Guarded("browser title", [&] { window_.SetCaption(engine_.LocationName()); });
 }
 
 void FrmBrowser::RecordVisitedAddress() {
-  Step("title", [&] { window_.SetCaption(engine_.LocationName()); });
-  Step("address list", [&] {
+  Guarded("browser title", [&] { window_.SetCaption(engine_.LocationName()); });
+  Guarded("browser address list", [&] {
     std::string address = engine_.LocationAddress();
     if (address.empty()) return;
     auto match = std::find(addresses_.begin(), addresses_.end(), address);
@@ -110,7 +100,7 @@ void FrmBrowser::CboAddressClick(const std::string& text) {
 }
 
 void FrmBrowser::CboAddressKeyPress(int charCode, const std::string& text) {
-  if (charCode == 13) Step("address", [&] { CboAddressClick(text); });
+  if (charCode == 13) Guarded("browser address", [&] { CboAddressClick(text); });
 }
 
 void FrmBrowser::TimTimer() {
@@ -124,7 +114,7 @@ void FrmBrowser::TimTimer() {
 
 void FrmBrowser::TbToolBarButtonClick(const std::string& key) {
   SetTimer(true);
-  Step(key.c_str(), [&] {
+  Guarded("browser " + key, [&] {
     if (key == "Back") {
       engine_.GoBack();
     } else if (key == "Forward") {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 
 namespace korvane::pelmora {
 
@@ -178,11 +177,7 @@ void FrmMain::FormLoad() {
 }
 
 void FrmMain::FormUnload() {
-  try {
-    forms_.UnloadAllButFirst();
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pelmora: closing the other windows failed: %s\n", e.what());
-  }
+  Guarded("closing the other windows", [&] { forms_.UnloadAllButFirst(); });
   if (window_.State() == WindowState::Minimized) return;
   TwipsScale scale = window_.Scale();
   PixelRect now = window_.Bounds();
@@ -209,11 +204,7 @@ void FrmMain::Perform(MainAction action) {
 }
 
 void FrmMain::TbToolBarButtonClick(const std::string& key) {
-  try {
-    Perform(ToolbarAction(key));
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "pelmora: toolbar %s: %s\n", key.c_str(), e.what());
-  }
+  Guarded("toolbar " + key, [&] { Perform(ToolbarAction(key)); });
 }
 
 void FrmMain::MenuClick(const std::string& name) {

@@ -2,6 +2,8 @@
 // address list, caption and timer, toolbar and layout.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "pelmora/forms/FrmBrowser.h"
 
 namespace korvane::pelmora {
@@ -161,6 +163,22 @@ TEST_F(FrmBrowserTest, TheLayoutKeepsItsMarginsAtEverySize) {
     EXPECT_EQ(browser.layout.browser, c.web) << c.w;
     EXPECT_EQ(browser.layout.toolbar.width, c.w);
   }
+}
+
+TEST(FrmBrowserFailures, AFailingStepIsReportedAndTheHandlerGoesOn) {
+  class NamelessBrowser : public FakeBrowser {
+    std::string LocationName() override { throw std::runtime_error("no page name"); }
+  } browser;
+  FakeSettings settings;
+  FrmBrowser form(browser, browser, settings, "qrc:/start.html");
+  testing::internal::CaptureStderr();
+  browser.Arrive(form, "A");
+  form.TbToolBarButtonClick("Stop");
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(browser.list, (std::vector<std::string>{"A"}));
+  EXPECT_FALSE(form.UpdatingAddressList);
+  EXPECT_EQ(browser.calls, (std::vector<std::string>{"stop"}));
+  EXPECT_NE(err.find("no page name"), std::string::npos) << err;
 }
 
 TEST(PlaceBeside, RightOfTheStartWindowElseLeftElseAtTheEdge) {

@@ -124,16 +124,34 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
 }
 
-// Without OpenGL the browser renders in software; closing the browser leaves
+// Without OpenGL the browser renders in software and goes to an address typed
+// into its address box; closing the browser leaves
 // the program running, closing the start window (the window manager's close
 // key) ends it.
-TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserStillShowsItsPage) {
+TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "QT_XCB_GL_INTEGRATION=none"});
   XWindow main = x.WaitForWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";
   XWindow browser = x.WaitForWindow("Pelmora 起始页", 60s);
   ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+
+  // An address typed into the address box (Alt+A reaches it) and Enter.
+  fs::path page = fs::path("/tmp") / ("korvane-pelmora-page-" + std::to_string(getpid()) + ".html");
+  std::ofstream(page) << "<!DOCTYPE html><html><head><title>Typed page</title></head><body>typed</body></html>";
+  x.Activate(browser);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == browser; }, 5s));
+  x.Key(XK_Alt_L, true);
+  x.TapKeysym(XK_a);
+  x.Key(XK_Alt_L, false);
+  x.Key(XK_Control_L, true);
+  x.TapKeysym(XK_a);
+  x.Key(XK_Control_L, false);
+  for (char c : page.string()) x.TapKeysym(static_cast<unsigned char>(c));
+  x.TapKeysym(XK_Return);
+  bool arrived = WaitUntil([&] { return x.Title(browser) == "Typed page"; }, 20s);
+  fs::remove(page);
+  EXPECT_TRUE(arrived) << "the browser shows " << x.Title(browser);
 
   auto closeWithKeys = [&](XWindow w) {
     x.Activate(w);
