@@ -2,6 +2,7 @@
 // file.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -72,6 +73,27 @@ TEST_F(QtSettingsTest, AnUnwritableStoreIsReportedOnce) {
   size_t first = err.find("cannot write");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("cannot write", first + 1), std::string::npos) << err;
+}
+
+TEST_F(QtSettingsTest, WithoutAnInputMethodFrameworkSwitchingDoesNothingAndSaysSoOnce) {
+  // No session bus, no IBus address (its file would be under the empty
+  // config directory of the fixture).
+  setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/korvane-bus", 1);
+  unsetenv("IBUS_ADDRESS");
+  int argc = 1;
+  char name[] = "pelmora_desktop_tests";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  DBusInputMethodSwitch inputMethods;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(inputMethods.Current(), "");
+  EXPECT_FALSE(inputMethods.Activate("pinyin"));
+  EXPECT_FALSE(inputMethods.Activate("wubi"));
+  EXPECT_FALSE(inputMethods.Activate(""));
+  std::string err = testing::internal::GetCapturedStderr();
+  size_t first = err.find("no input-method framework");
+  ASSERT_NE(first, std::string::npos) << err;
+  EXPECT_EQ(err.find("no input-method framework", first + 1), std::string::npos) << err;
 }
 
 TEST(IbusAddress, TheAddressLineOfTheFile) {
