@@ -142,9 +142,14 @@ std::string SettingsNumberText(double value) {
   return text;
 }
 
+// The largest distance or size a placement setting may give, in twips
+// (about 46 feet); beyond it the setting is taken as damaged.
+constexpr double kPlacementLimit = 1000000;
+
 // Reads one placement setting as a single-precision number; an absent value
-// gives the default, one that is not a number too, with a message.
-double FrmMain::ReadPlacement(const PlacementSetting& setting) {
+// gives the default, one that is not a usable number too, with a message:
+// not a number, beyond the limit, or a width or height of zero or less.
+double FrmMain::ReadPlacement(const PlacementSetting& setting, bool isSize) {
   std::optional<std::string> text = settings_.Read(kSettingsSection, setting.key);
   if (!text) return setting.defaultTwips;
   const char* begin = text->c_str();
@@ -152,9 +157,16 @@ double FrmMain::ReadPlacement(const PlacementSetting& setting) {
   errno = 0;
   float value = std::strtof(begin, &end);
   while (end && *end && std::isspace(static_cast<unsigned char>(*end))) ++end;
-  if (end == begin || (end && *end) || errno == ERANGE || !std::isfinite(value)) {
-    std::fprintf(stderr, "pelmora: the setting %s is \"%s\", not a number; %g is used\n", setting.key,
-                 text->c_str(), setting.defaultTwips);
+  const char* fault = nullptr;
+  if (end == begin || (end && *end) || errno == ERANGE || !std::isfinite(value))
+    fault = "not a number";
+  else if (std::fabs(value) > kPlacementLimit)
+    fault = "out of range";
+  else if (isSize && value <= 0)
+    fault = "not a size";
+  if (fault) {
+    std::fprintf(stderr, "pelmora: the setting %s is \"%s\", %s; %g is used\n", setting.key, text->c_str(), fault,
+                 setting.defaultTwips);
     return setting.defaultTwips;
   }
   return value;
@@ -162,8 +174,8 @@ double FrmMain::ReadPlacement(const PlacementSetting& setting) {
 
 void FrmMain::FormLoad() {
   TwipsScale scale = window_.Scale();
-  TwipsRect twips{ReadPlacement(kPlacementSettings[0]), ReadPlacement(kPlacementSettings[1]),
-                  ReadPlacement(kPlacementSettings[2]), ReadPlacement(kPlacementSettings[3])};
+  TwipsRect twips{ReadPlacement(kPlacementSettings[0], false), ReadPlacement(kPlacementSettings[1], false),
+                  ReadPlacement(kPlacementSettings[2], true), ReadPlacement(kPlacementSettings[3], true)};
   PixelRect pixels = scale.ToPixels(twips);
   PixelRect shown = BringOntoScreen(pixels, window_.Screens());
   if (!(shown == pixels)) {

@@ -127,7 +127,7 @@ class FrmMain {
 
  private:
   void Perform(MainAction action);
-  double ReadPlacement(const PlacementSetting& setting);
+  double ReadPlacement(const PlacementSetting& setting, bool isSize);
 
   FrmMainWindow& window_;
   Settings& settings_;

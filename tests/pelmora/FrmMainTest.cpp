@@ -119,18 +119,34 @@ TEST_F(FrmMainTest, MinimizedStoresNothingAndMaximizedStoresItsBounds) {
                                                        "Settings/MainWidth=19200", "Settings/MainHeight=15000"}));
 }
 
-TEST_F(FrmMainTest, ASettingThatIsNotANumberFallsBackToItsDefault) {
-  Store("MainLeft", "left");
-  Store("MainTop", " 1500 ");
-  Store("MainWidth", "12x");
-  Store("MainHeight", "");
-  testing::internal::CaptureStderr();
-  form.FormLoad();
-  std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(window.placed, (PixelRect{67, 100, 433, 433}));
-  EXPECT_NE(err.find("MainLeft"), std::string::npos) << err;
-  EXPECT_NE(err.find("MainWidth"), std::string::npos) << err;
-  EXPECT_EQ(err.find("MainTop"), std::string::npos) << err;
+TEST_F(FrmMainTest, ASettingThatIsNotAUsableNumberFallsBackToItsDefault) {
+  struct Case {
+    const char* left;
+    const char* width;
+    int pixelLeft, pixelWidth;
+    bool reported;
+  } cases[] = {
+      {" 1500 ", "3000", 100, 200, false},
+      {"-60", "3000", -4, 200, false},
+      {"1500", "15", 100, 1, false},
+      {"left", "12x", 67, 433, true},
+      {"", "", 67, 433, true},
+      {"1e30", "inf", 67, 433, true},
+      {"nan", "-6500", 67, 433, true},
+      {"2000000", "0", 67, 433, true},
+  };
+  for (const Case& c : cases) {
+    Store("MainLeft", c.left);
+    Store("MainWidth", c.width);
+    testing::internal::CaptureStderr();
+    form.FormLoad();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.placed.left, c.pixelLeft) << c.left;
+    EXPECT_EQ(window.placed.width, c.pixelWidth) << c.width;
+    EXPECT_EQ(window.placed.top, 67) << c.left;
+    EXPECT_EQ(err.find("MainLeft") != std::string::npos, c.reported) << c.left << ": " << err;
+    EXPECT_EQ(err.find("MainWidth") != std::string::npos, c.reported) << c.width << ": " << err;
+  }
 }
 
 TEST_F(FrmMainTest, StoredGeometryOutsideEveryScreenIsBroughtBack) {
