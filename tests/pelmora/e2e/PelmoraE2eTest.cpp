@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <thread>
 
 #include "tests/support/e2e/X11Session.h"
@@ -46,6 +47,25 @@ std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
 
 bool ProcessAlive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
+// PATH without the test environment's stand-in for pelmora, so that quenda3
+// starts the real one from its own directory.
+void UseTheRealCompanion() {
+  const char* quiet = std::getenv("KORVANE_QUIET_COMPANION_DIR");
+  const char* path = std::getenv("PATH");
+  if (!quiet || !path) return;
+  std::string kept;
+  std::string list = path;
+  size_t start = 0;
+  for (;;) {
+    size_t colon = list.find(':', start);
+    std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (dir != quiet) kept += (kept.empty() ? "" : ":") + dir;
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  setenv("PATH", kept.c_str(), 1);
+}
+
 class PelmoraE2e : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -54,6 +74,24 @@ class PelmoraE2e : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     config_ = dir;
     fs::create_directories(config_ / "korvane");
+    UseTheRealCompanion();
+    for (XWindow w : x.ClientWindows()) before_.insert(w);
+  }
+  // A window with the title that was not there before the test.
+  XWindow WaitForNewWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    XWindow found = 0;
+    WaitUntil(
+        [&] {
+          for (XWindow w : x.ClientWindows()) {
+            if (!before_.count(w) && x.Title(w) == title) {
+              found = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeout);
+    return found;
   }
   void TearDown() override {
     // A pelmora that outlived a failed test does not outlive the test.
@@ -72,6 +110,7 @@ class PelmoraE2e : public ::testing::Test {
   fs::path config_;
   std::unique_ptr<Process> quenda3_;
   pid_t pelmoraPid_ = -1;
+  std::set<XWindow> before_;
 };
 
 TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
@@ -79,13 +118,13 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   std::ofstream(SettingsFile()) << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
   StartQuenda3();
 
-  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  XWindow main = WaitForNewWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";
   std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
   ASSERT_EQ(pid.size(), 1u);
   pelmoraPid_ = static_cast<pid_t>(pid[0]);
   EXPECT_NE(pelmoraPid_, quenda3_->pid());
-  XWindow browser = x.WaitForWindow("Pelmora 起始页", 60s);
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
   ASSERT_NE(browser, 0u) << "the browser shows no start page title";
 
   // The start window stands at its stored place: its frame at 200, 150, its
@@ -131,9 +170,9 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
 TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "QT_XCB_GL_INTEGRATION=none"});
-  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  XWindow main = WaitForNewWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";
-  XWindow browser = x.WaitForWindow("Pelmora 起始页", 60s);
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
   ASSERT_NE(browser, 0u) << "the browser shows no start page title";
 
   // An address typed into the address box (Alt+A reaches it) and Enter.
