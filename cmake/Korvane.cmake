@@ -16,9 +16,11 @@ endfunction()
 # pelmora's windows over the windows under test (pelmora's own tests take it
 # off PATH to start the real one).
 set(KORVANE_QUIET_COMPANION_DIR ${PROJECT_BINARY_DIR}/tests/quiet-companion)
-file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
-file(CHMOD ${KORVANE_QUIET_COMPANION_DIR}/pelmora PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+if(KORVANE_TESTS)
+  file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
+  file(CHMOD ${KORVANE_QUIET_COMPANION_DIR}/pelmora PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
 
 # korvane_e2e_test(<name> SOURCES ... LIBS ...)
 # A GoogleTest program that drives the real programs on the X display named by DISPLAY.
