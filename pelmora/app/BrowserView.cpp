@@ -53,8 +53,9 @@ BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::stri
   addressLabel_->setBuddy(addressBox_);
   // A chosen item navigates; the list's own rearranging does not (it does
   // not raise "activated").
-  connect(addressBox_, &QComboBox::activated, this,
-          [this](int index) { Guarded("browser address", [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); }); });
+  connect(addressBox_, &QComboBox::activated, this, [this](int index) {
+    Guarded("browser address", [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); });
+  });
   // The box passes its keys on to its line edit; Enter is caught at the box.
   addressBox_->installEventFilter(this);
 
