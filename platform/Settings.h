@@ -15,7 +15,8 @@ class Settings {
   // The stored text, or nothing when the key is absent.
   virtual std::optional<std::string> Read(const std::string& section, const std::string& key) = 0;
   // Stores the text; a store that cannot be written reports it on stderr.
-  virtual void Write(const std::string& section, const std::string& key, const std::string& value) = 0;
+  virtual void Write(const std::string& section, const std::string& key,
+                     const std::string& value) = 0;
 };
 
 // Recording settings for tests: the values, and every write as "section/key=value".
@@ -26,7 +27,8 @@ class FakeSettings : public Settings {
     if (it == values.end()) return std::nullopt;
     return it->second;
   }
-  void Write(const std::string& section, const std::string& key, const std::string& value) override {
+  void Write(const std::string& section, const std::string& key,
+             const std::string& value) override {
     values[{section, key}] = value;
     writes.push_back(section + "/" + key + "=" + value);
   }

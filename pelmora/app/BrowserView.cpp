@@ -30,7 +30,8 @@ QIcon BrowserIcon(const std::string& key, QStyle* style) {
 
 }  // namespace
 
-BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::string& defaultStartAddress)
+BrowserView::BrowserView(Settings& settings, LoadedForms& forms,
+                         const std::string& defaultStartAddress)
     : form_(*this, *this, settings, defaultStartAddress), forms_(forms) {
   setObjectName("frmBrowser");
   setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +55,8 @@ BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::stri
   // A chosen item navigates; the list's own rearranging does not (it does
   // not raise "activated").
   connect(addressBox_, &QComboBox::activated, this, [this](int index) {
-    Guarded("browser address", [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); });
+    Guarded("browser address",
+            [&] { form_.CboAddressClick(addressBox_->itemText(index).toStdString()); });
   });
   // The box passes its keys on to its line edit; Enter is caught at the box.
   addressBox_->installEventFilter(this);
@@ -71,7 +73,8 @@ BrowserView::BrowserView(Settings& settings, LoadedForms& forms, const std::stri
     if (!busy_) Guarded("browser title", [&] { form_.ShowPageTitle(); });
   });
   timer_.setInterval(kBrowserTimerMs);
-  connect(&timer_, &QTimer::timeout, this, [this] { Guarded("browser timer", [&] { form_.TimTimer(); }); });
+  connect(&timer_, &QTimer::timeout, this,
+          [this] { Guarded("browser timer", [&] { form_.TimTimer(); }); });
   forms_.Add(this);
 }
 
@@ -94,8 +97,8 @@ void BrowserView::LoadAndShow(const QRect& startWindowFrame) {
   int height = scale.YToPixels(kDesignHeight);
   QScreen* s = QGuiApplication::primaryScreen();
   QRect area = s ? s->availableGeometry() : QRect(0, 0, width, height);
-  PixelRect place = PlaceBeside({startWindowFrame.x(), startWindowFrame.y(), startWindowFrame.width(),
-                                 startWindowFrame.height()},
+  PixelRect place = PlaceBeside({startWindowFrame.x(), startWindowFrame.y(),
+                                 startWindowFrame.width(), startWindowFrame.height()},
                                 width, height, {area.x(), area.y(), area.width(), area.height()});
   move(place.left, place.top);
   resize(place.width, place.height);
@@ -108,14 +111,16 @@ void BrowserView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   if (!loaded_) return;
   TwipsScale scale = Scale();
-  Guarded("browser layout", [&] { form_.FormResize(scale.XToTwips(width()), scale.YToTwips(height())); });
+  Guarded("browser layout",
+          [&] { form_.FormResize(scale.XToTwips(width()), scale.YToTwips(height())); });
 }
 
 bool BrowserView::eventFilter(QObject* watched, QEvent* event) {
   if (watched == addressBox_ && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-      Guarded("browser address", [&] { form_.CboAddressKeyPress(13, addressBox_->currentText().toStdString()); });
+      Guarded("browser address",
+              [&] { form_.CboAddressKeyPress(13, addressBox_->currentText().toStdString()); });
       return true;
     }
   }

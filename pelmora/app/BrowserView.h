@@ -8,8 +8,8 @@
 #include <QToolBar>
 #include <QWidget>
 
-#include "pelmora/forms/FrmBrowser.h"
 #include "pelmora/forms/Forms.h"
+#include "pelmora/forms/FrmBrowser.h"
 
 class QWebEngineView;
 

@@ -57,7 +57,8 @@ void MainView::BuildMenus() {
     action->setEnabled(item.enabled);
     if (*item.shortcut) action->setShortcut(QKeySequence(Q(item.shortcut)));
     std::string name = item.name;
-    connect(action, &QAction::triggered, this, [this, name] { Guarded(name, [&] { form_.MenuClick(name); }); });
+    connect(action, &QAction::triggered, this,
+            [this, name] { Guarded(name, [&] { form_.MenuClick(name); }); });
   }
 }
 

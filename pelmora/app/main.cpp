@@ -37,7 +37,8 @@ bool OpenGlWorks() {
 }
 
 void UseSoftwareRendering() {
-  std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
+  std::string flags =
+      std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
   if (flags.find("--disable-gpu") == std::string::npos) {
     flags += (flags.empty() ? "" : " ") + std::string("--disable-gpu");
     setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);

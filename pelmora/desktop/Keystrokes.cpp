@@ -13,12 +13,14 @@ struct NamedKey {
 };
 
 constexpr NamedKey kNamedKeys[] = {
-    {"BACKSPACE", 0x08}, {"BS", 0x08},     {"BKSP", 0x08},   {"TAB", 0x09},        {"CLEAR", 0x0C},
-    {"ENTER", 0x0D},     {"BREAK", 0x13},  {"CAPSLOCK", 0x14}, {"ESC", 0x1B},     {"ESCAPE", 0x1B},
-    {"PGUP", 0x21},      {"PGDN", 0x22},   {"END", 0x23},    {"HOME", 0x24},       {"LEFT", 0x25},
-    {"UP", 0x26},        {"RIGHT", 0x27},  {"DOWN", 0x28},   {"PRTSC", 0x2C},      {"INSERT", 0x2D},
-    {"INS", 0x2D},       {"DELETE", 0x2E}, {"DEL", 0x2E},    {"MULTIPLY", 0x6A},   {"ADD", 0x6B},
-    {"SUBTRACT", 0x6D},  {"DIVIDE", 0x6F}, {"NUMLOCK", 0x90}, {"SCROLLLOCK", 0x91},
+    {"BACKSPACE", 0x08},  {"BS", 0x08},       {"BKSP", 0x08},   {"TAB", 0x09},
+    {"CLEAR", 0x0C},      {"ENTER", 0x0D},    {"BREAK", 0x13},  {"CAPSLOCK", 0x14},
+    {"ESC", 0x1B},        {"ESCAPE", 0x1B},   {"PGUP", 0x21},   {"PGDN", 0x22},
+    {"END", 0x23},        {"HOME", 0x24},     {"LEFT", 0x25},   {"UP", 0x26},
+    {"RIGHT", 0x27},      {"DOWN", 0x28},     {"PRTSC", 0x2C},  {"INSERT", 0x2D},
+    {"INS", 0x2D},        {"DELETE", 0x2E},   {"DEL", 0x2E},    {"MULTIPLY", 0x6A},
+    {"ADD", 0x6B},        {"SUBTRACT", 0x6D}, {"DIVIDE", 0x6F}, {"NUMLOCK", 0x90},
+    {"SCROLLLOCK", 0x91},
 };
 
 bool NamedKeyCode(const std::string& name, uint16_t* vk) {
@@ -31,7 +33,8 @@ bool NamedKeyCode(const std::string& name, uint16_t* vk) {
     }
   }
   // F1 … F24
-  if (upper.size() >= 2 && upper.size() <= 3 && upper[0] == 'F' && std::isdigit(static_cast<unsigned char>(upper[1])) &&
+  if (upper.size() >= 2 && upper.size() <= 3 && upper[0] == 'F' &&
+      std::isdigit(static_cast<unsigned char>(upper[1])) &&
       (upper.size() == 2 || std::isdigit(static_cast<unsigned char>(upper[2])))) {
     int n = std::stoi(upper.substr(1));
     if (n >= 1 && n <= 24) {
@@ -96,10 +99,14 @@ std::string Utf8Of(char32_t cp) {
 
 uint8_t ModifierOf(char32_t c) {
   switch (c) {
-    case '+': return kModShift;
-    case '^': return kModCtrl;
-    case '%': return kModAlt;
-    default: return 0;
+    case '+':
+      return kModShift;
+    case '^':
+      return kModCtrl;
+    case '%':
+      return kModAlt;
+    default:
+      return 0;
   }
 }
 
@@ -117,8 +124,8 @@ ParsedKeystrokes ParseKeystrokes(const std::string& notation) {
   if (!DecodeUtf8(notation, &text, &badAt)) return Fail("malformed UTF-8", badAt);
 
   ParsedKeystrokes result;
-  uint8_t pending = 0;        // modifiers waiting for their key or group
-  uint8_t group = 0;          // modifiers of the open group
+  uint8_t pending = 0;  // modifiers waiting for their key or group
+  uint8_t group = 0;    // modifiers of the open group
   bool inGroup = false;
   size_t groupStart = 0;
   auto add = [&](Keystroke stroke) {
@@ -145,7 +152,9 @@ ParsedKeystrokes ParseKeystrokes(const std::string& notation) {
       add({Keystroke::Kind::VirtualKey, 0, 0, 0x0D});
     } else if (c == '{') {
       // "{}}" is the closing brace itself; otherwise the name runs to the next "}".
-      size_t close = (i + 2 < text.size() && text[i + 1] == '}' && text[i + 2] == '}') ? i + 2 : text.find('}', i + 1);
+      size_t close = (i + 2 < text.size() && text[i + 1] == '}' && text[i + 2] == '}')
+                         ? i + 2
+                         : text.find('}', i + 1);
       if (close == std::u32string::npos) return Fail("\"{\" without \"}\"", i);
       std::u32string inner = text.substr(i + 1, close - i - 1);
       if (inner.empty()) return Fail("an empty \"{}\"", i);
@@ -247,7 +256,8 @@ bool KeystrokeSender::Send(const std::string& notation, bool wait) {
   const ParsedKeystrokes& parsed = it->second;
   if (!parsed.ok()) {
     if (reported_.insert(notation).second)
-      std::fprintf(stderr, "pelmora: keystrokes \"%s\" not sent: %s\n", notation.c_str(), parsed.error.c_str());
+      std::fprintf(stderr, "pelmora: keystrokes \"%s\" not sent: %s\n", notation.c_str(),
+                   parsed.error.c_str());
     return false;
   }
   std::vector<KeyRecord> records = KeystrokeRecords(parsed.strokes, keys_);

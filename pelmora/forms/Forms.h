@@ -36,7 +36,9 @@ class LoadedForms {
   void Add(Form* form) {
     if (std::find(forms_.begin(), forms_.end(), form) == forms_.end()) forms_.push_back(form);
   }
-  void Remove(Form* form) { forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end()); }
+  void Remove(Form* form) {
+    forms_.erase(std::remove(forms_.begin(), forms_.end(), form), forms_.end());
+  }
   const std::vector<Form*>& List() const { return forms_; }
   // Unloads every form but the first, the last loaded first.
   void UnloadAllButFirst() {

@@ -1,12 +1,13 @@
 #include "pelmora/forms/FrmBrowser.h"
 
-#include "pelmora/forms/Forms.h"
-
 #include <algorithm>
+
+#include "pelmora/forms/Forms.h"
 
 namespace korvane::pelmora {
 
-const std::vector<std::string> kBrowserToolbarKeys = {"Back", "Forward", "Stop", "Refresh", "Home", "Search"};
+const std::vector<std::string> kBrowserToolbarKeys = {"Back",    "Forward", "Stop",
+                                                      "Refresh", "Home",    "Search"};
 
 namespace {
 
@@ -64,8 +65,8 @@ void FrmBrowser::FormResize(double innerWidth, double innerHeight) {
   l.addressPanel = kAddressPanel;
   l.addressPanel.width = innerWidth;
   l.addressLabel = kAddressLabel;
-  l.addressBox = {kBrowserLeft, kAddressLabel.top + kAddressLabel.height + 15, std::max(0.0, innerWidth - 100),
-                  kAddressBoxHeight};
+  l.addressBox = {kBrowserLeft, kAddressLabel.top + kAddressLabel.height + 15,
+                  std::max(0.0, innerWidth - 100), kAddressBoxHeight};
   double browserTop = kAddressPanel.top + kAddressPanel.height;
   l.browser = {kBrowserLeft, browserTop, std::max(0.0, innerWidth - 100),
                std::max(0.0, innerHeight - browserTop - 100)};

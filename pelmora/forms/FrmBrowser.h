@@ -66,8 +66,12 @@ class FrmBrowser {
   // defaultStartAddress: the start page that ships with the program, used
   // when the setting "Browser/StartAddress" is absent (an empty setting
   // leaves the browser blank).
-  FrmBrowser(FrmBrowserWindow& window, BrowserEngine& engine, Settings& settings, std::string defaultStartAddress)
-      : window_(window), engine_(engine), settings_(settings), defaultStart_(std::move(defaultStartAddress)) {}
+  FrmBrowser(FrmBrowserWindow& window, BrowserEngine& engine, Settings& settings,
+             std::string defaultStartAddress)
+      : window_(window),
+        engine_(engine),
+        settings_(settings),
+        defaultStart_(std::move(defaultStartAddress)) {}
 
   // innerWidth, innerHeight: the window's inner size in twips.
   void FormLoad(double innerWidth, double innerHeight);

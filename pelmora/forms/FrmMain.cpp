@@ -47,11 +47,14 @@ MainAction ToolbarAction(const std::string& key) {
     MainAction action;
   };
   static const Row kRows[] = {
-      {"Help", MainAction::OpenFile}, {"New", MainAction::Nothing},       {"Open", MainAction::OpenFile},
-      {"Save", MainAction::Nothing},  {"Print", MainAction::Nothing},     {"Cut", MainAction::Nothing},
-      {"Copy", MainAction::Nothing},  {"Paste", MainAction::Nothing},     {"Bold", MainAction::Nothing},
-      {"Italic", MainAction::Nothing}, {"Underline", MainAction::Nothing}, {"Align Left", MainAction::Nothing},
-      {"Center", MainAction::Nothing}, {"Align Right", MainAction::Nothing}, {"Zel", MainAction::ShapeCodePad},
+      {"Help", MainAction::OpenFile},     {"New", MainAction::Nothing},
+      {"Open", MainAction::OpenFile},     {"Save", MainAction::Nothing},
+      {"Print", MainAction::Nothing},     {"Cut", MainAction::Nothing},
+      {"Copy", MainAction::Nothing},      {"Paste", MainAction::Nothing},
+      {"Bold", MainAction::Nothing},      {"Italic", MainAction::Nothing},
+      {"Underline", MainAction::Nothing}, {"Align Left", MainAction::Nothing},
+      {"Center", MainAction::Nothing},    {"Align Right", MainAction::Nothing},
+      {"Zel", MainAction::ShapeCodePad},
   };
   for (const Row& row : kRows)
     if (key == row.key) return row.action;
@@ -91,8 +94,9 @@ FileOpening DecideFileOpening(const std::string& path, const std::string& editor
   std::string name = path.substr(path.rfind('/') + 1);
   size_t dot = name.rfind('.');
   std::string extension = dot == std::string::npos ? std::string() : Lower(name.substr(dot));
-  bool document = std::any_of(kDocumentPatterns.begin(), kDocumentPatterns.end(),
-                              [&](const std::string& pattern) { return Lower(pattern.substr(1)) == extension; });
+  bool document = std::any_of(
+      kDocumentPatterns.begin(), kDocumentPatterns.end(),
+      [&](const std::string& pattern) { return Lower(pattern.substr(1)) == extension; });
   if (!document) {
     result.reason = "not one of the document types (.txt, .rtf, .doc, .tn6, .mht)";
     return result;
@@ -106,7 +110,8 @@ FileOpening DecideFileOpening(const std::string& path, const std::string& editor
     size_t start = 0;
     while ((start = editor.find_first_not_of(' ', start)) != std::string::npos) {
       size_t end = editor.find(' ', start);
-      words.push_back(editor.substr(start, end == std::string::npos ? std::string::npos : end - start));
+      words.push_back(
+          editor.substr(start, end == std::string::npos ? std::string::npos : end - start));
       start = end;
     }
   }
@@ -165,8 +170,8 @@ double FrmMain::ReadPlacement(const PlacementSetting& setting, bool isSize) {
   else if (isSize && value <= 0)
     fault = "not a size";
   if (fault) {
-    std::fprintf(stderr, "pelmora: the setting %s is \"%s\", %s; %g is used\n", setting.key, text->c_str(), fault,
-                 setting.defaultTwips);
+    std::fprintf(stderr, "pelmora: the setting %s is \"%s\", %s; %g is used\n", setting.key,
+                 text->c_str(), fault, setting.defaultTwips);
     return setting.defaultTwips;
   }
   return value;
@@ -174,12 +179,15 @@ double FrmMain::ReadPlacement(const PlacementSetting& setting, bool isSize) {
 
 void FrmMain::FormLoad() {
   TwipsScale scale = window_.Scale();
-  TwipsRect twips{ReadPlacement(kPlacementSettings[0], false), ReadPlacement(kPlacementSettings[1], false),
-                  ReadPlacement(kPlacementSettings[2], true), ReadPlacement(kPlacementSettings[3], true)};
+  TwipsRect twips{
+      ReadPlacement(kPlacementSettings[0], false), ReadPlacement(kPlacementSettings[1], false),
+      ReadPlacement(kPlacementSettings[2], true), ReadPlacement(kPlacementSettings[3], true)};
   PixelRect pixels = scale.ToPixels(twips);
   PixelRect shown = BringOntoScreen(pixels, window_.Screens());
   if (!(shown == pixels)) {
-    std::fprintf(stderr, "pelmora: the stored window place lies outside every screen; it is moved onto one\n");
+    std::fprintf(
+        stderr,
+        "pelmora: the stored window place lies outside every screen; it is moved onto one\n");
     twips = {scale.XToTwips(shown.left), scale.YToTwips(shown.top), scale.XToTwips(shown.width),
              scale.YToTwips(shown.height)};
   }
@@ -207,11 +215,20 @@ void FrmMain::FormUnload() {
 
 void FrmMain::Perform(MainAction action) {
   switch (action) {
-    case MainAction::Nothing: break;
-    case MainAction::OpenFile: MnuFileOpenClick(); break;
-    case MainAction::Exit: window_.Close(); break;
-    case MainAction::About: MnuHelpAboutClick(); break;
-    case MainAction::ShapeCodePad: pads_.ShowShapeCodePad(); break;
+    case MainAction::Nothing:
+      break;
+    case MainAction::OpenFile:
+      MnuFileOpenClick();
+      break;
+    case MainAction::Exit:
+      window_.Close();
+      break;
+    case MainAction::About:
+      MnuHelpAboutClick();
+      break;
+    case MainAction::ShapeCodePad:
+      pads_.ShowShapeCodePad();
+      break;
   }
 }
 
@@ -229,11 +246,13 @@ void FrmMain::MenuClick(const std::string& name) {
 }
 
 void FrmMain::MnuFileOpenClick() {
-  std::string path = window_.ChooseOpenFile(kOpenDialogTitle, kOpenFilterDescription, kDocumentPatterns);
+  std::string path =
+      window_.ChooseOpenFile(kOpenDialogTitle, kOpenFilterDescription, kDocumentPatterns);
   std::optional<std::string> editor = settings_.Read(kSettingsSection, "Editor");
   FileOpening opening = DecideFileOpening(path, editor.value_or(""));
   switch (opening.route) {
-    case FileOpening::Route::Nothing: return;
+    case FileOpening::Route::Nothing:
+      return;
     case FileOpening::Route::Refused:
       std::fprintf(stderr, "pelmora: %s is not opened: %s\n", path.c_str(), opening.reason.c_str());
       return;

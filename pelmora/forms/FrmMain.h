@@ -112,7 +112,8 @@ class FrmMainWindow {
 
 class FrmMain {
  public:
-  FrmMain(FrmMainWindow& window, Settings& settings, Launcher& launcher, Pads& pads, LoadedForms& forms)
+  FrmMain(FrmMainWindow& window, Settings& settings, Launcher& launcher, Pads& pads,
+          LoadedForms& forms)
       : window_(window), settings_(settings), launcher_(launcher), pads_(pads), forms_(forms) {}
 
   void FormLoad();

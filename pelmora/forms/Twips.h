@@ -22,8 +22,12 @@ class TwipsScale {
  public:
   explicit TwipsScale(double dpiX = 96, double dpiY = 96)
       : dpiX_(dpiX > 0 ? dpiX : 96), dpiY_(dpiY > 0 ? dpiY : 96) {}
-  int XToPixels(double twips) const { return static_cast<int>(std::lround(twips * dpiX_ / 1440.0)); }
-  int YToPixels(double twips) const { return static_cast<int>(std::lround(twips * dpiY_ / 1440.0)); }
+  int XToPixels(double twips) const {
+    return static_cast<int>(std::lround(twips * dpiX_ / 1440.0));
+  }
+  int YToPixels(double twips) const {
+    return static_cast<int>(std::lround(twips * dpiY_ / 1440.0));
+  }
   double XToTwips(int pixels) const { return std::round(pixels * 1440.0 / dpiX_); }
   double YToTwips(int pixels) const { return std::round(pixels * 1440.0 / dpiY_); }
   PixelRect ToPixels(const TwipsRect& r) const {

@@ -64,7 +64,8 @@ std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) 
 
 DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
   QDBusConnection session = QDBusConnection::sessionBus();
-  if (session.isConnected() && session.interface()->isServiceRegistered(kFcitxService)) return Framework::Fcitx5;
+  if (session.isConnected() && session.interface()->isServiceRegistered(kFcitxService))
+    return Framework::Fcitx5;
   std::string address;
   if (const char* env = std::getenv("IBUS_ADDRESS")) address = env;
   if (address.empty()) {
@@ -72,7 +73,8 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
     if (file.open(QIODevice::ReadOnly)) address = IbusAddressFromFile(file.readAll().toStdString());
   }
   if (address.empty()) return Framework::None;
-  QDBusConnection ibus = QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
+  QDBusConnection ibus =
+      QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
   ibusConnected_ = true;
   return ibus.isConnected() ? Framework::Ibus : Framework::None;
 }
@@ -89,20 +91,24 @@ std::string DBusInputMethodSwitch::Current() {
                                                          "CurrentInputMethod");
       QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        ReportOnce("fcitx5 does not say which input method is current: " + reply.errorMessage().toStdString());
+        ReportOnce("fcitx5 does not say which input method is current: " +
+                   reply.errorMessage().toStdString());
         return {};
       }
       return reply.arguments().first().toString().toStdString();
     }
     case Framework::Ibus: {
-      QDBusMessage call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface, "GetGlobalEngine");
+      QDBusMessage call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                                         "GetGlobalEngine");
       QDBusMessage reply = QDBusConnection(kIbusConnection).call(call, QDBus::Block, 2000);
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        ReportOnce("IBus does not say which engine is current: " + reply.errorMessage().toStdString());
+        ReportOnce("IBus does not say which engine is current: " +
+                   reply.errorMessage().toStdString());
         return {};
       }
       // The engine description: (type name, attachments, engine name, ...).
-      QDBusArgument description = reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+      QDBusArgument description =
+          reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
       QString typeName;
       QVariantMap attachments;
       QString engine;
@@ -129,16 +135,19 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
       break;
     case Framework::Ibus:
       reply = QDBusConnection(kIbusConnection)
-                  .call(QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface, "SetGlobalEngine")
+                  .call(QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                                       "SetGlobalEngine")
                             << QString::fromStdString(name),
                         QDBus::Block, 2000);
       break;
     case Framework::None:
-      ReportOnce("no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
+      ReportOnce(
+          "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
       return false;
   }
   if (reply.type() == QDBusMessage::ErrorMessage) {
-    ReportOnce("cannot switch to the input method " + name + ": " + reply.errorMessage().toStdString());
+    ReportOnce("cannot switch to the input method " + name + ": " +
+               reply.errorMessage().toStdString());
     return false;
   }
   return true;

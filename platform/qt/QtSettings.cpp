@@ -15,10 +15,12 @@ QtSettings::QtSettings(const std::string& organization, const std::string& appli
     : settings_(std::make_unique<QSettings>(
           // The config directory is looked up now, not once per process.
           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
-              QString::fromStdString(organization) + '/' + QString::fromStdString(application) + ".ini",
+              QString::fromStdString(organization) + '/' + QString::fromStdString(application) +
+              ".ini",
           QSettings::IniFormat)) {
   if (settings_->status() == QSettings::FormatError)
-    std::fprintf(stderr, "korvane: %s is not a settings file; the defaults are used\n", FileName().c_str());
+    std::fprintf(stderr, "korvane: %s is not a settings file; the defaults are used\n",
+                 FileName().c_str());
 }
 
 QtSettings::~QtSettings() = default;
@@ -33,7 +35,8 @@ std::optional<std::string> QtSettings::Read(const std::string& section, const st
   return value.toString().toStdString();
 }
 
-void QtSettings::Write(const std::string& section, const std::string& key, const std::string& value) {
+void QtSettings::Write(const std::string& section, const std::string& key,
+                       const std::string& value) {
   settings_->setValue(Path(section, key), QString::fromStdString(value));
   settings_->sync();
   if (settings_->status() != QSettings::NoError && !reported_) {

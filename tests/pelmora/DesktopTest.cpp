@@ -108,7 +108,8 @@ TEST(IbusAddress, TheAddressLineOfTheFile) {
       {"", ""},
       {"  IBUS_ADDRESS=unix:path=/x\n", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DBusInputMethodSwitch::IbusAddressFromFile(c.text), c.address) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(DBusInputMethodSwitch::IbusAddressFromFile(c.text), c.address) << c.text;
 }
 
 }  // namespace

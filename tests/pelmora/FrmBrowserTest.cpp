@@ -139,7 +139,9 @@ TEST_F(FrmBrowserTest, ToolbarKeys) {
     browser.timer = false;
     browser.caption.clear();
     form.TbToolBarButtonClick(c.key);
-    EXPECT_EQ(browser.calls, c.call[0] ? std::vector<std::string>{c.call} : std::vector<std::string>{}) << c.key;
+    EXPECT_EQ(browser.calls,
+              c.call[0] ? std::vector<std::string>{c.call} : std::vector<std::string>{})
+        << c.key;
     EXPECT_EQ(browser.timer, c.timer) << c.key;
   }
   EXPECT_EQ(browser.caption, "");
@@ -187,15 +189,14 @@ TEST(PlaceBeside, RightOfTheStartWindowElseLeftElseAtTheEdge) {
     PixelRect start;
     PixelRect expected;
   } cases[] = {
-      {{60, 60, 440, 440}, {500, 60, 553, 599}},
-      {{700, 60, 440, 440}, {147, 60, 553, 599}},
-      {{300, 60, 900, 440}, {727, 60, 553, 599}},
-      {{60, 900, 440, 440}, {500, 425, 553, 599}},
+      {{60, 60, 440, 440}, {500, 60, 553, 599}},  {{700, 60, 440, 440}, {147, 60, 553, 599}},
+      {{300, 60, 900, 440}, {727, 60, 553, 599}}, {{60, 900, 440, 440}, {500, 425, 553, 599}},
       {{60, -300, 440, 440}, {500, 0, 553, 599}},
   };
   for (const Case& c : cases) {
     PixelRect r = PlaceBeside(c.start, 553, 599, screen);
-    EXPECT_EQ(r, c.expected) << c.start.left << "," << c.start.top << " -> " << r.left << "," << r.top;
+    EXPECT_EQ(r, c.expected) << c.start.left << "," << c.start.top << " -> " << r.left << ","
+                             << r.top;
   }
 }
 

@@ -47,7 +47,8 @@ class RecordingPads : public Pads {
 
 class RecordingForm : public Form {
  public:
-  RecordingForm(std::string name, std::vector<std::string>& log) : name_(std::move(name)), log_(log) {}
+  RecordingForm(std::string name, std::vector<std::string>& log)
+      : name_(std::move(name)), log_(log) {}
   void Unload() override { log_.push_back(name_); }
 
  private:
@@ -70,8 +71,9 @@ TEST_F(FrmMainTest, FirstRunPlacesTheDefaultsAndStoresThemUnchanged) {
   form.FormLoad();
   EXPECT_EQ(window.placed, (PixelRect{67, 67, 433, 433}));  // 1000 and 6500 twips at 96 DPI
   form.FormUnload();
-  EXPECT_EQ(settings.writes, (std::vector<std::string>{"Settings/MainLeft=1000", "Settings/MainTop=1000",
-                                                       "Settings/MainWidth=6500", "Settings/MainHeight=6500"}));
+  EXPECT_EQ(settings.writes,
+            (std::vector<std::string>{"Settings/MainLeft=1000", "Settings/MainTop=1000",
+                                      "Settings/MainWidth=6500", "Settings/MainHeight=6500"}));
 }
 
 TEST_F(FrmMainTest, AnUnmovedWindowStoresWhatItReadAtEveryDpi) {
@@ -101,8 +103,9 @@ TEST_F(FrmMainTest, AMovedOrResizedWindowStoresItsPixelsAsTwips) {
   EXPECT_EQ(window.placed, (PixelRect{83, 83, 542, 542}));
   window.bounds_ = {100, 83, 542, 300};
   form.FormUnload();
-  EXPECT_EQ(settings.writes, (std::vector<std::string>{"Settings/MainLeft=1200", "Settings/MainTop=1000",
-                                                       "Settings/MainWidth=6500", "Settings/MainHeight=3600"}));
+  EXPECT_EQ(settings.writes,
+            (std::vector<std::string>{"Settings/MainLeft=1200", "Settings/MainTop=1000",
+                                      "Settings/MainWidth=6500", "Settings/MainHeight=3600"}));
 }
 
 TEST_F(FrmMainTest, MinimizedStoresNothingAndMaximizedStoresItsBounds) {
@@ -115,8 +118,9 @@ TEST_F(FrmMainTest, MinimizedStoresNothingAndMaximizedStoresItsBounds) {
   window.state = WindowState::Maximized;
   window.bounds_ = {0, 0, 1280, 1000};
   form.FormUnload();
-  EXPECT_EQ(settings.writes, (std::vector<std::string>{"Settings/MainLeft=0", "Settings/MainTop=0",
-                                                       "Settings/MainWidth=19200", "Settings/MainHeight=15000"}));
+  EXPECT_EQ(settings.writes,
+            (std::vector<std::string>{"Settings/MainLeft=0", "Settings/MainTop=0",
+                                      "Settings/MainWidth=19200", "Settings/MainHeight=15000"}));
 }
 
 TEST_F(FrmMainTest, ASettingThatIsNotAUsableNumberFallsBackToItsDefault) {
@@ -167,7 +171,7 @@ TEST(BringOntoScreen, MovesOnlyWindowsThatShowOnNoScreen) {
     PixelRect window;
     PixelRect expected;
   } cases[] = {
-      {{100, 100, 300, 200}, {100, 100, 300, 200}},     // inside
+      {{100, 100, 300, 200}, {100, 100, 300, 200}},      // inside
       {{-290, -190, 300, 200}, {-290, -190, 300, 200}},  // partly shown
       {{1700, 500, 300, 200}, {1700, 500, 300, 200}},    // on the second screen
       {{1700, 700, 300, 200}, {700, 600, 300, 200}},     // below the second screen
@@ -177,14 +181,15 @@ TEST(BringOntoScreen, MovesOnlyWindowsThatShowOnNoScreen) {
   };
   for (const Case& c : cases) {
     PixelRect r = BringOntoScreen(c.window, screens);
-    EXPECT_EQ(r, c.expected) << c.window.left << "," << c.window.top << " -> " << r.left << "," << r.top << " "
-                             << r.width << "x" << r.height;
+    EXPECT_EQ(r, c.expected) << c.window.left << "," << c.window.top << " -> " << r.left << ","
+                             << r.top << " " << r.width << "x" << r.height;
   }
 }
 
 TEST_F(FrmMainTest, ClosingUnloadsTheOtherFormsLastLoadedFirst) {
   std::vector<std::string> log;
-  RecordingForm main("frmMain", log), browser("frmBrowser", log), zel("ZelFrm", log), pelmo("Pelmo", log);
+  RecordingForm main("frmMain", log), browser("frmBrowser", log), zel("ZelFrm", log),
+      pelmo("Pelmo", log);
   for (Form* f : std::initializer_list<Form*>{&main, &browser, &zel, &pelmo}) forms.Add(f);
   form.FormLoad();
   form.FormUnload();
@@ -197,9 +202,11 @@ TEST(ToolbarAction, KeysAreComparedCaseSensitively) {
     const char* key;
     MainAction action;
   } cases[] = {
-      {"Open", MainAction::OpenFile}, {"Help", MainAction::OpenFile},  {"Zel", MainAction::ShapeCodePad},
-      {"Save", MainAction::Nothing},  {"New", MainAction::Nothing},    {"Align Right", MainAction::Nothing},
-      {"open", MainAction::Nothing},  {"zel", MainAction::Nothing},    {"", MainAction::Nothing},
+      {"Open", MainAction::OpenFile},    {"Help", MainAction::OpenFile},
+      {"Zel", MainAction::ShapeCodePad}, {"Save", MainAction::Nothing},
+      {"New", MainAction::Nothing},      {"Align Right", MainAction::Nothing},
+      {"open", MainAction::Nothing},     {"zel", MainAction::Nothing},
+      {"", MainAction::Nothing},
   };
   for (const Case& c : cases) EXPECT_EQ(ToolbarAction(c.key), c.action) << c.key;
   std::vector<std::string> keys;
@@ -218,7 +225,8 @@ TEST_F(FrmMainTest, ToolbarAndMenuRunTheirActions) {
   form.MenuClick("mnuHelpAbout");
   EXPECT_EQ(window.messages, (std::vector<std::string>{"Pelmora|版本2018版"}));
   // Switched-off items and the items of switched-off menus do nothing.
-  for (const char* name : {"mnuHelpSearchForHelpOn", "mnuFileSave", "mnuEditCopy", "mnuToolsOptions", "nope"})
+  for (const char* name :
+       {"mnuHelpSearchForHelpOn", "mnuFileSave", "mnuEditCopy", "mnuToolsOptions", "nope"})
     form.MenuClick(name);
   EXPECT_EQ(window.dialogs.size(), 3u);
   EXPECT_EQ(window.closes, 0);
@@ -230,9 +238,10 @@ TEST(MenuTable, SwitchedOffItemsAndMenus) {
   std::vector<std::string> off;
   for (const MenuItem& item : kMenuItems)
     if (!item.enabled || !kMenuTitles[item.menu].enabled) off.push_back(item.name);
-  EXPECT_EQ(off, (std::vector<std::string>{"mnuFileClose", "mnuFileSave", "mnuFileProperties", "mnuEditUndo",
-                                           "mnuEditBar0", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
-                                           "mnuEditPasteSpecial", "mnuToolsOptions", "mnuHelpSearchForHelpOn"}));
+  EXPECT_EQ(off, (std::vector<std::string>{"mnuFileClose", "mnuFileSave", "mnuFileProperties",
+                                           "mnuEditUndo", "mnuEditBar0", "mnuEditCut",
+                                           "mnuEditCopy", "mnuEditPaste", "mnuEditPasteSpecial",
+                                           "mnuToolsOptions", "mnuHelpSearchForHelpOn"}));
 }
 
 TEST(FileOpening, TextGoesToTheEditorDocumentsToTheOpenerAndNothingElse) {

@@ -39,8 +39,9 @@ TEST(Keystrokes, NotationTable) {
       {"{pgdn}+5", "vk22+vk22^+Shift+5+5^+Shift^"},
       {"%(ab)c", "Alt+A+A^+Alt^+Alt+B+B^+Alt^+C+C^"},
       {"{BS 3}", "vk08+vk08^+vk08+vk08^+vk08+vk08^"},
-      {"{{}{}}{+}{^}{%}{(}", "Shift+vkDB+vkDB^+Shift^+Shift+vkDD+vkDD^+Shift^+Shift+vkBB+vkBB^+Shift^+"
-                             "Shift+6+6^+Shift^+Shift+5+5^+Shift^+Shift+9+9^+Shift^"},
+      {"{{}{}}{+}{^}{%}{(}",
+       "Shift+vkDB+vkDB^+Shift^+Shift+vkDD+vkDD^+Shift^+Shift+vkBB+vkBB^+Shift^+"
+       "Shift+6+6^+Shift^+Shift+5+5^+Shift^+Shift+9+9^+Shift^"},
       {"中", "u4E2D+u4E2D^"},
       {"𠀀", "uD840+uD840^+uDC00+uDC00^"},
       {"", ""},

@@ -52,7 +52,8 @@ TEST(InputMethodSwitch, Fcitx5IsAskedByNameOverTheSessionBus) {
   StandInFcitx fcitx;
   fcitx.moveToThread(&thread);
   thread.start();
-  QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stand-in-fcitx");
+  QDBusConnection bus =
+      QDBusConnection::connectToBus(QDBusConnection::SessionBus, "stand-in-fcitx");
   ASSERT_TRUE(bus.registerObject("/controller", &fcitx, QDBusConnection::ExportAllSlots));
   ASSERT_TRUE(bus.registerService("org.fcitx.Fcitx5"));
 

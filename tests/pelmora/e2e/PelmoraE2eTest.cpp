@@ -35,8 +35,8 @@ std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<long> values;
-  if (XGetWindowProperty(x.display(), w, prop, 0, 16, False, XA_CARDINAL, &type, &format, &n, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(x.display(), w, prop, 0, 16, False, XA_CARDINAL, &type, &format, &n,
+                         &after, &data) == Success &&
       data) {
     const long* v = reinterpret_cast<const long*>(data);
     values.assign(v, v + n);
@@ -58,7 +58,8 @@ void UseTheRealCompanion() {
   size_t start = 0;
   for (;;) {
     size_t colon = list.find(':', start);
-    std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    std::string dir =
+        list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
     if (dir != quiet) kept += (kept.empty() ? "" : ":") + dir;
     if (colon == std::string::npos) break;
     start = colon + 1;
@@ -101,8 +102,9 @@ class PelmoraE2e : public ::testing::Test {
   }
   fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
   void StartQuenda3() {
-    quenda3_ = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-                                         std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
+    quenda3_ =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                  std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
     ASSERT_GT(quenda3_->pid(), 0);
   }
 
@@ -115,7 +117,8 @@ class PelmoraE2e : public ::testing::Test {
 
 TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // 96 DPI: 15 twips to a pixel.
-  std::ofstream(SettingsFile()) << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
+  std::ofstream(SettingsFile())
+      << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
   StartQuenda3();
 
   XWindow main = WaitForNewWindow("股票与帮助", 30s);
@@ -160,7 +163,8 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
       5s));
   EXPECT_TRUE(quenda3_->Running()) << "quenda3 keeps running";
   // The store keeps its keys sorted.
-  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
+  EXPECT_EQ(ReadFile(SettingsFile()),
+            "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
 }
 
 // Without OpenGL the browser renders in software and goes to an address typed
@@ -177,7 +181,8 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
 
   // An address typed into the address box (Alt+A reaches it) and Enter.
   fs::path page = fs::path("/tmp") / ("korvane-pelmora-page-" + std::to_string(getpid()) + ".html");
-  std::ofstream(page) << "<!DOCTYPE html><html><head><title>Typed page</title></head><body>typed</body></html>";
+  std::ofstream(page)
+      << "<!DOCTYPE html><html><head><title>Typed page</title></head><body>typed</body></html>";
   x.Activate(browser);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == browser; }, 5s));
   x.Key(XK_Alt_L, true);
@@ -213,7 +218,8 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
   closeWithKeys(main);
   EXPECT_TRUE(WaitUntil([&] { return !pelmora.Running(); }, 20s)) << "pelmora still runs";
   // First run: the defaults are stored.
-  EXPECT_EQ(ReadFile(SettingsFile()), "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");
+  EXPECT_EQ(ReadFile(SettingsFile()),
+            "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");
 }
 
 }  // namespace
