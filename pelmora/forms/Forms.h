@@ -53,7 +53,10 @@ class LoadedForms {
   std::vector<Form*> forms_;
 };
 
-// The stroke pads the start window opens from its toolbar.
+// The stroke pads the start window opens from its toolbar. The pads build
+// on pelmora's desktop layer (keystrokes, clipboard, input methods, program
+// starts, settings), and each pad's window adds itself to LoadedForms when it
+// loads, so that closing the start window closes it, hidden or shown.
 class Pads {
  public:
   virtual ~Pads() = default;
