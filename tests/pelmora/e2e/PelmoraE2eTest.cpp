@@ -143,17 +143,22 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   Geometry b = x.GeometryOf(browser);
   EXPECT_GE(b.x, g.x + g.width);
 
-  // File, Exit with the keyboard.
-  x.Activate(main);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
-  std::this_thread::sleep_for(200ms);
-  x.Key(XK_Alt_L, true);
-  x.TapKeysym(XK_f);
-  x.Key(XK_Alt_L, false);
-  std::this_thread::sleep_for(300ms);
-  x.TapKeysym(XK_x);
-
-  EXPECT_TRUE(WaitUntil([&] { return !ProcessAlive(pelmoraPid_); }, 20s)) << "pelmora still runs";
+  // File, Exit with the keyboard; again (after Escape) should a busy display
+  // have let the "x" arrive before the menu opened.
+  bool ended = false;
+  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+    x.TapKeysym(XK_Escape);
+    x.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
+    std::this_thread::sleep_for(200ms);
+    x.Key(XK_Alt_L, true);
+    x.TapKeysym(XK_f);
+    x.Key(XK_Alt_L, false);
+    std::this_thread::sleep_for(300ms);
+    x.TapKeysym(XK_x);
+    ended = WaitUntil([&] { return !ProcessAlive(pelmoraPid_); }, 5s);
+  }
+  EXPECT_TRUE(ended) << "pelmora still runs";
   EXPECT_TRUE(WaitUntil(
       [&] {
         for (XWindow w : x.ClientWindows())
