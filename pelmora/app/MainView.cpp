@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -148,7 +149,7 @@ std::string MainView::ChooseOpenFile(const std::string& title, const std::string
       if (!globs.contains(glob)) globs << glob;
   }
   QString filter = Q(filterDescription) + " (" + globs.join(' ') + ")";
-  return QFileDialog::getOpenFileName(this, Q(title), QString(), filter).toStdString();
+  return QFileDialog::getOpenFileName(this, Q(title), QDir::homePath(), filter).toStdString();
 }
 
 void MainView::ShowMessage(const std::string& title, const std::string& text) {
