@@ -140,10 +140,16 @@ PixelRect BringOntoScreen(const PixelRect& window, const std::vector<PixelRect>&
 
 std::string SettingsNumberText(double value) {
   char text[64];
-  if (value == std::floor(value) && std::fabs(value) < 1e15)
+  if (value == std::floor(value) && std::fabs(value) < 1e15) {
     std::snprintf(text, sizeof text, "%.0f", value);
-  else
-    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+  }
+  // The shortest text that reads back as the same single-precision number.
+  for (int digits = 6; digits < 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, value);
+    if (std::strtof(text, nullptr) == static_cast<float>(value)) return text;
+  }
+  std::snprintf(text, sizeof text, "%.9g", value);
   return text;
 }
 

@@ -83,7 +83,7 @@ TEST_F(FrmMainTest, AnUnmovedWindowStoresWhatItReadAtEveryDpi) {
     stored.values = {{{"Settings", "MainLeft"}, "-60"},
                      {{"Settings", "MainTop"}, "1001"},
                      {{"Settings", "MainWidth"}, "6507"},
-                     {{"Settings", "MainHeight"}, "1234.5"}};
+                     {{"Settings", "MainHeight"}, "1000.3"}};
     window.dpi = dpi;
     for (int run = 0; run < 3; ++run) {
       FrmMain again(window, stored, launcher, pads, forms);
@@ -93,7 +93,7 @@ TEST_F(FrmMainTest, AnUnmovedWindowStoresWhatItReadAtEveryDpi) {
     EXPECT_EQ((stored.values[{"Settings", "MainLeft"}]), "-60");
     EXPECT_EQ((stored.values[{"Settings", "MainTop"}]), "1001");
     EXPECT_EQ((stored.values[{"Settings", "MainWidth"}]), "6507");
-    EXPECT_EQ((stored.values[{"Settings", "MainHeight"}]), "1234.5");
+    EXPECT_EQ((stored.values[{"Settings", "MainHeight"}]), "1000.3");
   }
 }
 
