@@ -23,8 +23,8 @@ struct Desktop {
   QtSettings settings;
 };
 
-// Returns once the keystrokes sent so far have reached this program's windows
-// and have been handled.
-void WaitForKeyDelivery();
+// Returns once keyEvents key events have reached this program's windows and
+// have been handled, or after half a second when they go elsewhere.
+void WaitForKeyDelivery(size_t keyEvents);
 
 }  // namespace korvane::pelmora

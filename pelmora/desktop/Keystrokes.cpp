@@ -250,6 +250,15 @@ std::vector<KeyRecord> KeystrokeRecords(const std::vector<Keystroke>& strokes, K
   return records;
 }
 
+size_t KeyEventsOf(const std::vector<KeyRecord>& records) {
+  size_t events = 0;
+  for (const KeyRecord& r : records) {
+    bool highSurrogate = (r.flags & kKeyEventUnicode) && r.scan >= 0xD800 && r.scan <= 0xDBFF;
+    if (!highSurrogate) ++events;
+  }
+  return events;
+}
+
 bool KeystrokeSender::Send(const std::string& notation, bool wait) {
   auto it = parsed_.find(notation);
   if (it == parsed_.end()) it = parsed_.emplace(notation, ParseKeystrokes(notation)).first;
@@ -262,7 +271,7 @@ bool KeystrokeSender::Send(const std::string& notation, bool wait) {
   }
   std::vector<KeyRecord> records = KeystrokeRecords(parsed.strokes, keys_);
   if (!records.empty()) keys_.Send(records);
-  if (wait && wait_) wait_();
+  if (wait && wait_) wait_(KeyEventsOf(records));
   return true;
 }
 

@@ -48,19 +48,25 @@ ParsedKeystrokes ParseKeystrokes(const std::string& notation);
 // Lock is on, or a Unicode record when the layout has no key), modifiers up.
 std::vector<KeyRecord> KeystrokeRecords(const std::vector<Keystroke>& strokes, KeyOutput& keys);
 
+// The key events that the records make arrive: one per record, but one for
+// both units of a surrogate pair.
+size_t KeyEventsOf(const std::vector<KeyRecord>& records);
+
 // Sends keystroke strings, each parsed once. Sending with waiting returns
-// after the records have been delivered and handled (the waiter given does
-// that); without waiting it returns at once. A malformed string sends
-// nothing and is reported on stderr once.
+// after the key events have been delivered and handled (the waiter given,
+// told how many key events to wait for, does that); without waiting it
+// returns at once. A malformed string sends nothing and is reported on
+// stderr once.
 class KeystrokeSender {
  public:
-  KeystrokeSender(KeyOutput& keys, std::function<void()> waitForDelivery)
+  using Waiter = std::function<void(size_t keyEvents)>;
+  KeystrokeSender(KeyOutput& keys, Waiter waitForDelivery)
       : keys_(keys), wait_(std::move(waitForDelivery)) {}
   bool Send(const std::string& notation, bool wait);
 
  private:
   KeyOutput& keys_;
-  std::function<void()> wait_;
+  Waiter wait_;
   std::map<std::string, ParsedKeystrokes> parsed_;
   std::set<std::string> reported_;
 };

@@ -79,12 +79,12 @@ TEST(Keystrokes, MalformedStringsAreRejectedWithTheirPlace) {
 
 TEST(KeystrokeSender, SendsOneBatchWaitsWhenAskedAndReportsBadStringsOnce) {
   FakeKeyOutput keys;
-  int waits = 0;
-  KeystrokeSender sender(keys, [&] { ++waits; });
+  std::vector<size_t> waits;
+  KeystrokeSender sender(keys, [&](size_t events) { waits.push_back(events); });
   EXPECT_TRUE(sender.Send("ni{BS}", false));
-  EXPECT_EQ(waits, 0);
+  EXPECT_TRUE(waits.empty());
   EXPECT_TRUE(sender.Send("^+", true));
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(waits, std::vector<size_t>{4});
   EXPECT_EQ(keys.Trace(), "N+N^+I+I^+vk08+vk08^ Ctrl+Shift+Shift^+Ctrl^");
 
   keys.Clear();
@@ -93,7 +93,10 @@ TEST(KeystrokeSender, SendsOneBatchWaitsWhenAskedAndReportsBadStringsOnce) {
   EXPECT_FALSE(sender.Send("{oops", true));
   std::string err = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(keys.sends.empty());
-  EXPECT_EQ(waits, 1);
+  EXPECT_EQ(waits.size(), 1u);
+  // The two units of a surrogate pair make one press and one release.
+  EXPECT_TRUE(sender.Send("𠀀a", true));
+  EXPECT_EQ(waits, (std::vector<size_t>{4, 4}));
   size_t first = err.find("{oops");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("{oops", first + 1), std::string::npos) << err;
