@@ -56,6 +56,7 @@ class XTestKeyOutput : public KeyOutput {
   void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed
+  unsigned KeycodeForVirtualKey(unsigned long keysym);  // first level, else a spare
   unsigned MapOnSpare(unsigned long keysym);
   void RestoreSpares();
   void IdleLoop();
