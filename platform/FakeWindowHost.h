@@ -44,6 +44,11 @@ class FakeWindowHost : public WindowHost {
     if (hitTestOverride >= 0) return hitTestOverride;
     return FrameDecor::HitTest(window.Width(), window.Height(), {screen.x - window.left, screen.y - window.top});
   }
+  void ShowMinimized() override {
+    minimized = true;
+    ++minimizeCount;
+  }
+  void ShowNormal() override { minimized = false; }
   void Invalidate() override { ++invalidations; }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
@@ -74,6 +79,8 @@ class FakeWindowHost : public WindowHost {
   Rect window;                     // outer geometry, screen pixels
   std::vector<Rect> moves;         // every MoveWindow, in order
   int invalidations = 0;
+  bool minimized = false;
+  int minimizeCount = 0;
   int clientHeightOverride = -1;   // >= 0: the client height regardless of the window size
   int hitTestOverride = -1;        // >= 0: the answer of DefaultHitTest
   std::string caption;

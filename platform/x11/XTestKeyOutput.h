@@ -41,6 +41,7 @@ class XTestKeyOutput : public KeyOutput {
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override;
   bool ShiftKeyDown() override;
+  bool ControlKeyDown() override;
 
   // Spare keycodes in the pool (for tests and diagnostics).
   size_t SparePoolSize() const { return pool_.size(); }
@@ -53,6 +54,7 @@ class XTestKeyOutput : public KeyOutput {
   };
 
   void LoadKeymap();
+  bool ModifierKeyDown(unsigned mask);  // a modifier of mask is held
   void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed

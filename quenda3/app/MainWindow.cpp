@@ -1,5 +1,6 @@
 #include "quenda3/app/MainWindow.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
@@ -93,6 +94,19 @@ Point MainWindow::ScreenToClient(Point screen) {
 int MainWindow::DefaultHitTest(Point screen) {
   return FrameDecor::HitTest(geometry_.width(), geometry_.height(),
                              {screen.x - geometry_.x(), screen.y - geometry_.y()});
+}
+
+// The frame waits right after these calls without returning to the event
+// loop: the request is handed to the X server at once.
+void MainWindow::ShowMinimized() {
+  showMinimized();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void MainWindow::ShowNormal() {
+  showNormal();
+  setGeometry(geometry_);
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MainWindow::Invalidate() { update(); }
