@@ -44,12 +44,8 @@ class FakeWindowHost : public WindowHost {
     if (hitTestOverride >= 0) return hitTestOverride;
     return FrameDecor::HitTest(window.Width(), window.Height(), {screen.x - window.left, screen.y - window.top});
   }
-  void ShowMinimized() override {
-    minimized = true;
-    ++minimizeCount;
-  }
-  void ShowNormal() override { minimized = false; }
   void Invalidate() override { ++invalidations; }
+  void ShowMinimized(bool minimized) override { minimizes.push_back(minimized); }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
     captions.push_back(gbk);
@@ -79,8 +75,6 @@ class FakeWindowHost : public WindowHost {
   Rect window;                     // outer geometry, screen pixels
   std::vector<Rect> moves;         // every MoveWindow, in order
   int invalidations = 0;
-  bool minimized = false;
-  int minimizeCount = 0;
   int clientHeightOverride = -1;   // >= 0: the client height regardless of the window size
   int hitTestOverride = -1;        // >= 0: the answer of DefaultHitTest
   std::string caption;
@@ -89,6 +83,7 @@ class FakeWindowHost : public WindowHost {
   WindowHandle foreground = 0;
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
+  std::vector<bool> minimizes;     // every ShowMinimized, in order
 };
 
 }  // namespace korvane

@@ -39,7 +39,7 @@ class KeyOutput {
   virtual bool CapsLockOn() = 0;
   // A Shift key is held down now (on the physical keyboard or by sent input).
   virtual bool ShiftKeyDown() = 0;
-  // A Ctrl key is held down now.
+  // A Ctrl key is held down now (on the physical keyboard or by sent input).
   virtual bool ControlKeyDown() = 0;
 };
 

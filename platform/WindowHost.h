@@ -106,12 +106,11 @@ class WindowHost {
   virtual Point ScreenToClient(Point screen) = 0;
   // The part of the window under a screen point (HTCLIENT, HTCAPTION, ...).
   virtual int DefaultHitTest(Point screen) = 0;
-  // Minimises the window, and shows it again at its place (Print Screen
-  // takes the screen without it).
-  virtual void ShowMinimized() = 0;
-  virtual void ShowNormal() = 0;
   // Requests a repaint of the whole client area.
   virtual void Invalidate() = 0;
+  // Minimises the window (true) or shows it again (false); the window system
+  // has the request when the call returns.
+  virtual void ShowMinimized(bool minimized) = 0;
   // Caption of the main window (GBK).
   virtual void SetCaption(const std::string& gbk) = 0;
 

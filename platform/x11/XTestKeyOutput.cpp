@@ -294,11 +294,11 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
-bool XTestKeyOutput::ShiftKeyDown() { return ModifierKeyDown(ShiftMask); }
+bool XTestKeyOutput::ShiftKeyDown() { return ModifierDown(ShiftMask); }
 
-bool XTestKeyOutput::ControlKeyDown() { return ModifierKeyDown(ControlMask); }
+bool XTestKeyOutput::ControlKeyDown() { return ModifierDown(ControlMask); }
 
-bool XTestKeyOutput::ModifierKeyDown(unsigned mask) {
+bool XTestKeyOutput::ModifierDown(unsigned mask) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   XkbStateRec state;

@@ -53,8 +53,9 @@ class XTestKeyOutput : public KeyOutput {
     bool shift = false;  // the keysym sits on the Shift level
   };
 
+  // A modifier of the mask (ShiftMask, ControlMask) is down now.
+  bool ModifierDown(unsigned mask);
   void LoadKeymap();
-  bool ModifierKeyDown(unsigned mask);  // a modifier of mask is held
   void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed

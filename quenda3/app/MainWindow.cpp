@@ -1,6 +1,5 @@
 #include "quenda3/app/MainWindow.h"
 
-#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
@@ -96,20 +95,18 @@ int MainWindow::DefaultHitTest(Point screen) {
                              {screen.x - geometry_.x(), screen.y - geometry_.y()});
 }
 
-// The frame waits right after these calls without returning to the event
-// loop: the request is handed to the X server at once.
-void MainWindow::ShowMinimized() {
-  showMinimized();
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
-void MainWindow::ShowNormal() {
-  showNormal();
-  setGeometry(geometry_);
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-}
-
 void MainWindow::Invalidate() { update(); }
+
+// Through the desktop's own connection, which is flushed at once: the window
+// is out of the way before the caller goes on (Qt would send the request only
+// when its event loop next runs).
+void MainWindow::ShowMinimized(bool minimized) {
+  if (minimized) {
+    desktop_.Iconify(MainWindowHandle());
+  } else {
+    desktop_.Restore(MainWindowHandle());
+  }
+}
 
 void MainWindow::SetCaption(const std::string& gbk) {
   caption_ = QString::fromStdString(Cp936ToUtf8(gbk));

@@ -35,9 +35,8 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   Rect ClientRect() override;
   Point ScreenToClient(Point screen) override;
   int DefaultHitTest(Point screen) override;
-  void ShowMinimized() override;
-  void ShowNormal() override;
   void Invalidate() override;
+  void ShowMinimized(bool minimized) override;
   void SetCaption(const std::string& gbk) override;
   WindowHandle MainWindowHandle() override;
   WindowHandle ForegroundWindow() override;

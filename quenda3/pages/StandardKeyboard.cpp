@@ -256,10 +256,10 @@ void CMainFrame::OnStandardKeyboardButtonDown(unsigned flags, Point point, const
     CycleWindowSize();
     OnMouseMove(flags, point);
   } else if (key == kVkSnapshot) {
-    Host.ShowMinimized();
+    Host.ShowMinimized(true);
     std::this_thread::sleep_for(kPrintScreenDelay);
     TapKey(kVkSnapshot, 0);
-    Host.ShowNormal();
+    Host.ShowMinimized(false);
   } else {
     if (key == FnKeyCode) FnLatch = 1;
     CString text;

@@ -250,8 +250,7 @@ TEST_F(StandardKeyboardTest, CtrlAltDelStartsTheSystemMonitorAndSendsNothing) {
 TEST_F(StandardKeyboardTest, PrintScreenTakesTheScreenWithoutTheWindow) {
   frame.CtrlLatch = 1;
   Click(14, 2);
-  EXPECT_EQ(host.minimizeCount, 1);
-  EXPECT_FALSE(host.minimized);
+  EXPECT_EQ(host.minimizes, (std::vector<bool>{true, false}));
   EXPECT_EQ(Sent(), "vk2C+vk2C^");
   EXPECT_EQ(frame.CtrlLatch, 1);
 }
