@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots of quenda3's pages into docs/screenshots/,
+# on a fresh Xvfb display (1280x1024) with openbox. Needs a built tree and
+# ImageMagick's `import`.
+#
+#   scripts/screenshots.sh [build dir]     (default: build)
+#
+# Each shot starts quenda3 on a page (KORVANE_START_PAGE), may hold a stroke
+# with xdotool, and captures the window. A page adds itself with a function
+# shot_<name> and a line in SHOTS below.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+if [ -z "${KORVANE_SCREENSHOTS_DISPLAY:-}" ]; then
+  export KORVANE_SCREENSHOTS_DISPLAY=1
+  exec "$root/scripts/with-display.sh" "$0" "$build"
+fi
+command -v import >/dev/null || { echo "screenshots.sh: ImageMagick's import is missing (apt-get install imagemagick)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "screenshots.sh: xdotool is missing" >&2; exit 1; }
+out="$root/docs/screenshots"
+mkdir -p "$out"
+quenda3="$build/quenda3/quenda3"
+[ -x "$quenda3" ] || { echo "screenshots.sh: $quenda3 is not built" >&2; exit 1; }
+
+# Window frame of quenda3 (FrameDecor): border and caption strip.
+BORDER=4
+CAPTION=31
+pid=""
+wid=""
+
+start_page() {  # page index
+  xdotool mousemove 640 3
+  KORVANE_START_PAGE="$1" "$quenda3" >/dev/null 2>&1 &
+  pid=$!
+  wid="$(xdotool search --sync --pid "$pid" --onlyvisible 2>/dev/null | head -1)"
+  sleep 0.5
+}
+
+stop() {
+  xdotool mouseup 1 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Puts the pointer over client point (x, the middle of row `row` of a grid
+# of `rows` rows). The window moves against the pointer, so the pointer is
+# placed again, relative to the window, until the window stays.
+point_at() {  # x rows row
+  local h ch y
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  h=$((HEIGHT - 2 * BORDER - CAPTION))
+  ch=$((h / $2))
+  y=$((BORDER + CAPTION + $3 * ch + ch / 2))
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --window "$wid" "$((BORDER + $1))" "$y"
+    sleep 0.1
+  done
+}
+
+# The x of the middle of column `column` of `columns`.
+column_x() {  # columns column
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local cw=$((WIDTH / $1))
+  echo $(($2 * cw + cw / 2))
+}
+
+# Once the pointer has been over the caption, the window follows it a
+# quarter of the screen further right; with the pointer then at the client
+# area's middle the full-width window lies wholly on the screen.
+MIDDLE=640
+visit_caption() {
+  xdotool mousemove --window "$wid" 300 $((BORDER + 10))
+  sleep 0.2
+}
+
+capture() {  # file name
+  sleep 0.3
+  import -window "$wid" "$out/$1"
+  echo "wrote docs/screenshots/$1"
+}
+
+# The x of the middle of key `column` of the standard keyboard's row `row`,
+# from the page's stagger: rows 1 to 3 begin a half, three quarters and one
+# and a quarter key further right; Tab, Caps and the left Shift are wide.
+standard_key_x() {  # column row
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local w=$((WIDTH / 17))
+  [ "$w" -ge 30 ] && w=$((w - 1))
+  local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)
+  echo $(($1 * w + ${stagger[$2]} + w / 2))
+}
+
+shot_standard_keyboard() {
+  start_page 0
+  visit_caption
+  point_at "$(standard_key_x 0 2)" 5 2; xdotool click 1      # Caps: upper case, Caps lit
+  point_at "$(standard_key_x 3 4)" 5 4; xdotool mousedown 1  # a stroke from the space bar ...
+  point_at $MIDDLE 5 3                                       # ... held over row 3: the page menu
+  capture standard-keyboard.png
+  stop
+  xdotool key Caps_Lock                                      # Caps Lock off again
+}
+
+SHOTS=(standard_keyboard)
+for shot in "${SHOTS[@]}"; do "shot_$shot"; done
