@@ -236,9 +236,9 @@ void CMainFrame::OnStandardKeyboardButtonDown(unsigned flags, Point point, const
   const int index = sk::KeyIndex(HitColumn, HitRow);
   if (index < 0 || layer == nullptr) return;
   const uint16_t key = layer[index];
-  // The release reads the key of this press: a Shift clicked without moving
-  // the pointer keeps its latch.
-  CurrentKey = key;
+  // The bars' release ends a Shift latch unless the current key is Shift: a
+  // Shift clicked without moving the pointer keeps its latch.
+  if (key == kVkShift) CurrentKey = key;
   KeyHistory[2] = key;
 
   bool composed = false;
