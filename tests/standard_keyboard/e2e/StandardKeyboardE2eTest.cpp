@@ -28,7 +28,7 @@ class StandardKeyboardE2e : public ::testing::Test {
                                         std::vector<std::string>{"KORVANE_START_PAGE=0"});
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
-    Geometry home = Settled(x, window);
+    home = Settled(x, window);
     Rect client = FrameDecor::ClientRect(home.width, home.height);
     cellWidth = home.width / 17;
     if (cellWidth >= 30) cellWidth -= 1;
@@ -48,17 +48,19 @@ class StandardKeyboardE2e : public ::testing::Test {
     return {(first + last) / 2, r * cellHeight + cellHeight / 2};
   }
 
-  // The window moves against the pointer; the pointer is placed again until
-  // the window stays, then the key is clicked.
+  // The window moves against the pointer, by half the pointer's client
+  // position from its home: the pointer goes where that puts it over the key,
+  // and is placed again until the window stays; then the key is clicked.
   void ClickKey(int c, int r) {
     Point p = KeyPoint(c, r);
     Point o = FrameDecor::ClientOrigin();
+    Point pointer{home.x + o.x + p.x - p.x / 2, home.y + o.y + p.y - p.y / 2};
+    x.MovePointer(pointer.x, pointer.y);
     Geometry g = Settled(x, window);
-    for (int i = 0; i < 10; ++i) {
-      x.MovePointer(g.x + o.x + p.x, g.y + o.y + p.y);
-      Geometry now = Settled(x, window);
-      if (Str(now) == Str(g)) break;
-      g = now;
+    for (int i = 0; i < 10 && (g.x + o.x + p.x != pointer.x || g.y + o.y + p.y != pointer.y); ++i) {
+      pointer = {g.x + o.x + p.x, g.y + o.y + p.y};
+      x.MovePointer(pointer.x, pointer.y);
+      g = Settled(x, window);
     }
     x.Button(true);
     std::this_thread::sleep_for(30ms);
@@ -75,6 +77,7 @@ class StandardKeyboardE2e : public ::testing::Test {
   std::unique_ptr<Receiver> receiver;
   std::unique_ptr<Process> quenda3;
   XWindow window = 0;
+  Geometry home;
   int cellWidth = 0;
   int cellHeight = 0;
 };
