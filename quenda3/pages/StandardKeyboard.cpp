@@ -81,6 +81,7 @@ bool CellBounds(int row, int i, int w, int& left, int& right) {
 
 // The key labels "c", "v", "x", "z", "a" that some targets show, lower case
 // whatever the latches.
+// clang-format off
 constexpr CtrlTarget kCtrlTargets[] = {
     {1, 4, 'C', true, false, "c", 0x808000},       {7, 4, 'C', false, true, "c", 0x808000},
     {2, 4, 'V', true, false, "v", 0x408040},       {8, 4, 'V', false, true, "v", 0x408040},
@@ -90,6 +91,7 @@ constexpr CtrlTarget kCtrlTargets[] = {
     {1, 2, 'A', true, false, nullptr, 0x808000},   {5, 4, 'A', false, true, "a", 0x808000},
     {3, 4, 0x20, true, true, nullptr, 0x808000},
 };
+// clang-format on
 
 }  // namespace
 
@@ -127,7 +129,9 @@ constexpr uint16_t kVkDelete = 0x2E;
 
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
-bool IsCell(const CMainFrame& f, int column, int row) { return f.HitColumn == column && f.HitRow == row; }
+bool IsCell(const CMainFrame& f, int column, int row) {
+  return f.HitColumn == column && f.HitRow == row;
+}
 
 // The character pairs (plain, shifted) of the punctuation keys.
 struct PunctuationKey {
@@ -136,8 +140,9 @@ struct PunctuationKey {
   char shifted;
 };
 constexpr PunctuationKey kPunctuationKeys[] = {
-    {0xC0, '`', '~'}, {0xBD, '-', '_'}, {0xBB, '=', '+'},  {0xDC, '\\', '|'}, {0xDB, '[', '{'}, {0xDD, ']', '}'},
-    {0xBA, ';', ':'}, {0xDE, '\'', '"'}, {0xBC, ',', '<'}, {0xBE, '.', '>'},  {0xBF, '/', '?'},
+    {0xC0, '`', '~'}, {0xBD, '-', '_'}, {0xBB, '=', '+'}, {0xDC, '\\', '|'},
+    {0xDB, '[', '{'}, {0xDD, ']', '}'}, {0xBA, ';', ':'}, {0xDE, '\'', '"'},
+    {0xBC, ',', '<'}, {0xBE, '.', '>'}, {0xBF, '/', '?'},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
@@ -156,6 +161,7 @@ void DropLastCharacter(CString& s) {
 
 }  // namespace
 
+// clang-format off
 const uint16_t CMainFrame::VkLayoutTable[2][80] = {
     {
         // Row 0: Esc, ` 1 2 3 4 5 6 7 8 9 0 - =, Backspace, PgUp, PgDn
@@ -178,6 +184,7 @@ const uint16_t CMainFrame::VkLayoutTable[2][80] = {
         0x11, 0x5B, 0x12, 0x20, 0x12, 0x5D, 0x11, 0x25, 0x28, 0x27, ZoomKeyCode, PageSwitchKeyCode, 0x84,
     },
 };
+// clang-format on
 
 void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
   // Six rows in both modes: the sixth, the typed line, has no keys.
@@ -325,8 +332,9 @@ void CMainFrame::SwitchPageFromMenu(int page) {
 
 void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {
   // The pages of the menu cells (1,3) … (8,3).
-  static constexpr int kMenuPages[8] = {PinyinPY3Page, English2Page,         English1Page, Pinyin2Page,
-                                        StandardKeyboardPage, Pinyin1Page, RadicalPage,  KeypadPage};
+  static constexpr int kMenuPages[8] = {
+      PinyinPY3Page,        English2Page, English1Page, Pinyin2Page,
+      StandardKeyboardPage, Pinyin1Page,  RadicalPage,  KeypadPage};
   if (PressedLabel == "Space" && IsCell(*this, 3, 4)) {
     TapKey(kVkSpace, 0);
   } else if (PressedLabel == "Ctrl" && (IsCell(*this, 0, 4) || IsCell(*this, 6, 4))) {
@@ -335,7 +343,8 @@ void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {
     SwitchPageFromMenu(kMenuPages[HitColumn - 1]);
   } else if (PressedLabel == "Ctrl") {
     // A stroke from either Ctrl key may end on the targets of both sides.
-    if (const sk::CtrlTarget* target = sk::CtrlTargetAt(HitColumn, HitRow)) KeyChord(kVkControl, target->key);
+    if (const sk::CtrlTarget* target = sk::CtrlTargetAt(HitColumn, HitRow))
+      KeyChord(kVkControl, target->key);
     CtrlLatch = 0;
   }
 }

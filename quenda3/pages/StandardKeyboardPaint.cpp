@@ -25,6 +25,7 @@ constexpr COLORREF kPopupPointer = 0x800080;
 
 // The base fill of each drawn key, row by row from column 0: d dark, a
 // 0x646464, b 0x808080.
+// clang-format off
 constexpr const char* kRowFills[sk::kRows] = {
     "d" "abababababab" "adab",
     "d" "bababababa" "bab" "dba",
@@ -32,6 +33,7 @@ constexpr const char* kRowFills[sk::kRows] = {
     "d" "bababab" "aba" "ba" "dba",
     "d" "abababab" "dab",
 };
+// clang-format on
 // The number of drawn keys per row (the keys 130 to 132 have cells but no key).
 constexpr int kDrawnKeys[sk::kRows] = {17, 17, 15, 16, 12};
 
@@ -45,6 +47,7 @@ struct KeyGroup {
 constexpr const char* kArial = "Arial";
 constexpr const char* kCourier = "Courier New";
 constexpr int E = -1;
+// clang-format off
 constexpr KeyGroup kGroups[] = {
     {kArial, 4, true, {{13, 0}, {E, 0}}},
     {kCourier, 6, false, {{0, 0}, {14, 0}, {15, 0}, {16, 0}, {E, 0}}},
@@ -64,6 +67,7 @@ constexpr KeyGroup kGroups[] = {
     {kCourier, 6, false, {{10, 4}, {11, 4}, {E, 0}}},  // then the page menu
     {kCourier, 4, false, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 0}, {11, 0}, {12, 0}, {E, 0}}},
 };
+// clang-format on
 constexpr int kPageMenuGroup = 15;
 
 // Where a key sits: its left edge and width in a row of cell width w.
@@ -104,9 +108,12 @@ KeyPlace PlaceOf(int c, int r, int w) {
 
 COLORREF BaseFill(int c, int r) {
   switch (kRowFills[r][c]) {
-    case 'd': return kKeyDark;
-    case 'a': return kKeyDim;
-    default: return kKeyLight;
+    case 'd':
+      return kKeyDark;
+    case 'a':
+      return kKeyDim;
+    default:
+      return kKeyLight;
   }
 }
 
@@ -116,8 +123,10 @@ struct KeyLabels {
   const CString* second = nullptr;
 };
 
-const CString* const kDigitPairs[13] = {H10, H11, H12, H13, H14, H15, H16, H17, H18, H19, H20, H21, H22};
-const CString* const kFunctionLabels[12] = {&H23, &H24, &H25, &H26, &H27, &H28, &H29, &H30, &H31, &H32, &H33, &H34};
+const CString* const kDigitPairs[13] = {H10, H11, H12, H13, H14, H15, H16,
+                                        H17, H18, H19, H20, H21, H22};
+const CString* const kFunctionLabels[12] = {&H23, &H24, &H25, &H26, &H27, &H28,
+                                            &H29, &H30, &H31, &H32, &H33, &H34};
 
 KeyLabels LabelsOf(int c, int r, bool upper, bool fnLayer) {
   // The letter rows, lower case then upper case.
@@ -127,7 +136,9 @@ KeyLabels LabelsOf(int c, int r, bool upper, bool fnLayer) {
   switch (r) {
     case 0:
       if (c == 0) return {&H50};
-      if (c <= 12) return fnLayer ? KeyLabels{kFunctionLabels[c - 1]} : KeyLabels{&kDigitPairs[c - 1][0], &kDigitPairs[c - 1][1]};
+      if (c <= 12)
+        return fnLayer ? KeyLabels{kFunctionLabels[c - 1]}
+                       : KeyLabels{&kDigitPairs[c - 1][0], &kDigitPairs[c - 1][1]};
       if (c == 13) return {&H22[0], &H22[1]};
       if (c == 14) return {&H65};
       return {c == 15 ? &H68 : &H69};
@@ -154,7 +165,8 @@ KeyLabels LabelsOf(int c, int r, bool upper, bool fnLayer) {
       }
       return {c == 12 ? &H61 : (c == 13 ? &H64 : (c == 14 ? &H73 : &H74))};
     default: {
-      static const CString* const kRow4[12] = {&H54, &H55, &H56, &H76, &H56, &H57, &H54, &H58, &H59, &H60, &H62, &H79};
+      static const CString* const kRow4[12] = {&H54, &H55, &H56, &H76, &H56, &H57,
+                                               &H54, &H58, &H59, &H60, &H62, &H79};
       return {kRow4[c]};
     }
   }
@@ -173,19 +185,22 @@ void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
   auto pointerOn = [&](int c, int r) { return HitColumn == c && HitRow == r; };
 
   // The pop-ups of a held stroke.
-  const bool leftTargets = PressedLabel == "Ctrl" && held && AnchorCell.column == 0 &&
-                           (pointerOn(0, 4) || (moved && HitColumn >= 0 && HitColumn <= 3 && HitRow >= 2));
+  const bool leftTargets =
+      PressedLabel == "Ctrl" && held && AnchorCell.column == 0 &&
+      (pointerOn(0, 4) || (moved && HitColumn >= 0 && HitColumn <= 3 && HitRow >= 2));
   const bool rightTargets =
       PressedLabel == "Ctrl" && held && AnchorCell.column == 6 &&
       (pointerOn(6, 4) || (moved && ((HitRow == 4 && HitColumn >= 3 && HitColumn <= 8) ||
                                      (HitRow == 3 && HitColumn >= 11 && HitColumn <= 12))));
-  const bool pageMenu = PressedLabel == "Space" && held &&
-                        (pointerOn(3, 4) || (moved && HitRow == 3 && HitColumn >= 0 && HitColumn <= 10));
+  const bool pageMenu =
+      PressedLabel == "Space" && held &&
+      (pointerOn(3, 4) || (moved && HitRow == 3 && HitColumn >= 0 && HitColumn <= 10));
 
   auto latched = [&](int c, int r) {
-    return (CapsState == 1 && c == 0 && r == 2) || (ShiftLatch == 1 && r == 3 && (c == 0 || c == 11)) ||
-           (CtrlLatch == 1 && r == 4 && (c == 0 || c == 6)) || (AltLatch == 1 && r == 4 && (c == 2 || c == 4)) ||
-           (FnLatch == 1 && c == 13 && r == 3);
+    return (CapsState == 1 && c == 0 && r == 2) ||
+           (ShiftLatch == 1 && r == 3 && (c == 0 || c == 11)) ||
+           (CtrlLatch == 1 && r == 4 && (c == 0 || c == 6)) ||
+           (AltLatch == 1 && r == 4 && (c == 2 || c == 4)) || (FnLatch == 1 && c == 13 && r == 3);
   };
 
   auto drawKey = [&](int c, int r) {
@@ -196,7 +211,8 @@ void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
     CString replacement;
     if (pointerOn(c, r) || latched(c, r)) fill = kLit;
     if (const sk::CtrlTarget* t = sk::CtrlTargetAt(c, r);
-        t != nullptr && t->fill != 0 && ((leftTargets && t->leftSide) || (rightTargets && t->rightSide))) {
+        t != nullptr && t->fill != 0 &&
+        ((leftTargets && t->leftSide) || (rightTargets && t->rightSide))) {
       fill = pointerOn(c, r) ? kPopupPointer : t->fill;
       text = kLabel;
       if (t->label != nullptr) {

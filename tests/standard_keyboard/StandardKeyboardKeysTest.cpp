@@ -20,13 +20,14 @@ TEST(StandardKeyboardHitTest, CellBoundsPerRow) {
     int row, column, left, right;
   };
   const Case cases[] = {
-      {0, 0, 0, 60},      {0, 13, 780, 840},   {0, 14, 840, 930},   {0, 15, 930, 990},   {0, 16, 990, 1050},
-      {0, 17, 1050, 1110}, {1, 0, 0, 90},      {1, 1, 90, 150},     {1, 13, 810, 870},   {1, 16, 990, 1050},
-      {2, 0, 0, 105},     {2, 1, 105, 165},    {2, 11, 705, 765},   {2, 12, 765, 945},   {2, 13, 945, 990},
-      {2, 14, 990, 1050}, {2, 15, 1050, 1110}, {3, 0, 0, 135},      {3, 1, 135, 195},    {3, 10, 675, 735},
-      {3, 11, 735, 810},  {3, 12, 810, 870},   {3, 13, 870, 930},   {3, 14, 930, 990},   {3, 16, 1050, 1110},
-      {4, 0, 0, 60},      {4, 2, 120, 180},    {4, 3, 180, 570},    {4, 4, 570, 630},    {4, 11, 990, 1050},
-      {4, 12, 1050, 1110},
+      {0, 0, 0, 60},       {0, 13, 780, 840},   {0, 14, 840, 930},   {0, 15, 930, 990},
+      {0, 16, 990, 1050},  {0, 17, 1050, 1110}, {1, 0, 0, 90},       {1, 1, 90, 150},
+      {1, 13, 810, 870},   {1, 16, 990, 1050},  {2, 0, 0, 105},      {2, 1, 105, 165},
+      {2, 11, 705, 765},   {2, 12, 765, 945},   {2, 13, 945, 990},   {2, 14, 990, 1050},
+      {2, 15, 1050, 1110}, {3, 0, 0, 135},      {3, 1, 135, 195},    {3, 10, 675, 735},
+      {3, 11, 735, 810},   {3, 12, 810, 870},   {3, 13, 870, 930},   {3, 14, 930, 990},
+      {3, 16, 1050, 1110}, {4, 0, 0, 60},       {4, 2, 120, 180},    {4, 3, 180, 570},
+      {4, 4, 570, 630},    {4, 11, 990, 1050},  {4, 12, 1050, 1110},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "row " << c.row << " column " << c.column);
@@ -51,8 +52,14 @@ TEST_F(StandardKeyboardTest, RowsAreCellHeightsHighAndTheSixthHasNoKeys) {
   struct Case {
     int y, row, column;
   };
-  const Case cases[] = {{1, 0, 1}, {66, 0, 1}, {67, 1, 0}, {330, 4, 1}, {331, 5, OFF_GRID}, {396, 5, OFF_GRID},
-                        {397, OFF_GRID, OFF_GRID}, {-1, OFF_GRID, OFF_GRID}};
+  const Case cases[] = {{1, 0, 1},
+                        {66, 0, 1},
+                        {67, 1, 0},
+                        {330, 4, 1},
+                        {331, 5, OFF_GRID},
+                        {396, 5, OFF_GRID},
+                        {397, OFF_GRID, OFF_GRID},
+                        {-1, OFF_GRID, OFF_GRID}};
   for (const Case& c : cases) {
     int column = 7, row = 7;
     frame.HitTestStandardKeyboard(column, row, 70, c.y);
@@ -142,7 +149,8 @@ TEST_F(StandardKeyboardTest, SendRuleOrder) {
       {"Ctrl on the space bar sends at once", 0, 1, 0, 3, 4, "Ctrl Space Space^ Ctrl^", 0, 0, 0},
       {"Shift on the space bar sends at once", 1, 0, 0, 3, 4, "Shift Space+Space^ Shift^", 0, 0, 0},
       {"Ctrl on Ctrl: a chord, the latch stays", 0, 1, 0, 0, 4, "Ctrl Ctrl Ctrl^ Ctrl^", 0, 1, 0},
-      {"Shift with Ctrl: the chord, then the latch", 0, 1, 0, 0, 3, "Ctrl Shift Shift^ Ctrl^", 1, 0, 0},
+      {"Shift with Ctrl: the chord, then the latch", 0, 1, 0, 0, 3, "Ctrl Shift Shift^ Ctrl^", 1, 0,
+       0},
       {"first Shift", 0, 0, 0, 11, 3, "Shift+Shift^", 1, 0, 0},
       {"second Shift", 1, 0, 0, 0, 3, "Shift Shift+Shift^ Shift^", 1, 0, 0},
       {"Alt sends and latches", 0, 0, 0, 4, 4, "Alt+Alt^", 0, 0, 1},
@@ -300,9 +308,17 @@ TEST_F(StandardKeyboardTest, PageMenu) {
     int column;
     int page;  // -1: nothing happens
   };
-  const Case cases[] = {{1, PinyinPY3Page}, {2, English2Page}, {3, English1Page}, {4, Pinyin2Page},
-                        {5, StandardKeyboardPage}, {6, Pinyin1Page}, {7, RadicalPage}, {8, KeypadPage},
-                        {0, -1}, {9, -1}, {10, -1}};
+  const Case cases[] = {{1, PinyinPY3Page},
+                        {2, English2Page},
+                        {3, English1Page},
+                        {4, Pinyin2Page},
+                        {5, StandardKeyboardPage},
+                        {6, Pinyin1Page},
+                        {7, RadicalPage},
+                        {8, KeypadPage},
+                        {0, -1},
+                        {9, -1},
+                        {10, -1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
     ShowPage(StandardKeyboardPage);
@@ -321,8 +337,9 @@ TEST_F(StandardKeyboardTest, PageMenu) {
     EXPECT_EQ(frame.KeypadNumFace, c.page == KeypadPage ? 0 : 1);
     if (c.page >= 0) {
       ASSERT_FALSE(host.moves.empty());
-      EXPECT_EQ(host.moves.back(), (Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
-                                         frame.WindowY + frame.WindowHeight}));
+      EXPECT_EQ(host.moves.back(),
+                (Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
+                      frame.WindowY + frame.WindowHeight}));
     }
   }
 }
@@ -335,18 +352,27 @@ TEST_F(StandardKeyboardTest, CtrlStrokes) {
     int ctrlAfter;
   };
   const Case cases[] = {
-      {0, 1, 4, "Ctrl C C^ Ctrl^", 0},          {6, 7, 4, "Ctrl C C^ Ctrl^", 0},
-      {0, 2, 4, "Ctrl V V^ Ctrl^", 0},          {6, 8, 4, "Ctrl V V^ Ctrl^", 0},
-      {0, 0, 3, "Ctrl Shift Shift^ Ctrl^", 0},  {6, 11, 3, "Ctrl Shift Shift^ Ctrl^", 0},
-      {0, 2, 3, "Ctrl X X^ Ctrl^", 0},          {6, 12, 3, "Ctrl X X^ Ctrl^", 0},
-      {0, 1, 3, "Ctrl Z Z^ Ctrl^", 0},          {6, 4, 4, "Ctrl Z Z^ Ctrl^", 0},
-      {0, 1, 2, "Ctrl A A^ Ctrl^", 0},          {6, 5, 4, "Ctrl A A^ Ctrl^", 0},
-      {0, 3, 4, "Ctrl Space Space^ Ctrl^", 0},  {6, 3, 4, "Ctrl Space Space^ Ctrl^", 0},
+      {0, 1, 4, "Ctrl C C^ Ctrl^", 0},
+      {6, 7, 4, "Ctrl C C^ Ctrl^", 0},
+      {0, 2, 4, "Ctrl V V^ Ctrl^", 0},
+      {6, 8, 4, "Ctrl V V^ Ctrl^", 0},
+      {0, 0, 3, "Ctrl Shift Shift^ Ctrl^", 0},
+      {6, 11, 3, "Ctrl Shift Shift^ Ctrl^", 0},
+      {0, 2, 3, "Ctrl X X^ Ctrl^", 0},
+      {6, 12, 3, "Ctrl X X^ Ctrl^", 0},
+      {0, 1, 3, "Ctrl Z Z^ Ctrl^", 0},
+      {6, 4, 4, "Ctrl Z Z^ Ctrl^", 0},
+      {0, 1, 2, "Ctrl A A^ Ctrl^", 0},
+      {6, 5, 4, "Ctrl A A^ Ctrl^", 0},
+      {0, 3, 4, "Ctrl Space Space^ Ctrl^", 0},
+      {6, 3, 4, "Ctrl Space Space^ Ctrl^", 0},
       {6, 1, 3, "Ctrl Z Z^ Ctrl^", 0},  // either side's targets
-      {0, 10, 3, "", 0},                        {0, 6, 4, "Ctrl+Ctrl^", 1},
+      {0, 10, 3, "", 0},
+      {0, 6, 4, "Ctrl+Ctrl^", 1},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "from " << c.fromColumn << " to " << c.column << "," << c.row);
+    SCOPED_TRACE(testing::Message()
+                 << "from " << c.fromColumn << " to " << c.column << "," << c.row);
     frame.CtrlLatch = 0;
     Move(c.fromColumn, 4);
     Press(c.fromColumn, 4);
@@ -442,11 +468,13 @@ TEST(StandardKeyboardText, VirtualKeyText) {
     const char* text;
   };
   const Case cases[] = {
-      {'Q', 0, 0, "q"},  {'Q', 0, 1, "Q"},  {'Q', 1, 0, "Q"},  {'Q', 1, 1, "Q"},  {'1', 0, 0, "1"},
-      {'1', 1, 0, "!"},  {'0', 1, 0, ")"},  {'9', 1, 1, "("},  {0xC0, 0, 0, "`"}, {0xC0, 1, 0, "~"},
-      {0xBD, 1, 0, "_"}, {0xBB, 1, 0, "+"}, {0xDC, 0, 0, "\\"}, {0xDC, 1, 0, "|"}, {0xDB, 1, 0, "{"},
-      {0xDD, 0, 0, "]"}, {0xBA, 1, 0, ":"}, {0xDE, 1, 0, "\""}, {0xBC, 1, 0, "<"}, {0xBE, 0, 0, "."},
-      {0xBF, 1, 0, "?"}, {0x0D, 0, 0, " "}, {0x70, 0, 0, " "},  {0x20, 1, 0, " "},  {FnKeyCode, 0, 0, " "},
+      {'Q', 0, 0, "q"},       {'Q', 0, 1, "Q"},   {'Q', 1, 0, "Q"},  {'Q', 1, 1, "Q"},
+      {'1', 0, 0, "1"},       {'1', 1, 0, "!"},   {'0', 1, 0, ")"},  {'9', 1, 1, "("},
+      {0xC0, 0, 0, "`"},      {0xC0, 1, 0, "~"},  {0xBD, 1, 0, "_"}, {0xBB, 1, 0, "+"},
+      {0xDC, 0, 0, "\\"},     {0xDC, 1, 0, "|"},  {0xDB, 1, 0, "{"}, {0xDD, 0, 0, "]"},
+      {0xBA, 1, 0, ":"},      {0xDE, 1, 0, "\""}, {0xBC, 1, 0, "<"}, {0xBE, 0, 0, "."},
+      {0xBF, 1, 0, "?"},      {0x0D, 0, 0, " "},  {0x70, 0, 0, " "}, {0x20, 1, 0, " "},
+      {FnKeyCode, 0, 0, " "},
   };
   FakeKeyOutput keys;
   FakeWindowHost host;

@@ -45,7 +45,8 @@ class StandardKeyboardPaintTest : public StandardKeyboardTest {
     std::string label;
     if (!f) return label;
     for (const auto& t : canvas.texts) {
-      if (t.x == f->x + 2 && t.y >= f->y && t.y < f->y + f->cy) label += (label.empty() ? "" : "|") + t.text;
+      if (t.x == f->x + 2 && t.y >= f->y && t.y < f->y + f->cy)
+        label += (label.empty() ? "" : "|") + t.text;
     }
     return label;
   }
@@ -93,15 +94,17 @@ TEST_F(StandardKeyboardPaintTest, EachKeyLightsWhereTheHitTestPutsThePointer) {
 TEST_F(StandardKeyboardPaintTest, BaseColoursAndTheFillersAtTheRowEnds) {
   frame.HitColumn = OFF_GRID;
   Paint();
-  EXPECT_EQ(canvas.fills.front(), (FakeCanvas::Fill{0, 0, frame.WindowWidth, 5 * frame.CellHeight, 0xBCBCBC}));
+  EXPECT_EQ(canvas.fills.front(),
+            (FakeCanvas::Fill{0, 0, frame.WindowWidth, 5 * frame.CellHeight, 0xBCBCBC}));
   struct Case {
     int c, r;
     COLORREF fill, text;
   };
-  const Case cases[] = {{0, 0, 0x2E2E2E, 0x808080}, {1, 0, 0x646464, 0xFFFFFF}, {2, 0, 0x808080, 0xFFFFFF},
-                        {13, 0, 0x646464, 0xFFFFFF}, {14, 0, 0x2E2E2E, 0x808080}, {1, 1, 0x808080, 0xFFFFFF},
-                        {12, 2, 0x2E2E2E, 0x808080}, {13, 3, 0x2E2E2E, 0x808080}, {9, 4, 0x2E2E2E, 0x808080},
-                        {11, 4, 0x808080, 0xFFFFFF}};
+  const Case cases[] = {{0, 0, 0x2E2E2E, 0x808080},  {1, 0, 0x646464, 0xFFFFFF},
+                        {2, 0, 0x808080, 0xFFFFFF},  {13, 0, 0x646464, 0xFFFFFF},
+                        {14, 0, 0x2E2E2E, 0x808080}, {1, 1, 0x808080, 0xFFFFFF},
+                        {12, 2, 0x2E2E2E, 0x808080}, {13, 3, 0x2E2E2E, 0x808080},
+                        {9, 4, 0x2E2E2E, 0x808080},  {11, 4, 0x808080, 0xFFFFFF}};
   for (const Case& c : cases) {
     EXPECT_EQ(ColourOf(c.c, c.r), c.fill) << c.c << "," << c.r;
     ASSERT_NE(TextOf(c.c, c.r), nullptr);
@@ -125,13 +128,27 @@ TEST_F(StandardKeyboardPaintTest, LatchesLabelsAndLayers) {
     std::vector<std::pair<std::pair<int, int>, const char*>> labels;
   };
   const Case cases[] = {
-      {"plain", 0, 0, 0, 0, 0, {}, {{{1, 1}, "q"}, {{7, 2}, " j"}, {{2, 0}, "!|1"}, {{13, 0}, "+|="}, {{11, 1}, "{|["}}},
+      {"plain",
+       0,
+       0,
+       0,
+       0,
+       0,
+       {},
+       {{{1, 1}, "q"}, {{7, 2}, " j"}, {{2, 0}, "!|1"}, {{13, 0}, "+|="}, {{11, 1}, "{|["}}},
       {"Shift", 1, 0, 0, 0, 0, {{0, 3}, {11, 3}}, {{{1, 1}, "Q"}, {{7, 3}, "M"}, {{2, 0}, "!|1"}}},
       {"Caps and Shift", 1, 1, 0, 0, 0, {{0, 2}, {0, 3}, {11, 3}}, {{{1, 2}, "A"}}},
       {"Caps", 0, 1, 0, 0, 0, {{0, 2}}, {{{9, 2}, "L"}}},
       {"Ctrl", 0, 0, 1, 0, 0, {{0, 4}, {6, 4}}, {{{1, 1}, "q"}}},
       {"Alt", 0, 0, 0, 1, 0, {{2, 4}, {4, 4}}, {}},
-      {"FN", 0, 0, 0, 0, 1, {{13, 3}}, {{{1, 0}, "F1"}, {{12, 0}, "F12"}, {{13, 0}, "+|="}, {{11, 4}, "PY3"}}},
+      {"FN",
+       0,
+       0,
+       0,
+       0,
+       1,
+       {{13, 3}},
+       {{{1, 0}, "F1"}, {{12, 0}, "F12"}, {{13, 0}, "+|="}, {{11, 4}, "PY3"}}},
   };
   frame.HitColumn = OFF_GRID;
   frame.HitRow = OFF_GRID;
@@ -202,7 +219,17 @@ TEST_F(StandardKeyboardPaintTest, RightCtrlStrokeTargets) {
 }
 
 TEST_F(StandardKeyboardPaintTest, PageMenuWhileAStrokeFromTheSpaceBarIsHeld) {
-  const char* labels[8] = {"PY3", "\xd3\xa2" "2", "\xd3\xa2" "1", "\xc6\xb4" "2", "\xb1\xea", "\xc6\xb4" "1", "\xd0\xce",
+  const char* labels[8] = {"PY3",
+                           "\xd3\xa2"
+                           "2",
+                           "\xd3\xa2"
+                           "1",
+                           "\xc6\xb4"
+                           "2",
+                           "\xb1\xea",
+                           "\xc6\xb4"
+                           "1",
+                           "\xd0\xce",
                            "\xca\xfd"};
   Move(3, 4);
   Press(3, 4);
@@ -216,7 +243,8 @@ TEST_F(StandardKeyboardPaintTest, PageMenuWhileAStrokeFromTheSpaceBarIsHeld) {
     EXPECT_EQ(f->x, c * w + left);
     EXPECT_EQ(f->colour, c % 2 == 1 ? kPopupOdd : kPopupEven);
     bool found = false;
-    for (const auto& t : canvas.texts) found = found || (t.x == f->x + 2 && t.text == labels[c - 1]);
+    for (const auto& t : canvas.texts)
+      found = found || (t.x == f->x + 2 && t.text == labels[c - 1]);
     EXPECT_TRUE(found);
   }
   Move(10, 3);
@@ -228,7 +256,8 @@ TEST_F(StandardKeyboardPaintTest, PageMenuWhileAStrokeFromTheSpaceBarIsHeld) {
   for (auto [c, r] : {std::pair{4, 2}, {4, 4}}) {
     Move(c, r);
     Paint();
-    EXPECT_EQ(FillAt({4 * w + left + 5, 3 * frame.CellHeight + 5})->colour, 0x646464u) << c << "," << r;
+    EXPECT_EQ(FillAt({4 * w + left + 5, 3 * frame.CellHeight + 5})->colour, 0x646464u)
+        << c << "," << r;
   }
 }
 

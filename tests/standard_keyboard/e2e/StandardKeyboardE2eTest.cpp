@@ -24,8 +24,9 @@ class StandardKeyboardE2e : public ::testing::Test {
     keymapBefore = x.Keymap();
     receiver = std::make_unique<Receiver>(x);
     ASSERT_NE(receiver->window(), 0u);
-    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-                                        std::vector<std::string>{"KORVANE_START_PAGE=0"});
+    quenda3 =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                  std::vector<std::string>{"KORVANE_START_PAGE=0"});
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);
@@ -100,7 +101,7 @@ TEST_F(StandardKeyboardE2e, EachRowTypesItsKeysAndTheLatchesLastOneKey) {
     expected += row.text;
     ASSERT_TRUE(receiver->WaitForText(expected, 5s)) << "received: " << receiver->Text();
   }
-  ClickKey(3, 4);  // the space bar, sent at its release
+  ClickKey(3, 4);   // the space bar, sent at its release
   ClickKey(14, 0);  // Backspace takes it again
   ClickKey(3, 4);
   expected += " ";
@@ -131,16 +132,20 @@ TEST_F(StandardKeyboardE2e, EachRowTypesItsKeysAndTheLatchesLastOneKey) {
   EXPECT_TRUE(WaitUntil(
       [&] {
         auto presses = receiver->Presses();
-        auto isKey = [](const std::string& key) { return [key](const std::string& p) { return p.rfind(key, 0) == 0; }; };
+        auto isKey = [](const std::string& key) {
+          return [key](const std::string& p) { return p.rfind(key, 0) == 0; };
+        };
         auto at22 = std::find_if(presses.begin(), presses.end(), isKey(f22));
-        return at22 != presses.end() && std::find_if(at22, presses.end(), isKey(f2)) != presses.end();
+        return at22 != presses.end() &&
+               std::find_if(at22, presses.end(), isKey(f2)) != presses.end();
       },
       5s));
 
   // Nothing is left held, and the spare keycodes are empty again.
   x.MovePointer(640, 5);
   EXPECT_TRUE(WaitUntil([&] { return x.KeysDown().empty(); }, 3s));
-  EXPECT_TRUE(WaitUntil([&] { return x.Keymap() == keymapBefore; }, 3s)) << "the keymap was left changed";
+  EXPECT_TRUE(WaitUntil([&] { return x.Keymap() == keymapBefore; }, 3s))
+      << "the keymap was left changed";
 }
 
 }  // namespace
