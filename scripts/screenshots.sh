@@ -1,33 +1,121 @@
 #!/usr/bin/env bash
-# Makes the README's screenshots (docs/screenshots/) from the built programs
-# on a fresh Xvfb display with openbox. Each part of the README adds a
-# function below and its call at the end.
-# Usage: scripts/screenshots.sh [build dir]    (default: build)
+# Takes the README's screenshots of quenda3's pages and of Pelmora into
+# docs/screenshots/, on a fresh Xvfb display (1280x1024) with openbox. Needs a built tree and
+# ImageMagick's `import`.
+#
+#   scripts/screenshots.sh [build dir]     (default: build)
+#
+# Each shot starts quenda3 on a page (KORVANE_START_PAGE), may hold a stroke
+# with xdotool, and captures the window; Pelmora's shot starts pelmora. A
+# page adds itself with a function shot_<name> and a line in SHOTS below.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-if [ -z "${KORVANE_SCREENSHOTS_ON_DISPLAY:-}" ]; then
-  export KORVANE_SCREENSHOTS_ON_DISPLAY=1
-  exec scripts/with-display.sh "$0" "$@"
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+if [ -z "${KORVANE_SCREENSHOTS_DISPLAY:-}" ]; then
+  export KORVANE_SCREENSHOTS_DISPLAY=1
+  exec "$root/scripts/with-display.sh" "$0" "$build"
 fi
-build="$(realpath "${1:-build}")"
-out=docs/screenshots
+command -v import >/dev/null || { echo "screenshots.sh: ImageMagick's import is missing (apt-get install imagemagick)" >&2; exit 1; }
+command -v xdotool >/dev/null || { echo "screenshots.sh: xdotool is missing" >&2; exit 1; }
+out="$root/docs/screenshots"
 mkdir -p "$out"
+quenda3="$build/quenda3/quenda3"
+[ -x "$quenda3" ] || { echo "screenshots.sh: $quenda3 is not built" >&2; exit 1; }
 
-# wait_for_window <title> [seconds]: the window's id once it is shown.
+# Window frame of quenda3 (FrameDecor): border and caption strip.
+BORDER=4
+CAPTION=31
+pid=""
+wid=""
+
+start_page() {  # page index
+  xdotool mousemove 640 3
+  KORVANE_START_PAGE="$1" "$quenda3" >/dev/null 2>&1 &
+  pid=$!
+  wid="$(xdotool search --sync --pid "$pid" --onlyvisible 2>/dev/null | head -1)"
+  sleep 0.5
+}
+
+stop() {
+  xdotool mouseup 1 2>/dev/null || true
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+# Puts the pointer over client point (x, the middle of row `row` of a grid
+# of `rows` rows). The window moves against the pointer, so the pointer is
+# placed again, relative to the window, until the window stays.
+point_at() {  # x rows row
+  local h ch y
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  h=$((HEIGHT - 2 * BORDER - CAPTION))
+  ch=$((h / $2))
+  y=$((BORDER + CAPTION + $3 * ch + ch / 2))
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove --window "$wid" "$((BORDER + $1))" "$y"
+    sleep 0.1
+  done
+}
+
+# The x of the middle of column `column` of `columns`.
+column_x() {  # columns column
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local cw=$((WIDTH / $1))
+  echo $(($2 * cw + cw / 2))
+}
+
+# Once the pointer has been over the caption, the window follows it a
+# quarter of the screen further right; with the pointer then at the client
+# area's middle the full-width window lies wholly on the screen.
+MIDDLE=640
+visit_caption() {
+  xdotool mousemove --window "$wid" 300 $((BORDER + 10))
+  sleep 0.2
+}
+
+capture() {  # file name
+  sleep 0.3
+  import -window "$wid" "$out/$1"
+  echo "wrote docs/screenshots/$1"
+}
+
+# The x of the middle of key `column` of the standard keyboard's row `row`,
+# from the page's stagger: rows 1 to 3 begin a half, three quarters and one
+# and a quarter key further right; Tab, Caps and the left Shift are wide.
+standard_key_x() {  # column row
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  local w=$((WIDTH / 17))
+  [ "$w" -ge 30 ] && w=$((w - 1))
+  local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)
+  echo $(($1 * w + ${stagger[$2]} + w / 2))
+}
+
+shot_standard_keyboard() {
+  start_page 0
+  visit_caption
+  point_at "$(standard_key_x 0 2)" 5 2; xdotool click 1      # Caps: upper case, Caps lit
+  point_at "$(standard_key_x 3 4)" 5 4; xdotool mousedown 1  # a stroke from the space bar ...
+  point_at $MIDDLE 5 3                                       # ... held over row 3: the page menu
+  capture standard-keyboard.png
+  stop
+  xdotool key Caps_Lock                                      # Caps Lock off again
+}
+
+# wait_for_window <title> <seconds>: the id of the shown window of that title.
 wait_for_window() {
   local id=""
-  for _ in $(seq 1 $((${2:-30} * 10))); do
+  for _ in $(seq 1 $(($2 * 10))); do
     id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
   done
-  echo "screenshots: no window \"$1\"" >&2
+  echo "screenshots.sh: no window \"$1\"" >&2
   return 1
 }
 
-# shot_windows <file> <window id>...: the screen area of the windows with
-# their window manager's frames.
-shot_windows() {
+# capture_frames <file> <window id>...: the screen area of the windows with
+# the window manager's frames around them.
+capture_frames() {
   local file="$1"; shift
   local x0=100000 y0=100000 x1=0 y1=0
   for id in "$@"; do
@@ -47,23 +135,24 @@ shot_windows() {
   (( x0 < 0 )) && x0=0
   (( y0 < 0 )) && y0=0
   import -window root -crop "$((x1 - x0))x$((y1 - y0))+${x0}+${y0}" +repage "$out/$file"
-  echo "screenshots: $out/$file"
+  echo "wrote docs/screenshots/$file"
 }
 
-# Pelmora: the start window and the browser with its start page, first run.
-pelmora() {
-  local config
+# Pelmora on its first run: the start window and the browser on its start page.
+shot_pelmora() {
+  local config pelmora_pid main browser
   config="$(mktemp -d)"
-  XDG_CONFIG_HOME="$config" "$build/quenda3/pelmora" 2>/dev/null &
-  local pid=$!
-  local main browser
-  main="$(wait_for_window "股票与帮助")"
+  xdotool mousemove 1270 1000
+  XDG_CONFIG_HOME="$config" "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora_pid=$!
+  main="$(wait_for_window "股票与帮助" 30)"
   browser="$(wait_for_window "Pelmora 起始页" 60)"
   sleep 1
-  shot_windows pelmora.png "$main" "$browser"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  capture_frames pelmora.png "$main" "$browser"
+  kill "$pelmora_pid" 2>/dev/null || true
+  wait "$pelmora_pid" 2>/dev/null || true
   rm -rf "$config"
 }
 
-pelmora
+SHOTS=(standard_keyboard pelmora)
+for shot in "${SHOTS[@]}"; do "shot_$shot"; done

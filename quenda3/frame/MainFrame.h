@@ -675,6 +675,18 @@ class CMainFrame : public WindowState,
   void StartSystemMonitor();
   bool SystemMonitorMissingReported = false;
 
+  // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
+  // its hit-test, press, release and painter are the hooks above).
+  // VirtualKeyText: the text a key adds to the composed line, one blank for a
+  // key without a character; Backspace and Esc edit the Composition.
+  void VirtualKeyText(uint16_t key, CString& text);
+  // The Composition, without control bytes and with a blank after it, as the
+  // typed line of the sixth row.
+  void ShowComposedLine();
+  // A release on a cell of the page menu: the page, its extra state, the
+  // cells of the new page and the window at its home position.
+  void SwitchPageFromMenu(int page);
+
   // ---------------------------------------------------------------------
   // The platform.
   KeyOutput& Keys;
