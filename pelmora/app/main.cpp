@@ -19,6 +19,7 @@
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
 #include "pelmora/app/MainView.h"
+#include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
 
 namespace {
@@ -45,6 +46,21 @@ void UseSoftwareRendering() {
   }
   setenv("QT_QUICK_BACKEND", "software", 0);
 }
+
+// Until the shape-code pad is part of the program, the toolbar's pad key
+// says so and opens the pinyin pad, the stroke pad there is.
+class PinyinOnlyPads : public korvane::pelmora::Pads {
+ public:
+  explicit PinyinOnlyPads(korvane::pelmora::PinyinPadHost& pinyin) : pinyin_(pinyin) {}
+  void ShowShapeCodePad() override {
+    absent_.ShowShapeCodePad();
+    pinyin_.Show();
+  }
+
+ private:
+  korvane::pelmora::AbsentPads absent_;
+  korvane::pelmora::PinyinPadHost& pinyin_;
+};
 
 class Windows : public korvane::pelmora::StartupWindows {
  public:
@@ -80,9 +96,15 @@ int main(int argc, char** argv) {
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;
-  korvane::pelmora::AbsentPads pads;
   korvane::pelmora::LoadedForms forms;
+  korvane::pelmora::AbsentShapeCodePad shapeCodePad;
+  korvane::pelmora::PinyinPadHost pinyinPad(desktop, shapeCodePad, forms);
+  PinyinOnlyPads pads(pinyinPad);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
+  // KORVANE_PELMORA_PAD=pinyin opens the pinyin pad at start (tests and
+  // screenshots reach it so).
+  if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "pinyin")
+    pinyinPad.Show();
   return application.exec();
 }
