@@ -13,6 +13,9 @@ PACKAGES=(
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool imagemagick
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
+  # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
+  # pinyin engine, its Qt 6 input-context plugin)
+  fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
