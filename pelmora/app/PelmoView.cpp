@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::pelmora {
@@ -30,8 +31,9 @@ QColor Colour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallb
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-// Fonts at their point size for 96 dots per inch, the scale of the layout.
-QFont LabelFontOf(LabelFont font, const QFont& base) {
+// Fonts at their point size for 96 dots per inch, the scale of the layout;
+// the default font no taller than its label.
+QFont LabelFontOf(LabelFont font, const QFont& base, int labelHeight) {
   QFont f = base;
   switch (font) {
     case LabelFont::Fixedsys:
@@ -46,7 +48,7 @@ QFont LabelFontOf(LabelFont font, const QFont& base) {
       f.setPixelSize(16);
       break;
     case LabelFont::Default:
-      f.setPixelSize(12);
+      f.setPixelSize(std::clamp(labelHeight, 8, 11));
       break;
   }
   return f;
@@ -163,7 +165,7 @@ void PelmoView::paintEvent(QPaintEvent*) {
     QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
     if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
     if (l.caption.empty()) continue;
-    p.setFont(LabelFontOf(l.font, font()));
+    p.setFont(LabelFontOf(l.font, font(), r.height()));
     p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
     p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Q(l.caption));
   }
