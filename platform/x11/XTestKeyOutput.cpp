@@ -279,12 +279,16 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
-bool XTestKeyOutput::ShiftKeyDown() {
+bool XTestKeyOutput::ShiftKeyDown() { return ModifierDown(ShiftMask); }
+
+bool XTestKeyOutput::ControlKeyDown() { return ModifierDown(ControlMask); }
+
+bool XTestKeyOutput::ModifierDown(unsigned mask) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   XkbStateRec state;
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.base_mods & ShiftMask) != 0;
+  return (state.base_mods & mask) != 0;
 }
 
 void XTestKeyOutput::RestoreSpares() {
