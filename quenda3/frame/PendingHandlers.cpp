@@ -75,22 +75,15 @@ bool OnTenColumnZoomKey(const CMainFrame& frame) {
 }  // namespace
 
 void CMainFrame::StartPinyinTenColumnStroke(unsigned, Point) {}
-void CMainFrame::StartPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::StartEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::StartEnglish1Stroke(unsigned, Point) {}
 
 void CMainFrame::PickTenColumnLabel(unsigned, Point) {
   if (OnTenColumnZoomKey(*this)) PressedLabel = "Zoom";
 }
 
-void CMainFrame::PickPinyin2Label(unsigned, Point) {}
-void CMainFrame::PickEnglish2Label(unsigned, Point) {}
 void CMainFrame::TrackPinyinStroke(unsigned, Point) {}
 void CMainFrame::TrackEnglish1Stroke(unsigned, Point) {}
-void CMainFrame::TrackPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::ReleasePinyinLetter(unsigned, Point) {}
-void CMainFrame::ReleaseEnglish2Letter(unsigned, Point) {}
 void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
 
 void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
@@ -102,12 +95,7 @@ void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
   }
 }
 
-void CMainFrame::OnPinyin2ButtonUp() {}
-void CMainFrame::OnEnglish2ButtonUp() {}
-
 void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
 }  // namespace korvane
