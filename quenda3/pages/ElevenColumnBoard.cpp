@@ -78,10 +78,25 @@ const CString* FinalOrConsonant(const LetterCase (&finals)[2][6], const Consonan
   return NonEmpty(upper ? cell->upper : cell->lower);
 }
 
-// A code found at an offset from the anchor column: first offset and codes.
-char CodeAtOffset(int column, int a, int firstOffset, std::string_view codes) {
-  int d = column - a - firstOffset;
-  if (d < 0 || d >= static_cast<int>(codes.size())) return 0;
+// The codes that strokes record on a board: the finals rows 0, 1 and 4 from
+// an offset to the anchor column on, the consonant rows 2 and 3 fixed.
+struct BoardCodes {
+  int firstOffset[3];
+  std::string_view finals[3];
+  const std::string_view (&consonants)[2];
+};
+const BoardCodes kPinyin2Codes{{-2, -3, -2}, {"GoNGVo", "NeuaieN", "Hiuoaie"}, kPinyin2Consonants};
+const BoardCodes kEnglish2Codes{{-2, -2, -2}, {"erngr", "oaeiuo", "uiaoe"}, kEnglish2Consonants};
+
+char CodeOnBoard(const BoardCodes& board, int column, int row, int a) {
+  if (row == 2 || row == 3) {
+    return (column >= 0 && column < kColumns) ? board.consonants[row - 2][column] : '0';
+  }
+  int finalsRow = row == 0 ? 0 : row == 1 ? 1 : row == 4 ? 2 : -1;
+  if (finalsRow < 0) return '0';
+  int d = column - a - board.firstOffset[finalsRow];
+  std::string_view codes = board.finals[finalsRow];
+  if (d < 0 || d >= static_cast<int>(codes.size())) return '0';
   return codes[d];
 }
 
@@ -111,35 +126,9 @@ const CString* English2StartLetter(int column, int row, int symbolFace, bool upp
   return FinalOrConsonant(kEnglish2Finals, kEnglish2StartConsonants, column, row, symbolFace, upper);
 }
 
-char Pinyin2CodeAt(int column, int row, int a) {
-  char code = 0;
-  switch (row) {
-    case 0: code = CodeAtOffset(column, a, -2, "GoNGVo"); break;
-    case 1: code = CodeAtOffset(column, a, -3, "NeuaieN"); break;
-    case 2:
-    case 3:
-      if (column >= 0 && column < kColumns) code = kPinyin2Consonants[row - 2][column];
-      break;
-    case 4: code = CodeAtOffset(column, a, -2, "Hiuoaie"); break;
-    default: break;
-  }
-  return code == 0 ? '0' : code;
-}
+char Pinyin2CodeAt(int column, int row, int a) { return CodeOnBoard(kPinyin2Codes, column, row, a); }
 
-char English2LetterAt(int column, int row, int a) {
-  char letter = 0;
-  switch (row) {
-    case 0: letter = CodeAtOffset(column, a, -2, "erngr"); break;
-    case 1: letter = CodeAtOffset(column, a, -2, "oaeiuo"); break;
-    case 2:
-    case 3:
-      if (column >= 0 && column < kColumns) letter = kEnglish2Consonants[row - 2][column];
-      break;
-    case 4: letter = CodeAtOffset(column, a, -2, "uiaoe"); break;
-    default: break;
-  }
-  return letter == '0' ? 0 : letter;
-}
+char English2CodeAt(int column, int row, int a) { return CodeOnBoard(kEnglish2Codes, column, row, a); }
 
 bool Pinyin2Arms(int column, int row) {
   if (column < 0 || column >= kColumns) return false;

@@ -33,8 +33,8 @@ const CString* Pinyin2StartValue(int column, int row, int symbolFace, bool upper
 char Pinyin2CodeAt(int column, int row, int a);
 
 // Page 英2: the letter of the cell under the letter map with anchor column a,
-// or 0 when it has none.
-char English2LetterAt(int column, int row, int a);
+// or '0' when it has none.
+char English2CodeAt(int column, int row, int a);
 // Page 英2: the start letter of a press cell (finals of rows 0-1 on the letter
 // face only, at the home anchor column 4), upper case when upper; null when
 // the cell has none.

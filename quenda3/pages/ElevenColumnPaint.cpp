@@ -221,7 +221,7 @@ void ElevenColumnPainter::PaintKeys() {
         label = "Shift";
         arial = false;
       } else {
-        char letter = english_ ? eleven::English2LetterAt(c, r, 0) : eleven::Pinyin2CodeAt(c, r, 0);
+        char letter = english_ ? eleven::English2CodeAt(c, r, 0) : eleven::Pinyin2CodeAt(c, r, 0);
         label = CaseOf(CString(1, letter), upper_);
       }
       if (ctrlPopup) {

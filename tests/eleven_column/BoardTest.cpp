@@ -81,8 +81,8 @@ std::string PinyinRow(int row, int a) {
 std::string EnglishRow(int row, int a) {
   std::string s;
   for (int c = -1; c <= 11; ++c) {
-    char letter = English2LetterAt(c, row, a);
-    s += letter == 0 ? '.' : letter;
+    char letter = English2CodeAt(c, row, a);
+    s += letter == '0' ? '.' : letter;
   }
   return s;
 }

@@ -197,9 +197,15 @@ TEST_P(KeyActionTest, PageMenuSwitchesPages) {
     EXPECT_EQ(g.Trace(), "");
     uint16_t expected = (GetParam() == Pinyin2Page && c.page == PinyinPY3Page) ? 0 : PageSwitchKeyCode;
     EXPECT_EQ(g.frame.KeyHistory[1], expected) << c.column;
-    if (c.page == English1Page) EXPECT_EQ(g.frame.ReturnToEnglish1, 1);
-    if (c.page == Pinyin1Page) EXPECT_EQ(g.frame.ReturnToPinyin1, 0);
-    if (c.page == KeypadPage) EXPECT_EQ(g.frame.KeypadNumFace, 0);
+    if (c.page == English1Page) {
+      EXPECT_EQ(g.frame.ReturnToEnglish1, 1);
+    }
+    if (c.page == Pinyin1Page) {
+      EXPECT_EQ(g.frame.ReturnToPinyin1, 0);
+    }
+    if (c.page == KeypadPage) {
+      EXPECT_EQ(g.frame.KeypadNumFace, 0);
+    }
   }
   // Past the menu the anchor column is put back and the page stays.
   f.Press(3, 4);
@@ -266,24 +272,16 @@ INSTANTIATE_TEST_SUITE_P(Pages, KeyActionTest, ::testing::Values(Pinyin2Page, En
 
 // What differs between the pages.
 
-TEST(Pinyin2KeysTest, EscEmptiesOnlyTheComposition) {
-  ElevenColumnFixture f(Pinyin2Page);
-  f.frame.SymbolFace = 1;
-  f.frame.Composition = "ni";
-  f.frame.PickedParts = {"x"};
-  f.Tap(0, 0);
-  EXPECT_EQ(f.frame.Composition, "");
-  EXPECT_EQ(f.frame.PickedParts.size(), 1u);
-}
-
-TEST(English2KeysTest, EscResetsTheComposition) {
-  ElevenColumnFixture f(English2Page);
-  f.frame.SymbolFace = 1;
-  f.frame.Composition = "ni";
-  f.frame.PickedParts = {"x"};
-  f.Tap(0, 0);
-  EXPECT_EQ(f.frame.Composition, "");
-  EXPECT_TRUE(f.frame.PickedParts.empty());
+TEST(ElevenColumnKeysTest, EscEmptiesTheCompositionAndOnPage6OnlyThat) {
+  for (int page : {Pinyin2Page, English2Page}) {
+    ElevenColumnFixture f(page);
+    f.frame.SymbolFace = 1;
+    f.frame.Composition = "ni";
+    f.frame.PickedParts = {"x"};
+    f.Tap(0, 0);
+    EXPECT_EQ(f.frame.Composition, "") << page;
+    EXPECT_EQ(f.frame.PickedParts.size(), page == Pinyin2Page ? 1u : 0u) << page;
+  }
 }
 
 TEST(Pinyin2KeysTest, UeRFinalTappedTypesV) {

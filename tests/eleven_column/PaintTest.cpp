@@ -107,7 +107,9 @@ TEST_P(ElevenColumnPaintTest, HeldLetterStrokeShowsTheOverlayAtTheClampedAnchor)
   EXPECT_EQ(FillAt(dc, 1, 4), kFinalsHighlight);  // the overlay cell under the pointer
   EXPECT_EQ(m.AnchorCell.column, 0);              // painting moved nothing
   // The resting labels are gone: (6,0) is no overlay cell at anchor 2 on page 英2.
-  if (english) EXPECT_EQ(LabelAt(dc, 6, 0), "(none)");
+  if (english) {
+    EXPECT_EQ(LabelAt(dc, 6, 0), "(none)");
+  }
 }
 
 TEST_P(ElevenColumnPaintTest, UpperCaseLabels) {
@@ -115,7 +117,9 @@ TEST_P(ElevenColumnPaintTest, UpperCaseLabels) {
   FakeCanvas dc = Paint();
   EXPECT_EQ(LabelAt(dc, 3, 2), "D");
   EXPECT_EQ(LabelAt(dc, 2, 0), english ? "E" : "NG");
-  if (!english) EXPECT_EQ(LabelAt(dc, 6, 0), eleven::kFinalUeR);
+  if (!english) {
+    EXPECT_EQ(LabelAt(dc, 6, 0), eleven::kFinalUeR);
+  }
   EXPECT_EQ(FillAt(dc, 0, 2), 0x2E2E2Eu);  // Caps Lock does not mark Shift
   m.CapsState = 0;
   m.ShiftLatch = 1;
@@ -220,10 +224,11 @@ TEST_P(ElevenColumnPaintTest, PopUpHighlights) {
   EXPECT_EQ(FillAt(dc, 6, 3), 0x808000u);
 }
 
-TEST_P(ElevenColumnPaintTest, CandidateBarCoversRowZeroOnPinyin2) {
-  if (english) GTEST_SKIP() << "page 英2 has the word bar";
-  m.CandidateBar = {"\xc4\xe3\t9 "};
-  FakeCanvas dc = Paint();
+TEST(Pinyin2PaintTest, CandidateBarCoversRowZero) {
+  ElevenColumnFixture f(Pinyin2Page);
+  f.frame.CandidateBar = {"\xc4\xe3\t9 "};
+  FakeCanvas dc(f.frame.WindowWidth, f.frame.WindowHeight);
+  f.frame.OnEraseBkgnd(dc);
   bool barText = false;
   for (const auto& t : dc.texts) barText = barText || t.text.find("\xc4\xe3") != std::string::npos;
   EXPECT_TRUE(barText);
