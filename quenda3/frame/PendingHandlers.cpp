@@ -62,7 +62,8 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
 // ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
 // at (A - 3, 0) and (A + 7, 0), A the anchor column, labelled at the press and
-// acting when released on either of its cells.
+// acting when released on either of its cells; and of their page menu, a
+// stroke from Space (8,4) to 拼2 (8,5) or 英2 (9,4).
 
 namespace {
 
@@ -78,6 +79,7 @@ void CMainFrame::StartEnglish1Stroke(unsigned, Point) {}
 
 void CMainFrame::PickTenColumnLabel(unsigned, Point) {
   if (OnTenColumnZoomKey(*this)) PressedLabel = "Zoom";
+  if (HitColumn == 8 && HitRow == 4) PressedLabel = "Space";
 }
 
 void CMainFrame::TrackPinyinStroke(unsigned, Point) {}
@@ -91,6 +93,13 @@ void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
   if (PressedLabel == "Zoom" && OnTenColumnZoomKey(*this)) {
     CurrentKey = ZoomKeyCode;
     CycleWindowSize();
+  }
+  bool toPinyin2 = HitColumn == 8 && HitRow == 5;
+  bool toEnglish2 = HitColumn == 9 && HitRow == 4;
+  if (PressedLabel == "Space" && (toPinyin2 || toEnglish2)) {
+    CurrentKey = PageSwitchKeyCode;
+    SetPage(toPinyin2 ? Pinyin2Page : English2Page);
+    Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
   }
 }
 
