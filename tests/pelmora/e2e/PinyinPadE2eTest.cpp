@@ -167,7 +167,7 @@ TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "ni"; }, 5s)) << x.Title(w);
   // h, up to a, then to o: "hao".
   pad.at = x.GeometryOf(w);
-  Stroke(pad, 1, {3400, 1000}, {{3500, 650, 7}, {3000, 200, 6}});
+  Stroke(pad, 1, {3400, 1000}, {{3500, 650, 10}, {3000, 200, 6}});
   EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "nihao"; }, 5s)) << x.Title(w);
   // A right press on the vowel block types "1": the first candidate.
   pad.at = x.GeometryOf(w);
