@@ -186,6 +186,11 @@ bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(kInputMethodSettle, this, [this] {
         if (text1_->hasFocus()) Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); });
       });
+      for (int later : {4 * kInputMethodSettle, 10 * kInputMethodSettle}) {
+        QTimer::singleShot(later, this, [this] {
+          if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
+        });
+      }
     }
     else if (event->type() == QEvent::FocusOut)
       Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });
