@@ -2,7 +2,8 @@
 # Screenshots of quenda3's pages for the README: starts quenda3 on a fresh
 # Xvfb display beside the receiving test program, writes with real pointer
 # strokes, switches pages through the page menu and saves the window as
-# docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png.
+# docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png and
+# its pinyin pad as pinyin-pad.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
 #
@@ -255,13 +256,13 @@ shot_pinyin_pad() {
     fcitx_pid=$!
     sleep 2
   else
-    echo "screenshots.sh: fcitx5 is missing; the pinyin pad is shown without it" >&2
+    echo "screenshots: fcitx5 is missing; the pinyin pad is shown without it" >&2
   fi
   xdotool mousemove 1270 1000
   XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=pinyin QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
     "$build/quenda3/pelmora" >/dev/null 2>&1 &
   pelmora_pid=$!
-  pad="$(wait_for_window "Korvane 拼音板 · 笔划设计 Korvane" 60)"
+  pad="$(wait_titled "Korvane 拼音板 · 笔划设计 Korvane" 60)"
   sleep 1.5
   # Client twips to screen pixels: 15 to a pixel; while a stroke is held the
   # window slides, so the pointer goes half the way.
