@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -119,7 +119,7 @@ bool IsVowelText(std::string_view s) {
 
 }  // namespace
 
-void CMainFrame::ToLibraryKey(CString& key, CString& rest) {
+void ToLibraryKey(CString& key, CString& rest) {
   RewriteWhole(key, kKeyWhole);
 
   if (RewriteWhole(rest, kRestWhole) || Len(rest) < 2) return;
@@ -127,24 +127,24 @@ void CMainFrame::ToLibraryKey(CString& key, CString& rest) {
   RewriteTrailing(rest, kRestTrailing);
 }
 
-void CMainFrame::FromLibraryKey(CString& piece) { RewriteWhole(piece, kFromKey); }
+void FromLibraryKey(CString& piece) { RewriteWhole(piece, kFromKey); }
 
-void CMainFrame::CompactSyllable(CString& syllable) {
+void CompactSyllable(CString& syllable) {
   if (Len(syllable) < 2) return;
   RewriteLeading(syllable, kCompactLeading);
   if (Len(syllable) >= 2) RewriteTrailing(syllable, kCompactTrailing);
 }
 
-void CMainFrame::ExpandKeyCodes(CString& piece) {
+void ExpandKeyCodes(CString& piece) {
   if (piece.size() != 1 && piece.size() != 2) return;
   CString out;
   for (char c : piece) AppendExpanded(out, c);
   piece.swap(out);
 }
 
-int CMainFrame::IsVowelLetter(const CString& letter) { return IsVowelText(letter) ? 1 : 0; }
+int IsVowelLetter(const CString& letter) { return IsVowelText(letter) ? 1 : 0; }
 
-int CMainFrame::IsConsonantLetter(const CString& letter) {
+int IsConsonantLetter(const CString& letter) {
   if (letter.empty() || IsVowelText(letter)) return 0;
   // Byte-wise string order, as the character traits compare (unsigned).
   bool lower = letter.compare("a") >= 0 && letter.compare("z") <= 0;
@@ -152,4 +152,4 @@ int CMainFrame::IsConsonantLetter(const CString& letter) {
   return (lower || upper) ? 1 : 0;
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/SegmentReduction.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -29,14 +29,14 @@ char LowerOf(char upper) { return static_cast<char>(upper - 'A' + 'a'); }
 
 }  // namespace
 
-void CMainFrame::FindMarkPositions(const CString& segment, CUIntArray& positions) {
+void FindMarkPositions(const CString& segment, CUIntArray& positions) {
   positions.clear();
   for (size_t i = 0; i < segment.size(); ++i) {
     if (IsMark(segment[i])) positions.push_back(static_cast<unsigned>(i));
   }
 }
 
-void CMainFrame::CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
+void CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
   letters.clear();
   count = 0;
   for (size_t i = 0; i < segment.size(); ++i) {
@@ -47,7 +47,7 @@ void CMainFrame::CollectMarkedLetters(const CString& segment, CString& letters, 
   if (count == 0) letters = segment;
 }
 
-bool CMainFrame::FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
+bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
   for (size_t i = 1; i < segment.size(); ++i) {
     if (!IsMark(segment[i])) continue;
     char c = segment[i - 1];
@@ -60,14 +60,14 @@ bool CMainFrame::FirstMarkedRetroflex(const CString& segment, char& letter, int&
   return false;
 }
 
-bool CMainFrame::LastMarkedLetter(const CString& segment, char& letter, int& letterPos) {
+bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos) {
   if (segment.size() < 2 || !IsMark(segment.back())) return false;
   letterPos = Len(segment) - 2;
   letter = segment[static_cast<size_t>(letterPos)];
   return true;
 }
 
-bool CMainFrame::KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos) {
+bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos) {
   kept.clear();
   markPos = LastMarkPosition(segment);
   if (markPos < 0) return false;
@@ -75,7 +75,7 @@ bool CMainFrame::KeepPairsToLastMark(const CString& segment, CString& kept, int&
   return true;
 }
 
-void CMainFrame::ReduceSegment(CString& segment) {
+void ReduceSegment(CString& segment) {
   if (segment.size() < 2) return;
   if (segment.size() == 2) {
     segment.resize(1);
@@ -87,7 +87,7 @@ void CMainFrame::ReduceSegment(CString& segment) {
   segment.swap(kept);
 }
 
-void CMainFrame::ReduceInitialSegment(CString& segment) {
+void ReduceInitialSegment(CString& segment) {
   if (LastMarkPosition(segment) < 0) return;  // the empty segment too
   if (segment.size() == 2) {
     segment.resize(1);
@@ -130,4 +130,4 @@ void CMainFrame::ReduceInitialSegment(CString& segment) {
   segment.swap(reduced);
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin
