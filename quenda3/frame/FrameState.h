@@ -15,6 +15,9 @@ using CString = std::string;               // GBK bytes
 using CStringArray = std::vector<std::string>;
 using CUIntArray = std::vector<unsigned>;
 
+// The twelve syllable strings of a composition.
+using SyllableStrings = CString[12];
+
 // Hit-test result for a point outside the searched key grid.
 inline constexpr int OFF_GRID = -11;
 

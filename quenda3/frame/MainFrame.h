@@ -13,8 +13,11 @@
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
 #include "quenda3/frame/FrameState.h"
+#include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
+
+struct ChineseLibrarySet;  // ChineseLibraries.h
 
 class CMainFrame : public WindowState,
                    public PointerState,
@@ -288,12 +291,11 @@ class CMainFrame : public WindowState,
   // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
   // points it at the linked libraries, tests at fakes. Null: no library
   // answers, so a syllable gets its common characters and no word is found.
-  struct ChineseLibrarySet;
+  using ChineseLibrarySet = korvane::ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
 
 
-  // The twelve syllable strings of a composition.
-  using SyllableStrings = CString[12];
+  using SyllableStrings = korvane::SyllableStrings;
 
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
@@ -344,18 +346,10 @@ class CMainFrame : public WindowState,
   // Candidate records, weight letters and sorting (CandidateRecords.cpp).
   void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
                             CString& weight, int& tabPosition);
-  void WeightValue(CString& weight);
   void SortByWeight(CStringArray& entries);
 
   // What the two lookups share (LookupSteps.cpp).
-  struct UnpackedRecord {
-    CString head;      // spelled HeadCode
-    CString tail;      // spelled key tail
-    CString readings;  // readings of the inner characters, each followed by '-'
-    CString word;
-    CString weight;
-    CString pinyin;    // RecordPinyin
-  };
+  using UnpackedRecord = lookup::UnpackedRecord;
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);

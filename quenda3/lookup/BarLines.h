@@ -24,6 +24,11 @@ int NextLineIndex(int shown, int count);
 // so a missing press (-1) lies right of every column.
 int ReleaseDirection(int column, int pressColumn);
 
+// The blank-separated part of line `line` under byte position `byte`, with
+// its leading blank; empty when there is none.
+std::string PickBarItem(int byte, const std::vector<std::string>& lines, int line);
+int ItemIndexAtByte(int byte, const std::vector<std::string>& parts);
+
 // The text without blanks at either end.
 std::string TrimBlanks(const std::string& text);
 

@@ -122,7 +122,9 @@ void CMainFrame::NextCandidateLine() {
   CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
 }
 
-CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
+namespace bars {
+
+CString PickBarItem(int byte, const CStringArray& lines, int line) {
   if (line < 0 || line >= static_cast<int>(lines.size())) return {};
   const CString& text = lines[line];
   if (text == ">") return {};
@@ -138,7 +140,7 @@ CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
   return index < 0 ? CString() : parts[index];
 }
 
-int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
+int ItemIndexAtByte(int byte, const CStringArray& parts) {
   int end = 0;
   for (int j = 0; j < static_cast<int>(parts.size()); ++j) {
     int start = end;
@@ -147,5 +149,7 @@ int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
   }
   return -1;
 }
+
+}  // namespace bars
 
 }  // namespace korvane

@@ -7,6 +7,9 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PinyinBuilder.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/stroke/SegmentReduction.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -155,19 +158,23 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   return strokeText;
 }
 
-void CMainFrame::ReduceMarkedPiece(CString piece, CString& strokeText) {
+namespace lookup {
+
+void ReduceMarkedPiece(CString piece, CString& strokeText) {
   if (FindOneOf(Mid(piece, 1), "$^*#") < 0) return;  // unmarked (or empty)
   const CString first = Left(piece, 1);
   if (IsFinalCodeLetter(first)) {
-    ReduceSegment(piece);
+    pinyin::ReduceSegment(piece);
     if (!piece.empty()) strokeText += piece + '-';
   } else if (IsInitialLetter(first)) {
-    ReduceInitialSegment(piece);
+    pinyin::ReduceInitialSegment(piece);
     if (piece.empty()) return;
     if (IsInitialLetter(Right(strokeText, 1))) strokeText += '-';
     strokeText += piece;
   }
 }
+
+}  // namespace lookup
 
 void CMainFrame::JoinStrokeText(CString strokeText) {
   TrimChar(strokeText, '-');

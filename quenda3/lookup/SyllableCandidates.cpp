@@ -5,6 +5,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/SyllableCandidates.h"
 
 namespace korvane {
 
@@ -164,7 +165,9 @@ constexpr CommonRow kCommonChars[] = {
 
 }  // namespace
 
-void CMainFrame::CommonCharsForInitial(const CString& code, CString& characters) {
+namespace lookup {
+
+void CommonCharsForInitial(const CString& code, CString& characters) {
   const CString first = Left(code, 1);
   for (const CommonRow& row : kCommonChars) {
     if (row.key.empty() || (!first.empty() && first == row.key)) {
@@ -173,6 +176,8 @@ void CMainFrame::CommonCharsForInitial(const CString& code, CString& characters)
     }
   }
 }
+
+}  // namespace lookup
 
 void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& last,
                                           CStringArray& records, CStringArray& result,

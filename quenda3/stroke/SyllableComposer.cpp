@@ -205,7 +205,8 @@ void ComposeSyllables(CString& syllable) {
     Replace(syllable, "v", to);
     Replace(syllable, "V", to);
   }
-  Replace(syllable, "wuo", "wo");
+  // No "wuo" comes out: the o group has no uo after w and the fallback keeps
+  // only the last letter, so "wo" needs no rewrite.
 }
 
 }  // namespace korvane::pinyin

@@ -11,6 +11,9 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+#include "quenda3/lookup/EnglishLookup.h"
+#include "quenda3/lookup/PhraseContinuation.h"
 
 namespace korvane::test {
 

@@ -11,6 +11,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
 #include "tests/stroke/FuzzInput.h"
 
 namespace korvane {
@@ -84,7 +85,7 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
   // A part picked is a piece of its line.
   int line = Index(in);
   int byte = Index(in);
-  CString part = f.PickBarItem(byte, f.CandidateBar, line);
+  CString part = bars::PickBarItem(byte, f.CandidateBar, line);
   if (!part.empty()) FUZZ_REQUIRE(f.CandidateBar[line].find(part) != std::string::npos);
   f.PaintCandidateBar(dc);
   f.PaintWordBar(dc);

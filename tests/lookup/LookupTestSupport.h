@@ -8,6 +8,13 @@
 #include <vector>
 
 #include "platform/Gbk.h"
+#include "quenda3/lookup/CandidateRecords.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/MatchFilters.h"
+#include "quenda3/lookup/PathToCodeRules.h"
+#include "quenda3/lookup/SyllableCandidates.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/lookup/WordCandidates.h"
 #include "tests/lookup/FakeLibraries.h"
 #include "tests/lookup/LookUp.h"
 #include "tests/stroke/StrokeTestSupport.h"
