@@ -9,9 +9,6 @@ namespace korvane {
 
 namespace {
 
-constexpr COLORREF kBarBackground = 0xFFFFFF;
-constexpr COLORREF kBarText = 0x808000;
-
 // The word of a candidate item: the text before its last TAB.
 CString ItemWord(const CString& item) {
   int tab = ReverseFind(item, '\t');
@@ -28,7 +25,8 @@ void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lin
   bars::PackLines(words, lines, limit, false);
 }
 
-void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(kBarBackground, kBarText, dc, CandidateBar); }
+void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
+                   CandidateBar); }
 
 int CMainFrame::ShownCandidateLine() const {
   if (CandidateBar.empty()) return -1;
@@ -56,8 +54,7 @@ void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc
 }
 
 int CMainFrame::CandidateBarPressByte(int fineColumn) {
-  if (CandidateBarPressRow != 0 || HitRow != 0) return -1;
-  return static_cast<int>(static_cast<unsigned>(fineColumn) / 2);
+  return bars::PressByte(CandidateBarPressRow == 0 && HitRow == 0, fineColumn, 2);
 }
 
 void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {

@@ -10,6 +10,7 @@
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/CompactLetters.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -67,8 +68,7 @@ void UnpackRecord(const CString& record, UnpackedRecord& out) {
 }
 
 void SpellFilterCode(CString& code) {
-  lookup_text::ReplaceInOrder(
-      code, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"H", "h"}, {"G", "ng"}, {"N", "n"}, {"-", ""}});
+  pinyin::SpellCompactLetters(code, {pinyin::kSpellBareH, pinyin::kDropDash});
 }
 
 void AppendEntry(const UnpackedRecord& r, CStringArray& result) {

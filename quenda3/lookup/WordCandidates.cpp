@@ -6,6 +6,7 @@
 #include "quenda3/lookup/WordCandidates.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/CompactLetters.h"
 
 namespace korvane {
 
@@ -16,8 +17,8 @@ using lookup_text::TrimChar;
 
 // MarkerLetters with its compact letters spelled out.
 CString SpellMarkers(CString markers) {
-  lookup_text::ReplaceInOrder(markers, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
-                                        {"H", "h"}, {"eV", "er"}, {"V", "u"}});
+  pinyin::SpellCompactLetters(markers,
+                              {pinyin::kSpellBareH, pinyin::kSpellErFinal, pinyin::kSpellUmlautU});
   return markers;
 }
 
