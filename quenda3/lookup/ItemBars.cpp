@@ -12,10 +12,6 @@ namespace {
 
 int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 
-bool SameLetterIgnoringCase(char a, char b) {
-  return LowerAscii(a) == LowerAscii(b);
-}
-
 }  // namespace
 
 void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) {
@@ -181,7 +177,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
   if (!word.empty()) {
     word = bars::TrimBlanks(word);
     // A one-letter word comes from the list of its letter twice.
-    if (Len(word) == 2 && SameLetterIgnoringCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
+    if (Len(word) == 2 && SameIgnoringAsciiCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
       word = Left(word, 1);
     }
     if (ShiftLatch == 1) {

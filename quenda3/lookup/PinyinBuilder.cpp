@@ -19,13 +19,10 @@ namespace {
 using lookup_text::SortsAsLetter;
 using lookup_text::TrimChar;
 
-constexpr int kPinyinPage3 = 5;  // PY3
 constexpr size_t kMarkPos = 1;   // a run's mark stands after its letter
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void UpperAll(CString& s) {
-  for (char& c : s) c = Upper(c);
+  for (char& c : s) c = UpperAscii(c);
 }
 
 void LowerVowels(CString& s) {
@@ -62,7 +59,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     PickedParts.clear();
   }
 
-  if (PageFlags[kPinyinPage3] == 1) {
+  if (IsPage(PinyinPY3Page)) {
     CString letters = Composition;
     ExpandPinyin(letters);
     Replace(letters, "-", "");
@@ -125,7 +122,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     const int kinds = int{vertical} + int{horizontal} + int{corner};
     if (kinds > 0) {
       r[kMarkPos] = kinds > 1 ? '$' : vertical ? '^' : horizontal ? '*' : '#';
-      if (IsLowerVowel(Left(r, 1))) r[0] = Upper(r[0]);
+      if (IsLowerVowel(Left(r, 1))) r[0] = UpperAscii(r[0]);
     }
 
     r.resize(2);

@@ -9,8 +9,6 @@ namespace {
 
 bool IsTurnMark(char c) { return c == '^' || c == '*' || c == '#'; }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
 int IsCodePending(const CString& startKey, const CString& code) {

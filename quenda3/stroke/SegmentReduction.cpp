@@ -24,8 +24,6 @@ int LastMarkPosition(const CString& s) {
 }
 
 // c, s, z and their retroflex initials C, S, Z.
-char UpperOf(char lower) { return static_cast<char>(lower - 'a' + 'A'); }
-char LowerOf(char upper) { return static_cast<char>(upper - 'A' + 'a'); }
 
 }  // namespace
 
@@ -52,7 +50,7 @@ bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
     if (!IsMark(segment[i])) continue;
     char c = segment[i - 1];
     if (c == 'c' || c == 'z' || c == 's') {
-      letter = UpperOf(c);
+      letter = UpperAscii(c);
       markPos = static_cast<int>(i);
       return true;
     }
@@ -101,7 +99,7 @@ void ReduceInitialSegment(CString& segment) {
   int pos = -1;
   const char first = segment[0];
   if (Contains(segment, '$') && (first == 'c' || first == 's' || first == 'z') && hasH) {
-    retroflex = UpperOf(first);
+    retroflex = UpperAscii(first);
   } else if (hasH && FirstMarkedRetroflex(segment, letter, pos) &&
              FindOneOf(segment, "hH") > pos) {
     retroflex = letter;
@@ -123,7 +121,7 @@ void ReduceInitialSegment(CString& segment) {
     return;
   }
   CString reduced(1, retroflex);
-  const char own = LowerOf(retroflex);
+  const char own = LowerAscii(retroflex);
   for (char c : marked) {
     if (c != 'h' && c != own) reduced.push_back(c);
   }
