@@ -31,7 +31,9 @@ void CMainFrame::ParseCandidateRecord(const CString& record, CString& code, CStr
 void CMainFrame::SortByWeight(CStringArray& entries) { lookup::SortByWeight(entries); }
 void CMainFrame::ApplyPathToCodeRules(CString& composition) { lookup::ApplyPathToCodeRules(composition); }
 void CMainFrame::MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey, CString& lastKey) { lookup::MakeLibraryKeys(first, last, firstKey, lastKey); }
-void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out) { lookup::UnpackRecord(record, out); }
+void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
+  lookup::UnpackRecord(record, out, filterCode);
+}
 void CMainFrame::SpellFilterCode(CString& code) { lookup::SpellFilterCode(code); }
 void CMainFrame::AppendEntry(const UnpackedRecord& record, CStringArray& result) { lookup::AppendEntry(record, result); }
 void CMainFrame::ExpandWeightLetter(CString& weight) { lookup::ExpandWeightLetter(weight); }

@@ -17,7 +17,9 @@ struct UnpackedRecord {
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                      CString& lastKey);
-void UnpackRecord(const CString& record, UnpackedRecord& out);
+// With a filter code, each inner character keeps only the readings that
+// fit it (KeepFittingReadings): its readings are alternatives.
+void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
 // A syllable or word code with its compact letters spelled out, '-' removed.
 void SpellFilterCode(CString& code);
 // A last character that is a weight letter becomes its value.
