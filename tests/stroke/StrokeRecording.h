@@ -4,24 +4,13 @@
 
 #include <string>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/stroke/StrokePath.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane::stroke_test {
 
-// The platform fakes live before the frame that refers to them.
-struct FrameParts {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-};
-
-struct TestFrame : FrameParts {
-  CMainFrame frame{keys, host, launcher};
-};
+using TestFrame = test::TestFrame<>;
 
 // Records a stroke as the trackers do: a first sample at (x, y), then one
 // sample per character of moves, each moving the fine position by one in the
