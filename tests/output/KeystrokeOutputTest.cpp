@@ -24,6 +24,8 @@ struct OutputCase {
   const char* trace;  // sends separated by ' ', records of one send by '+'
 };
 
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
+
 class OutputTable : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(OutputTable, SendsExactlyTheseRecordsInTheseCalls) {
