@@ -1,7 +1,21 @@
-// CMainFrame: the one main window of quenda3. Its members are the window's
-// state; its methods are split over the files of quenda3/frame, stroke,
-// lookup and pages, one file per page or concern. It reaches the desktop only
-// through the platform interfaces handed to its constructor.
+// CMainFrame: the one main window of quenda3. The header reads as a table of
+// contents:
+//   - the state groups (FrameState.h) that CMainFrame derives from, so that
+//     every file names their fields directly (StrokeCode, HitRow, ...);
+//   - the frame's own methods, one group per file of quenda3/frame;
+//   - the handlers that the pages and the bars supply (virtual, so that a
+//     test can stand in for them);
+//   - the methods of the stroke and lookup logic, each handing the frame's
+//     state to the free function of the same name (quenda3/stroke and
+//     quenda3/lookup headers, which never include this one);
+//   - the platform interfaces, the frame's only way to the desktop.
+//
+// A page file (quenda3/pages) defines its page's handlers below; it may read
+// and write the state groups' fields, call any public method here and the
+// free functions of the stroke and lookup headers. It changes state only in
+// its handlers: its hit-test only classifies (writes its two outputs and
+// nothing else) and its painter only reads. A page switch goes through
+// SetPage, which sizes the cells of the new page.
 #pragma once
 
 #include <cstdint>
@@ -59,9 +73,12 @@ class CMainFrame : public WindowState,
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
-  // Pages, size presets and painting (Pages.cpp). OnEraseBkgnd paints the
-  // whole client area into dc, the off-screen image of one paint
-  // (WindowWidth x WindowHeight), which the window then copies in one step.
+  // Pages, size presets and painting (Pages.cpp). SetPage shows a page: its
+  // flag, its key cells, and on the standard keyboard and the stock keypad
+  // the symbol bar they fill (typed line, stock list). OnEraseBkgnd paints
+  // the whole client area into dc, the off-screen image of one paint
+  // (WindowWidth x WindowHeight), which the window then copies in one step;
+  // it changes no state.
   void SetPage(int page);
   bool IsPage(int page) const { return page >= 0 && page < 10 && PageFlags[page] == 1; }
   int ShownPage() const;  // the page whose flag is 1, or -1
@@ -219,60 +236,35 @@ class CMainFrame : public WindowState,
   virtual void GetFirstItemLength(CStringArray& items, int& length);
 
   // ---------------------------------------------------------------------
-  // Stroke analysis and pinyin composition (quenda3/stroke).
-  // Pure logic: no drawing, no output. Strings are byte strings; every
-  // comparison is exact and case-sensitive.
-
-  // Stroke trace and path analysis (StrokePath.cpp).
-  // Appends one pointer sample (fine column, fine row) to StrokeTraceX/Y as
-  // two digits each; values are clamped to 0..99 so that every sample keeps
-  // exactly two characters per axis.
+  // Stroke logic (quenda3/stroke, StrokeMethods.cpp): each method hands the
+  // frame's state (StartKey, PendingFinals, FineUnitX, the stroke groups) to
+  // the function of the same name in korvane::pinyin, documented in its header.
+  //   StrokePath.h
   void AppendTraceSample(int fineX, int fineY);
-  // Rebuild StepDirections and MoveDirections from the traces and write the
-  // turn marks '^', '*', '#' over characters of code at the turning samples.
-  // The traces are only read; code keeps its length; a mark whose sample
-  // lies at or past the end of code is not written.
   void AnalyseStrokePath(const CString& traceX, const CString& traceY, CString& code);
   void AnalyseEnglishStrokePath(const CString& traceX, const CString& traceY, CString& code);
-
-  // Code alphabets (CodeAlphabets.cpp).
+  //   CodeAlphabets.h
   void ToLibraryKey(CString& key, CString& rest);
   void FromLibraryKey(CString& piece);
   void CompactSyllable(CString& syllable);
   void ExpandKeyCodes(CString& piece);
   int IsVowelLetter(const CString& letter);
   int IsConsonantLetter(const CString& letter);
-
-  // Key runs (KeyRuns.cpp).
+  //   KeyRuns.h
   int IsCodePending(const CString& code);
-  // Appends the stored runs of code (first character not '0', at least two
-  // characters) and their lengths; average (and longest) get 0 when none is
-  // stored. May rewrite code and StartKey (retroflex marking, pending finals).
   void SplitKeyRuns(int& average, CString& code, CStringArray& runs, CUIntArray& lengths);
   void SplitKeyRuns(int& average, int& longest, CString& code, CStringArray& runs,
                     CUIntArray& lengths);
-
-  // Syllable segment reduction (SegmentReduction.cpp).
+  //   SegmentReduction.h
   void ReduceSegment(CString& segment);
   void ReduceInitialSegment(CString& segment);
-  // Letters of all marks in order and their count; the segment itself when
-  // it holds no mark.
   void CollectMarkedLetters(const CString& segment, CString& letters, int& count);
   void FindMarkPositions(const CString& segment, CUIntArray& positions);
-  // First mark at position 1 or later whose letter is 'c', 'z' or 's': the
-  // letter in upper case and the mark's position. False when there is none.
   bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos);
-  // When the segment (of at least two characters) ends with a mark: the
-  // mark's letter and that letter's position. False otherwise.
   bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos);
-  // The characters at even positions before the last mark, and the mark's
-  // position. False when there is no mark.
   bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos);
-
-  // Syllable composer (SyllableComposer.cpp).
+  //   SyllableComposer.h, SyllableTables.h
   void ComposeSyllables(CString& syllable);
-
-  // Syllable tables (SyllableTables.cpp): keep, correct or empty the trial.
   void CheckSyllableA(CString& trial);
   void CheckSyllableE(CString& trial);
   void CheckSyllableOu(CString& trial);
@@ -283,9 +275,10 @@ class CMainFrame : public WindowState,
   void CheckSyllableOther(CString& trial);
 
   // ---------------------------------------------------------------------
-  // Candidate lookup and bars (quenda3/lookup).
-  // Pure logic over the members; the dictionaries are reached only through
-  // ChineseLibraries. Codes are byte strings, compared exactly.
+  // Candidate lookup and bars (quenda3/lookup). The dictionaries are reached
+  // only through ChineseLibraries. A method marked "free" hands its arguments
+  // to the function of the same name in korvane::lookup (korvane::bars for
+  // the bar items), documented in the header named (LookupMethods.cpp).
 
   // The Chinese dictionary families that the lookups query: one table of 26
   // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
@@ -293,10 +286,7 @@ class CMainFrame : public WindowState,
   // answers, so a syllable gets its common characters and no word is found.
   using ChineseLibrarySet = korvane::ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
-
-
   using SyllableStrings = korvane::SyllableStrings;
-
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
   // Composition: the index of its last syllable (0 for one syllable or none).
@@ -306,8 +296,7 @@ class CMainFrame : public WindowState,
   // MarkedSyllableString and returns the stroke text of the reduced pieces.
   // Nothing when the runs are empty and StartKey is not one letter.
   CString MarkKeyRuns(CStringArray& runs, int average);
-  // Appends one piece of the MarkedSyllableString, reduced, to the stroke text.
-  void ReduceMarkedPiece(CString piece, CString& strokeText);
+  void ReduceMarkedPiece(CString piece, CString& strokeText);  // free, PinyinBuilder.h
   // Adds the stroke text to the Composition.
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
@@ -319,11 +308,10 @@ class CMainFrame : public WindowState,
   // syllables before the one the stroke continues or starts, with their '-'.
   size_t KeptSyllablesLength(size_t composed);
 
-  // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
+  // Path-to-code rewrite rules: free, PathToCodeRules.h.
   void ApplyPathToCodeRules(CString& composition);
 
-  // Syllable splitting and letter classes (SyllableSplitting.cpp). The
-  // classes take one character; the empty string belongs to none.
+  // Syllable splitting and letter classes: free, SyllableSplitting.h.
   void SplitSyllables(const CString& code, SyllableStrings& syllables);
   void SplitFirstLast(const CString& code, CString& first, CString& last);
   void SplitSingleLetter(const CString& code, CString& first, CString& last);
@@ -348,45 +336,40 @@ class CMainFrame : public WindowState,
   void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                           CStringArray& records);
 
-  // Candidate records, weight letters and sorting (CandidateRecords.cpp).
+  // Candidate records and sorting: free, CandidateRecords.h.
   void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
                             CString& weight, int& tabPosition);
   void SortByWeight(CStringArray& entries);
 
-  // What the two lookups share (LookupSteps.cpp).
+  // What the two lookups share (LookupSteps.cpp); all but AppendMarkerLetters
+  // free, LookupSteps.h.
   using UnpackedRecord = lookup::UnpackedRecord;
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  // With a filter code, each inner character keeps only the readings that
-  // fit it (KeepFittingReadings): its readings are alternatives.
   void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
-  // A syllable or word code with its compact letters spelled out, '-' removed.
   void SpellFilterCode(CString& code);
-  // A last character that is a weight letter becomes its value.
   void ExpandWeightLetter(CString& weight);
-  // Appends the CandidateEntry: head, '-', readings, tail, '-', word, TAB, weight.
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
   // Per-syllable candidates (SyllableCandidates.cpp).
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
                                 CStringArray& result, const CString& syllable,
                                 const CString& marked);
-  void CommonCharsForInitial(const CString& code, CString& characters);
+  void CommonCharsForInitial(const CString& code, CString& characters);  // free, SyllableCandidates.h
 
   // Word candidates of 2-5 syllables (WordCandidates.cpp).
   void LookupWords(const CString& first, const CString& last, CStringArray& records,
                    CStringArray& result, const CString& wordCode, const CString& marked,
                    int wordLength);
+  // free, WordCandidates.h:
   void AddCharWeights(const CString& wordAndWeight, CString& out);
   void ListCharWeights(const CString& word, CString& out);
 
-  // Candidate match filters (MatchFilters.cpp); 1 or 0.
+  // Candidate match filters: free, MatchFilters.h.
   int HasForeignLetter(const CString& text, const CString& code);
   int InnerLettersInOrder(const CString& code, const CString& text);
   void CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag);
-  // A marker string of L letters sets the flag when min(L, 24) of them are
-  // found in order (L >= 2).
   void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag);
 
   // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
@@ -419,8 +402,7 @@ class CMainFrame : public WindowState,
   int ShownCandidateLine() const;
   void PreviousCandidateLine();
   void NextCandidateLine();
-  // The blank-separated part of line `line` under byte position `byte`, with
-  // its leading blank; empty when there is none.
+  // free, BarLines.h:
   CString PickBarItem(int byte, const CStringArray& lines, int line);
   int ItemIndexAtByte(int byte, const CStringArray& parts);
 
@@ -428,8 +410,9 @@ class CMainFrame : public WindowState,
   // holding an entry, a pick completes the composition by the syllable count
   // alone (two bytes per syllable).
   bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
-  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
   void ContinuePhrase(const CStringArray& parts);
+  // free, PhraseContinuation.h:
+  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
   void CollectCandidateWords(const CStringArray& entries, CStringArray& items);
 
   // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
@@ -477,6 +460,7 @@ class CMainFrame : public WindowState,
   // The LorvexEN lookup of `ordinal` (1 or 2) through the word-list reader.
   void QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words);
   void RankEnglish(CString* code, CStringArray* words);
+  // free, EnglishLookup.h:
   int HasMissingChar(CString* word, CString* letters);
   void MatchInOrder(CString* word, CString* sure, int* matched, int* all);
 
