@@ -64,12 +64,10 @@ struct BarFixture : TestFrame<BarFrame> {
   }
 
   // Shows page p with its cells and their fine unit, as a page switch and
-  // the next hit-test do.
+  // the next pointer event (TrackPointer) do.
   void ShowPage(int p) {
     frame.SetPage(p);
-    frame.ComputeKeyCells();
-    frame.FineUnitX = frame.CellWidth >> 3 == 0 ? 1 : frame.CellWidth >> 3;
-    frame.FineUnitY = frame.CellHeight >> 3 == 0 ? 1 : frame.CellHeight >> 3;
+    frame.UpdateFineUnits();
   }
 
   // The hit-test results of one mouse message.
