@@ -2,11 +2,10 @@
 // this links korvane_dictionary_bindings, and with it the libraries.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane {
 
-const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+const ChineseLibrarySet& LinkedChineseLibraries();
 
 }  // namespace korvane
