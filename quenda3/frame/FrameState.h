@@ -192,6 +192,7 @@ struct LatchState {
   int ReturnToEnglish1 = 0;
   int StandardComposeChinese = 0;
   int StandardComposeEnglish = 0;
+  bool SystemMonitorMissingReported = false;  // said once a run
   bool operator==(const LatchState&) const = default;
 };
 

@@ -471,7 +471,6 @@ class CMainFrame : public WindowState,
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
   void StartSystemMonitor();
-  bool SystemMonitorMissingReported = false;
 
   // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
   // its hit-test, press, release and painter are the hooks above).
