@@ -27,7 +27,7 @@ void UpperAll(CString& s) {
 
 void LowerVowels(CString& s) {
   for (char& c : s) {
-    if (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') c = static_cast<char>(c - 'A' + 'a');
+    if (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') c = LowerAscii(c);
   }
 }
 
