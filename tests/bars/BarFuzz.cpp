@@ -12,6 +12,7 @@
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
+#include "tests/support/TestFrame.h"
 #include "tests/stroke/FuzzInput.h"
 
 namespace korvane {
@@ -101,13 +102,10 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane;
   Input in(data, size);
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame f(keys, host, launcher);
+  test::TestFrame<> t;
+  CMainFrame& f = t.frame;
   f.PreCreateWindow();
   f.SetPage(kPages[in.Byte() % std::size(kPages)]);
-  f.ComputeKeyCells();
   f.FineUnitX = 1 + in.Byte() % 16;
   f.Composition = in.From("ab-", 12);
   f.CaptionText = in.From("ab", 2);

@@ -316,10 +316,8 @@ TEST_F(PaintTest, PaintingChangesNoState) {
 }
 
 TEST_F(PaintTest, APageNotYetBuiltShowsItsBackgroundAndTheGrid) {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame(keys, host, launcher);
+  test::TestFrame<> t;
+  CMainFrame& frame = t.frame;
   frame.PreCreateWindow();
   QImage image(frame.WindowWidth, frame.WindowHeight, QImage::Format_RGB32);
   image.fill(Qt::black);

@@ -7,16 +7,12 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane {
 namespace {
 
-struct Rig {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-};
+using Rig = test::TestFrame<>;
 
 struct OutputCase {
   const char* name;
