@@ -12,6 +12,9 @@
 #include "pelmora/app/PelmoView.h"
 #include "platform/FakeKeyOutput.h"
 
+// fontconfig keeps a few allocations of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace korvane::pelmora {
 namespace {
 
