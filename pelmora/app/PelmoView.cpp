@@ -2,7 +2,9 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -54,6 +56,21 @@ QFont LabelFontOf(LabelFont font, const QFont& base, int labelHeight) {
   return f;
 }
 
+// The pad's icon: 32 x 32, the window's teal with 拼 on a white key.
+QIcon PadIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(0, 128, 128));
+  QPainter p(&pixmap);
+  p.fillRect(4, 4, 24, 24, Qt::white);
+  QFont f;
+  f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.setPen(QColor(0x40, 0, 0));
+  p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QString::fromUtf8("拼"));
+  return QIcon(pixmap);
+}
+
 int ButtonsOf(Qt::MouseButtons buttons) {
   int b = 0;
   if (buttons & Qt::LeftButton) b |= kLeftButton;
@@ -78,6 +95,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
       keystrokes_(keystrokes),
       forms_(forms) {
   setObjectName("Pelmo");
+  setWindowIcon(PadIcon());
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
