@@ -206,6 +206,12 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom prope
   return out;
 }
 
+// The keyboard extension, set up for this connection; false when the server lacks it.
+bool UseXkb(Display* display) {
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
+}
+
 bool WindowExists(Display* display, unsigned long window) {
   XErrorTrap trap(display);
   XWindowAttributes attributes;
@@ -315,16 +321,18 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
   protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  // Before our own window exists: a new connection may be given the window
+  // ids of one that has closed.
+  RestoreLeftovers(display_, 0);
   XSetWindowAttributes attributes{};
   owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
-  // Answers to our pings come to the root window.
-  XSelectInput(display_, root, SubstructureNotifyMask);
-  RestoreLeftovers(display_, 0);
+  // Answers to our pings come to the root window (Qt sends them to the
+  // root's structure listeners, GTK to its substructure listeners).
+  XSelectInput(display_, root, StructureNotifyMask | SubstructureNotifyMask);
 
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
-  int xkbOpcode = 0, xkbEvent = 0, xkbError = 0, xkbMajor = XkbMajorVersion, xkbMinor = XkbMinorVersion;
-  if (XkbQueryExtension(display_, &xkbOpcode, &xkbEvent, &xkbError, &xkbMajor, &xkbMinor)) {
+  if (UseXkb(display_)) {
     xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
   }
   if (xkb_ == nullptr) {
@@ -776,20 +784,32 @@ void XTestKeyOutput::EmergencyRestore() {
 void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   Window root = DefaultRootWindow(display);
   Atom claim = XInternAtom(display, kClaimProperty, False);
+  // The owners that are gone, looked up before the grab: the server notices
+  // a closed connection (and destroys its windows) only while it serves
+  // other clients.
+  std::set<unsigned long> gone;
+  if (owner != 0) {
+    gone.insert(owner);
+  } else {
+    std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      if (!WindowExists(display, pairs[i])) gone.insert(pairs[i]);
+    }
+    if (gone.empty()) return;
+  }
   XGrabServer(display);
   std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
   std::vector<unsigned long> kept;
   std::vector<SparePool::Change> restore;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    const bool leftover = owner != 0 ? pairs[i] == owner : !WindowExists(display, pairs[i]);
-    if (leftover) {
+    if (gone.count(pairs[i]) != 0) {
       restore.push_back({static_cast<unsigned>(pairs[i + 1]), 0});
     } else {
       kept.push_back(pairs[i]);
       kept.push_back(pairs[i + 1]);
     }
   }
-  if (!restore.empty()) {
+  if (!restore.empty() && UseXkb(display)) {
     if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
       ChangeRows(display, xkb, restore);
       XkbFreeKeyboard(xkb, 0, True);
