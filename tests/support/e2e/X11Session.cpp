@@ -73,6 +73,13 @@ std::string X11Session::Title(XWindow w) {
     title.assign(reinterpret_cast<char*>(data), n);
     XFree(data);
   }
+  if (title.empty()) {  // xterm names its window only in WM_NAME
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
   return title;
 }
 
