@@ -432,6 +432,14 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
+bool XTestKeyOutput::ShiftKeyDown() {
+  if (display_ == nullptr) return false;
+  std::lock_guard<std::mutex> lock(queryMutex_);
+  XkbStateRec state;
+  if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
+  return (state.base_mods & ShiftMask) != 0;
+}
+
 void XTestKeyOutput::Run() {
   workerId_ = std::this_thread::get_id();
   for (;;) {

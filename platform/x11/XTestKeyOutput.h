@@ -59,6 +59,7 @@ class XTestKeyOutput : public KeyOutput {
   void Send(const std::vector<KeyRecord>& records) override;
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override;
+  bool ShiftKeyDown() override;
 
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.
