@@ -30,6 +30,10 @@ constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
 // and how long an unanswered ping is waited for.
 constexpr auto kUnpingedHold = std::chrono::seconds(1);
 constexpr auto kPingPatience = std::chrono::seconds(5);
+// How long the typing thread, woken from idle, lets a burst of sends arrive.
+constexpr auto kBurstGather = std::chrono::milliseconds(2);
+// How often a window that keeps a ping waiting is checked for being gone.
+constexpr auto kGoneCheck = std::chrono::milliseconds(250);
 // Mappings outlive the typing by this much, so that characters picked one
 // after another reuse them without a key-map change.
 constexpr auto kIdleRestore = std::chrono::seconds(1);
@@ -442,6 +446,7 @@ bool XTestKeyOutput::ShiftKeyDown() {
 
 void XTestKeyOutput::Run() {
   workerId_ = std::this_thread::get_id();
+  bool idle = true;
   for (;;) {
     PumpEvents();
     AcknowledgeByTime();
@@ -454,8 +459,13 @@ void XTestKeyOutput::Run() {
     }
     if (abort) break;
     if (!empty) {
+      // A text comes as a burst of sends: let it arrive whole, so that the
+      // first batch is a full one.
+      if (idle) std::this_thread::sleep_for(kBurstGather);
+      idle = false;
       if (TypeSome()) continue;
     } else {
+      idle = true;
       if (roundTyped_) EndRound();
       {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -470,7 +480,7 @@ void XTestKeyOutput::Run() {
     // Sleep until input, an answer from a receiver, or the next deadline.
     auto now = Clock::now();
     auto wake = now + std::chrono::seconds(1);
-    for (const Pending& p : pending_) wake = std::min(wake, p.sent + (p.pinged ? kPingPatience : kUnpingedHold));
+    for (const Pending& p : pending_) wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
     if (XPending(display_) > 0) continue;
     int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) + 1;
@@ -647,6 +657,11 @@ void XTestKeyOutput::AcknowledgeByTime() {
     const Pending& p = pending_.front();
     bool read = p.pinged == ~0ul;
     if (!read && p.pinged == 0) read = now - p.sent >= kUnpingedHold;
+    // A window closed before it answered reads nothing more.
+    if (!read && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
+      lastGoneCheck_ = now;
+      read = !WindowExists(display_, p.pinged);
+    }
     if (!read && now - p.sent >= kPingPatience) {
       if (!toldNoAnswer_) {
         std::fprintf(stderr, "korvane: the receiving window does not answer; spare keycodes are reused after %llds\n",

@@ -129,6 +129,7 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;
   bool toldNoAnswer_ = false;
+  Clock::time_point lastGoneCheck_{};
 
   // Shared with the callers' threads.
   std::vector<unsigned> spareKeycodes_;  // fixed at start
