@@ -122,18 +122,6 @@ class MappingCounter {
   std::thread thread_;
 };
 
-class BusyLoops {
- public:
-  explicit BusyLoops(int n) {
-    for (int i = 0; i < n; ++i) {
-      loops_.push_back(std::make_unique<e2e::Process>("/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
-    }
-  }
-
- private:
-  std::vector<std::unique_ptr<e2e::Process>> loops_;
-};
-
 bool NeedDisplay(benchmark::State& state) {
   if (std::getenv("DISPLAY") != nullptr) return true;
   state.SkipWithError("no X display: run under scripts/with-display.sh");
@@ -177,7 +165,7 @@ void BM_TypeChineseText(benchmark::State& state) {
       state.SkipWithError("the receiving program did not start");
       return;
     }
-    auto load = std::make_unique<BusyLoops>(loops);
+    auto load = std::make_unique<e2e::BusyLoops>(loops);
     MappingCounter counter;
     XTestKeyOutput keys;
     const double wm0 = CpuSeconds(wm);
@@ -230,10 +218,8 @@ void BM_XdotoolType(benchmark::State& state) {
   auto typeWith = [&](e2e::Receiver& receiver, const std::string& what, int delay) {
     ClearReceiver(x, receiver);
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), what});
-    const bool exact = receiver.WaitForText(what, std::chrono::milliseconds(5000 + 3 * delay * static_cast<int>(what.size())));
     while (xdotool.Running()) std::this_thread::sleep_for(10ms);
-    std::this_thread::sleep_for(300ms);
-    return exact && receiver.Text() == what;
+    return receiver.WaitForText(what, 2s);
   };
   int delay = -1;
   for (auto _ : state) {

@@ -360,6 +360,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   }
   KeyOutputRegistry::Add(this);
   worker_ = std::thread([this] { Run(); });
+  workerId_ = worker_.get_id();
 }
 
 XTestKeyOutput::~XTestKeyOutput() {
@@ -428,24 +429,19 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   return static_cast<int16_t>((us & 0xFF) | (shift ? 0x100 : 0) | (us & 0x200));
 }
 
-bool XTestKeyOutput::CapsLockOn() {
-  if (display_ == nullptr) return false;
-  std::lock_guard<std::mutex> lock(queryMutex_);
-  XkbStateRec state;
-  if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.locked_mods & LockMask) != 0;
-}
+bool XTestKeyOutput::CapsLockOn() { return ModifiersOn(LockMask, true); }
 
-bool XTestKeyOutput::ShiftKeyDown() {
+bool XTestKeyOutput::ShiftKeyDown() { return ModifiersOn(ShiftMask, false); }
+
+bool XTestKeyOutput::ModifiersOn(unsigned mask, bool locked) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(queryMutex_);
   XkbStateRec state;
   if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.base_mods & ShiftMask) != 0;
+  return ((locked ? state.locked_mods : state.base_mods) & mask) != 0;
 }
 
 void XTestKeyOutput::Run() {
-  workerId_ = std::this_thread::get_id();
   bool idle = true;
   for (;;) {
     PumpEvents();

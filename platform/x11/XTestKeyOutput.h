@@ -91,6 +91,9 @@ class XTestKeyOutput : public KeyOutput {
     unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
   };
 
+  // Modifiers of mask in the keyboard's state: locked ones, or those held.
+  bool ModifiersOn(unsigned mask, bool locked);
+
   // The typing thread and its parts; all of them use display_ only.
   void Run();
   bool TypeSome();

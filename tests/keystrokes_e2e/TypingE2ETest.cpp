@@ -62,19 +62,6 @@ void TypeUnicode(XTestKeyOutput& keys, const std::u16string& text) {
   }
 }
 
-// Busy loops that keep every core loaded while they live.
-class BusyLoops {
- public:
-  explicit BusyLoops(int n) {
-    for (int i = 0; i < n; ++i) {
-      loops_.push_back(std::make_unique<e2e::Process>("/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
-    }
-  }
-
- private:
-  std::vector<std::unique_ptr<e2e::Process>> loops_;
-};
-
 class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
  protected:
   void SetUp() override {
@@ -98,7 +85,7 @@ TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
   ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
   unsigned changes = 0;
   {
-    BusyLoops load(8);
+    e2e::BusyLoops load(8);
     XTestKeyOutput keys;
     ASSERT_TRUE(keys.ok());
     TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));

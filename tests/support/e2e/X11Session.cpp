@@ -220,6 +220,12 @@ Process::~Process() {
   waitpid(pid_, nullptr, 0);
 }
 
+BusyLoops::BusyLoops(int n) {
+  for (int i = 0; i < n; ++i) {
+    loops_.push_back(std::make_unique<Process>("/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
+  }
+}
+
 bool Process::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
 const char* ReceiverKindName(ReceiverKind kind) {

@@ -71,6 +71,15 @@ class Process {
 enum class ReceiverKind { Qt, Gtk, Xterm };
 const char* ReceiverKindName(ReceiverKind kind);
 
+// Busy loops (shell processes) that keep every core loaded while they live.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int n);
+
+ private:
+  std::vector<std::unique_ptr<Process>> loops_;
+};
+
 // The receiving program: a window with a line edit that logs what arrives.
 // With stallAfter > 0 it stops reading events for one second once its text
 // first holds that many characters.
