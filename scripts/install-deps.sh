@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
   # receiving programs of the typing tests: xterm and a GTK 3 entry
   xterm python3-gi gir1.2-gtk-3.0
+  # the README screenshots (scripts/screenshots.sh)
+  imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

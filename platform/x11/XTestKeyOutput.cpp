@@ -433,6 +433,8 @@ bool XTestKeyOutput::CapsLockOn() { return ModifiersOn(LockMask, true); }
 
 bool XTestKeyOutput::ShiftKeyDown() { return ModifiersOn(ShiftMask, false); }
 
+bool XTestKeyOutput::ControlKeyDown() { return ModifiersOn(ControlMask, false); }
+
 bool XTestKeyOutput::ModifiersOn(unsigned mask, bool locked) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(queryMutex_);

@@ -60,6 +60,7 @@ class XTestKeyOutput : public KeyOutput {
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override;
   bool ShiftKeyDown() override;
+  bool ControlKeyDown() override;
 
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.

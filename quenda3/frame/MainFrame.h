@@ -490,7 +490,12 @@ class CMainFrame : public WindowState,
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
   // syllables, rebuilds the Composition and returns its count of '-'.
-  int CheckComposition(SyllableStrings& syllables);
+  // The rules leave the first `kept` bytes of the Composition alone.
+  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
+  // How much of the Composition a stroke left as composed before it, given
+  // the length the Composition had before the stroke was joined: the
+  // syllables before the one the stroke continues or starts, with their '-'.
+  size_t KeptSyllablesLength(size_t composed);
 
   // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
   void ApplyPathToCodeRules(CString& composition);
@@ -539,7 +544,9 @@ class CMainFrame : public WindowState,
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(const CString& record, UnpackedRecord& out);
+  // With a filter code, each inner character keeps only the readings that
+  // fit it (KeepFittingReadings): its readings are alternatives.
+  void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
   // A syllable or word code with its compact letters spelled out, '-' removed.
   void SpellFilterCode(CString& code);
   // A last character that is a weight letter becomes its value.
@@ -667,6 +674,34 @@ class CMainFrame : public WindowState,
   // else a terminal running top.
   void StartSystemMonitor();
   bool SystemMonitorMissingReported = false;
+
+  // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
+  // its hit-test, press, release and painter are the hooks above).
+  // VirtualKeyText: the text a key adds to the composed line, one blank for a
+  // key without a character; Backspace and Esc edit the Composition.
+  void VirtualKeyText(uint16_t key, CString& text);
+  // The Composition, without control bytes and with a blank after it, as the
+  // typed line of the sixth row.
+  void ShowComposedLine();
+  // A release on a cell of the page menu: the page, its extra state, the
+  // cells of the new page and the window at its home position.
+  void SwitchPageFromMenu(int page);
+  // The eleven-column board of pages 拼2 and 英2. Painting
+  // (ElevenColumnPaint.cpp): the keys, resting finals labels and pop-ups, and
+  // the finals overlay of a held letter stroke.
+  void PaintPinyin2Keys(Canvas& dc);
+  void PaintEnglish2Keys(Canvas& dc);
+  void PaintPinyin2Finals(Canvas& dc);
+  void PaintEnglish2Finals(Canvas& dc);
+  // Key actions at button up (ElevenColumnKeys.cpp); pinyin selects page
+  // 拼2's differences from page 英2. The steps return whether a key fired.
+  void ElevenColumnButtonUp(bool pinyin);
+  bool ElevenColumnModifierKey();
+  bool ElevenColumnPageMenu(bool pinyin);
+  bool ElevenColumnKeyRow(bool pinyin, int& fired);
+  // Sends key with the latched Ctrl (a Ctrl chord, ending the latch), else the
+  // latched Alt, else as a tap with shift; CurrentKey := key.
+  void SendElevenColumnKey(uint16_t key, int shift);
 
   // ---------------------------------------------------------------------
   // The platform.
