@@ -5,8 +5,8 @@
 //  - key-map changes made, and the window manager's CPU time during the
 //    typing and after it, until it has been idle for a second;
 //  - `xdotool type` into the same receiver at the smallest delay at which it
-//    arrives exactly (searched on a 200-character prefix, then timed on the
-//    whole text);
+//    arrives exactly (searched on a 200-character prefix, whose rate is
+//    reported), then the whole text at that delay (exact or not);
 //  - the time the window's thread spends in TypeText for 200 new characters
 //    (the typing itself runs on the key output's own thread).
 // Budgets: at most one key-map change per 15 characters; window manager CPU
@@ -222,6 +222,7 @@ void BM_XdotoolType(benchmark::State& state) {
     return receiver.WaitForText(what, 2s);
   };
   int delay = -1;
+  double prefixSeconds = 0;
   for (auto _ : state) {
     state.PauseTiming();
     e2e::Receiver receiver(x, "korvane-xdotool", kind);
@@ -231,7 +232,9 @@ void BM_XdotoolType(benchmark::State& state) {
     }
     if (delay < 0) {
       for (int d : {1, 2, 5, 10, 20, 30, 50, 80}) {
+        const auto start = Clock::now();
         if (typeWith(receiver, prefix, d)) {
+          prefixSeconds = std::chrono::duration<double>(Clock::now() - start).count();
           delay = d;
           break;
         }
@@ -247,11 +250,12 @@ void BM_XdotoolType(benchmark::State& state) {
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), text});
     const bool exact = receiver.WaitForText(text, 300s);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    state.counters["exact"] = exact ? 1 : 0;
+    state.counters["whole_text_exact"] = exact ? 1 : 0;
   }
+  // The rate of the exact 200-character run: the whole text at that delay
+  // is exact only where whole_text_exact says so.
   state.counters["delay_ms"] = delay;
-  state.counters["chars_per_s"] = benchmark::Counter(1000.0 * static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+  state.counters["chars_per_s"] = prefixSeconds > 0 ? 200.0 / prefixSeconds : 0;
 }
 
 // The window's thread in TypeText of 200 characters it has not typed before.
