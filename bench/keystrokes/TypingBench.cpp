@@ -215,11 +215,15 @@ void BM_XdotoolType(benchmark::State& state) {
   e2e::X11Session x;
   const std::string& text = Text1000();
   const std::string prefix = text.substr(0, 600);  // 200 characters
+  double seconds = 0;
   auto typeWith = [&](e2e::Receiver& receiver, const std::string& what, int delay) {
     ClearReceiver(x, receiver);
+    const auto start = Clock::now();
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), what});
     while (xdotool.Running()) std::this_thread::sleep_for(10ms);
-    return receiver.WaitForText(what, 2s);
+    const bool exact = receiver.WaitForText(what, 2s);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return exact;
   };
   int delay = -1;
   double prefixSeconds = 0;
@@ -232,9 +236,8 @@ void BM_XdotoolType(benchmark::State& state) {
     }
     if (delay < 0) {
       for (int d : {1, 2, 5, 10, 20, 30, 50, 80}) {
-        const auto start = Clock::now();
         if (typeWith(receiver, prefix, d)) {
-          prefixSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+          prefixSeconds = seconds;
           delay = d;
           break;
         }
