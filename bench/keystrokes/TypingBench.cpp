@@ -251,7 +251,8 @@ void BM_XdotoolType(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = Clock::now();
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), text});
-    const bool exact = receiver.WaitForText(text, 300s);
+    while (xdotool.Running()) std::this_thread::sleep_for(10ms);
+    const bool exact = receiver.WaitForText(text, 5s);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     state.counters["whole_text_exact"] = exact ? 1 : 0;
   }
