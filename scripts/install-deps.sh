@@ -15,6 +15,8 @@ PACKAGES=(
   xterm python3-gi gir1.2-gtk-3.0
   # the README screenshots (scripts/screenshots.sh)
   imagemagick
+  # pelmora: the browser and the input-method switch over D-Bus
+  qt6-webengine-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
