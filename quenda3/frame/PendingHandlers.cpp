@@ -61,53 +61,20 @@ void CMainFrame::DrawStockKeypadPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
 
 // ---------------------------------------------------------------------------
-// Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
-// at (A - 3, 0) and (A + 7, 0), A the anchor column, labelled at the press and
-// acting when released on either of its cells.
+// Letter pages 拼2 and 英2.
 
-namespace {
-
-bool OnTenColumnZoomKey(const CMainFrame& frame) {
-  return frame.HitRow == 0 &&
-         (frame.HitColumn == frame.AnchorCell.column - 3 || frame.HitColumn == frame.AnchorCell.column + 7);
-}
-
-}  // namespace
-
-void CMainFrame::StartPinyinTenColumnStroke(unsigned, Point) {}
 void CMainFrame::StartPinyin2Stroke(unsigned, Point) {}
 void CMainFrame::StartEnglish2Stroke(unsigned, Point) {}
-void CMainFrame::StartEnglish1Stroke(unsigned, Point) {}
-
-void CMainFrame::PickTenColumnLabel(unsigned, Point) {
-  if (OnTenColumnZoomKey(*this)) PressedLabel = "Zoom";
-}
-
 void CMainFrame::PickPinyin2Label(unsigned, Point) {}
 void CMainFrame::PickEnglish2Label(unsigned, Point) {}
-void CMainFrame::TrackPinyinStroke(unsigned, Point) {}
-void CMainFrame::TrackEnglish1Stroke(unsigned, Point) {}
 void CMainFrame::TrackPinyin2Stroke(unsigned, Point) {}
 void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {}
-void CMainFrame::ReleasePinyinLetter(unsigned, Point) {}
 void CMainFrame::ReleaseEnglish2Letter(unsigned, Point) {}
-void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
-
-void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
-  // A release on row 0 belongs to a bar shown there.
-  if ((IsPage(8) || IsPage(9)) && (CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0) return;
-  if (PressedLabel == "Zoom" && OnTenColumnZoomKey(*this)) {
-    CurrentKey = ZoomKeyCode;
-    CycleWindowSize();
-  }
-}
 
 void CMainFrame::OnPinyin2ButtonUp() {}
 void CMainFrame::OnEnglish2ButtonUp() {}
 
-void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
 }  // namespace korvane
