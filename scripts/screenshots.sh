@@ -54,20 +54,43 @@ geometry() {  # sets X Y WIDTH HEIGHT of quenda3's window
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
-# Puts the pointer over client point (cx, cy). The window follows the
-# pointer (it moves by half the pointer's client position), so the pointer
-# is placed again until the window stays where it is.
-point_at() {
-  local cx=$1 cy=$2 last=""
-  for _ in $(seq 1 12); do
+geometry
+home_x=$X
+home_y=$Y
+moves=0
+
+# Moves the pointer onto client point (cx, cy) of quenda3 in one move. The
+# window follows the pointer: it moves to its home position less half the
+# client point, which the next move waits for.
+move_to() {
+  local cx=$1 cy=$2
+  geometry
+  local sx=$((X + border + cx)) sy=$((Y + border + caption + cy))
+  # A point left of the screen is approached from its edge, one pixel in and
+  # out in turn so that every move is a move.
+  moves=$((moves + 1))
+  xdotool mousemove -- $((sx < 0 ? moves % 2 : sx)) $((sy < 0 ? 0 : sy))
+  local want="$((home_x - (cx >> 1))),$((home_y - (cy >> 1)))"
+  for _ in $(seq 1 30); do
     geometry
-    local now="$X,$Y,$WIDTH,$HEIGHT"
-    [ "$now" = "$last" ] && return 0
-    last=$now
-    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy))
-    xdotool mousemove -- $((sx < 0 ? 0 : sx)) $((sy < 0 ? 0 : sy))
-    sleep 0.06
+    [ "$X,$Y" = "$want" ] && return 0
+    sleep 0.01
   done
+}
+# Leaves the pointer resting on client point (cx, cy): after a move the
+# window stands where that point stays under the pointer, and the next move
+# puts the pointer on it (a few more when the screen edge was in the way).
+# Presses and releases happen where it rests.
+point_at() {
+  for _ in $(seq 1 12); do
+    move_to "$1" "$2"
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=' | sed 's/^/mouse_/')"
+    geometry
+    if [ $((mouse_X - X - border)) -eq "$1" ] && [ $((mouse_Y - Y - border - caption)) -eq "$2" ]; then
+      return 0
+    fi
+  done
+  echo "screenshots: the pointer does not settle on client point $1,$2" >&2
 }
 
 # The middle of cell (c, r) of a board of `columns` x `rows` equal cells.
@@ -77,26 +100,32 @@ cell_point() {  # c r columns rows -> "cx cy"
   echo "$(($1 * w + w / 2)) $(($2 * h + h / 2))"
 }
 
-# A stroke over the cells of a board: press on the first, dwell on every
-# cell with a few pointer moves, release on the last.
+# A stroke over the cells of a board: press on the first cell, travel to
+# each next one in four steps and rest there with three small moves,
+# release on the last.
 #   stroke columns rows c0 r0 c1 r1 ...
 stroke() {
   local columns=$1 rows=$2
   shift 2
-  # shellcheck disable=SC2046
-  point_at $(cell_point "$1" "$2" "$columns" "$rows")
+  local p q
+  read -r -a p <<<"$(cell_point "$1" "$2" "$columns" "$rows")"
+  shift 2
+  point_at "${p[0]}" "${p[1]}"
   xdotool mousedown 1
-  sleep 0.05
+  sleep 0.03
   while [ $# -ge 2 ]; do
-    local p
-    p=($(cell_point "$1" "$2" "$columns" "$rows"))
-    for dx in -6 -2 2 6; do
-      point_at $((p[0] + dx)) "${p[1]}"
+    read -r -a q <<<"$(cell_point "$1" "$2" "$columns" "$rows")"
+    for s in 1 2 3 4; do
+      p=($((p[0] + (q[0] - p[0]) / (5 - s))) $((p[1] + (q[1] - p[1]) / (5 - s))))
+      move_to "${p[0]}" "${p[1]}"
     done
+    for d in 2 4 6; do move_to $((q[0] + d)) "${q[1]}"; done
+    p=($((q[0] + 6)) "${q[1]}")
     shift 2
   done
+  point_at "${p[0]}" "${p[1]}"
   xdotool mouseup 1
-  sleep 0.3
+  sleep 0.2
 }
 
 # Ten-column pages (PY3, 英1, 拼1): 10 x 6 cells.
@@ -113,30 +142,36 @@ save() {  # name
   echo "screenshots: $out/$1.png"
 }
 
-# Moves the pointer off the window so that no key is lit.
+# Rests the pointer on the left end of row 5, where no key lies on these
+# pages once a stroke has moved the anchor column right of 2: the window
+# then stands at its home column and no key is lit.
 park() {
   geometry
-  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
-  sleep 0.3
+  point_at 1 $(((HEIGHT - 2 * border - caption) - 16))
 }
+
+# Ends the composition: a stroke from Backspace to the cell above its left
+# neighbour sends Esc and clears it.
+cancel() { ten 9 3 8 2; }
 
 shot_pinyin1() {
   menu_to 7 3
-  # zhong: z, over the zh mark left of it, up to the finals o and ng.
-  ten 1 4 0 4 0 4 3 5 3 5 0 5 0 5
-  # guo: g, up to the finals u and o.
-  ten 4 3 4 2 4 1 3 1 3 1 3 0 3 0
+  ten 1 4 0 4 0 5 3 5 0 5  # zhong: z, the zh mark left of it, the finals ng, o, ng
+  ten 4 3 4 4 4 5 5 5      # guo: g, down over the finals u and o
   park
   save pinyin1
-  ten 0 0  # Esc clears the composition
+  cancel
 }
 
 shot_english1() {
   menu_to 7 5
-  ten 5 3 4 2 4 1 4 1 3 0 3 0
+  for key in "5 3" "2 2" "8 3" "8 3" "8 2"; do  # h e l l o, one tap each
+    # shellcheck disable=SC2086
+    ten $key
+  done
   park
   save english1
-  ten 0 0
+  cancel
 }
 
 shot_py3() {
