@@ -10,8 +10,7 @@ namespace {
 constexpr COLORREF kPendingPageColour = 0xBCBCBC;
 
 // A page whose painter is not built yet shows its background.
-void FillPage(CMainFrame& frame, Canvas& dc) {
-  frame.ComputeKeyCells();
+void FillPage(const CMainFrame& frame, Canvas& dc) {
   dc.FillSolidRect(0, 0, frame.WindowWidth, frame.WindowHeight, kPendingPageColour);
 }
 
