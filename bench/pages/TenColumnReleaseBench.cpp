@@ -15,15 +15,7 @@
 namespace korvane {
 namespace {
 
-using pages_test::Cells;
-using pages_test::TenColumnFixture;
-
-const Cells kZhong = {{1, 4}, {0, 4}, {0, 5}, {3, 5}, {0, 5}};
-const Cells kGuo = {{4, 3}, {4, 4}, {4, 5}, {5, 5}};
-const Cells kLai = {{8, 3}, {8, 4}, {8, 5}, {9, 5}};
-const Cells kLong = {{8, 3}, {8, 4}, {7, 5}, {4, 5}};
-const Cells kQu = {{0, 2}, {1, 2}, {1, 1}};
-const Cells kMai = {{7, 4}, {8, 5}, {9, 5}};
+using namespace pages_test;
 
 void EnsureApplication() {
   if (QGuiApplication::instance() != nullptr) return;

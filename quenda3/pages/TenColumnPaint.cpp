@@ -146,19 +146,18 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
     p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kFinalsHighlight), kDarkGreenText, "n");
   }
 
+  // The finals: green and yellow in turn, row 0 starting green, row 1 yellow.
   p.UseScaledFont(kArial, p.W() / 4);
-  for (size_t i = 0; i < finalsRow0.size(); ++i) {
-    const int c = anchor + finalsRow0[i].offset;
-    const bool green = i % 2 == 0;
-    p.GridKey(c, 0, p.Lit(c, 0, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
-              green ? kDarkGreenText : kBlack, finalsRow0[i].text);
-  }
-  for (size_t i = 0; i < finalsRow1.size(); ++i) {
-    const int c = anchor + finalsRow1[i].offset;
-    const bool green = i % 2 == 1;
-    p.GridKey(c, 1, p.Lit(c, 1, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
-              green ? kDarkGreenText : kBlack, finalsRow1[i].text);
-  }
+  auto finals = [&](auto& keys, int row) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int c = anchor + keys[i].offset;
+      const bool green = (i % 2 == 0) == (row == 0);
+      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
+                green ? kDarkGreenText : kBlack, keys[i].text);
+    }
+  };
+  finals(finalsRow0, 0);
+  finals(finalsRow1, 1);
 }
 
 }  // namespace

@@ -81,6 +81,18 @@ std::string_view FindCode(const std::array<AnchoredCell, N>& row, int column, in
   return {};
 }
 
+// The code that a move records on the finals cells of rows 0, 1 and 5; empty
+// elsewhere.
+template <size_t N0, size_t N1, size_t N5>
+std::string_view FinalsCode(const CMainFrame& f, const std::array<AnchoredCell, N0>& row0,
+                            const std::array<AnchoredCell, N1>& row1, const std::array<AnchoredCell, N5>& row5) {
+  const int a = f.AnchorCell.column;
+  if (f.HitRow == 0) return FindCode(row0, f.HitColumn, a);
+  if (f.HitRow == 1) return FindCode(row1, f.HitColumn, a);
+  if (f.HitRow == 5) return FindCode(row5, f.HitColumn, a);
+  return {};
+}
+
 // The start key of a press on the finals cells (letter face) or the letter
 // keys (both faces); empty when the press is on neither.
 template <class Row0, class Row1, class Row5>
@@ -200,31 +212,18 @@ void CMainFrame::TrackPinyinStroke(unsigned flags, Point) {
     return;
   }
 
-  const int a = AnchorCell.column;
-  std::string_view code;
-  switch (HitRow) {
-    case 0:
-      code = FindCode(kPinyinTrackRow0, HitColumn, a);
-      break;
-    case 1:
-      code = FindCode(kPinyinTrackRow1, HitColumn, a);
-      break;
-    case 5:
-      code = FindCode(kPinyinTrackRow5, HitColumn, a);
-      break;
-    default:
-      if (char letter = LetterAt(HitColumn, HitRow)) {
-        const bool vowel = (HitRow == 2 && (HitColumn == 2 || HitColumn == 6 || HitColumn == 7 || HitColumn == 8)) ||
-                           (HitRow == 3 && HitColumn == 0);
-        // A vowel key records its letter only in a stroke that began on it.
-        if (vowel && StartKey != CString(1, letter)) {
-          PendingFinals += letter;
-        } else {
-          StrokeCode += letter;
-          return;
-        }
-      }
-      break;
+  // The finals about the anchor in rows 0, 1 and 5, the letters in rows 2-4.
+  std::string_view code = FinalsCode(*this, kPinyinTrackRow0, kPinyinTrackRow1, kPinyinTrackRow5);
+  if (char letter = LetterAt(HitColumn, HitRow)) {
+    const bool vowel = (HitRow == 2 && (HitColumn == 2 || HitColumn == 6 || HitColumn == 7 || HitColumn == 8)) ||
+                       (HitRow == 3 && HitColumn == 0);
+    // A vowel key records its letter only in a stroke that began on it.
+    if (vowel && StartKey != CString(1, letter)) {
+      PendingFinals += letter;
+    } else {
+      StrokeCode += letter;
+      return;
+    }
   }
   StrokeCode += code.empty() ? std::string_view("0") : code;
 }
@@ -234,24 +233,10 @@ void CMainFrame::TrackEnglish1Stroke(unsigned flags, Point) {
   if (!Recording(*this, flags)) return;
   AppendTraceSample(FineColumn, FineRow);
 
-  const int a = AnchorCell.column;
-  std::string_view code;
-  switch (HitRow) {
-    case 0:
-      code = FindCode(kEnglishTrackRow0, HitColumn, a);
-      break;
-    case 1:
-      code = FindCode(kEnglishTrackRow1, HitColumn, a);
-      break;
-    case 5:
-      code = FindCode(kEnglishTrackRow5, HitColumn, a);
-      break;
-    default:
-      if (char letter = LetterAt(HitColumn, HitRow)) {
-        StrokeCode += letter;
-        return;
-      }
-      break;
+  std::string_view code = FinalsCode(*this, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
+  if (char letter = LetterAt(HitColumn, HitRow)) {
+    StrokeCode += letter;
+    return;
   }
   StrokeCode += code.empty() ? std::string_view("0") : code;
 }

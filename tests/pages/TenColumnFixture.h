@@ -13,14 +13,13 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/pages/TenColumnStrokes.h"
 
 namespace korvane::pages_test {
 
 // GBK bytes of UTF-8 text and back, so that tests can be written in plain text.
 inline std::string G(const std::string& utf8) { return Utf8ToCp936(utf8); }
 inline std::string U(const std::string& gbk) { return Cp936ToUtf8(gbk); }
-
-using Cells = std::vector<std::pair<int, int>>;  // (column, row)
 
 struct TenColumnFixture {
   FakeKeyOutput keys;

@@ -11,14 +11,6 @@
 namespace korvane::pages_test {
 namespace {
 
-// The strokes of a few syllables on 拼1 (anchor as the strokes leave it).
-const Cells kZhong = {{1, 4}, {0, 4}, {0, 5}, {3, 5}, {0, 5}};  // z, the zh mark, ng, o, ng
-const Cells kGuo = {{4, 3}, {4, 4}, {4, 5}, {5, 5}};             // g, down over u to o
-const Cells kLai = {{8, 3}, {8, 4}, {8, 5}, {9, 5}};
-const Cells kLong = {{8, 3}, {8, 4}, {7, 5}, {4, 5}};
-const Cells kQu = {{0, 2}, {1, 2}, {1, 1}};
-const Cells kMai = {{7, 4}, {8, 5}, {9, 5}};
-
 struct Writing : TenColumnFixture {
   explicit Writing(int page) : TenColumnFixture(page) {
     frame.ChineseLibraries = &LinkedChineseLibraries();
@@ -60,7 +52,7 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
 
 TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
   Writing w(English1Page);
-  for (auto [c, r] : Cells{{5, 3}, {2, 2}, {8, 3}, {8, 3}, {8, 2}}) w.Tap(c, r);
+  for (auto [c, r] : kHelloTaps) w.Tap(c, r);
   EXPECT_EQ(w.frame.Composition, "H-E-L-L-O");
   ASSERT_EQ(w.FirstItem(w.frame.WordBar), "hello");
   w.TapFirstItem();

@@ -10,19 +10,13 @@
 
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
+#include "tests/pages/TenColumnStrokes.h"
 
 namespace korvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using Cells = std::vector<std::pair<int, int>>;
-
-const Cells kZhong = {{1, 4}, {0, 4}, {0, 5}, {3, 5}, {0, 5}};
-const Cells kGuo = {{4, 3}, {4, 4}, {4, 5}, {5, 5}};
-const Cells kLai = {{8, 3}, {8, 4}, {8, 5}, {9, 5}};
-const Cells kLong = {{8, 3}, {8, 4}, {7, 5}, {4, 5}};
-const Cells kQu = {{0, 2}, {1, 2}, {1, 1}};
-const Cells kMai = {{7, 4}, {8, 5}, {9, 5}};
+using namespace pages_test;
 
 class TenColumnE2e : public ::testing::Test {
  protected:
@@ -136,7 +130,7 @@ TEST_F(TenColumnE2e, ThePageMenuLeadsToPY3WhichTypesPinyinLetters) {
 
 TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
   Stroke({{8, 4}, {7, 5}});  // Space to the menu cell "英1"
-  for (auto [c, r] : Cells{{5, 3}, {2, 2}, {8, 3}, {8, 3}, {8, 2}}) Tap(c, r);
+  for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
   EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
 }
