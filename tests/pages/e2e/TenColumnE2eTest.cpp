@@ -39,7 +39,7 @@ class TenColumnE2e : public ::testing::Test {
     const Point o = FrameDecor::ClientOrigin();
     Geometry g = x.GeometryOf(window);
     x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
-    const int left = home.x - (cx >> 1);
+    const int left = home.x + followOffset - (cx >> 1);
     const int top = home.y - (cy >> 1);
     WaitUntil([&] {
       Geometry now = x.GeometryOf(window);
@@ -85,6 +85,20 @@ class TenColumnE2e : public ::testing::Test {
   }
   void Tap(int c, int r) { Stroke({{c, r}}); }
 
+  // Presses on the first cell and travels over the others with the button held.
+  void PressAndTravel(const Cells& cells) {
+    Point p = Cell(cells.front().first, cells.front().second);
+    RestAtClient(p.x, p.y);
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      const Point q = Cell(cells[i].first, cells[i].second);
+      for (int s = 1; s <= 4; ++s) MoveToClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
+      for (int d = 1; d <= 3; ++d) MoveToClient(q.x + 2 * d, q.y);
+      p = q;
+    }
+  }
+
   // A tap on the first item of the bar on row 0.
   void PickFirstItem() {
     RestAtClient(20, Cell(0, 0).y);
@@ -93,7 +107,23 @@ class TenColumnE2e : public ::testing::Test {
     x.Button(false);
   }
 
+  // Leaves quenda3 with the button held: up over the caption strip, then
+  // out above the window, where the button comes up.
+  void LeaveOverTheCaptionAndRelease() {
+    Geometry g = x.GeometryOf(window);
+    x.MovePointer(g.x + 300, g.y + FrameDecor::kBorder + 10);
+    std::this_thread::sleep_for(100ms);
+    x.MovePointer(g.x + 300, g.y - 40);
+    std::this_thread::sleep_for(100ms);
+    x.Button(false);
+    std::this_thread::sleep_for(200ms);
+    // Over the frame the window starts to keep a quarter of the screen to
+    // the right while it follows.
+    followOffset = 1280 / 4;
+  }
+
   X11Session x;
+  int followOffset = 0;
   std::unique_ptr<Receiver> receiver;
   std::unique_ptr<Process> quenda3;
   XWindow window = 0;
@@ -126,6 +156,28 @@ TEST_F(TenColumnE2e, ThePageMenuLeadsToPY3WhichTypesPinyinLetters) {
   Stroke(kGuo);
   Tap(8, 4);  // 拼1 holds "guo" as a composition: Space types only the blank
   EXPECT_TRUE(receiver->WaitForText("guo ", 10s)) << receiver->Text();
+}
+
+// X delivers the moves and the release of a held button outside the window
+// too; quenda3 keeps what the original saw. On PY3 a stroke that leaves over
+// the frame ends there and types its letters at once.
+TEST_F(TenColumnE2e, OnPY3AStrokeThatLeavesOverTheFrameEndsThere) {
+  Stroke({{8, 4}, {7, 4}});
+  PressAndTravel(kGuo);
+  LeaveOverTheCaptionAndRelease();
+  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+}
+
+// On 拼1 it stays open: the release outside is not seen, and the next press
+// goes on with the stroke.
+TEST_F(TenColumnE2e, OnPinyin1AStrokeThatLeavesOverTheFrameStaysOpen) {
+  const std::string title = x.Title(window);
+  PressAndTravel({{4, 3}, {4, 4}, {4, 5}});  // g, down over the finals u
+  LeaveOverTheCaptionAndRelease();
+  EXPECT_EQ(x.Title(window), title);  // no release has run: the caption is as it was
+  Stroke({{5, 5}, {5, 5}});           // then on to o, where the button comes up
+  Tap(9, 4);                          // Enter types the composition
+  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
 }
 
 TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
