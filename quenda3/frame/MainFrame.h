@@ -490,7 +490,12 @@ class CMainFrame : public WindowState,
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
   // syllables, rebuilds the Composition and returns its count of '-'.
-  int CheckComposition(SyllableStrings& syllables);
+  // The rules leave the first `kept` bytes of the Composition alone.
+  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
+  // How much of the Composition a stroke left as composed before it, given
+  // the length the Composition had before the stroke was joined: the
+  // syllables before the one the stroke continues or starts, with their '-'.
+  size_t KeptSyllablesLength(size_t composed);
 
   // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
   void ApplyPathToCodeRules(CString& composition);
@@ -539,7 +544,9 @@ class CMainFrame : public WindowState,
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(const CString& record, UnpackedRecord& out);
+  // With a filter code, each inner character keeps only the readings that
+  // fit it (KeepFittingReadings): its readings are alternatives.
+  void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
   // A syllable or word code with its compact letters spelled out, '-' removed.
   void SpellFilterCode(CString& code);
   // A last character that is a weight letter becomes its value.
