@@ -12,7 +12,7 @@ PACKAGES=(
   # fonts ("Arial" and "Courier New" as Liberation Sans and Mono, the Chinese
   # labels in WenQuanYi Micro Hei) and the test display
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
-  # scripts/screenshots.sh
+  # the README screenshots (scripts/screenshots.sh)
   imagemagick
 )
 missing=()

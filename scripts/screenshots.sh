@@ -181,6 +181,58 @@ shot_py3() {
   menu_to 7 3
 }
 
-for shot in shot_pinyin1 shot_english1 shot_py3; do
+# Eleven-column pages (拼2, 英2): 11 x 5 cells.
+eleven() { stroke 11 5 "$@"; }
+# The page menu of the eleven-column pages: a stroke from Space (3,4) to row
+# 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
+# 数 (7,3).
+eleven_menu_to() { eleven 3 4 "$1" 3; }
+
+# Brings the window back next to its home position (the pointer on the top
+# left corner of the client area, where a bar covers the key it lights),
+# then moves the pointer off the window without crossing it.
+home_and_park() {
+  point_at 1 1
+  park
+}
+
+shot_pinyin2() {
+  menu_to 8 5
+  # A stroke held from x down into the finals of row 4 shows the finals
+  # around the anchor column.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 3 11 5)
+  xdotool mousedown 1
+  sleep 0.05
+  local p
+  p=($(cell_point 1 4 11 5))
+  for dx in -6 -2 2 6; do point_at $((p[0] + dx)) "${p[1]}"; done
+  save pinyin2-stroke
+  xdotool mouseup 1
+  sleep 0.3
+  # Esc of the symbol face empties the composition that stroke began.
+  eleven 0 4
+  eleven 0 0
+  eleven 0 4
+  # ni: n, up to the final i; the candidates fill row 0.
+  eleven 8 2 8 1
+  home_and_park
+  save pinyin2
+  # A tap on the first candidate types it and ends the composition.
+  point_at 12 10
+  xdotool click 1
+  sleep 0.3
+}
+
+shot_english2() {
+  eleven_menu_to 1
+  # he: h, over t, up to the final e.
+  eleven 5 3 5 2 5 1
+  home_and_park
+  save english2
+  eleven_menu_to 5  # back to 拼1
+}
+
+for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2; do
   "$shot"
 done

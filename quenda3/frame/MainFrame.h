@@ -675,6 +675,31 @@ class CMainFrame : public WindowState,
   void StartSystemMonitor();
   bool SystemMonitorMissingReported = false;
 
+  // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
+  // its hit-test, press, release and painter are the hooks above).
+  // VirtualKeyText: the text a key adds to the composed line, one blank for a
+  // key without a character; Backspace and Esc edit the Composition.
+  void VirtualKeyText(uint16_t key, CString& text);
+  // The Composition, without control bytes and with a blank after it, as the
+  // typed line of the sixth row.
+  void ShowComposedLine();
+  // A release on a cell of the page menu: the page, its extra state, the
+  // cells of the new page and the window at its home position.
+  void SwitchPageFromMenu(int page);
+  // The eleven-column board of pages 拼2 and 英2. Painting
+  // (ElevenColumnPaint.cpp): the keys, resting finals labels and pop-ups, and
+  // the finals overlay of a held letter stroke.
+  void PaintPinyin2Keys(Canvas& dc);
+  void PaintEnglish2Keys(Canvas& dc);
+  void PaintPinyin2Finals(Canvas& dc);
+  void PaintEnglish2Finals(Canvas& dc);
+  // Key actions at button up (ElevenColumnKeys.cpp); pinyin selects page
+  // 拼2's differences from page 英2. The steps return whether a key fired.
+  void ElevenColumnButtonUp(bool pinyin);
+  bool ElevenColumnModifierKey();
+  bool ElevenColumnPageMenu(bool pinyin);
+  bool ElevenColumnKeyRow(bool pinyin, int& fired);
+
   // The ten-column board of pages PY3, 英1 and 拼1 (TenColumnBoard.h). Its
   // row painters (TenColumnPaint.cpp) draw about the anchor column clamped
   // to 2..6 (英1's rows 0-1 about the anchor as it is) and change no state.
@@ -702,11 +727,11 @@ class CMainFrame : public WindowState,
   // the cells, and the window back at its home position. A switch's own
   // member writes come before it.
   void SwitchLetterBoardPage(int page);
-  // The end of every release: the key history and the latches. Shift
-  // latches (unless the physical Shift is down: then nothing after the
-  // newest history entry happens), Fn ends unless the key was Fn, Shift ends
-  // unless the key was Shift or the release is on row 0 of a shown bar
-  // (onShownBar), Caps Lock is read again, the history moves on.
+  // The end of every release: the key history and the latches. Shift and
+  // Ctrl latch (unless that key is physically down: then nothing after the
+  // newest history entry happens), Alt latches, Fn ends unless the key was
+  // Fn, Shift ends unless the key was Shift or the release is on row 0 of a
+  // shown bar (onShownBar), Caps Lock is read again, the history moves on.
   void EndLetterBoardRelease(bool onShownBar);
 
   // ---------------------------------------------------------------------

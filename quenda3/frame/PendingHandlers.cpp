@@ -20,12 +20,6 @@ void FillPage(const CMainFrame& frame, Canvas& dc) {
 // Special keyboard pages. Until the pages define their own, the hit-tests are
 // the interval rule on each page's grid of equal cells.
 
-void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
-  int rows = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? 6 : 5;
-  row = AxisPosition(y, CellHeight, rows);
-  column = AxisPosition(x, CellWidth, 17);
-}
-
 void CMainFrame::HitTestKeypad(int& column, int& row, int x, int y) {
   row = AxisPosition(y, CellHeight, 4);
   column = AxisPosition(x, CellWidth, 6);
@@ -41,10 +35,6 @@ void CMainFrame::HitTestRadicalCell(int& column, int& row, int x, int y) {
   column = AxisPosition(x, CellWidth, 10);
 }
 
-const uint16_t CMainFrame::VkLayoutTable[2][80] = {};
-
-void CMainFrame::OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t*) {}
-void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {}
 void CMainFrame::OnKeypadButtonDown(unsigned, Point) {}
 void CMainFrame::OnKeypadButtonUp(unsigned, Point) {}
 void CMainFrame::OnStockKeypadButtonDown(unsigned, Point) {}
@@ -54,26 +44,8 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned, Point) {}
 void CMainFrame::DoubleRadicalCode() {}
 void CMainFrame::LoadDefaultStockList() {}
 
-void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawKeypadPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawStockKeypadPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
-
-// ---------------------------------------------------------------------------
-// Letter pages 拼2 and 英2.
-
-void CMainFrame::StartPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::StartEnglish2Stroke(unsigned, Point) {}
-void CMainFrame::PickPinyin2Label(unsigned, Point) {}
-void CMainFrame::PickEnglish2Label(unsigned, Point) {}
-void CMainFrame::TrackPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {}
-void CMainFrame::ReleaseEnglish2Letter(unsigned, Point) {}
-
-void CMainFrame::OnPinyin2ButtonUp() {}
-void CMainFrame::OnEnglish2ButtonUp() {}
-
-void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 
 }  // namespace korvane

@@ -53,10 +53,16 @@ void CMainFrame::SwitchLetterBoardPage(int page) {
 
 void CMainFrame::EndLetterBoardRelease(bool onShownBar) {
   KeyHistory[2] = CurrentKey;
+  // An on-screen Shift or Ctrl used while the physical one is down latches
+  // nothing, and the release ends here.
   if (CurrentKey == kVkShift) {
-    // An on-screen Shift used while the physical one is down latches nothing.
     if (Keys.ShiftKeyDown()) return;
     ShiftLatch = 1;
+  } else if (CurrentKey == kVkControl) {
+    if (Keys.ControlKeyDown()) return;
+    CtrlLatch = 1;
+  } else if (CurrentKey == kVkMenu) {
+    AltLatch = 1;
   }
   if (CurrentKey != FnKeyCode) FnLatch = 0;
   if (CurrentKey != kVkShift && !onShownBar) ShiftLatch = 0;
