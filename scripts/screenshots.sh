@@ -156,6 +156,7 @@ cancel() { ten 9 3 8 2; }
 
 shot_pinyin1() {
   menu_to 7 3
+  cancel  # a composition left by the pages before
   ten 1 4 0 4 0 5 3 5 0 5  # zhong: z, the zh mark left of it, the finals ng, o, ng
   ten 4 3 4 4 4 5 5 5      # guo: g, down over the finals u and o
   park
@@ -181,8 +182,54 @@ shot_py3() {
   menu_to 7 3
 }
 
+# settle_at: puts the pointer over client point (cx, cy), as the
+# eleven-column shots were made with. The window follows the
+# pointer (it moves by half the pointer's client position), so the pointer
+# is placed again until the window stays where it is. Where the point would
+# lie left of or above the screen, the pointer waits at the screen's edge,
+# stepping by a pixel so that every placement moves it and the window goes on
+# following.
+settle_at() {
+  local cx=$1 cy=$2 last=""
+  for _ in $(seq 1 30); do
+    geometry
+    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy)) clipped=0
+    [ $sx -lt 0 ] && { sx=0; clipped=1; }
+    [ $sy -lt 0 ] && { sy=0; clipped=1; }
+    if [ "$sx,$sy" = "$last" ]; then
+      [ $clipped = 0 ] && return 0
+      if [ $sx = 0 ]; then sx=1; else sy=1; fi
+    fi
+    last="$sx,$sy"
+    xdotool mousemove -- $sx $sy
+    sleep 0.08
+  done
+}
+
+# A stroke over the cells of a board: press on the first, dwell on every
+# cell with a few pointer moves, release on the last.
+#   stroke_resting columns rows c0 r0 c1 r1 ...
+stroke_resting() {
+  local columns=$1 rows=$2
+  shift 2
+  # shellcheck disable=SC2046
+  settle_at $(cell_point "$1" "$2" "$columns" "$rows")
+  xdotool mousedown 1
+  sleep 0.05
+  while [ $# -ge 2 ]; do
+    local p
+    p=($(cell_point "$1" "$2" "$columns" "$rows"))
+    for dx in -6 -2 2 6; do
+      settle_at $((p[0] + dx)) "${p[1]}"
+    done
+    shift 2
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+
 # Eleven-column pages (拼2, 英2): 11 x 5 cells.
-eleven() { stroke 11 5 "$@"; }
+eleven() { stroke_resting 11 5 "$@"; }
 # The page menu of the eleven-column pages: a stroke from Space (3,4) to row
 # 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
 # 数 (7,3).
@@ -192,8 +239,10 @@ eleven_menu_to() { eleven 3 4 "$1" 3; }
 # left corner of the client area, where a bar covers the key it lights),
 # then moves the pointer off the window without crossing it.
 home_and_park() {
-  point_at 1 1
-  park
+  settle_at 1 1
+  geometry
+  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
+  sleep 0.3
 }
 
 shot_pinyin2() {
@@ -201,12 +250,12 @@ shot_pinyin2() {
   # A stroke held from x down into the finals of row 4 shows the finals
   # around the anchor column.
   # shellcheck disable=SC2046
-  point_at $(cell_point 1 3 11 5)
+  settle_at $(cell_point 1 3 11 5)
   xdotool mousedown 1
   sleep 0.05
   local p
   p=($(cell_point 1 4 11 5))
-  for dx in -6 -2 2 6; do point_at $((p[0] + dx)) "${p[1]}"; done
+  for dx in -6 -2 2 6; do settle_at $((p[0] + dx)) "${p[1]}"; done
   save pinyin2-stroke
   xdotool mouseup 1
   sleep 0.3
@@ -219,7 +268,7 @@ shot_pinyin2() {
   home_and_park
   save pinyin2
   # A tap on the first candidate types it and ends the composition.
-  point_at 12 10
+  settle_at 12 10
   xdotool click 1
   sleep 0.3
 }
@@ -233,6 +282,6 @@ shot_english2() {
   eleven_menu_to 5  # back to 拼1
 }
 
-for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2; do
+for shot in shot_pinyin2 shot_english2 shot_pinyin1 shot_english1 shot_py3; do
   "$shot"
 done
