@@ -66,20 +66,9 @@ class TenColumnE2e : public ::testing::Test {
   // A stroke: press on the first cell, travel to each next one in small
   // steps, rest a little in each, release on the last.
   void Stroke(const Cells& cells) {
-    Point p = Cell(cells.front().first, cells.front().second);
-    RestAtClient(p.x, p.y);
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
-    for (size_t i = 1; i < cells.size(); ++i) {
-      const Point q = Cell(cells[i].first, cells[i].second);
-      for (int s = 1; s <= 4; ++s) {
-        p = {p.x + (q.x - p.x) / (5 - s), p.y + (q.y - p.y) / (5 - s)};
-        MoveToClient(p.x, p.y);
-      }
-      for (int d = 1; d <= 3; ++d) MoveToClient(q.x + 2 * d, q.y);
-      p = {q.x + 6, q.y};
-    }
-    RestAtClient(p.x, p.y);
+    PressAndTravel(cells);
+    const Point last = Cell(cells.back().first, cells.back().second);
+    RestAtClient(last.x + 6, last.y);
     x.Button(false);
     std::this_thread::sleep_for(150ms);
   }
