@@ -28,7 +28,8 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Button-state flag of the mouse messages (passed on; nothing reads it).
+// Button-state flag of the mouse messages: the left button is held. The
+// letter boards record a stroke only from moves that carry it.
 inline constexpr unsigned MK_LBUTTON = 0x0001;
 
 // Which part of the window lies under a screen point.

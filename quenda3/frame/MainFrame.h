@@ -496,9 +496,40 @@ class CMainFrame : public WindowState,
   bool ElevenColumnModifierKey();
   bool ElevenColumnPageMenu(bool pinyin);
   bool ElevenColumnKeyRow(bool pinyin, int& fired);
-  // Sends key with the latched Ctrl (a Ctrl chord, ending the latch), else the
-  // latched Alt, else as a tap with shift; CurrentKey := key.
-  void SendElevenColumnKey(uint16_t key, int shift);
+
+  // The ten-column board of pages PY3, 英1 and 拼1 (TenColumnBoard.h). Its
+  // row painters (TenColumnPaint.cpp) draw about the anchor column clamped
+  // to 2..6 (英1's rows 0-1 about the anchor as it is) and change no state.
+  void PaintEnglish1Finals(Canvas& dc);
+  void PaintEnglish1Layout(Canvas& dc);
+  void PaintVowelLabels(Canvas& dc);
+  void PaintLetterRows(Canvas& dc, int columnBias);
+  void PaintSymbolRows(Canvas& dc);
+  void PaintTopRow(Canvas& dc);
+  void PaintBottomRow(Canvas& dc);
+  // The label of a press on the floating keys of rows 0-1 (TenColumnStroke.cpp).
+  void PickSpecialKeyLabel(unsigned flags, Point point);
+  // The release (TenColumnKeys.cpp): the key named by PressedLabel and the
+  // release cell acts; else a Ctrl stroke or a Backspace gesture; true when
+  // one fired.
+  bool TenColumnKeyAction();
+  bool TenColumnStrokeAction();
+
+  // What the key actions of every letter board share (TenColumnKeys.cpp).
+  // SendLatchedKey: the send rule: CurrentKey := key, then Ctrl+key while
+  // the Ctrl latch is set (clearing it), else Alt+key (clearing that
+  // latch), else a tap with shift.
+  void SendLatchedKey(uint16_t key, int shift);
+  // A page switch of a key action: SetPage, the symbol bar of 拼1 and 英1,
+  // the cells, and the window back at its home position. A switch's own
+  // member writes come before it.
+  void SwitchLetterBoardPage(int page);
+  // The end of every release: the key history and the latches. Shift and
+  // Ctrl latch (unless that key is physically down: then nothing after the
+  // newest history entry happens), Alt latches, Fn ends unless the key was
+  // Fn, Shift ends unless the key was Shift or the release is on row 0 of a
+  // shown bar (onShownBar), Caps Lock is read again, the history moves on.
+  void EndLetterBoardRelease(bool onShownBar);
 
   // ---------------------------------------------------------------------
   // The platform.
