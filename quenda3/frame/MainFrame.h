@@ -579,6 +579,20 @@ class CMainFrame {
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 
+  // The keypad (Keypad.cpp), the stock keypad (StockKeypad.cpp, with the
+  // built-in stock list in StockList.cpp) and the radical page
+  // (RadicalPage.cpp) define their handlers of the Frame section above;
+  // KeypadMenu.cpp holds what they share.
+  // A page switch of these pages: the page, the symbol bar of the page, its
+  // key cells, and the window back at its stored geometry.
+  void ShowPageAtHome(int page);
+  // The keypads' page menu: a stroke from "SP " released on (column, row)
+  // opens the page of that menu cell (with its return flag); false when the
+  // cell is no menu cell.
+  bool OpenKeypadMenuPage(int column, int row);
+  // The seven menu cells over the keys, the one under the pointer marked.
+  void PaintKeypadPageMenu(Canvas& dc);
+
   // ---------------------------------------------------------------------
   // The platform.
   KeyOutput& Keys;

@@ -18,8 +18,8 @@ void FillPage(CMainFrame& frame, Canvas& dc) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Special keyboard pages. Until the pages define their own, the hit-tests are
-// the interval rule on each page's grid of equal cells.
+// The standard keyboard page. Until its file defines its own, the hit-test
+// is the interval rule on a grid of equal cells.
 
 void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
   int rows = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? 6 : 5;
@@ -27,38 +27,12 @@ void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
   column = AxisPosition(x, CellWidth, 17);
 }
 
-void CMainFrame::HitTestKeypad(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 4);
-  column = AxisPosition(x, CellWidth, 6);
-}
-
-void CMainFrame::HitTestStockKeypad(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 6);
-  column = AxisPosition(x, CellWidth, 10);
-}
-
-void CMainFrame::HitTestRadicalCell(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 3);
-  column = AxisPosition(x, CellWidth, 10);
-}
-
 const uint16_t CMainFrame::VkLayoutTable[2][80] = {};
 
 void CMainFrame::OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t*) {}
 void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {}
-void CMainFrame::OnKeypadButtonDown(unsigned, Point) {}
-void CMainFrame::OnKeypadButtonUp(unsigned, Point) {}
-void CMainFrame::OnStockKeypadButtonDown(unsigned, Point) {}
-void CMainFrame::OnStockKeypadButtonUp(unsigned, Point) {}
-void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {}
-void CMainFrame::OnRadicalPageButtonUp(unsigned, Point) {}
-void CMainFrame::DoubleRadicalCode() {}
-void CMainFrame::LoadDefaultStockList() {}
 
 void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawKeypadPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawStockKeypadPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
 
 // ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
