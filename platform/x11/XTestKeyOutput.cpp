@@ -217,6 +217,18 @@ unsigned XTestKeyOutput::KeycodeForKeysym(unsigned long keysym) {
   return MapOnSpare(keysym);
 }
 
+unsigned XTestKeyOutput::KeycodeForVirtualKey(unsigned long keysym) {
+  // A virtual key is sent as its keycode alone: the keypad's digits, which
+  // the keymap holds at the level that Num Lock selects, would arrive as the
+  // navigation keys of that level's keys while Num Lock is off.
+  KeyPlace place;
+  bool found = FindKeysym(keysym, &place);
+  if (found && !place.shift) return place.keycode;
+  unsigned spare = MapOnSpare(keysym);
+  if (spare != 0) return spare;
+  return found ? place.keycode : 0;
+}
+
 void XTestKeyOutput::Fake(unsigned keycode, bool down) {
   if (keycode == 0) return;
   XTestFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
@@ -247,7 +259,7 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
         std::fprintf(stderr, "korvane: no key for virtual key 0x%02X\n", r.vk);
         continue;
       }
-      Fake(KeycodeForKeysym(keysym), down);
+      Fake(KeycodeForVirtualKey(keysym), down);
     }
   }
   XFlush(display_);

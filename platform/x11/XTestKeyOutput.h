@@ -55,6 +55,9 @@ class XTestKeyOutput : public KeyOutput {
   void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed
+  // The keycode of a virtual key's symbol, which must come without a
+  // modifier: a symbol found only behind Shift or Num Lock goes on a spare.
+  unsigned KeycodeForVirtualKey(unsigned long keysym);
   unsigned MapOnSpare(unsigned long keysym);
   void RestoreSpares();
   void IdleLoop();

@@ -2,6 +2,8 @@
 // the message loop.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
@@ -33,5 +35,16 @@ int main(int argc, char** argv) {
   frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
   frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
   frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
+  // A start page other than 拼1, for screenshots and tests: KORVANE_START_PAGE
+  // holds a page index (0-3, 5-9).
+  if (const char* start = std::getenv("KORVANE_START_PAGE"); start != nullptr && *start != '\0') {
+    char* end = nullptr;
+    long page = std::strtol(start, &end, 10);
+    if (*end != '\0' || page < 0 || page > 9 || page == 4) {
+      std::fprintf(stderr, "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n", start);
+    } else {
+      frame.ShowPageAtHome(static_cast<int>(page));
+    }
+  }
   return application.exec();
 }
