@@ -590,6 +590,9 @@ class CMainFrame {
   // opens the page of that menu cell (with its return flag); false when the
   // cell is no menu cell.
   bool OpenKeypadMenuPage(int column, int row);
+  // The keys of a keypad, `labels` row by row: grey and white by turns, the
+  // outer columns dark, the key under the pointer marked.
+  void PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels);
   // The seven menu cells over the keys, the one under the pointer marked.
   void PaintKeypadPageMenu(Canvas& dc);
 

@@ -125,20 +125,7 @@ void CMainFrame::DrawKeypadPage(Canvas& dc) {
   dc.SelectFont(KeypadFont(CellWidth, CellHeight));
   dc.FillSolidRect(0, 0, WindowWidth, kRows * CellHeight + 10, kBackground);
 
-  const CString* labels = FaceLabels(KeypadNumFace);
-  for (int row = 0; row < kRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      bool even = (column + row) % 2 == 0;
-      COLORREF fill = even ? kKeyGrey : kKeyWhite;
-      COLORREF text = even ? kTextBlack : kTextGreen;
-      if (column == 0 || column == kColumns - 1) {
-        fill = kKeyDark;
-        text = kTextWhite;
-      }
-      if (column == HitColumn && row == HitRow) fill = kUnderPointer;
-      DrawKeyCellFromGrid(0, kColumns, fill, text, column, row, dc, labels[0]);
-    }
-  }
+  PaintKeypadKeys(dc, kColumns, kRows, FaceLabels(KeypadNumFace)[0]);
 
   auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
 

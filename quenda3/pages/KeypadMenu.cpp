@@ -58,6 +58,22 @@ bool CMainFrame::OpenKeypadMenuPage(int column, int row) {
   return true;
 }
 
+void CMainFrame::PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels) {
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      bool even = (column + row) % 2 == 0;
+      COLORREF fill = even ? pads::kKeyGrey : pads::kKeyWhite;
+      COLORREF text = even ? pads::kTextBlack : pads::kTextGreen;
+      if (column == 0 || column == columns - 1) {
+        fill = pads::kKeyDark;
+        text = pads::kTextWhite;
+      }
+      if (column == HitColumn && row == HitRow) fill = pads::kUnderPointer;
+      DrawKeyCellFromGrid(0, columns, fill, text, column, row, dc, labels);
+    }
+  }
+}
+
 void CMainFrame::PaintKeypadPageMenu(Canvas& dc) {
   int count = 0;
   const pads::MenuCell* cells = pads::KeypadMenuCells(count);

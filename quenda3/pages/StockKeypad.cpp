@@ -74,19 +74,7 @@ void CMainFrame::DrawStockKeypadPage(Canvas& dc) {
   dc.SelectFont(KeypadFont(CellWidth, CellHeight));
   dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight, kBackground);
 
-  for (int row = 0; row < kKeyRows; ++row) {
-    for (int column = 0; column < kColumns; ++column) {
-      bool even = (column + row) % 2 == 0;
-      COLORREF fill = even ? kKeyGrey : kKeyWhite;
-      COLORREF text = even ? kTextBlack : kTextGreen;
-      if (column == 0 || column == kColumns - 1) {
-        fill = kKeyDark;
-        text = kTextWhite;
-      }
-      if (column == HitColumn && row == HitRow) fill = kUnderPointer;
-      DrawKeyCellFromGrid(0, kColumns, fill, text, column, row, dc, H142[0]);
-    }
-  }
+  PaintKeypadKeys(dc, kColumns, kKeyRows, H142[0]);
 
   auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
   if (PadLabel == kSpaceLabel && ButtonDown == 1 &&
