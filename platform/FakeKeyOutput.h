@@ -13,10 +13,12 @@ class FakeKeyOutput : public KeyOutput {
   void Send(const std::vector<KeyRecord>& records) override { sends.push_back(records); }
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
+  bool ShiftKeyDown() override { return shiftDown; }
 
   // Every send, in order; each holds the records of one call.
   std::vector<std::vector<KeyRecord>> sends;
   bool capsLock = false;
+  bool shiftDown = false;
 
   // The sends rendered compactly, one token per record: "A" down, "A^" up,
   // "u4E2D" / "u4E2D^" for Unicode records; records of one send joined with

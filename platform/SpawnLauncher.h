@@ -19,6 +19,7 @@ class SpawnLauncher : public Launcher {
  public:
   explicit SpawnLauncher(std::vector<std::string> extraDirs = {});
   bool Start(const std::string& program, const std::vector<std::string>& args) override;
+  bool Installed(const std::string& program) override { return !Resolve(program).empty(); }
 
   // The file that Start would run for program, or "" when there is none.
   std::string Resolve(const std::string& program) const;

@@ -596,6 +596,12 @@ class CMainFrame {
   // The seven menu cells over the keys, the one under the pointer marked.
   void PaintKeypadPageMenu(Canvas& dc);
 
+  // Ctrl+Alt+Del on the keyboards starts the system monitor
+  // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
+  // else a terminal running top.
+  void StartSystemMonitor();
+  bool SystemMonitorMissingReported = false;
+
   // ---------------------------------------------------------------------
   // The platform.
   KeyOutput& Keys;
