@@ -79,7 +79,6 @@ void CMainFrame::OnKeypadButtonDown(unsigned, Point) {
     return;
   }
   if (KeypadNumFace != 1 && label == H143[9]) {  // 股
-    ItemBarLine = 0;  // the stock bar opens on its first line
     ShowPageAtHome(StockKeypadPage);
     return;
   }

@@ -42,6 +42,9 @@ Font KeypadFont(int cellWidth, int cellHeight) {
 
 void CMainFrame::ShowPageAtHome(int page) {
   SetPage(page);
+  // The line index is shared with the other bars; the stock bar opens on its
+  // first line.
+  if (page == StockKeypadPage) ItemBarLine = 0;
   // The symbol bar follows the page: the letter pages find their own
   // symbols in it, the stock keypad its entries.
   RebuildSymbolBar();
