@@ -584,7 +584,8 @@ class CMainFrame {
   // (RadicalPage.cpp) define their handlers of the Frame section above;
   // KeypadMenu.cpp holds what they share.
   // A page switch of these pages: the page, the symbol bar of the page, its
-  // key cells, and the window back at its stored geometry.
+  // key cells, and the window back at its stored geometry. The keypad opens
+  // on its navigation face, the stock bar on its first line.
   void ShowPageAtHome(int page);
   // The keypads' page menu: a stroke from "SP " released on (column, row)
   // opens the page of that menu cell (with its return flag); false when the

@@ -45,6 +45,8 @@ void CMainFrame::ShowPageAtHome(int page) {
   // The line index is shared with the other bars; the stock bar opens on its
   // first line.
   if (page == StockKeypadPage) ItemBarLine = 0;
+  // The keypad always opens on its navigation face.
+  if (page == KeypadPage) KeypadNumFace = 0;
   // The symbol bar follows the page: the letter pages find their own
   // symbols in it, the stock keypad its entries.
   RebuildSymbolBar();

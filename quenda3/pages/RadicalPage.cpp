@@ -98,8 +98,7 @@ void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
     case 90:  // PgUp
       TapKey(kVkPrior, 0);
       break;
-    case 1:  // 数: the keypad opens on its navigation face
-      KeypadNumFace = 0;
+    case 1:  // 数: the keypad, on its navigation face
       ShowPageAtHome(KeypadPage);
       break;
     case 11:  // SP: the release decides
@@ -155,7 +154,6 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned flags, Point point) {
       OnMouseMove(flags, point);
       Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
     } else if (at(2, 2) || at(0, 1)) {
-      KeypadNumFace = 0;
       ShowPageAtHome(KeypadPage);
     }
     return;
