@@ -45,6 +45,7 @@ class FakeWindowHost : public WindowHost {
     return FrameDecor::HitTest(window.Width(), window.Height(), {screen.x - window.left, screen.y - window.top});
   }
   void Invalidate() override { ++invalidations; }
+  void ShowMinimized(bool minimized) override { minimizes.push_back(minimized); }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
     captions.push_back(gbk);
@@ -82,6 +83,7 @@ class FakeWindowHost : public WindowHost {
   WindowHandle foreground = 0;
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
+  std::vector<bool> minimizes;     // every ShowMinimized, in order
 };
 
 }  // namespace korvane

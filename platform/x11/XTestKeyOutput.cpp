@@ -217,16 +217,19 @@ unsigned XTestKeyOutput::KeycodeForKeysym(unsigned long keysym) {
   return MapOnSpare(keysym);
 }
 
+// A virtual key names a key, and its keysym is that key's own symbol: only a
+// keycode that has it on the first level will do. Found on another level it
+// would depend on the modifiers (the keypad digits sit behind Num Lock on the
+// keypad keys), so it goes on a spare keycode like a symbol the keymap lacks
+// (F13 to F24 on most keymaps), where every level carries it.
 unsigned XTestKeyOutput::KeycodeForVirtualKey(unsigned long keysym) {
-  // A virtual key is sent as its keycode alone: the keypad's digits, which
-  // the keymap holds at the level that Num Lock selects, would arrive as the
-  // navigation keys of that level's keys while Num Lock is off.
-  KeyPlace place;
-  bool found = FindKeysym(keysym, &place);
-  if (found && !place.shift) return place.keycode;
-  unsigned spare = MapOnSpare(keysym);
-  if (spare != 0) return spare;
-  return found ? place.keycode : 0;
+  for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
+    if (keysymOnSpare_.count(static_cast<unsigned>(kc))) continue;
+    if (keymap_[static_cast<size_t>((kc - minKeycode_) * keysymsPerKeycode_)] == keysym) {
+      return static_cast<unsigned>(kc);
+    }
+  }
+  return MapOnSpare(keysym);
 }
 
 void XTestKeyOutput::Fake(unsigned keycode, bool down) {
@@ -291,12 +294,16 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
-bool XTestKeyOutput::ShiftKeyDown() {
+bool XTestKeyOutput::ShiftKeyDown() { return ModifierDown(ShiftMask); }
+
+bool XTestKeyOutput::ControlKeyDown() { return ModifierDown(ControlMask); }
+
+bool XTestKeyOutput::ModifierDown(unsigned mask) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   XkbStateRec state;
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.base_mods & ShiftMask) != 0;
+  return (state.base_mods & mask) != 0;
 }
 
 void XTestKeyOutput::RestoreSpares() {

@@ -13,6 +13,25 @@
 #include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
+namespace {
+
+// KORVANE_START_PAGE, when set, names the page shown first by its number (0
+// standard keyboard, 1 keypad, 2 stock keypad, 3 radical page, 5 PY3, 6 拼2,
+// 7 英2, 8 英1, 9 拼1), as if the page menu had switched to it: a way straight
+// to a page for screenshots and tests. Anything else is reported and 拼1 stays.
+void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
+  if (setting == nullptr || *setting == '\0') return;
+  const bool digit = std::strlen(setting) == 1 && setting[0] >= '0' && setting[0] <= '9' && setting[0] != '4';
+  if (!digit) {
+    std::fprintf(stderr, "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n", setting);
+    return;
+  }
+  const int page = setting[0] - '0';
+  frame.ShowPageAtHome(page);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("quenda3");
@@ -35,16 +54,6 @@ int main(int argc, char** argv) {
   frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
   frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
   frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
-  // A start page other than 拼1, for screenshots and tests: KORVANE_START_PAGE
-  // holds a page index (0-3, 5-9).
-  if (const char* start = std::getenv("KORVANE_START_PAGE"); start != nullptr && *start != '\0') {
-    char* end = nullptr;
-    long page = std::strtol(start, &end, 10);
-    if (*end != '\0' || page < 0 || page > 9 || page == 4) {
-      std::fprintf(stderr, "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n", start);
-    } else {
-      frame.ShowPageAtHome(static_cast<int>(page));
-    }
-  }
+  ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
   return application.exec();
 }

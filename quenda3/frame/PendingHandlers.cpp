@@ -10,29 +10,11 @@ namespace {
 constexpr COLORREF kPendingPageColour = 0xBCBCBC;
 
 // A page whose painter is not built yet shows its background.
-void FillPage(CMainFrame& frame, Canvas& dc) {
-  frame.ComputeKeyCells();
+void FillPage(const CMainFrame& frame, Canvas& dc) {
   dc.FillSolidRect(0, 0, frame.WindowWidth, frame.WindowHeight, kPendingPageColour);
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------
-// The standard keyboard page. Until its file defines its own, the hit-test
-// is the interval rule on a grid of equal cells.
-
-void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
-  int rows = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? 6 : 5;
-  row = AxisPosition(y, CellHeight, rows);
-  column = AxisPosition(x, CellWidth, 17);
-}
-
-const uint16_t CMainFrame::VkLayoutTable[2][80] = {};
-
-void CMainFrame::OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t*) {}
-void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {}
-
-void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) { FillPage(*this, dc); }
 
 // ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
@@ -69,7 +51,7 @@ void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
 
 void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
   // A release on row 0 belongs to a bar shown there.
-  if ((IsPage(8) || IsPage(9)) && (CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0) return;
+  if ((IsPage(English1Page) || IsPage(Pinyin1Page)) && (CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0) return;
   if (PressedLabel == "Zoom" && OnTenColumnZoomKey(*this)) {
     CurrentKey = ZoomKeyCode;
     CycleWindowSize();

@@ -44,6 +44,11 @@ class X11Session {
   void Key(unsigned long keysym, bool down);
   void TapKeysym(unsigned long keysym);
   void Sync();
+  // The server's whole keymap, read afresh; the keycodes held down now; a
+  // lock (XK_Caps_Lock, XK_Num_Lock) is on.
+  std::vector<unsigned long> Keymap();
+  std::vector<unsigned> KeysDown();
+  bool LockOn(unsigned long lockKeysym);
 
  private:
   Display* display_ = nullptr;
