@@ -79,7 +79,7 @@ void CMainFrame::OnKeypadButtonDown(unsigned, Point) {
     return;
   }
   if (KeypadNumFace != 1 && label == H143[9]) {  // 股
-    ShowPageAtHome(StockKeypadPage);
+    SwitchPageFromMenu(StockKeypadPage);
     return;
   }
   uint16_t key = (KeypadNumFace == 1 ? kDigitFacePress : kNavigationFacePress)[cell];

@@ -1,4 +1,4 @@
-// The page menu of the two keypads and the page switch of the three pads.
+// The page menu of the two keypads and the painting they share.
 #include "quenda3/pages/KeypadMenu.h"
 
 #include "quenda3/frame/KeyLabelTables.h"
@@ -40,25 +40,10 @@ Font KeypadFont(int cellWidth, int cellHeight) {
 
 }  // namespace pads
 
-void CMainFrame::ShowPageAtHome(int page) {
-  SetPage(page);
-  // The line index is shared with the other bars; the stock bar opens on its
-  // first line.
-  if (page == StockKeypadPage) ItemBarLine = 0;
-  // The keypad always opens on its navigation face.
-  if (page == KeypadPage) KeypadNumFace = 0;
-  // The symbol bar follows the page (SetPage fills it for the stock keypad):
-  // the letter pages find their own symbols in it.
-  if (page == English1Page || page == Pinyin1Page) RebuildSymbolBar();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
-}
-
 bool CMainFrame::OpenKeypadMenuPage(int column, int row) {
   const pads::MenuCell* cell = pads::KeypadMenuCellAt(column, row);
   if (cell == nullptr) return false;
-  if (cell->page == English1Page) ReturnToEnglish1 = 1;
-  if (cell->page == Pinyin1Page) ReturnToPinyin1 = 0;
-  ShowPageAtHome(cell->page);
+  SwitchPageFromMenu(cell->page);
   return true;
 }
 

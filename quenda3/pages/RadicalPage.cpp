@@ -99,7 +99,7 @@ void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
       TapKey(kVkPrior, 0);
       break;
     case 1:  // 数: the keypad, on its navigation face
-      ShowPageAtHome(KeypadPage);
+      SwitchPageFromMenu(KeypadPage);
       break;
     case 11:  // SP: the release decides
       PadLabel = kSpaceLabel;
@@ -120,7 +120,7 @@ void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
       TapKey(kVkOemComma, 0);
       break;
     case 92:
-      ShowPageAtHome(PinyinPY3Page);
+      SwitchPageFromMenu(PinyinPY3Page);
       break;
     default:
       break;
@@ -135,26 +135,22 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned flags, Point point) {
     if (at(1, 1)) {
       TapKey(kVkSpace, 0);
     } else if (at(0, 2)) {
-      ReturnToPinyin1 = 0;
-      ShowPageAtHome(Pinyin1Page);
+      SwitchPageFromMenu(Pinyin1Page);
     } else if (at(0, 0)) {
-      ReturnToEnglish1 = 1;
-      ShowPageAtHome(English1Page);
+      SwitchPageFromMenu(English1Page);
     } else if (at(1, 0)) {
-      ShowPageAtHome(English2Page);
+      SwitchPageFromMenu(English2Page);
     } else if (at(2, 0)) {
-      ShowPageAtHome(Pinyin2Page);
+      SwitchPageFromMenu(Pinyin2Page);
       OnMouseMove(flags, point);
     } else if (at(2, 1)) {
       // The standard keyboard takes the pointer's cell before the window
       // returns home.
       SetPage(StandardKeyboardPage);
-      RebuildSymbolBar();
-      ComputeKeyCells();
       OnMouseMove(flags, point);
       Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
     } else if (at(2, 2) || at(0, 1)) {
-      ShowPageAtHome(KeypadPage);
+      SwitchPageFromMenu(KeypadPage);
     }
     return;
   }

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "platform/FakeCanvas.h"
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
 #include "platform/Gbk.h"
-#include "platform/Launcher.h"
-#include "quenda3/frame/MainFrame.h"
+#include "tests/support/ByteStrings.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane::test {
 
@@ -20,15 +18,9 @@ struct Cell {
   int row;
 };
 
-struct PadFixture {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-
+struct PadFixture : TestFrame<> {
   explicit PadFixture(int page) {
-    frame.PreCreateWindow();
-    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    Start();
     frame.SetPage(page);
     frame.ComputeKeyCells();
     host.moves.clear();
@@ -90,7 +82,5 @@ struct PadFixture {
     return out;
   }
 };
-
-inline std::string G(const std::string& utf8) { return Utf8ToCp936(utf8); }
 
 }  // namespace korvane::test
