@@ -10,13 +10,13 @@ namespace pads {
 namespace {
 
 const MenuCell kMenu[] = {
-    {0, 3, Pinyin1Page, H88, kPopupOlive, kTextBlack},   // 拼1
+    {0, 3, Pinyin1Page, H88, kPopupOlive, kTextBlack},           // 拼1
     {0, 1, StandardKeyboardPage, H82, kPopupOlive, kTextBlack},  // 标
-    {1, 0, English2Page, H78, kPopupOlive, kTextBlack},  // 英2
-    {1, 2, PinyinPY3Page, H79, kPopupOlive, kTextBlack},  // PY3
-    {0, 0, English1Page, H205, kPopupGreen, kTextGreen},  // 英1
-    {1, 1, Pinyin2Page, H84, kPopupGreen, kTextGreen},   // 拼2
-    {1, 3, RadicalPage, H81, kPopupGreen, kTextGreen},   // 形
+    {1, 0, English2Page, H78, kPopupOlive, kTextBlack},          // 英2
+    {1, 2, PinyinPY3Page, H79, kPopupOlive, kTextBlack},         // PY3
+    {0, 0, English1Page, H205, kPopupGreen, kTextGreen},         // 英1
+    {1, 1, Pinyin2Page, H84, kPopupGreen, kTextGreen},           // 拼2
+    {1, 3, RadicalPage, H81, kPopupGreen, kTextGreen},           // 形
 };
 
 }  // namespace
@@ -69,7 +69,8 @@ void CMainFrame::PaintKeypadPageMenu(Canvas& dc) {
   for (int k = 0; k < count; ++k) {
     const pads::MenuCell& cell = cells[k];
     bool under = HitColumn == cell.column && HitRow == cell.row;
-    DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc, cell.label);
+    DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc,
+                cell.label);
   }
 }
 

@@ -180,7 +180,8 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
   auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
   // A cell with two labels, drawn by the pair painters, which take the
   // labels of a whole row.
-  auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text, bool shifted) {
+  auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text,
+                      bool shifted) {
     CString row[2 * kColumns];
     row[2 * c] = labels[0];
     row[2 * c + 1] = labels[1];
@@ -245,13 +246,13 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
       COLORREF fill = at(c, r) ? kUnderPointer : olive ? kPopupOlive : kPopupGreen;
       DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, c, r, dc, label);
     };
-    menuCell(0, 2, H88, true);    // 拼1
-    menuCell(0, 0, H205, true);   // 英1
-    menuCell(1, 0, H78, false);   // 英2
-    menuCell(2, 0, H84, true);    // 拼2
-    menuCell(2, 1, H82, false);   // 标
+    menuCell(0, 2, H88, true);   // 拼1
+    menuCell(0, 0, H205, true);  // 英1
+    menuCell(1, 0, H78, false);  // 英2
+    menuCell(2, 0, H84, true);   // 拼2
+    menuCell(2, 1, H82, false);  // 标
     drawPair(3, 1, RadicalKeyLabels(3, 1), at(3, 1) ? kUnderPointer : kKeyGrey, kTextBlack, false);
-    menuCell(2, 2, H80, true);    // 数
+    menuCell(2, 2, H80, true);  // 数
   }
 }
 

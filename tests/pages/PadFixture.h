@@ -27,7 +27,8 @@ struct PadFixture : TestFrame<> {
   }
 
   Point Centre(Cell cell) const {
-    return {cell.column * frame.CellWidth + frame.CellWidth / 2, cell.row * frame.CellHeight + frame.CellHeight / 2};
+    return {cell.column * frame.CellWidth + frame.CellWidth / 2,
+            cell.row * frame.CellHeight + frame.CellHeight / 2};
   }
   void Press(Cell cell) { frame.OnLButtonDown(MK_LBUTTON, Centre(cell)); }
   void Move(Cell cell) { frame.OnMouseMove(MK_LBUTTON, Centre(cell)); }
@@ -57,9 +58,9 @@ struct PadFixture : TestFrame<> {
 
   // The window is back at its stored geometry.
   bool MovedHome() const {
-    return !host.moves.empty() &&
-           host.moves.back() == Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
-                                     frame.WindowY + frame.WindowHeight};
+    return !host.moves.empty() && host.moves.back() == Rect{frame.WindowX, frame.WindowY,
+                                                            frame.WindowX + frame.WindowWidth,
+                                                            frame.WindowY + frame.WindowHeight};
   }
 
   // The last label drawn at the top-left corner area of a cell, with the
