@@ -343,6 +343,72 @@ shot_pelmora() {
   rm -rf "$config"
 }
 
-for shot in shot_pinyin2 shot_english2 shot_pinyin1 shot_english1 shot_py3 shot_pelmora; do
+# Starts quenda3 afresh on page $1 (KORVANE_START_PAGE).
+restart_on_page() {
+  kill $quenda3 2>/dev/null || true
+  wait $quenda3 2>/dev/null || true
+  KORVANE_START_PAGE=$1 PATH="$quiet:$PATH" "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+  quenda3=$!
+  window="$(wait_window $quenda3)"
+  sleep 0.5
+}
+
+# Once the pointer has been over the caption, the window follows it a
+# quarter of the screen width further right: with the pointer then in the
+# middle of the client area, a window as wide as the screen lies wholly on it.
+visit_caption() {
+  geometry
+  xdotool mousemove -- $((X + 300)) $((Y + border + 10))
+  sleep 0.2
+}
+middle_of_row() {  # r rows -> "cx cy"
+  geometry
+  echo "$((WIDTH / 2)) $(( $1 * ((HEIGHT - 2 * border - caption) / $2) + (HEIGHT - 2 * border - caption) / $2 / 2 ))"
+}
+
+shot_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 0 0 5 4)  # Num: the digit face
+  xdotool click 1
+  visit_caption
+  # A digit held shows the amount units in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 0 5 4)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 4)
+  save keypad
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+shot_stock_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 4 1 5 4)  # 股 on the navigation face
+  xdotool click 1
+  sleep 0.3
+  visit_caption
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save stock-keypad
+}
+
+shot_radical_page() {
+  restart_on_page 3
+  visit_caption
+  # A stroke held from a radical key shows the mirror keys in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 2 0 10 3)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save radical-page
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_pelmora; do
   "$shot"
 done

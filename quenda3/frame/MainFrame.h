@@ -165,9 +165,8 @@ class CMainFrame : public WindowState,
 
   // Handlers supplied by the pages and the bars. The dispatch and the paint
   // above call them; they are virtual so that a test can stand in for all of
-  // them. The bars define theirs in quenda3/lookup; PendingHandlers.cpp holds
-  // the least each page handler needs until the file of its page defines it;
-  // that file then removes it from there.
+  // them. The bars define theirs in quenda3/lookup, the pages in the files of
+  // quenda3/pages.
   //   Special keyboard pages: 0 standard keyboard, 1 keypad, 2 stock keypad, 3 radical page.
   virtual void HitTestStandardKeyboard(int& column, int& row, int x, int y);
   virtual void HitTestKeypad(int& column, int& row, int x, int y);
@@ -467,6 +466,20 @@ class CMainFrame : public WindowState,
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 
+  // The keypad (Keypad.cpp), the stock keypad (StockKeypad.cpp, with the
+  // built-in stock list in StockList.cpp) and the radical page
+  // (RadicalPage.cpp) define their handlers of the Frame section above;
+  // KeypadMenu.cpp holds what they share.
+  // Their page switches are those of the page menus (SwitchPageFromMenu).
+  // The keypads' page menu: a stroke from "SP " released on (column, row)
+  // opens the page of that menu cell; false when the cell is no menu cell.
+  bool OpenKeypadMenuPage(int column, int row);
+  // The keys of a keypad, `labels` row by row: grey and white by turns, the
+  // outer columns dark, the key under the pointer marked.
+  void PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels);
+  // The seven menu cells over the keys, the one under the pointer marked.
+  void PaintKeypadPageMenu(Canvas& dc);
+
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
@@ -480,7 +493,9 @@ class CMainFrame : public WindowState,
   // The Composition, without control bytes and with a blank after it, as the
   // typed line of the sixth row.
   void ShowComposedLine();
-  // A release on a cell of the page menu: the page, its extra state, the
+  // A release on a cell of a page menu (and any page key of the pads): the
+  // page, its extra state (the return flags of 英1 and 拼1 and their symbol
+  // bar, the keypad's navigation face, the stock bar's first line), the
   // cells of the new page and the window at its home position.
   void SwitchPageFromMenu(int page);
   // The eleven-column board of pages 拼2 and 英2. Painting
