@@ -53,7 +53,6 @@ int NoteError(Display* display, XErrorEvent* error) {
 
 X11Desktop::X11Desktop() {
   display_ = XOpenDisplay(nullptr);
-  if (display_ == nullptr) std::fprintf(stderr, "korvane: cannot open the X display\n");
 }
 
 X11Desktop::~X11Desktop() {

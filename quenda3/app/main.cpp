@@ -2,6 +2,7 @@
 // the message loop.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
@@ -12,15 +13,29 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 int main(int argc, char** argv) {
+  // The display is opened before Qt's, which would abort the program without
+  // one: no display is a plain message and exit status 1.
+  const char* displayName = std::getenv("DISPLAY");
+  if (displayName == nullptr || *displayName == '\0') {
+    std::fprintf(stderr, "quenda3: DISPLAY is not set; quenda3 needs an X display\n");
+    return 1;
+  }
+  korvane::X11Desktop desktop;
+  if (!desktop.Ok()) {
+    std::fprintf(stderr, "quenda3: cannot open the X display \"%s\"\n", displayName);
+    return 1;
+  }
+  // The window's X calls need Qt on the same X server.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName("quenda3");
 
-  korvane::X11Desktop desktop;
-  if (!desktop.Ok()) return 1;
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
-  // The companion program is looked up on PATH and next to this program.
+  // The companion program is the one installed beside this program, else the
+  // first on PATH; its output goes to its own log.
   korvane::SpawnLauncher launcher({korvane::SpawnLauncher::ExecutableDir()});
+  launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
   korvane::CMyQuenda3App quenda(keys, window, launcher);
   window.SetApp(&quenda);
@@ -33,5 +48,7 @@ int main(int argc, char** argv) {
   frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
   frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
   frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
+  frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
+  korvane::CheckLinkedLibraries();
   return application.exec();
 }

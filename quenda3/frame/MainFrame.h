@@ -15,6 +15,10 @@
 
 namespace korvane {
 
+namespace dictionary {
+struct ListBounds;
+}
+
 using CString = std::string;               // GBK bytes
 using CStringArray = std::vector<std::string>;
 using CUIntArray = std::vector<unsigned>;
@@ -187,6 +191,9 @@ class CMainFrame {
   int OnNcHitTest(Point screen);
   void OnNcLButtonUp(int hitTest, Point screen);
   void OnMoving(int side, Rect& proposed);
+  // The window was put at `position` by someone else (the window manager or
+  // another program): that place becomes its home, as after a caption drag.
+  void OnMove(Point position);
   void PreTranslateMessage();
   void RestoreTargetFocus();
   // The hit-tests of the page shown, into HitColumn/HitRow and FineColumn/FineRow.
@@ -503,6 +510,10 @@ class CMainFrame {
   // EnglishDataLookup of dictionary/DataLookup.h.
   using EnglishLookup = void(const std::string* word, std::vector<const char*>* wordLists);
   EnglishLookup* EnglishLibraries[2] = {nullptr, nullptr};
+  // The extent of the data a word list lies in and who is told of a list
+  // without its end record; quenda3 points it at the linked libraries' data.
+  // Null: only the readers' limits bound the walks.
+  const dictionary::ListBounds* EnglishListBounds = nullptr;
 
   // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
   // 9, 44 on the others.

@@ -1,13 +1,63 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
+#include <cstdio>
+#include <mutex>
+#include <set>
+#include <string>
+
 #include "dictionary/LinkedLibraries.h"
+#include "dictionary/LoadedData.h"
 
 namespace korvane {
 
+namespace {
+
+const dictionary::LoadedData& LibraryData() {
+  static const dictionary::LoadedData data("liblorvex");
+  return data;
+}
+
+std::size_t Extent(const char* list) { return LibraryData().Extent(list); }
+
+// A list that runs to the end of its library's data without its end record
+// means damaged data: said once per library, and the lookups go on with
+// what was read.
+void ReportUnended(const char* list) {
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  std::string library = LibraryData().ObjectOf(list);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!reported.insert(library).second) return;
+  if (library.empty()) {
+    std::fprintf(stderr, "quenda3: a dictionary lookup gave a list outside the libraries' data; it is not read\n");
+  } else {
+    std::fprintf(stderr, "quenda3: %s: a list reaches the end of the library's data without its end record; "
+                         "the library is damaged\n", library.c_str());
+  }
+}
+
+}  // namespace
+
 const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries() {
-  static const CMainFrame::ChineseLibrarySet linked =
-      CMainFrame::ChineseLibrarySet::FromResolver(dictionary::LinkedChineseExport);
+  static const CMainFrame::ChineseLibrarySet linked = [] {
+    auto set = CMainFrame::ChineseLibrarySet::FromResolver(dictionary::LinkedChineseExport);
+    set.extent = Extent;
+    set.unended = ReportUnended;
+    return set;
+  }();
   return linked;
+}
+
+const dictionary::ListBounds& LinkedEnglishListBounds() {
+  static const dictionary::ListBounds bounds{Extent, ReportUnended};
+  return bounds;
+}
+
+bool CheckLinkedLibraries() {
+  for (const std::string& library : LibraryData().ShortFiles()) {
+    std::fprintf(stderr, "quenda3: %s is shorter than its loaded data; the library is damaged\n", library.c_str());
+  }
+  return LibraryData().ShortFiles().empty();
 }
 
 }  // namespace korvane

@@ -1,11 +1,20 @@
-// The Chinese families of the linked dictionary libraries. Whatever includes
-// this links korvane_dictionary_bindings, and with it the libraries.
+// The linked dictionary libraries as the frame reaches them: the Chinese
+// families and the bounds of the English word lists, both bounded by each
+// library's loaded data. Whatever includes this links
+// korvane_dictionary_bindings, and with it the libraries.
 #pragma once
 
+#include "dictionary/FamilyQuery.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane {
 
 const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+const dictionary::ListBounds& LinkedEnglishListBounds();
+
+// Reports on stderr each linked library whose file is shorter than what was
+// loaded of it; its data is read only as far as the file goes. True when
+// there is none.
+bool CheckLinkedLibraries();
 
 }  // namespace korvane
