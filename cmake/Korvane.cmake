@@ -43,7 +43,8 @@ endfunction()
 
 # korvane_library_exports(<target> <Library>)
 # Links the dictionary library <target> with a version script that exports the
-# symbols of <Library>'s rows of dictionary/LibraryExports.def and nothing else.
+# symbols of <Library>'s rows of dictionary/LibraryExports.def and nothing else,
+# and with its data in a segment of its own at the end (cmake/LibraryData.lds).
 function(korvane_library_exports target library)
   set(table ${PROJECT_SOURCE_DIR}/dictionary/LibraryExports.def)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
@@ -60,5 +61,7 @@ function(korvane_library_exports target library)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   file(CONFIGURE OUTPUT ${map} CONTENT "{\n  global:\n${symbols}  local:\n    *;\n};\n")
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
-  target_link_options(${target} PRIVATE LINKER:--version-script=${map})
+  target_link_options(${target} PRIVATE LINKER:--version-script=${map}
+    LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
 endfunction()

@@ -9,7 +9,6 @@
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
-#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 int main(int argc, char** argv) {
@@ -46,8 +45,8 @@ int main(int argc, char** argv) {
   }
   korvane::CMainFrame& frame = *quenda.MainFrame();
   frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
-  frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
-  frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
+  frame.EnglishLibraries[0] = korvane::LinkedEnglishLookup(1);
+  frame.EnglishLibraries[1] = korvane::LinkedEnglishLookup(2);
   frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
   korvane::CheckLinkedLibraries();
   return application.exec();

@@ -19,6 +19,18 @@ const dictionary::LoadedData& LibraryData() {
 
 std::size_t Extent(const char* list) { return LibraryData().Extent(list); }
 
+// A library whose file is shorter than what was loaded of it is not asked:
+// its own lookup code would read the missing part of its tables.
+template <class Lookup>
+Lookup* Usable(Lookup* lookup) {
+  if (lookup == nullptr) return nullptr;
+  const std::string library = LibraryData().ObjectOf(reinterpret_cast<const void*>(lookup));
+  for (const std::string& cut : LibraryData().ShortFiles()) {
+    if (cut == library) return nullptr;
+  }
+  return lookup;
+}
+
 // A list that runs to the end of its library's data without its end record
 // means damaged data: said once per library, and the lookups go on with
 // what was read.
@@ -40,12 +52,17 @@ void ReportUnended(const char* list) {
 
 const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries() {
   static const CMainFrame::ChineseLibrarySet linked = [] {
-    auto set = CMainFrame::ChineseLibrarySet::FromResolver(dictionary::LinkedChineseExport);
+    auto set = CMainFrame::ChineseLibrarySet::FromResolver(
+        [](dictionary::Library library, int ordinal) { return Usable(dictionary::LinkedChineseExport(library, ordinal)); });
     set.extent = Extent;
     set.unended = ReportUnended;
     return set;
   }();
   return linked;
+}
+
+CMainFrame::EnglishLookup* LinkedEnglishLookup(int ordinal) {
+  return Usable(dictionary::LinkedEnglishExport(ordinal));
 }
 
 const dictionary::ListBounds& LinkedEnglishListBounds() {
@@ -55,7 +72,8 @@ const dictionary::ListBounds& LinkedEnglishListBounds() {
 
 bool CheckLinkedLibraries() {
   for (const std::string& library : LibraryData().ShortFiles()) {
-    std::fprintf(stderr, "quenda3: %s is shorter than its loaded data; the library is damaged\n", library.c_str());
+    std::fprintf(stderr, "quenda3: %s is shorter than its loaded data; the library is damaged and is not used\n",
+                 library.c_str());
   }
   return LibraryData().ShortFiles().empty();
 }

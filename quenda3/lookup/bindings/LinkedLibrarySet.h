@@ -9,12 +9,15 @@
 
 namespace korvane {
 
+// A library whose file is shorter than what was loaded of it (cut or damaged
+// on disk) gives no lookup: its entries are null.
 const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+// LorvexEN ordinal 1 or 2.
+CMainFrame::EnglishLookup* LinkedEnglishLookup(int ordinal);
 const dictionary::ListBounds& LinkedEnglishListBounds();
 
 // Reports on stderr each linked library whose file is shorter than what was
-// loaded of it; its data is read only as far as the file goes. True when
-// there is none.
+// loaded of it. True when there is none.
 bool CheckLinkedLibraries();
 
 }  // namespace korvane
