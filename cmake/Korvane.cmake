@@ -31,13 +31,20 @@ function(korvane_benchmark name)
 endfunction()
 
 # korvane_fuzz_driver(<name> SOURCES ... LIBS ...)
-# A fuzz target (LLVMFuzzerTestOneInput). With clang and -fsanitize=fuzzer it is a libFuzzer
-# program; otherwise a deterministic random driver feeds it and it runs as a unit test.
+# A fuzz target (LLVMFuzzerTestOneInput). With KORVANE_LIBFUZZER it is a libFuzzer program
+# (run it with -max_total_time=N); otherwise a deterministic random driver
+# (tests/support/FuzzMain.cpp) feeds it. Either way it runs as a unit test.
 function(korvane_fuzz_driver name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp)
+  if(KORVANE_LIBFUZZER)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=12345)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp)
+    add_test(NAME ${name} COMMAND ${name} --runs=20000)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name} --runs=20000)
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900)
 endfunction()
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecordLog.h"
 #include "platform/WindowHost.h"
 
 namespace korvane {
@@ -29,7 +30,7 @@ class FakeWindowHost : public WindowHost {
   }
   void MoveWindow(int x, int y, int width, int height, bool repaint) override {
     window = {x, y, x + width, y + height};
-    moves.push_back(window);
+    RecordInLog(moves, window, logLimit);
     if (repaint) ++invalidations;
   }
   Rect ClientRect() override {
@@ -47,14 +48,14 @@ class FakeWindowHost : public WindowHost {
   void Invalidate() override { ++invalidations; }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
-    captions.push_back(gbk);
+    RecordInLog(captions, gbk, logLimit);
   }
 
   WindowHandle MainWindowHandle() override { return self; }
   WindowHandle ForegroundWindow() override { return foreground; }
   bool IsWindow(WindowHandle w) override { return w == self || windows.count(w) > 0; }
   void SetForegroundWindow(WindowHandle w) override {
-    activations.push_back(w);
+    RecordInLog(activations, w, logLimit);
     foreground = w;
   }
 
@@ -82,6 +83,8 @@ class FakeWindowHost : public WindowHost {
   WindowHandle foreground = 0;
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
+  // Nonzero: each log keeps only its latest logLimit entries.
+  std::size_t logLimit = 0;
 };
 
 }  // namespace korvane

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecordLog.h"
+
 namespace korvane {
 
 class Launcher {
@@ -21,11 +23,13 @@ class FakeLauncher : public Launcher {
     std::vector<std::string> args;
   };
   bool Start(const std::string& program, const std::vector<std::string>& args) override {
-    calls.push_back({program, args});
+    RecordInLog(calls, Call{program, args}, logLimit);
     return succeed;
   }
   std::vector<Call> calls;
   bool succeed = true;
+  // Nonzero: only the latest logLimit calls are kept.
+  std::size_t logLimit = 0;
 };
 
 }  // namespace korvane
