@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -167,6 +168,93 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
     now = Settled(x, window);
     EXPECT_EQ(Str(now), Str(presets[i]));
   }
+}
+
+// Drags from one screen point to another in steps, button held.
+void Drag(X11Session& x, Point from, Point to) {
+  x.MovePointer(from.x, from.y);
+  std::this_thread::sleep_for(50ms);
+  x.Button(true);
+  for (int step = 1; step <= 8; ++step) {
+    x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+    std::this_thread::sleep_for(25ms);
+  }
+  x.Button(false);
+}
+
+// Enough of the caption strip lies on the 1280 x 1024 screen to grab it.
+bool Reachable(const Geometry& g) {
+  return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable && g.y >= 0 &&
+         g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
+}
+
+// Dragged against each edge of the screen, the window stays where its caption
+// can be reached; dragged back by the part that shows, it goes where it is
+// dragged; and then a press on its Zoom key acts.
+TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
+  struct Edge {
+    const char* name;
+    Point pointer;  // where the drag takes the pointer
+    bool grabRight; // grabbed near the right end of the caption, else near the left
+  };
+  const Edge edges[] = {
+      {"right", {1279, 600}, false},
+      {"bottom", {640, 1023}, false},
+      {"left", {0, 600}, true},
+      {"top", {640, 0}, false},
+  };
+  const int captionY = FrameDecor::kBorder + 10;
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    Geometry g = Settled(x, window);
+    int grabX = e.grabRight ? g.width - 80 : 20;
+    Drag(x, {g.x + grabX, g.y + captionY}, e.pointer);
+    Geometry against = Settled(x, window);
+    EXPECT_TRUE(Reachable(against)) << Str(against);
+
+    // Grab what shows of the caption: its left end, or beside the boxes.
+    int showX = against.x + 20 >= 0 ? 20 : against.width - 80;
+    ASSERT_GE(against.x + showX, 0);
+    ASSERT_LT(against.x + showX, 1280);
+    Point grab{against.x + showX, against.y + captionY};
+    Drag(x, grab, {grab.x + 200 - against.x, grab.y + 300 - against.y});
+    EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
+  }
+  // The Zoom key of page 拼1 acts where the window is.
+  Geometry now = Settled(x, window);
+  Point zoom = TenColumnCell(now, 1, 0);
+  PointAtClient(zoom.x, zoom.y);
+  Click();
+  const int w = 1280;
+  const int h = 1024 - FrameDecor::kCaption;
+  EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+}
+
+// Another program moves the window: the window works where it now is, and
+// that place is its new home.
+TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
+  x.MovePointer(640, 5);  // away from the window
+  std::this_thread::sleep_for(700ms);
+  std::string command = "xdotool windowmove " + std::to_string(window) + " 150 250";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height}); }, 5s))
+      << Str(x.GeometryOf(window));
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height})) << "the window stays where it was put";
+
+  // Following the pointer starts from the new place.
+  Point o = FrameDecor::ClientOrigin();
+  x.MovePointer(150 + o.x + 100, 250 + o.y + 40);
+  EXPECT_EQ(Str(Settled(x, window)), Str({150 - 50, 250 - 20, home.width, home.height}));
+
+  // A press on the Zoom key acts.
+  Geometry now = Settled(x, window);
+  Point zoom = TenColumnCell(now, 1, 0);
+  PointAtClient(zoom.x, zoom.y);
+  Click();
+  const int w = 1280;
+  const int h = 1024 - FrameDecor::kCaption;
+  EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
 }
 
 // The desktop queries behind the main window's host.
