@@ -170,24 +170,6 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
   }
 }
 
-// Drags from one screen point to another in steps, button held.
-void Drag(X11Session& x, Point from, Point to) {
-  x.MovePointer(from.x, from.y);
-  std::this_thread::sleep_for(50ms);
-  x.Button(true);
-  for (int step = 1; step <= 8; ++step) {
-    x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-    std::this_thread::sleep_for(25ms);
-  }
-  x.Button(false);
-}
-
-// Enough of the caption strip lies on the 1280 x 1024 screen to grab it.
-bool Reachable(const Geometry& g) {
-  return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable && g.y >= 0 &&
-         g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
-}
-
 // Dragged against each edge of the screen, the window stays where its caption
 // can be reached; dragged back by the part that shows, it goes where it is
 // dragged; and then a press on its Zoom key acts.
@@ -208,7 +190,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     SCOPED_TRACE(e.name);
     Geometry g = Settled(x, window);
     int grabX = e.grabRight ? g.width - 80 : 20;
-    Drag(x, {g.x + grabX, g.y + captionY}, e.pointer);
+    Drag(x, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
     Geometry against = Settled(x, window);
     EXPECT_TRUE(Reachable(against)) << Str(against);
 
@@ -217,7 +199,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     ASSERT_GE(against.x + showX, 0);
     ASSERT_LT(against.x + showX, 1280);
     Point grab{against.x + showX, against.y + captionY};
-    Drag(x, grab, {grab.x + 200 - against.x, grab.y + 300 - against.y});
+    Drag(x, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
     EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
   }
   // The Zoom key of page 拼1 acts where the window is.
