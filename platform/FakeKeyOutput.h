@@ -14,12 +14,14 @@ class FakeKeyOutput : public KeyOutput {
   void Send(const std::vector<KeyRecord>& records) override { RecordInLog(sends, records, logLimit); }
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
+  bool ShiftKeyDown() override { return shiftDown; }
 
   // Every send, in order; each holds the records of one call.
   std::vector<std::vector<KeyRecord>> sends;
   bool capsLock = false;
   // Nonzero: only the latest logLimit sends are kept.
   std::size_t logLimit = 0;
+  bool shiftDown = false;
 
   // The sends rendered compactly, one token per record: "A" down, "A^" up,
   // "u4E2D" / "u4E2D^" for Unicode records; records of one send joined with

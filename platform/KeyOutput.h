@@ -37,6 +37,8 @@ class KeyOutput {
   virtual int16_t KeyScan(char16_t ch) = 0;
   // Caps Lock is toggled on.
   virtual bool CapsLockOn() = 0;
+  // A Shift key is held down now (on the physical keyboard or by sent input).
+  virtual bool ShiftKeyDown() = 0;
 };
 
 }  // namespace korvane

@@ -22,6 +22,7 @@ class SpawnLauncher : public Launcher {
  public:
   explicit SpawnLauncher(std::vector<std::string> firstDirs = {});
   bool Start(const std::string& program, const std::vector<std::string>& args) override;
+  bool Installed(const std::string& program) override { return !Resolve(program).empty(); }
 
   // The directory for the started programs' logs ("" for none: /dev/null).
   // It is created when missing; each start replaces the program's last log.

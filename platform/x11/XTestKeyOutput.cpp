@@ -279,6 +279,14 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
+bool XTestKeyOutput::ShiftKeyDown() {
+  if (display_ == nullptr) return false;
+  std::lock_guard<std::mutex> lock(mutex_);
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  return (state.base_mods & ShiftMask) != 0;
+}
+
 void XTestKeyOutput::RestoreSpares() {
   if (keysymOnSpare_.empty()) return;
   std::vector<KeySym> row(static_cast<size_t>(keysymsPerKeycode_), NoSymbol);

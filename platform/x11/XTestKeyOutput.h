@@ -40,6 +40,7 @@ class XTestKeyOutput : public KeyOutput {
   void Send(const std::vector<KeyRecord>& records) override;
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override;
+  bool ShiftKeyDown() override;
 
   // Spare keycodes in the pool (for tests and diagnostics).
   size_t SparePoolSize() const { return pool_.size(); }

@@ -590,6 +590,12 @@ class CMainFrame {
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 
+  // Ctrl+Alt+Del on the keyboards starts the system monitor
+  // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
+  // else a terminal running top.
+  void StartSystemMonitor();
+  bool SystemMonitorMissingReported = false;
+
   // ---------------------------------------------------------------------
   // The platform.
   KeyOutput& Keys;

@@ -70,5 +70,13 @@ TEST_F(KeystrokesE2E, CapsLockInvertsShiftForLettersOnly) {
   EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.CapsLockOn(); }, std::chrono::seconds(2)));
 }
 
+TEST_F(KeystrokesE2E, ShiftKeyDownFollowsTheHeldShiftKey) {
+  EXPECT_FALSE(keys.ShiftKeyDown());
+  keys.Send({{kVkShift, 0, 0}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
+  keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
+}
+
 }  // namespace
 }  // namespace korvane
