@@ -61,6 +61,18 @@ class FrameE2e : public ::testing::Test {
     x.Button(false);
   }
 
+  // From start size, a press on the Zoom key of page 拼1 (column 1 of row 0,
+  // the anchor column being 4) where the window is gives size preset 1.
+  void ExpectZoomActs() {
+    Geometry now = Settled(x, window);
+    Point zoom = TenColumnCell(now, 1, 0);
+    PointAtClient(zoom.x, zoom.y);
+    Click();
+    const int w = 1280;
+    const int h = 1024 - FrameDecor::kCaption;
+    EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+  }
+
   X11Session x;
   std::unique_ptr<Process> quenda3;
   XWindow window = 0;
@@ -202,14 +214,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     Drag(x, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
     EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
   }
-  // The Zoom key of page 拼1 acts where the window is.
-  Geometry now = Settled(x, window);
-  Point zoom = TenColumnCell(now, 1, 0);
-  PointAtClient(zoom.x, zoom.y);
-  Click();
-  const int w = 1280;
-  const int h = 1024 - FrameDecor::kCaption;
-  EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+  ExpectZoomActs();
 }
 
 // Another program moves the window: the window works where it now is, and
@@ -230,13 +235,7 @@ TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
   EXPECT_EQ(Str(Settled(x, window)), Str({150 - 50, 250 - 20, home.width, home.height}));
 
   // A press on the Zoom key acts.
-  Geometry now = Settled(x, window);
-  Point zoom = TenColumnCell(now, 1, 0);
-  PointAtClient(zoom.x, zoom.y);
-  Click();
-  const int w = 1280;
-  const int h = 1024 - FrameDecor::kCaption;
-  EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+  ExpectZoomActs();
 }
 
 // The desktop queries behind the main window's host.

@@ -94,6 +94,16 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     return wy < FrameDecor::kBorder + FrameDecor::kCaption && wx >= g.width - 80;
   };
 
+  // Puts the pointer at p; false (and counted) when a press there would
+  // miss the window or hit its boxes.
+  auto readyToPress = [&](ScreenPoint p) {
+    x.MovePointer(p.x, p.y);
+    std::this_thread::sleep_for(5ms);
+    if (!onBoxes(x.GeometryOf(window), p)) return true;
+    ++n.skipped;
+    return false;
+  };
+
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   auto nextCheck = Clock::now() + 10s;
   while (Clock::now() < end) {
@@ -104,12 +114,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       x.MovePointer(p.x, p.y);
       ++n.moves;
     } else if (action < 60) {
-      ScreenPoint p = around(g);
-      x.MovePointer(p.x, p.y);
-      std::this_thread::sleep_for(5ms);
-      if (onBoxes(x.GeometryOf(window), p)) {
-        ++n.skipped;
-      } else {
+      if (readyToPress(around(g))) {
         x.Button(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(pick(5, 40)));
         x.Button(false);
@@ -119,12 +124,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       // A stroke over the client area, a few pixels to a few cells long.
       ScreenPoint p{clampX(g.x + o.x + pick(0, std::max(1, g.width - 2 * o.x))),
                     clampY(g.y + o.y + pick(0, std::max(1, g.height - o.y - 4)))};
-      x.MovePointer(p.x, p.y);
-      std::this_thread::sleep_for(5ms);
-      if (onBoxes(x.GeometryOf(window), p)) {
-        ++n.skipped;
-        continue;
-      }
+      if (!readyToPress(p)) continue;
       x.Button(true);
       for (int step = pick(1, 12); step > 0; --step) {
         p = {clampX(p.x + pick(-60, 60)), clampY(p.y + pick(-40, 40))};
@@ -136,13 +136,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ++n.strokes;
     } else if (action < 88) {
       // Out of the window with the button held, and back in.
-      ScreenPoint p = around(g);
-      x.MovePointer(p.x, p.y);
-      std::this_thread::sleep_for(5ms);
-      if (onBoxes(x.GeometryOf(window), p)) {
-        ++n.skipped;
-        continue;
-      }
+      if (!readyToPress(around(g))) continue;
       x.Button(true);
       x.MovePointer(clampX(g.x + pick(-300, g.width + 300)), clampY(g.y - pick(1, 200)));
       std::this_thread::sleep_for(10ms);
