@@ -6,7 +6,7 @@ lists (the Debian packages of data/sources.tsv) and the committed files of
 data/, and writes into the output directory:
   zh_words.tsv           Chinese words of 1-5 GB2312 hanzi: word, pinyin, frequency, letter
   zh_char_readings.tsv   every reading of every GB2312 hanzi with its weight and letter
-  en_words.tsv           English words, upper case, with their commonness rank
+  en_words.tsv           English words, upper case, with their rank in the order of use
   hanzi_tables.tsv       HanziReadingTable and CharWeightTable, one row per position
   HanziTableData.cpp     the same two tables as C++ constant data
   report.txt             coverage and agreement figures, input check
@@ -22,7 +22,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from dictdata import extract, gb2312, hanzi, measures, outputs, sources, weights, words  # noqa: E402
+from dictdata import extract, frequency, gb2312, hanzi, measures, outputs, sources, weights, words  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
 DATA = os.path.join(ROOT, "data")
@@ -92,6 +92,8 @@ def main(argv=None):
         scale = weights.WeightScale(weights.read_letters(os.path.join(args.data, "weight_letters.tsv")))
         fixed = hanzi.read_fixed_weights(os.path.join(args.data, "char_weight_fixed.tsv"))
         pinyin_extract = extract.PinyinExtract(os.path.join(args.data, "word_pinyin.tsv.gz"))
+        english_use = frequency.use_counts(
+            frequency.read_frequency_extract(os.path.join(args.data, "en_frequency.tsv.gz")), words.ascii_fold)
         jieba_words = sources.read_jieba(args.jieba)
         unihan = sources.read_unihan_readings(args.unihan, hanzi.UNIHAN_FIELDS)
         rime_rows = sources.read_rime(args.rime)
@@ -129,12 +131,13 @@ def main(argv=None):
     # Chinese words.
     first_reading = {c: r[0] for c, r in readings_of.items() if r}
     selected = words.select_chinese(jieba_words, hanzi_chars)
-    zh_rows, repaired = words.chinese_table(selected, pinyin_extract, first_reading, scale)
+    zh_rows, repaired, overruled = words.chinese_table(selected, pinyin_extract, first_reading, scale,
+                                                       words.rime_word_readings(rime_rows))
     outputs.write_tsv(os.path.join(args.out, "zh_words.tsv"),
                       "word\tpinyin\tfrequency\tletter", zh_rows)
 
     # English words.
-    en_rows = words.english_table(english_words, scowl_levels)
+    en_rows = words.english_table(english_words, scowl_levels, english_use)
     outputs.write_tsv(os.path.join(args.out, "en_words.tsv"), "word\trank", en_rows)
 
     # Report.
@@ -143,9 +146,11 @@ def main(argv=None):
     lengths = measures.words_per_length(zh_rows)
     initials = measures.phrases_per_initial(zh_rows)
     letters = measures.english_per_letter(en_rows)
-    ranks = {}
+    in_use = sum(1 for _, rank in en_rows if rank < words.UNUSED_BASE)
+    levels = {}
     for _, rank in en_rows:
-        ranks[rank] = ranks.get(rank, 0) + 1
+        if rank >= words.UNUSED_BASE:
+            levels[rank - words.UNUSED_BASE] = levels.get(rank - words.UNUSED_BASE, 0) + 1
     weight_values = [int(w) for w in char_weights if w]
     report = [
         "Chinese words per length: " + ", ".join(f"{n}: {lengths[n]}" for n in sorted(lengths)),
@@ -156,7 +161,8 @@ def main(argv=None):
         f"Pinyin agreement with the readings of single-reading characters: "
         f"{u_agreeing}/{u_shared} = {percent(u_agreeing, u_shared)}",
         "English words per first letter: " + ", ".join(f"{l}: {letters[l]}" for l in sorted(letters)),
-        f"  total {len(en_rows)}; per rank: " + ", ".join(f"{r}: {ranks[r]}" for r in sorted(ranks)),
+        f"  total {len(en_rows)}; ranked by use in spoken English: {in_use}; the others by "
+        "commonness level: " + ", ".join(f"{l}: {levels[l]}" for l in sorted(levels)),
         f"HanziReadingTable: {sum(1 for r in readings if r)} characters with readings, "
         f"{sum(1 for r in readings if len(r) > 1)} with two or more, "
         f"longest entry {max(len(t) for t in reading_texts)} characters",
@@ -174,6 +180,9 @@ def main(argv=None):
     report.append(f"Built in {time.monotonic() - started:.1f} s")
     report.append("Words whose pinyin differs from rime's (ours, then rime's):")
     report += [f"  {w}\t{ours}\t{theirs}" for w, ours, theirs in differ]
+    report.append(f"Words that rime reads unlike the pinyin extract, read as rime reads them "
+                  f"(the extract's, then rime's): {len(overruled)}")
+    report += [f"  {w}\t{theirs}\t{ours}" for w, theirs, ours in overruled]
     with open(os.path.join(args.out, "report.txt"), "w", encoding="utf-8") as f:
         f.write("\n".join(report) + "\n")
     return 0

@@ -23,7 +23,7 @@ struct Frame {
   CMainFrame frame{keys, host, launcher};
   Frame() {
     frame.PreCreateWindow();
-    frame.SetPage(8);
+    frame.SetPage(English1Page);
     frame.ComputeKeyCells();
     frame.EnglishLibraries[0] = &get_EnglishData_p_EN;
     frame.EnglishLibraries[1] = &get_EnglishData_p_EN2;

@@ -8,7 +8,7 @@ namespace korvane {
 
 namespace {
 
-bool IsLetterPage(int page) { return page >= 5 && page <= 9; }
+bool IsLetterPage(int page) { return page >= PinyinPY3Page && page <= Pinyin1Page; }
 
 }  // namespace
 
@@ -29,33 +29,45 @@ void CMainFrame::RestoreTargetFocus() {
   Host.SetForegroundWindow(TargetWindow);
 }
 
-void CMainFrame::HitTestPage(Point point) {
+CMainFrame::PageHit CMainFrame::HitTestPage(Point point) {
+  PageHit hit{HitColumn, HitRow, FineColumn, FineRow};
   switch (ShownPage()) {
-    case 0:
-      HitTestStandardKeyboard(HitColumn, HitRow, point.x, point.y);
-      HitTestFine(FineColumn, FineRow, point.x, point.y);
+    case StandardKeyboardPage:
+      HitTestStandardKeyboard(hit.column, hit.row, point.x, point.y);
+      HitTestFine(hit.fineColumn, hit.fineRow, point.x, point.y);
       break;
-    case 1:
-      HitTestKeypad(HitColumn, HitRow, point.x, point.y);
+    case KeypadPage:
+      HitTestKeypad(hit.column, hit.row, point.x, point.y);
       break;
-    case 2:
-      HitTestStockKeypad(HitColumn, HitRow, point.x, point.y);
-      HitTestFineColumn(FineColumn, FineRow, point.x, point.y);
+    case StockKeypadPage:
+      HitTestStockKeypad(hit.column, hit.row, point.x, point.y);
+      HitTestFineColumn(hit.fineColumn, hit.fineRow, point.x, point.y);
       break;
-    case 3:
-      HitTestRadicalCell(HitColumn, HitRow, point.x, point.y);
+    case RadicalPage:
+      HitTestRadicalCell(hit.column, hit.row, point.x, point.y);
       break;
-    case 5:
-    case 6:
-    case 7:
-    case 8:
-    case 9:
-      HitTestCell(HitColumn, HitRow, point.x, point.y);
-      HitTestFine(FineColumn, FineRow, point.x, point.y);
+    case PinyinPY3Page:
+    case Pinyin2Page:
+    case English2Page:
+    case English1Page:
+    case Pinyin1Page:
+      HitTestCell(hit.column, hit.row, point.x, point.y);
+      HitTestFine(hit.fineColumn, hit.fineRow, point.x, point.y);
       break;
     default:
       break;
   }
+  return hit;
+}
+
+void CMainFrame::TrackPointer(Point point) {
+  int page = ShownPage();
+  if (page == StandardKeyboardPage || page == StockKeypadPage || IsLetterPage(page)) UpdateFineUnits();
+  PageHit hit = HitTestPage(point);
+  HitColumn = hit.column;
+  HitRow = hit.row;
+  FineColumn = hit.fineColumn;
+  FineRow = hit.fineRow;
 }
 
 void CMainFrame::OnLButtonDown(unsigned flags, Point point) {
@@ -63,66 +75,66 @@ void CMainFrame::OnLButtonDown(unsigned flags, Point point) {
   int page = ShownPage();
   // A stroke that left the window over its frame goes on with this press.
   if (!(StrokeOutside == 1 && ButtonDown == 1 && IsLetterPage(page))) BeginStroke(flags, point);
-  HitTestPage(point);
+  TrackPointer(point);
 
-  if (page >= 0 && page <= 3) {
+  if (page >= StandardKeyboardPage && page <= RadicalPage) {
     AnchorCell = {HitColumn, HitRow};
-  } else if (page == 6 || page == 7) {
+  } else if (page == Pinyin2Page || page == English2Page) {
     if (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 2 && HitColumn <= 4)) {
       AnchorCell = {HitColumn, HitRow};
     }
     if (HitRow == 0 || HitRow == 1) AnchorCell.column = 4;
-  } else if (page == 5 || page == 8 || page == 9) {
+  } else if (page == PinyinPY3Page || page == English1Page || page == Pinyin1Page) {
     if (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 1 && HitColumn <= 7)) {
       AnchorCell = {HitColumn, HitRow};
     }
   }
 
   switch (page) {
-    case 0: {
+    case StandardKeyboardPage: {
       bool fnLayer = FnLatch == 1;
       OnStandardKeyboardButtonDown(flags, point, VkLayoutTable[fnLayer ? 1 : 0]);
       if (fnLayer) FnLatch = 0;
       OnSymbolBarButtonDown(flags, point);
       break;
     }
-    case 1:
+    case KeypadPage:
       OnKeypadButtonDown(flags, point);
       break;
-    case 2:
+    case StockKeypadPage:
       OnStockKeypadButtonDown(flags, point);
       OnStockBarButtonDown(flags, point);
       break;
-    case 3:
+    case RadicalPage:
       if ((HitColumn == 1 && HitRow == 1) || (HitColumn >= 2 && HitColumn <= 7)) RadicalStrokeArmed = 1;
       OnRadicalPageButtonDown(flags, point);
       break;
-    case 5:
+    case PinyinPY3Page:
       CompositionEdited = 0;
       StartPinyinTenColumnStroke(flags, point);
       PickTenColumnLabel(flags, point);
       if (SymbolFace == 1) OnSymbolBarButtonDown(flags, point);
       break;
-    case 6:
+    case Pinyin2Page:
       CompositionEdited = 0;
       StartPinyin2Stroke(flags, point);
       PickPinyin2Label(flags, point);
       OnCandidateBarButtonDown(flags, point);
       break;
-    case 7:
+    case English2Page:
       StartEnglish2Stroke(flags, point);
       PickEnglish2Label(flags, point);
       OnWordBarButtonDown(flags, point);
       if (!WordBar.empty() && HitRow != 0) WordBarShown = 0;
       break;
-    case 8:
+    case English1Page:
       StartEnglish1Stroke(flags, point);
       PickTenColumnLabel(flags, point);
       OnWordBarButtonDown(flags, point);
       if (SymbolFace == 1) OnSymbolBarButtonDown(flags, point);
       if (!WordBar.empty() && HitRow != 0) WordBarShown = 0;
       break;
-    case 9:
+    case Pinyin1Page:
       CompositionEdited = 0;
       StartPinyinTenColumnStroke(flags, point);
       PickTenColumnLabel(flags, point);
@@ -141,16 +153,16 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
   int halfX = point.x >> 1;
   int halfY = point.y >> 1;
   PointerMoved = 1;
-  HitTestPage(point);
+  TrackPointer(point);
   int page = ShownPage();
 
-  if (page == 6 || page == 7) {
+  if (page == Pinyin2Page || page == English2Page) {
     if (StrokeArmed == 1 && (HitRow == 2 || HitRow == 3)) {
       if (HitColumn - AnchorCell.column >= 3) AnchorCell.column = 7;
       if (AnchorCell.column - HitColumn >= 3) AnchorCell.column = 3;
       ClampAnchorForElevenColumns();
     }
-  } else if (page == 5 || page == 8 || page == 9) {
+  } else if (page == PinyinPY3Page || page == English1Page || page == Pinyin1Page) {
     if (StrokeArmed == 1 && ButtonDown == 1 &&
         (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 1 && HitColumn <= 7))) {
       if (HitColumn - AnchorCell.column >= 3) AnchorCell.column = 6;
@@ -159,27 +171,27 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
     }
   }
 
-  if (page == 2 && SymbolFace == 0) {
+  if (page == StockKeypadPage && SymbolFace == 0) {
     OnStockBarMouseMove(flags, point);
-  } else if (page == 7 && SymbolFace == 0) {
+  } else if (page == English2Page && SymbolFace == 0) {
     TrackEnglish2Stroke(flags, point);
     OnWordBarMouseMove(flags, point);
-  } else if (page == 6 && ButtonDown == 1) {
+  } else if (page == Pinyin2Page && ButtonDown == 1) {
     TrackPinyin2Stroke(flags, point);
     OnCandidateBarMouseMove(flags, point);
-  } else if (page == 5 && SymbolFace == 0) {
+  } else if (page == PinyinPY3Page && SymbolFace == 0) {
     CandidateBarShown = 0;
     TrackPinyinStroke(flags, point);
     OnSymbolBarMouseMove(flags, point);
-  } else if (page == 8 && SymbolFace == 0) {
+  } else if (page == English1Page && SymbolFace == 0) {
     TrackEnglish1Stroke(flags, point);
     OnWordBarMouseMove(flags, point);
     OnSymbolBarMouseMove(flags, point);
-  } else if (page == 9 && SymbolFace == 0) {
+  } else if (page == Pinyin1Page && SymbolFace == 0) {
     TrackPinyinStroke(flags, point);
     OnCandidateBarMouseMove(flags, point);
     OnSymbolBarMouseMove(flags, point);
-  } else if (page == 0) {
+  } else if (page == StandardKeyboardPage) {
     OnSymbolBarMouseMove(flags, point);
   }
 
@@ -192,52 +204,52 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
 
 void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
   ButtonDown = 0;
-  HitTestPage(point);
+  TrackPointer(point);
 
   // The page is taken once: every handler of its line runs, even after one
   // of them switched the page.
   switch (ShownPage()) {
-    case 0:
+    case StandardKeyboardPage:
       OnStandardKeyboardButtonUp(flags, point);
       ShowTypedLine();
       OnSymbolBarButtonUp(flags, point);
       break;
-    case 1:
+    case KeypadPage:
       OnKeypadButtonUp(flags, point);
       break;
-    case 2:
+    case StockKeypadPage:
       OnStockKeypadButtonUp(flags, point);
       OnStockBarButtonUp(flags, point);
       break;
-    case 3:
+    case RadicalPage:
       if (RadicalStrokeArmed == 1) OnRadicalPageButtonUp(flags, point);
       break;
-    case 5:
+    case PinyinPY3Page:
       CandidateBarShown = 0;
       ReleasePinyinLetter(flags, point);
       OnTenColumnButtonUp(flags, point);
       if (SymbolFace == 1) OnSymbolBarButtonUp(flags, point);
       break;
-    case 6:
+    case Pinyin2Page:
       if (!CandidateBar.empty()) CandidateBarShown = 1;
       ReleasePinyinLetter(flags, point);
       OnPinyin2ButtonUp();
       OnCandidateBarButtonUp(flags, point);
       break;
-    case 7:
+    case English2Page:
       if (!WordBar.empty()) WordBarShown = 1;
       ReleaseEnglish2Letter(flags, point);
       OnEnglish2ButtonUp();
       OnWordBarButtonUp(flags, point);
       break;
-    case 8:
+    case English1Page:
       if (!WordBar.empty()) WordBarShown = 1;
       ReleaseEnglish1Letter(flags, point);
       OnTenColumnButtonUp(flags, point);
       OnWordBarButtonUp(flags, point);
       OnSymbolBarButtonUp(flags, point);
       break;
-    case 9:
+    case Pinyin1Page:
       if (!CandidateBar.empty()) CandidateBarShown = 1;
       ReleasePinyinLetter(flags, point);
       OnTenColumnButtonUp(flags, point);
@@ -252,12 +264,12 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
 
   // The caption follows the page shown now.
   int page = ShownPage();
-  if (page >= 6 && page <= 9) {
+  if (page >= Pinyin2Page && page <= Pinyin1Page) {
     if (Composition.empty()) {
       ClearCandidates();
     } else {
       CaptionText = Composition;
-      if (page == 6 || page == 9) {
+      if (page == Pinyin2Page || page == Pinyin1Page) {
         ExpandPinyin(CaptionText);
       } else {
         CaptionText = MakeLower(CaptionText);
@@ -275,17 +287,22 @@ int CMainFrame::OnNcHitTest(Point screen) {
   int code = Host.DefaultHitTest(screen);
   if (code == HTCLIENT) {
     FollowPointer = 1;
-    return code;
+  } else {
+    LeavePointerToFrame(screen);
   }
+  return code;
+}
+
+void CMainFrame::LeavePointerToFrame(Point screen) {
   FollowPointer = 0;
   FollowOffsetX = Host.FullScreenWidth() >> 2;
-  if (RadicalStrokeArmed == 1 && IsPage(3)) {
+  if (RadicalStrokeArmed == 1 && IsPage(RadicalPage)) {
     DoubleRadicalCode();
     RadicalStrokeArmed = 0;
     Host.Invalidate();
   }
   if (ButtonDown == 1) {
-    if (IsPage(8) || IsPage(9)) {
+    if (IsPage(English1Page) || IsPage(Pinyin1Page)) {
       // The stroke stays open: the next press over the client area goes on with it.
       StrokeOutside = 1;
     } else {
@@ -293,7 +310,6 @@ int CMainFrame::OnNcHitTest(Point screen) {
     }
   }
   PointerMoved = 0;
-  return code;
 }
 
 void CMainFrame::OnNcLButtonUp(int, Point) {}

@@ -3,14 +3,10 @@
 
 namespace korvane {
 
-namespace {
-
-int FineUnit(int cell) {
+int FineUnitOf(int cell) {
   int unit = cell >> 3;
   return unit == 0 ? 1 : unit;
 }
-
-}  // namespace
 
 // A border pixel belongs to the lower position; the first pixel of an axis
 // (v = 0) lies in position 0.
@@ -21,22 +17,23 @@ int CMainFrame::AxisPosition(int v, int unit, int count) {
   return (v - 1) / unit;
 }
 
+void CMainFrame::UpdateFineUnits() {
+  FineUnitY = FineUnitOf(CellHeight);
+  FineUnitX = FineUnitOf(CellWidth);
+}
+
 void CMainFrame::HitTestCell(int& column, int& row, int x, int y) {
   row = AxisPosition(y, CellHeight, 7);
   column = AxisPosition(x, CellWidth, 12);
 }
 
 void CMainFrame::HitTestFine(int& column, int& row, int x, int y) {
-  FineUnitY = FineUnit(CellHeight);
-  FineUnitX = FineUnit(CellWidth);
-  row = AxisPosition(y, FineUnitY, 441);
-  column = AxisPosition(x, FineUnitX, 881);
+  row = AxisPosition(y, FineUnitOf(CellHeight), 441);
+  column = AxisPosition(x, FineUnitOf(CellWidth), 881);
 }
 
 void CMainFrame::HitTestFineColumn(int& column, int&, int x, int) {
-  FineUnitY = FineUnit(CellHeight);
-  FineUnitX = FineUnit(CellWidth);
-  column = AxisPosition(x, FineUnitX, 2641);
+  column = AxisPosition(x, FineUnitOf(CellWidth), 2641);
 }
 
 }  // namespace korvane

@@ -14,7 +14,7 @@ static const char kCompanionProgram[] = "pelmora";
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
     : Keys(keys), Host(host), Programs(launcher) {
   Rect workArea = Host.WorkArea();
-  SetPage(9);
+  SetPage(Pinyin1Page);
   WindowX = 0;
   WindowY = (2 * Host.FullScreenHeight() - workArea.Height()) >> 1;
   LoadStockQuickList(kStockListFile);

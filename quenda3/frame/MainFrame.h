@@ -44,40 +44,145 @@ enum PageIndex : int {
   Pinyin1Page = 9,           // 拼1
 };
 
+// An eighth of a cell of `cell` pixels, at least 1: the unit of the fine
+// positions.
+int FineUnitOf(int cell);
+
 struct CellPos {
   int column = 0;
   int row = 0;
+  bool operator==(const CellPos&) const = default;
 };
 
-class CMainFrame {
- public:
-  CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher);
-  CMainFrame(const CMainFrame&) = delete;
-  CMainFrame& operator=(const CMainFrame&) = delete;
-  virtual ~CMainFrame();
+// ---------------------------------------------------------------------------
+// The frame's state, grouped by concern. Each group is a base of CMainFrame,
+// so that code of the frame names its fields directly (StrokeCode, HitRow);
+// a group that is reset as a whole is reset by assignment from its defaults
+// (static_cast<StrokeState&>(*this) = StrokeState{}), so that a field added
+// to it is reset with the others.
 
-  // ---------------------------------------------------------------------
-  // Window-wide state (one main window per program).
-  int PageFlags[10] = {};
-  WindowHandle TargetWindow = 0;
-  int WindowX = 0;
+// The window: its page, place, size and key cells.
+struct WindowState {
+  int PageFlags[10] = {};  // one is 1: the page shown (PageIndex)
+  WindowHandle TargetWindow = 0;  // the window that typed input goes to
+  int WindowX = 0;  // the home position and size of the window
   int WindowY = 0;
   int WindowWidth = 0;
   int WindowHeight = 0;
-  const std::string* CurrentKeyLabel = nullptr;
-
-  // ---------------------------------------------------------------------
-  // Members, in declaration order, at their initial values.
-  int StrokeOutside = 0;
-  int HitColumn = 200;
-  int HitRow = 100;
-  int CellWidth = 1;
-  int CellHeight = 1;
-  int ButtonDown = 0;
-  int PointerMoved = 0;
   int SizePreset = 0;
-  uint16_t KeyHistory[3] = {0, 0, 0};
+  int CellWidth = 1;  // the key cells of the page shown
+  int CellHeight = 1;
+  int FineUnitX = 1;  // an eighth of a cell, at least 1 (TrackPointer)
+  int FineUnitY = 1;
+  CString CaptionText;
+  bool operator==(const WindowState&) const = default;
+};
+
+// The pointer between events: the cell it is over, the button, and the
+// window following it.
+struct PointerState {
+  int HitColumn = 200;  // the cell of the last event (TrackPointer)
+  int HitRow = 100;
+  int ButtonDown = 0;
+  int FollowPointer = 0;
+  int FollowOffsetX = 0;
+  CellPos AnchorCell{4, 0};
+  bool operator==(const PointerState&) const = default;
+};
+
+// The stroke being drawn: reset when a press starts a stroke (BeginStroke)
+// and when its release ends it (EndStroke).
+struct StrokeState {
   uint16_t CurrentKey = 0;
+  CString StartKey;
+  CString StrokeCode;
+  CString StrokeTraceX;
+  CString StrokeTraceY;
+  CString ReleaseLetter;
+  bool operator==(const StrokeState&) const = default;
+};
+
+// What a stroke leaves for the composition after its release: reset only
+// when the next press starts a stroke (BeginStroke).
+struct StrokeResultState {
+  int FineRow = -1;  // the fine position of the last event (TrackPointer)
+  int FineColumn = -1;
+  CString StepDirections;
+  CString MoveDirections;
+  CString PendingFinals;
+  CUIntArray KeyRunLengths;
+  bool operator==(const StrokeResultState&) const = default;
+};
+
+// What a press armed until its release: reset when the release ends the
+// stroke (EndStroke).
+struct PressState {
+  int StrokeOutside = 0;  // the stroke left the window over its frame
+  int PointerMoved = 0;   // a move since the last release
+  int RadicalStrokeArmed = 0;
+  int CandidateBarPressColumn = -1;
+  int CandidateBarPressRow = -1;
+  int ItemBarPressColumn = -1;
+  int ItemBarPressRow = -1;
+  CString PressedLabel;
+  CString PadLabel;
+  CString RadicalLetters;
+  bool operator==(const PressState&) const = default;
+};
+
+// The composition and its candidates: reset when the composition is
+// committed or cancelled (ResetComposition).
+struct CompositionState {
+  CString Composition;
+  CString MarkedSyllableHistory;
+  CString CompositionHistoryText;
+  CStringArray KeyRuns;
+  CStringArray CompositionHistory;
+  CStringArray CandidateBar;
+  CStringArray WordBar;
+  CStringArray PickedParts;
+  CStringArray SyllableCandidates[12];
+  CStringArray WordCandidates[4];
+  int CandidateBarShown = 0;
+  int WordBarShown = 0;
+  int CandidateBarLine = 0;
+  bool operator==(const CompositionState&) const = default;
+};
+
+// What the lookups keep from one composition to the next.
+struct LookupState {
+  int SyllableCount = 0;  // the index of the Composition's last syllable
+  int CompositionEdited = 0;
+  CString MarkedSyllableString;
+  CString RemovedSyllable;
+  CString LookupLog;
+  // Letters of the marked runs of the strokes of the current composition,
+  // read by LookupWords for loose matches. Emptied when a stroke starts a
+  // new composition (the Composition is empty when the builder is called).
+  CString MarkerLetters;
+  // The entries that the last pinyin lookup merged and handed to the bar.
+  CStringArray MergedCandidates;
+  bool operator==(const LookupState&) const = default;
+};
+
+// The word, symbol and stock bars and the lists they show.
+struct BarState {
+  int WordBarPressed = 0;
+  int ItemBarLine = 0;  // shared by the word, symbol and stock bars
+  int SymbolBarArmed = 0;
+  int MenuBaseColumn = 0;
+  CStringArray SymbolBar;
+  CStringArray TypedLine;
+  CStringArray PunctuationSymbolList;
+  CStringArray MathSymbolList;
+  CStringArray StockQuickList;
+  bool operator==(const BarState&) const = default;
+};
+
+// The latches, faces and modes that the keys switch.
+struct LatchState {
+  uint16_t KeyHistory[3] = {0, 0, 0};
+  const std::string* CurrentKeyLabel = nullptr;
   int CapsState = 0;
   int ShiftLatch = 0;
   int CtrlLatch = 0;
@@ -87,63 +192,28 @@ class CMainFrame {
   int StrokeArmed = 1;
   int SymbolFace = 0;
   int SymbolFacePrev = 0;
-  CellPos AnchorCell{4, 0};
-  int FollowPointer = 0;
-  int RadicalStrokeArmed = 0;
-  int FineRow = -1;
-  int FineColumn = -1;
-  int FineUnitY = 1;
-  int FineUnitX = 1;
-  int CandidateBarPressColumn = -1;
-  int CandidateBarPressRow = -1;
-  int ItemBarPressColumn = -1;
-  int ItemBarPressRow = -1;
-  int WordBarShown = 0;
-  int WordBarPressed = 0;
-  int ItemBarLine = 0;
-  int CandidateBarLine = 0;
-  int FollowOffsetX = 0;
   int UnitEnterMode = 0;
-  int SyllableCount = 0;
-  int CompositionEdited = 0;
-  CString CaptionText;
-  CString StrokeTraceX;
-  CString StrokeTraceY;
-  CString StepDirections;
-  CString MoveDirections;
-  CString StartKey;
-  CString StrokeCode;
-  CString ReleaseLetter;
-  CString PressedLabel;
-  CString PadLabel;
-  CString RadicalLetters;
-  CString Composition;
-  CStringArray PickedParts;
-  CString MarkedSyllableHistory;
-  CString MarkedSyllableString;
-  CString CompositionHistoryText;
-  CString LookupLog;
-  CUIntArray KeyRunLengths;
-  CStringArray KeyRuns;
-  CStringArray CompositionHistory;
-  CStringArray CandidateBar;
-  CStringArray WordBar;
-  CStringArray PunctuationSymbolList;
-  CStringArray MathSymbolList;
-  CStringArray StockQuickList;
-  CStringArray TypedLine;
-  CStringArray SymbolBar;
-  CStringArray SyllableCandidates[12];
-  CStringArray WordCandidates[4];
-  int MenuBaseColumn = 0;
-  int CandidateBarShown = 0;
-  int SymbolBarArmed = 0;
-  CString PendingFinals;
-  CString RemovedSyllable;
   int ReturnToPinyin1 = 0;
   int ReturnToEnglish1 = 0;
   int StandardComposeChinese = 0;
   int StandardComposeEnglish = 0;
+  bool operator==(const LatchState&) const = default;
+};
+
+class CMainFrame : public WindowState,
+                   public PointerState,
+                   public StrokeState,
+                   public StrokeResultState,
+                   public PressState,
+                   public CompositionState,
+                   public LookupState,
+                   public BarState,
+                   public LatchState {
+ public:
+  CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher);
+  CMainFrame(const CMainFrame&) = delete;
+  CMainFrame& operator=(const CMainFrame&) = delete;
+  virtual ~CMainFrame();
 
   // ---------------------------------------------------------------------
   // Keystroke output (Output.cpp).
@@ -188,7 +258,12 @@ class CMainFrame {
   void OnLButtonDblClk(unsigned flags, Point point);
   void OnMouseMove(unsigned flags, Point point);
   void OnLButtonUp(unsigned flags, Point point);
+  // OnNcHitTest is the window's first step for each pointer event, before
+  // the button and move handlers (not a query): the frame part under the
+  // screen point; the pointer leaving the client area (LeavePointerToFrame)
+  // ends or suspends the stroke.
   int OnNcHitTest(Point screen);
+  void LeavePointerToFrame(Point screen);
   void OnNcLButtonUp(int hitTest, Point screen);
   void OnMoving(int side, Rect& proposed);
   // The window was put at `position` by someone else (the window manager or
@@ -196,8 +271,19 @@ class CMainFrame {
   void OnMove(Point position);
   void PreTranslateMessage();
   void RestoreTargetFocus();
-  // The hit-tests of the page shown, into HitColumn/HitRow and FineColumn/FineRow.
-  void HitTestPage(Point point);
+  // The hit of a client point on the page shown: its cell and fine position
+  // (the fields a page's hit-tests do not judge keep their last values).
+  struct PageHit {
+    int column;
+    int row;
+    int fineColumn;
+    int fineRow;
+  };
+  PageHit HitTestPage(Point point);
+  // The one step of each button or move event that changes the pointer's
+  // state before the handlers run: the fine units follow the cells, and the
+  // hit goes into HitColumn/HitRow and FineColumn/FineRow.
+  void TrackPointer(Point point);
 
   // Stroke and composition state (StrokeState.cpp).
   void BeginStroke(unsigned flags, Point point);
@@ -211,7 +297,10 @@ class CMainFrame {
   // AxisPosition is the rule they share: the position k of coordinate v on
   // an axis of count positions of unit pixels, k * unit < v <= (k + 1) * unit
   // (0 for v = 0), OFF_GRID below the axis or beyond its last position.
+  // The hit-tests only classify; UpdateFineUnits sets FineUnitX/FineUnitY
+  // from the cells.
   static int AxisPosition(int v, int unit, int count);
+  void UpdateFineUnits();
   void HitTestCell(int& column, int& row, int x, int y);
   void HitTestFine(int& column, int& row, int x, int y);
   void HitTestFineColumn(int& column, int& row, int x, int y);
@@ -389,12 +478,6 @@ class CMainFrame {
   struct ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
 
-  // Letters of the marked runs of the strokes of the current composition,
-  // read by LookupWords for loose matches. Emptied when a stroke starts a
-  // new composition (the Composition is empty when the builder is called).
-  CString MarkerLetters;
-  // The entries that the last pinyin lookup merged and handed to the bar.
-  CStringArray MergedCandidates;
 
   // The twelve syllable strings of a composition.
   using SyllableStrings = CString[12];
@@ -414,7 +497,12 @@ class CMainFrame {
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
   // syllables, rebuilds the Composition and returns its count of '-'.
-  int CheckComposition(SyllableStrings& syllables);
+  // The rules leave the first `kept` bytes of the Composition alone.
+  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
+  // How much of the Composition a stroke left as composed before it, given
+  // the length the Composition had before the stroke was joined: the
+  // syllables before the one the stroke continues or starts, with their '-'.
+  size_t KeptSyllablesLength(size_t composed);
 
   // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
   void ApplyPathToCodeRules(CString& composition);
@@ -463,7 +551,9 @@ class CMainFrame {
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(const CString& record, UnpackedRecord& out);
+  // With a filter code, each inner character keeps only the readings that
+  // fit it (KeepFittingReadings): its readings are alternatives.
+  void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
   // A syllable or word code with its compact letters spelled out, '-' removed.
   void SpellFilterCode(CString& code);
   // A last character that is a weight letter becomes its value.

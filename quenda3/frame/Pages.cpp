@@ -14,9 +14,14 @@ constexpr int kMinWindowHeight = 80;
 
 }  // namespace
 
+// The page's cells, and the symbol bar of the pages that show their own list
+// in it, follow the page at once: painting only reads them.
 void CMainFrame::SetPage(int page) {
   for (int k = 0; k < 10; ++k) PageFlags[k] = 0;
   PageFlags[page] = 1;
+  ComputeKeyCells();
+  if (page == StandardKeyboardPage) ShowTypedLine();
+  if (page == StockKeypadPage) RebuildSymbolBar();
 }
 
 int CMainFrame::ShownPage() const {
@@ -28,24 +33,24 @@ int CMainFrame::ShownPage() const {
 
 void CMainFrame::ComputeKeyCells() {
   int ch = Host.ClientRect().Height();
-  if (IsPage(0)) {
+  if (IsPage(StandardKeyboardPage)) {
     CellHeight = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? ch / 6 : ch / 5;
     CellWidth = WindowWidth / 17;
     if (CellWidth >= 30) CellWidth -= SizePreset == 0 ? 1 : 2;
-  } else if (IsPage(1)) {
+  } else if (IsPage(KeypadPage)) {
     CellHeight = ch >> 2;
     CellWidth = WindowWidth / 5;
-  } else if (IsPage(2)) {
+  } else if (IsPage(StockKeypadPage)) {
     CellHeight = ch / 3;
     CellWidth = WindowWidth >> 3;
     if (CellWidth <= 15) CellWidth += 1;
-  } else if (IsPage(3)) {
+  } else if (IsPage(RadicalPage)) {
     CellHeight = ch / 3;
     CellWidth = WindowWidth / 10;
-  } else if (IsPage(6) || IsPage(7)) {
+  } else if (IsPage(Pinyin2Page) || IsPage(English2Page)) {
     CellHeight = ch / 5;
     CellWidth = WindowWidth / 11;
-  } else if (IsPage(5) || IsPage(8) || IsPage(9)) {
+  } else if (IsPage(PinyinPY3Page) || IsPage(English1Page) || IsPage(Pinyin1Page)) {
     CellHeight = ch / 6;
     CellWidth = WindowWidth / 10;
   }
@@ -101,26 +106,25 @@ void CMainFrame::CycleWindowSize() {
 
 bool CMainFrame::OnEraseBkgnd(Canvas& dc) {
   // Each painter draws every pixel it needs; nothing clears the image first.
-  if (IsPage(0)) {
+  // Painting reads the state and changes none of it.
+  if (IsPage(StandardKeyboardPage)) {
     DrawStandardKeyboardPage(dc);
     FillBottomRowBandWide(dc);
-    ShowTypedLine();
     PaintSymbolBar(dc);
-  } else if (IsPage(1)) {
+  } else if (IsPage(KeypadPage)) {
     DrawKeypadPage(dc);
-  } else if (IsPage(2)) {
+  } else if (IsPage(StockKeypadPage)) {
     DrawStockKeypadPage(dc);
-    RebuildSymbolBar();
     PaintStockBar(dc);
-  } else if (IsPage(3)) {
+  } else if (IsPage(RadicalPage)) {
     DrawRadicalPage(dc);
-  } else if (IsPage(5) || IsPage(9)) {
+  } else if (IsPage(PinyinPY3Page) || IsPage(Pinyin1Page)) {
     DrawPinyinTenColumnPage(dc);
-  } else if (IsPage(6)) {
+  } else if (IsPage(Pinyin2Page)) {
     DrawPinyin2Page(dc);
-  } else if (IsPage(7)) {
+  } else if (IsPage(English2Page)) {
     DrawEnglish2Page(dc);
-  } else if (IsPage(8)) {
+  } else if (IsPage(English1Page)) {
     DrawEnglish1Page(dc);
   }
   DrawGridLines(dc);

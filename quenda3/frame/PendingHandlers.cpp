@@ -10,8 +10,7 @@ namespace {
 constexpr COLORREF kPendingPageColour = 0xBCBCBC;
 
 // A page whose painter is not built yet shows its background.
-void FillPage(CMainFrame& frame, Canvas& dc) {
-  frame.ComputeKeyCells();
+void FillPage(const CMainFrame& frame, Canvas& dc) {
   dc.FillSolidRect(0, 0, frame.WindowWidth, frame.WindowHeight, kPendingPageColour);
 }
 
@@ -95,7 +94,7 @@ void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
 
 void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
   // A release on row 0 belongs to a bar shown there.
-  if ((IsPage(8) || IsPage(9)) && (CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0) return;
+  if ((IsPage(English1Page) || IsPage(Pinyin1Page)) && (CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0) return;
   if (PressedLabel == "Zoom" && OnTenColumnZoomKey(*this)) {
     CurrentKey = ZoomKeyCode;
     CycleWindowSize();

@@ -5,54 +5,20 @@
 namespace korvane {
 
 void CMainFrame::BeginStroke(unsigned, Point) {
-  KeyRunLengths.clear();
-  CurrentKey = 0;
-  StartKey.clear();
-  StrokeCode.clear();
-  StrokeTraceX.clear();
-  StrokeTraceY.clear();
-  ReleaseLetter.clear();
-  PendingFinals.clear();
-  FineRow = -1;
-  FineColumn = -1;
+  static_cast<StrokeState&>(*this) = StrokeState{};
+  static_cast<StrokeResultState&>(*this) = StrokeResultState{};
   FollowPointer = 1;
   ButtonDown = 1;
 }
 
 void CMainFrame::EndStroke(unsigned, Point) {
-  StrokeOutside = 0;
-  PointerMoved = 0;
-  StrokeCode.clear();
-  StrokeTraceX.clear();
-  StrokeTraceY.clear();
-  ReleaseLetter.clear();
-  PressedLabel.clear();
-  PadLabel.clear();
-  RadicalLetters.clear();
-  CurrentKey = 0;
-  RadicalStrokeArmed = 0;
-  StartKey.clear();
-  CandidateBarPressColumn = -1;
-  CandidateBarPressRow = -1;
-  ItemBarPressColumn = -1;
-  ItemBarPressRow = -1;
+  static_cast<StrokeState&>(*this) = StrokeState{};
+  static_cast<PressState&>(*this) = PressState{};
 }
 
 void CMainFrame::ResetComposition() {
-  Composition.clear();
-  MarkedSyllableHistory.clear();
-  CompositionHistoryText.clear();
-  for (CStringArray& list : SyllableCandidates) list.clear();
-  KeyRuns.clear();
-  CompositionHistory.clear();
-  CandidateBar.clear();
-  WordBar.clear();
-  for (CStringArray& list : WordCandidates) list.clear();
-  PickedParts.clear();
+  static_cast<CompositionState&>(*this) = CompositionState{};
   Host.SetCaption("");
-  CandidateBarShown = 0;
-  WordBarShown = 0;
-  CandidateBarLine = 0;
 }
 
 void CMainFrame::ClearCandidates() {

@@ -21,7 +21,7 @@ CString ItemWord(const CString& item) {
 }  // namespace
 
 void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) {
-  int limit = (IsPage(8) || IsPage(9)) ? 40 : 44;
+  int limit = (IsPage(English1Page) || IsPage(Pinyin1Page)) ? 40 : 44;
   CStringArray words;
   words.reserve(items.size());
   for (const CString& item : items) words.push_back(ItemWord(item));
@@ -102,7 +102,7 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
         ResetComposition();
         if (ReturnToEnglish1 == 1) {
           ReturnToEnglish1 = 0;
-          ReturnToLetterPage(8);
+          ReturnToLetterPage(English1Page);
         }
       } else {
         PickedParts.push_back(picked);

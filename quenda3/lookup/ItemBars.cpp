@@ -23,8 +23,8 @@ bool SameLetterIgnoringCase(char a, char b) {
 
 void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) {
   int limit = 44;
-  if (IsPage(8) || IsPage(9)) limit = 40;
-  if (IsPage(2)) limit = 132;
+  if (IsPage(English1Page) || IsPage(Pinyin1Page)) limit = 40;
+  if (IsPage(StockKeypadPage)) limit = 132;
   bars::PackLines(items, lines, limit, true);
 }
 
@@ -34,11 +34,11 @@ int CMainFrame::ItemLineOf(const CStringArray& bar) const {
 }
 
 void CMainFrame::RebuildSymbolBar() {
-  if (IsPage(9)) {
+  if (IsPage(Pinyin1Page)) {
     PaginateSymbols(PunctuationSymbolList, SymbolBar);
-  } else if (IsPage(8)) {
+  } else if (IsPage(English1Page)) {
     PaginateSymbols(MathSymbolList, SymbolBar);
-  } else if (IsPage(2)) {
+  } else if (IsPage(StockKeypadPage)) {
     PaginateSymbols(StockQuickList, SymbolBar);
   }
 }
@@ -143,7 +143,7 @@ void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
     return;
   }
   // The Shift key keeps the words: column 0 of row 2 on page 7, of row 4 on page 8.
-  int shiftRow = IsPage(7) ? 2 : 4;
+  int shiftRow = IsPage(English2Page) ? 2 : 4;
   if (HitColumn == 0 && HitRow == shiftRow) return;
   WordBar.clear();
   WordBarShown = 0;
@@ -200,7 +200,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
     WordBarShown = 0;
     if (ReturnToPinyin1 == 1) {
       ReturnToPinyin1 = 0;
-      ReturnToLetterPage(9);
+      ReturnToLetterPage(Pinyin1Page);
     }
   }
   WordBarPressed = 0;
@@ -264,9 +264,9 @@ void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
       if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
     }
     // Any release on the row returns to the letter page the standard
-    // keyboard was entered from; the next paint sizes the cells.
+    // keyboard was entered from.
     if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
-      SetPage(StandardComposeChinese == 1 ? 9 : 8);
+      SetPage(StandardComposeChinese == 1 ? Pinyin1Page : English1Page);
       StandardComposeChinese = 0;
       StandardComposeEnglish = 0;
     }

@@ -34,10 +34,42 @@ void CMainFrame::MakeLibraryKeys(const CString& first, const CString& last, CStr
   lastKey = rest + key;
 }
 
-void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out) {
+void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCode) {
+  CString kept;
+  kept.reserve(readings.size());
+  size_t start = 0;
+  while (start < readings.size()) {
+    size_t end = readings.find('-', start);
+    if (end == CString::npos) end = readings.size();
+    const std::string_view group(readings.data() + start, end - start);
+    // The alternatives of one character that hold no letter foreign to the
+    // code; all of them when none does, so that the filter refuses the record.
+    CString fitting;
+    size_t from = 0;
+    while (from <= group.size()) {
+      size_t bar = group.find('|', from);
+      if (bar == std::string_view::npos) bar = group.size();
+      const std::string_view reading = group.substr(from, bar - from);
+      const bool fits = std::all_of(reading.begin(), reading.end(),
+                                    [&](char c) { return c == '\'' || filterCode.find(c) != CString::npos; });
+      if (fits && !reading.empty()) {
+        if (!fitting.empty()) fitting += '|';
+        fitting.append(reading);
+      }
+      from = bar + 1;
+    }
+    kept.append(fitting.empty() ? CString(group) : fitting);
+    if (end < readings.size()) kept += '-';
+    start = end + 1;
+  }
+  readings.swap(kept);
+}
+
+void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
   CString code;
   int tab = -1;
   ParseCandidateRecord(record, code, out.readings, out.word, out.weight, tab);
+  if (filterCode != nullptr) lookup_text::KeepFittingReadings(out.readings, *filterCode);
 
   out.head = Mid(code, 0, 1);
   FromLibraryKey(out.head);

@@ -45,10 +45,11 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
 
   CString strokeText;
   if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
+  const size_t composed = Composition.size();
   JoinStrokeText(strokeText);
 
   SyllableStrings syllables;
-  const int h = CheckComposition(syllables);
+  const int h = CheckComposition(syllables, KeptSyllablesLength(composed));
   SyllableCount = h;
 
   if (CompositionEdited == 1) {
@@ -180,8 +181,28 @@ void CMainFrame::JoinStrokeText(CString strokeText) {
   Replace(Composition, "--", "-");
 }
 
-int CMainFrame::CheckComposition(SyllableStrings& syllables) {
-  ApplyPathToCodeRules(Composition);
+size_t CMainFrame::KeptSyllablesLength(size_t composed) {
+  if (composed == 0 || Composition.size() <= composed) return 0;
+  // A stroke that starts a syllable of its own leaves every syllable before
+  // it as it was; one that continues the last syllable leaves the others.
+  if (Composition[composed] == '-') return composed + 1;
+  // A stroke whose own letters the rules turn into a syllable of its own
+  // ("E-r" becomes "-EV") does not continue the last syllable either.
+  CString alone = Composition.substr(composed);
+  ApplyPathToCodeRules(alone);
+  if (!alone.empty() && alone[0] == '-') return composed;
+  const size_t dash = Composition.rfind('-', composed - 1);
+  return dash == CString::npos ? 0 : dash + 1;
+}
+
+int CMainFrame::CheckComposition(SyllableStrings& syllables, size_t kept) {
+  // The rules rewrite what the stroke added: the syllables composed before
+  // it keep their spelling ("di-er" must not become "dier" when "ci" follows).
+  kept = std::min(kept, Composition.size());
+  CString added = Composition.substr(kept);
+  ApplyPathToCodeRules(added);
+  Composition.resize(kept);
+  Composition += added;
   TrimChar(Composition, '-');
   const int h = static_cast<int>(std::count(Composition.begin(), Composition.end(), '-'));
   LowerVowels(Composition);

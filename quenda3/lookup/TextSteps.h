@@ -9,6 +9,12 @@
 
 namespace korvane::lookup_text {
 
+// The inner readings of a record ("chang|zhang-de|di-": each character's
+// readings between '|', each character followed by '-') cut down, per
+// character, to the readings that hold no letter foreign to the filter code;
+// a character none of whose readings fits keeps them all.
+void KeepFittingReadings(std::string& readings, const std::string& filterCode);
+
 // Removes every leading and trailing c.
 inline void TrimChar(std::string& s, char c) {
   const size_t begin = s.find_first_not_of(c);

@@ -76,7 +76,7 @@ void CMainFrame::LookupWords(const CString& first, const CString& last, CStringA
   const CString markers = SpellMarkers(MarkerLetters);
   UnpackedRecord r;
   for (const CString& record : records) {
-    UnpackRecord(record, r);
+    UnpackRecord(record, r, &filterCode);
     if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
     const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
     bool loose = false;

@@ -244,9 +244,15 @@ TEST(EnglishWords, UpperCaseRankedAndCoveringEveryLetter) {
     ++perLetter[w.front()];
   }
   EXPECT_EQ(perLetter.size(), 26u);
-  EXPECT_EQ(rank["THE"], 10);
-  EXPECT_EQ(rank["HELLO"], 10);
+  // Ranked by use in spoken English, commonest first; words it lacks after all
+  // of those.
+  EXPECT_LE(rank["THE"], 5);
+  EXPECT_LT(rank["HELLO"], 1000);
   EXPECT_LT(rank["HELLO"], rank["HELIO"]);
+  EXPECT_LT(rank["THAT"], rank["TARGET"]);
+  EXPECT_LT(rank["AND"], rank["ADD"]);
+  EXPECT_LT(rank["WHAT"], rank["WEST"]);
+  EXPECT_GT(previousRank, 1000000);  // the words spoken English lacks come last
   EXPECT_GT(rank.count("DON'T"), 0u);
   EXPECT_GT(rank.count("ECLAIR"), 0u);  // folded from the accented spelling
 }

@@ -77,7 +77,7 @@ TEST(HanziReadingTable, CommonCharactersReadAsExpected) {
   const struct {
     const char* hanzi;
     const char* readings;
-  } cases[] = {{"的", "de|di"}, {"是", "shi"}, {"绿", "lv|lu"}, {"女", "nv"}, {"略", "lve"},
+  } cases[] = {{"的", "de|di"}, {"是", "shi"}, {"绿", "lv|lu"}, {"女", "nv"}, {"略", "lue"},
                {"中", "zhong"}, {"长", "chang|zhang"}, {"行", "xing|hang"}, {"嗯", "en"}};
   for (const auto& c : cases) {
     const int index = IndexOfChar(c.hanzi);

@@ -5,7 +5,7 @@ import os
 import tempfile
 import unittest
 
-from dictdata import extract, gb2312, hanzi, outputs, pinyin, sources, weights, words
+from dictdata import extract, frequency, gb2312, hanzi, outputs, pinyin, sources, weights, words
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 DATA = os.path.join(ROOT, "data")
@@ -54,21 +54,22 @@ class WeightLetterMapping(unittest.TestCase):
 
 class Spelling(unittest.TestCase):
     def test_toneless(self):
-        cases = {"lǜ": "lv", "nüè": "nve", "Zhōng": "zhong", "ê̄": "e", "jù": "ju", "a": "a", " ǎi ": "ai"}
+        cases = {"lǜ": "lv", "nüè": "nue", "lüè": "lue", "Zhōng": "zhong", "ê̄": "e", "jù": "ju", "a": "a", " ǎi ": "ai"}
         for given, wanted in cases.items():
             self.assertEqual(pinyin.toneless(given), wanted, given)
 
-    def test_other_spellings_of_lve_and_nve(self):
-        self.assertEqual(pinyin.normalise_syllable("lue"), "lve")
-        self.assertEqual(pinyin.normalise_syllable("nüe"), "nve")
-        self.assertEqual(pinyin.normalise_syllable("jue"), "jue")
+    def test_lue_and_nue_have_one_spelling_as_the_composer_writes_them(self):
+        for given, wanted in {"lve": "lue", "nüe": "nue", "lue": "lue", "jue": "jue", "lv": "lv"}.items():
+            self.assertEqual(pinyin.normalise_syllable(given), wanted, given)
+        self.assertTrue(pinyin.is_syllable("lue"))
+        self.assertFalse(pinyin.is_syllable("lve"))
 
     def test_syllables(self):
         self.assertEqual(len(pinyin.SYLLABLES), len(set(pinyin.SYLLABLES)))
         self.assertTrue(400 <= len(pinyin.SYLLABLES) <= 420, len(pinyin.SYLLABLES))
-        for s in ("a", "zhuang", "lve", "nv", "er", "shei"):
+        for s in ("a", "zhuang", "lue", "nv", "er", "shei"):
             self.assertTrue(pinyin.is_syllable(s), s)
-        for s in ("ng", "m", "hm", "zh", "lue", "jv", "", "Zhong"):
+        for s in ("ng", "m", "hm", "zh", "lve", "jv", "", "Zhong"):
             self.assertFalse(pinyin.is_syllable(s), s)
 
 
@@ -111,7 +112,7 @@ class CharacterReadings(unittest.TestCase):
         self.assertEqual(self.readings("嗯"), ["en"])
 
     def test_umlaut_spellings_meet(self):
-        self.assertEqual(self.readings("略"), ["lve"])
+        self.assertEqual(self.readings("略"), ["lue"])
 
 
 class CharacterWeights(unittest.TestCase):
@@ -192,14 +193,47 @@ class WordTables(unittest.TestCase):
             def pinyin(self, word):
                 return {"嗯": ["ng"], "银行": ["yin", "hang"]}.get(word, [None] * len(word))
         scale = weights.WeightScale(weights.read_letters(os.path.join(DATA, "weight_letters.tsv")))
-        rows, repaired = words.chinese_table(selected, Extract(), {"嗯": "en", "卡": "ka", "银": "yin", "行": "xing"}, scale)
+        rows, repaired, overruled = words.chinese_table(
+            selected, Extract(), {"嗯": "en", "卡": "ka", "银": "yin", "行": "xing"}, scale)
         self.assertEqual(rows, [("嗯", "en", 7, "a"), ("银行", "yin hang", 5, "a"), ("银行卡", "yin xing ka", 3, "a")])
         self.assertEqual(repaired, 2)
+        self.assertEqual(overruled, [])
+
+    def test_rime_reads_the_words_it_lists(self):
+        class Extract:
+            def pinyin(self, word):
+                return {"秘书长": ["mi", "shu", "chang"], "侵略者": ["qin", "lve", "zhe"]}.get(word, [None] * len(word))
+        rime = words.rime_word_readings([
+            ("秘书长", ["mi", "shu", "zhang"], 1689), ("秘书长", ["mi", "shu", "chang"], 3),
+            ("行", ["xing"], 9), ("嗯嗯", ["ng", "ng"], 5), ("银行", ["yin"], 5)])
+        self.assertEqual(rime, {"秘书长": ["mi", "shu", "zhang"]})
+        scale = weights.WeightScale(weights.read_letters(os.path.join(DATA, "weight_letters.tsv")))
+        rows, repaired, overruled = words.chinese_table({"秘书长": 9, "侵略者": 8}, Extract(), {}, scale, rime)
+        self.assertEqual([(w, p) for w, p, _, _ in rows], [("秘书长", "mi shu zhang"), ("侵略者", "qin lue zhe")])
+        self.assertEqual(repaired, 0)
+        self.assertEqual(overruled, [("秘书长", "mi shu chang", "mi shu zhang")])
 
     def test_english_folding_apostrophes_and_ranks(self):
         levels = {"the": 10, "The": 35, "don't": 10, "éclair": 60, "eclair": 70, "x-ray": 10, "Ann's": 50}
         rows = words.english_table(["the", "The", "don't", "éclair", "eclair", "x-ray", "Ann's", "'tis", "ok"], levels)
-        self.assertEqual(rows, [("DON'T", 10), ("THE", 10), ("ANN'S", 50), ("ECLAIR", 60), ("OK", words.UNRANKED)])
+        base = words.UNUSED_BASE
+        self.assertEqual(rows, [("DON'T", base + 10), ("THE", base + 10), ("ANN'S", base + 50),
+                                ("ECLAIR", base + 60), ("OK", base + words.UNRANKED)])
+
+    def test_english_words_in_use_come_first_by_their_counts(self):
+        levels = {"that": 10, "target": 10, "and": 10, "add": 10, "zebra": 35}
+        use = frequency.use_counts([("that", 700), ("And", 600), ("and", 90), ("add", 680), ("target", 5)],
+                                   words.ascii_fold)
+        rows = words.english_table(["target", "that", "add", "and", "zebra", "aardvark"], levels, use)
+        self.assertEqual(rows, [("THAT", 1), ("AND", 2), ("ADD", 3), ("TARGET", 4),
+                                ("ZEBRA", words.UNUSED_BASE + 35),
+                                ("AARDVARK", words.UNUSED_BASE + words.UNRANKED)])
+
+    def test_the_frequency_extract_is_whole_and_commonest_first(self):
+        rows = frequency.read_frequency_extract(os.path.join(DATA, "en_frequency.tsv.gz"))
+        self.assertEqual(len(rows), 74286)
+        self.assertEqual(rows[0], ("you", 2134713))
+        self.assertTrue(all(a[1] >= b[1] for a, b in zip(rows, rows[1:])))
 
 
 class Outputs(unittest.TestCase):

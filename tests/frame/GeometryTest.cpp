@@ -15,6 +15,36 @@ TEST(PageTest, SetPageLeavesExactlyOneFlag) {
   }
 }
 
+// A page switch leaves the frame ready to paint the page: its cells, and the
+// symbol bar of the two pages that fill it from their own list.
+TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame m(keys, host, launcher);
+  m.PreCreateWindow();
+  m.TypedLine = {"typed "};
+  m.StockQuickList = {"600000", "Bank"};
+  struct Case {
+    int page;
+    int cellWidth;
+    CStringArray symbolBar;
+  };
+  const Case cases[] = {
+      {StandardKeyboardPage, 59, {"typed "}},
+      {StockKeypadPage, 128, {"600000 Bank "}},
+      {Pinyin2Page, 93, {"600000 Bank "}},  // left as it was
+      {StandardKeyboardPage, 59, {"typed "}},
+      {Pinyin1Page, 102, {"typed "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    m.SetPage(c.page);
+    EXPECT_EQ(m.CellWidth, c.cellWidth);
+    EXPECT_EQ(m.SymbolBar, c.symbolBar);
+  }
+}
+
 TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
   FrameFixture f;  // full screen 1024 x 738, preset 0
   struct Preset {

@@ -59,6 +59,9 @@ TEST_F(HitTest, FinePositions) {
     EXPECT_EQ(column, c.expected) << "x " << c.v;
     EXPECT_EQ(row, 0);
   }
+  // The hit-test only classifies; the fine units follow the cells in their own step.
+  EXPECT_EQ(f.frame.FineUnitX, 1);
+  f.frame.UpdateFineUnits();
   EXPECT_EQ(f.frame.FineUnitX, 12);
   EXPECT_EQ(f.frame.FineUnitY, 6);
   const AxisCase rows[] = {{6, 0}, {7, 1}, {441 * 6, 440}, {441 * 6 + 1, OFF_GRID}};
@@ -80,6 +83,8 @@ TEST_F(HitTest, NarrowCellsHaveAFineUnitOfOne) {
   int column = 0, row = 0;
   f.frame.HitTestFine(column, row, 882, 1);
   EXPECT_EQ(column, OFF_GRID);
+  f.frame.FineUnitX = f.frame.FineUnitY = 9;
+  f.frame.UpdateFineUnits();
   EXPECT_EQ(f.frame.FineUnitX, 1);
   EXPECT_EQ(f.frame.FineUnitY, 1);
 }
@@ -97,6 +102,8 @@ TEST_F(HitTest, FineColumnOfTheStockBar) {
   f.frame.HitTestFineColumn(column, row, 0, 5);
   EXPECT_EQ(column, 0);
   EXPECT_EQ(row, 123);
+  EXPECT_EQ(f.frame.FineUnitX, 1);
+  f.frame.UpdateFineUnits();
   EXPECT_EQ(f.frame.FineUnitX, 10);
   EXPECT_EQ(f.frame.FineUnitY, 5);
 }
@@ -120,16 +127,28 @@ TEST_F(HitTest, EveryPageUsesItsOwnHitTests) {
     f.ShowPage(c.page);
     f.frame.calls.clear();
     f.frame.HitColumn = f.frame.HitRow = f.frame.FineColumn = f.frame.FineRow = -99;
-    f.frame.HitTestPage({61, 61});
+    f.frame.CellWidth += 8;  // a fine unit that no step has taken yet
+    const FrameStateCopy before(f.frame);
+    CMainFrame::PageHit hit = f.frame.HitTestPage({61, 61});
+    EXPECT_TRUE(FrameStateCopy(f.frame) == before) << "a hit-test changed the frame";
     if (c.cellTest != nullptr) {
       EXPECT_EQ(f.frame.calls, std::vector<std::string>{c.cellTest});
     } else {
       EXPECT_TRUE(f.frame.calls.empty());
     }
-    EXPECT_NE(f.frame.HitColumn, -99);
-    EXPECT_NE(f.frame.HitRow, -99);
-    EXPECT_EQ(f.frame.FineRow != -99, c.fineRow);
-    EXPECT_EQ(f.frame.FineColumn != -99, c.fineColumn);
+    EXPECT_NE(hit.column, -99);
+    EXPECT_NE(hit.row, -99);
+    EXPECT_EQ(hit.fineRow != -99, c.fineRow);
+    EXPECT_EQ(hit.fineColumn != -99, c.fineColumn);
+
+    // The event's step stores the hit and, where fine positions count, the fine units.
+    f.frame.calls.clear();
+    f.frame.TrackPointer({61, 61});
+    EXPECT_EQ(f.frame.HitColumn, hit.column);
+    EXPECT_EQ(f.frame.HitRow, hit.row);
+    EXPECT_EQ(f.frame.FineColumn, hit.fineColumn);
+    EXPECT_EQ(f.frame.FineRow, hit.fineRow);
+    EXPECT_EQ(f.frame.FineUnitX == FineUnitOf(f.frame.CellWidth), c.fineColumn);
   }
 }
 

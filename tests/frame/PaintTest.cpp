@@ -257,9 +257,9 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
     std::vector<std::string> painters;
   };
   const Case cases[] = {
-      {0, {"DrawStandardKeyboardPage", "ShowTypedLine", "PaintSymbolBar"}},
+      {0, {"DrawStandardKeyboardPage", "PaintSymbolBar"}},
       {1, {"DrawKeypadPage"}},
-      {2, {"DrawStockKeypadPage", "RebuildSymbolBar", "PaintStockBar"}},
+      {2, {"DrawStockKeypadPage", "PaintStockBar"}},
       {3, {"DrawRadicalPage"}},
       {5, {"DrawPinyinTenColumnPage"}},
       {6, {"DrawPinyin2Page"}},
@@ -289,6 +289,32 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
   m.OnEraseBkgnd(dc);
   ASSERT_EQ(fillsAtBar, 1u);
   EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 5 * m.CellHeight - 4, m.WindowWidth, m.CellHeight + 11, kGrey}));
+}
+
+// Painting only reads: the bars, the cells and every other field are as
+// they were, on every page, whatever the state holds.
+TEST_F(PaintTest, PaintingChangesNoState) {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame(keys, host, launcher);
+  frame.PreCreateWindow();
+  for (int page = 0; page < 10; ++page) {
+    SCOPED_TRACE(page);
+    frame.SetPage(page);
+    frame.TypedLine = {"typed "};
+    frame.StockQuickList = {"600000", "Bank"};
+    frame.SymbolBar = {"old "};
+    frame.CandidateBar = {"a b "};
+    frame.WordBar = {"c d "};
+    frame.CandidateBarShown = frame.WordBarShown = 1;
+    frame.ItemBarPressRow = frame.CandidateBarPressRow = 0;
+    frame.CellWidth += 3;  // cells that no page computes
+    const FrameStateCopy before(frame);
+    FakeCanvas dc;
+    frame.OnEraseBkgnd(dc);
+    EXPECT_TRUE(FrameStateCopy(frame) == before);
+  }
 }
 
 TEST_F(PaintTest, APageNotYetBuiltShowsItsBackgroundAndTheGrid) {

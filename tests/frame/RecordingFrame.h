@@ -15,6 +15,24 @@
 
 namespace korvane {
 
+// Every state group of a frame, copied, to show that a call changed none of it.
+struct FrameStateCopy {
+  WindowState window;
+  PointerState pointer;
+  StrokeState stroke;
+  StrokeResultState result;
+  PressState press;
+  CompositionState composition;
+  LookupState lookup;
+  BarState bars;
+  LatchState latches;
+
+  explicit FrameStateCopy(const CMainFrame& m)
+      : window(m), pointer(m), stroke(m), result(m), press(m), composition(m), lookup(m), bars(m),
+        latches(m) {}
+  bool operator==(const FrameStateCopy&) const = default;
+};
+
 class RecordingFrame : public CMainFrame {
  public:
   RecordingFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher) : CMainFrame(keys, host, launcher) {}
@@ -128,10 +146,11 @@ struct FrameFixture {
     frame.calls.clear();
   }
 
-  // Shows page p with its cells, as a page switch does.
+  // Shows page p with its cells, as a page switch does; the calls the switch
+  // made are forgotten.
   void ShowPage(int p) {
     frame.SetPage(p);
-    frame.ComputeKeyCells();
+    frame.calls.clear();
   }
 };
 

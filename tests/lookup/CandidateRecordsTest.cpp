@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "quenda3/lookup/HanziTables.h"
+#include "quenda3/lookup/TextSteps.h"
 #include "tests/lookup/LookupTestSupport.h"
 
 namespace korvane {
@@ -107,6 +108,31 @@ TEST_F(CandidateRecords, SortPutsHigherWeightsFirstAndEqualWeightsByTextDescendi
   CStringArray odd = {"7", "x\ty\t5", "x\t10"};
   f.SortByWeight(odd);
   EXPECT_THAT(odd, ElementsAre("x\t10", "7", "x\ty\t5"));
+}
+
+// The readings of one inner character are alternatives: a character keeps
+// those that fit the code, or all of them when none does.
+TEST(KeepFittingReadings, EachCharacterKeepsTheReadingsThatFitTheCode) {
+  struct Case {
+    const char* readings;
+    const char* code;
+    const char* kept;
+  };
+  const Case cases[] = {
+      {"hui|kuai-", "shehuizhuyi", "hui-"},             // 社会主义
+      {"jia|jie-", "guojiaji", "jia-"},                 // 国家级
+      {"de|dei-", "budebu", "de-"},                     // 不得不: dei's i is foreign
+      {"me|ma-", "zenmeyang", "me|ma-"},                // both fit
+      {"chang|zhang-de|di-", "zhangdi", "zhang-di-"},   // per character
+      {"chang|zhang-", "bobo", "chang|zhang-"},         // none fits: all stay
+      {"", "abc", ""},
+      {"xi|ji-", "yixilie", "xi-"},
+  };
+  for (const Case& c : cases) {
+    std::string readings = c.readings;
+    lookup_text::KeepFittingReadings(readings, c.code);
+    EXPECT_EQ(readings, c.kept) << c.readings << " for " << c.code;
+  }
 }
 
 }  // namespace

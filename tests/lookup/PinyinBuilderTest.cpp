@@ -189,5 +189,25 @@ TEST_F(PinyinBuilder, SyllableCountFollowsTheComposition) {
   EXPECT_EQ(f.SyllableCount, 0);
 }
 
+// The rules rewrite what a stroke adds: the syllables before it keep their
+// spelling, and an er stroke stays a syllable of its own.
+TEST_F(PinyinBuilder, ComposedSyllablesKeepTheirSpellingAcrossLaterStrokes) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> strokes;  // start key, code
+    const char* composition;
+  };
+  const Case cases[] = {
+      {{{"d", "ddddiiii"}, {"e", "eeeerrrr"}, {"c", "cccciiii"}}, "di-er-ci"},
+      {{{"w", "wwwwuuuu"}, {"e", "eeeerrrr"}}, "wu-er"},
+      {{{"j", "jjjjii^iuuuu"}, {"e", "eeeerrrr"}, {"j", "jjjjii^iuuuu"}}, "jiu-er-jiu"},
+      {{{"s", "ssssuuuu"}, {"w", "wwwwee^eiiii"}, {"a", "aaaaiiii"}}, "su-wei-ai"},
+  };
+  for (const Case& c : cases) {
+    f.Composition.clear();
+    for (const auto& [key, code] : c.strokes) Stroke(key, code);
+    EXPECT_EQ(f.Composition, c.composition);
+  }
+}
+
 }  // namespace
 }  // namespace korvane

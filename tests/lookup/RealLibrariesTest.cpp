@@ -75,5 +75,47 @@ TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
   }
 }
 
+// Common words that an inner character with a second reading, an er after a
+// syllable, or a reading the pinyin extract got wrong used to keep out, typed
+// one clean stroke per syllable (a turn on every key between the first and
+// the last).
+TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
+  struct Case {
+    std::vector<const char*> syllables;  // compact letters
+    const char* word;                    // UTF-8
+  };
+  const Case cases[] = {
+      {{"Se", "hui", "Zu", "yi"}, "社会主义"}, {{"guo", "jia", "ji"}, "国家级"},
+      {{"bu", "de", "bu"}, "不得不"},           {{"zeN", "me", "yaG"}, "怎么样"},
+      {{"di", "er", "ci"}, "第二次"},           {{"yi", "hui", "er"}, "一会儿"},
+      {{"mi", "Su", "ZaG"}, "秘书长"},          {{"qiN", "lue", "Ze"}, "侵略者"},
+      {{"jiu", "er", "jiu", "Zi"}, "久而久之"}, {{"du", "yi", "wu", "er"}, "独一无二"},
+      {{"Si", "er", "bu", "jiaN"}, "视而不见"},
+  };
+  for (const Case& c : cases) {
+    f.ResetComposition();
+    f.Composition.clear();
+    for (const std::string syllable : c.syllables) {
+      std::string code;
+      for (size_t i = 0; i < syllable.size(); ++i) {
+        std::string run(4, syllable[i]);
+        if (i > 0 && i + 1 < syllable.size()) run[2] = '^';
+        code += run;
+      }
+      std::string key = syllable.substr(0, 1);
+      if (key == "S" || key == "Z" || key == "C") key = std::string(1, static_cast<char>(key[0] - 'A' + 'a')) + "h";
+      f.StartKey = key;
+      f.StrokeCode = code;
+      f.StrokeTraceX.clear();
+      f.StrokeTraceY.clear();
+      f.HitRow = 3;
+      f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    }
+    const std::vector<std::string> merged = WordsOf(f.MergedCandidates);
+    ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
+    EXPECT_EQ(merged.front(), c.word) << f.Composition;
+  }
+}
+
 }  // namespace
 }  // namespace korvane

@@ -51,16 +51,17 @@ std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes&
   return records;
 }
 
-std::string CandidateModel::RecordPinyin(const std::string& record) {
+std::string CandidateModel::RecordPinyin(const std::string& record, const std::string* filter) {
   korvane::CMainFrame::UnpackedRecord unpacked;
-  frame_.UnpackRecord(record, unpacked);
+  frame_.UnpackRecord(record, unpacked, filter);
   return unpacked.pinyin;
 }
 
 bool CandidateModel::Accepts(const std::string& record, const std::string& code) {
   std::string filter = code;
   frame_.SpellFilterCode(filter);
-  const std::string pinyin = RecordPinyin(record);
+  // Word lookups keep the readings of each inner character that fit.
+  const std::string pinyin = RecordPinyin(record, &filter);
   return frame_.HasForeignLetter(pinyin, filter) == 0 && frame_.InnerLettersInOrder(filter, pinyin) == 1;
 }
 

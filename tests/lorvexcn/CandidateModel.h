@@ -55,7 +55,7 @@ class CandidateModel : private FrameParts {
 
   // The record's comparison pinyin, and whether an exact match accepts the
   // record for the composition code (one syllable or the joined syllables).
-  std::string RecordPinyin(const std::string& record);
+  std::string RecordPinyin(const std::string& record, const std::string* filter = nullptr);
   bool Accepts(const std::string& record, const std::string& code);
 
   // The accepted candidates of a composition code in record order: one

@@ -1,4 +1,5 @@
-"""Toneless pinyin spelling: lower case, no tone marks, "v" for u-umlaut."""
+"""Toneless pinyin spelling: lower case, no tone marks, "v" for u-umlaut
+(lv, nv), except in lue and nue, which the composer of the strokes writes so."""
 
 import unicodedata
 
@@ -15,9 +16,9 @@ _SYLLABLES_BY_INITIAL = {
          "du duo dui duan dun",
     "t": "ta te tai tei tao tou tan tang teng tong ti tiao tie tian ting tu tuo tui tuan tun",
     "n": "na ne nai nei nao nou nan nen nang neng nong ni niao nie niu nian nin niang ning "
-         "nu nuo nuan nun nv nve",
+         "nu nuo nuan nun nv nue",
     "l": "la le lo lai lei lao lou lan lang leng long li lia liao lie liu lian lin liang ling "
-         "lu luo luan lun lv lve",
+         "lu luo luan lun lv lue",
     "g": "ga ge gai gei gao gou gan gen gang geng gong gu gua guo guai gui guan gun guang",
     "k": "ka ke kai kei kao kou kan ken kang keng kong ku kua kuo kuai kui kuan kun kuang",
     "h": "ha he hai hei hao hou han hen hang heng hong hu hua huo huai hui huan hun huang",
@@ -40,18 +41,19 @@ SYLLABLES = frozenset(s for group in _SYLLABLES_BY_INITIAL.values() for s in gro
 
 
 def toneless(text):
-    """'lǜ' -> 'lv', 'Zhōng' -> 'zhong', 'ê̄' -> 'e'."""
+    """'lǜ' -> 'lv', 'Zhōng' -> 'zhong', 'ê̄' -> 'e', 'lüè' -> 'lue'."""
     decomposed = unicodedata.normalize("NFD", text.strip().lower())
     decomposed = decomposed.replace("u\u0308", "v")
     plain = "".join(c for c in decomposed if not unicodedata.combining(c))
-    return plain.replace("ü", "v")
+    return normalise_syllable(plain.replace("ü", "v"))
 
 
 def normalise_syllable(syllable):
-    """A syllable as other sources spell it, in this spelling ('lue' -> 'lve')."""
-    s = toneless(syllable)
-    if s in ("lue", "nue"):
-        s = s[0] + "ve"
+    """A toneless syllable as other sources spell it, in this spelling
+    ('lve' and 'lüe' -> 'lue', 'nve' -> 'nue'; 'lv' stays)."""
+    s = syllable.replace("ü", "v")
+    if s in ("lve", "nve"):
+        s = s[0] + "ue"
     return s
 
 

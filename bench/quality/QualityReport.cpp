@@ -1,0 +1,247 @@
+// Quality report: the commonest words, typed as a user writes them, and where
+// the word meant lands. Chinese words of two, three and four characters and
+// idioms (the jieba tag "i") are typed one clean stroke per syllable on page
+// 拼1 through the real libraries; the report prints the share put first (and
+// the share that a commoner word of the very same pinyin precedes, which no
+// ranking can put first as well), the share on the first bar line, the share
+// not offered at all, and the commonest misses.
+//
+//   quality_report [--count N] [--misses M]
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/FakeKeyOutput.h"
+#include "platform/FakeWindowHost.h"
+#include "platform/Gbk.h"
+#include "platform/Launcher.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+
+namespace korvane {
+namespace {
+
+struct Word {
+  std::string text;     // UTF-8
+  std::string pinyin;   // syllables separated by blanks
+  long long frequency = 0;
+};
+
+std::vector<std::string> Split(const std::string& s, char by) {
+  std::vector<std::string> out;
+  std::string piece;
+  std::istringstream in(s);
+  while (std::getline(in, piece, by)) out.push_back(piece);
+  return out;
+}
+
+size_t CharCount(const std::string& utf8) {
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
+                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// zh_words.tsv: word, pinyin, frequency, letter.
+std::vector<Word> ReadWordTable(const std::string& path) {
+  std::vector<Word> words;
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "quality_report: cannot read %s\n", path.c_str());
+    std::exit(1);
+  }
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = Split(line, '\t');
+    if (f.size() < 3) continue;
+    words.push_back({f[0], f[1], std::atoll(f[2].c_str())});
+  }
+  return words;
+}
+
+// The jieba words tagged as idioms.
+std::map<std::string, bool> ReadIdioms(const std::string& path) {
+  std::map<std::string, bool> idioms;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::vector<std::string> f = Split(line, ' ');
+    if (f.size() >= 3 && f[2] == "i") idioms[f[0]] = true;
+  }
+  return idioms;
+}
+
+// One clean stroke through the keys of a syllable: a run of four samples on
+// each key, a turn on every key between the first and the last.
+void StrokeSyllable(CMainFrame& f, const std::string& syllable) {
+  CString compact = syllable;
+  f.CompactSyllable(compact);
+  std::string code;
+  for (size_t i = 0; i < compact.size(); ++i) {
+    std::string run(4, compact[i]);
+    if (i > 0 && i + 1 < compact.size()) run[2] = '^';
+    code += run;
+  }
+  std::string start = syllable.substr(0, 1);
+  if (syllable.size() >= 2 && syllable[1] == 'h' && (start == "z" || start == "c" || start == "s")) {
+    start = syllable.substr(0, 2);
+  }
+  f.StartKey = start;
+  f.StrokeCode = code;
+  f.StrokeTraceX.clear();
+  f.StrokeTraceY.clear();
+  f.KeyRuns.clear();
+  f.KeyRunLengths.clear();
+  f.HitRow = 3;
+  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+}
+
+std::string WordOfEntry(const std::string& entry) {
+  const size_t tab = entry.rfind('\t');
+  std::string head = tab == std::string::npos ? entry : entry.substr(0, tab);
+  size_t i = 0;
+  while (i < head.size() && static_cast<unsigned char>(head[i]) < 0x80) ++i;
+  return head.substr(i);
+}
+
+struct Outcome {
+  bool first = false;
+  bool behindHomophone = false;  // first is a commoner word of the same pinyin
+  bool firstLine = false;
+  bool offered = false;
+  std::string composition;
+};
+
+// Pinyin and frequency of every word of the table, by its GBK spelling (the
+// commonest reading where a word has several).
+std::map<std::string, const Word*> g_byGbk;
+bool g_trace = false;  // print the composition after every stroke
+
+Outcome TypeWord(CMainFrame& f, const Word& w) {
+  f.ResetComposition();
+  f.Composition.clear();
+  f.SyllableCount = 0;
+  f.PickedParts.clear();
+  for (const std::string& s : Split(w.pinyin, ' ')) {
+    StrokeSyllable(f, s);
+    if (g_trace) std::printf("  stroke %s: %s\n", s.c_str(), Cp936ToUtf8(f.Composition).c_str());
+  }
+  Outcome out;
+  out.composition = f.Composition;
+  const std::string gbk = Utf8ToCp936(w.text);
+  for (size_t k = 0; k < f.MergedCandidates.size(); ++k) {
+    if (WordOfEntry(f.MergedCandidates[k]) != gbk) continue;
+    out.offered = true;
+    out.first = k == 0;
+    break;
+  }
+  if (out.offered && !out.first) {
+    const auto leader = g_byGbk.find(WordOfEntry(f.MergedCandidates[0]));
+    out.behindHomophone = leader != g_byGbk.end() && leader->second->pinyin == w.pinyin &&
+                          leader->second->frequency >= w.frequency;
+  }
+  if (!f.CandidateBar.empty()) {
+    std::istringstream line(f.CandidateBar[0]);
+    std::string item;
+    while (line >> item) {
+      if (item == gbk) out.firstLine = true;
+    }
+  }
+  return out;
+}
+
+void Report(CMainFrame& f, const char* title, const std::vector<Word>& words, size_t misses) {
+  size_t first = 0, homophone = 0, firstLine = 0, offered = 0;
+  std::vector<std::pair<const Word*, Outcome>> missed;
+  for (const Word& w : words) {
+    const Outcome o = TypeWord(f, w);
+    first += o.first;
+    homophone += o.behindHomophone;
+    firstLine += o.firstLine;
+    offered += o.offered;
+    if (!o.first && !o.behindHomophone) missed.push_back({&w, o});
+  }
+  const double n = words.empty() ? 1.0 : static_cast<double>(words.size());
+  std::printf("%s (%zu words): first %.1f%% (and %.1f%% behind a commoner word of the same pinyin: "
+              "%.1f%% in all), on the first line %.1f%%, not offered %.1f%%\n",
+              title, words.size(), 100.0 * first / n, 100.0 * homophone / n, 100.0 * (first + homophone) / n,
+              100.0 * firstLine / n, 100.0 * (words.size() - offered) / n);
+  for (size_t i = 0; i < missed.size() && i < misses; ++i) {
+    const auto& [w, o] = missed[i];
+    std::printf("  %s %-24s %-28s %s\n", w->text.c_str(), w->pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
+                o.offered ? "offered lower" : "not offered");
+  }
+}
+
+int Main(int argc, char** argv) {
+  size_t count = 1000;
+  size_t misses = 12;
+  std::string probe;  // --word W: the candidates of one word of the table
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    if (flag == "--count") count = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--misses") misses = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--word") probe = argv[i + 1];
+  }
+  const std::vector<Word> table = ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
+  const std::map<std::string, bool> idiomTags = ReadIdioms(KORVANE_JIEBA_DICT);
+
+  for (const Word& w : table) {
+    const std::string gbk = Utf8ToCp936(w.text);
+    const auto known = g_byGbk.find(gbk);
+    if (known == g_byGbk.end() || known->second->frequency < w.frequency) g_byGbk[gbk] = &w;
+  }
+  std::map<size_t, std::vector<Word>> byLength;
+  std::vector<Word> idioms;
+  for (const Word& w : table) {
+    const size_t n = CharCount(w.text);
+    if (n >= 2 && n <= 4) byLength[n].push_back(w);
+    if (n >= 2 && idiomTags.count(w.text) != 0) idioms.push_back(w);
+  }
+  for (auto* list : {&byLength[2], &byLength[3], &byLength[4], &idioms}) {
+    std::stable_sort(list->begin(), list->end(), [](const Word& a, const Word& b) { return a.frequency > b.frequency; });
+    if (list->size() > count) list->resize(count);
+  }
+
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame f(keys, host, launcher);
+  f.ChineseLibraries = &LinkedChineseLibraries();
+  f.SetPage(Pinyin1Page);
+
+  if (!probe.empty()) {
+    for (const Word& w : table) {
+      if (w.text != probe) continue;
+      g_trace = true;
+      const Outcome o = TypeWord(f, w);
+      g_trace = false;
+      std::printf("%s %s -> %s: %s\n", w.text.c_str(), w.pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
+                  o.first ? "first" : o.offered ? "offered lower" : "not offered");
+      for (size_t k = 0; k < f.MergedCandidates.size() && k < 8; ++k) {
+        std::printf("  %s\n", Cp936ToUtf8(f.MergedCandidates[k]).c_str());
+      }
+      for (int n = 0; n < 4; ++n) {
+        std::printf(" words of %d syllables: %zu\n", n + 2, f.WordCandidates[n].size());
+        for (size_t k = 0; k < f.WordCandidates[n].size() && k < 5; ++k) {
+          std::printf("    %s\n", Cp936ToUtf8(f.WordCandidates[n][k]).c_str());
+        }
+      }
+    }
+    return 0;
+  }
+  Report(f, "Chinese, 2 characters", byLength[2], misses);
+  Report(f, "Chinese, 3 characters", byLength[3], misses);
+  Report(f, "Chinese, 4 characters", byLength[4], misses);
+  Report(f, "Chinese idioms", idioms, misses);
+  return 0;
+}
+
+}  // namespace
+}  // namespace korvane
+
+int main(int argc, char** argv) { return korvane::Main(argc, argv); }
