@@ -15,6 +15,7 @@ class FakeKeyOutput : public KeyOutput {
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
   bool ShiftKeyDown() override { return shiftDown; }
+  bool ControlKeyDown() override { return controlDown; }
 
   // Every send, in order; each holds the records of one call.
   std::vector<std::vector<KeyRecord>> sends;
@@ -22,6 +23,7 @@ class FakeKeyOutput : public KeyOutput {
   // Nonzero: only the latest logLimit sends are kept.
   std::size_t logLimit = 0;
   bool shiftDown = false;
+  bool controlDown = false;
 
   // The sends rendered compactly, one token per record: "A" down, "A^" up,
   // "u4E2D" / "u4E2D^" for Unicode records; records of one send joined with

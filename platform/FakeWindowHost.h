@@ -46,6 +46,7 @@ class FakeWindowHost : public WindowHost {
     return FrameDecor::HitTest(window.Width(), window.Height(), {screen.x - window.left, screen.y - window.top});
   }
   void Invalidate() override { ++invalidations; }
+  void ShowMinimized(bool minimized) override { minimizes.push_back(minimized); }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
     RecordInLog(captions, gbk, logLimit);
@@ -83,6 +84,7 @@ class FakeWindowHost : public WindowHost {
   WindowHandle foreground = 0;
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
+  std::vector<bool> minimizes;     // every ShowMinimized, in order
   // Nonzero: each log keeps only its latest logLimit entries.
   std::size_t logLimit = 0;
 };

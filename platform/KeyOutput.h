@@ -39,6 +39,8 @@ class KeyOutput {
   virtual bool CapsLockOn() = 0;
   // A Shift key is held down now (on the physical keyboard or by sent input).
   virtual bool ShiftKeyDown() = 0;
+  // A Ctrl key is held down now (on the physical keyboard or by sent input).
+  virtual bool ControlKeyDown() = 0;
 };
 
 }  // namespace korvane

@@ -126,6 +126,9 @@ class WindowHost {
   virtual int DefaultHitTest(Point screen) = 0;
   // Requests a repaint of the whole client area.
   virtual void Invalidate() = 0;
+  // Minimises the window (true) or shows it again (false); the window system
+  // has the request when the call returns.
+  virtual void ShowMinimized(bool minimized) = 0;
   // Caption of the main window (GBK).
   virtual void SetCaption(const std::string& gbk) = 0;
 

@@ -11,6 +11,8 @@ PACKAGES=(
   python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
   # fonts and the test display
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
+  # the README screenshots (scripts/screenshots.sh)
+  imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

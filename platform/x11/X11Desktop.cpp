@@ -105,6 +105,18 @@ bool X11Desktop::IsWindow(WindowHandle window) {
   return status != 0 && !gErrorSeen;
 }
 
+void X11Desktop::Iconify(WindowHandle window) {
+  if (display_ == nullptr || window == 0) return;
+  XIconifyWindow(display_, static_cast<Window>(window), DefaultScreen(display_));
+  XSync(display_, False);
+}
+
+void X11Desktop::Restore(WindowHandle window) {
+  if (display_ == nullptr || window == 0) return;
+  XMapRaised(display_, static_cast<Window>(window));
+  XSync(display_, False);
+}
+
 bool X11Desktop::Activate(WindowHandle window, int waitMs) {
   if (!IsWindow(window)) return false;
   Window root = DefaultRootWindow(display_);

@@ -217,6 +217,21 @@ unsigned XTestKeyOutput::KeycodeForKeysym(unsigned long keysym) {
   return MapOnSpare(keysym);
 }
 
+// A virtual key names a key, and its keysym is that key's own symbol: only a
+// keycode that has it on the first level will do. Found on another level it
+// would depend on the modifiers (the keypad digits sit behind Num Lock on the
+// keypad keys), so it goes on a spare keycode like a symbol the keymap lacks
+// (F13 to F24 on most keymaps), where every level carries it.
+unsigned XTestKeyOutput::KeycodeForVirtualKey(unsigned long keysym) {
+  for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
+    if (keysymOnSpare_.count(static_cast<unsigned>(kc))) continue;
+    if (keymap_[static_cast<size_t>((kc - minKeycode_) * keysymsPerKeycode_)] == keysym) {
+      return static_cast<unsigned>(kc);
+    }
+  }
+  return MapOnSpare(keysym);
+}
+
 void XTestKeyOutput::Fake(unsigned keycode, bool down) {
   if (keycode == 0) return;
   XTestFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
@@ -247,7 +262,7 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
         std::fprintf(stderr, "korvane: no key for virtual key 0x%02X\n", r.vk);
         continue;
       }
-      Fake(KeycodeForKeysym(keysym), down);
+      Fake(KeycodeForVirtualKey(keysym), down);
     }
   }
   XFlush(display_);
@@ -279,12 +294,16 @@ bool XTestKeyOutput::CapsLockOn() {
   return (state.locked_mods & LockMask) != 0;
 }
 
-bool XTestKeyOutput::ShiftKeyDown() {
+bool XTestKeyOutput::ShiftKeyDown() { return ModifierDown(ShiftMask); }
+
+bool XTestKeyOutput::ControlKeyDown() { return ModifierDown(ControlMask); }
+
+bool XTestKeyOutput::ModifierDown(unsigned mask) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(mutex_);
   XkbStateRec state;
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.base_mods & ShiftMask) != 0;
+  return (state.base_mods & mask) != 0;
 }
 
 void XTestKeyOutput::RestoreSpares() {

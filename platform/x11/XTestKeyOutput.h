@@ -41,6 +41,7 @@ class XTestKeyOutput : public KeyOutput {
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override;
   bool ShiftKeyDown() override;
+  bool ControlKeyDown() override;
 
   // Spare keycodes in the pool (for tests and diagnostics).
   size_t SparePoolSize() const { return pool_.size(); }
@@ -52,10 +53,13 @@ class XTestKeyOutput : public KeyOutput {
     bool shift = false;  // the keysym sits on the Shift level
   };
 
+  // A modifier of the mask (ShiftMask, ControlMask) is down now.
+  bool ModifierDown(unsigned mask);
   void LoadKeymap();
   void ReloadKeymapIfStale();
   bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
   unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed
+  unsigned KeycodeForVirtualKey(unsigned long keysym);  // first level, else a spare
   unsigned MapOnSpare(unsigned long keysym);
   void RestoreSpares();
   void IdleLoop();

@@ -146,6 +146,17 @@ int MainWindow::DefaultHitTest(Point screen) {
 
 void MainWindow::Invalidate() { update(); }
 
+// Through the desktop's own connection, which is flushed at once: the window
+// is out of the way before the caller goes on (Qt would send the request only
+// when its event loop next runs).
+void MainWindow::ShowMinimized(bool minimized) {
+  if (minimized) {
+    desktop_.Iconify(MainWindowHandle());
+  } else {
+    desktop_.Restore(MainWindowHandle());
+  }
+}
+
 void MainWindow::SetCaption(const std::string& gbk) {
   caption_ = QString::fromStdString(Cp936ToUtf8(gbk));
   setWindowTitle(caption_);

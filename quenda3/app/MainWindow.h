@@ -39,6 +39,7 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   Point ScreenToClient(Point screen) override;
   int DefaultHitTest(Point screen) override;
   void Invalidate() override;
+  void ShowMinimized(bool minimized) override;
   void SetCaption(const std::string& gbk) override;
   WindowHandle MainWindowHandle() override;
   WindowHandle ForegroundWindow() override;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
@@ -10,6 +11,28 @@
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+
+namespace {
+
+// KORVANE_START_PAGE, when set, names the page shown first by its number (0
+// standard keyboard, 1 keypad, 2 stock keypad, 3 radical page, 5 PY3, 6 拼2,
+// 7 英2, 8 英1, 9 拼1), as if the page menu had switched to it: a way straight
+// to a page for screenshots and tests. Anything else is reported and 拼1 stays.
+void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
+  if (setting == nullptr || *setting == '\0') return;
+  const bool digit = std::strlen(setting) == 1 && setting[0] >= '0' && setting[0] <= '9' && setting[0] != '4';
+  if (!digit) {
+    std::fprintf(stderr, "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n", setting);
+    return;
+  }
+  const int page = setting[0] - '0';
+  frame.SetPage(page);
+  frame.RebuildSymbolBar();
+  frame.ComputeKeyCells();
+  frame.Host.MoveWindow(frame.WindowX, frame.WindowY, frame.WindowWidth, frame.WindowHeight, true);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The display is opened before Qt's, which would abort the program without
@@ -49,5 +72,6 @@ int main(int argc, char** argv) {
   frame.EnglishLibraries[1] = korvane::LinkedEnglishLookup(2);
   frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
   korvane::CheckLinkedLibraries();
+  ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
   return application.exec();
 }

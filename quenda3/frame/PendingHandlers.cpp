@@ -20,12 +20,6 @@ void FillPage(const CMainFrame& frame, Canvas& dc) {
 // Special keyboard pages. Until the pages define their own, the hit-tests are
 // the interval rule on each page's grid of equal cells.
 
-void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
-  int rows = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? 6 : 5;
-  row = AxisPosition(y, CellHeight, rows);
-  column = AxisPosition(x, CellWidth, 17);
-}
-
 void CMainFrame::HitTestKeypad(int& column, int& row, int x, int y) {
   row = AxisPosition(y, CellHeight, 4);
   column = AxisPosition(x, CellWidth, 6);
@@ -41,10 +35,6 @@ void CMainFrame::HitTestRadicalCell(int& column, int& row, int x, int y) {
   column = AxisPosition(x, CellWidth, 10);
 }
 
-const uint16_t CMainFrame::VkLayoutTable[2][80] = {};
-
-void CMainFrame::OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t*) {}
-void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {}
 void CMainFrame::OnKeypadButtonDown(unsigned, Point) {}
 void CMainFrame::OnKeypadButtonUp(unsigned, Point) {}
 void CMainFrame::OnStockKeypadButtonDown(unsigned, Point) {}
@@ -54,7 +44,6 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned, Point) {}
 void CMainFrame::DoubleRadicalCode() {}
 void CMainFrame::LoadDefaultStockList() {}
 
-void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawKeypadPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawStockKeypadPage(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
@@ -62,7 +51,8 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
 // ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
 // at (A - 3, 0) and (A + 7, 0), A the anchor column, labelled at the press and
-// acting when released on either of its cells.
+// acting when released on either of its cells; and of their page menu, a
+// stroke from Space (8,4) to 拼2 (8,5) or 英2 (9,4).
 
 namespace {
 
@@ -74,22 +64,16 @@ bool OnTenColumnZoomKey(const CMainFrame& frame) {
 }  // namespace
 
 void CMainFrame::StartPinyinTenColumnStroke(unsigned, Point) {}
-void CMainFrame::StartPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::StartEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::StartEnglish1Stroke(unsigned, Point) {}
 
 void CMainFrame::PickTenColumnLabel(unsigned, Point) {
   if (OnTenColumnZoomKey(*this)) PressedLabel = "Zoom";
+  if (HitColumn == 8 && HitRow == 4) PressedLabel = "Space";
 }
 
-void CMainFrame::PickPinyin2Label(unsigned, Point) {}
-void CMainFrame::PickEnglish2Label(unsigned, Point) {}
 void CMainFrame::TrackPinyinStroke(unsigned, Point) {}
 void CMainFrame::TrackEnglish1Stroke(unsigned, Point) {}
-void CMainFrame::TrackPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::ReleasePinyinLetter(unsigned, Point) {}
-void CMainFrame::ReleaseEnglish2Letter(unsigned, Point) {}
 void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
 
 void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
@@ -99,14 +83,16 @@ void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
     CurrentKey = ZoomKeyCode;
     CycleWindowSize();
   }
+  bool toPinyin2 = HitColumn == 8 && HitRow == 5;
+  bool toEnglish2 = HitColumn == 9 && HitRow == 4;
+  if (PressedLabel == "Space" && (toPinyin2 || toEnglish2)) {
+    CurrentKey = PageSwitchKeyCode;
+    SetPage(toPinyin2 ? Pinyin2Page : English2Page);
+    Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+  }
 }
 
-void CMainFrame::OnPinyin2ButtonUp() {}
-void CMainFrame::OnEnglish2ButtonUp() {}
-
 void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
 }  // namespace korvane

@@ -2,6 +2,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "platform/FakeWindowHost.h"
@@ -76,6 +78,59 @@ TEST_F(KeystrokesE2E, ShiftKeyDownFollowsTheHeldShiftKey) {
   EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
   keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
   EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
+}
+
+TEST_F(KeystrokesE2E, KeypadDigitsArriveWhateverTheNumLockState) {
+  ASSERT_FALSE(x.LockOn(XK_Num_Lock));
+  std::string expected;
+  for (bool numLock : {false, true}) {
+    SCOPED_TRACE(numLock ? "Num Lock on" : "Num Lock off");
+    if (x.LockOn(XK_Num_Lock) != numLock) x.TapKeysym(XK_Num_Lock);
+    x.Sync();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return x.LockOn(XK_Num_Lock) == numLock; }, std::chrono::seconds(2)));
+    for (uint16_t vk = 0x60; vk <= 0x69; ++vk) frame.TapKey(vk, 0);  // the keypad's 0 … 9
+    expected += "0123456789";
+    EXPECT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
+  }
+  x.TapKeysym(XK_Num_Lock);
+  x.Sync();
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !x.LockOn(XK_Num_Lock); }, std::chrono::seconds(2)));
+}
+
+TEST_F(KeystrokesE2E, FunctionKeysTheKeymapLacksArriveAndTheKeymapIsRestored) {
+  const std::vector<unsigned long> before = x.Keymap();
+  // F13 … F24 have no key on this keymap.
+  for (unsigned long f = XK_F13; f <= XK_F24; ++f) ASSERT_EQ(std::count(before.begin(), before.end(), f), 0);
+  for (uint16_t vk = 0x7C; vk <= 0x87; ++vk) frame.TapKey(vk, 0);
+  // Qt numbers F13 … F24 from 0x100003C on.
+  std::vector<std::string> expected;
+  for (int k = 0; k < 12; ++k) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%x", 0x100003C + k);
+    expected.push_back(key);
+  }
+  std::vector<std::string> keys;
+  e2e::WaitUntil([&] {
+    keys.clear();
+    // The receiver's own focus check typed a blank and Backspace before.
+    for (const auto& p : receiver->Presses()) {
+      unsigned long key = std::stoul(p.substr(0, p.find(' ')), nullptr, 16);
+      if (key != 0x20 && key != 0x1000003) keys.push_back(p.substr(0, p.find(' ')));
+    }
+    return keys.size() >= expected.size();
+  });
+  EXPECT_EQ(keys, expected);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x.Keymap() == before; }, std::chrono::seconds(3)))
+      << "the spare keycodes were not emptied again";
+}
+
+TEST_F(KeystrokesE2E, ControlKeyDownFollowsTheHeldCtrlKey) {
+  EXPECT_FALSE(keys.ControlKeyDown());
+  keys.Send({{kVkControl, 0, 0}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ControlKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_FALSE(keys.ShiftKeyDown());
+  keys.Send({{kVkControl, 0, kKeyEventKeyUp}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ControlKeyDown(); }, std::chrono::seconds(2)));
 }
 
 }  // namespace

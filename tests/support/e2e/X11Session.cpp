@@ -1,5 +1,6 @@
 #include "tests/support/e2e/X11Session.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -167,6 +168,31 @@ void X11Session::TapKeysym(unsigned long keysym) {
 
 void X11Session::Sync() { XSync(display_, False); }
 
+std::vector<unsigned long> X11Session::Keymap() {
+  int min = 0, max = 0, per = 0;
+  XDisplayKeycodes(display_, &min, &max);
+  KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &per);
+  std::vector<unsigned long> map(syms, syms + static_cast<size_t>(max - min + 1) * static_cast<size_t>(per));
+  XFree(syms);
+  return map;
+}
+
+std::vector<unsigned> X11Session::KeysDown() {
+  char keys[32] = {};
+  XQueryKeymap(display_, keys);
+  std::vector<unsigned> down;
+  for (unsigned kc = 0; kc < 256; ++kc) {
+    if (keys[kc / 8] & (1 << (kc % 8))) down.push_back(kc);
+  }
+  return down;
+}
+
+bool X11Session::LockOn(unsigned long lockKeysym) {
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  return (state.locked_mods & XkbKeysymToModifiers(display_, lockKeysym)) != 0;
+}
+
 bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {
@@ -256,6 +282,14 @@ std::vector<std::string> Receiver::Presses() {
     std::string key, mods, hex;
     in >> key >> mods >> hex;
     out.push_back(key + " " + mods + " " + HexDecode(hex));
+  }
+  return out;
+}
+
+std::vector<std::string> Receiver::Releases() {
+  std::vector<std::string> out;
+  for (const auto& line : LogLines()) {
+    if (line.rfind("release ", 0) == 0) out.push_back(line.substr(8));
   }
   return out;
 }

@@ -44,6 +44,11 @@ class X11Session {
   void Key(unsigned long keysym, bool down);
   void TapKeysym(unsigned long keysym);
   void Sync();
+  // The server's whole keymap, read afresh; the keycodes held down now; a
+  // lock (XK_Caps_Lock, XK_Num_Lock) is on.
+  std::vector<unsigned long> Keymap();
+  std::vector<unsigned> KeysDown();
+  bool LockOn(unsigned long lockKeysym);
 
  private:
   Display* display_ = nullptr;
@@ -75,6 +80,9 @@ class Receiver {
   std::string Text();
   // Every "press" line, decoded: "<qt key hex> <modifiers hex> <text utf8>".
   std::vector<std::string> Presses();
+  // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
+  // window manager takes at its press (Print under openbox) shows only here.
+  std::vector<std::string> Releases();
   bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Focus();
 

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# Screenshots of quenda3's pages for the README: starts quenda3 on a fresh
+# Xvfb display beside the receiving test program, writes with real pointer
+# strokes, switches pages through the page menu and saves the window as
+# docs/screenshots/<page>.png.
+#
+#   scripts/screenshots.sh [build dir]      (default: build)
+#
+# Needs a built tree (quenda3 and tests/support/korvane_receiver), xdotool
+# and ImageMagick's import (scripts/install-deps.sh installs both).
+#
+# To add a page: write a shot_<name> function below (reach the page with
+# menu_to or with the page's own keys, draw what it should show, then call
+# save <name>) and add it to the list at the end.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="$root/docs/screenshots"
+
+if [ -z "${KORVANE_SCREENSHOT_DISPLAY:-}" ]; then
+  exec env KORVANE_SCREENSHOT_DISPLAY=1 "$root/scripts/with-display.sh" "$0" "$build"
+fi
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+mkdir -p "$out"
+
+# The client area of quenda3 starts 4 pixels in and below its 31-pixel caption.
+border=4
+caption=31
+
+"$build/tests/support/korvane_receiver" "/tmp/korvane-screenshots-receiver.$$.log" >/dev/null 2>&1 &
+receiver=$!
+"$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+quenda3=$!
+trap 'kill $quenda3 $receiver 2>/dev/null || true' EXIT
+
+wait_window() {  # pid -> window id
+  local w=""
+  for _ in $(seq 1 100); do
+    w="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  echo "screenshots: no window of process $1" >&2
+  return 1
+}
+receiver_window="$(wait_window $receiver)"
+window="$(wait_window $quenda3)"
+xdotool windowactivate --sync "$receiver_window" 2>/dev/null || true
+sleep 0.5
+
+geometry() {  # sets X Y WIDTH HEIGHT of quenda3's window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Puts the pointer over client point (cx, cy). The window follows the
+# pointer (it moves by half the pointer's client position), so the pointer
+# is placed again until the window stays where it is. Where the point would
+# lie left of or above the screen, the pointer waits at the screen's edge,
+# stepping by a pixel so that every placement moves it and the window goes on
+# following.
+point_at() {
+  local cx=$1 cy=$2 last=""
+  for _ in $(seq 1 30); do
+    geometry
+    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy)) clipped=0
+    [ $sx -lt 0 ] && { sx=0; clipped=1; }
+    [ $sy -lt 0 ] && { sy=0; clipped=1; }
+    if [ "$sx,$sy" = "$last" ]; then
+      [ $clipped = 0 ] && return 0
+      if [ $sx = 0 ]; then sx=1; else sy=1; fi
+    fi
+    last="$sx,$sy"
+    xdotool mousemove -- $sx $sy
+    sleep 0.08
+  done
+}
+
+# The middle of cell (c, r) of a board of `columns` x `rows` equal cells.
+cell_point() {  # c r columns rows -> "cx cy"
+  geometry
+  local w=$((WIDTH / $3)) h=$(((HEIGHT - 2 * border - caption) / $4))
+  echo "$(($1 * w + w / 2)) $(($2 * h + h / 2))"
+}
+
+# A stroke over the cells of a board: press on the first, dwell on every
+# cell with a few pointer moves, release on the last.
+#   stroke columns rows c0 r0 c1 r1 ...
+stroke() {
+  local columns=$1 rows=$2
+  shift 2
+  # shellcheck disable=SC2046
+  point_at $(cell_point "$1" "$2" "$columns" "$rows")
+  xdotool mousedown 1
+  sleep 0.05
+  while [ $# -ge 2 ]; do
+    local p
+    p=($(cell_point "$1" "$2" "$columns" "$rows"))
+    for dx in -6 -2 2 6; do
+      point_at $((p[0] + dx)) "${p[1]}"
+    done
+    shift 2
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# Ten-column pages (PY3, 英1, 拼1): 10 x 6 cells.
+ten() { stroke 10 6 "$@"; }
+# The page menu of the ten-column pages: a stroke from Space (8,4) to the
+# cell of the page: 拼1 (7,3), 形 (8,3), 数 (9,3), PY3 (7,4), 英2 (9,4),
+# 英1 (7,5), 拼2 (8,5), 标 (9,5).
+menu_to() { ten 8 4 "$1" "$2"; }
+
+save() {  # name
+  sleep 0.4
+  geometry
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
+  echo "screenshots: $out/$1.png"
+}
+
+# Moves the pointer off the window so that no key is lit.
+park() {
+  geometry
+  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
+  sleep 0.3
+}
+
+# Eleven-column pages (拼2, 英2): 11 x 5 cells.
+eleven() { stroke 11 5 "$@"; }
+# The page menu of the eleven-column pages: a stroke from Space (3,4) to row
+# 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
+# 数 (7,3).
+eleven_menu_to() { eleven 3 4 "$1" 3; }
+
+# Brings the window back next to its home position (the pointer on the top
+# left corner of the client area, where a bar covers the key it lights),
+# then moves the pointer off the window without crossing it.
+home_and_park() {
+  point_at 1 1
+  park
+}
+
+shot_pinyin2() {
+  menu_to 8 5
+  # A stroke held from x down into the finals of row 4 shows the finals
+  # around the anchor column.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 3 11 5)
+  xdotool mousedown 1
+  sleep 0.05
+  local p
+  p=($(cell_point 1 4 11 5))
+  for dx in -6 -2 2 6; do point_at $((p[0] + dx)) "${p[1]}"; done
+  save pinyin2-stroke
+  xdotool mouseup 1
+  sleep 0.3
+  # Esc of the symbol face empties the composition that stroke began.
+  eleven 0 4
+  eleven 0 0
+  eleven 0 4
+  # ni: n, up to the final i; the candidates fill row 0.
+  eleven 8 2 8 1
+  home_and_park
+  save pinyin2
+  # A tap on the first candidate types it and ends the composition.
+  point_at 12 10
+  xdotool click 1
+  sleep 0.3
+}
+
+shot_english2() {
+  eleven_menu_to 1
+  # he: h, over t, up to the final e.
+  eleven 5 3 5 2 5 1
+  home_and_park
+  save english2
+  eleven_menu_to 5  # back to 拼1
+}
+
+for shot in shot_pinyin2 shot_english2; do
+  "$shot"
+done
