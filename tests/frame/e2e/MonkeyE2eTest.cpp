@@ -199,8 +199,15 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height})) << "seed " << seed;
   // A press there gives the focus back to the receiving program, whatever
   // the clicks beside the window did to it.
-  x.MovePointer(200 + o.x + 5, 300 + o.y + 5);
-  std::this_thread::sleep_for(50ms);
+  // The window follows the pointer: the pointer is placed again until the
+  // window stays under it.
+  Geometry at = moved;
+  for (int i = 0; i < 10; ++i) {
+    x.MovePointer(at.x + o.x + 5, at.y + o.y + 5);
+    Geometry now = Settled(x, window);
+    if (Str(now) == Str(at)) break;
+    at = now;
+  }
   x.Button(true);
   x.Button(false);
   EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 3s))
