@@ -11,6 +11,17 @@ function(korvane_unit_test name)
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
+# A stand-in for the companion program that exits at once. The end-to-end
+# tests find it first on PATH, so the quenda3 they start does not open
+# pelmora's windows over the windows under test (pelmora's own tests take it
+# off PATH to start the real one).
+set(KORVANE_QUIET_COMPANION_DIR ${PROJECT_BINARY_DIR}/tests/quiet-companion)
+if(KORVANE_TESTS)
+  file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
+  file(CHMOD ${KORVANE_QUIET_COMPANION_DIR}/pelmora PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+endif()
+
 # korvane_e2e_test(<name> SOURCES ... LIBS ...)
 # A GoogleTest program that drives the real programs on the X display named by DISPLAY.
 function(korvane_e2e_test name)
@@ -19,8 +30,11 @@ function(korvane_e2e_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE KORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
+  set(env KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR})
   set_tests_properties(${name} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300
-    ENVIRONMENT "KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR};KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    ENVIRONMENT "${env}"
+    ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${KORVANE_QUIET_COMPANION_DIR}")
 endfunction()
 
 # korvane_benchmark(<name> SOURCES ... LIBS ...)

@@ -13,6 +13,8 @@ PACKAGES=(
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
   # the README screenshots (scripts/screenshots.sh)
   imagemagick
+  # pelmora: the browser and the input-method switch over D-Bus
+  qt6-webengine-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,5 +5,4 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF
 cmake --build build -j"$(nproc)"
-export PATH="$PWD/build/pelmora:$PATH"
 exec build/quenda3/quenda3

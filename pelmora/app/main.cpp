@@ -1,0 +1,88 @@
+// pelmora: the companion program. Shows the start window and the browser;
+// ends when the start window closes. Reads no command line.
+//
+// Qt WebEngine runs Chromium, which refuses its sandbox to the root user and
+// gives up when its GPU process cannot run. So: as root the sandbox is
+// switched off (QTWEBENGINE_DISABLE_SANDBOX=1), and where no OpenGL context
+// can be made (a bare X server, say) Chromium renders in software
+// (--disable-gpu) and Qt Quick uses its software back end. Values the user
+// has set in those variables are kept.
+#include <unistd.h>
+
+#include <QApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pelmora/app/BrowserView.h"
+#include "pelmora/app/Desktop.h"
+#include "pelmora/app/MainView.h"
+#include "pelmora/forms/Module1.h"
+
+namespace {
+
+// The start page that ships with the program (a Qt resource).
+const char kStartPage[] = "qrc:/pelmora/start.html";
+
+bool OpenGlWorks() {
+  QOpenGLContext context;
+  if (!context.create()) return false;
+  QOffscreenSurface surface;
+  surface.create();
+  bool current = context.makeCurrent(&surface);
+  if (current) context.doneCurrent();
+  return current;
+}
+
+void UseSoftwareRendering() {
+  std::string flags =
+      std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
+  if (flags.find("--disable-gpu") == std::string::npos) {
+    flags += (flags.empty() ? "" : " ") + std::string("--disable-gpu");
+    setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+  }
+  setenv("QT_QUICK_BACKEND", "software", 0);
+}
+
+class Windows : public korvane::pelmora::StartupWindows {
+ public:
+  Windows(korvane::Settings& settings, korvane::Launcher& launcher, korvane::pelmora::Pads& pads,
+          korvane::pelmora::LoadedForms& forms)
+      : settings_(settings), launcher_(launcher), pads_(pads), forms_(forms) {}
+  void ShowStartWindow() override {
+    main_ = new korvane::pelmora::MainView(settings_, launcher_, pads_, forms_);
+    main_->LoadAndShow();
+  }
+  void ShowBrowser() override {
+    auto* browser = new korvane::pelmora::BrowserView(settings_, forms_, kStartPage);
+    browser->LoadAndShow(main_ ? main_->frameGeometry() : QRect());
+  }
+
+ private:
+  korvane::Settings& settings_;
+  korvane::Launcher& launcher_;
+  korvane::pelmora::Pads& pads_;
+  korvane::pelmora::LoadedForms& forms_;
+  korvane::pelmora::MainView* main_ = nullptr;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The command line is not read; Qt sees only the program name.
+  int qtArgc = argc > 0 ? 1 : 0;
+  QApplication application(qtArgc, argv);
+  QApplication::setApplicationName("Pelmora");
+  if (!OpenGlWorks()) UseSoftwareRendering();
+
+  korvane::pelmora::Desktop desktop;
+  korvane::pelmora::AbsentPads pads;
+  korvane::pelmora::LoadedForms forms;
+  Windows windows(desktop.settings, desktop.launcher, pads, forms);
+  korvane::pelmora::Module1::Main(windows);
+  return application.exec();
+}

@@ -1,0 +1,37 @@
+// Switching the desktop's input method by name (in place of activating a
+// keyboard-layout handle): the pads make their own input method current while
+// their edit pad has the focus and give the previous one back afterwards.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvane {
+
+class InputMethodSwitch {
+ public:
+  virtual ~InputMethodSwitch() = default;
+  // The name of the current input method, "" when there is no input-method
+  // framework to ask.
+  virtual std::string Current() = 0;
+  // Makes the named input method current; false when it could not (the
+  // reason goes to stderr once). An empty name does nothing.
+  virtual bool Activate(const std::string& name) = 0;
+};
+
+// Recording switch for tests.
+class FakeInputMethodSwitch : public InputMethodSwitch {
+ public:
+  std::string Current() override { return current; }
+  bool Activate(const std::string& name) override {
+    activated.push_back(name);
+    if (!succeed || name.empty()) return false;
+    current = name;
+    return true;
+  }
+  std::string current;
+  std::vector<std::string> activated;
+  bool succeed = true;
+};
+
+}  // namespace korvane

@@ -1,0 +1,156 @@
+#include "platform/dbus/DBusInputMethodSwitch.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QString>
+#include <QVariantMap>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace korvane {
+
+namespace {
+
+const char kFcitxService[] = "org.fcitx.Fcitx5";
+const char kFcitxPath[] = "/controller";
+const char kFcitxInterface[] = "org.fcitx.Fcitx.Controller1";
+const char kIbusService[] = "org.freedesktop.IBus";
+const char kIbusPath[] = "/org/freedesktop/IBus";
+const char kIbusInterface[] = "org.freedesktop.IBus";
+const char kIbusConnection[] = "korvane-ibus";
+
+// The file IBus writes its address to: <config>/ibus/bus/<machine id>-<host>-<display number>.
+QString IbusAddressFilePath() {
+  QFile idFile("/etc/machine-id");
+  if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
+  if (!idFile.isOpen() && !idFile.open(QIODevice::ReadOnly)) return {};
+  QString machineId = QString::fromLatin1(idFile.readAll()).trimmed();
+  QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
+  int colon = display.lastIndexOf(':');
+  if (colon < 0) return {};
+  QString host = display.left(colon);
+  if (host.isEmpty()) host = "unix";
+  QString number = display.mid(colon + 1);
+  int dot = number.indexOf('.');
+  if (dot >= 0) number = number.left(dot);
+  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config + "/ibus/bus/" + machineId + '-' + host + '-' + number;
+}
+
+}  // namespace
+
+DBusInputMethodSwitch::DBusInputMethodSwitch() { framework_ = Find(); }
+
+DBusInputMethodSwitch::~DBusInputMethodSwitch() {
+  if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
+}
+
+std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) {
+  std::istringstream lines(text);
+  std::string line;
+  const std::string prefix = "IBUS_ADDRESS=";
+  while (std::getline(lines, line)) {
+    if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
+  }
+  return {};
+}
+
+DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
+  QDBusConnection session = QDBusConnection::sessionBus();
+  if (session.isConnected() && session.interface()->isServiceRegistered(kFcitxService))
+    return Framework::Fcitx5;
+  std::string address;
+  if (const char* env = std::getenv("IBUS_ADDRESS")) address = env;
+  if (address.empty()) {
+    QFile file(IbusAddressFilePath());
+    if (file.open(QIODevice::ReadOnly)) address = IbusAddressFromFile(file.readAll().toStdString());
+  }
+  if (address.empty()) return Framework::None;
+  QDBusConnection ibus =
+      QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
+  ibusConnected_ = true;
+  return ibus.isConnected() ? Framework::Ibus : Framework::None;
+}
+
+void DBusInputMethodSwitch::ReportOnce(const std::string& what) {
+  if (!reported_.insert(what).second) return;
+  std::fprintf(stderr, "korvane: %s\n", what.c_str());
+}
+
+std::string DBusInputMethodSwitch::Current() {
+  switch (framework_) {
+    case Framework::Fcitx5: {
+      QDBusMessage call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
+                                                         "CurrentInputMethod");
+      QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
+      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        ReportOnce("fcitx5 does not say which input method is current: " +
+                   reply.errorMessage().toStdString());
+        return {};
+      }
+      return reply.arguments().first().toString().toStdString();
+    }
+    case Framework::Ibus: {
+      QDBusMessage call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                                         "GetGlobalEngine");
+      QDBusMessage reply = QDBusConnection(kIbusConnection).call(call, QDBus::Block, 2000);
+      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        ReportOnce("IBus does not say which engine is current: " +
+                   reply.errorMessage().toStdString());
+        return {};
+      }
+      // The engine description: (type name, attachments, engine name, ...).
+      QDBusArgument description =
+          reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+      QString typeName;
+      QVariantMap attachments;
+      QString engine;
+      description.beginStructure();
+      description >> typeName >> attachments >> engine;
+      description.endStructure();
+      return engine.toStdString();
+    }
+    case Framework::None:
+      return {};
+  }
+  return {};
+}
+
+bool DBusInputMethodSwitch::Activate(const std::string& name) {
+  if (name.empty()) return false;
+  QDBusMessage reply;
+  switch (framework_) {
+    case Framework::Fcitx5:
+      reply = QDBusConnection::sessionBus().call(
+          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "SetCurrentIM")
+              << QString::fromStdString(name),
+          QDBus::Block, 2000);
+      break;
+    case Framework::Ibus:
+      reply = QDBusConnection(kIbusConnection)
+                  .call(QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                                       "SetGlobalEngine")
+                            << QString::fromStdString(name),
+                        QDBus::Block, 2000);
+      break;
+    case Framework::None:
+      ReportOnce(
+          "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
+      return false;
+  }
+  if (reply.type() == QDBusMessage::ErrorMessage) {
+    ReportOnce("cannot switch to the input method " + name + ": " +
+               reply.errorMessage().toStdString());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace korvane

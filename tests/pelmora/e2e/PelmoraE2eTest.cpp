@@ -1,0 +1,231 @@
+// pelmora on a real X display, started by quenda3: the start window at its
+// stored place, the browser beside it showing the start page that ships with
+// the program, and the end of the program when the start window closes
+// through its menu (real key events), with the place stored unchanged.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <thread>
+
+#include "tests/support/e2e/X11Session.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// A 32-bit cardinal property of a window (_NET_WM_PID, _NET_FRAME_EXTENTS).
+std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
+  Atom prop = XInternAtom(x.display(), name, False);
+  Atom type;
+  int format;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<long> values;
+  if (XGetWindowProperty(x.display(), w, prop, 0, 16, False, XA_CARDINAL, &type, &format, &n,
+                         &after, &data) == Success &&
+      data) {
+    const long* v = reinterpret_cast<const long*>(data);
+    values.assign(v, v + n);
+    XFree(data);
+  }
+  return values;
+}
+
+bool ProcessAlive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// PATH without the test environment's stand-in for pelmora, so that quenda3
+// starts the real one from its own directory.
+void UseTheRealCompanion() {
+  const char* quiet = std::getenv("KORVANE_QUIET_COMPANION_DIR");
+  const char* path = std::getenv("PATH");
+  if (!quiet || !path) return;
+  std::string kept;
+  std::string list = path;
+  size_t start = 0;
+  for (;;) {
+    size_t colon = list.find(':', start);
+    std::string dir =
+        list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (dir != quiet) kept += (kept.empty() ? "" : ":") + dir;
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  setenv("PATH", kept.c_str(), 1);
+}
+
+class PelmoraE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    char dir[] = "/tmp/korvane-pelmora-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    fs::create_directories(config_ / "korvane");
+    UseTheRealCompanion();
+    for (XWindow w : x.ClientWindows()) before_.insert(w);
+  }
+  // A window with the title that was not there before the test.
+  XWindow WaitForNewWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    XWindow found = 0;
+    WaitUntil(
+        [&] {
+          for (XWindow w : x.ClientWindows()) {
+            if (!before_.count(w) && x.Title(w) == title) {
+              found = w;
+              return true;
+            }
+          }
+          return false;
+        },
+        timeout);
+    return found;
+  }
+  void TearDown() override {
+    // A pelmora that outlived a failed test does not outlive the test.
+    if (ProcessAlive(pelmoraPid_)) kill(pelmoraPid_, SIGKILL);
+    quenda3_.reset();
+    fs::remove_all(config_);
+  }
+  fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
+  void StartQuenda3() {
+    quenda3_ =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                  std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
+    ASSERT_GT(quenda3_->pid(), 0);
+  }
+
+  X11Session x;
+  fs::path config_;
+  std::unique_ptr<Process> quenda3_;
+  pid_t pelmoraPid_ = -1;
+  std::set<XWindow> before_;
+};
+
+TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
+  // 96 DPI: 15 twips to a pixel.
+  std::ofstream(SettingsFile())
+      << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
+  StartQuenda3();
+
+  XWindow main = WaitForNewWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
+  ASSERT_EQ(pid.size(), 1u);
+  pelmoraPid_ = static_cast<pid_t>(pid[0]);
+  EXPECT_NE(pelmoraPid_, quenda3_->pid());
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+
+  // The start window stands at its stored place: its frame at 200, 150, its
+  // inner area 500 x 400.
+  std::vector<long> extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  ASSERT_EQ(extents.size(), 4u);
+  Geometry g = x.GeometryOf(main);
+  EXPECT_EQ(g.x - extents[0], 200);
+  EXPECT_EQ(g.y - extents[2], 150);
+  EXPECT_EQ(g.width, 500);
+  EXPECT_EQ(g.height, 400);
+  // The browser stands beside it.
+  Geometry b = x.GeometryOf(browser);
+  EXPECT_GE(b.x, g.x + g.width);
+
+  // File, Exit with the keyboard; again (after Escape) should a busy display
+  // have let the "x" arrive before the menu opened.
+  bool ended = false;
+  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+    x.TapKeysym(XK_Escape);
+    x.Activate(main);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
+    std::this_thread::sleep_for(200ms);
+    x.Key(XK_Alt_L, true);
+    x.TapKeysym(XK_f);
+    x.Key(XK_Alt_L, false);
+    std::this_thread::sleep_for(300ms);
+    x.TapKeysym(XK_x);
+    ended = WaitUntil([&] { return !ProcessAlive(pelmoraPid_); }, 5s);
+  }
+  EXPECT_TRUE(ended) << "pelmora still runs";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : x.ClientWindows())
+          if (w == main || w == browser) return false;
+        return true;
+      },
+      5s));
+  EXPECT_TRUE(quenda3_->Running()) << "quenda3 keeps running";
+  // The store keeps its keys sorted.
+  EXPECT_EQ(ReadFile(SettingsFile()),
+            "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
+}
+
+// Without OpenGL the browser renders in software and goes to an address typed
+// into its address box; closing the browser leaves
+// the program running, closing the start window (the window manager's close
+// key) ends it.
+TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "QT_XCB_GL_INTEGRATION=none"});
+  XWindow main = WaitForNewWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+
+  // An address typed into the address box (Alt+A reaches it) and Enter.
+  fs::path page = fs::path("/tmp") / ("korvane-pelmora-page-" + std::to_string(getpid()) + ".html");
+  std::ofstream(page)
+      << "<!DOCTYPE html><html><head><title>Typed page</title></head><body>typed</body></html>";
+  x.Activate(browser);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == browser; }, 5s));
+  x.Key(XK_Alt_L, true);
+  x.TapKeysym(XK_a);
+  x.Key(XK_Alt_L, false);
+  x.Key(XK_Control_L, true);
+  x.TapKeysym(XK_a);
+  x.Key(XK_Control_L, false);
+  for (char c : page.string()) x.TapKeysym(static_cast<unsigned char>(c));
+  x.TapKeysym(XK_Return);
+  bool arrived = WaitUntil([&] { return x.Title(browser) == "Typed page"; }, 20s);
+  fs::remove(page);
+  EXPECT_TRUE(arrived) << "the browser shows " << x.Title(browser);
+
+  auto closeWithKeys = [&](XWindow w) {
+    x.Activate(w);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == w; }, 5s));
+    x.Key(XK_Alt_L, true);
+    x.TapKeysym(XK_F4);
+    x.Key(XK_Alt_L, false);
+  };
+  auto shown = [&](XWindow w) {
+    for (XWindow c : x.ClientWindows())
+      if (c == w) return true;
+    return false;
+  };
+  closeWithKeys(browser);
+  EXPECT_TRUE(WaitUntil([&] { return !shown(browser); }, 10s));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(pelmora.Running());
+  EXPECT_TRUE(shown(main));
+
+  closeWithKeys(main);
+  EXPECT_TRUE(WaitUntil([&] { return !pelmora.Running(); }, 20s)) << "pelmora still runs";
+  // First run: the defaults are stored.
+  EXPECT_EQ(ReadFile(SettingsFile()),
+            "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");
+}
+
+}  // namespace
+}  // namespace korvane::e2e
