@@ -50,9 +50,9 @@ void ReportUnended(const char* list) {
 
 }  // namespace
 
-const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries() {
-  static const CMainFrame::ChineseLibrarySet linked = [] {
-    auto set = CMainFrame::ChineseLibrarySet::FromResolver(
+const ChineseLibrarySet& LinkedChineseLibraries() {
+  static const ChineseLibrarySet linked = [] {
+    auto set = ChineseLibrarySet::FromResolver(
         [](dictionary::Library library, int ordinal) { return Usable(dictionary::LinkedChineseExport(library, ordinal)); });
     set.extent = Extent;
     set.unended = ReportUnended;

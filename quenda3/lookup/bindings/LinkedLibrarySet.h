@@ -5,13 +5,14 @@
 #pragma once
 
 #include "dictionary/FamilyQuery.h"
+#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane {
 
 // A library whose file is shorter than what was loaded of it (cut or damaged
 // on disk) gives no lookup: its entries are null.
-const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+const ChineseLibrarySet& LinkedChineseLibraries();
 // LorvexEN ordinal 1 or 2.
 CMainFrame::EnglishLookup* LinkedEnglishLookup(int ordinal);
 const dictionary::ListBounds& LinkedEnglishListBounds();
