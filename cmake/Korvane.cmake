@@ -12,9 +12,10 @@ function(korvane_unit_test name)
 endfunction()
 
 # A stand-in for the companion program that exits at once. The end-to-end
-# tests find it first on PATH, so the quenda3 they start does not open
-# pelmora's windows over the windows under test (pelmora's own tests take it
-# off PATH to start the real one).
+# tests name its directory in KORVANE_PROGRAM_DIR (and put it first on PATH),
+# so the quenda3 they start finds it before the real pelmora beside it and
+# does not open pelmora's windows over the windows under test (pelmora's own
+# tests take it away to start the real one).
 set(KORVANE_QUIET_COMPANION_DIR ${PROJECT_BINARY_DIR}/tests/quiet-companion)
 if(KORVANE_TESTS)
   file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
@@ -31,7 +32,7 @@ function(korvane_e2e_test name)
   target_compile_definitions(${name} PRIVATE KORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set(env KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR})
+      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR} KORVANE_PROGRAM_DIR=${KORVANE_QUIET_COMPANION_DIR})
   set_tests_properties(${name} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300
     ENVIRONMENT "${env}"
     ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${KORVANE_QUIET_COMPANION_DIR}")

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
@@ -55,8 +57,13 @@ int main(int argc, char** argv) {
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
   // The companion program is the one installed beside this program, else the
-  // first on PATH; its output goes to its own log.
-  korvane::SpawnLauncher launcher({korvane::SpawnLauncher::ExecutableDir()});
+  // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
+  // a directory searched before both (the test displays put a quiet stand-in
+  // for the companion there).
+  std::vector<std::string> programDirs;
+  if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/') programDirs.push_back(dir);
+  programDirs.push_back(korvane::SpawnLauncher::ExecutableDir());
+  korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
   korvane::CMyQuenda3App quenda(keys, window, launcher);
