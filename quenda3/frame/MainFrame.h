@@ -32,6 +32,9 @@
 namespace korvane {
 
 struct ChineseLibrarySet;  // ChineseLibraries.h
+namespace dictionary {
+struct ListBounds;  // FamilyQuery.h
+}
 
 class CMainFrame : public WindowState,
                    public PointerState,
@@ -102,6 +105,9 @@ class CMainFrame : public WindowState,
   void LeavePointerToFrame(Point screen);
   void OnNcLButtonUp(int hitTest, Point screen);
   void OnMoving(int side, Rect& proposed);
+  // The window was put at `position` by someone else (the window manager or
+  // another program): that place becomes its home, as after a caption drag.
+  void OnMove(Point position);
   void PreTranslateMessage();
   void RestoreTargetFocus();
   // The hit of a client point on the page shown: its cell and fine position
@@ -389,6 +395,10 @@ class CMainFrame : public WindowState,
   // EnglishDataLookup of dictionary/DataLookup.h.
   using EnglishLookup = void(const std::string* word, std::vector<const char*>* wordLists);
   EnglishLookup* EnglishLibraries[2] = {nullptr, nullptr};
+  // The extent of the data a word list lies in and who is told of a list
+  // without its end record; quenda3 points it at the linked libraries' data.
+  // Null: only the readers' limits bound the walks.
+  const dictionary::ListBounds* EnglishListBounds = nullptr;
 
   // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
   // 9, 44 on the others.
