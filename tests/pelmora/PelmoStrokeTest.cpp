@@ -6,61 +6,53 @@
 namespace korvane::pelmora {
 namespace {
 
+using CellCase = std::tuple<double, double, const char*>;
+
+// Each point lies in the cell whose code is given, or in none (nullptr).
+template <typename Lookup, typename Cell>
+void ExpectCells(const std::vector<CellCase>& cases, Lookup lookup, const char* Cell::*code) {
+  for (const auto& [x, y, expected] : cases) {
+    const Cell* cell = lookup(x, y);
+    if (!expected) {
+      EXPECT_EQ(cell, nullptr) << x << "," << y;
+    } else {
+      ASSERT_NE(cell, nullptr) << x << "," << y;
+      EXPECT_STREQ(cell->*code, expected) << x << "," << y;
+    }
+  }
+}
+
 TEST(PelmoCells, InitialKeysAreHalfOpenCells) {
-  const std::tuple<double, double, const char*> cases[] = {
+  const std::vector<CellCase> cases = {
       {674.9, 1000, nullptr}, {675, 1000, "b"},    {1109.9, 1000, "b"}, {1110, 1000, "p"},
       {1000, 1304.9, "b"},    {1000, 1305, "d"},   {1000, 1739.9, "d"}, {1000, 1740, nullptr},
       {1000, 869.9, nullptr}, {2850, 1304, "k"},   {2850, 1305, "q"},   {4155, 870, "C"},
       {4155, 1305, "c"},      {3720, 900, "Z"},    {4590, 900, "S"},    {5459.9, 1739, "w"},
       {5460, 1000, nullptr},
   };
-  for (const auto& [x, y, code] : cases) {
-    const InitialCell* cell = InitialKeyAt(x, y);
-    if (!code) {
-      EXPECT_EQ(cell, nullptr) << x << "," << y;
-    } else {
-      ASSERT_NE(cell, nullptr) << x << "," << y;
-      EXPECT_STREQ(cell->code, code) << x << "," << y;
-    }
-  }
+  ExpectCells(cases, [](double x, double y) { return InitialKeyAt(x, y); }, &InitialCell::code);
 }
 
 TEST(PelmoCells, VowelKeysFollowTheBlock) {
   const double L = 675;
-  const std::tuple<double, double, const char*> cases[] = {
+  const std::vector<CellCase> cases = {
       {L, 0, "o"},           {L - 0.1, 0, nullptr},  {L + 435, 434.9, "N"}, {L + 870, 0, "G"},
       {L + 1739.9, 0, "v"},  {L + 1740, 0, nullptr}, {L - 435, 435, "e"},   {L - 435.1, 600, nullptr},
       {L, 435, "u"},         {L + 435, 869.9, "a"},  {L + 870, 500, "i"},   {L + 1305, 500, "e"},
       {L + 2174.9, 500, "N"}, {L + 2175, 500, nullptr}, {L, 870, nullptr}, {L, -0.1, nullptr},
   };
-  for (const auto& [x, y, track] : cases) {
-    const VowelCell* cell = VowelKeyAt(L, x, y);
-    if (!track) {
-      EXPECT_EQ(cell, nullptr) << x << "," << y;
-    } else {
-      ASSERT_NE(cell, nullptr) << x << "," << y;
-      EXPECT_STREQ(cell->trackCode, track) << x << "," << y;
-    }
-  }
+  ExpectCells(cases, [&](double x, double y) { return VowelKeyAt(L, x, y); }, &VowelCell::trackCode);
 }
 
 TEST(PelmoCells, FunctionKeysAreTwoColumnsOfThreeRows) {
-  const std::tuple<double, double, const char*> cases[] = {
+  const std::vector<CellCase> cases = {
       {5519.9, 1000, nullptr}, {5520, 960, "pgup"},   {5954.9, 1177.4, "pgup"},
       {5955, 960, "pgdn"},     {5880, 1000, "pgup"},  {5520, 1177.5, "sp"},
       {5955, 1394.9, "'"},     {5955, 1395, "ctrlr"}, {6389.9, 1612.4, "ctrlr"},
       {5520, 1395, nullptr},   {5955, 1612.5, nullptr}, {6390, 1000, nullptr},
       {5600, 959.9, nullptr},
   };
-  for (const auto& [x, y, code] : cases) {
-    const FunctionCell* cell = FunctionKeyAt(x, y);
-    if (!code) {
-      EXPECT_EQ(cell, nullptr) << x << "," << y;
-    } else {
-      ASSERT_NE(cell, nullptr) << x << "," << y;
-      EXPECT_STREQ(cell->code, code) << x << "," << y;
-    }
-  }
+  ExpectCells(cases, [](double x, double y) { return FunctionKeyAt(x, y); }, &FunctionCell::code);
 }
 
 TEST_F(PelmoTest, LoadLaysOutTheStrip) {
@@ -96,7 +88,7 @@ TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
 }
 
 TEST_F(PelmoTest, APressGoesToTheFrontmostLabel) {
-  const std::tuple<double, double, const char*> cases[] = {
+  const std::vector<CellCase> cases = {
       {0, 1319, "Label_bk"}, {0, 1320, "Label_esc"}, {494, 1000, "Label_bk"},
       {0, 1799, "Labelvq"},  {0, 1800, "Text1"},     {100, 100, "keyinput1"},
       {6000, 50, "keyinput1"}, {5900, 1500, "keyinput1"}, {6530, 1000, ""},
