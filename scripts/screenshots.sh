@@ -1,158 +1,250 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of quenda3's pages and of Pelmora into
-# docs/screenshots/, on a fresh Xvfb display (1280x1024) with openbox. Needs a built tree and
-# ImageMagick's `import`.
+# Screenshots of quenda3's pages for the README: starts quenda3 on a fresh
+# Xvfb display beside the receiving test program, writes with real pointer
+# strokes, switches pages through the page menu and saves the window as
+# docs/screenshots/<page>.png.
 #
-#   scripts/screenshots.sh [build dir]     (default: build)
+#   scripts/screenshots.sh [build dir]      (default: build)
 #
-# Each shot starts quenda3 on a page (KORVANE_START_PAGE), may hold a stroke
-# with xdotool, and captures the window; Pelmora's shot starts pelmora. A
-# page adds itself with a function shot_<name> and a line in SHOTS below.
+# Needs a built tree (quenda3 and tests/support/korvane_receiver), xdotool
+# and ImageMagick's import (scripts/install-deps.sh installs both).
+#
+# To add a page: write a shot_<name> function below (reach the page with
+# menu_to or with the page's own keys, draw what it should show, then call
+# save <name>) and add it to the list at the end.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
-if [ -z "${KORVANE_SCREENSHOTS_DISPLAY:-}" ]; then
-  export KORVANE_SCREENSHOTS_DISPLAY=1
-  exec "$root/scripts/with-display.sh" "$0" "$build"
-fi
-command -v import >/dev/null || { echo "screenshots.sh: ImageMagick's import is missing (apt-get install imagemagick)" >&2; exit 1; }
-command -v xdotool >/dev/null || { echo "screenshots.sh: xdotool is missing" >&2; exit 1; }
 out="$root/docs/screenshots"
+
+if [ -z "${KORVANE_SCREENSHOT_DISPLAY:-}" ]; then
+  exec env KORVANE_SCREENSHOT_DISPLAY=1 "$root/scripts/with-display.sh" "$0" "$build"
+fi
+for tool in xdotool import; do
+  command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
 mkdir -p "$out"
-quenda3="$build/quenda3/quenda3"
-[ -x "$quenda3" ] || { echo "screenshots.sh: $quenda3 is not built" >&2; exit 1; }
 
-# Window frame of quenda3 (FrameDecor): border and caption strip.
-BORDER=4
-CAPTION=31
-pid=""
-wid=""
+# The client area of quenda3 starts 4 pixels in and below its 31-pixel caption.
+border=4
+caption=31
 
-start_page() {  # page index
-  xdotool mousemove 640 3
-  KORVANE_START_PAGE="$1" "$quenda3" >/dev/null 2>&1 &
-  pid=$!
-  wid="$(xdotool search --sync --pid "$pid" --onlyvisible 2>/dev/null | head -1)"
+"$build/tests/support/korvane_receiver" "/tmp/korvane-screenshots-receiver.$$.log" >/dev/null 2>&1 &
+receiver=$!
+"$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+quenda3=$!
+trap 'kill $quenda3 $receiver 2>/dev/null || true' EXIT
+
+wait_window() {  # pid -> window id
+  local w=""
+  for _ in $(seq 1 100); do
+    w="$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  echo "screenshots: no window of process $1" >&2
+  return 1
+}
+receiver_window="$(wait_window $receiver)"
+window="$(wait_window $quenda3)"
+xdotool windowactivate --sync "$receiver_window" 2>/dev/null || true
+sleep 0.5
+
+geometry() {  # sets X Y WIDTH HEIGHT of quenda3's window
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+
+# Puts the pointer over client point (cx, cy). The window follows the
+# pointer (it moves by half the pointer's client position), so the pointer
+# is placed again until the window stays where it is. Where the point would
+# lie left of or above the screen, the pointer waits at the screen's edge,
+# stepping by a pixel so that every placement moves it and the window goes on
+# following.
+point_at() {
+  local cx=$1 cy=$2 last=""
+  for _ in $(seq 1 30); do
+    geometry
+    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy)) clipped=0
+    [ $sx -lt 0 ] && { sx=0; clipped=1; }
+    [ $sy -lt 0 ] && { sy=0; clipped=1; }
+    if [ "$sx,$sy" = "$last" ]; then
+      [ $clipped = 0 ] && return 0
+      if [ $sx = 0 ]; then sx=1; else sy=1; fi
+    fi
+    last="$sx,$sy"
+    xdotool mousemove -- $sx $sy
+    sleep 0.08
+  done
+}
+
+# The middle of cell (c, r) of a board of `columns` x `rows` equal cells.
+cell_point() {  # c r columns rows -> "cx cy"
+  geometry
+  local w=$((WIDTH / $3)) h=$(((HEIGHT - 2 * border - caption) / $4))
+  echo "$(($1 * w + w / 2)) $(($2 * h + h / 2))"
+}
+
+# A stroke over the cells of a board: press on the first, dwell on every
+# cell with a few pointer moves, release on the last.
+#   stroke columns rows c0 r0 c1 r1 ...
+stroke() {
+  local columns=$1 rows=$2
+  shift 2
+  # shellcheck disable=SC2046
+  point_at $(cell_point "$1" "$2" "$columns" "$rows")
+  xdotool mousedown 1
+  sleep 0.05
+  while [ $# -ge 2 ]; do
+    local p
+    p=($(cell_point "$1" "$2" "$columns" "$rows"))
+    for dx in -6 -2 2 6; do
+      point_at $((p[0] + dx)) "${p[1]}"
+    done
+    shift 2
+  done
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+# Ten-column pages (PY3, 英1, 拼1): 10 x 6 cells.
+ten() { stroke 10 6 "$@"; }
+# The page menu of the ten-column pages: a stroke from Space (8,4) to the
+# cell of the page: 拼1 (7,3), 形 (8,3), 数 (9,3), PY3 (7,4), 英2 (9,4),
+# 英1 (7,5), 拼2 (8,5), 标 (9,5).
+menu_to() { ten 8 4 "$1" "$2"; }
+
+save() {  # name
+  sleep 0.4
+  geometry
+  import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/$1.png"
+  echo "screenshots: $out/$1.png"
+}
+
+# Moves the pointer off the window so that no key is lit.
+park() {
+  geometry
+  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
+  sleep 0.3
+}
+
+# Eleven-column pages (拼2, 英2): 11 x 5 cells.
+eleven() { stroke 11 5 "$@"; }
+# The page menu of the eleven-column pages: a stroke from Space (3,4) to row
+# 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
+# 数 (7,3).
+eleven_menu_to() { eleven 3 4 "$1" 3; }
+
+# Brings the window back next to its home position (the pointer on the top
+# left corner of the client area, where a bar covers the key it lights),
+# then moves the pointer off the window without crossing it.
+home_and_park() {
+  point_at 1 1
+  park
+}
+
+shot_pinyin2() {
+  menu_to 8 5
+  # A stroke held from x down into the finals of row 4 shows the finals
+  # around the anchor column.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 3 11 5)
+  xdotool mousedown 1
+  sleep 0.05
+  local p
+  p=($(cell_point 1 4 11 5))
+  for dx in -6 -2 2 6; do point_at $((p[0] + dx)) "${p[1]}"; done
+  save pinyin2-stroke
+  xdotool mouseup 1
+  sleep 0.3
+  # Esc of the symbol face empties the composition that stroke began.
+  eleven 0 4
+  eleven 0 0
+  eleven 0 4
+  # ni: n, up to the final i; the candidates fill row 0.
+  eleven 8 2 8 1
+  home_and_park
+  save pinyin2
+  # A tap on the first candidate types it and ends the composition.
+  point_at 12 10
+  xdotool click 1
+  sleep 0.3
+}
+
+shot_english2() {
+  eleven_menu_to 1
+  # he: h, over t, up to the final e.
+  eleven 5 3 5 2 5 1
+  home_and_park
+  save english2
+  eleven_menu_to 5  # back to 拼1
+}
+
+# Starts quenda3 afresh on page $1 (KORVANE_START_PAGE).
+restart_on_page() {
+  kill $quenda3 2>/dev/null || true
+  wait $quenda3 2>/dev/null || true
+  KORVANE_START_PAGE=$1 "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+  quenda3=$!
+  window="$(wait_window $quenda3)"
   sleep 0.5
 }
 
-stop() {
-  xdotool mouseup 1 2>/dev/null || true
-  kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
-}
-
-# Puts the pointer over client point (x, the middle of row `row` of a grid
-# of `rows` rows). The window moves against the pointer, so the pointer is
-# placed again, relative to the window, until the window stays.
-point_at() {  # x rows row
-  local h ch y
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  h=$((HEIGHT - 2 * BORDER - CAPTION))
-  ch=$((h / $2))
-  y=$((BORDER + CAPTION + $3 * ch + ch / 2))
-  for _ in 1 2 3 4 5 6 7 8 9 10; do
-    xdotool mousemove --window "$wid" "$((BORDER + $1))" "$y"
-    sleep 0.1
-  done
-}
-
-# The x of the middle of column `column` of `columns`.
-column_x() {  # columns column
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local cw=$((WIDTH / $1))
-  echo $(($2 * cw + cw / 2))
-}
-
 # Once the pointer has been over the caption, the window follows it a
-# quarter of the screen further right; with the pointer then at the client
-# area's middle the full-width window lies wholly on the screen.
-MIDDLE=640
+# quarter of the screen width further right: with the pointer then in the
+# middle of the client area, a window as wide as the screen lies wholly on it.
 visit_caption() {
-  xdotool mousemove --window "$wid" 300 $((BORDER + 10))
+  geometry
+  xdotool mousemove -- $((X + 300)) $((Y + border + 10))
   sleep 0.2
 }
-
-capture() {  # file name
-  sleep 0.3
-  import -window "$wid" "$out/$1"
-  echo "wrote docs/screenshots/$1"
+middle_of_row() {  # r rows -> "cx cy"
+  geometry
+  echo "$((WIDTH / 2)) $(( $1 * ((HEIGHT - 2 * border - caption) / $2) + (HEIGHT - 2 * border - caption) / $2 / 2 ))"
 }
 
-# The x of the middle of key `column` of the standard keyboard's row `row`,
-# from the page's stagger: rows 1 to 3 begin a half, three quarters and one
-# and a quarter key further right; Tab, Caps and the left Shift are wide.
-standard_key_x() {  # column row
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local w=$((WIDTH / 17))
-  [ "$w" -ge 30 ] && w=$((w - 1))
-  local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)
-  echo $(($1 * w + ${stagger[$2]} + w / 2))
-}
-
-shot_standard_keyboard() {
-  start_page 0
+shot_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 0 0 5 4)  # Num: the digit face
+  xdotool click 1
   visit_caption
-  point_at "$(standard_key_x 0 2)" 5 2; xdotool click 1      # Caps: upper case, Caps lit
-  point_at "$(standard_key_x 3 4)" 5 4; xdotool mousedown 1  # a stroke from the space bar ...
-  point_at $MIDDLE 5 3                                       # ... held over row 3: the page menu
-  capture standard-keyboard.png
-  stop
-  xdotool key Caps_Lock                                      # Caps Lock off again
+  # A digit held shows the amount units in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 0 5 4)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 4)
+  save keypad
+  xdotool mouseup 1
+  sleep 0.3
 }
 
-# wait_for_window <title> <seconds>: the id of the shown window of that title.
-wait_for_window() {
-  local id=""
-  for _ in $(seq 1 $(($2 * 10))); do
-    id="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  echo "screenshots.sh: no window \"$1\"" >&2
-  return 1
+shot_stock_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 4 1 5 4)  # 股 on the navigation face
+  xdotool click 1
+  sleep 0.3
+  visit_caption
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save stock-keypad
 }
 
-# capture_frames <file> <window id>...: the screen area of the windows with
-# the window manager's frames around them.
-capture_frames() {
-  local file="$1"; shift
-  local x0=100000 y0=100000 x1=0 y1=0
-  for id in "$@"; do
-    local info x y w h ext l r t b
-    info="$(xwininfo -id "$id")"
-    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
-    w=$(awk '/Width:/ {print $NF}' <<<"$info")
-    h=$(awk '/Height:/ {print $NF}' <<<"$info")
-    ext="$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
-    IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
-    (( x - l < x0 )) && x0=$((x - l))
-    (( y - t < y0 )) && y0=$((y - t))
-    (( x + w + r > x1 )) && x1=$((x + w + r))
-    (( y + h + b > y1 )) && y1=$((y + h + b))
-  done
-  (( x0 < 0 )) && x0=0
-  (( y0 < 0 )) && y0=0
-  import -window root -crop "$((x1 - x0))x$((y1 - y0))+${x0}+${y0}" +repage "$out/$file"
-  echo "wrote docs/screenshots/$file"
+shot_radical_page() {
+  restart_on_page 3
+  visit_caption
+  # A stroke held from a radical key shows the mirror keys in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 2 0 10 3)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save radical-page
+  xdotool mouseup 1
+  sleep 0.3
 }
 
-# Pelmora on its first run: the start window and the browser on its start page.
-shot_pelmora() {
-  local config pelmora_pid main browser
-  config="$(mktemp -d)"
-  xdotool mousemove 1270 1000
-  XDG_CONFIG_HOME="$config" "$build/quenda3/pelmora" >/dev/null 2>&1 &
-  pelmora_pid=$!
-  main="$(wait_for_window "股票与帮助" 30)"
-  browser="$(wait_for_window "Pelmora 起始页" 60)"
-  sleep 1
-  capture_frames pelmora.png "$main" "$browser"
-  kill "$pelmora_pid" 2>/dev/null || true
-  wait "$pelmora_pid" 2>/dev/null || true
-  rm -rf "$config"
-}
-
-SHOTS=(standard_keyboard pelmora)
-for shot in "${SHOTS[@]}"; do "shot_$shot"; done
+for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page; do
+  "$shot"
+done

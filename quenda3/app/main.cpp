@@ -27,10 +27,7 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
     return;
   }
   const int page = setting[0] - '0';
-  frame.SetPage(page);
-  frame.RebuildSymbolBar();
-  frame.ComputeKeyCells();
-  frame.Host.MoveWindow(frame.WindowX, frame.WindowY, frame.WindowWidth, frame.WindowHeight, true);
+  frame.ShowPageAtHome(page);
 }
 
 }  // namespace

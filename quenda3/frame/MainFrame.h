@@ -669,6 +669,24 @@ class CMainFrame : public WindowState,
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 
+  // The keypad (Keypad.cpp), the stock keypad (StockKeypad.cpp, with the
+  // built-in stock list in StockList.cpp) and the radical page
+  // (RadicalPage.cpp) define their handlers of the Frame section above;
+  // KeypadMenu.cpp holds what they share.
+  // A page switch of these pages: the page, the symbol bar of the page, its
+  // key cells, and the window back at its stored geometry. The keypad opens
+  // on its navigation face, the stock bar on its first line.
+  void ShowPageAtHome(int page);
+  // The keypads' page menu: a stroke from "SP " released on (column, row)
+  // opens the page of that menu cell (with its return flag); false when the
+  // cell is no menu cell.
+  bool OpenKeypadMenuPage(int column, int row);
+  // The keys of a keypad, `labels` row by row: grey and white by turns, the
+  // outer columns dark, the key under the pointer marked.
+  void PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels);
+  // The seven menu cells over the keys, the one under the pointer marked.
+  void PaintKeypadPageMenu(Canvas& dc);
+
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.

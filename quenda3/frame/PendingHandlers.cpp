@@ -17,38 +17,6 @@ void FillPage(const CMainFrame& frame, Canvas& dc) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// Special keyboard pages. Until the pages define their own, the hit-tests are
-// the interval rule on each page's grid of equal cells.
-
-void CMainFrame::HitTestKeypad(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 4);
-  column = AxisPosition(x, CellWidth, 6);
-}
-
-void CMainFrame::HitTestStockKeypad(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 6);
-  column = AxisPosition(x, CellWidth, 10);
-}
-
-void CMainFrame::HitTestRadicalCell(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, 3);
-  column = AxisPosition(x, CellWidth, 10);
-}
-
-void CMainFrame::OnKeypadButtonDown(unsigned, Point) {}
-void CMainFrame::OnKeypadButtonUp(unsigned, Point) {}
-void CMainFrame::OnStockKeypadButtonDown(unsigned, Point) {}
-void CMainFrame::OnStockKeypadButtonUp(unsigned, Point) {}
-void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {}
-void CMainFrame::OnRadicalPageButtonUp(unsigned, Point) {}
-void CMainFrame::DoubleRadicalCode() {}
-void CMainFrame::LoadDefaultStockList() {}
-
-void CMainFrame::DrawKeypadPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawStockKeypadPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawRadicalPage(Canvas& dc) { FillPage(*this, dc); }
-
-// ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
 // at (A - 3, 0) and (A + 7, 0), A the anchor column, labelled at the press and
 // acting when released on either of its cells.
