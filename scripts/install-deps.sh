@@ -10,7 +10,9 @@ PACKAGES=(
   # dictionary sources read by the generators
   python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
   # fonts and the test display
-  fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool imagemagick
+  fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
+  # the README screenshots (scripts/screenshots.sh)
+  imagemagick
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
 )

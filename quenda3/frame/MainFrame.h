@@ -704,6 +704,22 @@ class CMainFrame : public WindowState,
   // A release on a cell of the page menu: the page, its extra state, the
   // cells of the new page and the window at its home position.
   void SwitchPageFromMenu(int page);
+  // The eleven-column board of pages 拼2 and 英2. Painting
+  // (ElevenColumnPaint.cpp): the keys, resting finals labels and pop-ups, and
+  // the finals overlay of a held letter stroke.
+  void PaintPinyin2Keys(Canvas& dc);
+  void PaintEnglish2Keys(Canvas& dc);
+  void PaintPinyin2Finals(Canvas& dc);
+  void PaintEnglish2Finals(Canvas& dc);
+  // Key actions at button up (ElevenColumnKeys.cpp); pinyin selects page
+  // 拼2's differences from page 英2. The steps return whether a key fired.
+  void ElevenColumnButtonUp(bool pinyin);
+  bool ElevenColumnModifierKey();
+  bool ElevenColumnPageMenu(bool pinyin);
+  bool ElevenColumnKeyRow(bool pinyin, int& fired);
+  // Sends key with the latched Ctrl (a Ctrl chord, ending the latch), else the
+  // latched Alt, else as a tap with shift; CurrentKey := key.
+  void SendElevenColumnKey(uint16_t key, int shift);
 
   // ---------------------------------------------------------------------
   // The platform.

@@ -19,7 +19,8 @@ void FillPage(const CMainFrame& frame, Canvas& dc) {
 // ---------------------------------------------------------------------------
 // Letter pages. Of the ten-column pages' keys only Zoom acts so far: the key
 // at (A - 3, 0) and (A + 7, 0), A the anchor column, labelled at the press and
-// acting when released on either of its cells.
+// acting when released on either of its cells; and of their page menu, a
+// stroke from Space (8,4) to 拼2 (8,5) or 英2 (9,4).
 
 namespace {
 
@@ -31,22 +32,16 @@ bool OnTenColumnZoomKey(const CMainFrame& frame) {
 }  // namespace
 
 void CMainFrame::StartPinyinTenColumnStroke(unsigned, Point) {}
-void CMainFrame::StartPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::StartEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::StartEnglish1Stroke(unsigned, Point) {}
 
 void CMainFrame::PickTenColumnLabel(unsigned, Point) {
   if (OnTenColumnZoomKey(*this)) PressedLabel = "Zoom";
+  if (HitColumn == 8 && HitRow == 4) PressedLabel = "Space";
 }
 
-void CMainFrame::PickPinyin2Label(unsigned, Point) {}
-void CMainFrame::PickEnglish2Label(unsigned, Point) {}
 void CMainFrame::TrackPinyinStroke(unsigned, Point) {}
 void CMainFrame::TrackEnglish1Stroke(unsigned, Point) {}
-void CMainFrame::TrackPinyin2Stroke(unsigned, Point) {}
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {}
 void CMainFrame::ReleasePinyinLetter(unsigned, Point) {}
-void CMainFrame::ReleaseEnglish2Letter(unsigned, Point) {}
 void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {}
 
 void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
@@ -56,14 +51,16 @@ void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
     CurrentKey = ZoomKeyCode;
     CycleWindowSize();
   }
+  bool toPinyin2 = HitColumn == 8 && HitRow == 5;
+  bool toEnglish2 = HitColumn == 9 && HitRow == 4;
+  if (PressedLabel == "Space" && (toPinyin2 || toEnglish2)) {
+    CurrentKey = PageSwitchKeyCode;
+    SetPage(toPinyin2 ? Pinyin2Page : English2Page);
+    Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+  }
 }
 
-void CMainFrame::OnPinyin2ButtonUp() {}
-void CMainFrame::OnEnglish2ButtonUp() {}
-
 void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawPinyin2Page(Canvas& dc) { FillPage(*this, dc); }
-void CMainFrame::DrawEnglish2Page(Canvas& dc) { FillPage(*this, dc); }
 void CMainFrame::DrawEnglish1Page(Canvas& dc) { FillPage(*this, dc); }
 
 }  // namespace korvane

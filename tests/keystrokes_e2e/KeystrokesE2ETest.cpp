@@ -124,5 +124,14 @@ TEST_F(KeystrokesE2E, FunctionKeysTheKeymapLacksArriveAndTheKeymapIsRestored) {
       << "the spare keycodes were not emptied again";
 }
 
+TEST_F(KeystrokesE2E, ControlKeyDownFollowsTheHeldCtrlKey) {
+  EXPECT_FALSE(keys.ControlKeyDown());
+  keys.Send({{kVkControl, 0, 0}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ControlKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_FALSE(keys.ShiftKeyDown());
+  keys.Send({{kVkControl, 0, kKeyEventKeyUp}});
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ControlKeyDown(); }, std::chrono::seconds(2)));
+}
+
 }  // namespace
 }  // namespace korvane

@@ -286,6 +286,14 @@ std::vector<std::string> Receiver::Presses() {
   return out;
 }
 
+std::vector<std::string> Receiver::Releases() {
+  std::vector<std::string> out;
+  for (const auto& line : LogLines()) {
+    if (line.rfind("release ", 0) == 0) out.push_back(line.substr(8));
+  }
+  return out;
+}
+
 bool Receiver::WaitForText(const std::string& utf8, std::chrono::milliseconds timeout) {
   return WaitUntil([&] { return Text() == utf8; }, timeout);
 }

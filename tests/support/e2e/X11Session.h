@@ -80,6 +80,9 @@ class Receiver {
   std::string Text();
   // Every "press" line, decoded: "<qt key hex> <modifiers hex> <text utf8>".
   std::vector<std::string> Presses();
+  // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
+  // window manager takes at its press (Print under openbox) shows only here.
+  std::vector<std::string> Releases();
   bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Focus();
 

@@ -1,0 +1,52 @@
+// The eleven-column board of pages 拼2 and 英2: 11 columns by 5 rows of key
+// cells. What a cell is, as plain lookups over (column, row) and the anchor
+// column: the label a press on it stores, the letter a stroke starting on it
+// stores, the code a stroke passing it records, and the stroke-trace format.
+// The painters, the stroke handlers and the key actions all read these.
+#pragma once
+
+#include <string>
+
+namespace korvane::eleven {
+
+using CString = std::string;  // GBK bytes
+
+// Labels compared and drawn on the board (GBK).
+inline constexpr const char* kArrowUp = "\xa1\xfc";     // ↑
+inline constexpr const char* kArrowDown = "\xa1\xfd";   // ↓
+inline constexpr const char* kArrowLeft = "\xa1\xfb";   // ←
+inline constexpr const char* kArrowRight = "\xa1\xfa";  // →
+inline constexpr const char* kFinalUeR = "u\xa8\xb9r";  // uür
+
+// The label that a press on the cell stores (the upper element of a label
+// pair; an F-key label in place of a digit key's while fnLatch is 1), or
+// null when the cell has no key label: the letter and finals cells have none.
+// The string lives for the whole run.
+const CString* PressedLabelAt(int column, int row, int symbolFace, int fnLatch);
+
+// Page 拼2: the start value of a press cell (the letter face's finals of
+// rows 0-1 at their home places, and on both faces the consonants of rows 2-3),
+// upper case when upper (uür never changes), or null when it has none.
+const CString* Pinyin2StartValue(int column, int row, int symbolFace, bool upper);
+// Page 拼2: the code a stroke records over the cell with anchor column a:
+// a consonant, a final letter, 'G' (ng), 'N' (n), 'V' (uür), 'H', or '0'.
+char Pinyin2CodeAt(int column, int row, int a);
+
+// Page 英2: the letter of the cell under the letter map with anchor column a,
+// or '0' when it has none.
+char English2CodeAt(int column, int row, int a);
+// Page 英2: the start letter of a press cell (finals of rows 0-1 on the letter
+// face only, at the home anchor column 4), upper case when upper; null when
+// the cell has none.
+const CString* English2StartLetter(int column, int row, int symbolFace, bool upper);
+
+// Page 拼2 arms a recorded stroke on rows 0, 1 and 3 and on row 2 right of
+// Shift; page 英2 only on its letter cells.
+bool Pinyin2Arms(int column, int row);
+bool English2Arms(int column, int row);
+
+// Appends one stroke-trace value: "0" before a value of 9 or less, so that
+// 0 to 99 take two characters (100 and more, and -1, take three).
+void AppendTraceValue(CString& trace, int value);
+
+}  // namespace korvane::eleven
