@@ -18,6 +18,7 @@
 
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
+#include "pelmora/app/DesktopPads.h"
 #include "pelmora/app/MainView.h"
 #include "pelmora/forms/Module1.h"
 
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;
-  korvane::pelmora::AbsentPads pads;
   korvane::pelmora::LoadedForms forms;
+  korvane::pelmora::DesktopPads pads(desktop, forms);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
   return application.exec();

@@ -1,0 +1,42 @@
+#include "pelmora/app/DesktopPads.h"
+
+#include <QStandardPaths>
+#include <fstream>
+
+#include "pelmora/app/ZelView.h"
+
+namespace korvane::pelmora {
+
+std::optional<std::string> ReadLayoutFile() {
+  std::string path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+                     "/korvane/" + kLayoutFileName;
+  std::ifstream file(path);
+  if (!file) return std::nullopt;
+  std::string line;
+  std::getline(file, line);
+  if (file.bad()) {
+    std::fprintf(stderr, "pelmora: cannot read %s\n", path.c_str());
+    return std::nullopt;
+  }
+  return line;
+}
+
+ZelView& DesktopPads::ShapeCodePad() {
+  if (!zel_) {
+    ZelFrmServices services{[this](const std::string& keys) { return desktop_.keystrokes.Send(keys, false); },
+                            desktop_.clipboard,
+                            desktop_.inputMethods,
+                            desktop_.launcher,
+                            desktop_.settings,
+                            ReadLayoutFile,
+                            {}};
+    zel_ = new ZelView(std::move(services), forms_);
+  }
+  return *zel_;
+}
+
+void DesktopPads::ShowShapeCodePad() { ShapeCodePad().ShowPad(); }
+
+void DesktopPads::SwitchToShapeCodePad() { ShapeCodePad().ShowPadWithClipboardText(); }
+
+}  // namespace korvane::pelmora
