@@ -1,0 +1,143 @@
+// The shape-code pad on a real X display: the start window's toolbar opens
+// it, and a tap and a stroke on its grid (real pointer events) type their
+// key letters into its edit pad, which the pad copies to the clipboard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <thread>
+
+#include "tests/support/e2e/X11Session.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The text of the CLIPBOARD selection (UTF-8), "" when nobody owns it.
+std::string ClipboardText(Display* d) {
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom prop = XInternAtom(d, "KORVANE_CLIPBOARD", False);
+  XConvertSelection(d, clipboard, utf8, prop, w, CurrentTime);
+  XFlush(d);
+  std::string text;
+  XEvent e;
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (XCheckTypedWindowEvent(d, w, SelectionNotify, &e)) {
+      if (e.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, prop, 0, 1 << 16, True, AnyPropertyType, &type, &format, &n, &after, &data) ==
+                Success &&
+            data) {
+          text.assign(reinterpret_cast<char*>(data), n);
+          XFree(data);
+        }
+      }
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  XDestroyWindow(d, w);
+  return text;
+}
+
+class ShapeCodePadE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    char dir[] = "/tmp/korvane-zelfrm-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    fs::create_directories(config_ / "korvane");
+    for (XWindow w : x.ClientWindows()) before_.insert(w);
+  }
+  void TearDown() override { fs::remove_all(config_); }
+  XWindow WaitForNewWindow(const std::string& title, std::chrono::milliseconds timeout) {
+    XWindow found = 0;
+    WaitUntil(
+        [&] {
+          for (XWindow w : x.ClientWindows())
+            if (!before_.count(w) && x.Title(w) == title) {
+              found = w;
+              return true;
+            }
+          return false;
+        },
+        timeout);
+    return found;
+  }
+  // Waits until the clipboard holds the text.
+  bool ClipboardBecomes(const std::string& text) {
+    std::string last;
+    bool ok = WaitUntil([&] { return (last = ClipboardText(x.display())) == text; }, 10s);
+    if (!ok) ADD_FAILURE() << "the clipboard holds \"" << last << "\", not \"" << text << "\"";
+    return ok;
+  }
+
+  X11Session x;
+  fs::path config_;
+  std::set<XWindow> before_;
+};
+
+TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  XWindow main = WaitForNewWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  x.Activate(main);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
+  std::this_thread::sleep_for(500ms);
+
+  // The toolbar's third key, 形码, below the menu bar.
+  const std::string title = "形码笔画输入板 — 字根笔画设计";
+  XWindow pad = 0;
+  for (int attempt = 0; attempt < 3 && !pad; ++attempt) {
+    Geometry m = x.GeometryOf(main);
+    x.Click(m.x + 105, m.y + 44);
+    pad = WaitForNewWindow(title, 5s);
+  }
+  ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+
+  // 96 DPI: 15 twips to a pixel. The grid begins 720 twips (48 pixels) in;
+  // key a1 is its fifth column, first row.
+  Geometry g = x.GeometryOf(pad);
+  const int a1x = g.x + 48 + (1620 + 200) / 15, a1y = g.y + 200 / 15;
+  x.Click(a1x, a1y);
+  ASSERT_TRUE(ClipboardBecomes("k"));
+
+  // A stroke from a1 down to a2. The pad slides against the pointer, so
+  // the pointer crosses the keys at twice its own speed: 14 pixels down on
+  // the screen are 28 on the grid.
+  x.MovePointer(a1x, a1y);
+  x.Button(true);
+  for (int d = 2; d <= 14; d += 2) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(a1x, a1y + d);
+  }
+  std::this_thread::sleep_for(200ms);
+  x.Button(false);
+  // The edit pad's change ended the first composition: the stroke is a new
+  // one, typed as Esc and its letters with the suffix of a lone stroke.
+  EXPECT_TRUE(ClipboardBecomes("kkx,"));
+  EXPECT_EQ(x.Title(pad), "(忄八)");
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+}  // namespace
+}  // namespace korvane::e2e
