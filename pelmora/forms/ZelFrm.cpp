@@ -454,8 +454,6 @@ void ZelFrm::Text1Change() {
   }
 }
 
-void ZelFrm::TakeTextFromClipboard() { window_.SetEditText(services_.clipboard.Text()); }
-
 // --- mouse routing ---------------------------------------------------------
 
 void ZelFrm::MouseDown(const std::string& name, int index, int button, double x, double y) {

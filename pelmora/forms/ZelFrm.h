@@ -171,10 +171,6 @@ class ZelFrm {
   // stroke records, echo).
   void ResetComposition();
 
-  // Shows the pad with text handed over by the other pad through the
-  // clipboard: the edit pad takes the clipboard's text.
-  void TakeTextFromClipboard();
-
   // --- fields ---
   std::string ImeKeySuffix, LastImeKeys, TypedImeKeys, ReplayTokens, CompositionCode;
   std::string PressedKey, StartCell, EndCell, StartCells, EndCells, StrokeEcho, StrokeKinds;
