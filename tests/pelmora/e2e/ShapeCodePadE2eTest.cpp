@@ -14,6 +14,7 @@
 // Xlib's macros after every other header.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace korvane::e2e {
 namespace {
@@ -134,6 +135,43 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   // one, typed as Esc and its letters with the suffix of a lone stroke.
   EXPECT_TRUE(ClipboardBecomes("kkx,"));
   EXPECT_EQ(x.Title(pad), "(忄八)");
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+// The pinyin pad's mode key hands its text over: the shape-code pad shows,
+// the pinyin pad hides, and the shape-code pad's edit pad goes on from the
+// pinyin pad's text.
+TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
+  XWindow pinyin = WaitForNewWindow("Korvane 拼音板 · 笔划设计 Korvane", 30s);
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
+  ASSERT_TRUE(ClipboardBecomes("pin"));
+
+  // The mode key: Left 0, Top 1680, 495 x 180 twips.
+  Geometry p = x.GeometryOf(pinyin);
+  x.Click(p.x + 16, p.y + 118);
+  XWindow pad = WaitForNewWindow("形码笔画输入板 — 字根笔画设计", 10s);
+  ASSERT_NE(pad, 0u) << "the mode key did not show the shape-code pad";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : x.ClientWindows())
+          if (w == pinyin) return false;
+        return true;
+      },
+      5s))
+      << "the pinyin pad stays";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  Geometry g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);  // a tap on a1
+  EXPECT_TRUE(ClipboardBecomes("pink"));
 
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); }, 10s);
