@@ -245,6 +245,52 @@ shot_radical_page() {
   sleep 0.3
 }
 
-for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page; do
+# Pelmora's shape-code pad, opened at start, with its frame: a tap on o1,
+# then a stroke held from a2 towards i2 (the right panel mirrors columns e
+# and i over the candidate pad).
+shot_shape_code_pad() {
+  local config
+  config="$(mktemp -d /tmp/korvane-screenshots-config.XXXXXX)"
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=shapecode "$build/quenda3/pelmora" \
+    >/tmp/korvane-screenshots-pelmora.$$.log 2>&1 &
+  local pelmora=$! pad=""
+  for _ in $(seq 1 150); do
+    pad="$(xdotool search --onlyvisible --name '形码笔画输入板' 2>/dev/null | head -1 || true)"
+    [ -n "$pad" ] && break
+    sleep 0.2
+  done
+  [ -n "$pad" ] || { echo "screenshots: no shape-code pad" >&2; kill $pelmora; return 1; }
+  sleep 1
+  # The client area's corner on the screen, and the grid 48 pixels in.
+  local px py
+  px=$(xwininfo -id "$pad" | awk '/Absolute upper-left X/ {print $4}')
+  py=$(xwininfo -id "$pad" | awk '/Absolute upper-left Y/ {print $4}')
+  xdotool mousemove $((px + 48 + 67)) $((py + 13)) click 1  # o1
+  sleep 0.5
+  xdotool mousemove $((px + 48 + 121)) $((py + 40)) mousedown 1  # a2
+  for d in 4 8 12 16 20 24; do
+    sleep 0.05
+    xdotool mousemove $((px + 48 + 121 - d)) $((py + 40))
+  done
+  sleep 0.5
+  px=$(xwininfo -id "$pad" | awk '/Absolute upper-left X/ {print $4}')
+  py=$(xwininfo -id "$pad" | awk '/Absolute upper-left Y/ {print $4}')
+  local frame
+  frame=($(xprop -id "$pad" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g'))
+  local w h
+  w=$(xwininfo -id "$pad" | awk '/Width:/ {print $2}')
+  h=$(xwininfo -id "$pad" | awk '/Height:/ {print $2}')
+  import -window root -crop "$((w + frame[0] + frame[1]))x$((h + frame[2] + frame[3]))+$((px - frame[0]))+$((py - frame[2]))" \
+    +repage "$out/shape-code-pad.png"
+  # The pad is small: shown at twice its size.
+  convert "$out/shape-code-pad.png" -scale 200% "$out/shape-code-pad.png"
+  echo "screenshots: $out/shape-code-pad.png"
+  xdotool mouseup 1
+  kill $pelmora 2>/dev/null || true
+  wait $pelmora 2>/dev/null || true
+  rm -rf "$config"
+}
+
+for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_shape_code_pad; do
   "$shot"
 done

@@ -87,9 +87,11 @@ int main(int argc, char** argv) {
   korvane::pelmora::PinyinPadHost pinyinPad(desktop, pads, forms);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
-  // KORVANE_PELMORA_PAD=pinyin opens the pinyin pad at start (tests and
-  // screenshots reach it so).
+  // KORVANE_PELMORA_PAD=pinyin (or shapecode) opens that pad at start (tests
+  // and screenshots reach it so).
   if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "pinyin")
     pinyinPad.Show();
+  if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "shapecode")
+    pads.ShowShapeCodePad();
   return application.exec();
 }
