@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <set>
 #include <thread>
 
 #include "tests/support/e2e/X11Session.h"
@@ -63,23 +62,8 @@ class ShapeCodePadE2e : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     config_ = dir;
     fs::create_directories(config_ / "korvane");
-    for (XWindow w : x.ClientWindows()) before_.insert(w);
   }
   void TearDown() override { fs::remove_all(config_); }
-  XWindow WaitForNewWindow(const std::string& title, std::chrono::milliseconds timeout) {
-    XWindow found = 0;
-    WaitUntil(
-        [&] {
-          for (XWindow w : x.ClientWindows())
-            if (!before_.count(w) && x.Title(w) == title) {
-              found = w;
-              return true;
-            }
-          return false;
-        },
-        timeout);
-    return found;
-  }
   // Waits until the clipboard holds the text.
   bool ClipboardBecomes(const std::string& text) {
     std::string last;
@@ -90,12 +74,11 @@ class ShapeCodePadE2e : public ::testing::Test {
 
   X11Session x;
   fs::path config_;
-  std::set<XWindow> before_;
 };
 
 TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
-  XWindow main = WaitForNewWindow("股票与帮助", 30s);
+  XWindow main = x.WaitForWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";
   x.Activate(main);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
@@ -107,7 +90,7 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   for (int attempt = 0; attempt < 3 && !pad; ++attempt) {
     Geometry m = x.GeometryOf(main);
     x.Click(m.x + 105, m.y + 44);
-    pad = WaitForNewWindow(title, 5s);
+    pad = x.WaitForWindow(title, 5s);
   }
   ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
@@ -146,7 +129,7 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
 TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
-  XWindow pinyin = WaitForNewWindow("Korvane 拼音板 · 笔划设计 Korvane", 30s);
+  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane", 30s);
   ASSERT_NE(pinyin, 0u) << "no pinyin pad";
   x.Activate(pinyin);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
@@ -157,7 +140,7 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);
   x.Click(p.x + 16, p.y + 118);
-  XWindow pad = WaitForNewWindow("形码笔画输入板 — 字根笔画设计", 10s);
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 10s);
   ASSERT_NE(pad, 0u) << "the mode key did not show the shape-code pad";
   EXPECT_TRUE(WaitUntil(
       [&] {
