@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <fstream>
 
+#include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/app/ZelView.h"
 
 namespace korvane::pelmora {
@@ -29,7 +30,10 @@ ZelView& DesktopPads::ShapeCodePad() {
                             desktop_.launcher,
                             desktop_.settings,
                             ReadLayoutFile,
-                            {}};
+                            {},
+                            [this](const std::string& text) {
+                              if (pinyin_) pinyin_->ShowWithText(text);
+                            }};
     zel_ = new ZelView(std::move(services), forms_);
   }
   return *zel_;
