@@ -31,6 +31,12 @@ ZelView& DesktopPads::ShapeCodePad() {
                             desktop_.settings,
                             ReadLayoutFile,
                             {},
+                            [this](const std::string& keys) { return desktop_.keystrokes.Send(keys, true); },
+                            [] {
+                              return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                         .toStdString() +
+                                     "/korvane/wordinput.txt";
+                            },
                             [this](const std::string& text) {
                               if (pinyin_) pinyin_->ShowWithText(text);
                             }};

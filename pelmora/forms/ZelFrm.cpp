@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "pelmora/forms/FrmMain.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -431,12 +432,29 @@ void ZelFrm::Text1LostFocus() {
 
 void ZelFrm::Text1DblClick() {
   AltKeyColours();
+  StartHelpViewer();
+}
+
+void ZelFrm::StartHelpViewer() {
   // The help viewer: the desktop's help browser on the pad's help page.
   const std::string viewer = "yelp";
   if (!services_.launcher.Installed(viewer) || !services_.launcher.Start(viewer, {"help:korvane-shape-code"})) {
     std::fprintf(stderr, "pelmora: the help viewer %s could not be started\n", viewer.c_str());
     window_.ShowMessage("The help viewer (" + viewer + ") is not installed or could not be started.");
   }
+}
+
+void ZelFrm::OpenWordFile() {
+  // The word file lives beside the settings; it opens in the editor of the
+  // start window's setting "Editor" (else the desktop's opener).
+  if (!services_.wordFile) return;
+  std::string path = services_.wordFile();
+  std::optional<std::string> editor = services_.settings.Read(kSettingsSection, "Editor");
+  FileOpening opening = DecideFileOpening(path, editor.value_or(""));
+  if (opening.route == FileOpening::Route::Editor || opening.route == FileOpening::Route::Opener)
+    services_.launcher.Start(opening.program, opening.args);
+  else
+    std::fprintf(stderr, "pelmora: the word file %s is not opened: %s\n", path.c_str(), opening.reason.c_str());
 }
 
 void ZelFrm::Text1Change() {
@@ -464,6 +482,11 @@ void ZelFrm::MouseDown(const std::string& name, int index, int button, double x,
   if (name == "Label11") Label11MouseDown(button, x, y);
   if (name == "Label13") Label13MouseDown(button, x, y);
   if (name == "Labelpy") LabelpyMouseDown();
+  if (name == "Label7") Label7MouseDown(button);
+  if (name == "Label8") Label8MouseDown(button);
+  if (name == "Label12") Label12MouseDown();
+  if (name == "Label16") Label16MouseDown();
+  if (name == "Label19") Label19MouseDown();
 }
 
 void ZelFrm::MouseMove(const std::string& name, int index, int button, double x, double y) {
@@ -476,6 +499,209 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
   if (name == "Label11") Label11MouseUp(button, x, y);
   if (name == "Label13") Label13MouseUp(button, x, y);
   if (name == "Labelpy") LabelpyMouseUp();
+  if (name == "Label7") Label7MouseUp(button, x, y);
+  if (name == "Label8") Label8MouseUp(button, x, y);
+  if (name == "Label12") Label12MouseUp(button, x, y);
+  if (name == "Label16") Label16MouseUp(x, y);
+  if (name == "Label19") Label19MouseUp(x, y);
+  // The click follows a release over the pressed label itself.
+  const Control* c = Find(name, index);
+  bool over = c && x >= 0 && y >= 0 && x < c->rect.width && y < c->rect.height;
+  if (over && name == "Label16") StartHelpViewer();
+  if (over && name == "Label19") SendKeystrokesAndWait("^+");
+}
+
+// --- the function keys -------------------------------------------------------------
+
+namespace {
+// The keys' own rectangle: left and top edges in, right edge out, bottom
+// edge in.
+bool InsideKey(double x, double y, double width) { return x >= 0 && x < width && y >= 0 && y <= 405; }
+
+void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
+}  // namespace
+
+void ZelFrm::Label7MouseDown(int button) {
+  if (button == 1) {
+    StartCell = std::string(sc::kSpecialToken);
+    StartCells += StartCell;
+    StartStroke();
+  } else {
+    PickFirstCandidate();
+    FullReset();
+  }
+  PressedKey = "l7";
+  SetBack(Mutable("Label9", 0), 0xFFFF80);
+  window_.Repaint();
+}
+
+void ZelFrm::Label7MouseUp(int button, double x, double y) {
+  if (PressedKey == "l7") {
+    if (InsideKey(x, y, 605)) {
+      if (button == 1) {
+        Guarded("the special key", [&] {
+          EndCell = std::string(sc::kSpecialToken);
+          StrokeKinds += "l";
+          EndCells += EndCell;
+          EchoStrokeInCaption(StartCell, EndCell);
+          SendComposition(std::string(sc::kSpecialToken));
+          LookupHints(CompositionCode);
+        });
+      }
+    } else {
+      Guarded("the copy mode", [&] {
+        // The press recorded a start that no stroke ends: it goes again,
+        // so that the stroke records stay in step.
+        if (StartCells.size() >= 2 && StartCells.compare(StartCells.size() - 2, 2, sc::kSpecialToken) == 0)
+          DropLast(StartCells, 2);
+        if (CopyToClipboard) {
+          SetCaptionOf(Mutable("Label6", 72), "编辑");
+          CopyToClipboard = false;
+        } else {
+          SetCaptionOf(Mutable("Label6", 72), "拷贝");
+          CopyToClipboard = true;
+          services_.clipboard.SetText(window_.EditText());
+        }
+      });
+    }
+  }
+  SetBack(Mutable("Label9", 0), 0xFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label8MouseDown(int button) {
+  if (button != 1) {
+    PickFirstCandidate();
+    FullReset();
+  }
+  PressedKey = "l8";
+  SetBack(Mutable("Label14", -1), 0xC0C0C0);
+  window_.Repaint();
+}
+
+void ZelFrm::EraseLastToken() {
+  // The IME's letters of the last token.
+  if (TypedImeKeys.empty()) {
+    SendKeystrokes("{BS}");
+    std::string suffix = ImeKeySuffix;
+    FullReset();
+    ImeKeySuffix = suffix;
+    SendKeystrokes("{ESC}");
+  } else {
+    char d = ImeKeyLengths.empty() ? '\0' : ImeKeyLengths.back();
+    if (d == '1' || d == '2') {
+      SendKeystrokes("{BS}");
+      DropLast(TypedImeKeys, 1);
+      DropLast(ImeKeyLengths, 1);
+      if (d == '2') {
+        SendKeystrokes("{BS}");
+        DropLast(TypedImeKeys, 1);
+      }
+    } else {
+      SendKeystrokes("{BS}");
+      EmptyCodeAndRecords();
+    }
+  }
+  // Its characters in the composition code, and its entry in the stroke
+  // records.
+  if (!CompositionCode.empty()) {
+    char t = TokenLengths.empty() ? '\0' : TokenLengths.back();
+    if (t == '2' || t == '3') {
+      DropLast(CompositionCode, static_cast<size_t>(t - '0'));
+      DropLast(TokenLengths, 1);
+      DropLast(StartCells, 2);
+      DropLast(EndCells, 2);
+      DropLast(StrokeKinds, 1);
+    } else {
+      EmptyCodeAndRecords();
+    }
+  }
+}
+
+void ZelFrm::EmptyCodeAndRecords() {
+  CompositionCode.clear();
+  TypedImeKeys.clear();
+  ImeKeyLengths.clear();
+  TokenLengths.clear();
+  StartCells.clear();
+  EndCells.clear();
+  StrokeKinds.clear();
+}
+
+void ZelFrm::Label8MouseUp(int button, double x, double y) {
+  if (button == 1 && PressedKey == "l8") {
+    Guarded("the Backspace key", [&] {
+      if (InsideKey(x, y, 605)) {
+        EraseLastToken();
+      } else {
+        // Clear: the whole edit pad.
+        size_t n = 0;
+        for (unsigned char c : window_.EditText()) n += (c & 0xC0) != 0x80;
+        for (size_t i = 0; i < n; ++i) SendKeystrokes("{BS}");
+        ResetComposition();
+      }
+    });
+  }
+  SetBack(Mutable("Label14", -1), 0xFF0000);
+  if (TypedImeKeys.empty()) {
+    for (size_t i = 0; i < ImeKeySuffix.size(); ++i) SendKeystrokes("{BS}");
+    ImeKeySuffix.clear();
+  }
+  window_.Repaint();
+}
+
+void ZelFrm::Label12MouseDown() {
+  PressedKey = "l12";
+  SetBack(Mutable("Label15", -1), 0xFFFF80);
+  window_.Repaint();
+}
+
+void ZelFrm::Label12MouseUp(int button, double x, double y) {
+  if (button == 1 && PressedKey == "l12") {
+    if (InsideKey(x, y, 605)) {
+      FullReset();
+      SendKeystrokes("{ESC}");
+      ResetKeyColours();
+    } else {
+      SendKeystrokes("{ENTER}");
+    }
+  } else if (button != 1) {
+    PickFirstCandidate();
+    FullReset();
+  }
+  SetBack(Mutable("Label15", -1), 0xFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label16MouseDown() {
+  PressedKey = "l16";
+  SetBack(Mutable("Label16", 3), 0xFFFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label16MouseUp(double x, double y) {
+  if (PressedKey != "l16") return;
+  if (!InsideKey(x, y, 210)) Guarded("the word file", [&] { OpenWordFile(); });
+  SetBack(Mutable("Label16", 3), 0xE0E0E0);
+  window_.Repaint();
+}
+
+void ZelFrm::Label19MouseDown() {
+  PressedKey = "l19";
+  SetBack(Mutable("Label18", -1), 0xC0C000);
+  window_.Repaint();
+}
+
+void ZelFrm::Label19MouseUp(double x, double y) {
+  if (PressedKey == "l19" && !InsideKey(x, y, 210)) SendKeystrokesAndWait("^{~}");
+  SetBack(Mutable("Label18", -1), 0xFFFFFF);
+  window_.Repaint();
+}
+
+void ZelFrm::SendKeystrokesAndWait(const std::string& keys) {
+  Guarded("typing " + keys, [&] {
+    if (services_.keysAndWait) services_.keysAndWait(keys);
+  });
 }
 
 // --- the candidate pad ----------------------------------------------------------

@@ -116,6 +116,10 @@ struct ZelFrmServices {
   // Reads the layout file's text; nothing when it is missing or unreadable.
   std::function<std::optional<std::string>()> readLayoutFile;
   PhraseHintLookup hints;  // empty: no table, every code matches nothing
+  // Keystroke injection that waits until the keys are handled.
+  KeystrokeInjector keysAndWait;
+  // The path of the pad's word file.
+  std::function<std::string()> wordFile;
   // Shows the pinyin pad with the text for its edit pad.
   std::function<void(const std::string& text)> showPinyinPad;
 };
@@ -172,6 +176,21 @@ class ZelFrm {
   // is pending, else "1".
   void PickFirstCandidate();
 
+  // --- the function keys: special key (copy mode), Backspace (clear),
+  // Esc (Enter), help (word file), the key of Label19 ---
+  void Label7MouseDown(int button);
+  void Label7MouseUp(int button, double x, double y);
+  void Label8MouseDown(int button);
+  void Label8MouseUp(int button, double x, double y);
+  void Label12MouseDown();
+  void Label12MouseUp(int button, double x, double y);
+  void Label16MouseDown();
+  void Label16MouseUp(double x, double y);
+  void Label19MouseDown();
+  void Label19MouseUp(double x, double y);
+  void StartHelpViewer();
+  void OpenWordFile();
+
   // --- hints ---
   void ShowLeftHints();
   void ClearLeftHints();
@@ -225,6 +244,11 @@ class ZelFrm {
   // corner.
   bool GridRelease(double x, double y);
   void SendToken(const std::string& token);
+  void SendKeystrokesAndWait(const std::string& keys);
+  // Takes back the last token: its letters in the input method, its
+  // characters in the code and its entry in the stroke records.
+  void EraseLastToken();
+  void EmptyCodeAndRecords();
   std::string InputMethodOfLayout(int32_t layout);
 
   ZelFrmWindow& window_;

@@ -53,6 +53,11 @@ struct Pad {
                                     settings,
                                     [this] { return layout; },
                                     {},
+                                    [this](const std::string& k) {
+                                      typed.push_back("wait:" + k);
+                                      return true;
+                                    },
+                                    [] { return std::string("/home/u/.config/korvane/wordinput.txt"); },
                                     [this](const std::string& t) { pinyinShownWith.push_back(t); }}) {}
   void Load() { form.FormLoad(); }
   // A left stroke on the grid from one key to another, by column-first names.
@@ -581,6 +586,113 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
   // pad's overlay and 12 cell labels, 57 radical items, the function keys'
   // 15 controls and the small keys' 10.
   EXPECT_EQ(pad.form.Controls().size(), 1u + 1 + 18 + 1 + 12 + 57 + 15 + 10);
+}
+
+
+TEST(ZelFrmKeys, BackspaceTakesBackTheLastToken) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> tokens;
+    std::vector<std::string> typed;  // what the release types
+    const char* code;
+    const char* typedImeKeys;
+  };
+  const Case cases[] = {
+      {"a tap", {"1a"}, {"{BS}"}, "", ""},
+      {"a stroke after a tap", {"1a", "a5"}, {"{BS}", "{BS}"}, "1a", "k"},
+      {"a lone stroke and its suffix", {"f4"}, {"{BS}", "{BS}", "{BS}"}, "", ""},
+      {"two strokes and their suffix stay", {"f4", "a5"}, {"{BS}", "{BS}"}, "f4", "kh"},
+      {"nothing pending", {}, {"{BS}", "{ESC}"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    for (const std::string& t : c.tokens) {
+      pad.form.SendComposition(t);
+      pad.form.StartCells += "1a";  // one record entry per token
+      pad.form.EndCells += "1a";
+      pad.form.StrokeKinds += "s";
+    }
+    pad.typed.clear();
+    pad.form.MouseDown("Label8", 1, 1, 100, 100);
+    pad.form.MouseUp("Label8", 1, 1, 100, 100);
+    EXPECT_EQ(pad.typed, c.typed);
+    EXPECT_EQ(pad.form.CompositionCode, c.code);
+    EXPECT_EQ(pad.form.TypedImeKeys, c.typedImeKeys);
+    // The stroke records keep one entry per token left.
+    EXPECT_EQ(pad.form.StrokeKinds.size(), pad.form.TokenLengths.size());
+    EXPECT_EQ(pad.form.StartCells.size(), 2 * pad.form.TokenLengths.size());
+  }
+}
+
+TEST(ZelFrmKeys, FunctionKeysInsideAndOutside) {
+  struct Case {
+    const char* name;
+    const char* key;
+    int index;
+    double x, y;  // the release, in the key
+    std::vector<std::string> typed;
+  };
+  const Case cases[] = {
+      {"Backspace dragged out clears the edit pad", "Label8", 1, 700, 100, {"{BS}", "{BS}", "{BS}"}},
+      {"Esc", "Label12", 1, 100, 100, {"{ESC}"}},
+      {"Esc dragged out is Enter", "Label12", 1, 100, 500, {"{ENTER}"}},
+      {"the key of Label19 dragged out", "Label19", -1, 300, 100, {"wait:^{~}"}},
+      {"a click on the key of Label19 switches layouts", "Label19", -1, 100, 100, {"wait:^+"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    pad.window.text = "中文k";
+    pad.form.MouseDown(c.key, c.index, 1, 50, 50);
+    pad.form.MouseUp(c.key, c.index, 1, c.x, c.y);
+    EXPECT_EQ(pad.typed, c.typed);
+  }
+}
+
+TEST(ZelFrmKeys, TheSpecialKeyTypesItsTokenOrSwitchesTheCopyMode) {
+  Pad pad;
+  pad.Load();
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  EXPECT_EQ(pad.form.Find("Label9", 0)->back, 0xFFFF80u);
+  pad.form.MouseUp("Label7", 1, 1, 100, 100);
+  EXPECT_EQ(pad.typed, (std::vector<std::string>{"{ESC}", "mm,"}));
+  EXPECT_EQ(pad.window.caption, "井");
+  EXPECT_EQ(pad.form.StartCells + pad.form.EndCells + pad.form.StrokeKinds, "vlvll");
+  EXPECT_EQ(pad.form.Find("Label9", 0)->back, 0xFF00u);
+  // Dragged out: the copy mode goes off, then on again with a copy at once.
+  pad.window.text = "字";
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  pad.form.MouseUp("Label7", 1, 1, 100, 600);
+  EXPECT_FALSE(pad.form.CopyToClipboard);
+  EXPECT_EQ(pad.form.Find("Label6", 72)->caption, "编辑");
+  pad.form.Text1Change();
+  EXPECT_TRUE(pad.clipboard.calls.empty());
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  pad.form.MouseUp("Label7", 1, 1, 700, 100);
+  EXPECT_TRUE(pad.form.CopyToClipboard);
+  EXPECT_EQ(pad.form.Find("Label6", 72)->caption, "拷贝");
+  EXPECT_EQ(pad.clipboard.calls, std::vector<std::string>{"set:字"});
+  EXPECT_EQ(pad.form.StartCells, "");  // the toggles leave no stroke behind
+}
+
+TEST(ZelFrmKeys, HelpAndTheWordFile) {
+  Pad pad;
+  pad.Load();
+  pad.launcher.installed.insert("yelp");
+  pad.form.MouseDown("Label16", 2, 1, 50, 50);
+  pad.form.MouseUp("Label16", 2, 1, 50, 50);  // a click: the help viewer
+  ASSERT_EQ(pad.launcher.calls.size(), 1u);
+  EXPECT_EQ(pad.launcher.calls[0].program, "yelp");
+  pad.settings.values[{"Settings", "Editor"}] = "mousepad";
+  pad.form.MouseDown("Label16", 2, 1, 50, 50);
+  pad.form.MouseUp("Label16", 2, 1, 400, 50);  // dragged out: the word file
+  ASSERT_EQ(pad.launcher.calls.size(), 2u);
+  EXPECT_EQ(pad.launcher.calls[1].program, "mousepad");
+  EXPECT_EQ(pad.launcher.calls[1].args, std::vector<std::string>{"/home/u/.config/korvane/wordinput.txt"});
+  EXPECT_EQ(pad.form.Find("Label16", 3)->back, 0xE0E0E0u);
 }
 
 }  // namespace
