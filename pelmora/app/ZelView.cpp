@@ -247,6 +247,11 @@ bool ZelView::eventFilter(QObject* watched, QEvent* event) {
     Guarded("the edit pad's focus", [&] { form_.Text1GotFocus(); });
   if (watched == text1_ && event->type() == QEvent::FocusOut && loaded_)
     Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
+  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
+    auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::LeftButton && text1_->viewport()->rect().contains(release->position().toPoint()))
+      Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+  }
   if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)
     Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
   return QWidget::eventFilter(watched, event);
