@@ -1,6 +1,10 @@
 #include "pelmora/app/ZelView.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -137,6 +141,25 @@ void ZelView::SetEditText(const std::string& text) { text1_->setPlainText(Q(text
 void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 
 void ZelView::ReplaceSelection(const std::string& text) { text1_->insertPlainText(Q(text)); }
+
+bool ZelView::EnsureEditPadFocus() {
+  auto focused = [&] { return isVisible() && isActiveWindow() && text1_->hasFocus(); };
+  if (focused()) return true;
+  if (isVisible()) {
+    activateWindow();
+    raise();
+    text1_->setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!focused() && clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (focused()) return true;
+  if (!focusReported_) {
+    focusReported_ = true;
+    std::fprintf(stderr, "pelmora: the shape-code pad's edit pad does not have the focus; its keys are not sent\n");
+  }
+  return false;
+}
 
 void ZelView::ShowMessage(const std::string& text) {
   QMessageBox::information(this, Q(kZelFrmTitle), Q(text), QMessageBox::Ok);
