@@ -14,7 +14,7 @@ struct ColumnString {
 constexpr ColumnString kColumnStrings[] = {
     {"i", "ixzcbxvzvcv     "}, {"a", "fasgdavsvgv     "}, {"j", "hyjupyvjvuv     "},
     {"e", "trweqrvwvev     "}, {"o", "lkmnokvmvnv     "}, {"v2", "fvavsvgvdvvv "},
-    {"v1", "hvyvjvuvpvvv "},    {"v3", "hvyvjvuvpvvv "},
+    {"v1", "hvyvjvuvpvvv "},   {"v3", "hvyvjvuvpvvv "},
 };
 
 struct Position {
@@ -105,7 +105,9 @@ std::string strchget(std::string_view strx, std::string_view stry) {
 std::string strnumchget(std::string_view strn1, std::string_view strn2) {
   static constexpr std::string_view kCodes[3][3] = {
       {"4", "5", "6"}, {"7", "8", "9"}, {"f7", "f8", "f9"}};
-  auto row = [](std::string_view s) { return s.size() == 1 && s[0] >= '1' && s[0] <= '3' ? s[0] - '1' : -1; };
+  auto row = [](std::string_view s) {
+    return s.size() == 1 && s[0] >= '1' && s[0] <= '3' ? s[0] - '1' : -1;
+  };
   int from = row(strn1), to = row(strn2);
   if (from < 0 || to < 0) return {};
   return std::string(kCodes[from][to]);

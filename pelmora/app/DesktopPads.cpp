@@ -9,8 +9,9 @@
 namespace korvane::pelmora {
 
 std::optional<std::string> ReadLayoutFile() {
-  std::string path = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
-                     "/korvane/" + kLayoutFileName;
+  std::string path =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+      "/korvane/" + kLayoutFileName;
   std::ifstream file(path);
   if (!file) return std::nullopt;
   std::string line;
@@ -27,26 +28,27 @@ ZelView& DesktopPads::ShapeCodePad() {
     // Keys go out only while the pad's edit pad has the focus, so that they
     // never land in another program.
     auto ready = [this] { return zel_ && zel_->EnsureEditPadFocus(); };
-    ZelFrmServices services{[this, ready](const std::string& keys) {
-                              return ready() && desktop_.keystrokes.Send(keys, false);
-                            },
-                            desktop_.clipboard,
-                            desktop_.inputMethods,
-                            desktop_.launcher,
-                            desktop_.settings,
-                            ReadLayoutFile,
-                            {},
-                            [this, ready](const std::string& keys) {
-                              return ready() && desktop_.keystrokes.Send(keys, true);
-                            },
-                            [] {
-                              return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-                                         .toStdString() +
-                                     "/korvane/wordinput.txt";
-                            },
-                            [this](const std::string& text) {
-                              if (pinyin_) pinyin_->ShowWithText(text);
-                            }};
+    ZelFrmServices services{
+        [this, ready](const std::string& keys) {
+          return ready() && desktop_.keystrokes.Send(keys, false);
+        },
+        desktop_.clipboard,
+        desktop_.inputMethods,
+        desktop_.launcher,
+        desktop_.settings,
+        ReadLayoutFile,
+        {},
+        [this, ready](const std::string& keys) {
+          return ready() && desktop_.keystrokes.Send(keys, true);
+        },
+        [] {
+          return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                     .toStdString() +
+                 "/korvane/wordinput.txt";
+        },
+        [this](const std::string& text) {
+          if (pinyin_) pinyin_->ShowWithText(text);
+        }};
     zel_ = new ZelView(std::move(services), forms_);
   }
   return *zel_;

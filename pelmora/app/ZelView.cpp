@@ -1,7 +1,5 @@
 #include "pelmora/app/ZelView.h"
 
-#include <cstdio>
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <cstdio>
 
 #include "shapecode/StrokeTokens.h"
 
@@ -27,7 +26,8 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 QColor Colour(uint32_t bgr) {
   if (bgr == 0x80000005) return Qt::white;
   if (bgr == 0x80000007 || bgr == 0x80000008) return Qt::black;
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF), static_cast<int>((bgr >> 16) & 0xFF));
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
 }
 
 // The radical at the private-use point U+E82B is drawn from its standard
@@ -40,8 +40,8 @@ QString Displayed(const std::string& caption) {
 
 QFont PadFont(double points, bool bold) {
   QFont f(QStringLiteral("宋体"));
-  f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"), QStringLiteral("WenQuanYi Micro Hei"),
-                 QStringLiteral("Noto Sans CJK SC")});
+  f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                 QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
   f.setPointSizeF(points);
   f.setBold(bold);
   return f;
@@ -151,12 +151,15 @@ bool ZelView::EnsureEditPadFocus() {
     text1_->setFocus();
     QElapsedTimer clock;
     clock.start();
-    while (!focused() && clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!focused() && clock.elapsed() < 300)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   if (focused()) return true;
   if (!focusReported_) {
     focusReported_ = true;
-    std::fprintf(stderr, "pelmora: the shape-code pad's edit pad does not have the focus; its keys are not sent\n");
+    std::fprintf(
+        stderr,
+        "pelmora: the shape-code pad's edit pad does not have the focus; its keys are not sent\n");
   }
   return false;
 }
@@ -173,11 +176,13 @@ void ZelView::PaintGridPicture(QPainter& p, const QRect& area, double pxPerTwip)
     QRectF c(area.left() + key->column * cell, area.top() + key->row * cell, cell, cell);
     p.setPen(Qt::black);
     p.setFont(PadFont(12, true));
-    p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65), Qt::AlignLeft | Qt::AlignTop,
+    p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
+               Qt::AlignLeft | Qt::AlignTop,
                Q(shapecode::KeyRadical(shapecode::RowFirstName(*key))));
     p.setFont(PadFont(6.5, false));
     const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
-    const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1}, {c.left() + 1, c.top() + cell * 0.6},
+    const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
+                               {c.left() + 1, c.top() + cell * 0.6},
                                {c.left() + cell * 0.55, c.top() + cell * 0.6}};
     for (int i = 0; i < 3; ++i) {
       if (!*k.secondary[i]) continue;
@@ -222,9 +227,12 @@ std::pair<double, double> ZelView::InPressed(const QPointF& global) const {
 
 namespace {
 int ButtonsOf(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+         (b & Qt::MiddleButton ? 4 : 0);
 }
-int ButtonOf(Qt::MouseButton b) { return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0; }
+int ButtonOf(Qt::MouseButton b) {
+  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+}
 }  // namespace
 
 void ZelView::mousePressEvent(QMouseEvent* event) {
@@ -238,13 +246,16 @@ void ZelView::mousePressEvent(QMouseEvent* event) {
   pressedIndex_ = label->index;
   pressedRect_ = label->rect;
   auto [lx, ly] = InPressed(event->globalPosition());
-  Guarded("press on " + pressedName_, [&] { form_.MouseDown(pressedName_, pressedIndex_, ButtonOf(event->button()), lx, ly); });
+  Guarded("press on " + pressedName_,
+          [&] { form_.MouseDown(pressedName_, pressedIndex_, ButtonOf(event->button()), lx, ly); });
 }
 
 void ZelView::mouseMoveEvent(QMouseEvent* event) {
   if (pressedName_.empty()) return;
   auto [lx, ly] = InPressed(event->globalPosition());
-  Guarded("move over " + pressedName_, [&] { form_.MouseMove(pressedName_, pressedIndex_, ButtonsOf(event->buttons()), lx, ly); });
+  Guarded("move over " + pressedName_, [&] {
+    form_.MouseMove(pressedName_, pressedIndex_, ButtonsOf(event->buttons()), lx, ly);
+  });
 }
 
 void ZelView::mouseReleaseEvent(QMouseEvent* event) {
@@ -253,10 +264,13 @@ void ZelView::mouseReleaseEvent(QMouseEvent* event) {
   std::string name = pressedName_;
   int index = pressedIndex_;
   if (event->buttons() == Qt::NoButton) pressedName_.clear();
-  Guarded("release on " + name, [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
+  Guarded("release on " + name,
+          [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
 }
 
-void ZelView::resizeEvent(QResizeEvent*) { Guarded("placing the edit pad", [&] { form_.FormResize(); }); }
+void ZelView::resizeEvent(QResizeEvent*) {
+  Guarded("placing the edit pad", [&] { form_.FormResize(); });
+}
 
 void ZelView::closeEvent(QCloseEvent* event) {
   // A closed pad loads again at its next showing.
@@ -272,7 +286,8 @@ bool ZelView::eventFilter(QObject* watched, QEvent* event) {
     Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
   if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
     auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() == Qt::LeftButton && text1_->viewport()->rect().contains(release->position().toPoint()))
+    if (release->button() == Qt::LeftButton &&
+        text1_->viewport()->rect().contains(release->position().toPoint()))
       Guarded("click on the edit pad", [&] { form_.Text1Click(); });
   }
   if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)

@@ -14,7 +14,8 @@ namespace korvane::pelmora {
 
 namespace sc = korvane::shapecode;
 
-const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6", " 1 2  3", " ；：  ？", "0“” 转换", " 7 8  9"};
+const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 2  3",
+                                                " ；：  ？", "0“” 转换", " 7 8  9"};
 
 namespace {
 
@@ -105,7 +106,7 @@ struct FaceColumn {
   uint32_t resting[3];
 };
 constexpr FaceColumn kFaceColumns[6] = {
-    {"Label6", 765, {kGrey, kWhite, kGrey}}, {"Label4", 1170, {kWhite, kGrey, kWhite}},
+    {"Label6", 765, {kGrey, kWhite, kGrey}},  {"Label4", 1170, {kWhite, kGrey, kWhite}},
     {"Label1", 1575, {kGrey, kWhite, kGrey}}, {"Label3", 1980, {kWhite, kGrey, kWhite}},
     {"Label2", 2385, {kGrey, kWhite, kGrey}}, {"Label5", 2790, {kWhite, kGrey, kWhite}},
 };
@@ -123,8 +124,8 @@ constexpr PadCell kPadCells[6] = {
     {3795, 0, 0x8000, kWhite}, {3795, 405, kGrey, 0x0},     {3795, 810, 0x8000, kWhite},
 };
 
-Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore, bool opaque,
-              const char* caption = "", double points = kFormPoints) {
+Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore,
+              bool opaque, const char* caption = "", double points = kFormPoints) {
   Control c;
   c.name = name;
   c.index = index;
@@ -148,13 +149,15 @@ std::vector<Control> DesignControls() {
     for (int row = 0; row < 3; ++row) {
       const FaceColumn& f = kFaceColumns[column];
       uint32_t fore = (column == 1 && row == 1) ? 0x80C0FF : 0x808080;
-      all.push_back(Label(f.name, row, {f.left, 405.0 * row, 405, 405}, f.resting[row], fore, true, "", 11.25));
+      all.push_back(Label(f.name, row, {f.left, 405.0 * row, 405, 405}, f.resting[row], fore, true,
+                          "", 11.25));
     }
   all.push_back(Label("Label13", 0, {3195, 0, 1200, 1215}, 0, 0x80000007, false, "", 10.5));
   for (int n = 0; n < 6; ++n) {
     const PadCell& p = kPadCells[n];
     all.push_back(Label("Label10", n, {p.left, p.top, 600, 405}, p.back, p.fore, true, "", 10.5));
-    all.push_back(Label("Label10", n + 6, {n == 2 ? 3210 : p.left, p.top, 600, 405}, p.back, p.fore, true, "", 10.5));
+    all.push_back(Label("Label10", n + 6, {n == 2 ? 3210 : p.left, p.top, 600, 405}, p.back, p.fore,
+                        true, "", 10.5));
   }
   for (const HintItem& h : kHintItems) {
     Control c = Label(h.name, h.index, h.rect, h.back, h.fore, false, "", h.points);
@@ -203,15 +206,33 @@ std::vector<Stacked> StackingOrder() {
     return v;
   };
   return {
-      {"Image1", {0}},        {"Label11", {-1}},           {"Labelpy", {-1}},
-      {"Label19", {-1}},      {"Label12", {1}},            {"Label8", {1}},
-      {"Label7", {1}},        {"Label16", {2}},            {"Label9", range(29, 1)},
-      {"Label13", {0}},       {"Label10", range(39, 12)},  {"Label6", {91, 76, 75, 25, 74}},
-      {"Label14", {-1}},      {"Label6", range(73, 70)},   {"Label10", range(11, 0)},
-      {"Label6", range(2, 0)}, {"Label5", {2, 0}},         {"Label4", range(2, 0)},
-      {"Label3", range(2, 0)}, {"Label2", range(2, 0)},    {"Label1", range(2, 0)},
-      {"Label9", {0}},        {"Label5", {1}},             {"Label15", {-1}},
-      {"Label16", {0, 1, 3, 4, 6}}, {"label17", {-1}},     {"Label18", {-1}},
+      {"Image1", {0}},
+      {"Label11", {-1}},
+      {"Labelpy", {-1}},
+      {"Label19", {-1}},
+      {"Label12", {1}},
+      {"Label8", {1}},
+      {"Label7", {1}},
+      {"Label16", {2}},
+      {"Label9", range(29, 1)},
+      {"Label13", {0}},
+      {"Label10", range(39, 12)},
+      {"Label6", {91, 76, 75, 25, 74}},
+      {"Label14", {-1}},
+      {"Label6", range(73, 70)},
+      {"Label10", range(11, 0)},
+      {"Label6", range(2, 0)},
+      {"Label5", {2, 0}},
+      {"Label4", range(2, 0)},
+      {"Label3", range(2, 0)},
+      {"Label2", range(2, 0)},
+      {"Label1", range(2, 0)},
+      {"Label9", {0}},
+      {"Label5", {1}},
+      {"Label15", {-1}},
+      {"Label16", {0, 1, 3, 4, 6}},
+      {"label17", {-1}},
+      {"Label18", {-1}},
   };
 }
 
@@ -253,7 +274,8 @@ std::string RegionToken(const std::string& pressedKey, Region region) {
 }
 
 bool IsTap(const std::string& t) {
-  return t.size() == 2 && t[0] >= '1' && t[0] <= '3' && std::string_view("aeiojv").find(t[1]) != std::string_view::npos;
+  return t.size() == 2 && t[0] >= '1' && t[0] <= '3' &&
+         std::string_view("aeiojv").find(t[1]) != std::string_view::npos;
 }
 
 std::string Trim(std::string_view s) {
@@ -274,7 +296,9 @@ std::optional<int32_t> ParseLayoutNumber(std::string_view line) {
     uint32_t v = 0;
     for (char c : hex) {
       if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
-      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::tolower(c) - 'a' + 10));
+      v = v * 16 + static_cast<uint32_t>(std::isdigit(static_cast<unsigned char>(c))
+                                             ? c - '0'
+                                             : (std::tolower(c) - 'a' + 10));
     }
     return static_cast<int32_t>(v);
   }
@@ -289,7 +313,8 @@ std::optional<int32_t> ParseLayoutNumber(std::string_view line) {
   }
   if (i != s.size() || (whole.empty() && fraction.empty())) return std::nullopt;
   if (whole.size() > 12) return std::nullopt;
-  double value = std::stod((whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction));
+  double value =
+      std::stod((whole.empty() ? "0" : whole) + "." + (fraction.empty() ? "0" : fraction));
   value = std::nearbyint(value);  // to the nearest, a half to the even one
   if (negative) value = -value;
   if (value < -2147483648.0 || value > 2147483647.0) return std::nullopt;
@@ -317,8 +342,9 @@ ZelFrm::ZelFrm(ZelFrmWindow& window, ZelFrmServices services)
   std::vector<Control> design = DesignControls();
   for (const Stacked& s : StackingOrder())
     for (int index : s.indices) {
-      auto it = std::find_if(design.begin(), design.end(),
-                             [&](const Control& c) { return c.name == s.name && c.index == index; });
+      auto it = std::find_if(design.begin(), design.end(), [&](const Control& c) {
+        return c.name == s.name && c.index == index;
+      });
       if (it != design.end()) controls_.push_back(*it);
     }
   if (Control* c = Mutable("Label9", 22)) c->caption = "Cr　↑";
@@ -338,7 +364,8 @@ Control* ZelFrm::Mutable(std::string_view name, int index) {
 const Control* ZelFrm::LabelAt(double x, double y) const {
   for (const Control& c : controls_) {
     if (c.picture) continue;
-    if (x >= c.rect.left && x < c.rect.left + c.rect.width && y >= c.rect.top && y < c.rect.top + c.rect.height)
+    if (x >= c.rect.left && x < c.rect.left + c.rect.width && y >= c.rect.top &&
+        y < c.rect.top + c.rect.height)
       return &c;
   }
   return nullptr;
@@ -359,7 +386,8 @@ void ZelFrm::SetOpaque(Control* c, bool opaque) {
 // --- loading, resizing, the slide, colours, focus -------------------------
 
 std::string ZelFrm::InputMethodOfLayout(int32_t layout) {
-  if (std::optional<std::string> named = services_.settings.Read(kInputMethodsSection, LayoutKey(layout)))
+  if (std::optional<std::string> named =
+          services_.settings.Read(kInputMethodsSection, LayoutKey(layout)))
     return Trim(*named);
   if (layout == kDefaultImeLayout) return kDefaultShapeCodeInputMethod;
   std::fprintf(stderr, "pelmora: no input method is named for the layout %s (setting %s/%s)\n",
@@ -376,11 +404,13 @@ void ZelFrm::FormLoad() {
   });
   Guarded("the shape-code pad's place", [&] { SaveWindowOrigin(); });
   Guarded("the shape-code pad's layout file", [&] {
-    std::optional<std::string> text = services_.readLayoutFile ? services_.readLayoutFile() : std::nullopt;
+    std::optional<std::string> text =
+        services_.readLayoutFile ? services_.readLayoutFile() : std::nullopt;
     ImeLayout = LayoutFromFile(text, ImeLayout);
     ImeInputMethod = InputMethodOfLayout(ImeLayout);
   });
-  Guarded("activating the shape-code input method", [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  Guarded("activating the shape-code input method",
+          [&] { services_.inputMethods.Activate(ImeInputMethod); });
   loaded_ = true;
   window_.SetCaption(Caption);
 }
@@ -420,7 +450,8 @@ void ZelFrm::AltKeyColours() {
 }
 
 void ZelFrm::Text1GotFocus() {
-  Guarded("activating the shape-code input method", [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  Guarded("activating the shape-code input method",
+          [&] { services_.inputMethods.Activate(ImeInputMethod); });
   window_.PutCaretAtEnd();
 }
 
@@ -438,9 +469,11 @@ void ZelFrm::Text1DblClick() {
 void ZelFrm::StartHelpViewer() {
   // The help viewer: the desktop's help browser on the pad's help page.
   const std::string viewer = "yelp";
-  if (!services_.launcher.Installed(viewer) || !services_.launcher.Start(viewer, {"help:korvane-shape-code"})) {
+  if (!services_.launcher.Installed(viewer) ||
+      !services_.launcher.Start(viewer, {"help:korvane-shape-code"})) {
     std::fprintf(stderr, "pelmora: the help viewer %s could not be started\n", viewer.c_str());
-    window_.ShowMessage("The help viewer (" + viewer + ") is not installed or could not be started.");
+    window_.ShowMessage("The help viewer (" + viewer +
+                        ") is not installed or could not be started.");
   }
 }
 
@@ -454,7 +487,8 @@ void ZelFrm::OpenWordFile() {
   if (opening.route == FileOpening::Route::Editor || opening.route == FileOpening::Route::Opener)
     services_.launcher.Start(opening.program, opening.args);
   else
-    std::fprintf(stderr, "pelmora: the word file %s is not opened: %s\n", path.c_str(), opening.reason.c_str());
+    std::fprintf(stderr, "pelmora: the word file %s is not opened: %s\n", path.c_str(),
+                 opening.reason.c_str());
 }
 
 void ZelFrm::Text1Change() {
@@ -463,8 +497,9 @@ void ZelFrm::Text1Change() {
   ShowPadLabels();
   SetPadLabels(kPadLegends);
   const std::pair<int, const char*> slots[] = {
-      {0, "，"},  {6, "；"},  {18, "；"}, {24, "0"}, {36, "、"}, {39, "："}, {40, "“”"}, {42, "。"},
-      {43, "？"}, {45, "？"}, {12, ""},   {37, ""},  {38, ""},   {41, ""},   {44, ""},    {46, ""}, {47, ""},
+      {0, "，"},  {6, "；"},  {18, "；"}, {24, "0"},  {36, "、"}, {39, "："},
+      {40, "“”"}, {42, "。"}, {43, "？"}, {45, "？"}, {12, ""},   {37, ""},
+      {38, ""},   {41, ""},   {44, ""},   {46, ""},   {47, ""},
   };
   for (auto [slot, keys] : slots) PickSlot[static_cast<size_t>(slot)] = keys;
   if (CopyToClipboard) {
@@ -516,7 +551,9 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
 namespace {
 // The keys' own rectangle: left and top edges in, right edge out, bottom
 // edge in.
-bool InsideKey(double x, double y, double width) { return x >= 0 && x < width && y >= 0 && y <= 405; }
+bool InsideKey(double x, double y, double width) {
+  return x >= 0 && x < width && y >= 0 && y <= 405;
+}
 
 void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
 }  // namespace
@@ -552,7 +589,8 @@ void ZelFrm::Label7MouseUp(int button, double x, double y) {
       Guarded("the copy mode", [&] {
         // The press recorded a start that no stroke ends: it goes again,
         // so that the stroke records stay in step.
-        if (StartCells.size() >= 2 && StartCells.compare(StartCells.size() - 2, 2, sc::kSpecialToken) == 0)
+        if (StartCells.size() >= 2 &&
+            StartCells.compare(StartCells.size() - 2, 2, sc::kSpecialToken) == 0)
           DropLast(StartCells, 2);
         if (CopyToClipboard) {
           SetCaptionOf(Mutable("Label6", 72), "编辑");
@@ -747,7 +785,8 @@ void ZelFrm::Label13MouseUp(int button, double x, double y) {
         else if (x < 0 || y > 1215)
           end = kLeftOrBelow;
       }
-      int start = PadStartCell.size() == 2 && PadStartCell[0] == '+' && PadStartCell[1] >= '1' && PadStartCell[1] <= '6'
+      int start = PadStartCell.size() == 2 && PadStartCell[0] == '+' && PadStartCell[1] >= '1' &&
+                          PadStartCell[1] <= '6'
                       ? PadStartCell[1] - '0'
                       : 0;
       if (!start || !end) return;
@@ -758,8 +797,15 @@ void ZelFrm::Label13MouseUp(int button, double x, double y) {
         const char* digit;
       };
       static constexpr Digit kDigits[] = {
-          {2, 2, "4"}, {3, 3, "1"}, {6, 6, "7"}, {2, kRightOrAbove, "5"}, {3, kRightOrAbove, "2"},
-          {6, kRightOrAbove, "8"}, {2, kLeftOrBelow, "6"}, {3, kLeftOrBelow, "3"}, {6, kLeftOrBelow, "9"},
+          {2, 2, "4"},
+          {3, 3, "1"},
+          {6, 6, "7"},
+          {2, kRightOrAbove, "5"},
+          {3, kRightOrAbove, "2"},
+          {6, kRightOrAbove, "8"},
+          {2, kLeftOrBelow, "6"},
+          {3, kLeftOrBelow, "3"},
+          {6, kLeftOrBelow, "9"},
       };
       if (CompositionCode.empty())
         for (const Digit& d : kDigits)
@@ -779,7 +825,8 @@ void ZelFrm::Label13MouseUp(int button, double x, double y) {
     SendPickKeys(two);
   } else {
     auto set = [&](int n) { return !HintStrings[static_cast<size_t>(n - 1)].empty(); };
-    bool none = std::all_of(HintStrings.begin(), HintStrings.end(), [](const std::string& h) { return h.empty(); });
+    bool none = std::all_of(HintStrings.begin(), HintStrings.end(),
+                            [](const std::string& h) { return h.empty(); });
     if (set(4))
       Label13MouseUp(1, 610, 10);
     else if (set(5))
@@ -868,7 +915,8 @@ bool ZelFrm::GridRelease(double x, double y) {
       if (!(y1 < y && y < y1 + 405)) continue;
       double x1 = 405.0 * column;
       bool inKey = x1 < x && x < x1 + 405;
-      bool inBand = (letter == 'a' && nearLeft < x && x < 0) || (letter == 'i' && 2430 < x && x < nearRight) ||
+      bool inBand = (letter == 'a' && nearLeft < x && x < 0) ||
+                    (letter == 'i' && 2430 < x && x < nearRight) ||
                     (letter == 'j' && -765 < x && x < 0) || (letter == 'e' && 2430 < x && x < 3240);
       if (!inKey && !inBand) continue;
       sc::Key end{column, row};
@@ -1110,7 +1158,6 @@ void ZelFrm::FullReset() {
   ReplayTokens.clear();
 }
 
-
 // --- re-segmentation ----------------------------------------------------------------
 
 namespace {
@@ -1169,8 +1216,10 @@ const std::vector<ReplayRule>& ReplayRules() {
         "[c,l,s,z][c,l,z][c,l,z][c,l,s,z]ss"},
        "R(1) R(2) R(3) R(4) X(S5,E6)"},
       {{"[c,l,s,z][c,l,z][c,l,s,z]ss[c,l,z]"}, "R(1) R(2) R(3) X(S4,E5) R(6)"},
-      {{"[c,l,s,z]ss[c,l,z][c,l,z][c,l,s,z]", "[c,l,s,z]ss[c,l,z][c,l,s,z][c,l,z]"}, "R(1) X(S2,E3) R(4) R(5) R(6)"},
-      {{"[c,l,s,z][c,l,z]ss[c,l,z][c,l,s,z]", "[c,l,z][c,l,s,z]ss[c,l,z][c,l,s,z]"}, "R(1) R(2) X(S3,E4) R(5) R(6)"},
+      {{"[c,l,s,z]ss[c,l,z][c,l,z][c,l,s,z]", "[c,l,s,z]ss[c,l,z][c,l,s,z][c,l,z]"},
+       "R(1) X(S2,E3) R(4) R(5) R(6)"},
+      {{"[c,l,s,z][c,l,z]ss[c,l,z][c,l,s,z]", "[c,l,z][c,l,s,z]ss[c,l,z][c,l,s,z]"},
+       "R(1) R(2) X(S3,E4) R(5) R(6)"},
   };
   return rules;
 }
@@ -1245,7 +1294,9 @@ void ZelFrm::Text1Click() {
       const char* replay = ReplayFor(StrokeKinds);
       // A record out of step (it cannot be, but a replay from it would type
       // strokes that were never made) is not replayed.
-      if (!replay || StrokeKinds.size() * 2 != EndCells.size() || StartCells.size() != EndCells.size()) return;
+      if (!replay || StrokeKinds.size() * 2 != EndCells.size() ||
+          StartCells.size() != EndCells.size())
+        return;
       auto code = [&](char which, char digit) {
         const std::string& cells = which == 'S' ? StartCells : EndCells;
         size_t at = 2 * static_cast<size_t>(digit - '1');

@@ -104,8 +104,9 @@ using KeystrokeInjector = std::function<bool(const std::string& notation)>;
 // The phrase-hint table: writes the pad's HintStrings and PickSlots for a
 // code. The pad's own lookup calls it after emptying the hints and
 // resetting the pick slots; it returns whether an entry matched.
-using PhraseHintLookup = std::function<bool(const std::string& code, std::array<std::string, 6>& hints,
-                                            std::array<std::string, 48>& pickSlots)>;
+using PhraseHintLookup =
+    std::function<bool(const std::string& code, std::array<std::string, 6>& hints,
+                       std::array<std::string, 48>& pickSlots)>;
 
 struct ZelFrmServices {
   KeystrokeInjector keys;
@@ -230,8 +231,8 @@ class ZelFrm {
   bool HintNotFound = false;
   bool Dragging = false;
   double AnchorX = 0, AnchorY = 0, OriginLeft = 0, OriginTop = 0;
-  int32_t ImeLayout = 0;          // the layout number read at load
-  std::string ImeInputMethod;     // the input method the edit pad activates
+  int32_t ImeLayout = 0;       // the layout number read at load
+  std::string ImeInputMethod;  // the input method the edit pad activates
   std::array<std::string, 6> HintStrings, ShownHints, ShownPadLabels;
   std::array<std::string, 48> PickSlot;
   std::string Caption;

@@ -43,22 +43,23 @@ class FakeZelWindow : public ZelFrmWindow {
 struct Pad {
   explicit Pad(std::optional<std::string> layoutFile = std::nullopt)
       : layout(std::move(layoutFile)),
-        form(window, ZelFrmServices{[this](const std::string& k) {
-                                      typed.push_back(k);
-                                      return true;
-                                    },
-                                    clipboard,
-                                    inputMethods,
-                                    launcher,
-                                    settings,
-                                    [this] { return layout; },
-                                    {},
-                                    [this](const std::string& k) {
-                                      typed.push_back("wait:" + k);
-                                      return true;
-                                    },
-                                    [] { return std::string("/home/u/.config/korvane/wordinput.txt"); },
-                                    [this](const std::string& t) { pinyinShownWith.push_back(t); }}) {}
+        form(window,
+             ZelFrmServices{[this](const std::string& k) {
+                              typed.push_back(k);
+                              return true;
+                            },
+                            clipboard,
+                            inputMethods,
+                            launcher,
+                            settings,
+                            [this] { return layout; },
+                            {},
+                            [this](const std::string& k) {
+                              typed.push_back("wait:" + k);
+                              return true;
+                            },
+                            [] { return std::string("/home/u/.config/korvane/wordinput.txt"); },
+                            [this](const std::string& t) { pinyinShownWith.push_back(t); }}) {}
   void Load() { form.FormLoad(); }
   // A left stroke on the grid from one key to another, by column-first names.
   static std::pair<double, double> Middle(const std::string& key) {
@@ -170,7 +171,14 @@ struct SendCase {
 
 TEST(ZelFrmComposition, SuffixRulesAndWhatIsTyped) {
   const SendCase cases[] = {
-      {"taps then a stroke", {"1a", "3i", "hv6"}, {"k", "f", "uf"}, "", "kfuf", "112", "223", "1a3ihv6"},
+      {"taps then a stroke",
+       {"1a", "3i", "hv6"},
+       {"k", "f", "uf"},
+       "",
+       "kfuf",
+       "112",
+       "223",
+       "1a3ihv6"},
       {"stroke then taps",
        {"f4", "1o", "2o"},
        {"{ESC}", "kh,", "{ESC}", "khd,", "{ESC}", "khdo"},
@@ -180,7 +188,14 @@ TEST(ZelFrmComposition, SuffixRulesAndWhatIsTyped) {
        "222",
        "f41o2o"},
       {"tap then stroke", {"2i", "7o"}, {"i", "{ESC}", "imda"}, "a", "imd", "12", "22", "2i7o"},
-      {"two strokes", {"a5", "7o"}, {"{ESC}", "kx,", "{ESC}", "kxmd"}, ",a", "kxmd", "22", "22", "a57o"},
+      {"two strokes",
+       {"a5", "7o"},
+       {"{ESC}", "kx,", "{ESC}", "kxmd"},
+       ",a",
+       "kxmd",
+       "22",
+       "22",
+       "a57o"},
       {"tap then tap", {"2i", "3a"}, {"i", "r"}, "", "ir", "11", "22", "2i3a"},
       {"seven taps",
        {"1a", "1a", "1a", "1a", "1a", "1a", "2o"},
@@ -199,10 +214,24 @@ TEST(ZelFrmComposition, SuffixRulesAndWhatIsTyped) {
        "2222",
        "a5a5a57o"},
       {"the special token", {"vl"}, {"{ESC}", "mm,"}, ",", "mm", "2", "2", "vl"},
-      {"no token repeats the last letters", {"1a", "A5"}, {"k", "{ESC}", "kka"}, "a", "kk", "11", "22", "1aA5"},
+      {"no token repeats the last letters",
+       {"1a", "A5"},
+       {"k", "{ESC}", "kka"},
+       "a",
+       "kk",
+       "11",
+       "22",
+       "1aA5"},
       {"an empty first token", {""}, {""}, "", "", "", "", ""},
       {"an empty token after a tap", {"1a", ""}, {"k", "{ESC}", "kk,"}, ",", "kk", "11", "2", "1a"},
-      {"an empty second token", {"f4", ""}, {"{ESC}", "kh,", "{ESC}", "khkh"}, ",", "khkh", "22", "2", "f4"},
+      {"an empty second token",
+       {"f4", ""},
+       {"{ESC}", "kh,", "{ESC}", "khkh"},
+       ",",
+       "khkh",
+       "22",
+       "2",
+       "f4"},
   };
   for (const SendCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,7 +266,7 @@ TEST(ZelFrmComposition, EchoInTheCaption) {
   const Echo cases[] = {
       {"1a", "a1", "(忄忄)"}, {"vl", "vl", "井"}, {"2o", "2o", "口"}, {"1a", "", "(忄)"},
       {"1a", "3i", "(忄扌)"}, {"1a", "1a", "忄"}, {"xx", "xx", ""},   {"", "", ""},
-      {"vl", "1a", "(忄)"},  {"9z", "z9", ""},   {"", "2o", "(口)"},
+      {"vl", "1a", "(忄)"},   {"9z", "z9", ""},   {"", "2o", "(口)"},
   };
   for (const Echo& c : cases) {
     SCOPED_TRACE(std::string(c.start) + "," + c.end);
@@ -418,8 +447,9 @@ TEST(ZelFrmGrid, AnotherButtonPicksTheFirstCandidateAndEndsTheComposition) {
 
 TEST(ZelFrmPad, SlotsOfEveryStroke) {
   const int slots[8][6] = {
-      {0, 1, 2, 3, 4, 5},       {7, 6, 8, 9, 10, 11},     {13, 14, 12, 15, 16, 17}, {19, 20, 21, 18, 22, 23},
-      {25, 26, 27, 28, 24, 29}, {31, 32, 33, 34, 35, 30}, {36, 37, 38, 39, 40, 41}, {42, 43, 44, 45, 46, 47},
+      {0, 1, 2, 3, 4, 5},       {7, 6, 8, 9, 10, 11},     {13, 14, 12, 15, 16, 17},
+      {19, 20, 21, 18, 22, 23}, {25, 26, 27, 28, 24, 29}, {31, 32, 33, 34, 35, 30},
+      {36, 37, 38, 39, 40, 41}, {42, 43, 44, 45, 46, 47},
   };
   for (int end = 1; end <= 8; ++end)
     for (int start = 1; start <= 6; ++start)
@@ -427,7 +457,7 @@ TEST(ZelFrmPad, SlotsOfEveryStroke) {
   EXPECT_EQ(PickSlotIndex(0, 1), -1);
   EXPECT_EQ(PickSlotIndex(1, 0), -1);
   const std::tuple<double, double, int> points[] = {
-      {300, 200, 1}, {300, 600, 2}, {300, 1000, 3}, {900, 200, 4}, {900, 600, 5}, {900, 1000, 6},
+      {300, 200, 1}, {300, 600, 2}, {300, 1000, 3}, {900, 200, 4},  {900, 600, 5}, {900, 1000, 6},
       {600, 200, 0}, {300, 405, 0}, {0, 200, 0},    {1200, 200, 0}, {-1, -1, 0},
   };
   for (auto [x, y, cell] : points) EXPECT_EQ(PadCellAt(x, y), cell) << x << "," << y;
@@ -463,7 +493,8 @@ TEST(ZelFrmPad, StrokesTypeTheirSlotsDigitsOrCtrlSpace) {
     pad.form.MouseDown("Label13", 0, 1, c.x0, c.y0);
     pad.form.MouseUp("Label13", 0, 1, c.x1, c.y1);
     EXPECT_EQ(pad.typed.empty() ? "" : pad.typed.back(), std::string(c.typed));
-    EXPECT_EQ(pad.window.replaced.empty() ? "" : pad.window.replaced.back(), std::string(c.replaced));
+    EXPECT_EQ(pad.window.replaced.empty() ? "" : pad.window.replaced.back(),
+              std::string(c.replaced));
     EXPECT_EQ(pad.form.CompositionCode, "");
   }
   // The slot keeps its rewritten form.
@@ -548,7 +579,8 @@ TEST(ZelFrmWindowTest, KeyColoursAndTheHelpViewer) {
   EXPECT_EQ(pad.form.Find("Label4", 1)->back, 0xC0C0C0u);
   pad.form.Text1DblClick();  // all keys cyan; the help viewer is missing
   for (const char* face : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"})
-    for (int row = 0; row < 3; ++row) EXPECT_EQ(pad.form.Find(face, row)->back, 0xFFFF00u) << face << row;
+    for (int row = 0; row < 3; ++row)
+      EXPECT_EQ(pad.form.Find(face, row)->back, 0xFFFF00u) << face << row;
   EXPECT_EQ(pad.window.messages.size(), 1u);
   EXPECT_TRUE(pad.launcher.calls.empty());
   pad.form.ResetKeyColours();
@@ -568,9 +600,9 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
     int index;
   };
   const Hit hits[] = {
-      {800, 100, "Label11", -1},  {3300, 100, "Label13", 0}, {100, 900, "Labelpy", -1},
-      {100, 500, "Label19", -1},  {300, 900, "Label12", 1},  {300, 500, "Label8", 1},
-      {300, 100, "Label7", 1},    {0, 100, "Label16", 2},    {4300, 1300, "", 0},
+      {800, 100, "Label11", -1}, {3300, 100, "Label13", 0}, {100, 900, "Labelpy", -1},
+      {100, 500, "Label19", -1}, {300, 900, "Label12", 1},  {300, 500, "Label8", 1},
+      {300, 100, "Label7", 1},   {0, 100, "Label16", 2},    {4300, 1300, "", 0},
   };
   for (const Hit& h : hits) {
     const Control* c = pad.form.LabelAt(h.x, h.y);
@@ -587,7 +619,6 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
   // 15 controls and the small keys' 10.
   EXPECT_EQ(pad.form.Controls().size(), 1u + 1 + 18 + 1 + 12 + 57 + 15 + 10);
 }
-
 
 TEST(ZelFrmKeys, BackspaceTakesBackTheLastToken) {
   struct Case {
@@ -635,7 +666,12 @@ TEST(ZelFrmKeys, FunctionKeysInsideAndOutside) {
     std::vector<std::string> typed;
   };
   const Case cases[] = {
-      {"Backspace dragged out clears the edit pad", "Label8", 1, 700, 100, {"{BS}", "{BS}", "{BS}"}},
+      {"Backspace dragged out clears the edit pad",
+       "Label8",
+       1,
+       700,
+       100,
+       {"{BS}", "{BS}", "{BS}"}},
       {"Esc", "Label12", 1, 100, 100, {"{ESC}"}},
       {"Esc dragged out is Enter", "Label12", 1, 100, 500, {"{ENTER}"}},
       {"the key of Label19 dragged out", "Label19", -1, 300, 100, {"wait:^{~}"}},
@@ -691,7 +727,8 @@ TEST(ZelFrmKeys, HelpAndTheWordFile) {
   pad.form.MouseUp("Label16", 2, 1, 400, 50);  // dragged out: the word file
   ASSERT_EQ(pad.launcher.calls.size(), 2u);
   EXPECT_EQ(pad.launcher.calls[1].program, "mousepad");
-  EXPECT_EQ(pad.launcher.calls[1].args, std::vector<std::string>{"/home/u/.config/korvane/wordinput.txt"});
+  EXPECT_EQ(pad.launcher.calls[1].args,
+            std::vector<std::string>{"/home/u/.config/korvane/wordinput.txt"});
   EXPECT_EQ(pad.form.Find("Label16", 3)->back, 0xE0E0E0u);
 }
 
@@ -713,9 +750,10 @@ TEST(ZelFrmReplay, RulesReplay926KindStrings) {
   EXPECT_EQ(total, 926);
   const std::tuple<const char*, const char*, bool> patterns[] = {
       {"ss[c,l,z]", "ssc", true}, {"ss[c,l,z]", "sss", false}, {"ss[c,l,z]", "ss,", false},
-      {"ss", "s", false},         {"s", "ss", false},         {"[c,l,s,z]ss", "lss", true},
+      {"ss", "s", false},         {"s", "ss", false},          {"[c,l,s,z]ss", "lss", true},
   };
-  for (auto [pattern, kind, match] : patterns) EXPECT_EQ(KindsMatch(pattern, kind), match) << pattern << " " << kind;
+  for (auto [pattern, kind, match] : patterns)
+    EXPECT_EQ(KindsMatch(pattern, kind), match) << pattern << " " << kind;
 }
 
 TEST(ZelFrmReplay, AClickOnTheEditPadTypesTheStrokesAgainInAnotherSegmentation) {
@@ -729,9 +767,20 @@ TEST(ZelFrmReplay, AClickOnTheEditPadTypesTheStrokesAgainInAnotherSegmentation) 
   const Case cases[] = {
       {"a tap alone", {{"o1", "o1"}}, {"{ESC}"}, "", "中"},
       {"a stroke backwards", {{"o1", "a2"}}, {"{ESC}", "{ESC}", "xd,"}, "d7", "(八中)"},
-      {"two taps are one stroke", {{"o1", "o1"}, {"a2", "a2"}}, {"{ESC}", "{ESC}", "dx,"}, "k5", "(中八)"},
-      {"two taps on one key name it", {{"o1", "o1"}, {"o1", "o1"}}, {"{ESC}", "{ESC}", "dd,"}, "o1", "(中中)"},
-      {"a tap, then the special key", {{"o1", "o1"}, {"vl", "vl"}}, {"{ESC}", "{ESC}", "mm,", "{ESC}", "mmd,"}, "vl1o",
+      {"two taps are one stroke",
+       {{"o1", "o1"}, {"a2", "a2"}},
+       {"{ESC}", "{ESC}", "dx,"},
+       "k5",
+       "(中八)"},
+      {"two taps on one key name it",
+       {{"o1", "o1"}, {"o1", "o1"}},
+       {"{ESC}", "{ESC}", "dd,"},
+       "o1",
+       "(中中)"},
+      {"a tap, then the special key",
+       {{"o1", "o1"}, {"vl", "vl"}},
+       {"{ESC}", "{ESC}", "mm,", "{ESC}", "mmd,"},
+       "vl1o",
        "井中"},
   };
   for (const Case& c : cases) {

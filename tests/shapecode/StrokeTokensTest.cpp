@@ -10,8 +10,9 @@
 namespace korvane::shapecode {
 namespace {
 
-constexpr const char* kKeysInMatrixOrder[18] = {"e1", "e2", "e3", "i1", "i2", "i3", "o1", "o2", "o3",
-                                                "v1", "v2", "v3", "a1", "a2", "a3", "j1", "j2", "j3"};
+constexpr const char* kKeysInMatrixOrder[18] = {"e1", "e2", "e3", "i1", "i2", "i3",
+                                                "o1", "o2", "o3", "v1", "v2", "v3",
+                                                "a1", "a2", "a3", "j1", "j2", "j3"};
 
 struct MatrixRow {
   const char* start;
@@ -19,6 +20,7 @@ struct MatrixRow {
 };
 
 // Start key down, end key across; the diagonal holds the tap.
+// clang-format off
 constexpr MatrixRow kMatrix[18] = {
     {"e1", {"1e", "e5", "e6", "t4", "t5", "t6", "q4", "q5", "q6", "wv4", "rv5", "ev6", "r4", "r5", "r6", "w4", "w5", "w6"}},
     {"e2", {"e7", "2e", "e9", "t7", "t8", "t9", "q7", "q8", "q9", "wv7", "rv8", "ev9", "r7", "r8", "r9", "w7", "w8", "w9"}},
@@ -39,6 +41,7 @@ constexpr MatrixRow kMatrix[18] = {
     {"j2", {"u7", "u8", "u9", "h7", "h8", "h9", "p7", "p8", "p9", "jv7", "yv8", "uv9", "y7", "y8", "y9", "j7", "2j", "j9"}},
     {"j3", {"7u", "8u", "9u", "7h", "8h", "9h", "7p", "8p", "9p", "4jv", "8yv", "9uv", "7y", "8y", "9y", "7j", "8j", "3j"}},
 };
+// clang-format on
 
 // The key letters, row by row, columns e i o v a j: written out here apart
 // from the library's own table.
@@ -53,9 +56,11 @@ TEST(StrokeTokens, EveryCellOfTheMatrix) {
     for (int e = 0; e < 18; ++e) {
       const char* end = kKeysInMatrixOrder[e];
       SCOPED_TRACE(std::string(row.start) + " to " + end);
-      EXPECT_EQ(StrokeToken(*KeyFromColumnFirstName(row.start), *KeyFromColumnFirstName(end)), row.tokens[e]);
-      std::string letters = std::string(row.start) == end ? std::string(1, LetterOf(end))
-                                                           : std::string{LetterOf(row.start), LetterOf(end)};
+      EXPECT_EQ(StrokeToken(*KeyFromColumnFirstName(row.start), *KeyFromColumnFirstName(end)),
+                row.tokens[e]);
+      std::string letters = std::string(row.start) == end
+                                ? std::string(1, LetterOf(end))
+                                : std::string{LetterOf(row.start), LetterOf(end)};
       EXPECT_EQ(TokenImeKeys(row.tokens[e]), letters);
     }
   }
@@ -66,9 +71,11 @@ TEST(StrokeTokens, TheNinePairsThatTakeAnotherToken) {
     const char *start, *end, *byRule, *sent, *keeper;
   };
   const Case cases[] = {
-      {"v2", "j1", "sv7", "sv5", "a2 v1"}, {"j3", "v1", "7jv", "4jv", "v3 j1"}, {"j1", "v1", "jv4", "5jv", "v1 j1"},
-      {"a2", "v3", "gv9", "gv4", "v2 e3"}, {"v3", "a2", "8yv", "5yv", "j3 v2"}, {"v2", "a2", "av8", "av4", "a2 v2"},
-      {"v1", "a2", "yv5", "4yv", "j1 v2"}, {"v3", "e3", "9uv", "5uv", "j3 v3"}, {"v1", "e3", "uv6", "6uv", "j1 v3"},
+      {"v2", "j1", "sv7", "sv5", "a2 v1"}, {"j3", "v1", "7jv", "4jv", "v3 j1"},
+      {"j1", "v1", "jv4", "5jv", "v1 j1"}, {"a2", "v3", "gv9", "gv4", "v2 e3"},
+      {"v3", "a2", "8yv", "5yv", "j3 v2"}, {"v2", "a2", "av8", "av4", "a2 v2"},
+      {"v1", "a2", "yv5", "4yv", "j1 v2"}, {"v3", "e3", "9uv", "5uv", "j3 v3"},
+      {"v1", "e3", "uv6", "6uv", "j1 v3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " to " + c.end);
@@ -78,7 +85,8 @@ TEST(StrokeTokens, TheNinePairsThatTakeAnotherToken) {
     std::string rows = strnumchget(std::string(1, c.start[1]), std::string(1, c.end[1]));
     EXPECT_EQ(rows[0] == 'f' ? rows.substr(1) + letters : letters + rows, c.byRule);
     std::string keeper(c.keeper);
-    EXPECT_EQ(StrokeToken(*KeyFromColumnFirstName(keeper.substr(0, 2)), *KeyFromColumnFirstName(keeper.substr(3))),
+    EXPECT_EQ(StrokeToken(*KeyFromColumnFirstName(keeper.substr(0, 2)),
+                          *KeyFromColumnFirstName(keeper.substr(3))),
               c.byRule);
   }
 }
@@ -90,13 +98,18 @@ TEST(StrokeTokens, ColumnLetters) {
     const char* letters[8];
   };
   const Row table[] = {
-      {"e", {"e", "t", "q", "wv", "rv", "ev", "r", "w"}},   {"i", {"c", "i", "b", "zv", "xv", "cv", "x", "z"}},
-      {"o", {"n", "l", "o", "mv", "kv", "nv", "k", "m"}},   {"v1", {"uv", "hv", "pv", "vv", "vv", "vv", "yv", "jv"}},
-      {"v2", {"gv", "fv", "dv", "vv", "vv", "vv", "av", "sv"}}, {"v3", {"uv", "hv", "pv", "vv", "vv", "vv", "yv", "jv"}},
-      {"a", {"g", "f", "d", "sv", "av", "gv", "a", "s"}},   {"j", {"u", "h", "p", "jv", "yv", "uv", "y", "j"}},
+      {"e", {"e", "t", "q", "wv", "rv", "ev", "r", "w"}},
+      {"i", {"c", "i", "b", "zv", "xv", "cv", "x", "z"}},
+      {"o", {"n", "l", "o", "mv", "kv", "nv", "k", "m"}},
+      {"v1", {"uv", "hv", "pv", "vv", "vv", "vv", "yv", "jv"}},
+      {"v2", {"gv", "fv", "dv", "vv", "vv", "vv", "av", "sv"}},
+      {"v3", {"uv", "hv", "pv", "vv", "vv", "vv", "yv", "jv"}},
+      {"a", {"g", "f", "d", "sv", "av", "gv", "a", "s"}},
+      {"j", {"u", "h", "p", "jv", "yv", "uv", "y", "j"}},
   };
   for (const Row& row : table)
-    for (int e = 0; e < 8; ++e) EXPECT_EQ(strchget(row.start, ends[e]), row.letters[e]) << row.start << " " << ends[e];
+    for (int e = 0; e < 8; ++e)
+      EXPECT_EQ(strchget(row.start, ends[e]), row.letters[e]) << row.start << " " << ends[e];
   // An unknown end column reads past the letters into the blanks; an
   // unknown start column gives nothing.
   for (const char* start : {"e", "i", "o", "a", "j"}) {
@@ -111,8 +124,10 @@ TEST(StrokeTokens, RowCodes) {
   const char* codes[3][3] = {{"4", "5", "6"}, {"7", "8", "9"}, {"f7", "f8", "f9"}};
   for (int s = 0; s < 3; ++s)
     for (int e = 0; e < 3; ++e)
-      EXPECT_EQ(strnumchget(std::string(1, '1' + s), std::string(1, '1' + e)), codes[s][e]) << s << e;
-  for (auto [a, b] : {std::pair{"4", "1"}, {"", "1"}, {"1", ""}, {"0", "2"}, {"11", "2"}, {"a", "1"}})
+      EXPECT_EQ(strnumchget(std::string(1, '1' + s), std::string(1, '1' + e)), codes[s][e])
+          << s << e;
+  for (auto [a, b] :
+       {std::pair{"4", "1"}, {"", "1"}, {"1", ""}, {"0", "2"}, {"11", "2"}, {"a", "1"}})
     EXPECT_EQ(strnumchget(a, b), "") << a << "," << b;
 }
 
@@ -130,10 +145,11 @@ TEST(StrokeTokens, TapsKeyNamesAndTheSpecialToken) {
 
 TEST(StrokeTokens, TellingRowsOfTheLetterTable) {
   const std::pair<const char*, const char*> rows[] = {
-      {"a5", "kx"},  {"7o", "md"},  {"hv6", "uf"}, {"vv5", "ul"}, {"8vv", "vl"}, {"f4", "kh"},  {"sv5", "lj"},
-      {"sv7", "xu"}, {"4jv", "su"}, {"7jv", "vj"}, {"5jv", "ju"}, {"jv4", "uj"}, {"gv4", "xv"}, {"gv9", "lc"},
-      {"5yv", "vx"}, {"8yv", "sl"}, {"av4", "lx"}, {"av8", "xl"}, {"4yv", "ux"}, {"yv5", "jl"}, {"5uv", "vc"},
-      {"9uv", "sv"}, {"6uv", "uc"}, {"uv6", "jv"}, {"1a", "k"},   {"a1", "kk"},  {"7a", "rk"},
+      {"a5", "kx"},  {"7o", "md"},  {"hv6", "uf"}, {"vv5", "ul"}, {"8vv", "vl"}, {"f4", "kh"},
+      {"sv5", "lj"}, {"sv7", "xu"}, {"4jv", "su"}, {"7jv", "vj"}, {"5jv", "ju"}, {"jv4", "uj"},
+      {"gv4", "xv"}, {"gv9", "lc"}, {"5yv", "vx"}, {"8yv", "sl"}, {"av4", "lx"}, {"av8", "xl"},
+      {"4yv", "ux"}, {"yv5", "jl"}, {"5uv", "vc"}, {"9uv", "sv"}, {"6uv", "uc"}, {"uv6", "jv"},
+      {"1a", "k"},   {"a1", "kk"},  {"7a", "rk"},
   };
   for (auto [token, letters] : rows) EXPECT_EQ(TokenImeKeys(token), letters) << token;
   for (const char* none : {"a4", "7", "A5", "", "1A", "vl ", "o", "a55", "f1"})
@@ -157,10 +173,10 @@ TEST(StrokeTokens, TheWholeSetIs343DistinctTokens) {
 
 TEST(StrokeTokens, RadicalsOfTheKeys) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1e", "勹"}, {"2e", "月"}, {"3e", "广"}, {"1i", "艹"}, {"2i", "十"}, {"3i", "扌"}, {"1o", "中"},
-      {"2o", "口"}, {"3o", "且"}, {"1v", "又"}, {"2v", "亻"}, {"3v", "女"}, {"1a", "忄"}, {"2a", "八"},
-      {"3a", "人"}, {"1j", "力"}, {"2j", "之"}, {"3j", "几"}, {"vl", "井"}, {"a1", ""},   {"", ""},
-      {"1a1", ""},  {"a", ""},
+      {"1e", "勹"}, {"2e", "月"}, {"3e", "广"}, {"1i", "艹"}, {"2i", "十"}, {"3i", "扌"},
+      {"1o", "中"}, {"2o", "口"}, {"3o", "且"}, {"1v", "又"}, {"2v", "亻"}, {"3v", "女"},
+      {"1a", "忄"}, {"2a", "八"}, {"3a", "人"}, {"1j", "力"}, {"2j", "之"}, {"3j", "几"},
+      {"vl", "井"}, {"a1", ""},   {"", ""},     {"1a1", ""},  {"a", ""},
   };
   for (auto [key, radical] : cases) EXPECT_EQ(KeyRadical(key), radical) << key;
 }

@@ -39,8 +39,8 @@ std::string ClipboardText(Display* d) {
         int format;
         unsigned long n = 0, after = 0;
         unsigned char* data = nullptr;
-        if (XGetWindowProperty(d, w, prop, 0, 1 << 16, True, AnyPropertyType, &type, &format, &n, &after, &data) ==
-                Success &&
+        if (XGetWindowProperty(d, w, prop, 0, 1 << 16, True, AnyPropertyType, &type, &format, &n,
+                               &after, &data) == Success &&
             data) {
           text.assign(reinterpret_cast<char*>(data), n);
           XFree(data);
