@@ -20,9 +20,13 @@ bool IsKey(Key key) {
 
 char ImeKeyLetter(Key key) { return IsKey(key) ? kKeyLetters[key.row][key.column] : '\0'; }
 
-std::string TapLetters(Key key) { return IsKey(key) ? std::string(1, ImeKeyLetter(key)) : std::string(); }
+std::string TapLetters(Key key) {
+  return IsKey(key) ? std::string(1, ImeKeyLetter(key)) : std::string();
+}
 
-std::string DoubledLetters(Key key) { return IsKey(key) ? std::string(2, ImeKeyLetter(key)) : std::string(); }
+std::string DoubledLetters(Key key) {
+  return IsKey(key) ? std::string(2, ImeKeyLetter(key)) : std::string();
+}
 
 std::string StrokeLetters(Key start, Key end) {
   if (!IsKey(start) || !IsKey(end)) return {};

@@ -27,7 +27,7 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
     return;
   }
   const int page = setting[0] - '0';
-  frame.ShowPageAtHome(page);
+  frame.SwitchPageFromMenu(page);
 }
 
 }  // namespace

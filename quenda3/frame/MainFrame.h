@@ -471,13 +471,9 @@ class CMainFrame : public WindowState,
   // built-in stock list in StockList.cpp) and the radical page
   // (RadicalPage.cpp) define their handlers of the Frame section above;
   // KeypadMenu.cpp holds what they share.
-  // A page switch of these pages: the page, the symbol bar of the page, its
-  // key cells, and the window back at its stored geometry. The keypad opens
-  // on its navigation face, the stock bar on its first line.
-  void ShowPageAtHome(int page);
+  // Their page switches are those of the page menus (SwitchPageFromMenu).
   // The keypads' page menu: a stroke from "SP " released on (column, row)
-  // opens the page of that menu cell (with its return flag); false when the
-  // cell is no menu cell.
+  // opens the page of that menu cell; false when the cell is no menu cell.
   bool OpenKeypadMenuPage(int column, int row);
   // The keys of a keypad, `labels` row by row: grey and white by turns, the
   // outer columns dark, the key under the pointer marked.
@@ -498,7 +494,9 @@ class CMainFrame : public WindowState,
   // The Composition, without control bytes and with a blank after it, as the
   // typed line of the sixth row.
   void ShowComposedLine();
-  // A release on a cell of the page menu: the page, its extra state, the
+  // A release on a cell of a page menu (and any page key of the pads): the
+  // page, its extra state (the return flags of 英1 and 拼1 and their symbol
+  // bar, the keypad's navigation face, the stock bar's first line), the
   // cells of the new page and the window at its home position.
   void SwitchPageFromMenu(int page);
   // The eleven-column board of pages 拼2 and 英2. Painting

@@ -18,16 +18,16 @@ constexpr int kRows = 4;
 
 // The key sent at the press, cell by cell (column + 5 x row); 0 for none.
 constexpr uint16_t kDigitFacePress[kColumns * kRows] = {
-    0, 0, 0, 0, kVkDivide,       //
-    kVkBack, 0, 0, 0, kVkMultiply,  //
-    0, 0, 0, 0, kVkSubtract,     //
-    0, 0, kVkDecimal, 0, kVkAdd,
+    0,       0, 0,          0, kVkDivide,    //
+    kVkBack, 0, 0,          0, kVkMultiply,  //
+    0,       0, 0,          0, kVkSubtract,  //
+    0,       0, kVkDecimal, 0, kVkAdd,
 };
 constexpr uint16_t kNavigationFacePress[kColumns * kRows] = {
-    0, kVkHome, kVkUp, kVkPrior, kVkEscape,  //
-    kVkBack, kVkLeft, 0, kVkRight, 0,        //
-    0, 0, kVkDown, kVkNext, 0,               //
-    0, kVkEnd, 0, kVkReturn, 0,
+    0,       kVkHome, kVkUp,   kVkPrior,  kVkEscape,  //
+    kVkBack, kVkLeft, 0,       kVkRight,  0,          //
+    0,       0,       kVkDown, kVkNext,   0,          //
+    0,       kVkEnd,  0,       kVkReturn, 0,
 };
 
 // The amount units by release row: the zeros appended and the two labels.
@@ -43,7 +43,9 @@ const AmountUnit kUnits[kRows] = {
     {"00", H210, H214},        // 百
 };
 
-bool InKeys(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kRows; }
+bool InKeys(int column, int row) {
+  return column >= 0 && column < kColumns && row >= 0 && row < kRows;
+}
 
 const CString* FaceLabels(int numFace) { return numFace == 1 ? H141 : H143; }
 
@@ -79,7 +81,7 @@ void CMainFrame::OnKeypadButtonDown(unsigned, Point) {
     return;
   }
   if (KeypadNumFace != 1 && label == H143[9]) {  // 股
-    ShowPageAtHome(StockKeypadPage);
+    SwitchPageFromMenu(StockKeypadPage);
     return;
   }
   uint16_t key = (KeypadNumFace == 1 ? kDigitFacePress : kNavigationFacePress)[cell];

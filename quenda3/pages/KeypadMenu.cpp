@@ -1,4 +1,4 @@
-// The page menu of the two keypads and the page switch of the three pads.
+// The page menu of the two keypads and the painting they share.
 #include "quenda3/pages/KeypadMenu.h"
 
 #include "quenda3/frame/KeyLabelTables.h"
@@ -10,13 +10,13 @@ namespace pads {
 namespace {
 
 const MenuCell kMenu[] = {
-    {0, 3, Pinyin1Page, H88, kPopupOlive, kTextBlack},   // 拼1
+    {0, 3, Pinyin1Page, H88, kPopupOlive, kTextBlack},           // 拼1
     {0, 1, StandardKeyboardPage, H82, kPopupOlive, kTextBlack},  // 标
-    {1, 0, English2Page, H78, kPopupOlive, kTextBlack},  // 英2
-    {1, 2, PinyinPY3Page, H79, kPopupOlive, kTextBlack},  // PY3
-    {0, 0, English1Page, H205, kPopupGreen, kTextGreen},  // 英1
-    {1, 1, Pinyin2Page, H84, kPopupGreen, kTextGreen},   // 拼2
-    {1, 3, RadicalPage, H81, kPopupGreen, kTextGreen},   // 形
+    {1, 0, English2Page, H78, kPopupOlive, kTextBlack},          // 英2
+    {1, 2, PinyinPY3Page, H79, kPopupOlive, kTextBlack},         // PY3
+    {0, 0, English1Page, H205, kPopupGreen, kTextGreen},         // 英1
+    {1, 1, Pinyin2Page, H84, kPopupGreen, kTextGreen},           // 拼2
+    {1, 3, RadicalPage, H81, kPopupGreen, kTextGreen},           // 形
 };
 
 }  // namespace
@@ -40,25 +40,10 @@ Font KeypadFont(int cellWidth, int cellHeight) {
 
 }  // namespace pads
 
-void CMainFrame::ShowPageAtHome(int page) {
-  SetPage(page);
-  // The line index is shared with the other bars; the stock bar opens on its
-  // first line.
-  if (page == StockKeypadPage) ItemBarLine = 0;
-  // The keypad always opens on its navigation face.
-  if (page == KeypadPage) KeypadNumFace = 0;
-  // The symbol bar follows the page (SetPage fills it for the stock keypad):
-  // the letter pages find their own symbols in it.
-  if (page == English1Page || page == Pinyin1Page) RebuildSymbolBar();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
-}
-
 bool CMainFrame::OpenKeypadMenuPage(int column, int row) {
   const pads::MenuCell* cell = pads::KeypadMenuCellAt(column, row);
   if (cell == nullptr) return false;
-  if (cell->page == English1Page) ReturnToEnglish1 = 1;
-  if (cell->page == Pinyin1Page) ReturnToPinyin1 = 0;
-  ShowPageAtHome(cell->page);
+  SwitchPageFromMenu(cell->page);
   return true;
 }
 
@@ -84,7 +69,8 @@ void CMainFrame::PaintKeypadPageMenu(Canvas& dc) {
   for (int k = 0; k < count; ++k) {
     const pads::MenuCell& cell = cells[k];
     bool under = HitColumn == cell.column && HitRow == cell.row;
-    DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc, cell.label);
+    DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc,
+                cell.label);
   }
 }
 

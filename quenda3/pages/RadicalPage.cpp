@@ -99,7 +99,7 @@ void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
       TapKey(kVkPrior, 0);
       break;
     case 1:  // 数: the keypad, on its navigation face
-      ShowPageAtHome(KeypadPage);
+      SwitchPageFromMenu(KeypadPage);
       break;
     case 11:  // SP: the release decides
       PadLabel = kSpaceLabel;
@@ -120,7 +120,7 @@ void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
       TapKey(kVkOemComma, 0);
       break;
     case 92:
-      ShowPageAtHome(PinyinPY3Page);
+      SwitchPageFromMenu(PinyinPY3Page);
       break;
     default:
       break;
@@ -135,26 +135,22 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned flags, Point point) {
     if (at(1, 1)) {
       TapKey(kVkSpace, 0);
     } else if (at(0, 2)) {
-      ReturnToPinyin1 = 0;
-      ShowPageAtHome(Pinyin1Page);
+      SwitchPageFromMenu(Pinyin1Page);
     } else if (at(0, 0)) {
-      ReturnToEnglish1 = 1;
-      ShowPageAtHome(English1Page);
+      SwitchPageFromMenu(English1Page);
     } else if (at(1, 0)) {
-      ShowPageAtHome(English2Page);
+      SwitchPageFromMenu(English2Page);
     } else if (at(2, 0)) {
-      ShowPageAtHome(Pinyin2Page);
+      SwitchPageFromMenu(Pinyin2Page);
       OnMouseMove(flags, point);
     } else if (at(2, 1)) {
       // The standard keyboard takes the pointer's cell before the window
       // returns home.
       SetPage(StandardKeyboardPage);
-      RebuildSymbolBar();
-      ComputeKeyCells();
       OnMouseMove(flags, point);
       Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
     } else if (at(2, 2) || at(0, 1)) {
-      ShowPageAtHome(KeypadPage);
+      SwitchPageFromMenu(KeypadPage);
     }
     return;
   }
@@ -184,7 +180,8 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
   auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
   // A cell with two labels, drawn by the pair painters, which take the
   // labels of a whole row.
-  auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text, bool shifted) {
+  auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text,
+                      bool shifted) {
     CString row[2 * kColumns];
     row[2 * c] = labels[0];
     row[2 * c + 1] = labels[1];
@@ -249,13 +246,13 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
       COLORREF fill = at(c, r) ? kUnderPointer : olive ? kPopupOlive : kPopupGreen;
       DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, c, r, dc, label);
     };
-    menuCell(0, 2, H88, true);    // 拼1
-    menuCell(0, 0, H205, true);   // 英1
-    menuCell(1, 0, H78, false);   // 英2
-    menuCell(2, 0, H84, true);    // 拼2
-    menuCell(2, 1, H82, false);   // 标
+    menuCell(0, 2, H88, true);   // 拼1
+    menuCell(0, 0, H205, true);  // 英1
+    menuCell(1, 0, H78, false);  // 英2
+    menuCell(2, 0, H84, true);   // 拼2
+    menuCell(2, 1, H82, false);  // 标
     drawPair(3, 1, RadicalKeyLabels(3, 1), at(3, 1) ? kUnderPointer : kKeyGrey, kTextBlack, false);
-    menuCell(2, 2, H80, true);    // 数
+    menuCell(2, 2, H80, true);  // 数
   }
 }
 

@@ -16,7 +16,7 @@ constexpr int kKeyRows = 2;
 // What each key types, cell by cell (column + 8 x row); null for the keys
 // that type no amount.
 constexpr const char* kAmounts[kColumns * kKeyRows] = {
-    nullptr, "1000",  "2000",  "3000",   "5000",    "8000",     "10000", nullptr,  //
+    nullptr, "1000",  "2000",  "3000",  "5000",   "8000",    "10000",    nullptr,  //
     nullptr, "20000", "30000", "50000", "100000", "1000000", "10000000", nullptr,
 };
 
@@ -25,7 +25,9 @@ constexpr const char* kZoomLabel = "Zoom";
 // keypad's Enter rules never read it.
 constexpr const char* kEnterLabel = "entstr";
 
-bool InKeys(int column, int row) { return column >= 0 && column < kColumns && row >= 0 && row < kKeyRows; }
+bool InKeys(int column, int row) {
+  return column >= 0 && column < kColumns && row >= 0 && row < kKeyRows;
+}
 
 }  // namespace
 

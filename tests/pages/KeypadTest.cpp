@@ -9,8 +9,8 @@ namespace {
 
 struct KeypadCase {
   const char* name;
-  int face;           // KeypadNumFace
-  int enterMode;      // UnitEnterMode before the stroke
+  int face;       // KeypadNumFace
+  int enterMode;  // UnitEnterMode before the stroke
   Cell from, to;
   const char* atPress;    // keys sent by the press
   const char* atRelease;  // keys sent by the whole stroke
@@ -138,8 +138,9 @@ struct MenuCase {
 };
 
 const MenuCase kMenuCases[] = {
-    {{0, 0}, English1Page}, {{0, 1}, StandardKeyboardPage}, {{0, 3}, Pinyin1Page}, {{1, 0}, English2Page},
-    {{1, 1}, Pinyin2Page},  {{1, 2}, PinyinPY3Page},        {{1, 3}, RadicalPage},
+    {{0, 0}, English1Page}, {{0, 1}, StandardKeyboardPage}, {{0, 3}, Pinyin1Page},
+    {{1, 0}, English2Page}, {{1, 1}, Pinyin2Page},          {{1, 2}, PinyinPY3Page},
+    {{1, 3}, RadicalPage},
 };
 
 TEST(Keypad, SpaceStrokeOpensTheMenuPages) {
@@ -174,10 +175,11 @@ TEST(Keypad, UnitEnterModeOutlivesPageSwitches) {
 // --- Painting ---------------------------------------------------------------
 
 TEST(KeypadPaint, FacesColoursAndThePointer) {
-  const char* digitFace[] = {"Num", "7", "8", "9", "/", "Back", "4", "5", "6", "*",
+  const char* digitFace[] = {"Num", "7", "8", "9", "/", "Back", "4", "5", "6",     "*",
                              "SP ", "1", "2", "3", "-", "Zoom", "0", ".", "Enter", "+"};
-  const char* navigationFace[] = {"Num", "Home", "↑", "PgUp", "Esc", "Back", "←", "", "→", "股",
-                                  "SP ", "",     "↓", "PgDn", "",    "Zoom", "End", "", "Enter", ""};
+  const char* navigationFace[] = {"Num", "Home", "↑",   "PgUp", "Esc",   "Back", "←",
+                                  "",    "→",    "股",  "SP ",  "",      "↓",    "PgDn",
+                                  "",    "Zoom", "End", "",     "Enter", ""};
   for (int face : {0, 1}) {
     PadFixture f(KeypadPage);
     f.frame.KeypadNumFace = face;
@@ -217,7 +219,8 @@ TEST(KeypadPaint, AmountUnitsShowWhileADigitIsHeldOnTheDigitFace) {
       {0, {1, 0}, {1, 0}, 0, false}, {1, {3, 3}, {3, 3}, 0, false}, {1, {0, 2}, {0, 2}, 0, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "from " << c.from.column << "," << c.from.row << " face " << c.face);
+    SCOPED_TRACE(testing::Message()
+                 << "from " << c.from.column << "," << c.from.row << " face " << c.face);
     PadFixture f(KeypadPage);
     f.frame.KeypadNumFace = c.face;
     f.frame.UnitEnterMode = c.enterMode;

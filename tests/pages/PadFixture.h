@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "platform/FakeCanvas.h"
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
 #include "platform/Gbk.h"
-#include "platform/Launcher.h"
-#include "quenda3/frame/MainFrame.h"
+#include "tests/support/ByteStrings.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane::test {
 
@@ -20,22 +18,17 @@ struct Cell {
   int row;
 };
 
-struct PadFixture {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-
+struct PadFixture : TestFrame<> {
   explicit PadFixture(int page) {
-    frame.PreCreateWindow();
-    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    Start();
     frame.SetPage(page);
     frame.ComputeKeyCells();
     host.moves.clear();
   }
 
   Point Centre(Cell cell) const {
-    return {cell.column * frame.CellWidth + frame.CellWidth / 2, cell.row * frame.CellHeight + frame.CellHeight / 2};
+    return {cell.column * frame.CellWidth + frame.CellWidth / 2,
+            cell.row * frame.CellHeight + frame.CellHeight / 2};
   }
   void Press(Cell cell) { frame.OnLButtonDown(MK_LBUTTON, Centre(cell)); }
   void Move(Cell cell) { frame.OnMouseMove(MK_LBUTTON, Centre(cell)); }
@@ -65,9 +58,9 @@ struct PadFixture {
 
   // The window is back at its stored geometry.
   bool MovedHome() const {
-    return !host.moves.empty() &&
-           host.moves.back() == Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
-                                     frame.WindowY + frame.WindowHeight};
+    return !host.moves.empty() && host.moves.back() == Rect{frame.WindowX, frame.WindowY,
+                                                            frame.WindowX + frame.WindowWidth,
+                                                            frame.WindowY + frame.WindowHeight};
   }
 
   // The last label drawn at the top-left corner area of a cell, with the
@@ -90,7 +83,5 @@ struct PadFixture {
     return out;
   }
 };
-
-inline std::string G(const std::string& utf8) { return Utf8ToCp936(utf8); }
 
 }  // namespace korvane::test

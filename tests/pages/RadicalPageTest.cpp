@@ -15,13 +15,11 @@ struct LetterCase {
 };
 
 const LetterCase kLetterCases[] = {
-    {{4, 1}, {4, 1}, "O", "o"},
-    {{2, 0}, {3, 0}, "E H", "eh"},
-    {{2, 0}, {9, 0}, "E", "e"},     // the mirror of the pressed key
-    {{2, 0}, {1, 1}, "E X", "ex"},  // column 1 counts as column 6
-    {{7, 2}, {0, 2}, "S", "s"},     // column 0 counts as column 7
-    {{5, 0}, {5, 2}, "U V", "uv"},
-    {{6, 2}, {8, 1}, "R I", "ri"},  // column 8 counts as column 3
+    {{4, 1}, {4, 1}, "O", "o"},    {{2, 0}, {3, 0}, "E H", "eh"},
+    {{2, 0}, {9, 0}, "E", "e"},                                    // the mirror of the pressed key
+    {{2, 0}, {1, 1}, "E X", "ex"},                                 // column 1 counts as column 6
+    {{7, 2}, {0, 2}, "S", "s"},                                    // column 0 counts as column 7
+    {{5, 0}, {5, 2}, "U V", "uv"}, {{6, 2}, {8, 1}, "R I", "ri"},  // column 8 counts as column 3
     {{3, 1}, {2, 2}, "I C", "ic"},
 };
 
@@ -54,7 +52,8 @@ TEST(RadicalPage, ReleasesOffTheGridTypeNothing) {
   PadFixture f(RadicalPage);
   int w = f.frame.CellWidth;
   int h = f.frame.CellHeight;
-  for (Point off : {Point{5 * w + 5, 3 * h + 4}, Point{5 * w + 5, -2}, Point{-4, h + 5}, Point{10 * w + 3, h + 5}}) {
+  for (Point off : {Point{5 * w + 5, 3 * h + 4}, Point{5 * w + 5, -2}, Point{-4, h + 5},
+                    Point{10 * w + 3, h + 5}}) {
     f.Press({5, 0});
     f.frame.OnMouseMove(MK_LBUTTON, off);
     f.frame.OnLButtonUp(0, off);
@@ -69,10 +68,12 @@ struct FunctionCase {
 };
 
 const FunctionCase kFunctionCases[] = {
-    {{0, 0}, "vk1B", RadicalPage},        {{1, 0}, "M M", RadicalPage},      {{8, 0}, "vk08", RadicalPage},
-    {{9, 0}, "vk21", RadicalPage},        {{9, 1}, "vk22", RadicalPage},     {{0, 2}, "Ctrl Shift", RadicalPage},
-    {{1, 2}, "vk0D", RadicalPage},        {{8, 2}, "vkBC", RadicalPage},     {{8, 1}, "", RadicalPage},
-    {{0, 1}, "", KeypadPage},             {{9, 2}, "", PinyinPY3Page},
+    {{0, 0}, "vk1B", RadicalPage}, {{1, 0}, "M M", RadicalPage},
+    {{8, 0}, "vk08", RadicalPage}, {{9, 0}, "vk21", RadicalPage},
+    {{9, 1}, "vk22", RadicalPage}, {{0, 2}, "Ctrl Shift", RadicalPage},
+    {{1, 2}, "vk0D", RadicalPage}, {{8, 2}, "vkBC", RadicalPage},
+    {{8, 1}, "", RadicalPage},     {{0, 1}, "", KeypadPage},
+    {{9, 2}, "", PinyinPY3Page},
 };
 
 TEST(RadicalPage, FunctionKeysActAtThePressOnly) {
@@ -113,9 +114,9 @@ TEST(RadicalPage, SpaceStrokeOpensTheMenuOrTypesABlank) {
     const char* typed;
   };
   const Case cases[] = {
-      {{1, 1}, RadicalPage, "Space"},  {{0, 2}, Pinyin1Page, ""},         {{0, 0}, English1Page, ""},
-      {{1, 0}, English2Page, ""},      {{2, 0}, Pinyin2Page, ""},         {{2, 1}, StandardKeyboardPage, ""},
-      {{2, 2}, KeypadPage, ""},        {{0, 1}, KeypadPage, ""},          {{5, 1}, RadicalPage, ""},
+      {{1, 1}, RadicalPage, "Space"}, {{0, 2}, Pinyin1Page, ""}, {{0, 0}, English1Page, ""},
+      {{1, 0}, English2Page, ""},     {{2, 0}, Pinyin2Page, ""}, {{2, 1}, StandardKeyboardPage, ""},
+      {{2, 2}, KeypadPage, ""},       {{0, 1}, KeypadPage, ""},  {{5, 1}, RadicalPage, ""},
       {{9, 2}, RadicalPage, ""},
   };
   for (const Case& c : cases) {
@@ -243,7 +244,8 @@ TEST(RadicalPaint, KeysMirrorsAndThePointer) {
     Cell cell;
     const char* upper;
   };
-  for (Mirror m : {Mirror{{0, 0}, "力阝"}, Mirror{{1, 1}, "八义"}, Mirror{{8, 2}, "扌土"}, Mirror{{9, 1}, "月门"}}) {
+  for (Mirror m : {Mirror{{0, 0}, "力阝"}, Mirror{{1, 1}, "八义"}, Mirror{{8, 2}, "扌土"},
+                   Mirror{{9, 1}, "月门"}}) {
     PadFixture::Drawn d = f.LabelAt(held, m.cell);
     EXPECT_EQ(d.utf8, m.upper);
     EXPECT_EQ(d.fill, (m.cell.column + m.cell.row) % 2 == 0 ? 0x40FF00u : 0xFFFF00u);

@@ -61,8 +61,9 @@ TEST(StockKeypad, SpaceStrokeOpensTheKeypadMenuPages) {
   // "SP " lies on the menu cell of the standard keyboard; (1,2) lies under
   // the bar, (0,3) and (1,3) below the page's rows.
   const Case cases[] = {
-      {{0, 1}, StandardKeyboardPage}, {{1, 1}, Pinyin2Page},  {{1, 2}, PinyinPY3Page}, {{0, 0}, English1Page},
-      {{1, 0}, English2Page},         {{0, 3}, Pinyin1Page},  {{1, 3}, RadicalPage},
+      {{0, 1}, StandardKeyboardPage}, {{1, 1}, Pinyin2Page},  {{1, 2}, PinyinPY3Page},
+      {{0, 0}, English1Page},         {{1, 0}, English2Page}, {{0, 3}, Pinyin1Page},
+      {{1, 3}, RadicalPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -102,12 +103,13 @@ TEST(StockList, WithoutAFileTheBuiltInListIsUsedByteForByte) {
   EXPECT_EQ(std::count(expected.begin(), expected.end(), G("000767 漳泽电力")), 4);
   for (const std::string& entry : f.frame.StockQuickList) {
     EXPECT_EQ(entry[6], ' ');
-    EXPECT_TRUE(std::all_of(entry.begin(), entry.begin() + 6, [](char ch) { return ch >= '0' && ch <= '9'; }));
+    EXPECT_TRUE(std::all_of(entry.begin(), entry.begin() + 6,
+                            [](char ch) { return ch >= '0' && ch <= '9'; }));
   }
 }
 
 TEST(StockKeypadPaint, KeysColoursAndTheMenu) {
-  const char* labels[] = {"Back", "1千", "2千", "3千", "5千", "8千", "1万", "Zoom",
+  const char* labels[] = {"Back", "1千", "2千", "3千", "5千",  "8千",   "1万",    "Zoom",
                           "SP ",  "2万", "3万", "5万", "10万", "100万", "1000万", "Enter"};
   PadFixture f(StockKeypadPage);
   f.frame.HitColumn = 3;

@@ -15,12 +15,14 @@ struct KeyCase {
   char letter;
 };
 
-// The whole grid, named both ways.
+// The whole grid, named both ways, a key row a line.
+// clang-format off
 constexpr KeyCase kGrid[] = {
     {"1e", "e1", 'e'}, {"1i", "i1", 'h'}, {"1o", "o1", 'd'}, {"1v", "v1", 'u'}, {"1a", "a1", 'k'}, {"1j", "j1", 'j'},
     {"2e", "e2", 'n'}, {"2i", "i2", 'i'}, {"2o", "o2", 'o'}, {"2v", "v2", 'l'}, {"2a", "a2", 'x'}, {"2j", "j2", 'w'},
     {"3e", "e3", 'c'}, {"3i", "i3", 'f'}, {"3o", "o3", 'm'}, {"3v", "v3", 'v'}, {"3a", "a3", 'r'}, {"3j", "j3", 's'},
 };
+// clang-format on
 
 TEST(ShapeCodeKeys, EveryKeyHasItsLetterUnderBothNames) {
   std::set<char> letters;
@@ -47,13 +49,15 @@ TEST(ShapeCodeKeys, StrokesTypeTheStartLetterThenTheEndLetter) {
     const char* letters;
   };
   const StrokeCase cases[] = {
-      {"a1", "a2", "kx"}, {"o3", "o1", "md"}, {"v1", "i3", "uf"}, {"v1", "v2", "ul"}, {"v3", "v2", "vl"},
-      {"a1", "i1", "kh"}, {"v2", "j1", "lj"}, {"j3", "v1", "su"}, {"v1", "e3", "uc"}, {"j1", "v3", "jv"},
-      {"a3", "a1", "rk"}, {"e1", "e1", "e"},  {"j3", "j3", "s"},
+      {"a1", "a2", "kx"}, {"o3", "o1", "md"}, {"v1", "i3", "uf"}, {"v1", "v2", "ul"},
+      {"v3", "v2", "vl"}, {"a1", "i1", "kh"}, {"v2", "j1", "lj"}, {"j3", "v1", "su"},
+      {"v1", "e3", "uc"}, {"j1", "v3", "jv"}, {"a3", "a1", "rk"}, {"e1", "e1", "e"},
+      {"j3", "j3", "s"},
   };
   for (const StrokeCase& c : cases) {
     SCOPED_TRACE(std::string(c.start) + " to " + c.end);
-    EXPECT_EQ(StrokeLetters(*KeyFromColumnFirstName(c.start), *KeyFromColumnFirstName(c.end)), c.letters);
+    EXPECT_EQ(StrokeLetters(*KeyFromColumnFirstName(c.start), *KeyFromColumnFirstName(c.end)),
+              c.letters);
   }
   // The special key types the letters of o3 named twice.
   EXPECT_EQ(DoubledLetters(*KeyFromColumnFirstName("o3")), kSpecialKeyLetters);

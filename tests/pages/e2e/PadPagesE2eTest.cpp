@@ -21,8 +21,9 @@ class PadPagesE2e : public ::testing::Test {
     x.MovePointer(640, 5);
     receiver = std::make_unique<Receiver>(x);
     // quenda3 opens on the keypad; the other two pages are reached from it.
-    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-                                        std::vector<std::string>{"KORVANE_START_PAGE=1"});
+    quenda3 =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                  std::vector<std::string>{"KORVANE_START_PAGE=1"});
     ASSERT_GT(quenda3->pid(), 0);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
