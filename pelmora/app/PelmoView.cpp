@@ -253,13 +253,14 @@ void PelmoView::Deliver(const PointerEvent& e) {
     case PointerKind::Press:
       if (captured_) return;
       captured_ = true;
+      capturedButton_ = e.buttons;
       pad_.PointerPress(e.buttons, x, y);
       break;
     case PointerKind::Move:
       pad_.PointerMove(e.buttons, x, y);
       break;
     case PointerKind::Release:
-      if (!captured_) return;
+      if (!captured_ || e.buttons != capturedButton_) return;
       pad_.PointerRelease(e.buttons, x, y);
       captured_ = false;
       break;

@@ -73,6 +73,7 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   QPoint clientOrigin_;
   QPoint frameToClient_;
   bool captured_ = false;
+  int capturedButton_ = 0;
   // Pointer events that arrive while a handler waits for its keystrokes run
   // after it, in order.
   bool handling_ = false;

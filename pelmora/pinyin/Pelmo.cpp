@@ -357,6 +357,7 @@ void Pelmo::PointerPress(int button, double x, double y) {
   if (target.empty() || target == "Text1") return;
   const PadLabel& l = At(target);
   captured_ = target;
+  capturedButton_ = button;
   capturedLeft_ = l.left;
   capturedTop_ = l.top;
   double lx = x - capturedLeft_, ly = y - capturedTop_;
@@ -368,9 +369,10 @@ void Pelmo::PointerPress(int button, double x, double y) {
 
 void Pelmo::PointerMove(int buttons, double x, double y) {
   if (captured_.empty()) {
+    // Buttons held without a press on the pad belong to no stroke of it.
     if (ControlAt(x, y) == "keyinput1") {
       const PadLabel& k = Label("keyinput1");
-      Keyinput1MouseMove(buttons, x - k.left, y - k.top);
+      Keyinput1MouseMove(0, x - k.left, y - k.top);
     }
     return;
   }
@@ -378,7 +380,8 @@ void Pelmo::PointerMove(int buttons, double x, double y) {
 }
 
 void Pelmo::PointerRelease(int button, double x, double y) {
-  if (captured_.empty()) return;
+  // The stroke ends with the release of the button that began it.
+  if (captured_.empty() || button != capturedButton_) return;
   std::string target = captured_;
   captured_.clear();
   double lx = x - capturedLeft_, ly = y - capturedTop_;

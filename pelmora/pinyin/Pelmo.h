@@ -127,7 +127,8 @@ class Pelmo {
 
   // The pointer in client twips: a press goes to the frontmost label under
   // it (the edit pad first); that label then gets the moves and the release,
-  // in its own coordinates, wherever the pointer goes.
+  // in its own coordinates, wherever the pointer goes, until the button
+  // that pressed is released; other buttons pressed meanwhile are ignored.
   void PointerPress(int button, double x, double y);
   void PointerMove(int buttons, double x, double y);
   void PointerRelease(int button, double x, double y);
@@ -204,6 +205,7 @@ class Pelmo {
   TwipsBox text1_;
   std::string caption_;
   std::string captured_;  // the label that holds the pointer, "" for none
+  int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
 };
 

@@ -172,6 +172,21 @@ TEST_F(PelmoTest, TheWindowSlidesAgainstThePointerAndReturns) {
   EXPECT_EQ(window.moves, (std::vector<Move>{{4450, 2950}, {4500, 3000}, {4500, 3000}}));
 }
 
+TEST_F(PelmoTest, AnotherButtonDuringAStrokeLeavesTheStrokeToItsOwnButton) {
+  pad.PointerPress(kLeftButton, 1700, 1500);  // n
+  pad.PointerPress(kRightButton, 100, 100);   // ignored: no "1"
+  pad.PointerRelease(kRightButton, 100, 100);
+  for (int i = 0; i < 3; ++i) pad.PointerMove(kLeftButton, 2200, 650);  // i
+  EXPECT_TRUE(sent.empty());
+  pad.PointerRelease(kLeftButton, 2200, 650);
+  EXPECT_EQ(sent, std::vector<std::string>{"ni"});
+  EXPECT_EQ(window.moves.back(), std::make_pair(4500.0, 3000.0));
+  // Buttons held over the pad without a press on it slide nothing.
+  window.moves.clear();
+  pad.PointerMove(kLeftButton, 2200, 650);
+  EXPECT_TRUE(window.moves.empty());
+}
+
 TEST_F(PelmoTest, AWindowThatFillsTheScreenDoesNotSlide) {
   window.innerWidth = 1280 * 15;
   window.movable = false;
