@@ -556,6 +556,12 @@ bool InsideKey(double x, double y, double width) {
 }
 
 void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
+
+// Whether the stroke records hold a start that no end has met yet: the
+// press of the stroke now ending recorded it, and no reset came between.
+bool AwaitsEnd(const std::string& startCells, const std::string& endCells) {
+  return startCells.size() == endCells.size() + 2;
+}
 }  // namespace
 
 void ZelFrm::Label7MouseDown(int button) {
@@ -575,7 +581,7 @@ void ZelFrm::Label7MouseDown(int button) {
 void ZelFrm::Label7MouseUp(int button, double x, double y) {
   if (PressedKey == "l7") {
     if (InsideKey(x, y, 605)) {
-      if (button == 1) {
+      if (button == 1 && AwaitsEnd(StartCells, EndCells)) {
         Guarded("the special key", [&] {
           EndCell = std::string(sc::kSpecialToken);
           StrokeKinds += "l";
@@ -584,14 +590,16 @@ void ZelFrm::Label7MouseUp(int button, double x, double y) {
           SendComposition(std::string(sc::kSpecialToken));
           LookupHints(CompositionCode);
         });
+      } else if (AwaitsEnd(StartCells, EndCells)) {
+        // Released with another button: no token, and the start that the
+        // press recorded goes again.
+        DropLast(StartCells, 2);
       }
     } else {
       Guarded("the copy mode", [&] {
         // The press recorded a start that no stroke ends: it goes again,
         // so that the stroke records stay in step.
-        if (StartCells.size() >= 2 &&
-            StartCells.compare(StartCells.size() - 2, 2, sc::kSpecialToken) == 0)
-          DropLast(StartCells, 2);
+        if (AwaitsEnd(StartCells, EndCells)) DropLast(StartCells, 2);
         if (CopyToClipboard) {
           SetCaptionOf(Mutable("Label6", 72), "编辑");
           CopyToClipboard = false;
@@ -983,8 +991,9 @@ void ZelFrm::Label11MouseUp(int button, double x, double y) {
   Guarded("the grid stroke", [&] { cancelled = GridRelease(x, y); });
   Guarded("the stroke echo", [&] { EchoStrokeInCaption(StartCell, EndCell); });
   // After the cancel corner the stroke records stay empty together, so
-  // that they keep one entry per stroke of the composition.
-  if (!cancelled) {
+  // that they keep one entry per stroke of the composition; so they do
+  // after another button's release ended the composition mid-stroke.
+  if (!cancelled && AwaitsEnd(StartCells, EndCells)) {
     EndCells += EndCell;
     if (EndCell == StartCell)
       StrokeKinds += "s";
