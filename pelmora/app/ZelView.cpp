@@ -242,6 +242,12 @@ void ZelView::mousePressEvent(QMouseEvent* event) {
   double y = event->position().y() * 1440.0 / scale.YToPixels(1440);
   const Control* label = form_.LabelAt(x, y);
   if (!label) return;
+  // The window manager places the pad after it loaded: the first stroke
+  // since the pad was shown slides about where the pad stands now.
+  if (!originPlaced_) {
+    originPlaced_ = true;
+    Guarded("the shape-code pad's place", [&] { form_.SaveWindowOrigin(); });
+  }
   pressedName_ = label->name;
   pressedIndex_ = label->index;
   pressedRect_ = label->rect;
@@ -266,6 +272,11 @@ void ZelView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->buttons() == Qt::NoButton) pressedName_.clear();
   Guarded("release on " + name,
           [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
+}
+
+void ZelView::showEvent(QShowEvent* event) {
+  originPlaced_ = false;
+  QWidget::showEvent(event);
 }
 
 void ZelView::resizeEvent(QResizeEvent*) {

@@ -50,6 +50,7 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -68,6 +69,8 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   int pressedIndex_ = -1;
   TwipsRect pressedRect_;
   bool focusReported_ = false;
+  // The pad's place was saved since it was last shown.
+  bool originPlaced_ = false;
 };
 
 }  // namespace korvane::pelmora

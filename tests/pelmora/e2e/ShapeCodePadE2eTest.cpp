@@ -177,5 +177,51 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   WaitUntil([&] { return !pelmora.Running(); }, 10s);
 }
 
+// A real drag from o1 to a2 leaves the stroke's letters in the edit pad;
+// with the composition ended by that change, a tap on the candidate pad's
+// first cell types its number-pad slot and a tap on its third cell puts
+// "1" into the edit pad.
+TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 30s);
+  ASSERT_NE(pad, 0u) << "no shape-code pad";
+  x.Activate(pad);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+
+  // o1 is the grid's third column, first row. To a2 is 810 twips right and
+  // 400 down on the grid: half of that on the screen, as the pad slides.
+  Geometry g = x.GeometryOf(pad);
+  const int o1x = g.x + 48 + (810 + 200) / 15, o1y = g.y + 200 / 15;
+  x.MovePointer(o1x, o1y);
+  x.Button(true);
+  // Small steps, then a few to and fro at the end: each motion lets the
+  // window catch up with the pointer.
+  for (int step = 1; step <= 14; ++step) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(o1x + 2 * step, o1y + step);
+  }
+  for (int wiggle = 0; wiggle < 8; ++wiggle) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(o1x + 28 - wiggle % 2, o1y + 14);
+  }
+  std::this_thread::sleep_for(200ms);
+  x.Button(false);
+  ASSERT_TRUE(ClipboardBecomes("dx,")) << "pad at " << g.x << "," << g.y;
+  EXPECT_EQ(x.Title(pad), "(中八)");
+
+  // The candidate pad begins 3195 twips (213 pixels) in.
+  std::this_thread::sleep_for(200ms);
+  x.Click(g.x + 213 + 20, g.y + 13);  // cell 1
+  ASSERT_TRUE(ClipboardBecomes("dx,，"));
+  std::this_thread::sleep_for(200ms);
+  x.Click(g.x + 213 + 20, g.y + 67);  // cell 3
+  EXPECT_TRUE(ClipboardBecomes("dx,，1"));
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
 }  // namespace
 }  // namespace korvane::e2e
