@@ -164,13 +164,15 @@ std::vector<std::string> WalkCandidateList(const char* list, std::size_t availab
   return records;
 }
 
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out) {
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   CandidateListDecoder decoder(std::string(entryCode) + "^");
-  Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
-       [&](const std::string& record) { decoder.Add(record); });
+  const bool ended = Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
+                          [&](const std::string& record) { decoder.Add(record); })
+                         .has_value();
   for (std::string& record : decoder.Finish()) out->push_back(std::move(record));
+  return ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -202,26 +204,29 @@ std::string RebuildWord(std::string_view record, bool first, std::string_view pr
   return word;
 }
 
-std::vector<std::string> WalkWordList(const char* list, std::size_t available) {
+std::vector<std::string> WalkWordList(const char* list, std::size_t available, bool* ended) {
   std::vector<std::string> records;
   // The end record is a palindrome, so it is recognised before the reversal.
-  Walk(list, available, kWordLimits, RearrangeEach, [&](std::string record) {
-    std::reverse(record.begin(), record.end());
-    records.push_back(std::move(record));
-  });
+  const bool end = Walk(list, available, kWordLimits, RearrangeEach, [&](std::string record) {
+                     std::reverse(record.begin(), record.end());
+                     records.push_back(std::move(record));
+                   }).has_value();
+  if (ended != nullptr) *ended = end;
   return records;
 }
 
-void ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
+bool ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
                   std::string_view lastLetter, std::vector<std::string>* words) {
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   std::string previous;
   bool first = true;
-  for (const std::string& record : WalkWordList(list, available)) {
+  bool ended = false;
+  for (const std::string& record : WalkWordList(list, available, &ended)) {
     previous = RebuildWord(record, first, previous, firstLetter, lastLetter);
     words->push_back(previous);
     first = false;
   }
+  return ended;
 }
 
 std::optional<std::size_t> ListLength(const char* list, std::size_t available, ListKind kind) {

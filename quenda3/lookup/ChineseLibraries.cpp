@@ -7,7 +7,7 @@ void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, con
                                     CStringArray& records) {
   if (ChineseLibraries == nullptr) return;
   dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
-                                 ChineseLibraries->extent);
+                                 ChineseLibraries->extent, ChineseLibraries->unended);
 }
 
 }  // namespace korvane
