@@ -71,9 +71,15 @@ struct Pad {
     int column = static_cast<int>(std::string("eiovaj").find(key[0]));
     return {405.0 * column + 200, 405.0 * (key[1] - '1') + 200};
   }
+  // From "vl": a tap on the special key; to "^": a release above the grid.
   void Stroke(const std::string& from, const std::string& to) {
+    if (from == "vl") {
+      form.MouseDown("Label7", 1, 1, 100, 100);
+      form.MouseUp("Label7", 1, 1, 100, 100);
+      return;
+    }
     auto [x0, y0] = Middle(from);
-    auto [x1, y1] = Middle(to);
+    auto [x1, y1] = to == "^" ? std::pair<double, double>{1000, -300} : Middle(to);
     form.MouseDown("Label11", -1, 1, x0, y0);
     form.MouseUp("Label11", -1, 1, x1, y1);
   }

@@ -712,14 +712,7 @@ TEST(ZelFrmReplay, AClickOnTheEditPadTypesTheStrokesAgainInAnotherSegmentation) 
     SCOPED_TRACE(c.name);
     Pad pad;
     pad.Load();
-    for (const auto& [from, to] : c.strokes) {
-      if (from == "vl") {
-        pad.form.MouseDown("Label7", 1, 1, 100, 100);
-        pad.form.MouseUp("Label7", 1, 1, 100, 100);
-      } else {
-        pad.Stroke(from, to);
-      }
-    }
+    for (const auto& [from, to] : c.strokes) pad.Stroke(from, to);
     pad.typed.clear();
     pad.form.Text1Click();
     EXPECT_EQ(pad.typed, c.typed);

@@ -377,18 +377,7 @@ TEST(ZelStrokeGrid, AClickReplaysTheStrokesByTheRuleOfTheirKinds) {
     SCOPED_TRACE(c.kinds);
     Pad pad;
     pad.Load();
-    for (const auto& [from, to] : c.strokes) {
-      if (from == "vl") {
-        pad.form.MouseDown("Label7", 1, 1, 100, 100);
-        pad.form.MouseUp("Label7", 1, 1, 100, 100);
-      } else if (to == "^") {
-        auto [x, y] = Pad::Middle(from);
-        pad.form.MouseDown("Label11", -1, 1, x, y);
-        pad.form.MouseUp("Label11", -1, 1, 1000, -300);
-      } else {
-        pad.Stroke(from, to);
-      }
-    }
+    for (const auto& [from, to] : c.strokes) pad.Stroke(from, to);
     pad.typed.clear();
     pad.form.Text1Click();
     EXPECT_EQ(pad.form.ReplayTokens, c.replayed);
