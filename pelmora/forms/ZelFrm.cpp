@@ -679,6 +679,9 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
     Guarded("the Backspace key", [&] {
       if (InsideKey(x, y, 605)) {
         EraseLastToken();
+        // The hints follow the shorter composition (none: the hints clear
+        // and the pick slots go back to the first candidate).
+        LookupHints(CompositionCode);
       } else {
         // Clear: the whole edit pad.
         size_t n = 0;

@@ -53,12 +53,11 @@ struct Pad {
                               typed.push_back(k);
                               return true;
                             },
-                            clipboard,
-                            inputMethods,
-                            launcher,
-                            settings,
-                            [this] { return layout; },
-                            {},
+                            clipboard, inputMethods, launcher, settings, [this] { return layout; },
+                            [this](const std::string& code, auto&, auto&) {
+                              lookedUp.push_back(code);
+                              return false;
+                            },
                             [this](const std::string& k) {
                               typed.push_back("wait:" + k);
                               return true;
@@ -90,6 +89,7 @@ struct Pad {
   FakeLauncher launcher;
   FakeSettings settings;
   std::vector<std::string> typed;
+  std::vector<std::string> lookedUp;  // the codes of the phrase-hint lookups
   std::vector<std::string> pinyinShownWith;
   ZelFrm form;
 };

@@ -399,5 +399,36 @@ TEST(ZelStrokeGrid, AClickReplaysTheStrokesByTheRuleOfTheirKinds) {
   EXPECT_EQ(pad.form.ReplayTokens, "");
 }
 
+TEST(ZelStrokeGrid, BackspaceLooksUpTheHintsOfWhatIsLeft) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{"o1"}, ""},
+      {{"o1", "a1"}, "1o"},
+      {{"o1", "vl"}, "1o"},
+  };
+  for (const auto& [taps, left] : cases) {
+    SCOPED_TRACE(left);
+    Pad pad;
+    pad.Load();
+    for (const std::string& key : taps) pad.Stroke(key, key);
+    pad.form.PickSlot[0] = "+3";
+    pad.form.HintStrings[0] = "中";
+    pad.form.MouseDown("Label8", 1, 1, 100, 100);
+    pad.form.MouseUp("Label8", 1, 1, 100, 100);
+    EXPECT_EQ(pad.form.CompositionCode, left);
+    ASSERT_FALSE(pad.lookedUp.empty());
+    EXPECT_EQ(pad.lookedUp.back(), left);
+    EXPECT_EQ(pad.form.PickSlot[0], "+1");
+    EXPECT_EQ(pad.form.HintStrings[0], "");
+  }
+  // Dragged out, Backspace clears the edit pad and looks nothing up.
+  Pad pad;
+  pad.Load();
+  pad.Stroke("o1", "o1");
+  size_t lookups = pad.lookedUp.size();
+  pad.form.MouseDown("Label8", 1, 1, 100, 100);
+  pad.form.MouseUp("Label8", 1, 1, 700, 100);
+  EXPECT_EQ(pad.lookedUp.size(), lookups);
+}
+
 }  // namespace
 }  // namespace korvane::pelmora
