@@ -180,7 +180,8 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
 // A real drag from o1 to a2 leaves the stroke's letters in the edit pad;
 // with the composition ended by that change, a tap on the candidate pad's
 // first cell types its number-pad slot and a tap on its third cell puts
-// "1" into the edit pad.
+// "1" into the edit pad. Keys go to the pad's edit pad alone, also when
+// another program had the focus.
 TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
@@ -218,6 +219,18 @@ TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
   std::this_thread::sleep_for(200ms);
   x.Click(g.x + 213 + 20, g.y + 67);  // cell 3
   EXPECT_TRUE(ClipboardBecomes("dx,，1"));
+
+  // Another program has the focus: a tap on a1 still types into the pad's
+  // own edit pad, never into that program.
+  Receiver receiver(x);
+  receiver.Focus();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+  std::this_thread::sleep_for(300ms);
+  g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);
+  EXPECT_TRUE(ClipboardBecomes("dx,，1k"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(receiver.Text(), "");
 
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); }, 10s);
