@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "pelmora/app/ZelView.h"
+#include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 
@@ -29,7 +30,11 @@ ZelView& DesktopPads::ShapeCodePad() {
                             desktop_.launcher,
                             desktop_.settings,
                             ReadLayoutFile,
-                            {}};
+                            [](const std::string& code, std::array<std::string, 6>& hints,
+                               std::array<std::string, 48>& pickSlots) {
+                              return shapecode::ApplyPhraseHints(shapecode::BuiltInPhraseHints(), code, hints,
+                                                                 pickSlots);
+                            }};
     zel_ = new ZelView(std::move(services), forms_);
   }
   return *zel_;

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "shapecode/PhraseHints.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -671,9 +672,7 @@ void ZelFrm::ShowPadLabels() {
   window_.Repaint();
 }
 
-void ZelFrm::ResetPickSlots() {
-  for (size_t i = 0; i < 36; ++i) PickSlot[i] = "+1";
-}
+void ZelFrm::ResetPickSlots() { sc::ResetPickSlots(PickSlot); }
 
 void ZelFrm::LookupHints(const std::string& code) {
   HintNotFound = false;
