@@ -2,7 +2,8 @@
 # Screenshots of quenda3's pages for the README: starts quenda3 on a fresh
 # Xvfb display beside the receiving test program, writes with real pointer
 # strokes, switches pages through the page menu and saves the window as
-# docs/screenshots/<page>.png.
+# docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png and
+# its shape-code pad as shape-code-pad.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
 #
@@ -31,9 +32,14 @@ caption=31
 
 "$build/tests/support/korvane_receiver" "/tmp/korvane-screenshots-receiver.$$.log" >/dev/null 2>&1 &
 receiver=$!
-"$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+# quenda3 starts the companion program; a stand-in first on its PATH keeps
+# pelmora's windows out of the pages' shots (pelmora has a shot of its own).
+quiet="$(mktemp -d)"
+printf '#!/bin/sh\nexit 0\n' >"$quiet/pelmora"
+chmod +x "$quiet/pelmora"
+PATH="$quiet:$PATH" "$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
 quenda3=$!
-trap 'kill $quenda3 $receiver 2>/dev/null || true' EXIT
+trap 'kill $quenda3 $receiver 2>/dev/null || true; rm -rf "$quiet"' EXIT
 
 wait_window() {  # pid -> window id
   local w=""
@@ -183,7 +189,7 @@ shot_english2() {
 restart_on_page() {
   kill $quenda3 2>/dev/null || true
   wait $quenda3 2>/dev/null || true
-  KORVANE_START_PAGE=$1 "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+  KORVANE_START_PAGE=$1 PATH="$quiet:$PATH" "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
   quenda3=$!
   window="$(wait_window $quenda3)"
   sleep 0.5
@@ -245,6 +251,95 @@ shot_radical_page() {
   sleep 0.3
 }
 
-for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page; do
+# wait_titled <title> <seconds>: the id of the shown window of that title.
+wait_titled() {
+  local w=""
+  for _ in $(seq 1 $(($2 * 10))); do
+    w="$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  echo "screenshots: no window \"$1\"" >&2
+  return 1
+}
+
+# save_frames <name> <window id>...: the screen area of the windows with the
+# window manager's frames around them, as docs/screenshots/<name>.png.
+save_frames() {
+  local name="$1"; shift
+  local x0=100000 y0=100000 x1=0 y1=0
+  for id in "$@"; do
+    local info x y w h ext l r t b
+    info="$(xwininfo -id "$id")"
+    x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+    y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+    w=$(awk '/Width:/ {print $NF}' <<<"$info")
+    h=$(awk '/Height:/ {print $NF}' <<<"$info")
+    ext="$(xprop -id "$id" _NET_FRAME_EXTENTS | sed -n 's/.*= //p' | tr -d ' ')"
+    IFS=, read -r l r t b <<<"${ext:-0,0,0,0}"
+    (( x - l < x0 )) && x0=$((x - l))
+    (( y - t < y0 )) && y0=$((y - t))
+    (( x + w + r > x1 )) && x1=$((x + w + r))
+    (( y + h + b > y1 )) && y1=$((y + h + b))
+  done
+  (( x0 < 0 )) && x0=0
+  (( y0 < 0 )) && y0=0
+  import -window root -crop "$((x1 - x0))x$((y1 - y0))+${x0}+${y0}" +repage "$out/$name.png"
+  echo "wrote docs/screenshots/$name.png"
+}
+
+# Pelmora on its first run: the start window and the browser on its start
+# page, with quenda3 and the receiver gone from the screen.
+shot_pelmora() {
+  kill $quenda3 $receiver 2>/dev/null || true
+  wait $quenda3 $receiver 2>/dev/null || true
+  local config pelmora main browser
+  config="$(mktemp -d)"
+  xdotool mousemove 1270 1000
+  XDG_CONFIG_HOME="$config" "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora=$!
+  main="$(wait_titled "股票与帮助" 30)"
+  browser="$(wait_titled "Pelmora 起始页" 60)"
+  sleep 1
+  save_frames pelmora "$main" "$browser"
+  kill $pelmora 2>/dev/null || true
+  wait $pelmora 2>/dev/null || true
+  rm -rf "$config"
+}
+
+# Pelmora's shape-code pad, opened at start: a tap on o1, then a stroke
+# held from a2 towards i2 (the right panel mirrors columns e and i over the
+# candidate pad). The pad is small: shown at twice its size.
+shot_shape_code_pad() {
+  local config pelmora pad px py
+  config="$(mktemp -d)"
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=shapecode "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora=$!
+  pad="$(wait_titled "形码笔画输入板 — 字根笔画设计" 30)"
+  sleep 1
+  # The client area's corner on the screen; the grid begins 48 pixels in.
+  corner() {
+    px=$(xwininfo -id "$pad" | awk '/Absolute upper-left X/ {print $NF}')
+    py=$(xwininfo -id "$pad" | awk '/Absolute upper-left Y/ {print $NF}')
+  }
+  corner
+  xdotool mousemove $((px + 48 + 67)) $((py + 13)) click 1  # o1
+  sleep 0.5
+  xdotool mousemove $((px + 48 + 121)) $((py + 40)) mousedown 1  # a2
+  for d in 4 8 12 16 20 24; do
+    sleep 0.05
+    xdotool mousemove $((px + 48 + 121 - d)) $((py + 40))
+  done
+  sleep 0.5
+  save_frames shape-code-pad "$pad"
+  convert "$out/shape-code-pad.png" -scale 200% "$out/shape-code-pad.png"
+  xdotool mouseup 1
+  kill $pelmora 2>/dev/null || true
+  wait $pelmora 2>/dev/null || true
+  rm -rf "$config"
+}
+
+for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_pelmora \
+    shot_shape_code_pad; do
   "$shot"
 done

@@ -42,6 +42,11 @@ ZelView& DesktopPads::ShapeCodePad() {
 
 void DesktopPads::ShowShapeCodePad() { ShapeCodePad().ShowPad(); }
 
-void DesktopPads::SwitchToShapeCodePad() { ShapeCodePad().ShowPadWithClipboardText(); }
+bool DesktopPads::Show() {
+  ShapeCodePad().ShowPad();
+  return true;
+}
+
+void DesktopPads::SetEditText(const std::string& utf8) { ShapeCodePad().SetEditText(utf8); }
 
 }  // namespace korvane::pelmora

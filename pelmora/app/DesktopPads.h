@@ -1,5 +1,6 @@
 // The stroke pads on the desktop layer: the shape-code pad is made at its
-// first showing and only hidden and shown afterwards.
+// first showing and only hidden and shown afterwards. It is what the start
+// window's toolbar opens and what the pinyin pad's mode key switches to.
 #pragma once
 
 #include <QPointer>
@@ -8,6 +9,7 @@
 
 #include "pelmora/app/Desktop.h"
 #include "pelmora/forms/Forms.h"
+#include "pelmora/pinyin/Pelmo.h"
 
 namespace korvane::pelmora {
 
@@ -17,11 +19,15 @@ class ZelView;
 // configuration directory; nothing when it is missing or unreadable.
 std::optional<std::string> ReadLayoutFile();
 
-class DesktopPads : public Pads {
+class DesktopPads : public Pads, public ShapeCodePadOpener {
  public:
   DesktopPads(Desktop& desktop, LoadedForms& forms) : desktop_(desktop), forms_(forms) {}
+  // Pads: the start window's toolbar.
   void ShowShapeCodePad() override;
-  void SwitchToShapeCodePad() override;
+  // ShapeCodePadOpener: the pinyin pad's mode key shows the pad, then hands
+  // it the text of its edit pad.
+  bool Show() override;
+  void SetEditText(const std::string& utf8) override;
 
  private:
   ZelView& ShapeCodePad();

@@ -99,11 +99,6 @@ void ZelView::ShowPad() {
   text1_->setFocus();
 }
 
-void ZelView::ShowPadWithClipboardText() {
-  ShowPad();
-  Guarded("taking over the text", [&] { form_.TakeTextFromClipboard(); });
-}
-
 std::pair<double, double> ZelView::Position() {
   TwipsScale scale = Scale();
   QRect frame = frameGeometry();

@@ -19,8 +19,6 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
 
   // Shows the pad without waiting, loading it when it is not loaded.
   void ShowPad();
-  // Shows the pad with the text the other pad put on the clipboard.
-  void ShowPadWithClipboardText();
 
   // ZelFrmWindow
   std::pair<double, double> Position() override;

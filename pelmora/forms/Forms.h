@@ -62,9 +62,6 @@ class Pads {
   virtual ~Pads() = default;
   // Shows the shape-code pad without waiting, loading it on first use.
   virtual void ShowShapeCodePad() = 0;
-  // The pinyin pad's mode key: it has put its edit pad's text on the
-  // clipboard; the shape-code pad is shown and its edit pad takes that text.
-  virtual void SwitchToShapeCodePad() = 0;
 };
 
 // Pads of a build without them: the request is reported once on stderr.
@@ -75,7 +72,6 @@ class AbsentPads : public Pads {
     reported_ = true;
     std::fprintf(stderr, "pelmora: the shape-code pad is not part of this build\n");
   }
-  void SwitchToShapeCodePad() override { ShowShapeCodePad(); }
 
  private:
   bool reported_ = false;

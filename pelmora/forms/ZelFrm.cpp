@@ -455,8 +455,6 @@ void ZelFrm::Text1Change() {
   }
 }
 
-void ZelFrm::TakeTextFromClipboard() { window_.SetEditText(services_.clipboard.Text()); }
-
 // --- mouse routing ---------------------------------------------------------
 
 void ZelFrm::MouseDown(const std::string& name, int index, int button, double x, double y) {
@@ -598,53 +596,22 @@ void ZelFrm::Label11MouseUp(int button, double x, double y) {
 
 // --- hints -------------------------------------------------------------------
 
-void ZelFrm::ShowLeftHints() {
+void ZelFrm::SetPanel(const char* name, bool shown) {
   for (const HintItem& h : kHintItems) {
-    if (std::string_view(h.name) != "Label9") continue;
+    if (std::string_view(h.name) != name) continue;
     Control* c = Mutable(h.name, h.index);
     if (h.caption == kBox)
-      SetOpaque(c, true);
+      SetOpaque(c, shown);
     else
-      SetCaptionOf(c, h.caption);
+      SetCaptionOf(c, shown ? h.caption : "");
   }
   window_.Repaint();
 }
 
-void ZelFrm::ClearLeftHints() {
-  for (const HintItem& h : kHintItems) {
-    if (std::string_view(h.name) != "Label9") continue;
-    Control* c = Mutable(h.name, h.index);
-    if (h.caption == kBox)
-      SetOpaque(c, false);
-    else
-      SetCaptionOf(c, "");
-  }
-  window_.Repaint();
-}
-
-void ZelFrm::ShowRightHints() {
-  for (const HintItem& h : kHintItems) {
-    if (std::string_view(h.name) != "Label10") continue;
-    Control* c = Mutable(h.name, h.index);
-    if (h.caption == kBox)
-      SetOpaque(c, true);
-    else
-      SetCaptionOf(c, h.caption);
-  }
-  window_.Repaint();
-}
-
-void ZelFrm::ClearRightHints() {
-  for (const HintItem& h : kHintItems) {
-    if (std::string_view(h.name) != "Label10") continue;
-    Control* c = Mutable(h.name, h.index);
-    if (h.caption == kBox)
-      SetOpaque(c, false);
-    else
-      SetCaptionOf(c, "");
-  }
-  window_.Repaint();
-}
+void ZelFrm::ShowLeftHints() { SetPanel("Label9", true); }
+void ZelFrm::ClearLeftHints() { SetPanel("Label9", false); }
+void ZelFrm::ShowRightHints() { SetPanel("Label10", true); }
+void ZelFrm::ClearRightHints() { SetPanel("Label10", false); }
 
 void ZelFrm::ShowHintStrings() {
   for (int n = 0; n < 6; ++n)

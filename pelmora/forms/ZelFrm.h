@@ -171,10 +171,6 @@ class ZelFrm {
   // stroke records, echo).
   void ResetComposition();
 
-  // Shows the pad with text handed over by the other pad through the
-  // clipboard: the edit pad takes the clipboard's text.
-  void TakeTextFromClipboard();
-
   // --- fields ---
   std::string ImeKeySuffix, LastImeKeys, TypedImeKeys, ReplayTokens, CompositionCode;
   std::string PressedKey, StartCell, EndCell, StartCells, EndCells, StrokeEcho, StrokeKinds;
@@ -195,6 +191,9 @@ class ZelFrm {
   void SetBack(Control* c, uint32_t colour);
   void SetCaptionOf(Control* c, const std::string& caption);
   void SetOpaque(Control* c, bool opaque);
+  // Shows or clears the radical panel of the label array (Label9: left,
+  // Label10: right).
+  void SetPanel(const char* name, bool shown);
   void ComposeSteps(const std::string& token);
   void StartStroke();
   void GridRelease(double x, double y);

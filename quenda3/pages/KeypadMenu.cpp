@@ -47,10 +47,9 @@ void CMainFrame::ShowPageAtHome(int page) {
   if (page == StockKeypadPage) ItemBarLine = 0;
   // The keypad always opens on its navigation face.
   if (page == KeypadPage) KeypadNumFace = 0;
-  // The symbol bar follows the page: the letter pages find their own
-  // symbols in it, the stock keypad its entries.
-  RebuildSymbolBar();
-  ComputeKeyCells();
+  // The symbol bar follows the page (SetPage fills it for the stock keypad):
+  // the letter pages find their own symbols in it.
+  if (page == English1Page || page == Pinyin1Page) RebuildSymbolBar();
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
 }
 

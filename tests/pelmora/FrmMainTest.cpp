@@ -42,9 +42,7 @@ class FakeMainWindow : public FrmMainWindow {
 class RecordingPads : public Pads {
  public:
   void ShowShapeCodePad() override { ++shown; }
-  void SwitchToShapeCodePad() override { ++switched; }
   int shown = 0;
-  int switched = 0;
 };
 
 class RecordingForm : public Form {

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <set>
 #include <thread>
 
 #include "tests/support/e2e/X11Session.h"
@@ -14,6 +13,7 @@
 // Xlib's macros after every other header.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 namespace korvane::e2e {
 namespace {
@@ -62,23 +62,8 @@ class ShapeCodePadE2e : public ::testing::Test {
     ASSERT_NE(mkdtemp(dir), nullptr);
     config_ = dir;
     fs::create_directories(config_ / "korvane");
-    for (XWindow w : x.ClientWindows()) before_.insert(w);
   }
   void TearDown() override { fs::remove_all(config_); }
-  XWindow WaitForNewWindow(const std::string& title, std::chrono::milliseconds timeout) {
-    XWindow found = 0;
-    WaitUntil(
-        [&] {
-          for (XWindow w : x.ClientWindows())
-            if (!before_.count(w) && x.Title(w) == title) {
-              found = w;
-              return true;
-            }
-          return false;
-        },
-        timeout);
-    return found;
-  }
   // Waits until the clipboard holds the text.
   bool ClipboardBecomes(const std::string& text) {
     std::string last;
@@ -89,12 +74,11 @@ class ShapeCodePadE2e : public ::testing::Test {
 
   X11Session x;
   fs::path config_;
-  std::set<XWindow> before_;
 };
 
 TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
-  XWindow main = WaitForNewWindow("股票与帮助", 30s);
+  XWindow main = x.WaitForWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";
   x.Activate(main);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
@@ -106,7 +90,7 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   for (int attempt = 0; attempt < 3 && !pad; ++attempt) {
     Geometry m = x.GeometryOf(main);
     x.Click(m.x + 105, m.y + 44);
-    pad = WaitForNewWindow(title, 5s);
+    pad = x.WaitForWindow(title, 5s);
   }
   ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
@@ -134,6 +118,43 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   // one, typed as Esc and its letters with the suffix of a lone stroke.
   EXPECT_TRUE(ClipboardBecomes("kkx,"));
   EXPECT_EQ(x.Title(pad), "(忄八)");
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+// The pinyin pad's mode key hands its text over: the shape-code pad shows,
+// the pinyin pad hides, and the shape-code pad's edit pad goes on from the
+// pinyin pad's text.
+TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
+  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane", 30s);
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
+  ASSERT_TRUE(ClipboardBecomes("pin"));
+
+  // The mode key: Left 0, Top 1680, 495 x 180 twips.
+  Geometry p = x.GeometryOf(pinyin);
+  x.Click(p.x + 16, p.y + 118);
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 10s);
+  ASSERT_NE(pad, 0u) << "the mode key did not show the shape-code pad";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : x.ClientWindows())
+          if (w == pinyin) return false;
+        return true;
+      },
+      5s))
+      << "the pinyin pad stays";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  Geometry g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);  // a tap on a1
+  EXPECT_TRUE(ClipboardBecomes("pink"));
 
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); }, 10s);
