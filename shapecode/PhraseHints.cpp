@@ -139,6 +139,10 @@ bool ApplyPhraseHints(const PhraseHintTable& table, std::string_view code, HintT
   return true;
 }
 
+bool ApplyBuiltInPhraseHints(const std::string& code, HintTexts& texts, PickSlots& slots) {
+  return ApplyPhraseHints(BuiltInPhraseHints(), code, texts, slots);
+}
+
 bool LookupPhraseHints(const PhraseHintTable& table, std::string_view code, HintTexts& texts, PickSlots& slots) {
   texts.fill("");
   ResetPickSlots(slots);

@@ -61,6 +61,9 @@ class PhraseHintTable {
 // reported on stderr).
 const PhraseHintTable& BuiltInPhraseHints();
 
+// ApplyPhraseHints over the built-in table: the shape-code pad's hook.
+bool ApplyBuiltInPhraseHints(const std::string& code, HintTexts& texts, PickSlots& slots);
+
 // Sets the pick keystrokes of the strokes inside the pad (slots 0 to 35)
 // to "+1", the input method's first candidate; slots 36 to 47 stay.
 void ResetPickSlots(PickSlots& slots);

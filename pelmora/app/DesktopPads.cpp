@@ -30,11 +30,7 @@ ZelView& DesktopPads::ShapeCodePad() {
                             desktop_.launcher,
                             desktop_.settings,
                             ReadLayoutFile,
-                            [](const std::string& code, std::array<std::string, 6>& hints,
-                               std::array<std::string, 48>& pickSlots) {
-                              return shapecode::ApplyPhraseHints(shapecode::BuiltInPhraseHints(), code, hints,
-                                                                 pickSlots);
-                            }};
+                            shapecode::ApplyBuiltInPhraseHints};
     zel_ = new ZelView(std::move(services), forms_);
   }
   return *zel_;

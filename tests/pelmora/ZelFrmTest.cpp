@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "pelmora/forms/ZelFrm.h"
+#include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -37,13 +38,14 @@ class FakeZelWindow : public ZelFrmWindow {
 };
 
 struct Pad {
-  explicit Pad(std::optional<std::string> layoutFile = std::nullopt)
+  explicit Pad(std::optional<std::string> layoutFile = std::nullopt, PhraseHintLookup hints = {})
       : layout(std::move(layoutFile)),
         form(window, ZelFrmServices{[this](const std::string& k) {
                                       typed.push_back(k);
                                       return true;
                                     },
-                                    clipboard, inputMethods, launcher, settings, [this] { return layout; }, {}}) {}
+                                    clipboard, inputMethods, launcher, settings, [this] { return layout; },
+                                    std::move(hints)}) {}
   void Load() { form.FormLoad(); }
   // A left stroke on the grid from one key to another, by column-first names.
   static std::pair<double, double> Middle(const std::string& key) {
@@ -268,6 +270,42 @@ TEST(ZelFrmHints, PadLabelsShowTheLegendsAfterAChangeAndClearAtAPress) {
   EXPECT_TRUE(pad.form.HintNotFound);
   EXPECT_EQ(pad.form.PickSlot[35], "+1");
   EXPECT_EQ(pad.form.PickSlot[36], "、");
+}
+
+TEST(ZelFrmHints, EachGridStrokeShowsThePhraseHintsOfTheWholeCode) {
+  Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+  pad.Load();
+  auto cells = [&] {
+    std::array<std::string, 6> shown;
+    for (int n = 0; n < 6; ++n) shown[static_cast<size_t>(n)] = pad.form.Find("Label10", n)->caption;
+    return shown;
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    const char* code;
+    std::array<std::string, 6> cells;
+    std::vector<std::pair<size_t, std::string>> picks;  // slot 0 to 35 not "+1"
+  } strokes[] = {
+      {"a1", "a1", "1a", {"小/", "木/", "长/丫", "少 丿", "丶/*", "术"},
+       {{3, "+2"}, {6, "+4"}, {9, "+6"}, {10, "+5"}, {12, "+3"}, {18, "+2"}, {19, "+2"}, {20, "+6"},
+        {26, "+5"}, {27, "+7"}, {30, "+5"}}},
+      {"a1", "a1", "1a1a", {"", "", "", "", "", ""}, {}},  // no key: the cells empty
+      {"v1", "i2", "1a1ahv5", {"小将/少", "", "", "将", "", ""}, {{19, "+2"}}},
+  };
+  for (const auto& s : strokes) {
+    SCOPED_TRACE(s.code);
+    pad.Stroke(s.from, s.to);
+    EXPECT_EQ(pad.form.CompositionCode, s.code);
+    EXPECT_EQ(cells(), s.cells);
+    EXPECT_EQ(pad.form.HintNotFound, s.cells == (std::array<std::string, 6>{}));
+    for (size_t i = 0; i < 36; ++i) {
+      std::string expected = "+1";
+      for (const auto& [slot, keys] : s.picks)
+        if (slot == i) expected = keys;
+      EXPECT_EQ(pad.form.PickSlot[i], expected) << i;
+    }
+  }
 }
 
 TEST(ZelFrmHints, RadicalPanelsDuringAStroke) {
