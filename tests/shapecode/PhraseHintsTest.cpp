@@ -260,15 +260,15 @@ TEST(PhraseHintValues, EveryTextAndKeystrokeFollowsTheTablesRules) {
   const std::set<std::string> keystrokes = {"+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+0",
                                             "{pgdn}+1", "{pgdn}+2", "{pgdn}+3", "{pgdn}+4", "{pgdn}+5"};
   const std::set<int> neverWritten = {2, 4, 16, 17, 22, 35, 39, 40, 41, 45, 46, 47};
-  int known = 0;
+  std::map<HintValues, int> byState;
   for (const PhraseHintEntry& e : Table().Entries()) {
+    ++byState[e.values];
     SCOPED_TRACE(e.key);
     if (e.values == HintValues::none) {
       EXPECT_EQ(e.texts, HintTexts{});
       EXPECT_TRUE(e.picks.empty());
       continue;
     }
-    ++known;
     if (e.values == HintValues::full && e.texts[0].empty()) {
       EXPECT_TRUE(e.key == "2ovl1a" || e.key == "2ovl3i");
     }
@@ -294,7 +294,8 @@ TEST(PhraseHintValues, EveryTextAndKeystrokeFollowsTheTablesRules) {
       }
     }
   }
-  EXPECT_GE(known, 30);
+  EXPECT_EQ(byState, (std::map<HintValues, int>{
+                         {HintValues::full, 32}, {HintValues::partial, 2}, {HintValues::none, 2743}}));
 }
 
 }  // namespace
