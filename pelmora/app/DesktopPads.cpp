@@ -24,6 +24,7 @@ std::optional<std::string> ReadLayoutFile() {
 
 ZelView& DesktopPads::ShapeCodePad() {
   if (!zel_) {
+    shapecode::BuiltInPhraseHints();  // read the table now, not inside the first stroke
     ZelFrmServices services{[this](const std::string& keys) { return desktop_.keystrokes.Send(keys, false); },
                             desktop_.clipboard,
                             desktop_.inputMethods,
