@@ -86,9 +86,14 @@ inline int Replace(std::string& s, std::string_view from, std::string_view to) {
   return count;
 }
 
+// An ASCII letter, of either case; no other byte or code unit is one.
+constexpr bool IsAsciiLetter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
 // ASCII case of one byte; every other byte as it is.
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+// Two bytes that are the same letter in either case, or the same byte.
+inline bool SameIgnoringAsciiCase(char a, char b) { return LowerAscii(a) == LowerAscii(b); }
 
 // The text with its ASCII letters lowered (raised). A double-byte character
 // is left whole: its second byte may have the value of an ASCII letter.

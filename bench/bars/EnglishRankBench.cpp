@@ -11,20 +11,16 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/TestFrame.h"
 
 namespace {
 
 using namespace korvane;
 
-struct Frame {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
+struct Frame : test::TestFrame<> {
   Frame() {
     frame.PreCreateWindow();
     frame.SetPage(English1Page);
-    frame.ComputeKeyCells();
     frame.EnglishLibraries[0] = &get_EnglishData_p_EN;
     frame.EnglishLibraries[1] = &get_EnglishData_p_EN2;
   }

@@ -1,5 +1,5 @@
-// The key-label tables. All labels are GBK bytes: non-ASCII labels are
-// written as byte escapes with their text beside them in a comment. The
+// The key-label tables. All labels are GBK bytes: the file is compiled with a
+// GBK execution character set, so the labels are written as text. The
 // element counts are declared in the header; an extra element here does not
 // compile, and a missing one would leave an empty string at the end, which
 // the tests look for.
@@ -12,11 +12,11 @@ namespace korvane {
 // PunctuationPairLabels
 const CString H0[] = {
     ",",
-    "\xa3\xac",  // "，"
+    "，",
 };
 const CString H1[] = {
     ".",
-    "\xa1\xa3",  // "。"
+    "。",
 };
 const CString H2[] = {"@", ","};
 const CString H3[] = {"?", "."};
@@ -27,19 +27,19 @@ const CString H5[] = {"abc", ""};
 
 // LanguageKeyLabels
 const CString H6[] = {
-    "\xd6\xd0>",  // "中>"
+    "中>",
     "EN<auto",
 };
 const CString H7[] = {
     "EN>",
-    "\xd6\xd0<auto",  // "中<auto"
+    "中<auto",
 };
 const CString H8[] = {
-    "\xb1\xea" "c>",  // "标c>"
-    "\xd6\xd0<auto",  // "中<auto"
+    "标c>",
+    "中<auto",
 };
 const CString H9[] = {
-    "\xb1\xea" "e>",  // "标e>"
+    "标e>",
     "EN<auto",
 };
 
@@ -102,12 +102,12 @@ const CString H54 = "Ctrl";
 const CString H55 = "Start";
 const CString H56 = "Alt";
 const CString H57 = "Rbutton";
-const CString H58 = "\xa1\xfb";  // "←"
-const CString H59 = "\xa1\xfd";  // "↓"
-const CString H60 = "\xa1\xfa";  // "→"
-const CString H61 = "\xa1\xfc";  // "↑"
+const CString H58 = "←";
+const CString H59 = "↓";
+const CString H60 = "→";
+const CString H61 = "↑";
 const CString H62 = "Zoom";
-const CString H63 = "\xb1\xea";  // "标"
+const CString H63 = "标";
 const CString H64 = "FN";
 const CString H65 = "Backspace";
 const CString H66 = "Del";
@@ -124,17 +124,17 @@ const CString H76 = "";
 const CString H77 = "Space";
 
 // PageKeyLabels
-const CString H78 = "\xd3\xa2" "2";  // "英2"
+const CString H78 = "英2";
 const CString H79 = "PY3";
-const CString H80 = "\xca\xfd";  // "数"
-const CString H81 = "\xd0\xce";  // "形"
-const CString H82 = "\xb1\xea";  // "标"
+const CString H80 = "数";
+const CString H81 = "形";
+const CString H82 = "标";
 const CString H83 = "PY4";
-const CString H84 = "\xc6\xb4" "2";  // "拼2"
+const CString H84 = "拼2";
 const CString H85 = "PY3";
 const CString H86 = "PY4";
-const CString H87 = "+\xbb\xd8\xb3\xb5";  // "+回车"
-const CString H88 = "\xc6\xb4" "1";  // "拼1"
+const CString H87 = "+回车";
+const CString H88 = "拼1";
 
 // LetterLabels
 const CString H89 = "q";
@@ -199,36 +199,36 @@ const CString H141[] = {
 };
 const CString H142[] = {
     "Back",
-    "1\xc7\xa7",  // "1千"
-    "2\xc7\xa7",  // "2千"
-    "3\xc7\xa7",  // "3千"
-    "5\xc7\xa7",  // "5千"
-    "8\xc7\xa7",  // "8千"
-    "1\xcd\xf2",  // "1万"
+    "1千",
+    "2千",
+    "3千",
+    "5千",
+    "8千",
+    "1万",
     "Zoom",
     "SP ",
-    "2\xcd\xf2",  // "2万"
-    "3\xcd\xf2",  // "3万"
-    "5\xcd\xf2",  // "5万"
-    "10\xcd\xf2",  // "10万"
-    "100\xcd\xf2",  // "100万"
-    "1000\xcd\xf2",  // "1000万"
+    "2万",
+    "3万",
+    "5万",
+    "10万",
+    "100万",
+    "1000万",
     "Enter",
 };
 const CString H143[] = {
     "Num",
     "Home",
-    "\xa1\xfc",  // "↑"
+    "↑",
     "PgUp",
     "Esc",
     "Back",
-    "\xa1\xfb",  // "←"
+    "←",
     "",
-    "\xa1\xfa",  // "→"
-    "\xb9\xc9",  // "股"
+    "→",
+    "股",
     "SP ",
     "",
-    "\xa1\xfd",  // "↓"
+    "↓",
     "PgDn",
     "",
     "Zoom",
@@ -265,7 +265,7 @@ const CString H161 = "e";
 const CString H162 = "i";
 const CString H163 = "a";
 const CString H164 = "n";
-const CString H165 = "u\xa8\xb9r";  // "uür"
+const CString H165 = "uür";
 const CString H166 = "V";
 const CString H167 = "u";
 const CString H168 = "o";
@@ -276,7 +276,7 @@ const CString H172[] = {
     "o",
     "n",
     "ng",
-    "u\xa8\xb9r",  // "uür"
+    "uür",
     "u",
     "a",
     "i",
@@ -290,14 +290,14 @@ const CString H176[] = {
     "o",
     "n",
     "ng",
-    "u\xa8\xb9r",  // "uür"
+    "uür",
 };
 const CString H177[] = {"e", "u", "a", "i", "e", "n"};
 const CString H178[] = {
     "o",
     "n",
     "ng",
-    "u\xa8\xb9r",  // "uür"
+    "uür",
 };
 const CString H179[] = {"o", "e"};
 const CString H180[] = {"g", "n", "v"};
@@ -305,105 +305,105 @@ const CString H181[] = {"G", "N", "V"};
 
 // RadicalLabels
 const CString H182[] = {
-    "\xd9\xe8\xed\xb1",  // "勹肀"
-    "  \xb3\xf3",  // "  丑"
-    "\xdc\xb3\xd8\xd6",  // "艹刂"
-    "  \xb4\xa8",  // "  川"
-    "\xd6\xd0\xd3\xc9",  // "中由"
-    "  \xbb\xa7",  // "  户"
-    "\xd3\xd6\xcf\xa6",  // "又夕"
-    "\xe2\xbb\xec\xea",  // "饣礻"
-    "\xe2\xe0\xc4\xbe",  // "忄木"
-    "\xd0\xa1K ",  // "小K "
-    "\xc1\xa6\xda\xe2",  // "力阝"
-    "\xe1\xeb\x81@",  // "犭丂"
+    "勹肀",
+    "  丑",
+    "艹刂",
+    "  川",
+    "中由",
+    "  户",
+    "又夕",
+    "饣礻",
+    "忄木",
+    "小K ",
+    "力阝",
+    "犭丂",
 };
 const CString H183[] = {
-    "\xd4\xc2\xc3\xc5",  // "月门"
-    "\xda\xa2\xc9\xbd",  // "冖山"
-    "\xca\xae\xc9\xcf",  // "十上"
-    "\xb6\xa1\xb4\xe7",  // "丁寸"
-    "\xbf\xda\xc8\xd5",  // "口日"
-    "  \xcc\xef",  // "  田"
-    "\xd8\xe9\xd9\xef",  // "亻亠"
-    "\xc5\xa3\xd7\xa6",  // "牛爪"
-    "\xb0\xcb\xd2\xe5",  // "八义"
-    "\xe3\xdf\xc1\xa2",  // "氵立"
-    "\xd6\xae\xd7\xd3",  // "之子"
-    "\xe6\xf9\xc4\xcb",  // "纟乃"
+    "月门",
+    "冖山",
+    "十上",
+    "丁寸",
+    "口日",
+    "  田",
+    "亻亠",
+    "牛爪",
+    "八义",
+    "氵立",
+    "之子",
+    "纟乃",
 };
 const CString H184[] = {
-    "\xb9\xe3L ",  // "广L "
-    "\xda\xa5\xd8\xce",  // "讠匚"
-    "\xde\xd0\xcd\xc1",  // "扌土"
-    "\xcd\xf5\xb7\xe1",  // "王丰"
-    "\xc7\xd2\xb8\xca",  // "且甘"
-    "\xc3\xf3\xce\xe5",  // "皿五"
-    "\xc5\xae\xdb\xcc",  // "女厶"
-    "  \xd1\xc0",  // "  牙"
-    "\xc8\xcb\xb4\xf3",  // "人大"
-    "  \xb7\xf2",  // "  夫"
-    "\xbc\xb8\xd2\xd2",  // "几乙"
-    "\xd8\xb0\xdf\xae",  // "匕弋"
+    "广L ",
+    "讠匚",
+    "扌土",
+    "王丰",
+    "且甘",
+    "皿五",
+    "女厶",
+    "  牙",
+    "人大",
+    "  夫",
+    "几乙",
+    "匕弋",
 };
 const CString H185[] = {
-    "\xdc\xb3\xd8\xd6",  // "艹刂"
-    " \xb4\xa8",  // " 川"
+    "艹刂",
+    " 川",
 };
 const CString H186[] = {
-    "\xca\xae\xc9\xcf",  // "十上"
-    "\xb6\xa1\xb4\xe7",  // "丁寸"
+    "十上",
+    "丁寸",
 };
 const CString H187[] = {
-    "\xde\xd0\xcd\xc1",  // "扌土"
-    "\xcd\xf5\xb7\xe1",  // "王丰"
+    "扌土",
+    "王丰",
 };
 const CString H188[] = {
-    "\xd9\xe8\xed\xb1",  // "勹肀"
-    "\xb3\xf3",  // "丑"
+    "勹肀",
+    "丑",
 };
 const CString H189[] = {
-    "\xd4\xc2\xc3\xc5",  // "月门"
-    "\xda\xa2\xc9\xbd",  // "冖山"
+    "月门",
+    "冖山",
 };
 const CString H190[] = {
-    "\xb9\xe3L ",  // "广L "
-    "\xda\xa5\xd8\xce",  // "讠匚"
+    "广L ",
+    "讠匚",
 };
 const CString H191[] = {
-    "\xe2\xe0\xc4\xbe",  // "忄木"
-    "\xd0\xa1K ",  // "小K "
+    "忄木",
+    "小K ",
 };
 const CString H192[] = {
-    "\xb0\xcb\xd2\xe5",  // "八义"
-    "\xe3\xdf\xc1\xa2",  // "氵立"
+    "八义",
+    "氵立",
 };
 const CString H193[] = {
-    "\xc8\xcb\xb4\xf3",  // "人大"
-    "\xb7\xf2",  // "夫"
+    "人大",
+    "夫",
 };
 const CString H194[] = {
-    "\xc1\xa6\xda\xe2",  // "力阝"
-    "\xe1\xeb\x81@",  // "犭丂"
+    "力阝",
+    "犭丂",
 };
 const CString H195[] = {
-    "\xd6\xae\xd7\xd3",  // "之子"
-    "\xe6\xf9\xc4\xcb",  // "纟乃"
+    "之子",
+    "纟乃",
 };
 const CString H196[] = {
-    "\xbc\xb8\xd2\xd2",  // "几乙"
-    "\xd8\xb0\xdf\xae",  // "匕弋"
+    "几乙",
+    "匕弋",
 };
 const CString H197[] = {
-    "\xbe\xae\xbf\xaa",  // "井开"
+    "井开",
     "",
 };
 const CString H198[] = {
     "Esc",
     "",
-    "\xca\xfd",  // "数"
+    "数",
     "SP",
-    "Cr\xa1\xfc",  // "Cr↑"
+    "Cr↑",
     "Ent",
 };
 const CString H199[] = {"Back", "PgUp", "Zoom", "PgDn", ",", "PY3"};
@@ -411,45 +411,45 @@ const CString H199[] = {"Back", "PgUp", "Zoom", "PgDn", ",", "PY3"};
 // PageMenuLabels
 const CString H200[] = {
     "PY3",
-    "\xd3\xa2" "2",  // "英2"
-    "\xd3\xa2" "1",  // "英1"
-    "\xc6\xb4" "2",  // "拼2"
-    "\xb1\xea",  // "标"
-    "\xc6\xb4" "1",  // "拼1"
-    "\xd0\xce",  // "形"
-    "\xca\xfd",  // "数"
+    "英2",
+    "英1",
+    "拼2",
+    "标",
+    "拼1",
+    "形",
+    "数",
 };
 
 // PopupRowLabels
 const CString H201[] = {
-    "\xc6\xb4" "1",  // "拼1"
-    "\xd0\xce",  // "形"
-    "\xca\xfd",  // "数"
+    "拼1",
+    "形",
+    "数",
 };
 const CString H202[] = {
-    "\xd3\xa2" "1",  // "英1"
-    "\xc6\xb4" "2",  // "拼2"
-    "\xb1\xea",  // "标"
+    "英1",
+    "拼2",
+    "标",
 };
 const CString H203[] = {"PY3"};
 const CString H204[] = {
-    "\xd3\xa2" "2",  // "英2"
+    "英2",
 };
-const CString H205 = "\xd3\xa2" "1";  // "英1"
-const CString H206 = "\xc6\xb4" "1";  // "拼1"
+const CString H205 = "英1";
+const CString H206 = "拼1";
 const CString H207[] = {"z", "Shft", "x", "c", "v"};
 const CString H208[] = {"a"};
 const CString H209[] = {"Space"};
 
 // AmountUnitLabels
-const CString H210 = "\xb0\xd9";  // "百"
-const CString H211 = "\xc7\xa7";  // "千"
-const CString H212 = "\xcd\xf2";  // "万"
-const CString H213 = "\xd2\xda";  // "亿"
-const CString H214 = "\xb0\xd9+\xbb\xd8\xb3\xb5";  // "百+回车"
-const CString H215 = "\xc7\xa7+\xbb\xd8\xb3\xb5";  // "千+回车"
-const CString H216 = "\xcd\xf2+\xbb\xd8\xb3\xb5";  // "万+回车"
-const CString H217 = "\xd2\xda+\xbb\xd8\xb3\xb5";  // "亿+回车"
+const CString H210 = "百";
+const CString H211 = "千";
+const CString H212 = "万";
+const CString H213 = "亿";
+const CString H214 = "百+回车";
+const CString H215 = "千+回车";
+const CString H216 = "万+回车";
+const CString H217 = "亿+回车";
 
 // ProductTitleLabel
 const CString H218 = CString(ProductName) + "-" +

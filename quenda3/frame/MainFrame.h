@@ -1,7 +1,21 @@
-// CMainFrame: the one main window of quenda3. Its members are the window's
-// state; its methods are split over the files of quenda3/frame, stroke,
-// lookup and pages, one file per page or concern. It reaches the desktop only
-// through the platform interfaces handed to its constructor.
+// CMainFrame: the one main window of quenda3. The header reads as a table of
+// contents:
+//   - the state groups (FrameState.h) that CMainFrame derives from, so that
+//     every file names their fields directly (StrokeCode, HitRow, ...);
+//   - the frame's own methods, one group per file of quenda3/frame;
+//   - the handlers that the pages and the bars supply (virtual, so that a
+//     test can stand in for them);
+//   - the methods of the stroke and lookup logic, each handing the frame's
+//     state to the free function of the same name (quenda3/stroke and
+//     quenda3/lookup headers, which never include this one);
+//   - the platform interfaces, the frame's only way to the desktop.
+//
+// A page file (quenda3/pages) defines its page's handlers below; it may read
+// and write the state groups' fields, call any public method here and the
+// free functions of the stroke and lookup headers. It changes state only in
+// its handlers: its hit-test only classifies (writes its two outputs and
+// nothing else) and its painter only reads. A page switch goes through
+// SetPage, which sizes the cells of the new page.
 #pragma once
 
 #include <cstdint>
@@ -12,189 +26,12 @@
 #include "platform/KeyOutput.h"
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
+#include "quenda3/frame/FrameState.h"
+#include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
 
-using CString = std::string;               // GBK bytes
-using CStringArray = std::vector<std::string>;
-using CUIntArray = std::vector<unsigned>;
-
-// Hit-test result for a point outside the searched key grid.
-inline constexpr int OFF_GRID = -11;
-
-// Internal key marks (the virtual keys of F22, F23, F24).
-inline constexpr uint16_t FnKeyCode = 133;
-inline constexpr uint16_t ZoomKeyCode = 134;
-inline constexpr uint16_t PageSwitchKeyCode = 135;
-
-// The indices of PageFlags: the page shown. Index 4 is never shown.
-enum PageIndex : int {
-  StandardKeyboardPage = 0,  // 标
-  KeypadPage = 1,            // 数
-  StockKeypadPage = 2,
-  RadicalPage = 3,           // 形
-  PinyinPY3Page = 5,         // PY3
-  Pinyin2Page = 6,           // 拼2
-  English2Page = 7,          // 英2
-  English1Page = 8,          // 英1
-  Pinyin1Page = 9,           // 拼1
-};
-
-// An eighth of a cell of `cell` pixels, at least 1: the unit of the fine
-// positions.
-int FineUnitOf(int cell);
-
-struct CellPos {
-  int column = 0;
-  int row = 0;
-  bool operator==(const CellPos&) const = default;
-};
-
-// ---------------------------------------------------------------------------
-// The frame's state, grouped by concern. Each group is a base of CMainFrame,
-// so that code of the frame names its fields directly (StrokeCode, HitRow);
-// a group that is reset as a whole is reset by assignment from its defaults
-// (static_cast<StrokeState&>(*this) = StrokeState{}), so that a field added
-// to it is reset with the others.
-
-// The window: its page, place, size and key cells.
-struct WindowState {
-  int PageFlags[10] = {};  // one is 1: the page shown (PageIndex)
-  WindowHandle TargetWindow = 0;  // the window that typed input goes to
-  int WindowX = 0;  // the home position and size of the window
-  int WindowY = 0;
-  int WindowWidth = 0;
-  int WindowHeight = 0;
-  int SizePreset = 0;
-  int CellWidth = 1;  // the key cells of the page shown
-  int CellHeight = 1;
-  int FineUnitX = 1;  // an eighth of a cell, at least 1 (TrackPointer)
-  int FineUnitY = 1;
-  CString CaptionText;
-  bool operator==(const WindowState&) const = default;
-};
-
-// The pointer between events: the cell it is over, the button, and the
-// window following it.
-struct PointerState {
-  int HitColumn = 200;  // the cell of the last event (TrackPointer)
-  int HitRow = 100;
-  int ButtonDown = 0;
-  int FollowPointer = 0;
-  int FollowOffsetX = 0;
-  CellPos AnchorCell{4, 0};
-  bool operator==(const PointerState&) const = default;
-};
-
-// The stroke being drawn: reset when a press starts a stroke (BeginStroke)
-// and when its release ends it (EndStroke).
-struct StrokeState {
-  uint16_t CurrentKey = 0;
-  CString StartKey;
-  CString StrokeCode;
-  CString StrokeTraceX;
-  CString StrokeTraceY;
-  CString ReleaseLetter;
-  bool operator==(const StrokeState&) const = default;
-};
-
-// What a stroke leaves for the composition after its release: reset only
-// when the next press starts a stroke (BeginStroke).
-struct StrokeResultState {
-  int FineRow = -1;  // the fine position of the last event (TrackPointer)
-  int FineColumn = -1;
-  CString StepDirections;
-  CString MoveDirections;
-  CString PendingFinals;
-  CUIntArray KeyRunLengths;
-  bool operator==(const StrokeResultState&) const = default;
-};
-
-// What a press armed until its release: reset when the release ends the
-// stroke (EndStroke).
-struct PressState {
-  int StrokeOutside = 0;  // the stroke left the window over its frame
-  int PointerMoved = 0;   // a move since the last release
-  int RadicalStrokeArmed = 0;
-  int CandidateBarPressColumn = -1;
-  int CandidateBarPressRow = -1;
-  int ItemBarPressColumn = -1;
-  int ItemBarPressRow = -1;
-  CString PressedLabel;
-  CString PadLabel;
-  CString RadicalLetters;
-  bool operator==(const PressState&) const = default;
-};
-
-// The composition and its candidates: reset when the composition is
-// committed or cancelled (ResetComposition).
-struct CompositionState {
-  CString Composition;
-  CString MarkedSyllableHistory;
-  CString CompositionHistoryText;
-  CStringArray KeyRuns;
-  CStringArray CompositionHistory;
-  CStringArray CandidateBar;
-  CStringArray WordBar;
-  CStringArray PickedParts;
-  CStringArray SyllableCandidates[12];
-  CStringArray WordCandidates[4];
-  int CandidateBarShown = 0;
-  int WordBarShown = 0;
-  int CandidateBarLine = 0;
-  bool operator==(const CompositionState&) const = default;
-};
-
-// What the lookups keep from one composition to the next.
-struct LookupState {
-  int SyllableCount = 0;  // the index of the Composition's last syllable
-  int CompositionEdited = 0;
-  CString MarkedSyllableString;
-  CString RemovedSyllable;
-  CString LookupLog;
-  // Letters of the marked runs of the strokes of the current composition,
-  // read by LookupWords for loose matches. Emptied when a stroke starts a
-  // new composition (the Composition is empty when the builder is called).
-  CString MarkerLetters;
-  // The entries that the last pinyin lookup merged and handed to the bar.
-  CStringArray MergedCandidates;
-  bool operator==(const LookupState&) const = default;
-};
-
-// The word, symbol and stock bars and the lists they show.
-struct BarState {
-  int WordBarPressed = 0;
-  int ItemBarLine = 0;  // shared by the word, symbol and stock bars
-  int SymbolBarArmed = 0;
-  int MenuBaseColumn = 0;
-  CStringArray SymbolBar;
-  CStringArray TypedLine;
-  CStringArray PunctuationSymbolList;
-  CStringArray MathSymbolList;
-  CStringArray StockQuickList;
-  bool operator==(const BarState&) const = default;
-};
-
-// The latches, faces and modes that the keys switch.
-struct LatchState {
-  uint16_t KeyHistory[3] = {0, 0, 0};
-  const std::string* CurrentKeyLabel = nullptr;
-  int CapsState = 0;
-  int ShiftLatch = 0;
-  int CtrlLatch = 0;
-  int AltLatch = 0;
-  int FnLatch = 0;
-  int KeypadNumFace = 0;
-  int StrokeArmed = 1;
-  int SymbolFace = 0;
-  int SymbolFacePrev = 0;
-  int UnitEnterMode = 0;
-  int ReturnToPinyin1 = 0;
-  int ReturnToEnglish1 = 0;
-  int StandardComposeChinese = 0;
-  int StandardComposeEnglish = 0;
-  bool operator==(const LatchState&) const = default;
-};
+struct ChineseLibrarySet;  // ChineseLibraries.h
 
 class CMainFrame : public WindowState,
                    public PointerState,
@@ -236,9 +73,12 @@ class CMainFrame : public WindowState,
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
-  // Pages, size presets and painting (Pages.cpp). OnEraseBkgnd paints the
-  // whole client area into dc, the off-screen image of one paint
-  // (WindowWidth x WindowHeight), which the window then copies in one step.
+  // Pages, size presets and painting (Pages.cpp). SetPage shows a page: its
+  // flag, its key cells, and on the standard keyboard and the stock keypad
+  // the symbol bar they fill (typed line, stock list). OnEraseBkgnd paints
+  // the whole client area into dc, the off-screen image of one paint
+  // (WindowWidth x WindowHeight), which the window then copies in one step;
+  // it changes no state.
   void SetPage(int page);
   bool IsPage(int page) const { return page >= 0 && page < 10 && PageFlags[page] == 1; }
   int ShownPage() const;  // the page whose flag is 1, or -1
@@ -396,60 +236,35 @@ class CMainFrame : public WindowState,
   virtual void GetFirstItemLength(CStringArray& items, int& length);
 
   // ---------------------------------------------------------------------
-  // Stroke analysis and pinyin composition (quenda3/stroke).
-  // Pure logic: no drawing, no output. Strings are byte strings; every
-  // comparison is exact and case-sensitive.
-
-  // Stroke trace and path analysis (StrokePath.cpp).
-  // Appends one pointer sample (fine column, fine row) to StrokeTraceX/Y as
-  // two digits each; values are clamped to 0..99 so that every sample keeps
-  // exactly two characters per axis.
+  // Stroke logic (quenda3/stroke, StrokeMethods.cpp): each method hands the
+  // frame's state (StartKey, PendingFinals, FineUnitX, the stroke groups) to
+  // the function of the same name in korvane::pinyin, documented in its header.
+  //   StrokePath.h
   void AppendTraceSample(int fineX, int fineY);
-  // Rebuild StepDirections and MoveDirections from the traces and write the
-  // turn marks '^', '*', '#' over characters of code at the turning samples.
-  // The traces are only read; code keeps its length; a mark whose sample
-  // lies at or past the end of code is not written.
   void AnalyseStrokePath(const CString& traceX, const CString& traceY, CString& code);
   void AnalyseEnglishStrokePath(const CString& traceX, const CString& traceY, CString& code);
-
-  // Code alphabets (CodeAlphabets.cpp).
+  //   CodeAlphabets.h
   void ToLibraryKey(CString& key, CString& rest);
   void FromLibraryKey(CString& piece);
   void CompactSyllable(CString& syllable);
   void ExpandKeyCodes(CString& piece);
   int IsVowelLetter(const CString& letter);
   int IsConsonantLetter(const CString& letter);
-
-  // Key runs (KeyRuns.cpp).
+  //   KeyRuns.h
   int IsCodePending(const CString& code);
-  // Appends the stored runs of code (first character not '0', at least two
-  // characters) and their lengths; average (and longest) get 0 when none is
-  // stored. May rewrite code and StartKey (retroflex marking, pending finals).
   void SplitKeyRuns(int& average, CString& code, CStringArray& runs, CUIntArray& lengths);
   void SplitKeyRuns(int& average, int& longest, CString& code, CStringArray& runs,
                     CUIntArray& lengths);
-
-  // Syllable segment reduction (SegmentReduction.cpp).
+  //   SegmentReduction.h
   void ReduceSegment(CString& segment);
   void ReduceInitialSegment(CString& segment);
-  // Letters of all marks in order and their count; the segment itself when
-  // it holds no mark.
   void CollectMarkedLetters(const CString& segment, CString& letters, int& count);
   void FindMarkPositions(const CString& segment, CUIntArray& positions);
-  // First mark at position 1 or later whose letter is 'c', 'z' or 's': the
-  // letter in upper case and the mark's position. False when there is none.
   bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos);
-  // When the segment (of at least two characters) ends with a mark: the
-  // mark's letter and that letter's position. False otherwise.
   bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos);
-  // The characters at even positions before the last mark, and the mark's
-  // position. False when there is no mark.
   bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos);
-
-  // Syllable composer (SyllableComposer.cpp).
+  //   SyllableComposer.h, SyllableTables.h
   void ComposeSyllables(CString& syllable);
-
-  // Syllable tables (SyllableTables.cpp): keep, correct or empty the trial.
   void CheckSyllableA(CString& trial);
   void CheckSyllableE(CString& trial);
   void CheckSyllableOu(CString& trial);
@@ -460,21 +275,18 @@ class CMainFrame : public WindowState,
   void CheckSyllableOther(CString& trial);
 
   // ---------------------------------------------------------------------
-  // Candidate lookup and bars (quenda3/lookup).
-  // Pure logic over the members; the dictionaries are reached only through
-  // ChineseLibraries. Codes are byte strings, compared exactly.
+  // Candidate lookup and bars (quenda3/lookup). The dictionaries are reached
+  // only through ChineseLibraries. A method marked "free" hands its arguments
+  // to the function of the same name in korvane::lookup (korvane::bars for
+  // the bar items), documented in the header named (LookupMethods.cpp).
 
   // The Chinese dictionary families that the lookups query: one table of 26
   // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
   // points it at the linked libraries, tests at fakes. Null: no library
   // answers, so a syllable gets its common characters and no word is found.
-  struct ChineseLibrarySet;
+  using ChineseLibrarySet = korvane::ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
-
-
-  // The twelve syllable strings of a composition.
-  using SyllableStrings = CString[12];
-
+  using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
   // Composition: the index of its last syllable (0 for one syllable or none).
@@ -484,8 +296,7 @@ class CMainFrame : public WindowState,
   // MarkedSyllableString and returns the stroke text of the reduced pieces.
   // Nothing when the runs are empty and StartKey is not one letter.
   CString MarkKeyRuns(CStringArray& runs, int average);
-  // Appends one piece of the MarkedSyllableString, reduced, to the stroke text.
-  void ReduceMarkedPiece(CString piece, CString& strokeText);
+  void ReduceMarkedPiece(CString piece, CString& strokeText);  // free, PinyinBuilder.h
   // Adds the stroke text to the Composition.
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
@@ -497,11 +308,10 @@ class CMainFrame : public WindowState,
   // syllables before the one the stroke continues or starts, with their '-'.
   size_t KeptSyllablesLength(size_t composed);
 
-  // Path-to-code rewrite rules (PathToCodeRules.cpp), in their order.
+  // Path-to-code rewrite rules: free, PathToCodeRules.h.
   void ApplyPathToCodeRules(CString& composition);
 
-  // Syllable splitting and letter classes (SyllableSplitting.cpp). The
-  // classes take one character; the empty string belongs to none.
+  // Syllable splitting and letter classes: free, SyllableSplitting.h.
   void SplitSyllables(const CString& code, SyllableStrings& syllables);
   void SplitFirstLast(const CString& code, CString& first, CString& last);
   void SplitSingleLetter(const CString& code, CString& first, CString& last);
@@ -526,53 +336,40 @@ class CMainFrame : public WindowState,
   void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                           CStringArray& records);
 
-  // Candidate records, weight letters and sorting (CandidateRecords.cpp).
+  // Candidate records and sorting: free, CandidateRecords.h.
   void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
                             CString& weight, int& tabPosition);
-  void WeightValue(CString& weight);
   void SortByWeight(CStringArray& entries);
 
-  // What the two lookups share (LookupSteps.cpp).
-  struct UnpackedRecord {
-    CString head;      // spelled HeadCode
-    CString tail;      // spelled key tail
-    CString readings;  // readings of the inner characters, each followed by '-'
-    CString word;
-    CString weight;
-    CString pinyin;    // RecordPinyin
-  };
+  // What the two lookups share (LookupSteps.cpp); all but AppendMarkerLetters
+  // free, LookupSteps.h.
+  using UnpackedRecord = lookup::UnpackedRecord;
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  // With a filter code, each inner character keeps only the readings that
-  // fit it (KeepFittingReadings): its readings are alternatives.
   void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
-  // A syllable or word code with its compact letters spelled out, '-' removed.
   void SpellFilterCode(CString& code);
-  // A last character that is a weight letter becomes its value.
   void ExpandWeightLetter(CString& weight);
-  // Appends the CandidateEntry: head, '-', readings, tail, '-', word, TAB, weight.
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
   // Per-syllable candidates (SyllableCandidates.cpp).
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
                                 CStringArray& result, const CString& syllable,
                                 const CString& marked);
-  void CommonCharsForInitial(const CString& code, CString& characters);
+  void CommonCharsForInitial(const CString& code, CString& characters);  // free, SyllableCandidates.h
 
   // Word candidates of 2-5 syllables (WordCandidates.cpp).
   void LookupWords(const CString& first, const CString& last, CStringArray& records,
                    CStringArray& result, const CString& wordCode, const CString& marked,
                    int wordLength);
+  // free, WordCandidates.h:
   void AddCharWeights(const CString& wordAndWeight, CString& out);
   void ListCharWeights(const CString& word, CString& out);
 
-  // Candidate match filters (MatchFilters.cpp); 1 or 0.
+  // Candidate match filters: free, MatchFilters.h.
   int HasForeignLetter(const CString& text, const CString& code);
   int InnerLettersInOrder(const CString& code, const CString& text);
   void CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag);
-  // A marker string of L letters sets the flag when min(L, 24) of them are
-  // found in order (L >= 2).
   void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag);
 
   // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
@@ -605,8 +402,7 @@ class CMainFrame : public WindowState,
   int ShownCandidateLine() const;
   void PreviousCandidateLine();
   void NextCandidateLine();
-  // The blank-separated part of line `line` under byte position `byte`, with
-  // its leading blank; empty when there is none.
+  // free, BarLines.h:
   CString PickBarItem(int byte, const CStringArray& lines, int line);
   int ItemIndexAtByte(int byte, const CStringArray& parts);
 
@@ -614,8 +410,9 @@ class CMainFrame : public WindowState,
   // holding an entry, a pick completes the composition by the syllable count
   // alone (two bytes per syllable).
   bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
-  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
   void ContinuePhrase(const CStringArray& parts);
+  // free, PhraseContinuation.h:
+  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
   void CollectCandidateWords(const CStringArray& entries, CStringArray& items);
 
   // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
@@ -663,6 +460,7 @@ class CMainFrame : public WindowState,
   // The LorvexEN lookup of `ordinal` (1 or 2) through the word-list reader.
   void QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words);
   void RankEnglish(CString* code, CStringArray* words);
+  // free, EnglishLookup.h:
   int HasMissingChar(CString* word, CString* letters);
   void MatchInOrder(CString* word, CString* sure, int* matched, int* all);
 
@@ -691,7 +489,6 @@ class CMainFrame : public WindowState,
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
   void StartSystemMonitor();
-  bool SystemMonitorMissingReported = false;
 
   // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
   // its hit-test, press, release and painter are the hooks above).

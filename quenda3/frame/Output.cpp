@@ -3,6 +3,7 @@
 // and goes to whatever window has the keyboard focus.
 #include <string>
 
+#include "common/ByteString.h"
 #include "platform/Gbk.h"
 #include "quenda3/frame/MainFrame.h"
 
@@ -18,7 +19,21 @@ uint16_t LayoutKey(KeyOutput& keys, unsigned char c) {
   return static_cast<uint16_t>(scan & 0xFF);
 }
 
-bool IsAsciiLetter(unsigned c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsSevenBit(unsigned char c) { return c < 0x80; }
+
+bool NoShift(unsigned char, size_t) { return false; }
+
+// The core of the byte typers: taps the layout key of every byte of text
+// that `typed` accepts, with Shift where `shifted` (the byte and its index)
+// says so. A byte the layout has no key for is passed over.
+template <class Typed, class Shifted>
+void TypeBytes(CMainFrame& frame, const CString& text, Typed typed, Shifted shifted) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (!typed(c)) continue;
+    if (uint16_t key = LayoutKey(frame.Keys, c)) frame.TapKey(key, shifted(c, i) ? 1 : 0);
+  }
+}
 
 }  // namespace
 
@@ -42,50 +57,25 @@ void CMainFrame::SendUnicodeChar(const char16_t* text) {
 }
 
 void CMainFrame::TypeDigits(CString text) {
-  for (unsigned char c : text) {
-    if (c < '0' || c > '9') continue;
-    if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, 0);
-  }
+  TypeBytes(*this, text, [](unsigned char c) { return c >= '0' && c <= '9'; }, NoShift);
 }
 
 void CMainFrame::TypeLettersUnshifted(CString text) {
-  for (unsigned char c : text) {
-    if (!IsAsciiLetter(c)) continue;
-    if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, 0);
-  }
+  TypeBytes(*this, text, [](unsigned char c) { return IsAsciiLetter(c); }, NoShift);
 }
 
 void CMainFrame::TypeLetters(CString text) {
-  for (unsigned char c : text) {
-    if (!IsAsciiLetter(c)) continue;
-    if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, c >= 'A' && c <= 'Z' ? 1 : 0);
-  }
+  TypeBytes(*this, text, [](unsigned char c) { return IsAsciiLetter(c); },
+            [](unsigned char c, size_t) { return c >= 'A' && c <= 'Z'; });
 }
 
+// With the Shift latch on, the second byte goes with Shift.
 void CMainFrame::TypeWordWithShiftLatch(CString text) {
-  size_t start = 0;
-  if (ShiftLatch == 1) {
-    // The first byte plainly, the second with Shift; only the bytes present.
-    for (size_t i = 0; i < 2 && i < text.size(); ++i) {
-      unsigned char c = static_cast<unsigned char>(text[i]);
-      if (c >= 0x80) continue;
-      if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, i == 1 ? 1 : 0);
-    }
-    start = 2;
-  }
-  for (size_t i = start; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c >= 0x80) continue;
-    if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, 0);
-  }
+  const bool latched = ShiftLatch == 1;
+  TypeBytes(*this, text, IsSevenBit, [latched](unsigned char, size_t i) { return latched && i == 1; });
 }
 
-void CMainFrame::TypeAsciiUnshifted(CString text) {
-  for (unsigned char c : text) {
-    if (c >= 0x80) continue;
-    if (uint16_t key = LayoutKey(Keys, c)) TapKey(key, 0);
-  }
-}
+void CMainFrame::TypeAsciiUnshifted(CString text) { TypeBytes(*this, text, IsSevenBit, NoShift); }
 
 void CMainFrame::TypeText(CString text) {
   // The text is GBK whatever the locale; convert it explicitly.

@@ -51,6 +51,12 @@ int ReleaseDirection(int column, int pressColumn) {
   return c < p ? -1 : (c > p ? 1 : 0);
 }
 
+int PressByte(bool onBarRow, int fineColumn, int finesPerByte) {
+  if (!onBarRow) return -1;
+  const unsigned column = static_cast<unsigned>(fineColumn);
+  return static_cast<int>(finesPerByte == 0 ? column * 2 : column / static_cast<unsigned>(finesPerByte));
+}
+
 std::string TrimBlanks(const std::string& text) {
   size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
@@ -60,12 +66,6 @@ std::string TrimBlanks(const std::string& text) {
 
 }  // namespace bars
 
-namespace {
-
-constexpr COLORREF kPressHighlight = 0x800080;
-
-}  // namespace
-
 void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
                                    int pressByte, bool wideReach, COLORREF background) {
   dc.SetBkOpaque(true);
@@ -74,7 +74,7 @@ void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int s
     int width = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 2;
     int reach = (width == 2 && wideReach) ? 2 : 1;
     bool pressed = i <= pressByte && pressByte <= i + reach;
-    dc.SetBkColor(pressed ? kPressHighlight : background);
+    dc.SetBkColor(pressed ? bars::kPressHighlight : background);
     dc.TextOut(i * scale / divisor, y, Mid(text, i, width));
     i += width;
   }

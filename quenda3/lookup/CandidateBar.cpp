@@ -9,9 +9,6 @@ namespace korvane {
 
 namespace {
 
-constexpr COLORREF kBarBackground = 0xFFFFFF;
-constexpr COLORREF kBarText = 0x808000;
-
 // The word of a candidate item: the text before its last TAB.
 CString ItemWord(const CString& item) {
   int tab = ReverseFind(item, '\t');
@@ -28,7 +25,8 @@ void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lin
   bars::PackLines(words, lines, limit, false);
 }
 
-void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(kBarBackground, kBarText, dc, CandidateBar); }
+void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
+                   CandidateBar); }
 
 int CMainFrame::ShownCandidateLine() const {
   if (CandidateBar.empty()) return -1;
@@ -56,8 +54,7 @@ void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc
 }
 
 int CMainFrame::CandidateBarPressByte(int fineColumn) {
-  if (CandidateBarPressRow != 0 || HitRow != 0) return -1;
-  return static_cast<int>(static_cast<unsigned>(fineColumn) / 2);
+  return bars::PressByte(CandidateBarPressRow == 0 && HitRow == 0, fineColumn, 2);
 }
 
 void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {
@@ -122,7 +119,9 @@ void CMainFrame::NextCandidateLine() {
   CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
 }
 
-CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
+namespace bars {
+
+CString PickBarItem(int byte, const CStringArray& lines, int line) {
   if (line < 0 || line >= static_cast<int>(lines.size())) return {};
   const CString& text = lines[line];
   if (text == ">") return {};
@@ -138,7 +137,7 @@ CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
   return index < 0 ? CString() : parts[index];
 }
 
-int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
+int ItemIndexAtByte(int byte, const CStringArray& parts) {
   int end = 0;
   for (int j = 0; j < static_cast<int>(parts.size()); ++j) {
     int start = end;
@@ -147,5 +146,7 @@ int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
   }
   return -1;
 }
+
+}  // namespace bars
 
 }  // namespace korvane

@@ -5,7 +5,7 @@
 
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
@@ -23,7 +23,9 @@ int FirstHighByte(const CString& s) {
 
 }  // namespace
 
-void CMainFrame::ParseCandidateRecord(const CString& record, CString& code, CString& readings,
+namespace lookup {
+
+void ParseCandidateRecord(const CString& record, CString& code, CString& readings,
                                       CString& word, CString& weight, int& tabPosition) {
   const int high = FirstHighByte(record);
   code = high < 0 ? record : Left(record, high);
@@ -57,13 +59,7 @@ void CMainFrame::ParseCandidateRecord(const CString& record, CString& code, CStr
   }
 }
 
-void CMainFrame::WeightValue(CString& weight) {
-  if (weight.size() != 1) return;
-  const std::string_view value = dictionary::WeightLetterValue(weight[0]);
-  if (!value.empty()) weight = value;
-}
-
-void CMainFrame::SortByWeight(CStringArray& entries) {
+void SortByWeight(CStringArray& entries) {
   if (entries.empty()) return;
   for (CString& entry : entries) {
     const int tab = ReverseFind(entry, '\t');
@@ -76,5 +72,7 @@ void CMainFrame::SortByWeight(CStringArray& entries) {
   std::sort(entries.begin(), entries.end(), std::greater<>());
   for (CString& entry : entries) entry.erase(0, entry.find('\t') + 1);
 }
+
+}  // namespace lookup
 
 }  // namespace korvane

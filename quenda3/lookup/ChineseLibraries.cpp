@@ -1,3 +1,4 @@
+#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane {

@@ -11,11 +11,10 @@
 
 #include "dictionary/DataLookup.h"
 #include "dictionary/FamilyQuery.h"
-#include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
 
-struct CMainFrame::ChineseLibrarySet {
+struct ChineseLibrarySet {
   dictionary::FamilyTable families[dictionary::kMaxWordLength] = {};
   dictionary::ListExtent extent;
 

@@ -4,11 +4,12 @@
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/CompactLetters.h"
 
 namespace korvane {
 
 void CMainFrame::ExpandPinyin(CString& text) {
-  lookup_text::ReplaceInOrder(text, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"}});
+  pinyin::SpellCompactLetters(text);
 }
 
 void CMainFrame::BackspaceSyllable(CString& removed) {

@@ -7,6 +7,7 @@
 #include "common/ByteString.h"
 #include "dictionary/FamilyQuery.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/EnglishLookup.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -110,7 +111,9 @@ void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
   if (!WordBar.empty()) WordBarShown = 1;
 }
 
-int CMainFrame::HasMissingChar(CString* word, CString* letters) {
+namespace lookup {
+
+int HasMissingChar(CString* word, CString* letters) {
   for (int i = 1; i + 1 < Len(*word); ++i) {
     char c = (*word)[i];
     if (c == '\'' || c == '/') continue;
@@ -119,7 +122,7 @@ int CMainFrame::HasMissingChar(CString* word, CString* letters) {
   return 0;
 }
 
-void CMainFrame::MatchInOrder(CString* word, CString* sure, int* matched, int* all) {
+void MatchInOrder(CString* word, CString* sure, int* matched, int* all) {
   *matched = 0;
   *all = 1;
   // The first letter is fixed by the word list and never searched; the
@@ -135,5 +138,7 @@ void CMainFrame::MatchInOrder(CString* word, CString* sure, int* matched, int* a
     }
   }
 }
+
+}  // namespace lookup
 
 }  // namespace korvane

@@ -10,14 +10,7 @@ namespace korvane {
 
 namespace {
 
-constexpr COLORREF kBarBackground = 0xFFFFFF;
-constexpr COLORREF kBarText = 0x808000;
-
 int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
-
-bool SameLetterIgnoringCase(char a, char b) {
-  return LowerAscii(a) == LowerAscii(b);
-}
 
 }  // namespace
 
@@ -59,9 +52,9 @@ struct ItemBarLayout {
 
 }  // namespace
 
-void CMainFrame::PaintWordBar(Canvas& dc) { DrawWordBar(kBarBackground, kBarText, dc, WordBar); }
-void CMainFrame::PaintSymbolBar(Canvas& dc) { DrawSymbolBar(kBarBackground, kBarText, dc, SymbolBar); }
-void CMainFrame::PaintStockBar(Canvas& dc) { DrawStockBar(kBarBackground, kBarText, dc, SymbolBar); }
+void CMainFrame::PaintWordBar(Canvas& dc) { DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc, WordBar); }
+void CMainFrame::PaintSymbolBar(Canvas& dc) { DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar); }
+void CMainFrame::PaintStockBar(Canvas& dc) { DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar); }
 
 namespace {
 
@@ -98,15 +91,15 @@ void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc, co
 }
 
 int CMainFrame::WordBarPressByte(int fineColumn) {
-  return ItemBarPressRow == 0 ? static_cast<int>(static_cast<unsigned>(fineColumn) / 2) : -1;
+  return bars::PressByte(ItemBarPressRow == 0, fineColumn, 2);
 }
 
 int CMainFrame::SymbolBarPressByte(int fineColumn) {
-  return ItemBarPressRow == 5 ? static_cast<int>(static_cast<unsigned>(fineColumn) / 2) : -1;
+  return bars::PressByte(ItemBarPressRow == 5, fineColumn, 2);
 }
 
 int CMainFrame::StockBarPressByte(int fineColumn) {
-  return ItemBarPressRow == 2 ? static_cast<int>(static_cast<unsigned>(fineColumn) * 2) : -1;
+  return bars::PressByte(ItemBarPressRow == 2, fineColumn, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -184,7 +177,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
   if (!word.empty()) {
     word = bars::TrimBlanks(word);
     // A one-letter word comes from the list of its letter twice.
-    if (Len(word) == 2 && SameLetterIgnoringCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
+    if (Len(word) == 2 && SameIgnoringAsciiCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
       word = Left(word, 1);
     }
     if (ShiftLatch == 1) {

@@ -7,6 +7,10 @@
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/CandidateRecords.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/CompactLetters.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -20,19 +24,23 @@ void CMainFrame::AppendMarkerLetters(const CString& marked) {
   }
 }
 
-void CMainFrame::MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
+namespace lookup {
+
+void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                                  CString& lastKey) {
   // The first code's key character leads it, the last code's ends it.
   CString key = Left(first, 1);
   CString rest = Mid(first, 1);
-  ToLibraryKey(key, rest);
+  pinyin::ToLibraryKey(key, rest);
   firstKey = key + rest;
 
   key = Right(last, 1);
   rest = Left(last, Len(last) - 1);
-  ToLibraryKey(key, rest);
+  pinyin::ToLibraryKey(key, rest);
   lastKey = rest + key;
 }
+
+}  // namespace lookup
 
 void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCode) {
   CString kept;
@@ -65,16 +73,18 @@ void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCo
   readings.swap(kept);
 }
 
-void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
+namespace lookup {
+
+void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
   CString code;
   int tab = -1;
   ParseCandidateRecord(record, code, out.readings, out.word, out.weight, tab);
   if (filterCode != nullptr) lookup_text::KeepFittingReadings(out.readings, *filterCode);
 
   out.head = Mid(code, 0, 1);
-  FromLibraryKey(out.head);
+  pinyin::FromLibraryKey(out.head);
   out.tail = Mid(code, 2, 1);
-  FromLibraryKey(out.tail);
+  pinyin::FromLibraryKey(out.tail);
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
   // of the EntryCode and the record's own code letters, the key tail; every
@@ -93,18 +103,19 @@ void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out, const 
   keep(out.tail);
 }
 
-void CMainFrame::SpellFilterCode(CString& code) {
-  lookup_text::ReplaceInOrder(
-      code, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"H", "h"}, {"G", "ng"}, {"N", "n"}, {"-", ""}});
+void SpellFilterCode(CString& code) {
+  pinyin::SpellCompactLetters(code, {pinyin::kSpellBareH, pinyin::kDropDash});
 }
 
-void CMainFrame::AppendEntry(const UnpackedRecord& r, CStringArray& result) {
+void AppendEntry(const UnpackedRecord& r, CStringArray& result) {
   CString& entry = result.emplace_back();
   entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() + r.weight.size() + 3);
   entry.append(r.head).append(1, '-').append(r.readings).append(r.tail).append(1, '-');
   entry.append(r.word).append(1, '\t').append(r.weight);
 }
 
-void CMainFrame::ExpandWeightLetter(CString& weight) { weight = dictionary::ExpandWeight(weight); }
+void ExpandWeightLetter(CString& weight) { weight = dictionary::ExpandWeight(weight); }
+
+}  // namespace lookup
 
 }  // namespace korvane

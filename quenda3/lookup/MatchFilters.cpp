@@ -1,7 +1,7 @@
 // The match filters that decide whether a record's pinyin fits the code the
 // user stroked. Every comparison is of single bytes, case-sensitive.
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/MatchFilters.h"
 
 namespace korvane {
 
@@ -45,7 +45,9 @@ void LettersInOrder(const CString& text, const CString& letters, int threshold, 
 
 }  // namespace
 
-int CMainFrame::HasForeignLetter(const CString& text, const CString& code) {
+namespace lookup {
+
+int HasForeignLetter(const CString& text, const CString& code) {
   if (text.empty()) return code.empty() ? 0 : 1;
   if (code.empty()) return 0;
   for (char c : text) {
@@ -54,7 +56,7 @@ int CMainFrame::HasForeignLetter(const CString& text, const CString& code) {
   return 0;
 }
 
-int CMainFrame::InnerLettersInOrder(const CString& code, const CString& text) {
+int InnerLettersInOrder(const CString& code, const CString& text) {
   int searchFrom = 0;
   for (int i = 1; i <= Len(code) - 2; ++i) {
     const char c = code[static_cast<size_t>(i)];
@@ -66,13 +68,15 @@ int CMainFrame::InnerLettersInOrder(const CString& code, const CString& text) {
   return 1;
 }
 
-void CMainFrame::CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag) {
+void CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag) {
   LettersInOrder(text, code, CodeThreshold(Len(code)), count, flag);
 }
 
-void CMainFrame::MarkerLettersInOrder(const CString& text, const CString& markers, int& count,
+void MarkerLettersInOrder(const CString& text, const CString& markers, int& count,
                                       int& flag) {
   LettersInOrder(text, markers, MarkerThreshold(Len(markers)), count, flag);
 }
+
+}  // namespace lookup
 
 }  // namespace korvane

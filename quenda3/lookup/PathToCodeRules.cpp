@@ -1,7 +1,7 @@
 #include "quenda3/lookup/PathToCodeRules.h"
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PathToCodeRules.h"
 
 namespace korvane {
 
@@ -80,8 +80,12 @@ const std::array<PathRule, kPathRuleCount> PathToCodeRules = {{
     {"xoG", "xioG"}, {"qoG", "qioG"}, {"joG", "jioG"},
 }};
 
-void CMainFrame::ApplyPathToCodeRules(CString& composition) {
+namespace lookup {
+
+void ApplyPathToCodeRules(std::string& composition) {
   for (const PathRule& rule : PathToCodeRules) Replace(composition, rule.from, rule.to);
 }
+
+}  // namespace lookup
 
 }  // namespace korvane

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace korvane {
@@ -21,5 +22,12 @@ inline constexpr std::size_t kPathRuleCount = 215;
 // In their order of application; a text appears again where a later rule
 // must also catch what the rules in between produced.
 extern const std::array<PathRule, kPathRuleCount> PathToCodeRules;
+
+namespace lookup {
+
+// Applies the rules to the composition, in their order.
+void ApplyPathToCodeRules(std::string& composition);
+
+}  // namespace lookup
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 // picked-prefix band.
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PhraseContinuation.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
@@ -53,7 +54,9 @@ bool CMainFrame::IsPhraseComplete(const CStringArray& bar, const CString& picked
   return length >= 2 * syllables;
 }
 
-void CMainFrame::MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count) {
+namespace lookup {
+
+void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count) {
   text.clear();
   for (const CString& part : parts) {
     // A part that repeats the whole text so far and goes on replaces it.
@@ -66,6 +69,8 @@ void CMainFrame::MergePickedParts(const CStringArray& parts, CString& text, int&
   length = Len(text);
   count = static_cast<int>(parts.size());
 }
+
+}  // namespace lookup
 
 void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   CString merged;
@@ -95,7 +100,9 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   CandidateBarLine = 0;
 }
 
-void CMainFrame::CollectCandidateWords(const CStringArray& entries, CStringArray& items) {
+namespace lookup {
+
+void CollectCandidateWords(const CStringArray& entries, CStringArray& items) {
   for (size_t i = 0; i < entries.size(); ++i) {
     const CString& entry = entries[i];
     if (i > 0 && entry == entries[i - 1]) continue;
@@ -104,6 +111,8 @@ void CMainFrame::CollectCandidateWords(const CStringArray& entries, CStringArray
     if (word < entry.size()) items.push_back(entry.substr(word));
   }
 }
+
+}  // namespace lookup
 
 void CMainFrame::GetTotalItemLength(CStringArray& items, int& length) {
   length = 0;

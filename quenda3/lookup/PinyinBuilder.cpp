@@ -7,6 +7,9 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PinyinBuilder.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/stroke/SegmentReduction.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -16,18 +19,15 @@ namespace {
 using lookup_text::SortsAsLetter;
 using lookup_text::TrimChar;
 
-constexpr int kPinyinPage3 = 5;  // PY3
 constexpr size_t kMarkPos = 1;   // a run's mark stands after its letter
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
 void UpperAll(CString& s) {
-  for (char& c : s) c = Upper(c);
+  for (char& c : s) c = UpperAscii(c);
 }
 
 void LowerVowels(CString& s) {
   for (char& c : s) {
-    if (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') c = static_cast<char>(c - 'A' + 'a');
+    if (c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U') c = LowerAscii(c);
   }
 }
 
@@ -60,7 +60,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     PickedParts.clear();
   }
 
-  if (PageFlags[kPinyinPage3] == 1) {
+  if (IsPage(PinyinPY3Page)) {
     CString letters = Composition;
     ExpandPinyin(letters);
     Replace(letters, "-", "");
@@ -123,7 +123,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     const int kinds = int{vertical} + int{horizontal} + int{corner};
     if (kinds > 0) {
       r[kMarkPos] = kinds > 1 ? '$' : vertical ? '^' : horizontal ? '*' : '#';
-      if (IsLowerVowel(Left(r, 1))) r[0] = Upper(r[0]);
+      if (IsLowerVowel(Left(r, 1))) r[0] = UpperAscii(r[0]);
     }
 
     r.resize(2);
@@ -156,19 +156,23 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   return strokeText;
 }
 
-void CMainFrame::ReduceMarkedPiece(CString piece, CString& strokeText) {
+namespace lookup {
+
+void ReduceMarkedPiece(CString piece, CString& strokeText) {
   if (FindOneOf(Mid(piece, 1), "$^*#") < 0) return;  // unmarked (or empty)
   const CString first = Left(piece, 1);
   if (IsFinalCodeLetter(first)) {
-    ReduceSegment(piece);
+    pinyin::ReduceSegment(piece);
     if (!piece.empty()) strokeText += piece + '-';
   } else if (IsInitialLetter(first)) {
-    ReduceInitialSegment(piece);
+    pinyin::ReduceInitialSegment(piece);
     if (piece.empty()) return;
     if (IsInitialLetter(Right(strokeText, 1))) strokeText += '-';
     strokeText += piece;
   }
 }
+
+}  // namespace lookup
 
 void CMainFrame::JoinStrokeText(CString strokeText) {
   TrimChar(strokeText, '-');

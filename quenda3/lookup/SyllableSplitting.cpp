@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -17,7 +17,9 @@ bool IsOneOf(const CString& letter, std::string_view set) {
 
 }  // namespace
 
-void CMainFrame::SplitSyllables(const CString& code, SyllableStrings& syllables) {
+namespace lookup {
+
+void SplitSyllables(const CString& code, SyllableStrings& syllables) {
   CString rest = code;
   bool ended = false;
   for (CString& syllable : syllables) {
@@ -36,7 +38,7 @@ void CMainFrame::SplitSyllables(const CString& code, SyllableStrings& syllables)
   }
 }
 
-void CMainFrame::SplitFirstLast(const CString& code, CString& first, CString& last) {
+void SplitFirstLast(const CString& code, CString& first, CString& last) {
   const int firstDash = Find(code, '-');
   const int lastDash = ReverseFind(code, '-');
   if (firstDash > 0) {
@@ -48,7 +50,7 @@ void CMainFrame::SplitFirstLast(const CString& code, CString& first, CString& la
   if (lastDash > 0) last = Mid(code, lastDash + 1);
 }
 
-void CMainFrame::SplitSingleLetter(const CString& code, CString& first, CString& last) {
+void SplitSingleLetter(const CString& code, CString& first, CString& last) {
   first = code;
   if (code == "a" || code == "e" || code == "o") {
     last.clear();
@@ -61,17 +63,19 @@ void CMainFrame::SplitSingleLetter(const CString& code, CString& first, CString&
   }
 }
 
-bool CMainFrame::IsInitialLetter(const CString& letter) {
+bool IsInitialLetter(const CString& letter) {
   if (letter.empty() || IsOneOf(letter, "aeiouvAEIOUVNG")) return false;
   return lookup_text::SortsAsLetter(letter);
 }
 
-bool CMainFrame::IsFinalCodeLetter(const CString& letter) { return IsOneOf(letter, "aAeEiIoOuUVvNG"); }
+bool IsFinalCodeLetter(const CString& letter) { return IsOneOf(letter, "aAeEiIoOuUVvNG"); }
 
-bool CMainFrame::IsFinalLetter(const CString& letter) { return IsOneOf(letter, "aAeEiIoOuUVvNnGg"); }
+bool IsFinalLetter(const CString& letter) { return IsOneOf(letter, "aAeEiIoOuUVvNnGg"); }
 
-bool CMainFrame::IsLowerVowel(const CString& letter) { return IsOneOf(letter, "aeiou"); }
+bool IsLowerVowel(const CString& letter) { return IsOneOf(letter, "aeiou"); }
 
-bool CMainFrame::IsNasalLetter(const CString& letter) { return IsOneOf(letter, "gn"); }
+bool IsNasalLetter(const CString& letter) { return IsOneOf(letter, "gn"); }
+
+}  // namespace lookup
 
 }  // namespace korvane

@@ -3,8 +3,10 @@
 // matches at a quarter of it.
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/WordCandidates.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/CompactLetters.h"
 
 namespace korvane {
 
@@ -15,14 +17,16 @@ using lookup_text::TrimChar;
 
 // MarkerLetters with its compact letters spelled out.
 CString SpellMarkers(CString markers) {
-  lookup_text::ReplaceInOrder(markers, {{"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
-                                        {"H", "h"}, {"eV", "er"}, {"V", "u"}});
+  pinyin::SpellCompactLetters(markers,
+                              {pinyin::kSpellBareH, pinyin::kSpellErFinal, pinyin::kSpellUmlautU});
   return markers;
 }
 
 }  // namespace
 
-void CMainFrame::ListCharWeights(const CString& word, CString& out) {
+namespace lookup {
+
+void ListCharWeights(const CString& word, CString& out) {
   out.clear();
   size_t pos = 0;
   while (pos < word.size()) {
@@ -40,7 +44,7 @@ void CMainFrame::ListCharWeights(const CString& word, CString& out) {
   }
 }
 
-void CMainFrame::AddCharWeights(const CString& wordAndWeight, CString& out) {
+void AddCharWeights(const CString& wordAndWeight, CString& out) {
   const int tab = ReverseFind(wordAndWeight, '\t');
   const CString word = tab < 0 ? wordAndWeight : Left(wordAndWeight, tab);
   const CString weight = tab < 0 ? CString() : Mid(wordAndWeight, tab + 1);
@@ -59,6 +63,8 @@ void CMainFrame::AddCharWeights(const CString& wordAndWeight, CString& out) {
   const long long total = LeadingNumber(weight) + LeadingNumber(firstValue) + LeadingNumber(secondValue);
   out = word + '\t' + std::to_string(total);
 }
+
+}  // namespace lookup
 
 void CMainFrame::LookupWords(const CString& first, const CString& last, CStringArray& records,
                              CStringArray& result, const CString& wordCode, const CString& marked,

@@ -5,24 +5,23 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/CompactLetters.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
-struct Rewrite {
-  std::string_view from;
-  std::string_view to;
-};
+// A rewrite of the source text `compact` to `spelled`.
+using Rewrite = Spelling;
 
 // Replaces s by the target of the first rule whose source equals s as a
 // whole. Returns whether a rule matched.
 template <size_t N>
 bool RewriteWhole(CString& s, const Rewrite (&rules)[N]) {
   for (const Rewrite& r : rules) {
-    if (s == r.from) {
-      s = r.to;
+    if (s == r.compact) {
+      s = r.spelled;
       return true;
     }
   }
@@ -33,8 +32,8 @@ bool RewriteWhole(CString& s, const Rewrite (&rules)[N]) {
 template <size_t N>
 bool RewriteLeading(CString& s, const Rewrite (&rules)[N]) {
   for (const Rewrite& r : rules) {
-    if (StartsWith(s, r.from)) {
-      s = CString(r.to) + Mid(s, Len(r.from));
+    if (StartsWith(s, r.compact)) {
+      s = CString(r.spelled) + Mid(s, Len(r.compact));
       return true;
     }
   }
@@ -45,8 +44,8 @@ bool RewriteLeading(CString& s, const Rewrite (&rules)[N]) {
 template <size_t N>
 bool RewriteTrailing(CString& s, const Rewrite (&rules)[N]) {
   for (const Rewrite& r : rules) {
-    if (EndsWith(s, r.from)) {
-      s = Left(s, Len(s) - Len(r.from)) + CString(r.to);
+    if (EndsWith(s, r.compact)) {
+      s = Left(s, Len(s) - Len(r.compact)) + CString(r.spelled);
       return true;
     }
   }
@@ -61,9 +60,9 @@ constexpr Rewrite kKeyWhole[] = {
     {"on", "o5"}, {"oN", "o5"}, {"un", "u5"}, {"uN", "u5"},
 };
 
+// After the compact letters themselves.
 constexpr Rewrite kRestWhole[] = {
-    {"C", "ch"},  {"S", "sh"},  {"Z", "zh"},  {"G", "ng"},  {"N", "n"},   {"aN", "an"},
-    {"eN", "en"}, {"iN", "in"}, {"oN", "on"}, {"VN", "un"}, {"vN", "un"}, {"uN", "un"},
+    {"aN", "an"}, {"eN", "en"}, {"iN", "in"}, {"oN", "on"}, {"VN", "un"}, {"vN", "un"}, {"uN", "un"},
 };
 
 constexpr Rewrite kRetroflexInitials[] = {{"S", "sh"}, {"C", "ch"}, {"Z", "zh"}};
@@ -73,10 +72,10 @@ constexpr Rewrite kRestTrailing[] = {
     {"oN", "on"}, {"vN", "un"}, {"VN", "un"}, {"vn", "un"},
 };
 
+// Before the compact letters themselves.
 constexpr Rewrite kFromKey[] = {
     {"3", "ch"},  {"4", "sh"},  {"0", "zh"},  {"2", "ng"},  {"5", "n"},   {"aN", "an"},
     {"eN", "en"}, {"iN", "in"}, {"oN", "on"}, {"uN", "un"}, {"VN", "un"}, {"vN", "un"},
-    {"C", "ch"},  {"S", "sh"},  {"Z", "zh"},  {"G", "ng"},  {"N", "n"},
 };
 
 constexpr Rewrite kCompactLeading[] = {{"sh", "S"}, {"ch", "C"}, {"zh", "Z"}};
@@ -86,22 +85,21 @@ constexpr Rewrite kCompactTrailing[] = {
     {"un", "uN"}, {"vn", "uN"}, {"Vn", "uN"},
 };
 
-// One compact character in plain pinyin.
+// Upper-case letters that a key code may hold besides the compact ones.
+constexpr Spelling kKeyCodeExtras[] = {
+    {"A", "a"}, {"E", "e"}, {"O", "o"}, {"R", "r"}, {"V", "v"}, kSpellBareH,
+};
+
+// One compact character in plain pinyin; empty for any other.
 std::string_view ExpandKeyChar(char c) {
-  switch (c) {
-    case 'G': return "ng";
-    case 'N': return "n";
-    case 'Z': return "zh";
-    case 'C': return "ch";
-    case 'S': return "sh";
-    case 'A': return "a";
-    case 'E': return "e";
-    case 'O': return "o";
-    case 'R': return "r";
-    case 'V': return "v";
-    case 'H': return "h";
-    default: return {};
+  const std::string_view key(&c, 1);
+  for (const Spelling& s : kCompactLetters) {
+    if (s.compact == key) return s.spelled;
   }
+  for (const Spelling& s : kKeyCodeExtras) {
+    if (s.compact == key) return s.spelled;
+  }
+  return {};
 }
 
 void AppendExpanded(CString& out, char c) {
@@ -119,32 +117,34 @@ bool IsVowelText(std::string_view s) {
 
 }  // namespace
 
-void CMainFrame::ToLibraryKey(CString& key, CString& rest) {
+void ToLibraryKey(CString& key, CString& rest) {
   RewriteWhole(key, kKeyWhole);
 
-  if (RewriteWhole(rest, kRestWhole) || Len(rest) < 2) return;
+  if (RewriteWhole(rest, kCompactLetters) || RewriteWhole(rest, kRestWhole) || Len(rest) < 2) return;
   if (RewriteLeading(rest, kRetroflexInitials)) return;
   RewriteTrailing(rest, kRestTrailing);
 }
 
-void CMainFrame::FromLibraryKey(CString& piece) { RewriteWhole(piece, kFromKey); }
+void FromLibraryKey(CString& piece) {
+  if (!RewriteWhole(piece, kFromKey)) RewriteWhole(piece, kCompactLetters);
+}
 
-void CMainFrame::CompactSyllable(CString& syllable) {
+void CompactSyllable(CString& syllable) {
   if (Len(syllable) < 2) return;
   RewriteLeading(syllable, kCompactLeading);
   if (Len(syllable) >= 2) RewriteTrailing(syllable, kCompactTrailing);
 }
 
-void CMainFrame::ExpandKeyCodes(CString& piece) {
+void ExpandKeyCodes(CString& piece) {
   if (piece.size() != 1 && piece.size() != 2) return;
   CString out;
   for (char c : piece) AppendExpanded(out, c);
   piece.swap(out);
 }
 
-int CMainFrame::IsVowelLetter(const CString& letter) { return IsVowelText(letter) ? 1 : 0; }
+int IsVowelLetter(const CString& letter) { return IsVowelText(letter) ? 1 : 0; }
 
-int CMainFrame::IsConsonantLetter(const CString& letter) {
+int IsConsonantLetter(const CString& letter) {
   if (letter.empty() || IsVowelText(letter)) return 0;
   // Byte-wise string order, as the character traits compare (unsigned).
   bool lower = letter.compare("a") >= 0 && letter.compare("z") <= 0;
@@ -152,4 +152,4 @@ int CMainFrame::IsConsonantLetter(const CString& letter) {
   return (lower || upper) ? 1 : 0;
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

@@ -1,37 +1,29 @@
 // Key runs: a key that the pointer crossed or rested on shows up in the
 // stroke code as a run of its letter; turn marks inside a run belong to it.
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/KeyRuns.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
 bool IsTurnMark(char c) { return c == '^' || c == '*' || c == '#'; }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 }  // namespace
 
-int CMainFrame::IsCodePending(const CString& code) {
+int IsCodePending(const CString& startKey, const CString& code) {
   if (!code.empty()) return 1;
-  if (StartKey.size() == 1) return IsAsciiLetter(StartKey[0]) ? 1 : 0;
+  if (startKey.size() == 1) return IsAsciiLetter(startKey[0]) ? 1 : 0;
   static constexpr std::string_view kTwoLetterKeys[] = {"ng", "NG", "sh", "SH",
                                                         "zh", "ZH", "ch", "CH"};
   for (std::string_view k : kTwoLetterKeys) {
-    if (StartKey == k) return 1;
+    if (startKey == k) return 1;
   }
   return 0;
 }
 
-void CMainFrame::SplitKeyRuns(int& average, CString& code, CStringArray& runs,
-                              CUIntArray& lengths) {
-  int longest = 0;
-  SplitKeyRuns(average, longest, code, runs, lengths);
-}
-
-void CMainFrame::SplitKeyRuns(int& average, int& longest, CString& code, CStringArray& runs,
-                              CUIntArray& lengths) {
+void SplitKeyRuns(CString& startKey, const CString& pendingFinals, int& average, int& longest,
+                  CString& code, CStringArray& runs, CUIntArray& lengths) {
   average = 0;
   longest = 0;
   if (code.empty()) return;
@@ -43,23 +35,23 @@ void CMainFrame::SplitKeyRuns(int& average, int& longest, CString& code, CString
     switch (code[static_cast<size_t>(at)]) {
       case 'C':
         Replace(code, "cccc", "CCCC");
-        StartKey = "C";
+        startKey = "C";
         break;
       case 'S':
         Replace(code, "ssss", "SSSS");
-        StartKey = "S";
+        startKey = "S";
         break;
       default:
         Replace(code, "zzzz", "ZZZZ");
-        StartKey = "Z";
+        startKey = "Z";
         break;
     }
   }
 
   // Vowels the tracker set aside come back when the stroke ends on empty
   // cells; the '^' makes the last of them a run of two.
-  if (!PendingFinals.empty() && EndsWith(code, "00")) {
-    code += Right(PendingFinals, 2);
+  if (!pendingFinals.empty() && EndsWith(code, "00")) {
+    code += Right(pendingFinals, 2);
     code += '^';
   }
 
@@ -83,4 +75,4 @@ void CMainFrame::SplitKeyRuns(int& average, int& longest, CString& code, CString
   if (stored > 0) average = static_cast<int>(sum / static_cast<long long>(stored));
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

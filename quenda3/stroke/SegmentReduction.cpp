@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/SegmentReduction.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -24,19 +24,17 @@ int LastMarkPosition(const CString& s) {
 }
 
 // c, s, z and their retroflex initials C, S, Z.
-char UpperOf(char lower) { return static_cast<char>(lower - 'a' + 'A'); }
-char LowerOf(char upper) { return static_cast<char>(upper - 'A' + 'a'); }
 
 }  // namespace
 
-void CMainFrame::FindMarkPositions(const CString& segment, CUIntArray& positions) {
+void FindMarkPositions(const CString& segment, CUIntArray& positions) {
   positions.clear();
   for (size_t i = 0; i < segment.size(); ++i) {
     if (IsMark(segment[i])) positions.push_back(static_cast<unsigned>(i));
   }
 }
 
-void CMainFrame::CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
+void CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
   letters.clear();
   count = 0;
   for (size_t i = 0; i < segment.size(); ++i) {
@@ -47,12 +45,12 @@ void CMainFrame::CollectMarkedLetters(const CString& segment, CString& letters, 
   if (count == 0) letters = segment;
 }
 
-bool CMainFrame::FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
+bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
   for (size_t i = 1; i < segment.size(); ++i) {
     if (!IsMark(segment[i])) continue;
     char c = segment[i - 1];
     if (c == 'c' || c == 'z' || c == 's') {
-      letter = UpperOf(c);
+      letter = UpperAscii(c);
       markPos = static_cast<int>(i);
       return true;
     }
@@ -60,14 +58,14 @@ bool CMainFrame::FirstMarkedRetroflex(const CString& segment, char& letter, int&
   return false;
 }
 
-bool CMainFrame::LastMarkedLetter(const CString& segment, char& letter, int& letterPos) {
+bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos) {
   if (segment.size() < 2 || !IsMark(segment.back())) return false;
   letterPos = Len(segment) - 2;
   letter = segment[static_cast<size_t>(letterPos)];
   return true;
 }
 
-bool CMainFrame::KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos) {
+bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos) {
   kept.clear();
   markPos = LastMarkPosition(segment);
   if (markPos < 0) return false;
@@ -75,7 +73,7 @@ bool CMainFrame::KeepPairsToLastMark(const CString& segment, CString& kept, int&
   return true;
 }
 
-void CMainFrame::ReduceSegment(CString& segment) {
+void ReduceSegment(CString& segment) {
   if (segment.size() < 2) return;
   if (segment.size() == 2) {
     segment.resize(1);
@@ -87,7 +85,7 @@ void CMainFrame::ReduceSegment(CString& segment) {
   segment.swap(kept);
 }
 
-void CMainFrame::ReduceInitialSegment(CString& segment) {
+void ReduceInitialSegment(CString& segment) {
   if (LastMarkPosition(segment) < 0) return;  // the empty segment too
   if (segment.size() == 2) {
     segment.resize(1);
@@ -101,7 +99,7 @@ void CMainFrame::ReduceInitialSegment(CString& segment) {
   int pos = -1;
   const char first = segment[0];
   if (Contains(segment, '$') && (first == 'c' || first == 's' || first == 'z') && hasH) {
-    retroflex = UpperOf(first);
+    retroflex = UpperAscii(first);
   } else if (hasH && FirstMarkedRetroflex(segment, letter, pos) &&
              FindOneOf(segment, "hH") > pos) {
     retroflex = letter;
@@ -123,11 +121,11 @@ void CMainFrame::ReduceInitialSegment(CString& segment) {
     return;
   }
   CString reduced(1, retroflex);
-  const char own = LowerOf(retroflex);
+  const char own = LowerAscii(retroflex);
   for (char c : marked) {
     if (c != 'h' && c != own) reduced.push_back(c);
   }
   segment.swap(reduced);
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

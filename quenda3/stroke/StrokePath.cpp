@@ -17,9 +17,10 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/StrokePath.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -181,7 +182,7 @@ int AcceptCandidates(std::string_view candidates, Found found, InOrder inOrder, 
   return accepted;
 }
 
-void DiagonalCornerPass(CMainFrame& frame, Path& path, const CString& code,
+void DiagonalCornerPass(Path& path, const CString& code,
                         const DiagonalPass& pass) {
   const char q = pass.run[0];
   const CString start = path.moves;
@@ -194,7 +195,7 @@ void DiagonalCornerPass(CMainFrame& frame, Path& path, const CString& code,
     if (pass.codeLetterTest) {
       const size_t p = path.samples[offset + a];
       const CString letter = p < code.size() ? CString(1, code[p]) : CString();
-      if (!frame.IsVowelLetter(letter)) break;
+      if (!IsVowelLetter(letter)) break;
     }
 
     if (pass.backward) {
@@ -238,30 +239,31 @@ long long AnalysisUnit(int fineUnitX) { return std::clamp<long long>(fineUnitX, 
 
 }  // namespace
 
-void CMainFrame::AppendTraceSample(int fineX, int fineY) {
+void AppendTraceSample(StrokeState& stroke, int fineX, int fineY) {
   auto append = [](CString& trace, int value) {
     value = std::clamp(value, 0, 99);
     trace.push_back(static_cast<char>('0' + value / 10));
     trace.push_back(static_cast<char>('0' + value % 10));
   };
-  append(StrokeTraceX, fineX);
-  append(StrokeTraceY, fineY);
+  append(stroke.StrokeTraceX, fineX);
+  append(stroke.StrokeTraceY, fineY);
 }
 
-void CMainFrame::AnalyseStrokePath(const CString& traceX, const CString& traceY, CString& code) {
-  Path path{StepDirections, MoveDirections, {}, AnalysisUnit(FineUnitX)};
+void AnalyseStrokePath(StrokeResultState& result, int fineUnitX, const CString& traceX,
+                       const CString& traceY, CString& code) {
+  Path path{result.StepDirections, result.MoveDirections, {}, AnalysisUnit(fineUnitX)};
   BuildDirections(traceX, traceY, path);
   ReversalAndCornerPasses(path, code);
-  for (const DiagonalPass& pass : kDiagonalPasses) DiagonalCornerPass(*this, path, code, pass);
+  for (const DiagonalPass& pass : kDiagonalPasses) DiagonalCornerPass(path, code, pass);
   TransferMarks(path, '#', true, code);
 }
 
-void CMainFrame::AnalyseEnglishStrokePath(const CString& traceX, const CString& traceY,
-                                          CString& code) {
-  Path path{StepDirections, MoveDirections, {}, AnalysisUnit(FineUnitX)};
+void AnalyseEnglishStrokePath(StrokeResultState& result, int fineUnitX, const CString& traceX,
+                              const CString& traceY, CString& code) {
+  Path path{result.StepDirections, result.MoveDirections, {}, AnalysisUnit(fineUnitX)};
   BuildDirections(traceX, traceY, path);
   ReversalAndCornerPasses(path, code);
   TransferMarks(path, '#', false, code);
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

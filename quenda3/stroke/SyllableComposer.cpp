@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/SyllableComposer.h"
+#include "quenda3/stroke/SyllableTables.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -34,7 +36,7 @@ struct FinalGroup {
   int slotCount;
   const SlotRule* rules;
   size_t ruleCount;
-  void (CMainFrame::*check)(CString&);
+  void (*check)(CString&);
 };
 
 // Group o: preference iao, uo, ao.
@@ -102,18 +104,18 @@ constexpr SlotRule kGroupA[] = {
 
 template <size_t N>
 constexpr FinalGroup Group(std::string_view last, int slots, const SlotRule (&rules)[N],
-                           void (CMainFrame::*check)(CString&)) {
+                           void (*check)(CString&)) {
   return {last, slots, rules, N, check};
 }
 
 constexpr FinalGroup kGroups[] = {
-    Group("o", 3, kGroupO, &CMainFrame::CheckSyllableO),
-    Group("uVv", 2, kGroupOu, &CMainFrame::CheckSyllableOu),
-    Group("Nn", 8, kGroupN, &CMainFrame::CheckSyllableN),
-    Group("G", 7, kGroupNg, &CMainFrame::CheckSyllableNg),
-    Group("i", 4, kGroupI, &CMainFrame::CheckSyllableAi),
-    Group("e", 2, kGroupE, &CMainFrame::CheckSyllableE),
-    Group("a", 2, kGroupA, &CMainFrame::CheckSyllableA),
+    Group("o", 3, kGroupO, &CheckSyllableO),
+    Group("uVv", 2, kGroupOu, &CheckSyllableOu),
+    Group("Nn", 8, kGroupN, &CheckSyllableN),
+    Group("G", 7, kGroupNg, &CheckSyllableNg),
+    Group("i", 4, kGroupI, &CheckSyllableAi),
+    Group("e", 2, kGroupE, &CheckSyllableE),
+    Group("a", 2, kGroupA, &CheckSyllableA),
 };
 
 const FinalGroup* GroupOf(char last) {
@@ -140,7 +142,7 @@ void FillSlots(const FinalGroup& group, std::string_view letters,
 
 }  // namespace
 
-void CMainFrame::ComposeSyllables(CString& syllable) {
+void ComposeSyllables(CString& syllable) {
   if (syllable.empty()) return;
   const std::string_view letters = std::string_view(syllable).substr(1);
   CString initial(1, syllable[0]);
@@ -157,7 +159,7 @@ void CMainFrame::ComposeSyllables(CString& syllable) {
       if (candidate.empty() || candidate.back() != '#') continue;  // empty or a marker
       candidate.remove_suffix(1);
       CString trial = initial + CString(candidate);
-      (this->*(group->check))(trial);
+      group->check(trial);
       if (!trial.empty()) {
         chosen = candidate;
         accepted = true;
@@ -203,7 +205,8 @@ void CMainFrame::ComposeSyllables(CString& syllable) {
     Replace(syllable, "v", to);
     Replace(syllable, "V", to);
   }
-  Replace(syllable, "wuo", "wo");
+  // No "wuo" comes out: the o group has no uo after w and the fallback keeps
+  // only the last letter, so "wo" needs no rewrite.
 }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

@@ -9,9 +9,9 @@
 #include <array>
 #include <string_view>
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/SyllableTables.h"
 
-namespace korvane {
+namespace korvane::pinyin {
 
 namespace {
 
@@ -257,13 +257,13 @@ static_assert(WellFormed(kTableA) && WellFormed(kTableE) && WellFormed(kTableOu)
 
 }  // namespace
 
-void CMainFrame::CheckSyllableA(CString& trial) { Check(kTableA, trial); }
-void CMainFrame::CheckSyllableE(CString& trial) { Check(kTableE, trial); }
-void CMainFrame::CheckSyllableOu(CString& trial) { Check(kTableOu, trial); }
-void CMainFrame::CheckSyllableO(CString& trial) { Check(kTableO, trial); }
-void CMainFrame::CheckSyllableAi(CString& trial) { Check(kTableAi, trial); }
-void CMainFrame::CheckSyllableN(CString& trial) { Check(kTableN, trial); }
-void CMainFrame::CheckSyllableNg(CString& trial) { Check(kTableNg, trial); }
-void CMainFrame::CheckSyllableOther(CString& trial) { Check(kTableOther, trial); }
+void CheckSyllableA(CString& trial) { Check(kTableA, trial); }
+void CheckSyllableE(CString& trial) { Check(kTableE, trial); }
+void CheckSyllableOu(CString& trial) { Check(kTableOu, trial); }
+void CheckSyllableO(CString& trial) { Check(kTableO, trial); }
+void CheckSyllableAi(CString& trial) { Check(kTableAi, trial); }
+void CheckSyllableN(CString& trial) { Check(kTableN, trial); }
+void CheckSyllableNg(CString& trial) { Check(kTableNg, trial); }
+void CheckSyllableOther(CString& trial) { Check(kTableOther, trial); }
 
-}  // namespace korvane
+}  // namespace korvane::pinyin

@@ -11,22 +11,13 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+#include "quenda3/lookup/EnglishLookup.h"
+#include "quenda3/lookup/PhraseContinuation.h"
+#include "tests/support/ByteStrings.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane::test {
-
-// GBK bytes of UTF-8 text, so that tests can be written in plain text.
-inline std::string G(const std::string& utf8) { return Utf8ToCp936(utf8); }
-inline std::vector<std::string> G(const std::vector<std::string>& utf8) {
-  std::vector<std::string> out;
-  for (const std::string& s : utf8) out.push_back(G(s));
-  return out;
-}
-inline std::string U(const std::string& gbk) { return Cp936ToUtf8(gbk); }
-inline std::vector<std::string> U(const std::vector<std::string>& gbk) {
-  std::vector<std::string> out;
-  for (const std::string& s : gbk) out.push_back(U(s));
-  return out;
-}
 
 // What the key records typed, as UTF-8: letters by their key and the Shift
 // held at the time, digits, the space bar and Unicode characters; any other
@@ -66,25 +57,17 @@ class BarFrame : public CMainFrame {
   }
 };
 
-struct BarFixture {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  BarFrame frame{keys, host, launcher};
-
+struct BarFixture : TestFrame<BarFrame> {
   explicit BarFixture(int page = 9) {
-    frame.PreCreateWindow();
-    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    Start();
     ShowPage(page);
   }
 
   // Shows page p with its cells and their fine unit, as a page switch and
-  // the next hit-test do.
+  // the next pointer event (TrackPointer) do.
   void ShowPage(int p) {
     frame.SetPage(p);
-    frame.ComputeKeyCells();
-    frame.FineUnitX = frame.CellWidth >> 3 == 0 ? 1 : frame.CellWidth >> 3;
-    frame.FineUnitY = frame.CellHeight >> 3 == 0 ? 1 : frame.CellHeight >> 3;
+    frame.UpdateFineUnits();
   }
 
   // The hit-test results of one mouse message.

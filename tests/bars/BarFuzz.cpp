@@ -11,6 +11,8 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/BarLines.h"
+#include "tests/support/TestFrame.h"
 #include "tests/stroke/FuzzInput.h"
 
 namespace korvane {
@@ -84,7 +86,7 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
   // A part picked is a piece of its line.
   int line = Index(in);
   int byte = Index(in);
-  CString part = f.PickBarItem(byte, f.CandidateBar, line);
+  CString part = bars::PickBarItem(byte, f.CandidateBar, line);
   if (!part.empty()) FUZZ_REQUIRE(f.CandidateBar[line].find(part) != std::string::npos);
   f.PaintCandidateBar(dc);
   f.PaintWordBar(dc);
@@ -100,13 +102,10 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane;
   Input in(data, size);
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame f(keys, host, launcher);
+  test::TestFrame<> t;
+  CMainFrame& f = t.frame;
   f.PreCreateWindow();
   f.SetPage(kPages[in.Byte() % std::size(kPages)]);
-  f.ComputeKeyCells();
   f.FineUnitX = 1 + in.Byte() % 16;
   f.Composition = in.From("ab-", 12);
   f.CaptionText = in.From("ab", 2);

@@ -112,26 +112,26 @@ TEST(PickBarItem, BlankBeforeAWordBelongsToItAndTheLastBlankToNone) {
   const PickCase cases[] = {{-1, ""},       {0, "中国"},      {3, "中国"},      {4, " 人"},   {6, " 人"},
                             {7, " 中国人"}, {13, " 中国人"}, {14, ""}, {15, ""}, {400, ""}};
   for (const PickCase& c : cases) {
-    EXPECT_EQ(U(f.frame.PickBarItem(c.byte, lines, 0)), c.part) << "byte " << c.byte;
+    EXPECT_EQ(U(bars::PickBarItem(c.byte, lines, 0)), c.part) << "byte " << c.byte;
   }
 }
 
 TEST(PickBarItem, MissingLinesAndTheMarkLineGiveNothing) {
   BarFixture f;
   CStringArray lines{G("中国 "), ">"};
-  EXPECT_EQ(f.frame.PickBarItem(0, lines, 1), "");
-  EXPECT_EQ(f.frame.PickBarItem(0, lines, 2), "");
-  EXPECT_EQ(f.frame.PickBarItem(0, lines, -1), "");
-  EXPECT_EQ(f.frame.PickBarItem(0, {}, 0), "");
+  EXPECT_EQ(bars::PickBarItem(0, lines, 1), "");
+  EXPECT_EQ(bars::PickBarItem(0, lines, 2), "");
+  EXPECT_EQ(bars::PickBarItem(0, lines, -1), "");
+  EXPECT_EQ(bars::PickBarItem(0, {}, 0), "");
 }
 
 TEST(PickBarItem, ItemIndexCountsEachPartFromItsLeadingBlank) {
   BarFixture f;
   CStringArray parts{"ab", " cd", " e"};
   const int expected[] = {0, 0, 1, 1, 1, 2, 2, -1};
-  for (int byte = 0; byte < 8; ++byte) EXPECT_EQ(f.frame.ItemIndexAtByte(byte, parts), expected[byte]) << byte;
+  for (int byte = 0; byte < 8; ++byte) EXPECT_EQ(bars::ItemIndexAtByte(byte, parts), expected[byte]) << byte;
   // An empty first part (a line that starts with a blank) covers nothing.
-  EXPECT_EQ(f.frame.ItemIndexAtByte(0, {"", " x"}), 1);
+  EXPECT_EQ(bars::ItemIndexAtByte(0, {"", " x"}), 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -431,7 +431,7 @@ class ZhongGuoTest : public ::testing::Test {
     m.SyllableCandidates[1] = {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")};
     m.WordCandidates[0] = {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")};
     CStringArray items;
-    m.CollectCandidateWords({m.WordCandidates[0][0], m.WordCandidates[0][1], m.SyllableCandidates[0][0],
+    lookup::CollectCandidateWords({m.WordCandidates[0][0], m.WordCandidates[0][1], m.SyllableCandidates[0][0],
                              m.SyllableCandidates[0][1], m.SyllableCandidates[0][2]},
                             items);
     m.PaginateCandidates(items, m.CandidateBar);

@@ -268,7 +268,7 @@ TEST(HasMissingChar, OnlyInnerCharactersAreTested) {
   for (const MissingCase& c : cases) {
     CString word = c.word;
     CString letters = c.letters;
-    EXPECT_EQ(f.frame.HasMissingChar(&word, &letters), c.missing) << c.word << " / " << c.letters;
+    EXPECT_EQ(lookup::HasMissingChar(&word, &letters), c.missing) << c.word << " / " << c.letters;
   }
 }
 
@@ -291,7 +291,7 @@ TEST(MatchInOrder, SureLettersInOrderFromTheSecondCharacter) {
     CString sure = c.sure;
     int matched = -1;
     int all = -1;
-    f.frame.MatchInOrder(&word, &sure, &matched, &all);
+    lookup::MatchInOrder(&word, &sure, &matched, &all);
     EXPECT_EQ(matched, c.matched) << c.word << " / " << c.sure;
     EXPECT_EQ(all, c.all) << c.word << " / " << c.sure;
   }

@@ -73,7 +73,7 @@ TEST(MergePickedParts, APartThatRepeatsTheTextSoFarReplacesIt) {
     CString text = "stale";
     int length = -1;
     int count = -1;
-    f.frame.MergePickedParts(G(c.parts), text, length, count);
+    lookup::MergePickedParts(G(c.parts), text, length, count);
     EXPECT_EQ(U(text), c.text);
     EXPECT_EQ(length, static_cast<int>(G(c.text).size()));
     EXPECT_EQ(count, c.count);
@@ -161,7 +161,7 @@ TEST_F(ContinuePhraseTest, TheCaseFollowsTheCharactersAndParts) {
     CString merged;
     int length = 0;
     int count = 0;
-    m.MergePickedParts(G(c.parts), merged, length, count);
+    lookup::MergePickedParts(G(c.parts), merged, length, count);
     m.ContinuePhrase(G(c.parts));
     EXPECT_EQ(Joined(m.CandidateBar), U(merged) + " " + kSyllableChar[c.k] + " ") << U(merged);
     EXPECT_EQ(m.CandidateBarLine, 0);
@@ -190,7 +190,7 @@ TEST_F(ContinuePhraseTest, OnlyTheBarChanges) {
 TEST(CollectCandidateWords, OnlyNeighbouringDuplicatesGo) {
   BarFixture f;
   CStringArray items{G("旧\t1")};
-  f.frame.CollectCandidateWords({G("n-i-你\t9"), G("n-i-你\t9"), G("n-i-尼\t8"), G("n-i-你\t9"), G("ni-你\t9"),
+  lookup::CollectCandidateWords({G("n-i-你\t9"), G("n-i-你\t9"), G("n-i-尼\t8"), G("n-i-你\t9"), G("ni-你\t9"),
                                  G("n-i-你\t7"), "ascii\t5", ""},
                                 items);
   EXPECT_EQ(U(items), (std::vector<std::string>{"旧\t1", "你\t9", "尼\t8", "你\t9", "你\t9", "你\t7"}));

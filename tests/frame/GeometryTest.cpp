@@ -18,11 +18,9 @@ TEST(PageTest, SetPageLeavesExactlyOneFlag) {
 // A page switch leaves the frame ready to paint the page: its cells, and the
 // symbol bar of the two pages that fill it from their own list.
 TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame m(keys, host, launcher);
-  m.PreCreateWindow();
+  test::TestFrame<> t;
+  CMainFrame& m = t.frame;
+  t.Start();
   m.TypedLine = {"typed "};
   m.StockQuickList = {"600000", "Bank"};
   struct Case {

@@ -294,11 +294,9 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
 // Painting only reads: the bars, the cells and every other field are as
 // they were, on every page, whatever the state holds.
 TEST_F(PaintTest, PaintingChangesNoState) {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame(keys, host, launcher);
-  frame.PreCreateWindow();
+  test::TestFrame<> t;
+  CMainFrame& frame = t.frame;
+  t.Start();
   for (int page = 0; page < 10; ++page) {
     SCOPED_TRACE(page);
     frame.SetPage(page);
@@ -318,10 +316,8 @@ TEST_F(PaintTest, PaintingChangesNoState) {
 }
 
 TEST_F(PaintTest, APageNotYetBuiltShowsItsBackgroundAndTheGrid) {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame(keys, host, launcher);
+  test::TestFrame<> t;
+  CMainFrame& frame = t.frame;
   frame.PreCreateWindow();
   QImage image(frame.WindowWidth, frame.WindowHeight, QImage::Format_RGB32);
   image.fill(Qt::black);

@@ -12,6 +12,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane {
 
@@ -134,15 +135,9 @@ class RecordingFrame : public CMainFrame {
 // A recording frame with its fakes, created and sized as at start-up: page 9,
 // a 1024 x 738 full screen, so the window is 1024 x 369 with a client area
 // 330 pixels high.
-struct FrameFixture {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  RecordingFrame frame{keys, host, launcher};
-
+struct FrameFixture : test::TestFrame<RecordingFrame> {
   FrameFixture() {
-    frame.PreCreateWindow();
-    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    Start();
     frame.calls.clear();
   }
 

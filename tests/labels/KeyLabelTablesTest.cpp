@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <map>
 #include <regex>
@@ -196,43 +198,35 @@ TEST(KeyLabelTables, EveryLabelRoundTripsThroughCodePage936) {
   }
 }
 
-// The source writes every non-ASCII label as escapes with its text in a
-// comment beside it; the comment must say what the bytes say.
-std::string UnescapeLiterals(const std::string& code) {
-  std::string bytes;
+// The source writes every non-ASCII label as its text, compiled with a GBK
+// execution character set: the text of each, in GBK, must be the bytes the
+// tables hold.
+std::string LiteralText(const std::string& code) {
+  std::string text;
   static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
   for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
        it != std::sregex_iterator(); ++it) {
     const std::string body = (*it)[1];
-    for (size_t i = 0; i < body.size(); ++i) {
-      if (body[i] != '\\') {
-        bytes += body[i];
-      } else if (body[i + 1] == 'x') {
-        bytes += static_cast<char>(std::stoi(body.substr(i + 2, 2), nullptr, 16));
-        i += 3;
-      } else {
-        bytes += body[++i];
-      }
-    }
+    for (size_t i = 0; i < body.size(); ++i) text += body[i] == '\\' ? body[++i] : body[i];
   }
-  return bytes;
+  return text;
 }
 
-TEST(KeyLabelTables, SourceCommentsNameTheBytesOfEveryChineseLabel) {
+TEST(KeyLabelTables, SourceTextOfEveryChineseLabelIsItsGbkBytes) {
   std::ifstream source(KEY_LABEL_TABLES_SOURCE);
   ASSERT_TRUE(source) << "cannot read " << KEY_LABEL_TABLES_SOURCE;
 
-  std::multiset<std::string> commented;
+  std::multiset<std::string> written;
   std::string line;
   while (std::getline(source, line)) {
-    if (line.find("\\x") == std::string::npos) continue;
-    const size_t comment = line.find("  // \"");
-    ASSERT_NE(comment, std::string::npos) << "escape without its text: " << line;
-    ASSERT_EQ(line.back(), '"') << line;
-    const std::string text = line.substr(comment + 6, line.size() - comment - 7);
-    const std::string bytes = UnescapeLiterals(line.substr(0, comment));
-    EXPECT_EQ(bytes, Utf8ToCp936(text)) << line;
-    commented.insert(bytes);
+    const std::string code = line.substr(0, line.find("//"));
+    const bool nonAsciiCode = std::any_of(code.begin(), code.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (!nonAsciiCode) continue;
+    const std::string bytes = Utf8ToCp936(LiteralText(code));
+    ASSERT_FALSE(bytes.empty()) << line;
+    EXPECT_EQ(Cp936ToUtf8(bytes), LiteralText(code)) << "no GBK form: " << line;
+    written.insert(bytes);
   }
 
   std::multiset<std::string> nonAscii;
@@ -243,7 +237,7 @@ TEST(KeyLabelTables, SourceCommentsNameTheBytesOfEveryChineseLabel) {
           nonAscii.insert(label);
           break;
         }
-  EXPECT_EQ(commented, nonAscii);
+  EXPECT_EQ(written, nonAscii);
 }
 
 TEST(KeyLabelGroups, CoverTheTablesInOrderUnderTheirNames) {

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "dictionary/WeightLetters.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "tests/lookup/LookupTestSupport.h"
@@ -11,10 +12,9 @@ namespace {
 
 using lookup_test::ExpectRewrites;
 using lookup_test::G;
-using lookup_test::LookupTest;
 using ::testing::ElementsAre;
 
-using CandidateRecords = LookupTest;
+using CandidateRecords = ::testing::Test;
 
 const std::string kA = "\xB0\xA2";          // 阿, index 1 of the hanzi rows: "a|e"
 const std::string kFullWidthA = "\xA3\xC1"; // Ａ, a symbol row
@@ -25,16 +25,16 @@ struct Parsed {
   int tab = -2;
 };
 
-Parsed Parse(CMainFrame& f, const std::string& record) {
+Parsed Parse(const std::string& record) {
   Parsed p{"old", "old", "old", "old", -2};
-  f.ParseCandidateRecord(record, p.code, p.readings, p.word, p.weight, p.tab);
+  lookup::ParseCandidateRecord(record, p.code, p.readings, p.word, p.weight, p.tab);
   return p;
 }
 
 TEST_F(CandidateRecords, ParseCutsCodeWordWeightAndInnerReadings) {
   ASSERT_EQ(HanziReadingTable.At(0xB0, 0xA2), "a|e");
   const std::string word = G("中") + kA + G("国");
-  const Parsed p = Parse(f, "b/a^/^xy" + word + "\tb");
+  const Parsed p = Parse("b/a^/^xy" + word + "\tb");
   EXPECT_EQ(p.code, "b/a^/^xy");
   EXPECT_EQ(p.readings, "a|e-");
   EXPECT_EQ(p.word, word);
@@ -43,7 +43,7 @@ TEST_F(CandidateRecords, ParseCutsCodeWordWeightAndInnerReadings) {
 }
 
 TEST_F(CandidateRecords, ParseOfDegenerateRecords) {
-  const Parsed ascii = Parse(f, "b/a^/^xyz");
+  const Parsed ascii = Parse("b/a^/^xyz");
   EXPECT_EQ(ascii.code, "b/a^/^xyz");
   EXPECT_EQ(ascii.readings, "");
   EXPECT_EQ(ascii.word, "");
@@ -51,44 +51,43 @@ TEST_F(CandidateRecords, ParseOfDegenerateRecords) {
   EXPECT_EQ(ascii.tab, -1);
 
   // Split at the last TAB: the word keeps the first.
-  const Parsed twoTabs = Parse(f, "x" + G("中国") + "\ty\tb");
+  const Parsed twoTabs = Parse("x" + G("中国") + "\ty\tb");
   EXPECT_EQ(twoTabs.word, G("中国") + "\ty");
   EXPECT_EQ(twoTabs.weight, "b");
   EXPECT_EQ(twoTabs.tab, 6);
 
-  const Parsed noTab = Parse(f, "x" + G("中国") + "b");
+  const Parsed noTab = Parse("x" + G("中国") + "b");
   EXPECT_EQ(noTab.code, "x");
   EXPECT_EQ(noTab.word, "");
   EXPECT_EQ(noTab.weight, G("中国") + "b");
   EXPECT_EQ(noTab.tab, -1);
 
   // One or two characters have no inner characters.
-  EXPECT_EQ(Parse(f, "x" + kA + kA + "\tb").readings, "");
-  EXPECT_EQ(Parse(f, "x" + kA + "\tb").readings, "");
+  EXPECT_EQ(Parse("x" + kA + kA + "\tb").readings, "");
+  EXPECT_EQ(Parse("x" + kA + "\tb").readings, "");
 }
 
 TEST_F(CandidateRecords, CharactersOutsideTheHanziRowsAddNoReadingAndShiftNothing) {
   for (const std::string& other : {kFullWidthA, kExtension}) {
-    EXPECT_EQ(Parse(f, "x" + G("中") + other + kA + G("国") + "\tb").readings, "a|e-");
+    EXPECT_EQ(Parse("x" + G("中") + other + kA + G("国") + "\tb").readings, "a|e-");
   }
   // An ASCII byte inside the word is passed over alone.
-  EXPECT_EQ(Parse(f, "x" + G("中") + kA + "-" + kA + G("国") + "\tb").readings, "a|e-a|e-");
+  EXPECT_EQ(Parse("x" + G("中") + kA + "-" + kA + G("国") + "\tb").readings, "a|e-a|e-");
 }
 
-TEST_F(CandidateRecords, WeightValueKnowsTheFortySixLettersAndNothingElse) {
-  ExpectRewrites(
-      {
-          {"a", "1000000"}, {"L", "100000"}, {"M", "200000"}, {"D", "900000"}, {"b", "10000"},
-          {"P", "90"},      {"e", "10"},     {"Z", "7000"},   {"z", "70000"},  {"S", "90000"},
-          {"A", "A"},       {"B", "B"},      {"C", "C"},      {"E", "E"},      {"F", "F"},
-          {"G", "G"},       {"ab", "ab"},    {"", ""},        {"12", "12"},    {"-", "-"},
-      },
-      [&](std::string& s) { f.WeightValue(s); });
+// The weight letters that the lookups expand (ExpandWeightLetter) and the
+// sort compares.
+TEST(WeightLetters, FortySixLettersHaveAValueAndNothingElse) {
+  const std::pair<char, const char*> cases[] = {
+      {'a', "1000000"}, {'L', "100000"}, {'M', "200000"}, {'D', "900000"}, {'b', "10000"},
+      {'P', "90"},      {'e', "10"},     {'Z', "7000"},   {'z', "70000"},  {'S', "90000"},
+      {'A', ""},        {'B', ""},       {'C', ""},       {'E', ""},       {'F', ""},
+      {'G', ""},        {'-', ""},
+  };
+  for (auto [letter, value] : cases) EXPECT_EQ(dictionary::WeightLetterValue(letter), value) << letter;
   int lettersWithValue = 0;
   for (int c = 1; c < 256; ++c) {
-    std::string s(1, static_cast<char>(c));
-    f.WeightValue(s);
-    if (s.size() > 1) ++lettersWithValue;
+    if (!dictionary::WeightLetterValue(static_cast<char>(c)).empty()) ++lettersWithValue;
   }
   EXPECT_EQ(lettersWithValue, 46);
 }
@@ -96,17 +95,17 @@ TEST_F(CandidateRecords, WeightValueKnowsTheFortySixLettersAndNothingElse) {
 TEST_F(CandidateRecords, SortPutsHigherWeightsFirstAndEqualWeightsByTextDescending) {
   CStringArray entries = {"a-\xB0\xA1\t900000", "b-\xB0\xA1\t1000000", "c-\xB0\xA1\t3",
                           "d-\xB0\xA1\t20",     "e-\xB0\xA1\t20",      "a-\xB0\xA2\t20"};
-  f.SortByWeight(entries);
+  lookup::SortByWeight(entries);
   EXPECT_THAT(entries, ElementsAre("b-\xB0\xA1\t1000000", "a-\xB0\xA1\t900000", "e-\xB0\xA1\t20",
                                    "d-\xB0\xA1\t20", "a-\xB0\xA2\t20", "c-\xB0\xA1\t3"));
 
   CStringArray none;
-  f.SortByWeight(none);
+  lookup::SortByWeight(none);
   EXPECT_TRUE(none.empty());
 
   // The weight is the text after the last TAB, or the whole entry.
   CStringArray odd = {"7", "x\ty\t5", "x\t10"};
-  f.SortByWeight(odd);
+  lookup::SortByWeight(odd);
   EXPECT_THAT(odd, ElementsAre("x\t10", "7", "x\ty\t5"));
 }
 

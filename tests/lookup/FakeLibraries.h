@@ -12,6 +12,7 @@
 
 #include "common/ByteString.h"
 #include "dictionary/ListWriter.h"
+#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane::lookup_test {

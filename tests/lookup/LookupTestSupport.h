@@ -8,7 +8,15 @@
 #include <vector>
 
 #include "platform/Gbk.h"
+#include "quenda3/lookup/CandidateRecords.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/MatchFilters.h"
+#include "quenda3/lookup/PathToCodeRules.h"
+#include "quenda3/lookup/SyllableCandidates.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/lookup/WordCandidates.h"
 #include "tests/lookup/FakeLibraries.h"
+#include "tests/support/ByteStrings.h"
 #include "tests/lookup/LookUp.h"
 #include "tests/stroke/StrokeTestSupport.h"
 
@@ -16,10 +24,8 @@ namespace korvane::lookup_test {
 
 using stroke_test::ExpectRewrites;
 
-// GBK bytes of a UTF-8 text.
-inline std::string G(const std::string& utf8) { return Utf8ToCp936(utf8); }
-// A GBK text in UTF-8, for readable failures.
-inline std::string U(const std::string& gbk) { return Cp936ToUtf8(gbk); }
+using test::G;
+using test::U;
 
 // Where the word of a CandidateEntry begins: its first byte of 0x80 or more.
 inline size_t WordStart(const std::string& entry) {

@@ -8,9 +8,8 @@
 namespace korvane {
 namespace {
 
-using lookup_test::LookupTest;
 
-using MatchFilters = LookupTest;
+using MatchFilters = ::testing::Test;
 
 struct Case {
   const char* first;
@@ -24,7 +23,7 @@ TEST_F(MatchFilters, ForeignLetter) {
       {"gnal", "lang", 0}, {"l'ang", "lang", 0}, {"Lang", "lang", 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(f.HasForeignLetter(c.first, c.second), c.result) << c.first << " / " << c.second;
+    EXPECT_EQ(lookup::HasForeignLetter(c.first, c.second), c.result) << c.first << " / " << c.second;
   }
 }
 
@@ -35,7 +34,7 @@ TEST_F(MatchFilters, InnerLettersInOrder) {
       {"zhang", "hnag", 0},   {"zhang", "han", 1},  {"xabcy", "cba", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(f.InnerLettersInOrder(c.first, c.second), c.result) << c.first << " / " << c.second;
+    EXPECT_EQ(lookup::InnerLettersInOrder(c.first, c.second), c.result) << c.first << " / " << c.second;
   }
 }
 
@@ -79,25 +78,25 @@ TEST_F(MatchFilters, CodeLettersThresholds) {
   ExpectFlags({{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {2, 1, 0}, {9, 9, 1}, {9, 8, 0}, {10, 10, 0}, {23, 23, 0},
                {24, 24, 1}, {24, 23, 0}, {25, 25, 1}, {25, 24, 0}, {26, 25, 1}, {26, 24, 0}, {30, 25, 1},
                {30, 24, 0}},
-              [&](auto&... args) { f.CodeLettersInOrder(args...); });
+              [&](auto&... args) { lookup::CodeLettersInOrder(args...); });
 }
 
 TEST_F(MatchFilters, MarkerLettersThresholds) {
   ExpectFlags({{1, 1, 0}, {2, 2, 1}, {9, 9, 1}, {10, 10, 1}, {10, 9, 0}, {23, 23, 1}, {23, 22, 0},
                {24, 24, 1}, {24, 23, 0},  // the length left open: every letter
                {25, 24, 1}, {25, 23, 0}, {40, 24, 1}, {40, 23, 0}},
-              [&](auto&... args) { f.MarkerLettersInOrder(args...); });
+              [&](auto&... args) { lookup::MarkerLettersInOrder(args...); });
 }
 
 TEST_F(MatchFilters, SearchesInOrderFromTheLastHitAndSkipsMissingLetters) {
   int count = 0;
   int flag = 0;
   // b is found after a; the second a only at the same place or later: none.
-  f.CodeLettersInOrder("ab", "aba", count, flag);
+  lookup::CodeLettersInOrder("ab", "aba", count, flag);
   EXPECT_EQ(count, 2);
   EXPECT_EQ(flag, 0);
   // A repeated letter may use the same hit.
-  f.CodeLettersInOrder("ab", "aab", count, flag);
+  lookup::CodeLettersInOrder("ab", "aab", count, flag);
   EXPECT_EQ(count, 3);
   EXPECT_EQ(flag, 1);
 }

@@ -8,9 +8,8 @@ namespace korvane {
 namespace {
 
 using lookup_test::ExpectRewrites;
-using lookup_test::LookupTest;
 
-using PathRules = LookupTest;
+using PathRules = ::testing::Test;
 
 TEST(PathRuleTable, HoldsTheRulesInTheirNumberedPlaces) {
   for (const PathRule& rule : PathToCodeRules) {
@@ -49,7 +48,7 @@ TEST_F(PathRules, JoinLetterPathsSplitBoundariesAndLeaveOtherCodes) {
           {"qo-G", "qioG"},  // rule 86 joins o-G, then rule 214 adds the i
           {"", ""},
       },
-      [&](std::string& s) { f.ApplyPathToCodeRules(s); });
+      [&](std::string& s) { lookup::ApplyPathToCodeRules(s); });
 }
 
 }  // namespace

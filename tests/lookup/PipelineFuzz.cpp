@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "quenda3/lookup/CandidateRecords.h"
+#include "quenda3/lookup/MatchFilters.h"
+#include "quenda3/lookup/WordCandidates.h"
 #include "tests/lookup/FakeLibraries.h"
 #include "tests/stroke/FuzzInput.h"
 #include "tests/stroke/StrokeRecording.h"
@@ -107,21 +110,21 @@ void Stroke(CMainFrame& f, Input& in) {
 void Records(CMainFrame& f, Input& in) {
   const std::string record = in.Bytes(40);
   CMainFrame::UnpackedRecord r;
-  f.UnpackRecord(record, r);
+  lookup::UnpackRecord(record, r);
   FUZZ_REQUIRE(r.pinyin.find_first_of("/|-^") == std::string::npos);
   std::string total;
-  f.AddCharWeights(in.Bytes(12) + '\t' + in.Bytes(8), total);
+  lookup::AddCharWeights(in.Bytes(12) + '\t' + in.Bytes(8), total);
   FUZZ_REQUIRE(HasTab(total));
   CStringArray entries = {record, in.Bytes(12), r.word + '\t' + r.weight};
-  f.SortByWeight(entries);
+  lookup::SortByWeight(entries);
   FUZZ_REQUIRE(entries.size() == 3);
   int count = 0;
   int flag = 0;
   const std::string text = in.Bytes(30);
-  f.CodeLettersInOrder(text, in.Bytes(40), count, flag);
-  f.MarkerLettersInOrder(text, in.Bytes(40), count, flag);
-  f.InnerLettersInOrder(in.Bytes(10), text);
-  f.HasForeignLetter(text, in.Bytes(10));
+  lookup::CodeLettersInOrder(text, in.Bytes(40), count, flag);
+  lookup::MarkerLettersInOrder(text, in.Bytes(40), count, flag);
+  lookup::InnerLettersInOrder(in.Bytes(10), text);
+  lookup::HasForeignLetter(text, in.Bytes(10));
 }
 
 // A few entries of every word length, so that records come back.

@@ -83,14 +83,14 @@ TEST_F(SyllableCandidates, EveryRowOfTheTable) {
                       {"y", 18}, {"z", 16}, {"Z", 19}, {"S", 21}, {"C", 18}, {"", 20},  {"X", 20}, {"9", 20}};
   for (const Row& r : rows) {
     std::string characters = "old";
-    f.CommonCharsForInitial(r.key + std::string("1"), characters);
+    lookup::CommonCharsForInitial(r.key + std::string("1"), characters);
     EXPECT_EQ(characters.size(), 2 * r.count) << '"' << r.key << '"';
     for (size_t i = 0; i < characters.size(); i += 2) {
       EXPECT_GE(static_cast<unsigned char>(characters[i]), 0xB0) << r.key;  // GB2312 hanzi rows
     }
   }
   std::string none;
-  f.CommonCharsForInitial("", none);
+  lookup::CommonCharsForInitial("", none);
   EXPECT_EQ(none.size(), 40u);  // an empty code takes the default row
 }
 

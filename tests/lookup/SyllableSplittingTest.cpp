@@ -11,14 +11,13 @@ namespace korvane {
 namespace {
 
 using ::testing::ElementsAreArray;
-using lookup_test::LookupTest;
 
-using SyllableSplitting = LookupTest;
+using SyllableSplitting = ::testing::Test;
 
-std::vector<std::string> Split(CMainFrame& f, const std::string& code) {
-  CMainFrame::SyllableStrings s;
+std::vector<std::string> Split(const std::string& code) {
+  SyllableStrings s;
   for (CString& x : s) x = "stale";
-  f.SplitSyllables(code, s);
+  lookup::SplitSyllables(code, s);
   return {std::begin(s), std::end(s)};
 }
 
@@ -28,18 +27,18 @@ std::vector<std::string> Padded(std::vector<std::string> pieces) {
 }
 
 TEST_F(SyllableSplitting, CutsAtEveryDashAfterTheFirstCharacterAndWritesAllTwelve) {
-  EXPECT_THAT(Split(f, "ba-dao"), ElementsAreArray(Padded({"ba", "dao"})));
-  EXPECT_THAT(Split(f, "-ba-dao"), ElementsAreArray(Padded({"-ba", "dao"})));
-  EXPECT_THAT(Split(f, ""), ElementsAreArray(Padded({""})));
-  EXPECT_THAT(Split(f, "ZoG"), ElementsAreArray(Padded({"ZoG"})));
-  EXPECT_THAT(Split(f, "ba-"), ElementsAreArray(Padded({"ba", ""})));
-  EXPECT_THAT(Split(f, "ba--da"), ElementsAreArray(Padded({"ba", "-da"})));
+  EXPECT_THAT(Split("ba-dao"), ElementsAreArray(Padded({"ba", "dao"})));
+  EXPECT_THAT(Split("-ba-dao"), ElementsAreArray(Padded({"-ba", "dao"})));
+  EXPECT_THAT(Split(""), ElementsAreArray(Padded({""})));
+  EXPECT_THAT(Split("ZoG"), ElementsAreArray(Padded({"ZoG"})));
+  EXPECT_THAT(Split("ba-"), ElementsAreArray(Padded({"ba", ""})));
+  EXPECT_THAT(Split("ba--da"), ElementsAreArray(Padded({"ba", "-da"})));
 }
 
 TEST_F(SyllableSplitting, DropsWhatFollowsTheTwelfthSyllable) {
   std::string code = "s1";
   for (int k = 2; k <= 14; ++k) code += "-s" + std::to_string(k);
-  const std::vector<std::string> s = Split(f, code);
+  const std::vector<std::string> s = Split(code);
   EXPECT_EQ(s[0], "s1");
   EXPECT_EQ(s[10], "s11");
   EXPECT_EQ(s[11], "s12");  // s13 and s14 are gone
@@ -60,7 +59,7 @@ TEST_F(SyllableSplitting, FirstAndLastPartsOfSyllableAndWordCodes) {
   for (const FirstLast& c : cases) {
     std::string first = "old1";
     std::string last = "old2";
-    f.SplitFirstLast(c.code, first, last);
+    lookup::SplitFirstLast(c.code, first, last);
     EXPECT_EQ(first, c.first) << c.code;
     EXPECT_EQ(last, c.last) << c.code;
   }
@@ -74,7 +73,7 @@ TEST_F(SyllableSplitting, OneLetterCodesTakeTheirDefaultFinal) {
   for (const FirstLast& c : cases) {
     std::string first;
     std::string last = "old";
-    f.SplitSingleLetter(c.code, first, last);
+    lookup::SplitSingleLetter(c.code, first, last);
     EXPECT_EQ(first, c.first) << c.code;
     EXPECT_EQ(last, c.last) << c.code;
   }
@@ -97,17 +96,17 @@ TEST_F(SyllableSplitting, LetterClasses) {
       {"%", false, false, false, false, false},
   };
   for (const Row& r : rows) {
-    EXPECT_EQ(f.IsInitialLetter(r.letter), r.initial) << '"' << r.letter << '"';
-    EXPECT_EQ(f.IsFinalCodeLetter(r.letter), r.finalCode) << '"' << r.letter << '"';
-    EXPECT_EQ(f.IsFinalLetter(r.letter), r.final) << '"' << r.letter << '"';
-    EXPECT_EQ(f.IsLowerVowel(r.letter), r.lowerVowel) << '"' << r.letter << '"';
-    EXPECT_EQ(f.IsNasalLetter(r.letter), r.nasal) << '"' << r.letter << '"';
+    EXPECT_EQ(lookup::IsInitialLetter(r.letter), r.initial) << '"' << r.letter << '"';
+    EXPECT_EQ(lookup::IsFinalCodeLetter(r.letter), r.finalCode) << '"' << r.letter << '"';
+    EXPECT_EQ(lookup::IsFinalLetter(r.letter), r.final) << '"' << r.letter << '"';
+    EXPECT_EQ(lookup::IsLowerVowel(r.letter), r.lowerVowel) << '"' << r.letter << '"';
+    EXPECT_EQ(lookup::IsNasalLetter(r.letter), r.nasal) << '"' << r.letter << '"';
   }
   // Every letter is in exactly one of the first two classes.
   for (char c = 'A'; c <= 'z'; ++c) {
     if (c > 'Z' && c < 'a') continue;
     const std::string s(1, c);
-    EXPECT_NE(f.IsInitialLetter(s), f.IsFinalCodeLetter(s)) << s;
+    EXPECT_NE(lookup::IsInitialLetter(s), lookup::IsFinalCodeLetter(s)) << s;
   }
 }
 

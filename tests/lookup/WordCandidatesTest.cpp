@@ -27,7 +27,7 @@ std::vector<std::string> Words(CMainFrame& f, const std::string& wordCode, int l
                                const std::string& marked = "") {
   CString first;
   CString last;
-  f.SplitFirstLast(wordCode, first, last);
+  lookup::SplitFirstLast(wordCode, first, last);
   CStringArray records;
   CStringArray result;
   f.LookupWords(first, last, records, result, wordCode, marked, length);
@@ -55,11 +55,11 @@ TEST_F(WordCandidates, CharacterWeightsOfTheFirstTwoCharacters) {
   };
   for (const Case& c : cases) {
     std::string out = "old";
-    f.AddCharWeights(c.in, out);
+    lookup::AddCharWeights(c.in, out);
     EXPECT_EQ(U(out), U(c.out)) << U(c.in);
   }
   std::string list;
-  f.ListCharWeights(G("的是") + "x" + kSymbol, list);
+  lookup::ListCharWeights(G("的是") + "x" + kSymbol, list);
   EXPECT_EQ(list, "7935-2618-");
 }
 

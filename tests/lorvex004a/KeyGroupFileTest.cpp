@@ -5,6 +5,7 @@
 #include <string>
 
 #include "lorvex004a/generator/KeyGroupFile.h"
+#include "tests/support/CaseNames.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ struct Broken {
   const char* message;  // part of the message
 };
 
+void PrintTo(const Broken& b, std::ostream* os) { *os << b.where << ' ' << b.message; }
+
 class BrokenFile : public ::testing::TestWithParam<Broken> {};
 
 TEST_P(BrokenFile, IsRefusedWithItsLine) {
@@ -96,6 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"head l\ngroup la 2\na: b c\nshare l/a^a/b l/a^a/x\n", "l.txt:4:", "no entry"},
         Broken{"head l\ngroup la 1\na: b\ngroup le 1\na: b\nshare l/a^a/b l/e^a/b\n", "l.txt:6:", "two groups"},
         Broken{"head l\ngroup la 3\na: b c d\nshare l/a^a/b l/a^a/c\nshare l/a^a/d l/a^a/c\n", "l.txt:5:",
-               "shares a list twice"}));
+               "shares a list twice"}),
+    // The message and the case's place among those of the same message.
+    [](const ::testing::TestParamInfo<Broken>& info) {
+      return korvane::test::CamelCaseName(info.param.message) + std::to_string(info.index);
+    });
 
 }  // namespace

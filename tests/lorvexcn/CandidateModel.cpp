@@ -1,6 +1,7 @@
 #include "tests/lorvexcn/CandidateModel.h"
 
 #include "common/ByteString.h"
+#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 #include "tests/lorvexcn/Libraries.h"
 

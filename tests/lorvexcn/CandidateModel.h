@@ -13,10 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/TestFrame.h"
 
 namespace lorvexcn::testing {
 
@@ -29,13 +27,7 @@ struct Candidate {
   std::string weight;  // the weight text of the record
 };
 
-struct FrameParts {
-  korvane::FakeKeyOutput keys;
-  korvane::FakeWindowHost host;
-  korvane::FakeLauncher launcher;
-};
-
-class CandidateModel : private FrameParts {
+class CandidateModel : private korvane::test::FrameParts {
  public:
   // The frame asks the libraries loaded as the program loads them.
   CandidateModel();

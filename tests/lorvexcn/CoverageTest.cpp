@@ -46,6 +46,8 @@ struct LengthCase {
   double share;              // at least this share is found
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.characters << " characters"; }
+
 class LongerWords : public DataCoverage, public ::testing::WithParamInterface<LengthCase> {};
 
 TEST_P(LongerWords, AreFoundOrRefusedOnlyForTheReadingsOfTheirInnerCharacters) {
@@ -62,6 +64,9 @@ TEST_P(LongerWords, AreFoundOrRefusedOnlyForTheReadingsOfTheirInnerCharacters) {
 INSTANTIATE_TEST_SUITE_P(Lengths, LongerWords,
                          ::testing::Values(LengthCase{3, "abcdefghijklmnopqrstuvwxyz", 0.9},
                                            LengthCase{4, "abcdefghjk", 0.85},  // Lorvex004b
-                                           LengthCase{5, "abcdefghijklmnopqrstuvwxyz", 0.8}));
+                                           LengthCase{5, "abcdefghijklmnopqrstuvwxyz", 0.8}),
+                         [](const ::testing::TestParamInfo<LengthCase>& info) {
+                           return "Of" + std::to_string(info.param.characters) + "Characters";
+                         });
 
 }  // namespace

@@ -7,22 +7,20 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane {
 namespace {
 
-struct Rig {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-  CMainFrame frame{keys, host, launcher};
-};
+using Rig = test::TestFrame<>;
 
 struct OutputCase {
   const char* name;
   std::function<void(CMainFrame&, FakeKeyOutput&)> act;
   const char* trace;  // sends separated by ' ', records of one send by '+'
 };
+
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputTable : public ::testing::TestWithParam<OutputCase> {};
 

@@ -49,5 +49,18 @@ TEST(ByteString, CaseChangesLeaveDoubleByteCharactersWhole) {
   EXPECT_EQ(UpperAscii('\xB0'), '\xB0');
 }
 
+TEST(ByteString, AsciiLettersAndCase) {
+  const std::pair<unsigned, bool> letters[] = {{'a', true},  {'z', true},  {'A', true},   {'Z', true},
+                                               {'@', false}, {'[', false}, {'`', false},  {'{', false},
+                                               {'0', false}, {0xC1, false}, {0x141, false}, {0, false}};
+  for (auto [c, letter] : letters) EXPECT_EQ(IsAsciiLetter(c), letter) << c;
+  EXPECT_FALSE(IsAsciiLetter('\xC1'));  // a lead byte
+  EXPECT_TRUE(IsAsciiLetter('q'));
+  EXPECT_TRUE(SameIgnoringAsciiCase('q', 'Q'));
+  EXPECT_TRUE(SameIgnoringAsciiCase('\xB0', '\xB0'));
+  EXPECT_FALSE(SameIgnoringAsciiCase('a', 'b'));
+  EXPECT_FALSE(SameIgnoringAsciiCase('\xC1', '\xE1'));  // not letters: no case
+}
+
 }  // namespace
 }  // namespace korvane

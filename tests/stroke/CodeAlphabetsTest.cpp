@@ -10,22 +10,22 @@ namespace korvane {
 namespace {
 
 using stroke_test::ExpectRewrites;
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
-class CodeAlphabetsTest : public FrameTest {
+class CodeAlphabetsTest : public StrokeTest {
  protected:
   // The two query codes of a syllable taken whole as the first and as the
   // last syllable, built the way the candidate lookups build them.
   std::string FirstSyllableCode(const std::string& s) {
     std::string key = s.substr(0, 1);
     std::string rest = s.size() < 2 ? std::string() : s.substr(1);
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     return key + rest;
   }
   std::string LastSyllableCode(const std::string& s) {
     std::string key = s.empty() ? std::string() : s.substr(s.size() - 1);
     std::string rest = s.empty() ? std::string() : s.substr(0, s.size() - 1);
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     return rest + key;
   }
 };
@@ -65,7 +65,7 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyKeyPart) {
     SCOPED_TRACE(c.key);
     std::string key = c.key;
     std::string rest;
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     EXPECT_EQ(key, c.out);
     EXPECT_EQ(rest, "");
   }
@@ -95,7 +95,7 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyRestPartTakesOneRule) {
     SCOPED_TRACE(c.rest);
     std::string key = "x";
     std::string rest = c.rest;
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     EXPECT_EQ(rest, c.out);
     EXPECT_EQ(key, "x");
   }
@@ -106,7 +106,7 @@ TEST_F(CodeAlphabetsTest, FromLibraryKey) {
                   {"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
                   {"a", "a"},  {"1", "1"},  {"V", "V"},  {"", ""},    {"c", "c"},
                   {"aN", "an"}, {"vN", "un"}, {"ab", "ab"}},
-                 [&](std::string& s) { f.FromLibraryKey(s); });
+                 [&](std::string& s) { pinyin::FromLibraryKey(s); });
 }
 
 TEST_F(CodeAlphabetsTest, CompactSyllable) {
@@ -114,7 +114,7 @@ TEST_F(CodeAlphabetsTest, CompactSyllable) {
                   {"shang", "SaG"},  {"zhuan", "ZuaN"}, {"chi", "Ci"},  {"sh", "S"},    {"ch", "C"},
                   {"zh", "Z"},       {"jian", "jiaN"},  {"jun", "juN"}, {"lVn", "luN"}, {"ren", "reN"},
                   {"jin", "jiN"},    {"ng", "G"},       {"on", "on"},   {"ou", "ou"},   {"zhong", "ZoG"}},
-                 [&](std::string& s) { f.CompactSyllable(s); });
+                 [&](std::string& s) { pinyin::CompactSyllable(s); });
 }
 
 TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
@@ -131,10 +131,10 @@ TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
     std::string piece = c.piece;
-    f.ExpandKeyCodes(piece);
+    pinyin::ExpandKeyCodes(piece);
     EXPECT_EQ(piece, c.plain);
     std::string again = piece;
-    f.ExpandKeyCodes(again);
+    pinyin::ExpandKeyCodes(again);
     EXPECT_EQ(again, piece) << "expanding twice changes nothing";
   }
 }
@@ -154,8 +154,8 @@ TEST_F(CodeAlphabetsTest, LetterClasses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
-    EXPECT_EQ(f.IsVowelLetter(c.letter), c.vowel);
-    EXPECT_EQ(f.IsConsonantLetter(c.letter), c.consonant);
+    EXPECT_EQ(pinyin::IsVowelLetter(c.letter), c.vowel);
+    EXPECT_EQ(pinyin::IsConsonantLetter(c.letter), c.consonant);
   }
 }
 

@@ -10,9 +10,9 @@
 namespace korvane {
 namespace {
 
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
-class KeyRunsTest : public FrameTest {
+class KeyRunsTest : public StrokeTest {
  protected:
   struct Result {
     std::string code;
@@ -26,7 +26,7 @@ class KeyRunsTest : public FrameTest {
     Result r{};
     r.average = -1;
     r.longest = -1;
-    f.SplitKeyRuns(r.average, r.longest, code, r.runs, r.lengths);
+    pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, r.average, r.longest, code, r.runs, r.lengths);
     r.code = code;
     return r;
   }
@@ -47,7 +47,7 @@ TEST_F(KeyRunsTest, IsCodePending) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.code << "\" / \"" << c.startKey << '"');
     f.StartKey = c.startKey;
-    EXPECT_EQ(f.IsCodePending(c.code), c.pending);
+    EXPECT_EQ(pinyin::IsCodePending(f.StartKey, c.code), c.pending);
     EXPECT_EQ(f.StartKey, c.startKey);
   }
 }
@@ -70,7 +70,9 @@ TEST_F(KeyRunsTest, EmptyCodeChangesNothing) {
   std::vector<std::string> runs{"kept"};
   std::vector<unsigned> lengths{9};
   int average = 7;
-  f.SplitKeyRuns(average, code, runs, lengths);
+  int longest = 7;
+  pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, average, longest, code, runs, lengths);
+  EXPECT_EQ(longest, 0);
   EXPECT_EQ(average, 0);
   EXPECT_EQ(code, "");
   EXPECT_EQ(f.StartKey, "x");
@@ -83,7 +85,8 @@ TEST_F(KeyRunsTest, RunsAreAppendedAfterWhatIsThere) {
   std::vector<std::string> runs{"old"};
   std::vector<unsigned> lengths{3};
   int average = 0;
-  f.SplitKeyRuns(average, code, runs, lengths);
+  int longest = 0;
+  pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, average, longest, code, runs, lengths);
   EXPECT_EQ(runs, (std::vector<std::string>{"old", "bb", "aaa"}));
   EXPECT_EQ(lengths, (std::vector<unsigned>{3, 2, 3}));
   EXPECT_EQ(average, 2);  // (2 + 3) / 2, truncated; the old entry does not count

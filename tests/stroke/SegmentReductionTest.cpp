@@ -11,9 +11,9 @@ namespace korvane {
 namespace {
 
 using stroke_test::ExpectRewrites;
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
-class SegmentReductionTest : public FrameTest {};
+class SegmentReductionTest : public StrokeTest {};
 
 TEST_F(SegmentReductionTest, ReduceSegment) {
   ExpectRewrites({{"", ""},
@@ -29,7 +29,7 @@ TEST_F(SegmentReductionTest, ReduceSegment) {
                   {"a^ooeeii", "a"},
                   {"aaoo#ee", "ao"},
                   {"o*uuaan$", "ouan"}},
-                 [&](std::string& s) { f.ReduceSegment(s); });
+                 [&](std::string& s) { pinyin::ReduceSegment(s); });
 }
 
 TEST_F(SegmentReductionTest, ReduceInitialSegment) {
@@ -57,63 +57,63 @@ TEST_F(SegmentReductionTest, ReduceInitialSegment) {
                   {"l$iiU^", "lU"},
                   {"C$aa", "C"},
                   {"b$ddg#", "bg"}},
-                 [&](std::string& s) { f.ReduceInitialSegment(s); });
+                 [&](std::string& s) { pinyin::ReduceInitialSegment(s); });
 }
 
 TEST_F(SegmentReductionTest, ManyMarks) {
   std::string s;
   for (int i = 0; i < 12; ++i) s += "b^";
   s += "s^h^";
-  f.ReduceInitialSegment(s);
+  pinyin::ReduceInitialSegment(s);
   EXPECT_EQ(s, "S" + std::string(12, 'b'));
 
   std::string fin;
   for (int i = 0; i < 14; ++i) fin += "a^";
   fin += "nn";
-  f.ReduceSegment(fin);
+  pinyin::ReduceSegment(fin);
   EXPECT_EQ(fin, std::string(14, 'a'));
 }
 
 TEST_F(SegmentReductionTest, Auxiliaries) {
   std::string letters;
   int count = -1;
-  f.CollectMarkedLetters("c$hhA^n$", letters, count);
+  pinyin::CollectMarkedLetters("c$hhA^n$", letters, count);
   EXPECT_EQ(letters, "cAn");
   EXPECT_EQ(count, 3);
-  f.CollectMarkedLetters("abc", letters, count);
+  pinyin::CollectMarkedLetters("abc", letters, count);
   EXPECT_EQ(letters, "abc");
   EXPECT_EQ(count, 0);
-  f.CollectMarkedLetters("$a^", letters, count);  // a leading mark has no letter
+  pinyin::CollectMarkedLetters("$a^", letters, count);  // a leading mark has no letter
   EXPECT_EQ(letters, "a");
   EXPECT_EQ(count, 2);
 
   std::vector<unsigned> positions{99};
-  f.FindMarkPositions("c$hhA^n$", positions);
+  pinyin::FindMarkPositions("c$hhA^n$", positions);
   EXPECT_EQ(positions, (std::vector<unsigned>{1, 5, 7}));
-  f.FindMarkPositions("abc", positions);
+  pinyin::FindMarkPositions("abc", positions);
   EXPECT_TRUE(positions.empty());
 
   char letter = 0;
   int pos = -1;
-  EXPECT_TRUE(f.FirstMarkedRetroflex("z#h^U^", letter, pos));
+  EXPECT_TRUE(pinyin::FirstMarkedRetroflex("z#h^U^", letter, pos));
   EXPECT_EQ(letter, 'Z');
   EXPECT_EQ(pos, 1);
-  EXPECT_TRUE(f.FirstMarkedRetroflex("$b^c#", letter, pos));
+  EXPECT_TRUE(pinyin::FirstMarkedRetroflex("$b^c#", letter, pos));
   EXPECT_EQ(letter, 'C');
   EXPECT_EQ(pos, 4);
-  EXPECT_FALSE(f.FirstMarkedRetroflex("C$S^h^", letter, pos));
+  EXPECT_FALSE(pinyin::FirstMarkedRetroflex("C$S^h^", letter, pos));
 
-  EXPECT_TRUE(f.LastMarkedLetter("zzh^", letter, pos));
+  EXPECT_TRUE(pinyin::LastMarkedLetter("zzh^", letter, pos));
   EXPECT_EQ(letter, 'h');
   EXPECT_EQ(pos, 2);
-  EXPECT_FALSE(f.LastMarkedLetter("zz^h", letter, pos));
-  EXPECT_FALSE(f.LastMarkedLetter("$", letter, pos));
+  EXPECT_FALSE(pinyin::LastMarkedLetter("zz^h", letter, pos));
+  EXPECT_FALSE(pinyin::LastMarkedLetter("$", letter, pos));
 
   std::string kept;
-  EXPECT_TRUE(f.KeepPairsToLastMark("A#nnG$", kept, pos));
+  EXPECT_TRUE(pinyin::KeepPairsToLastMark("A#nnG$", kept, pos));
   EXPECT_EQ(kept, "AnG");
   EXPECT_EQ(pos, 5);
-  EXPECT_FALSE(f.KeepPairsToLastMark("aann", kept, pos));
+  EXPECT_FALSE(pinyin::KeepPairsToLastMark("aann", kept, pos));
   EXPECT_EQ(kept, "");
 }
 

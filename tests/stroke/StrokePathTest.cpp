@@ -11,11 +11,11 @@ namespace {
 
 using stroke_test::RecordStroke;
 using stroke_test::SampleCount;
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
 enum class Variant { Pinyin, English };
 
-class StrokePathTest : public FrameTest {
+class StrokePathTest : public StrokeTest {
  protected:
   // Records the stroke, runs the analysis on a code of one 'a' per sample
   // (or on the given code) and returns the marked code.
@@ -27,9 +27,9 @@ class StrokePathTest : public FrameTest {
     const std::string traceX = f.StrokeTraceX;
     const std::string traceY = f.StrokeTraceY;
     if (variant == Variant::Pinyin) {
-      f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+      pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
     } else {
-      f.AnalyseEnglishStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+      pinyin::AnalyseEnglishStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
     }
     EXPECT_EQ(f.StrokeTraceX, traceX) << "the traces are only read";
     EXPECT_EQ(f.StrokeTraceY, traceY);
@@ -46,8 +46,8 @@ class StrokePathTest : public FrameTest {
 };
 
 TEST_F(StrokePathTest, AppendTraceSampleWritesTwoDigitsPerAxis) {
-  f.AppendTraceSample(7, 42);
-  f.AppendTraceSample(0, 99);
+  pinyin::AppendTraceSample(f, 7, 42);
+  pinyin::AppendTraceSample(f, 0, 99);
   EXPECT_EQ(f.StrokeTraceX, "0700");
   EXPECT_EQ(f.StrokeTraceY, "4299");
 }
@@ -55,14 +55,14 @@ TEST_F(StrokePathTest, AppendTraceSampleWritesTwoDigitsPerAxis) {
 TEST_F(StrokePathTest, OutOfRangeSamplesAreClampedAndKeepTheTraceAligned) {
   // An unhit first move leaves -1, a small fine unit gives three digits:
   // both stay two characters, so the samples that follow are read as meant.
-  f.AppendTraceSample(-1, 10);
-  f.AppendTraceSample(3, 10);
-  f.AppendTraceSample(150, -20);
-  f.AppendTraceSample(98, 0);
+  pinyin::AppendTraceSample(f, -1, 10);
+  pinyin::AppendTraceSample(f, 3, 10);
+  pinyin::AppendTraceSample(f, 150, -20);
+  pinyin::AppendTraceSample(f, 98, 0);
   EXPECT_EQ(f.StrokeTraceX, "00039998");
   EXPECT_EQ(f.StrokeTraceY, "10100000");
   std::string code = "abcd";
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
   EXPECT_EQ(f.StepDirections, "lfr");  // no step from a sample on row 0 to the end
   EXPECT_EQ(f.MoveDirections, "lfr");
   EXPECT_EQ(code, "abcd");
@@ -72,7 +72,7 @@ TEST_F(StrokePathTest, EmptyTraceLeavesEverythingEmptyAndTheCodeAlone) {
   f.StepDirections = "old";
   f.MoveDirections = "old";
   std::string code = "abc";
-  f.AnalyseStrokePath("", "", code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, "", "", code);
   EXPECT_EQ(f.StepDirections, "");
   EXPECT_EQ(f.MoveDirections, "");
   EXPECT_EQ(code, "abc");
@@ -98,7 +98,7 @@ TEST_F(StrokePathTest, StepsBlanksAndTheFinalStep) {
   f.StrokeTraceY = "2020202021";
   f.FineUnitX = 1;
   std::string code = "abcde";
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
   EXPECT_EQ(f.StepDirections, "ll dh");
   EXPECT_EQ(f.MoveDirections, "lldh");
   EXPECT_EQ(code, "abcde");
@@ -279,7 +279,7 @@ TEST_F(StrokePathTest, IrregularTracesAreReadPieceByPiece) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.y);
     std::string code = "abc";
-    f.AnalyseStrokePath(c.x, c.y, code);
+    pinyin::AnalyseStrokePath(f, f.FineUnitX, c.x, c.y, code);
     EXPECT_EQ(f.StepDirections, c.steps);
     EXPECT_EQ(code.size(), 3u);
   }

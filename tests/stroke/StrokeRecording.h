@@ -4,32 +4,22 @@
 
 #include <string>
 
-#include "platform/FakeKeyOutput.h"
-#include "platform/FakeWindowHost.h"
-#include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/StrokePath.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane::stroke_test {
 
-// The platform fakes live before the frame that refers to them.
-struct FrameParts {
-  FakeKeyOutput keys;
-  FakeWindowHost host;
-  FakeLauncher launcher;
-};
-
-struct TestFrame : FrameParts {
-  CMainFrame frame{keys, host, launcher};
-};
+using TestFrame = test::TestFrame<>;
 
 // Records a stroke as the trackers do: a first sample at (x, y), then one
 // sample per character of moves, each moving the fine position by one in the
 // direction of the letter (l right, r left, d down, u up, e down-right,
 // f up-right, g down-left, h up-left) or keeping it (' ').
-inline void RecordStroke(CMainFrame& f, const std::string& moves, int x = 40, int y = 40) {
+inline void RecordStroke(StrokeState& f, const std::string& moves, int x = 40, int y = 40) {
   f.StrokeTraceX.clear();
   f.StrokeTraceY.clear();
-  f.AppendTraceSample(x, y);
+  pinyin::AppendTraceSample(f, x, y);
   for (char m : moves) {
     switch (m) {
       case 'l':
@@ -63,7 +53,7 @@ inline void RecordStroke(CMainFrame& f, const std::string& moves, int x = 40, in
       default:
         break;
     }
-    f.AppendTraceSample(x, y);
+    pinyin::AppendTraceSample(f, x, y);
   }
 }
 

@@ -11,15 +11,15 @@ namespace korvane {
 namespace {
 
 using stroke_test::ExpectRewrites;
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
-class SyllableComposerTest : public FrameTest {
+class SyllableComposerTest : public StrokeTest {
  protected:
   std::string Compose(std::string s) {
-    f.ComposeSyllables(s);
+    pinyin::ComposeSyllables(s);
     return s;
   }
-  std::function<void(std::string&)> compose = [this](std::string& s) { f.ComposeSyllables(s); };
+  std::function<void(std::string&)> compose = [](std::string& s) { pinyin::ComposeSyllables(s); };
 };
 
 TEST_F(SyllableComposerTest, InitialsAlone) {
@@ -149,12 +149,12 @@ TEST_F(SyllableComposerTest, ComposedSyllablesCompactAndReachTheLibraryAlphabet)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.code);
     std::string s = c.code;
-    f.ComposeSyllables(s);
-    f.CompactSyllable(s);
+    pinyin::ComposeSyllables(s);
+    pinyin::CompactSyllable(s);
     EXPECT_EQ(s, c.compact);
     std::string key = s.substr(0, 1);
     std::string rest = s.substr(1);
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     EXPECT_EQ(key + rest, c.firstCode);
   }
 }

@@ -9,29 +9,29 @@
 namespace korvane {
 namespace {
 
-using stroke_test::FrameTest;
+using stroke_test::StrokeTest;
 
-using CheckFn = void (CMainFrame::*)(CString&);
+using CheckFn = void (*)(CString&);
 
 struct Table {
   const char* name;
   CheckFn check;
 };
 
-constexpr Table kA{"A", &CMainFrame::CheckSyllableA};
-constexpr Table kE{"E", &CMainFrame::CheckSyllableE};
-constexpr Table kOu{"Ou", &CMainFrame::CheckSyllableOu};
-constexpr Table kO{"O", &CMainFrame::CheckSyllableO};
-constexpr Table kAi{"Ai", &CMainFrame::CheckSyllableAi};
-constexpr Table kN{"N", &CMainFrame::CheckSyllableN};
-constexpr Table kNg{"Ng", &CMainFrame::CheckSyllableNg};
-constexpr Table kOther{"Other", &CMainFrame::CheckSyllableOther};
+constexpr Table kA{"A", &pinyin::CheckSyllableA};
+constexpr Table kE{"E", &pinyin::CheckSyllableE};
+constexpr Table kOu{"Ou", &pinyin::CheckSyllableOu};
+constexpr Table kO{"O", &pinyin::CheckSyllableO};
+constexpr Table kAi{"Ai", &pinyin::CheckSyllableAi};
+constexpr Table kN{"N", &pinyin::CheckSyllableN};
+constexpr Table kNg{"Ng", &pinyin::CheckSyllableNg};
+constexpr Table kOther{"Other", &pinyin::CheckSyllableOther};
 constexpr Table kAll[] = {kA, kE, kOu, kO, kAi, kN, kNg, kOther};
 
-class SyllableTablesTest : public FrameTest {
+class SyllableTablesTest : public StrokeTest {
  protected:
   std::string Check(const Table& t, std::string trial) {
-    std::invoke(t.check, f, trial);
+    t.check(trial);
     return trial;
   }
 };

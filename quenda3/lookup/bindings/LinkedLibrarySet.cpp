@@ -4,9 +4,9 @@
 
 namespace korvane {
 
-const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries() {
-  static const CMainFrame::ChineseLibrarySet linked =
-      CMainFrame::ChineseLibrarySet::FromResolver(dictionary::LinkedChineseExport);
+const ChineseLibrarySet& LinkedChineseLibraries() {
+  static const ChineseLibrarySet linked =
+      ChineseLibrarySet::FromResolver(dictionary::LinkedChineseExport);
   return linked;
 }
 

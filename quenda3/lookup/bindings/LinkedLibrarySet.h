@@ -6,6 +6,6 @@
 
 namespace korvane {
 
-const CMainFrame::ChineseLibrarySet& LinkedChineseLibraries();
+const ChineseLibrarySet& LinkedChineseLibraries();
 
 }  // namespace korvane

@@ -1,0 +1,199 @@
+// The state of the main window, in groups by concern, and the small types
+// and constants that the frame, the stroke logic and the lookups share.
+// CMainFrame (MainFrame.h) derives from every group.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/WindowHost.h"
+
+namespace korvane {
+
+using CString = std::string;               // GBK bytes
+using CStringArray = std::vector<std::string>;
+using CUIntArray = std::vector<unsigned>;
+
+// The twelve syllable strings of a composition.
+using SyllableStrings = CString[12];
+
+// Hit-test result for a point outside the searched key grid.
+inline constexpr int OFF_GRID = -11;
+
+// Internal key marks (the virtual keys of F22, F23, F24).
+inline constexpr uint16_t FnKeyCode = 133;
+inline constexpr uint16_t ZoomKeyCode = 134;
+inline constexpr uint16_t PageSwitchKeyCode = 135;
+
+// The indices of PageFlags: the page shown. Index 4 is never shown.
+enum PageIndex : int {
+  StandardKeyboardPage = 0,  // 标
+  KeypadPage = 1,            // 数
+  StockKeypadPage = 2,
+  RadicalPage = 3,           // 形
+  PinyinPY3Page = 5,         // PY3
+  Pinyin2Page = 6,           // 拼2
+  English2Page = 7,          // 英2
+  English1Page = 8,          // 英1
+  Pinyin1Page = 9,           // 拼1
+};
+
+// An eighth of a cell of `cell` pixels, at least 1: the unit of the fine
+// positions.
+int FineUnitOf(int cell);
+
+struct CellPos {
+  int column = 0;
+  int row = 0;
+  bool operator==(const CellPos&) const = default;
+};
+
+// ---------------------------------------------------------------------------
+// The frame's state, grouped by concern. Each group is a base of CMainFrame,
+// so that code of the frame names its fields directly (StrokeCode, HitRow);
+// a group that is reset as a whole is reset by assignment from its defaults
+// (static_cast<StrokeState&>(*this) = StrokeState{}), so that a field added
+// to it is reset with the others.
+
+// The window: its page, place, size and key cells.
+struct WindowState {
+  int PageFlags[10] = {};  // one is 1: the page shown (PageIndex)
+  WindowHandle TargetWindow = 0;  // the window that typed input goes to
+  int WindowX = 0;  // the home position and size of the window
+  int WindowY = 0;
+  int WindowWidth = 0;
+  int WindowHeight = 0;
+  int SizePreset = 0;
+  int CellWidth = 1;  // the key cells of the page shown
+  int CellHeight = 1;
+  int FineUnitX = 1;  // an eighth of a cell, at least 1 (TrackPointer)
+  int FineUnitY = 1;
+  CString CaptionText;
+  bool operator==(const WindowState&) const = default;
+};
+
+// The pointer between events: the cell it is over, the button, and the
+// window following it.
+struct PointerState {
+  int HitColumn = 200;  // the cell of the last event (TrackPointer)
+  int HitRow = 100;
+  int ButtonDown = 0;
+  int FollowPointer = 0;
+  int FollowOffsetX = 0;
+  CellPos AnchorCell{4, 0};
+  bool operator==(const PointerState&) const = default;
+};
+
+// The stroke being drawn: reset when a press starts a stroke (BeginStroke)
+// and when its release ends it (EndStroke).
+struct StrokeState {
+  uint16_t CurrentKey = 0;
+  CString StartKey;
+  CString StrokeCode;
+  CString StrokeTraceX;
+  CString StrokeTraceY;
+  CString ReleaseLetter;
+  bool operator==(const StrokeState&) const = default;
+};
+
+// What a stroke leaves for the composition after its release: reset only
+// when the next press starts a stroke (BeginStroke).
+struct StrokeResultState {
+  int FineRow = -1;  // the fine position of the last event (TrackPointer)
+  int FineColumn = -1;
+  CString StepDirections;
+  CString MoveDirections;
+  CString PendingFinals;
+  CUIntArray KeyRunLengths;
+  bool operator==(const StrokeResultState&) const = default;
+};
+
+// What a press armed until its release: reset when the release ends the
+// stroke (EndStroke).
+struct PressState {
+  int StrokeOutside = 0;  // the stroke left the window over its frame
+  int PointerMoved = 0;   // a move since the last release
+  int RadicalStrokeArmed = 0;
+  int CandidateBarPressColumn = -1;
+  int CandidateBarPressRow = -1;
+  int ItemBarPressColumn = -1;
+  int ItemBarPressRow = -1;
+  CString PressedLabel;
+  CString PadLabel;
+  CString RadicalLetters;
+  bool operator==(const PressState&) const = default;
+};
+
+// The composition and its candidates: reset when the composition is
+// committed or cancelled (ResetComposition).
+struct CompositionState {
+  CString Composition;
+  CString MarkedSyllableHistory;
+  CString CompositionHistoryText;
+  CStringArray KeyRuns;
+  CStringArray CompositionHistory;
+  CStringArray CandidateBar;
+  CStringArray WordBar;
+  CStringArray PickedParts;
+  CStringArray SyllableCandidates[12];
+  CStringArray WordCandidates[4];
+  int CandidateBarShown = 0;
+  int WordBarShown = 0;
+  int CandidateBarLine = 0;
+  bool operator==(const CompositionState&) const = default;
+};
+
+// What the lookups keep from one composition to the next.
+struct LookupState {
+  int SyllableCount = 0;  // the index of the Composition's last syllable
+  int CompositionEdited = 0;
+  CString MarkedSyllableString;
+  CString RemovedSyllable;
+  CString LookupLog;
+  // Letters of the marked runs of the strokes of the current composition,
+  // read by LookupWords for loose matches. Emptied when a stroke starts a
+  // new composition (the Composition is empty when the builder is called).
+  CString MarkerLetters;
+  // The entries that the last pinyin lookup merged and handed to the bar.
+  CStringArray MergedCandidates;
+  bool operator==(const LookupState&) const = default;
+};
+
+// The word, symbol and stock bars and the lists they show.
+struct BarState {
+  int WordBarPressed = 0;
+  int ItemBarLine = 0;  // shared by the word, symbol and stock bars
+  int SymbolBarArmed = 0;
+  int MenuBaseColumn = 0;
+  CStringArray SymbolBar;
+  CStringArray TypedLine;
+  CStringArray PunctuationSymbolList;
+  CStringArray MathSymbolList;
+  CStringArray StockQuickList;
+  bool operator==(const BarState&) const = default;
+};
+
+// The latches, faces and modes that the keys switch.
+struct LatchState {
+  uint16_t KeyHistory[3] = {0, 0, 0};
+  const std::string* CurrentKeyLabel = nullptr;
+  int CapsState = 0;
+  int ShiftLatch = 0;
+  int CtrlLatch = 0;
+  int AltLatch = 0;
+  int FnLatch = 0;
+  int KeypadNumFace = 0;
+  int StrokeArmed = 1;
+  int SymbolFace = 0;
+  int SymbolFacePrev = 0;
+  int UnitEnterMode = 0;
+  int ReturnToPinyin1 = 0;
+  int ReturnToEnglish1 = 0;
+  int StandardComposeChinese = 0;
+  int StandardComposeEnglish = 0;
+  bool SystemMonitorMissingReported = false;  // said once a run
+  bool operator==(const LatchState&) const = default;
+};
+
+}  // namespace korvane

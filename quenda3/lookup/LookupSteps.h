@@ -1,0 +1,30 @@
+// What the syllable and word lookups share: the library keys of a code, the
+// unpacking of a record, the filter spelling of a code and the entries.
+#pragma once
+
+#include "quenda3/frame/FrameState.h"
+
+namespace korvane::lookup {
+
+struct UnpackedRecord {
+  CString head;      // spelled HeadCode
+  CString tail;      // spelled key tail
+  CString readings;  // readings of the inner characters, each followed by '-'
+  CString word;
+  CString weight;
+  CString pinyin;    // RecordPinyin
+};
+
+void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
+                     CString& lastKey);
+// With a filter code, each inner character keeps only the readings that
+// fit it (KeepFittingReadings): its readings are alternatives.
+void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
+// A syllable or word code with its compact letters spelled out, '-' removed.
+void SpellFilterCode(CString& code);
+// A last character that is a weight letter becomes its value.
+void ExpandWeightLetter(CString& weight);
+// Appends the CandidateEntry: head, '-', readings, tail, '-', word, TAB, weight.
+void AppendEntry(const UnpackedRecord& record, CStringArray& result);
+
+}  // namespace korvane::lookup

@@ -1,0 +1,24 @@
+// The three written forms of pinyin and the translations between them: plain
+// pinyin, the compact composition alphabet (C S Z for ch sh zh, G N for the
+// finals ng n, V for u-umlaut) and the dictionary key alphabet.
+#pragma once
+
+#include "quenda3/frame/FrameState.h"
+
+namespace korvane::pinyin {
+
+// The key position (compact letters, and for a longer key a vowel with its
+// final) in the dictionary key alphabet; the rest spelled out.
+void ToLibraryKey(CString& key, CString& rest);
+// A piece of a dictionary key, spelled out.
+void FromLibraryKey(CString& piece);
+// A plain syllable in the compact alphabet.
+void CompactSyllable(CString& syllable);
+// A code of one or two compact characters, spelled out.
+void ExpandKeyCodes(CString& piece);
+// 1 for one vowel letter (either case), else 0.
+int IsVowelLetter(const CString& letter);
+// 1 for a text that sorts between the single letters and is no vowel, else 0.
+int IsConsonantLetter(const CString& letter);
+
+}  // namespace korvane::pinyin

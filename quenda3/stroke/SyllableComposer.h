@@ -1,0 +1,11 @@
+// The syllable composer: an initial code and the letters of the finals row
+// that a stroke crossed become one spelled-out pinyin syllable.
+#pragma once
+
+#include "quenda3/frame/FrameState.h"
+
+namespace korvane::pinyin {
+
+void ComposeSyllables(CString& syllable);
+
+}  // namespace korvane::pinyin
