@@ -3,6 +3,7 @@
 #include <QStandardPaths>
 #include <fstream>
 
+#include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/app/ZelView.h"
 #include "shapecode/PhraseHints.h"
 
@@ -31,7 +32,16 @@ ZelView& DesktopPads::ShapeCodePad() {
                             desktop_.launcher,
                             desktop_.settings,
                             ReadLayoutFile,
-                            shapecode::ApplyBuiltInPhraseHints};
+                            shapecode::ApplyBuiltInPhraseHints,
+                            [this](const std::string& keys) { return desktop_.keystrokes.Send(keys, true); },
+                            [] {
+                              return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                                         .toStdString() +
+                                     "/korvane/wordinput.txt";
+                            },
+                            [this](const std::string& text) {
+                              if (pinyin_) pinyin_->ShowWithText(text);
+                            }};
     zel_ = new ZelView(std::move(services), forms_);
   }
   return *zel_;

@@ -13,6 +13,7 @@
 
 namespace korvane::pelmora {
 
+class PinyinPadHost;
 class ZelView;
 
 // The first line of the shape-code pad's layout file in Pelmora's
@@ -28,12 +29,15 @@ class DesktopPads : public Pads, public ShapeCodePadOpener {
   // it the text of its edit pad.
   bool Show() override;
   void SetEditText(const std::string& utf8) override;
+  // The pinyin pad the shape-code pad's pinyin key switches to.
+  void SetPinyinPad(PinyinPadHost* pinyin) { pinyin_ = pinyin; }
 
  private:
   ZelView& ShapeCodePad();
   Desktop& desktop_;
   LoadedForms& forms_;
   QPointer<ZelView> zel_;
+  PinyinPadHost* pinyin_ = nullptr;
 };
 
 }  // namespace korvane::pelmora

@@ -136,6 +136,8 @@ void ZelView::SetEditText(const std::string& text) { text1_->setPlainText(Q(text
 
 void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 
+void ZelView::ReplaceSelection(const std::string& text) { text1_->insertPlainText(Q(text)); }
+
 void ZelView::ShowMessage(const std::string& text) {
   QMessageBox::information(this, Q(kZelFrmTitle), Q(text), QMessageBox::Ok);
 }

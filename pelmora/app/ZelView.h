@@ -30,6 +30,8 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   std::string EditText() override;
   void SetEditText(const std::string& text) override;
   void PutCaretAtEnd() override;
+  void ReplaceSelection(const std::string& text) override;
+  void Hide() override { hide(); }
   void Repaint() override { update(); }
   void ShowMessage(const std::string& text) override;
 

@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
   korvane::pelmora::LoadedForms forms;
   korvane::pelmora::DesktopPads pads(desktop, forms);
   korvane::pelmora::PinyinPadHost pinyinPad(desktop, pads, forms);
+  pads.SetPinyinPad(&pinyinPad);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
   // KORVANE_PELMORA_PAD=pinyin (or shapecode) opens that pad at start (tests

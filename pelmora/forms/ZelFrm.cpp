@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "pelmora/forms/FrmMain.h"
 #include "shapecode/PhraseHints.h"
 #include "shapecode/StrokeTokens.h"
 
@@ -242,6 +243,10 @@ constexpr RegionTokens kRegionTokens[18] = {
 };
 enum Region { kLeft, kRight, kBelow, kBelowLeft, kBelowRight };
 
+// Ends of a pad stroke outside the pad's cells.
+constexpr int kRightOrAbove = 7;
+constexpr int kLeftOrBelow = 8;
+
 std::string RegionToken(const std::string& pressedKey, Region region) {
   for (const RegionTokens& r : kRegionTokens)
     if (pressedKey == r.key) return r.tokens[region];
@@ -428,6 +433,10 @@ void ZelFrm::Text1LostFocus() {
 
 void ZelFrm::Text1DblClick() {
   AltKeyColours();
+  StartHelpViewer();
+}
+
+void ZelFrm::StartHelpViewer() {
   // The help viewer: the desktop's help browser on the pad's help page.
   const std::string viewer = "yelp";
   if (!services_.launcher.Installed(viewer) || !services_.launcher.Start(viewer, {"help:korvane-shape-code"})) {
@@ -436,9 +445,21 @@ void ZelFrm::Text1DblClick() {
   }
 }
 
+void ZelFrm::OpenWordFile() {
+  // The word file lives beside the settings; it opens in the editor of the
+  // start window's setting "Editor" (else the desktop's opener).
+  if (!services_.wordFile) return;
+  std::string path = services_.wordFile();
+  std::optional<std::string> editor = services_.settings.Read(kSettingsSection, "Editor");
+  FileOpening opening = DecideFileOpening(path, editor.value_or(""));
+  if (opening.route == FileOpening::Route::Editor || opening.route == FileOpening::Route::Opener)
+    services_.launcher.Start(opening.program, opening.args);
+  else
+    std::fprintf(stderr, "pelmora: the word file %s is not opened: %s\n", path.c_str(), opening.reason.c_str());
+}
+
 void ZelFrm::Text1Change() {
-  ResetComposition();
-  ReplayTokens.clear();
+  FullReset();
   ResetKeyColours();
   ShowPadLabels();
   SetPadLabels(kPadLegends);
@@ -460,6 +481,13 @@ void ZelFrm::Text1Change() {
 void ZelFrm::MouseDown(const std::string& name, int index, int button, double x, double y) {
   (void)index;
   if (name == "Label11") Label11MouseDown(button, x, y);
+  if (name == "Label13") Label13MouseDown(button, x, y);
+  if (name == "Labelpy") LabelpyMouseDown();
+  if (name == "Label7") Label7MouseDown(button);
+  if (name == "Label8") Label8MouseDown(button);
+  if (name == "Label12") Label12MouseDown();
+  if (name == "Label16") Label16MouseDown();
+  if (name == "Label19") Label19MouseDown();
 }
 
 void ZelFrm::MouseMove(const std::string& name, int index, int button, double x, double y) {
@@ -470,6 +498,328 @@ void ZelFrm::MouseMove(const std::string& name, int index, int button, double x,
 void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, double y) {
   (void)index;
   if (name == "Label11") Label11MouseUp(button, x, y);
+  if (name == "Label13") Label13MouseUp(button, x, y);
+  if (name == "Labelpy") LabelpyMouseUp();
+  if (name == "Label7") Label7MouseUp(button, x, y);
+  if (name == "Label8") Label8MouseUp(button, x, y);
+  if (name == "Label12") Label12MouseUp(button, x, y);
+  if (name == "Label16") Label16MouseUp(x, y);
+  if (name == "Label19") Label19MouseUp(x, y);
+  // The click follows a release over the pressed label itself.
+  const Control* c = Find(name, index);
+  bool over = c && x >= 0 && y >= 0 && x < c->rect.width && y < c->rect.height;
+  if (over && name == "Label16") StartHelpViewer();
+  if (over && name == "Label19") SendKeystrokesAndWait("^+");
+}
+
+// --- the function keys -------------------------------------------------------------
+
+namespace {
+// The keys' own rectangle: left and top edges in, right edge out, bottom
+// edge in.
+bool InsideKey(double x, double y, double width) { return x >= 0 && x < width && y >= 0 && y <= 405; }
+
+void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
+}  // namespace
+
+void ZelFrm::Label7MouseDown(int button) {
+  if (button == 1) {
+    StartCell = std::string(sc::kSpecialToken);
+    StartCells += StartCell;
+    StartStroke();
+  } else {
+    PickFirstCandidate();
+    FullReset();
+  }
+  PressedKey = "l7";
+  SetBack(Mutable("Label9", 0), 0xFFFF80);
+  window_.Repaint();
+}
+
+void ZelFrm::Label7MouseUp(int button, double x, double y) {
+  if (PressedKey == "l7") {
+    if (InsideKey(x, y, 605)) {
+      if (button == 1) {
+        Guarded("the special key", [&] {
+          EndCell = std::string(sc::kSpecialToken);
+          StrokeKinds += "l";
+          EndCells += EndCell;
+          EchoStrokeInCaption(StartCell, EndCell);
+          SendComposition(std::string(sc::kSpecialToken));
+          LookupHints(CompositionCode);
+        });
+      }
+    } else {
+      Guarded("the copy mode", [&] {
+        // The press recorded a start that no stroke ends: it goes again,
+        // so that the stroke records stay in step.
+        if (StartCells.size() >= 2 && StartCells.compare(StartCells.size() - 2, 2, sc::kSpecialToken) == 0)
+          DropLast(StartCells, 2);
+        if (CopyToClipboard) {
+          SetCaptionOf(Mutable("Label6", 72), "编辑");
+          CopyToClipboard = false;
+        } else {
+          SetCaptionOf(Mutable("Label6", 72), "拷贝");
+          CopyToClipboard = true;
+          services_.clipboard.SetText(window_.EditText());
+        }
+      });
+    }
+  }
+  SetBack(Mutable("Label9", 0), 0xFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label8MouseDown(int button) {
+  if (button != 1) {
+    PickFirstCandidate();
+    FullReset();
+  }
+  PressedKey = "l8";
+  SetBack(Mutable("Label14", -1), 0xC0C0C0);
+  window_.Repaint();
+}
+
+void ZelFrm::EraseLastToken() {
+  // The IME's letters of the last token.
+  if (TypedImeKeys.empty()) {
+    SendKeystrokes("{BS}");
+    std::string suffix = ImeKeySuffix;
+    FullReset();
+    ImeKeySuffix = suffix;
+    SendKeystrokes("{ESC}");
+  } else {
+    char d = ImeKeyLengths.empty() ? '\0' : ImeKeyLengths.back();
+    if (d == '1' || d == '2') {
+      SendKeystrokes("{BS}");
+      DropLast(TypedImeKeys, 1);
+      DropLast(ImeKeyLengths, 1);
+      if (d == '2') {
+        SendKeystrokes("{BS}");
+        DropLast(TypedImeKeys, 1);
+      }
+    } else {
+      SendKeystrokes("{BS}");
+      EmptyCodeAndRecords();
+    }
+  }
+  // Its characters in the composition code, and its entry in the stroke
+  // records.
+  if (!CompositionCode.empty()) {
+    char t = TokenLengths.empty() ? '\0' : TokenLengths.back();
+    if (t == '2' || t == '3') {
+      DropLast(CompositionCode, static_cast<size_t>(t - '0'));
+      DropLast(TokenLengths, 1);
+      DropLast(StartCells, 2);
+      DropLast(EndCells, 2);
+      DropLast(StrokeKinds, 1);
+    } else {
+      EmptyCodeAndRecords();
+    }
+  }
+}
+
+void ZelFrm::EmptyCodeAndRecords() {
+  CompositionCode.clear();
+  TypedImeKeys.clear();
+  ImeKeyLengths.clear();
+  TokenLengths.clear();
+  StartCells.clear();
+  EndCells.clear();
+  StrokeKinds.clear();
+}
+
+void ZelFrm::Label8MouseUp(int button, double x, double y) {
+  if (button == 1 && PressedKey == "l8") {
+    Guarded("the Backspace key", [&] {
+      if (InsideKey(x, y, 605)) {
+        EraseLastToken();
+      } else {
+        // Clear: the whole edit pad.
+        size_t n = 0;
+        for (unsigned char c : window_.EditText()) n += (c & 0xC0) != 0x80;
+        for (size_t i = 0; i < n; ++i) SendKeystrokes("{BS}");
+        ResetComposition();
+      }
+    });
+  }
+  SetBack(Mutable("Label14", -1), 0xFF0000);
+  if (TypedImeKeys.empty()) {
+    for (size_t i = 0; i < ImeKeySuffix.size(); ++i) SendKeystrokes("{BS}");
+    ImeKeySuffix.clear();
+  }
+  window_.Repaint();
+}
+
+void ZelFrm::Label12MouseDown() {
+  PressedKey = "l12";
+  SetBack(Mutable("Label15", -1), 0xFFFF80);
+  window_.Repaint();
+}
+
+void ZelFrm::Label12MouseUp(int button, double x, double y) {
+  if (button == 1 && PressedKey == "l12") {
+    if (InsideKey(x, y, 605)) {
+      FullReset();
+      SendKeystrokes("{ESC}");
+      ResetKeyColours();
+    } else {
+      SendKeystrokes("{ENTER}");
+    }
+  } else if (button != 1) {
+    PickFirstCandidate();
+    FullReset();
+  }
+  SetBack(Mutable("Label15", -1), 0xFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label16MouseDown() {
+  PressedKey = "l16";
+  SetBack(Mutable("Label16", 3), 0xFFFF00);
+  window_.Repaint();
+}
+
+void ZelFrm::Label16MouseUp(double x, double y) {
+  if (PressedKey != "l16") return;
+  if (!InsideKey(x, y, 210)) Guarded("the word file", [&] { OpenWordFile(); });
+  SetBack(Mutable("Label16", 3), 0xE0E0E0);
+  window_.Repaint();
+}
+
+void ZelFrm::Label19MouseDown() {
+  PressedKey = "l19";
+  SetBack(Mutable("Label18", -1), 0xC0C000);
+  window_.Repaint();
+}
+
+void ZelFrm::Label19MouseUp(double x, double y) {
+  if (PressedKey == "l19" && !InsideKey(x, y, 210)) SendKeystrokesAndWait("^{~}");
+  SetBack(Mutable("Label18", -1), 0xFFFFFF);
+  window_.Repaint();
+}
+
+void ZelFrm::SendKeystrokesAndWait(const std::string& keys) {
+  Guarded("typing " + keys, [&] {
+    if (services_.keysAndWait) services_.keysAndWait(keys);
+  });
+}
+
+// --- the candidate pad ----------------------------------------------------------
+
+int PadCellAt(double x, double y) {
+  for (int cell = 1; cell <= 6; ++cell) {
+    double x1 = 600.0 * ((cell - 1) / 3), y1 = 405.0 * ((cell - 1) % 3);
+    if (x1 < x && x < x1 + 600 && y1 < y && y < y1 + 405) return cell;
+  }
+  return 0;
+}
+
+int PickSlotIndex(int start, int end) {
+  if (start < 1 || start > 6) return -1;
+  if (end == kRightOrAbove) return 35 + start;
+  if (end == kLeftOrBelow) return 41 + start;
+  if (end < 1 || end > 6) return -1;
+  int k = start == end ? 0 : start < end ? start : start - 1;
+  return 6 * (end - 1) + k;
+}
+
+void ZelFrm::Label13MouseDown(int button, double x, double y) {
+  ResetKeyColours();
+  if (button != 1) {
+    Label13MouseDown(1, 10, HintStrings[0].empty() ? 415 : 10);
+    return;
+  }
+  Dragging = true;
+  AnchorX = x / 2 + OriginLeft;
+  AnchorY = y / 2 + OriginTop;
+  if (int cell = PadCellAt(x, y)) PadStartCell = "+" + std::to_string(cell);
+}
+
+void ZelFrm::Label13MouseUp(int button, double x, double y) {
+  if (button == 1) {
+    Dragging = false;
+    Guarded("moving the pad back", [&] { window_.MoveTo(OriginLeft, OriginTop); });
+    Guarded("the pad stroke", [&] {
+      int end = PadCellAt(x, y);
+      if (!end) {
+        if (x > 1200 || y < 0)
+          end = kRightOrAbove;
+        else if (x < 0 || y > 1215)
+          end = kLeftOrBelow;
+      }
+      int start = PadStartCell.size() == 2 && PadStartCell[0] == '+' && PadStartCell[1] >= '1' && PadStartCell[1] <= '6'
+                      ? PadStartCell[1] - '0'
+                      : 0;
+      if (!start || !end) return;
+      // With no composition, the number pad's digits go straight into the
+      // edit pad.
+      struct Digit {
+        int start, end;
+        const char* digit;
+      };
+      static constexpr Digit kDigits[] = {
+          {2, 2, "4"}, {3, 3, "1"}, {6, 6, "7"}, {2, kRightOrAbove, "5"}, {3, kRightOrAbove, "2"},
+          {6, kRightOrAbove, "8"}, {2, kLeftOrBelow, "6"}, {3, kLeftOrBelow, "3"}, {6, kLeftOrBelow, "9"},
+      };
+      if (CompositionCode.empty())
+        for (const Digit& d : kDigits)
+          if (d.start == start && d.end == end) {
+            window_.ReplaceSelection(d.digit);
+            return;
+          }
+      if (start == 5 && end == kLeftOrBelow) {
+        SendKeystrokes("^ ");
+        return;
+      }
+      int slot = PickSlotIndex(start, end);
+      if (slot >= 0) SendPickKeys(PickSlot[static_cast<size_t>(slot)]);
+    });
+  } else if (CompositionCode.empty()) {
+    std::string two = "+2";
+    SendPickKeys(two);
+  } else {
+    auto set = [&](int n) { return !HintStrings[static_cast<size_t>(n - 1)].empty(); };
+    bool none = std::all_of(HintStrings.begin(), HintStrings.end(), [](const std::string& h) { return h.empty(); });
+    if (set(4))
+      Label13MouseUp(1, 610, 10);
+    else if (set(5))
+      Label13MouseUp(1, 610, 415);
+    else if (set(6))
+      Label13MouseUp(1, 610, 820);
+    else if (set(1) && set(3))
+      Label13MouseUp(1, 10, 820);
+    else if (set(1) && set(2))
+      Label13MouseUp(1, 10, 415);
+    else if (none) {
+      std::string two = "+2";
+      SendPickKeys(two);
+    }
+  }
+  ResetComposition();
+  window_.Repaint();
+}
+
+// --- the pinyin key ---------------------------------------------------------------
+
+void ZelFrm::LabelpyMouseDown() {
+  PressedKey = "py";
+  SetBack(Mutable("Labelpy", -1), 0xC0C0C0);
+  window_.Repaint();
+}
+
+void ZelFrm::LabelpyMouseUp() {
+  if (PressedKey != "py") return;
+  Guarded("handing the text to the pinyin pad", [&] {
+    services_.clipboard.Clear();
+    services_.clipboard.SetText(window_.EditText());
+  });
+  Guarded("showing the pinyin pad", [&] {
+    if (services_.showPinyinPad) services_.showPinyinPad(services_.clipboard.Text());
+  });
+  Guarded("hiding the shape-code pad", [&] { window_.Hide(); });
+  SetBack(Mutable("Labelpy", -1), 0x80FF);
+  window_.Repaint();
 }
 
 // --- the grid ----------------------------------------------------------------
@@ -508,7 +858,7 @@ void ZelFrm::StartStroke() {
   ShowHintStrings();
 }
 
-void ZelFrm::GridRelease(double x, double y) {
+bool ZelFrm::GridRelease(double x, double y) {
   // Keys and the bands beside the grid, column by column.
   const float nearLeft = 0.0f - 765.0f / 2.0f;
   const float nearRight = 2430.0f + 810.0f / 2.0f;
@@ -531,23 +881,21 @@ void ZelFrm::GridRelease(double x, double y) {
       } else if (std::optional<sc::Key> start = sc::KeyFromColumnFirstName(PressedKey)) {
         token = sc::StrokeToken(*start, end);
       }
-      SendComposition(token);
-      LookupHints(CompositionCode);
-      return;
+      SendToken(token);
+      return false;
     }
   }
   if (x >= 0 && y < 0) {  // above: the start key named column first
     EndCell = PressedKey;
-    SendComposition(PressedKey);
-    LookupHints(CompositionCode);
-    return;
+    SendToken(PressedKey);
+    return false;
   }
   if (x < -765 && y < 0) {  // the cancel corner
     ResetComposition();
     SendKeystrokes("{ESC}");
     ResetKeyColours();
     ShowPadLabels();
-    return;
+    return true;
   }
   std::optional<Region> region;
   if (x < -765 && y > 1215)
@@ -560,19 +908,21 @@ void ZelFrm::GridRelease(double x, double y) {
     region = kBelow;
   else if (x > 3240 && 0 <= y && y <= 1215)
     region = kRight;
-  if (region && !PressedKey.empty()) {
-    SendComposition(RegionToken(PressedKey, *region));
-    LookupHints(CompositionCode);
-  }
+  if (region && !PressedKey.empty()) SendToken(RegionToken(PressedKey, *region));
+  return false;
+}
+
+void ZelFrm::SendToken(const std::string& token) {
+  // A press on a line between keys hits no key: its stroke has no token
+  // and types nothing.
+  if (token.empty()) return;
+  SendComposition(token);
+  LookupHints(CompositionCode);
 }
 
 void ZelFrm::Label11MouseUp(int button, double x, double y) {
   if (button != 1) {
-    // Another button picks the input method's first candidate and ends the
-    // composition.
-    std::string pick = CompositionCode.empty() ? "+1" : PickSlot[0];
-    SendPickKeys(pick);
-    if (!CompositionCode.empty()) PickSlot[0] = pick;
+    PickFirstCandidate();
     ResetComposition();
     return;
   }
@@ -582,16 +932,30 @@ void ZelFrm::Label11MouseUp(int button, double x, double y) {
     ClearRightHints();
     ClearLeftHints();
   });
-  Guarded("the grid stroke", [&] { GridRelease(x, y); });
-  EndCells += EndCell;
+  bool cancelled = false;
+  Guarded("the grid stroke", [&] { cancelled = GridRelease(x, y); });
   Guarded("the stroke echo", [&] { EchoStrokeInCaption(StartCell, EndCell); });
-  if (EndCell == StartCell)
-    StrokeKinds += "s";
-  else if (EndCell.size() >= 1 && std::string{EndCell.back(), EndCell.front()} == StartCell)
-    StrokeKinds += "z";
-  else
-    StrokeKinds += "c";
+  // After the cancel corner the stroke records stay empty together, so
+  // that they keep one entry per stroke of the composition.
+  if (!cancelled) {
+    EndCells += EndCell;
+    if (EndCell == StartCell)
+      StrokeKinds += "s";
+    else if (EndCell.size() >= 1 && std::string{EndCell.back(), EndCell.front()} == StartCell)
+      StrokeKinds += "z";
+    else
+      StrokeKinds += "c";
+  }
   window_.Repaint();
+}
+
+void ZelFrm::PickFirstCandidate() {
+  if (CompositionCode.empty()) {
+    std::string one = "+1";
+    SendPickKeys(one);
+  } else {
+    SendPickKeys(PickSlot[0]);
+  }
 }
 
 // --- hints -------------------------------------------------------------------
@@ -737,6 +1101,12 @@ void ZelFrm::ResetComposition() {
   EndCells.clear();
   StrokeEcho.clear();
   ImeKeySuffix.clear();
+  StrokeKinds.clear();
+}
+
+void ZelFrm::FullReset() {
+  ResetComposition();
+  ReplayTokens.clear();
 }
 
 }  // namespace korvane::pelmora

@@ -88,6 +88,10 @@ class ZelFrmWindow {
   // Sets the edit pad's text (its change handling runs).
   virtual void SetEditText(const std::string& text) = 0;
   virtual void PutCaretAtEnd() = 0;
+  // Replaces the edit pad's selection with the text (its change handling
+  // runs at once).
+  virtual void ReplaceSelection(const std::string& text) = 0;
+  virtual void Hide() = 0;
   // The labels changed: draw them again.
   virtual void Repaint() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
@@ -112,7 +116,22 @@ struct ZelFrmServices {
   // Reads the layout file's text; nothing when it is missing or unreadable.
   std::function<std::optional<std::string>()> readLayoutFile;
   PhraseHintLookup hints;  // empty: no table, every code matches nothing
+  // Keystroke injection that waits until the keys are handled.
+  KeystrokeInjector keysAndWait;
+  // The path of the pad's word file.
+  std::function<std::string()> wordFile;
+  // Shows the pinyin pad with the text for its edit pad.
+  std::function<void(const std::string& text)> showPinyinPad;
 };
+
+// The cell of the candidate pad ("+1" .. "+6" as 1 .. 6) that holds the
+// point (twips in Label13; the lines between cells belong to none): 0 for
+// none.
+int PadCellAt(double x, double y);
+// The pick slot of a pad stroke from start cell to end cell (1 .. 6), or
+// to 7 (out right of or above the pad) or 8 (out left of or below it); -1
+// for no stroke.
+int PickSlotIndex(int start, int end);
 
 class ZelFrm {
  public:
@@ -148,6 +167,30 @@ class ZelFrm {
   void Label11MouseDown(int button, double x, double y);
   void Label11MouseUp(int button, double x, double y);
 
+  // --- the candidate pad and the pinyin key ---
+  void Label13MouseDown(int button, double x, double y);
+  void Label13MouseUp(int button, double x, double y);
+  void LabelpyMouseDown();
+  void LabelpyMouseUp();
+  // Picks the input method's first candidate: its slot while a composition
+  // is pending, else "1".
+  void PickFirstCandidate();
+
+  // --- the function keys: special key (copy mode), Backspace (clear),
+  // Esc (Enter), help (word file), the key of Label19 ---
+  void Label7MouseDown(int button);
+  void Label7MouseUp(int button, double x, double y);
+  void Label8MouseDown(int button);
+  void Label8MouseUp(int button, double x, double y);
+  void Label12MouseDown();
+  void Label12MouseUp(int button, double x, double y);
+  void Label16MouseDown();
+  void Label16MouseUp(double x, double y);
+  void Label19MouseDown();
+  void Label19MouseUp(double x, double y);
+  void StartHelpViewer();
+  void OpenWordFile();
+
   // --- hints ---
   void ShowLeftHints();
   void ClearLeftHints();
@@ -168,13 +211,14 @@ class ZelFrm {
   void SendKeystrokes(const std::string& keys);
   void SendPickKeys(std::string& keys);
   // Empties the composition (code, typed letters, digit strings, suffix,
-  // stroke records, echo).
+  // stroke records, echo); a full reset empties the replayed tokens too.
   void ResetComposition();
+  void FullReset();
 
   // --- fields ---
   std::string ImeKeySuffix, LastImeKeys, TypedImeKeys, ReplayTokens, CompositionCode;
   std::string PressedKey, StartCell, EndCell, StartCells, EndCells, StrokeEcho, StrokeKinds;
-  std::string ImeKeyLengths, TokenLengths;
+  std::string ImeKeyLengths, TokenLengths, PadStartCell;
   bool CopyToClipboard = false;
   bool HintNotFound = false;
   bool Dragging = false;
@@ -196,7 +240,15 @@ class ZelFrm {
   void SetPanel(const char* name, bool shown);
   void ComposeSteps(const std::string& token);
   void StartStroke();
-  void GridRelease(double x, double y);
+  // Classifies a grid release and sends its token; true for the cancel
+  // corner.
+  bool GridRelease(double x, double y);
+  void SendToken(const std::string& token);
+  void SendKeystrokesAndWait(const std::string& keys);
+  // Takes back the last token: its letters in the input method, its
+  // characters in the code and its entry in the stroke records.
+  void EraseLastToken();
+  void EmptyCodeAndRecords();
   std::string InputMethodOfLayout(int32_t layout);
 
   ZelFrmWindow& window_;

@@ -25,6 +25,8 @@ class FakeZelWindow : public ZelFrmWindow {
   std::string EditText() override { return text; }
   void SetEditText(const std::string& t) override { text = t; }
   void PutCaretAtEnd() override { ++caretMoves; }
+  void ReplaceSelection(const std::string& t) override { replaced.push_back(t); }
+  void Hide() override { hidden = true; }
   void Repaint() override {}
   void ShowMessage(const std::string& m) override { messages.push_back(m); }
 
@@ -35,6 +37,8 @@ class FakeZelWindow : public ZelFrmWindow {
   TwipsRect editPad;
   int caretMoves = 0;
   std::vector<std::string> messages;
+  std::vector<std::string> replaced;
+  bool hidden = false;
 };
 
 struct Pad {
@@ -44,8 +48,18 @@ struct Pad {
                                       typed.push_back(k);
                                       return true;
                                     },
-                                    clipboard, inputMethods, launcher, settings, [this] { return layout; },
-                                    std::move(hints)}) {}
+                                    clipboard,
+                                    inputMethods,
+                                    launcher,
+                                    settings,
+                                    [this] { return layout; },
+                                    std::move(hints),
+                                    [this](const std::string& k) {
+                                      typed.push_back("wait:" + k);
+                                      return true;
+                                    },
+                                    [] { return std::string("/home/u/.config/korvane/wordinput.txt"); },
+                                    [this](const std::string& t) { pinyinShownWith.push_back(t); }}) {}
   void Load() { form.FormLoad(); }
   // A left stroke on the grid from one key to another, by column-first names.
   static std::pair<double, double> Middle(const std::string& key) {
@@ -65,6 +79,7 @@ struct Pad {
   FakeLauncher launcher;
   FakeSettings settings;
   std::vector<std::string> typed;
+  std::vector<std::string> pinyinShownWith;
   ZelFrm form;
 };
 
@@ -398,9 +413,12 @@ TEST(ZelFrmGrid, TheCancelCornerAbandonsTheComposition) {
   pad.form.MouseUp("Label11", -1, 1, -1000, -10);
   EXPECT_EQ(pad.typed.back(), "{ESC}");
   EXPECT_EQ(pad.form.CompositionCode, "");
+  // The stroke records are emptied together and stay in step.
   EXPECT_EQ(pad.form.StartCells, "");
-  EXPECT_EQ(pad.form.EndCells, "2a");  // the previous end key, appended after the reset
-  EXPECT_EQ(pad.form.StrokeKinds, "cc");
+  EXPECT_EQ(pad.form.EndCells, "");
+  EXPECT_EQ(pad.form.StrokeKinds, "");
+  // The echo pairs the start key with the end key of the stroke before.
+  EXPECT_EQ(pad.window.caption, "(中八)");
   EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xC0C0C0u);
   EXPECT_TRUE(pad.form.Find("Label10", 6)->opaque);
 }
@@ -412,8 +430,118 @@ TEST(ZelFrmGrid, APressOnALineHitsNoKey) {
   pad.form.MouseDown("Label11", -1, 1, 405, 200);
   EXPECT_EQ(pad.form.PressedKey, "");
   EXPECT_EQ(pad.form.StartCells, "1o1o");
-  pad.form.MouseUp("Label11", -1, 1, 1000, 200);  // the empty token
+  size_t typed = pad.typed.size();
+  pad.form.MouseUp("Label11", -1, 1, 1000, 200);  // no token: nothing is typed
   EXPECT_EQ(pad.form.CompositionCode, "1o");
+  EXPECT_EQ(pad.typed.size(), typed);
+  EXPECT_EQ(pad.form.EndCells, "1o1o");
+  EXPECT_EQ(pad.form.StrokeKinds, "ss");
+}
+
+TEST(ZelFrmGrid, AnotherButtonPicksTheFirstCandidateAndEndsTheComposition) {
+  Pad pad;
+  pad.Load();
+  pad.form.MouseUp("Label11", -1, 2, 100, 100);  // no composition: "1"
+  EXPECT_EQ(pad.typed.back(), "1");
+  pad.Stroke("a1", "a2");
+  pad.form.PickSlot[0] = "{pgdn}+3";
+  pad.form.MouseDown("Label11", -1, 2, 100, 100);
+  pad.form.MouseUp("Label11", -1, 2, 100, 100);
+  EXPECT_EQ(pad.typed.back(), "{pgdn}3");
+  EXPECT_EQ(pad.form.PickSlot[0], "{pgdn}3");
+  EXPECT_EQ(pad.form.CompositionCode, "");
+  EXPECT_EQ(pad.form.StartCells + pad.form.EndCells + pad.form.StrokeKinds, "");
+}
+
+TEST(ZelFrmPad, SlotsOfEveryStroke) {
+  const int slots[8][6] = {
+      {0, 1, 2, 3, 4, 5},       {7, 6, 8, 9, 10, 11},     {13, 14, 12, 15, 16, 17}, {19, 20, 21, 18, 22, 23},
+      {25, 26, 27, 28, 24, 29}, {31, 32, 33, 34, 35, 30}, {36, 37, 38, 39, 40, 41}, {42, 43, 44, 45, 46, 47},
+  };
+  for (int end = 1; end <= 8; ++end)
+    for (int start = 1; start <= 6; ++start)
+      EXPECT_EQ(PickSlotIndex(start, end), slots[end - 1][start - 1]) << start << " to " << end;
+  EXPECT_EQ(PickSlotIndex(0, 1), -1);
+  EXPECT_EQ(PickSlotIndex(1, 0), -1);
+  const std::tuple<double, double, int> points[] = {
+      {300, 200, 1}, {300, 600, 2}, {300, 1000, 3}, {900, 200, 4}, {900, 600, 5}, {900, 1000, 6},
+      {600, 200, 0}, {300, 405, 0}, {0, 200, 0},    {1200, 200, 0}, {-1, -1, 0},
+  };
+  for (auto [x, y, cell] : points) EXPECT_EQ(PadCellAt(x, y), cell) << x << "," << y;
+}
+
+TEST(ZelFrmPad, StrokesTypeTheirSlotsDigitsOrCtrlSpace) {
+  struct Case {
+    const char* name;
+    bool composing;
+    double x0, y0, x1, y1;
+    const char* typed;     // "" for nothing typed
+    const char* replaced;  // digit put into the edit pad, "" for none
+  };
+  const Case cases[] = {
+      {"tap on cell 4 types its slot", true, 900, 200, 900, 200, "3", ""},
+      {"cell 1 to cell 4: slot 19", true, 300, 200, 900, 200, "5", ""},
+      {"no composition: tap on cell 3 is 1", false, 300, 1000, 300, 1000, "", "1"},
+      {"no composition: cell 6 out left is 9", false, 900, 1000, -50, 1000, "", "9"},
+      {"cell 5 out below is Ctrl+Space", true, 900, 600, 900, 1300, "^ ", ""},
+      {"no composition: tap on cell 5 types slot 24", false, 900, 600, 900, 600, "0", ""},
+      {"a release on the column border sends nothing", true, 300, 200, 600, 200, "", ""},
+      {"X -1, Y -1 is right-or-above: slot 36", true, 300, 200, -1, -1, "、", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    pad.form.Text1Change();  // the number pad's slots
+    pad.form.PickSlot[18] = "+3";
+    pad.form.PickSlot[19] = "+5";
+    if (c.composing) pad.form.SendComposition("1a");
+    pad.typed.clear();
+    pad.form.MouseDown("Label13", 0, 1, c.x0, c.y0);
+    pad.form.MouseUp("Label13", 0, 1, c.x1, c.y1);
+    EXPECT_EQ(pad.typed.empty() ? "" : pad.typed.back(), std::string(c.typed));
+    EXPECT_EQ(pad.window.replaced.empty() ? "" : pad.window.replaced.back(), std::string(c.replaced));
+    EXPECT_EQ(pad.form.CompositionCode, "");
+  }
+  // The slot keeps its rewritten form.
+  Pad pad;
+  pad.Load();
+  pad.form.PickSlot[18] = "+3";
+  pad.form.MouseDown("Label13", 0, 1, 900, 200);
+  pad.form.MouseUp("Label13", 0, 1, 900, 200);
+  EXPECT_EQ(pad.form.PickSlot[18], "3");
+}
+
+TEST(ZelFrmPad, OtherButtonsPickByTheHints) {
+  Pad pad;
+  pad.Load();
+  pad.form.MouseDown("Label13", 0, 2, 0, 0);
+  pad.form.MouseUp("Label13", 0, 2, 0, 0);  // no composition: "2"
+  EXPECT_EQ(pad.typed.back(), "2");
+  // Hints in cells 1 and 4: the press starts in cell 1, the release ends in
+  // cell 4: slot 19.
+  pad.form.SendComposition("1a");
+  pad.form.HintStrings = {"a", "", "", "b", "", ""};
+  pad.form.PickSlot[19] = "+7";
+  pad.form.MouseDown("Label13", 0, 2, 0, 0);
+  pad.form.MouseUp("Label13", 0, 2, 0, 0);
+  EXPECT_EQ(pad.typed.back(), "7");
+  EXPECT_FALSE(pad.form.Dragging);
+}
+
+TEST(ZelFrmPad, ThePinyinKeyHandsTheTextOverThroughTheClipboard) {
+  Pad pad;
+  pad.form.MouseUp("Labelpy", -1, 1, 5, 5);  // no press on it: nothing
+  EXPECT_FALSE(pad.window.hidden);
+  pad.Load();
+  pad.window.text = "中文";
+  pad.form.MouseDown("Labelpy", -1, 1, 5, 5);
+  EXPECT_EQ(pad.form.Find("Labelpy")->back, 0xC0C0C0u);
+  pad.form.MouseUp("Labelpy", -1, 2, -500, 5);  // any button, anywhere
+  EXPECT_EQ(pad.clipboard.calls, (std::vector<std::string>{"clear", "set:中文"}));
+  EXPECT_TRUE(pad.window.hidden);
+  EXPECT_EQ(pad.form.Find("Labelpy")->back, 0x80FFu);
+  EXPECT_EQ(pad.pinyinShownWith, std::vector<std::string>{"中文"});
 }
 
 TEST(ZelFrmWindowTest, TheSlideAndTheReturn) {
@@ -495,6 +623,113 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
   // pad's overlay and 12 cell labels, 57 radical items, the function keys'
   // 15 controls and the small keys' 10.
   EXPECT_EQ(pad.form.Controls().size(), 1u + 1 + 18 + 1 + 12 + 57 + 15 + 10);
+}
+
+
+TEST(ZelFrmKeys, BackspaceTakesBackTheLastToken) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> tokens;
+    std::vector<std::string> typed;  // what the release types
+    const char* code;
+    const char* typedImeKeys;
+  };
+  const Case cases[] = {
+      {"a tap", {"1a"}, {"{BS}"}, "", ""},
+      {"a stroke after a tap", {"1a", "a5"}, {"{BS}", "{BS}"}, "1a", "k"},
+      {"a lone stroke and its suffix", {"f4"}, {"{BS}", "{BS}", "{BS}"}, "", ""},
+      {"two strokes and their suffix stay", {"f4", "a5"}, {"{BS}", "{BS}"}, "f4", "kh"},
+      {"nothing pending", {}, {"{BS}", "{ESC}"}, "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    for (const std::string& t : c.tokens) {
+      pad.form.SendComposition(t);
+      pad.form.StartCells += "1a";  // one record entry per token
+      pad.form.EndCells += "1a";
+      pad.form.StrokeKinds += "s";
+    }
+    pad.typed.clear();
+    pad.form.MouseDown("Label8", 1, 1, 100, 100);
+    pad.form.MouseUp("Label8", 1, 1, 100, 100);
+    EXPECT_EQ(pad.typed, c.typed);
+    EXPECT_EQ(pad.form.CompositionCode, c.code);
+    EXPECT_EQ(pad.form.TypedImeKeys, c.typedImeKeys);
+    // The stroke records keep one entry per token left.
+    EXPECT_EQ(pad.form.StrokeKinds.size(), pad.form.TokenLengths.size());
+    EXPECT_EQ(pad.form.StartCells.size(), 2 * pad.form.TokenLengths.size());
+  }
+}
+
+TEST(ZelFrmKeys, FunctionKeysInsideAndOutside) {
+  struct Case {
+    const char* name;
+    const char* key;
+    int index;
+    double x, y;  // the release, in the key
+    std::vector<std::string> typed;
+  };
+  const Case cases[] = {
+      {"Backspace dragged out clears the edit pad", "Label8", 1, 700, 100, {"{BS}", "{BS}", "{BS}"}},
+      {"Esc", "Label12", 1, 100, 100, {"{ESC}"}},
+      {"Esc dragged out is Enter", "Label12", 1, 100, 500, {"{ENTER}"}},
+      {"the key of Label19 dragged out", "Label19", -1, 300, 100, {"wait:^{~}"}},
+      {"a click on the key of Label19 switches layouts", "Label19", -1, 100, 100, {"wait:^+"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    pad.window.text = "中文k";
+    pad.form.MouseDown(c.key, c.index, 1, 50, 50);
+    pad.form.MouseUp(c.key, c.index, 1, c.x, c.y);
+    EXPECT_EQ(pad.typed, c.typed);
+  }
+}
+
+TEST(ZelFrmKeys, TheSpecialKeyTypesItsTokenOrSwitchesTheCopyMode) {
+  Pad pad;
+  pad.Load();
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  EXPECT_EQ(pad.form.Find("Label9", 0)->back, 0xFFFF80u);
+  pad.form.MouseUp("Label7", 1, 1, 100, 100);
+  EXPECT_EQ(pad.typed, (std::vector<std::string>{"{ESC}", "mm,"}));
+  EXPECT_EQ(pad.window.caption, "井");
+  EXPECT_EQ(pad.form.StartCells + pad.form.EndCells + pad.form.StrokeKinds, "vlvll");
+  EXPECT_EQ(pad.form.Find("Label9", 0)->back, 0xFF00u);
+  // Dragged out: the copy mode goes off, then on again with a copy at once.
+  pad.window.text = "字";
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  pad.form.MouseUp("Label7", 1, 1, 100, 600);
+  EXPECT_FALSE(pad.form.CopyToClipboard);
+  EXPECT_EQ(pad.form.Find("Label6", 72)->caption, "编辑");
+  pad.form.Text1Change();
+  EXPECT_TRUE(pad.clipboard.calls.empty());
+  pad.form.MouseDown("Label7", 1, 1, 100, 100);
+  pad.form.MouseUp("Label7", 1, 1, 700, 100);
+  EXPECT_TRUE(pad.form.CopyToClipboard);
+  EXPECT_EQ(pad.form.Find("Label6", 72)->caption, "拷贝");
+  EXPECT_EQ(pad.clipboard.calls, std::vector<std::string>{"set:字"});
+  EXPECT_EQ(pad.form.StartCells, "");  // the toggles leave no stroke behind
+}
+
+TEST(ZelFrmKeys, HelpAndTheWordFile) {
+  Pad pad;
+  pad.Load();
+  pad.launcher.installed.insert("yelp");
+  pad.form.MouseDown("Label16", 2, 1, 50, 50);
+  pad.form.MouseUp("Label16", 2, 1, 50, 50);  // a click: the help viewer
+  ASSERT_EQ(pad.launcher.calls.size(), 1u);
+  EXPECT_EQ(pad.launcher.calls[0].program, "yelp");
+  pad.settings.values[{"Settings", "Editor"}] = "mousepad";
+  pad.form.MouseDown("Label16", 2, 1, 50, 50);
+  pad.form.MouseUp("Label16", 2, 1, 400, 50);  // dragged out: the word file
+  ASSERT_EQ(pad.launcher.calls.size(), 2u);
+  EXPECT_EQ(pad.launcher.calls[1].program, "mousepad");
+  EXPECT_EQ(pad.launcher.calls[1].args, std::vector<std::string>{"/home/u/.config/korvane/wordinput.txt"});
+  EXPECT_EQ(pad.form.Find("Label16", 3)->back, 0xE0E0E0u);
 }
 
 }  // namespace

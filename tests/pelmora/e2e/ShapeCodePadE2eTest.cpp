@@ -125,11 +125,12 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
 
 // The pinyin pad's mode key hands its text over: the shape-code pad shows,
 // the pinyin pad hides, and the shape-code pad's edit pad goes on from the
-// pinyin pad's text.
+// pinyin pad's text; its pinyin key hands the text back.
 TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
-  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane", 30s);
+  const std::string pinyinTitle = "Korvane 拼音板 · 笔划设计 Korvane";
+  XWindow pinyin = x.WaitForWindow(pinyinTitle, 30s);
   ASSERT_NE(pinyin, 0u) << "no pinyin pad";
   x.Activate(pinyin);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
@@ -155,6 +156,22 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   Geometry g = x.GeometryOf(pad);
   x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);  // a tap on a1
   EXPECT_TRUE(ClipboardBecomes("pink"));
+
+  // And back: the pad's pinyin key (Left 0, Top 840, 185 x 375 twips) shows
+  // the pinyin pad, which goes on from the text.
+  x.Click(g.x + 6, g.y + 68);
+  auto shown = [&](XWindow w) {
+    for (XWindow c : x.ClientWindows())
+      if (c == w) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return !shown(pad) && shown(pinyin); }, 10s))
+      << "the pinyin key did not switch to the pinyin pad";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  x.TapKeysym(XK_a);
+  EXPECT_TRUE(ClipboardBecomes("pinka"));
 
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); }, 10s);
