@@ -321,6 +321,22 @@ TEST(ZelFrmHints, EachGridStrokeShowsThePhraseHintsOfTheWholeCode) {
       EXPECT_EQ(pad.form.PickSlot[i], expected) << i;
     }
   }
+  // The pick strokes type what the entry set: 1→4 of 1a1ahv5 its second
+  // candidate; after the tap 3i, cell 1 out to the right the next page's
+  // second, a slot that later lookups keep.
+  auto pick = [&](double x0, double y0, double x1, double y1) {
+    pad.form.MouseDown("Label13", 0, 1, x0, y0);
+    pad.form.MouseUp("Label13", 0, 1, x1, y1);
+    return pad.typed.back();
+  };
+  EXPECT_EQ(pick(10, 10, 610, 10), "2");
+  EXPECT_EQ(pad.form.CompositionCode, "");
+  pad.Stroke("i3", "i3");
+  EXPECT_EQ(pad.form.CompositionCode, "3i");
+  EXPECT_EQ(pick(10, 10, 1300, 10), "{pgdn}2");
+  pad.Stroke("a1", "a1");
+  EXPECT_EQ(pad.form.CompositionCode, "1a");
+  EXPECT_EQ(pick(10, 10, 1300, 10), "{pgdn}2");
 }
 
 TEST(ZelFrmHints, RadicalPanelsDuringAStroke) {
