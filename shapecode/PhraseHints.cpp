@@ -118,10 +118,13 @@ const PhraseHintEntry* PhraseHintTable::Find(std::string_view code) const {
   return it != entries_.end() && it->key == code ? &*it : nullptr;
 }
 
+std::string_view BuiltInPhraseHintText() {
+  return {korvane_phrase_hints_begin, static_cast<size_t>(korvane_phrase_hints_end - korvane_phrase_hints_begin)};
+}
+
 const PhraseHintTable& BuiltInPhraseHints() {
   static const PhraseHintTable table = PhraseHintTable::Parse(
-      std::string_view(korvane_phrase_hints_begin,
-                       static_cast<size_t>(korvane_phrase_hints_end - korvane_phrase_hints_begin)),
+      BuiltInPhraseHintText(),
       [](const std::string& message) { std::fprintf(stderr, "phrase hints: %s\n", message.c_str()); });
   return table;
 }

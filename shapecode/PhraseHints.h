@@ -57,6 +57,9 @@ class PhraseHintTable {
   std::vector<PhraseHintEntry> entries_;
 };
 
+// The text of the table built into the program (data/phrase_hints.tsv).
+std::string_view BuiltInPhraseHintText();
+
 // The table built into the program, read on first use (problems are
 // reported on stderr).
 const PhraseHintTable& BuiltInPhraseHints();

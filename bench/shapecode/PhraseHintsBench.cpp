@@ -7,15 +7,11 @@
 
 #include "shapecode/PhraseHints.h"
 
-extern "C" const char korvane_phrase_hints_begin[];
-extern "C" const char korvane_phrase_hints_end[];
-
 namespace korvane::shapecode {
 namespace {
 
 void BM_ReadTable(benchmark::State& state) {
-  std::string_view text(korvane_phrase_hints_begin,
-                        static_cast<size_t>(korvane_phrase_hints_end - korvane_phrase_hints_begin));
+  std::string_view text = BuiltInPhraseHintText();
   for (auto _ : state) {
     PhraseHintTable table = PhraseHintTable::Parse(text, [](const std::string&) {});
     benchmark::DoNotOptimize(table.Entries().data());

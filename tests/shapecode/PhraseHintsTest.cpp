@@ -158,6 +158,14 @@ TEST(PhraseHintTableReader, SkipsAndReportsMalformedLines) {
   }
 }
 
+TEST(PhraseHintTableReader, TheBuiltInTableReadsWithoutComplaint) {
+  std::vector<std::string> reports;
+  PhraseHintTable table =
+      PhraseHintTable::Parse(BuiltInPhraseHintText(), [&](const std::string& m) { reports.push_back(m); });
+  EXPECT_EQ(reports, std::vector<std::string>{});
+  EXPECT_EQ(table.Entries().size(), 2777u);
+}
+
 // --- the key list --------------------------------------------------------------
 
 // The number of ways a code splits into stroke tokens (0, 1 or more).
