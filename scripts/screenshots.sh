@@ -3,7 +3,7 @@
 # Xvfb display beside the receiving test program, writes with real pointer
 # strokes, switches pages through the page menu and saves the window as
 # docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png and
-# its shape-code pad as shape-code-pad.png.
+# its pinyin pad and shape-code pad as pinyin-pad.png and shape-code-pad.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
 #
@@ -339,7 +339,55 @@ shot_shape_code_pad() {
   rm -rf "$config"
 }
 
+# Pelmora's pinyin pad over fcitx5's pinyin engine: "ni" typed, a stroke
+# from h held over the vowel block's a key, the composition and its
+# candidates below the edit pad. Without fcitx5 the pad is shown alone.
+shot_pinyin_pad() {
+  local config pelmora_pid fcitx_pid="" pad info x y
+  config="$(mktemp -d)"
+  mkdir -p "$config/fcitx5"
+  printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=pinyin' '' \
+    '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=pinyin' \
+    'Layout=' '' '[GroupOrder]' '0=Default' >"$config/fcitx5/profile"
+  if command -v fcitx5 >/dev/null; then
+    XDG_CONFIG_HOME="$config" fcitx5 --disable=wayland,waylandim >/dev/null 2>&1 &
+    fcitx_pid=$!
+    sleep 2
+  else
+    echo "screenshots: fcitx5 is missing; the pinyin pad is shown without it" >&2
+  fi
+  xdotool mousemove 1270 1000
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=pinyin QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
+    "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora_pid=$!
+  pad="$(wait_titled "Korvane 拼音板 · 笔划设计 Korvane" 60)"
+  sleep 1.5
+  # Client twips to screen pixels: 15 to a pixel; while a stroke is held the
+  # window slides, so the pointer goes half the way.
+  info="$(xwininfo -id "$pad")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  xdotool mousemove $((x + 113)) $((y + 100)) mousedown 1        # n
+  for i in 1 2 3 4 5 6; do xdotool mousemove $((x + 130 + i % 2)) $((y + 72)); sleep 0.05; done
+  xdotool mouseup 1                                              # ... over i: "ni"
+  sleep 0.5
+  xdotool mousemove $((x + 226)) $((y + 66)) mousedown 1         # h
+  for i in 1 2 3 4 5 6; do xdotool mousemove $((x + 229 + i % 2)) $((y + 54)); sleep 0.05; done
+  sleep 0.5
+  # The pad with its frame, and the candidates of the composition below it.
+  info="$(xwininfo -id "$pad")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  import -window root -crop "446x$((186 + 26 + 44))+$((x - 4))+$((y - 26))" +repage "$out/pinyin-pad.png"
+  echo "wrote docs/screenshots/pinyin-pad.png"
+  xdotool mouseup 1
+  kill "$pelmora_pid" 2>/dev/null || true
+  wait "$pelmora_pid" 2>/dev/null || true
+  if [ -n "$fcitx_pid" ]; then kill "$fcitx_pid" 2>/dev/null || true; wait "$fcitx_pid" 2>/dev/null || true; fi
+  rm -rf "$config"
+}
+
 for shot in shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_pelmora \
-    shot_shape_code_pad; do
+    shot_pinyin_pad shot_shape_code_pad; do
   "$shot"
 done

@@ -26,14 +26,21 @@ std::optional<std::string> ReadLayoutFile() {
 ZelView& DesktopPads::ShapeCodePad() {
   if (!zel_) {
     shapecode::BuiltInPhraseHints();  // read the table now, not inside the first stroke
-    ZelFrmServices services{[this](const std::string& keys) { return desktop_.keystrokes.Send(keys, false); },
+    // Keys go out only while the pad's edit pad has the focus, so that they
+    // never land in another program.
+    auto ready = [this] { return zel_ && zel_->EnsureEditPadFocus(); };
+    ZelFrmServices services{[this, ready](const std::string& keys) {
+                              return ready() && desktop_.keystrokes.Send(keys, false);
+                            },
                             desktop_.clipboard,
                             desktop_.inputMethods,
                             desktop_.launcher,
                             desktop_.settings,
                             ReadLayoutFile,
                             shapecode::ApplyBuiltInPhraseHints,
-                            [this](const std::string& keys) { return desktop_.keystrokes.Send(keys, true); },
+                            [this, ready](const std::string& keys) {
+                              return ready() && desktop_.keystrokes.Send(keys, true);
+                            },
                             [] {
                               return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
                                          .toStdString() +

@@ -2,9 +2,12 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QIcon>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace korvane::pelmora {
@@ -30,8 +33,9 @@ QColor Colour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallb
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-// Fonts at their point size for 96 dots per inch, the scale of the layout.
-QFont LabelFontOf(LabelFont font, const QFont& base) {
+// Fonts at their point size for 96 dots per inch, the scale of the layout;
+// the default font no taller than its label.
+QFont LabelFontOf(LabelFont font, const QFont& base, int labelHeight) {
   QFont f = base;
   switch (font) {
     case LabelFont::Fixedsys:
@@ -46,10 +50,25 @@ QFont LabelFontOf(LabelFont font, const QFont& base) {
       f.setPixelSize(16);
       break;
     case LabelFont::Default:
-      f.setPixelSize(12);
+      f.setPixelSize(std::clamp(labelHeight, 8, 11));
       break;
   }
   return f;
+}
+
+// The pad's icon: 32 x 32, the window's teal with 拼 on a white key.
+QIcon PadIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(0, 128, 128));
+  QPainter p(&pixmap);
+  p.fillRect(4, 4, 24, 24, Qt::white);
+  QFont f;
+  f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.setPen(QColor(0x40, 0, 0));
+  p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QString::fromUtf8("拼"));
+  return QIcon(pixmap);
 }
 
 int ButtonsOf(Qt::MouseButtons buttons) {
@@ -76,6 +95,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
       keystrokes_(keystrokes),
       forms_(forms) {
   setObjectName("Pelmo");
+  setWindowIcon(PadIcon());
   setAttribute(Qt::WA_DeleteOnClose);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
@@ -163,7 +183,7 @@ void PelmoView::paintEvent(QPaintEvent*) {
     QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
     if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
     if (l.caption.empty()) continue;
-    p.setFont(LabelFontOf(l.font, font()));
+    p.setFont(LabelFontOf(l.font, font(), r.height()));
     p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
     p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Q(l.caption));
   }
@@ -184,6 +204,11 @@ bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
       QTimer::singleShot(kInputMethodSettle, this, [this] {
         if (text1_->hasFocus()) Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); });
       });
+      for (int later : {4 * kInputMethodSettle, 10 * kInputMethodSettle}) {
+        QTimer::singleShot(later, this, [this] {
+          if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
+        });
+      }
     }
     else if (event->type() == QEvent::FocusOut)
       Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });

@@ -1,6 +1,10 @@
 #include "pelmora/app/ZelView.h"
 
+#include <cstdio>
+
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -138,6 +142,25 @@ void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 
 void ZelView::ReplaceSelection(const std::string& text) { text1_->insertPlainText(Q(text)); }
 
+bool ZelView::EnsureEditPadFocus() {
+  auto focused = [&] { return isVisible() && isActiveWindow() && text1_->hasFocus(); };
+  if (focused()) return true;
+  if (isVisible()) {
+    activateWindow();
+    raise();
+    text1_->setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!focused() && clock.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (focused()) return true;
+  if (!focusReported_) {
+    focusReported_ = true;
+    std::fprintf(stderr, "pelmora: the shape-code pad's edit pad does not have the focus; its keys are not sent\n");
+  }
+  return false;
+}
+
 void ZelView::ShowMessage(const std::string& text) {
   QMessageBox::information(this, Q(kZelFrmTitle), Q(text), QMessageBox::Ok);
 }
@@ -247,6 +270,11 @@ bool ZelView::eventFilter(QObject* watched, QEvent* event) {
     Guarded("the edit pad's focus", [&] { form_.Text1GotFocus(); });
   if (watched == text1_ && event->type() == QEvent::FocusOut && loaded_)
     Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
+  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
+    auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::LeftButton && text1_->viewport()->rect().contains(release->position().toPoint()))
+      Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+  }
   if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)
     Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
   return QWidget::eventFilter(watched, event);

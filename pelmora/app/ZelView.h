@@ -35,6 +35,12 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   void Repaint() override { update(); }
   void ShowMessage(const std::string& text) override;
 
+  // Makes sure that keys typed now reach the edit pad: activates the window
+  // and focuses the edit pad when they do not have the focus, waiting a
+  // little for the window manager. False (reported once on stderr) when the
+  // edit pad does not get it, so that the keys would land elsewhere.
+  bool EnsureEditPadFocus();
+
   // Form
   void Unload() override { close(); }
 
@@ -61,7 +67,7 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   std::string pressedName_;
   int pressedIndex_ = -1;
   TwipsRect pressedRect_;
-  bool settingText_ = false;
+  bool focusReported_ = false;
 };
 
 }  // namespace korvane::pelmora

@@ -191,6 +191,13 @@ class ZelFrm {
   void StartHelpViewer();
   void OpenWordFile();
 
+  // --- re-segmentation: a click on the edit pad types the pending strokes
+  // again in another segmentation ---
+  void Text1Click();
+  void ReplayCellStroke(const std::string& a, const std::string& b);
+  void ReplayStroke(const std::string& a, const std::string& b);
+  void ReplayAsRecorded(const std::string& a, const std::string& b);
+
   // --- hints ---
   void ShowLeftHints();
   void ClearLeftHints();
@@ -256,6 +263,13 @@ class ZelFrm {
   std::vector<Control> controls_;
   bool loaded_ = false;
 };
+
+// Whether a kind pattern of the re-segmentation rules ("ss[c,l,z]")
+// matches the whole kind string.
+bool KindsMatch(std::string_view pattern, std::string_view kinds);
+// The replay of the rule that names the kind string ("X(S1,E2) R(3)"), or
+// nullptr when no rule does.
+const char* ReplayFor(std::string_view kinds);
 
 // The pad legends shown on the candidate pad after the edit pad changes.
 extern const std::array<std::string, 6> kPadLegends;

@@ -650,6 +650,13 @@ void Pelmo::Text1GotFocus() {
   Guarded("pinyin pad caret", [&] { window_.PutCaretAtEnd(); });
 }
 
+void Pelmo::Text1SettleInputMethod() {
+  Guarded("pinyin pad input method", [&] {
+    std::string current = inputMethods_.Current();
+    if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
+  });
+}
+
 void Pelmo::Text1LostFocus() {
   Guarded("pinyin pad input method", [&] {
     std::string current = inputMethods_.Current();

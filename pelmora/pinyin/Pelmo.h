@@ -151,6 +151,11 @@ class Pelmo {
   void Text1Change();
   void Text1GotFocus();
   void Text1LostFocus();
+  // Shortly after the edit pad got the focus: makes the pad's input method
+  // current again when the input method did not take the first switch (it
+  // learns of a new edit pad on its own time). Not when there is no
+  // framework to ask.
+  void Text1SettleInputMethod();
 
   // The composer and its helpers.
   void ComposeSyllable(std::string& track);

@@ -151,6 +151,16 @@ TEST_F(PelmoTest, TheEditPadKeepsItsInputMethodAcrossTheFocus) {
   EXPECT_EQ(window.caretsAtEnd, 3);
 }
 
+TEST_F(PelmoTest, AMissedSwitchIsMadeAgainOnceTheEditPadSettles) {
+  inputMethods.current = "keyboard-us";
+  pad.Text1SettleInputMethod();
+  EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"pinyin"});
+  pad.Text1SettleInputMethod();  // in use now: nothing more
+  inputMethods.current = "";     // no framework: nothing to ask
+  pad.Text1SettleInputMethod();
+  EXPECT_EQ(inputMethods.activated.size(), 1u);
+}
+
 TEST(PelmoInputMethod, TheConfiguredInputMethodIsActivatedFirst) {
   FakePelmoWindow window;
   FakeClipboard clipboard;

@@ -151,10 +151,12 @@ TEST_F(PelmoTest, AnotherButtonOnAnInitialKeyStillComposesTheTrack) {
 TEST_F(PelmoTest, PressesOffTheKeysSetTheFlagsOnly) {
   pad.PointerPress(kLeftButton, 5470, 1000);  // between the grid and the function keys
   EXPECT_TRUE(pad.InitialPressed);
+  EXPECT_FALSE(pad.VowelPressed);
   EXPECT_EQ(pad.StrokeCode, "");
   pad.PointerRelease(kLeftButton, 5470, 1000);
   pad.PointerPress(kLeftButton, 100, 870);  // the vowel band's bottom edge
   EXPECT_TRUE(pad.VowelPressed);
+  EXPECT_FALSE(pad.InitialPressed);
   EXPECT_EQ(pad.StrokeCode, "");
   pad.PointerRelease(kLeftButton, 100, 870);
   EXPECT_TRUE(sent.empty());

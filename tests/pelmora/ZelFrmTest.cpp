@@ -748,5 +748,77 @@ TEST(ZelFrmKeys, HelpAndTheWordFile) {
   EXPECT_EQ(pad.form.Find("Label16", 3)->back, 0xE0E0E0u);
 }
 
+TEST(ZelFrmReplay, RulesReplay926KindStrings) {
+  const std::string letters = "sczl";
+  const int expected[7] = {0, 1, 13, 17, 37, 95, 763};
+  int total = 0;
+  std::vector<std::string> kinds = {""};
+  for (int count = 1; count <= 6; ++count) {
+    std::vector<std::string> longer;
+    for (const std::string& k : kinds)
+      for (char c : letters) longer.push_back(k + c);
+    kinds = longer;
+    int replayed = 0;
+    for (const std::string& k : kinds) replayed += ReplayFor(k) != nullptr;
+    EXPECT_EQ(replayed, expected[count]) << count << " strokes";
+    total += replayed;
+  }
+  EXPECT_EQ(total, 926);
+  const std::tuple<const char*, const char*, bool> patterns[] = {
+      {"ss[c,l,z]", "ssc", true}, {"ss[c,l,z]", "sss", false}, {"ss[c,l,z]", "ss,", false},
+      {"ss", "s", false},         {"s", "ss", false},         {"[c,l,s,z]ss", "lss", true},
+  };
+  for (auto [pattern, kind, match] : patterns) EXPECT_EQ(KindsMatch(pattern, kind), match) << pattern << " " << kind;
+}
+
+TEST(ZelFrmReplay, AClickOnTheEditPadTypesTheStrokesAgainInAnotherSegmentation) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> strokes;  // column first; "vl" the special key
+    std::vector<std::string> typed;                            // what the click types
+    const char* replayTokens;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {"a tap alone", {{"o1", "o1"}}, {"{ESC}"}, "", "中"},
+      {"a stroke backwards", {{"o1", "a2"}}, {"{ESC}", "{ESC}", "xd,"}, "d7", "(八中)"},
+      {"two taps are one stroke", {{"o1", "o1"}, {"a2", "a2"}}, {"{ESC}", "{ESC}", "dx,"}, "k5", "(中八)"},
+      {"two taps on one key name it", {{"o1", "o1"}, {"o1", "o1"}}, {"{ESC}", "{ESC}", "dd,"}, "o1", "(中中)"},
+      {"a tap, then the special key", {{"o1", "o1"}, {"vl", "vl"}}, {"{ESC}", "{ESC}", "mm,", "{ESC}", "mmd,"}, "vl1o",
+       "井中"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    for (const auto& [from, to] : c.strokes) {
+      if (from == "vl") {
+        pad.form.MouseDown("Label7", 1, 1, 100, 100);
+        pad.form.MouseUp("Label7", 1, 1, 100, 100);
+      } else {
+        pad.Stroke(from, to);
+      }
+    }
+    pad.typed.clear();
+    pad.form.Text1Click();
+    EXPECT_EQ(pad.typed, c.typed);
+    EXPECT_EQ(pad.form.ReplayTokens, c.replayTokens);
+    EXPECT_EQ(pad.form.CompositionCode, c.replayTokens);
+    EXPECT_EQ(pad.window.caption, c.caption);
+    // A second click replays the same strokes the same way.
+    pad.typed.clear();
+    pad.form.Text1Click();
+    EXPECT_EQ(pad.typed, c.typed);
+  }
+  // Seven strokes: nothing is cancelled or typed.
+  Pad pad;
+  pad.Load();
+  for (int i = 0; i < 7; ++i) pad.Stroke("o1", "o1");
+  pad.typed.clear();
+  pad.form.Text1Click();
+  EXPECT_TRUE(pad.typed.empty());
+  EXPECT_EQ(pad.form.CompositionCode, "1o1o1o1o1o1o1o");
+}
+
 }  // namespace
 }  // namespace korvane::pelmora
