@@ -5,6 +5,7 @@
 
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/app/ZelView.h"
+#include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 
@@ -25,6 +26,7 @@ std::optional<std::string> ReadLayoutFile() {
 
 ZelView& DesktopPads::ShapeCodePad() {
   if (!zel_) {
+    shapecode::BuiltInPhraseHints();  // read the table now, not inside the first stroke
     // Keys go out only while the pad's edit pad has the focus, so that they
     // never land in another program.
     auto ready = [this] { return zel_ && zel_->EnsureEditPadFocus(); };
@@ -37,7 +39,7 @@ ZelView& DesktopPads::ShapeCodePad() {
         desktop_.launcher,
         desktop_.settings,
         ReadLayoutFile,
-        {},
+        shapecode::ApplyBuiltInPhraseHints,
         [this, ready](const std::string& keys) {
           return ready() && desktop_.keystrokes.Send(keys, true);
         },

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "pelmora/forms/FrmMain.h"
+#include "shapecode/PhraseHints.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -1062,9 +1063,7 @@ void ZelFrm::ShowPadLabels() {
   window_.Repaint();
 }
 
-void ZelFrm::ResetPickSlots() {
-  for (size_t i = 0; i < 36; ++i) PickSlot[i] = "+1";
-}
+void ZelFrm::ResetPickSlots() { sc::ResetPickSlots(PickSlot); }
 
 void ZelFrm::LookupHints(const std::string& code) {
   HintNotFound = false;

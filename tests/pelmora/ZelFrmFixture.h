@@ -46,7 +46,8 @@ class FakeZelWindow : public ZelFrmWindow {
 };
 
 struct Pad {
-  explicit Pad(std::optional<std::string> layoutFile = std::nullopt)
+  // hints: the phrase-hint lookup behind the recording one (none: no hints).
+  explicit Pad(std::optional<std::string> layoutFile = std::nullopt, PhraseHintLookup hints = {})
       : layout(std::move(layoutFile)),
         form(window,
              ZelFrmServices{[this](const std::string& k) {
@@ -54,9 +55,9 @@ struct Pad {
                               return true;
                             },
                             clipboard, inputMethods, launcher, settings, [this] { return layout; },
-                            [this](const std::string& code, auto&, auto&) {
+                            [this, hints = std::move(hints)](const std::string& code, auto& texts, auto& slots) {
                               lookedUp.push_back(code);
-                              return false;
+                              return hints ? hints(code, texts, slots) : false;
                             },
                             [this](const std::string& k) {
                               typed.push_back("wait:" + k);

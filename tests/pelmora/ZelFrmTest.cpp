@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ZelFrmFixture.h"
+#include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -238,6 +239,58 @@ TEST(ZelFrmHints, PadLabelsShowTheLegendsAfterAChangeAndClearAtAPress) {
   EXPECT_TRUE(pad.form.HintNotFound);
   EXPECT_EQ(pad.form.PickSlot[35], "+1");
   EXPECT_EQ(pad.form.PickSlot[36], "、");
+}
+
+TEST(ZelFrmHints, EachGridStrokeShowsThePhraseHintsOfTheWholeCode) {
+  Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+  pad.Load();
+  auto cells = [&] {
+    std::array<std::string, 6> shown;
+    for (int n = 0; n < 6; ++n) shown[static_cast<size_t>(n)] = pad.form.Find("Label10", n)->caption;
+    return shown;
+  };
+  const struct {
+    const char* from;
+    const char* to;
+    const char* code;
+    std::array<std::string, 6> cells;
+    std::vector<std::pair<size_t, std::string>> picks;  // slot 0 to 35 not "+1"
+  } strokes[] = {
+      {"a1", "a1", "1a", {"小/", "木/", "长/丫", "少 丿", "丶/*", "术"},
+       {{3, "+2"}, {6, "+4"}, {9, "+6"}, {10, "+5"}, {12, "+3"}, {18, "+2"}, {19, "+2"}, {20, "+6"},
+        {26, "+5"}, {27, "+7"}, {30, "+5"}}},
+      {"a1", "a1", "1a1a", {"", "", "", "", "", ""}, {}},  // no key: the cells empty
+      {"v1", "i2", "1a1ahv5", {"小将/少", "", "", "将", "", ""}, {{19, "+2"}}},
+  };
+  for (const auto& s : strokes) {
+    SCOPED_TRACE(s.code);
+    pad.Stroke(s.from, s.to);
+    EXPECT_EQ(pad.form.CompositionCode, s.code);
+    EXPECT_EQ(cells(), s.cells);
+    EXPECT_EQ(pad.form.HintNotFound, s.cells == (std::array<std::string, 6>{}));
+    for (size_t i = 0; i < 36; ++i) {
+      std::string expected = "+1";
+      for (const auto& [slot, keys] : s.picks)
+        if (slot == i) expected = keys;
+      EXPECT_EQ(pad.form.PickSlot[i], expected) << i;
+    }
+  }
+  // The pick strokes type what the entry set: 1→4 of 1a1ahv5 its second
+  // candidate; after the tap 3i, cell 1 out to the right the next page's
+  // second, a slot that later lookups keep.
+  auto pick = [&](double x0, double y0, double x1, double y1) {
+    pad.form.MouseDown("Label13", 0, 1, x0, y0);
+    pad.form.MouseUp("Label13", 0, 1, x1, y1);
+    return pad.typed.back();
+  };
+  EXPECT_EQ(pick(10, 10, 610, 10), "2");
+  EXPECT_EQ(pad.form.CompositionCode, "");
+  pad.Stroke("i3", "i3");
+  EXPECT_EQ(pad.form.CompositionCode, "3i");
+  EXPECT_EQ(pick(10, 10, 1300, 10), "{pgdn}2");
+  pad.Stroke("a1", "a1");
+  EXPECT_EQ(pad.form.CompositionCode, "1a");
+  EXPECT_EQ(pick(10, 10, 1300, 10), "{pgdn}2");
 }
 
 TEST(ZelFrmHints, RadicalPanelsDuringAStroke) {
