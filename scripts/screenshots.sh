@@ -6,6 +6,7 @@
 # its pinyin pad and shape-code pad as pinyin-pad.png and shape-code-pad.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
+#   KORVANE_SHOTS="pinyin1 keypad" scripts/screenshots.sh   (only these)
 #
 # Needs a built tree (quenda3 and tests/support/korvane_receiver), xdotool
 # and ImageMagick's import (scripts/install-deps.sh installs both).
@@ -490,7 +491,38 @@ shot_shape_code_pad() {
   rm -rf "$config"
 }
 
-for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2 shot_keypad \
-    shot_stock_keypad shot_radical_page shot_pelmora shot_pinyin_pad shot_shape_code_pad; do
-  "$shot"
+# The middle of key `column` of the standard keyboard's row `row`: 17 x 5
+# cells, rows 1 to 3 begin a half, three quarters and one and a quarter key
+# further right.
+standard_key_point() {  # column row -> "cx cy"
+  geometry
+  local w=$((WIDTH / 17))
+  [ "$w" -ge 30 ] && w=$((w - 1))
+  local h=$(((HEIGHT - 2 * border - caption) / 5))
+  local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)
+  echo "$(($1 * w + ${stagger[$2]} + w / 2)) $(($2 * h + h / 2))"
+}
+
+shot_standard_keyboard() {
+  restart_on_page 0
+  visit_caption
+  # shellcheck disable=SC2046
+  point_at $(standard_key_point 0 2)  # Caps: upper case, Caps lit
+  xdotool click 1
+  # A stroke from the space bar held over row 3 shows the page menu.
+  # shellcheck disable=SC2046
+  point_at $(standard_key_point 3 4)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 3 5)
+  save standard-keyboard
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool key Caps_Lock  # off again
+}
+
+# KORVANE_SHOTS names the shots to take (default: all).
+for shot in ${KORVANE_SHOTS:-pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
+    radical_page pelmora pinyin_pad shape_code_pad}; do
+  "shot_$shot"
 done
