@@ -18,6 +18,7 @@
 
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
+#include "pelmora/app/DesktopPads.h"
 #include "pelmora/app/MainView.h"
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
@@ -46,21 +47,6 @@ void UseSoftwareRendering() {
   }
   setenv("QT_QUICK_BACKEND", "software", 0);
 }
-
-// Until the shape-code pad is part of the program, the toolbar's pad key
-// says so and opens the pinyin pad, the stroke pad there is.
-class PinyinOnlyPads : public korvane::pelmora::Pads {
- public:
-  explicit PinyinOnlyPads(korvane::pelmora::PinyinPadHost& pinyin) : pinyin_(pinyin) {}
-  void ShowShapeCodePad() override {
-    absent_.ShowShapeCodePad();
-    pinyin_.Show();
-  }
-
- private:
-  korvane::pelmora::AbsentPads absent_;
-  korvane::pelmora::PinyinPadHost& pinyin_;
-};
 
 class Windows : public korvane::pelmora::StartupWindows {
  public:
@@ -97,14 +83,16 @@ int main(int argc, char** argv) {
 
   korvane::pelmora::Desktop desktop;
   korvane::pelmora::LoadedForms forms;
-  korvane::pelmora::AbsentShapeCodePad shapeCodePad;
-  korvane::pelmora::PinyinPadHost pinyinPad(desktop, shapeCodePad, forms);
-  PinyinOnlyPads pads(pinyinPad);
+  korvane::pelmora::DesktopPads pads(desktop, forms);
+  korvane::pelmora::PinyinPadHost pinyinPad(desktop, pads, forms);
+  pads.SetPinyinPad(&pinyinPad);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
-  // KORVANE_PELMORA_PAD=pinyin opens the pinyin pad at start (tests and
-  // screenshots reach it so).
+  // KORVANE_PELMORA_PAD=pinyin (or shapecode) opens that pad at start (tests
+  // and screenshots reach it so).
   if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "pinyin")
     pinyinPad.Show();
+  if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "shapecode")
+    pads.ShowShapeCodePad();
   return application.exec();
 }
