@@ -6,7 +6,7 @@
 // ranking can put first as well), the share on the first bar line, the share
 // not offered at all, and the commonest misses.
 //
-//   quality_report [--count N] [--misses M]
+//   quality_report [--count N] [--misses M] [--word W] [--bar-expectation FILE]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +22,7 @@
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/lookup/CleanStrokes.h"
 
 namespace korvane {
 namespace {
@@ -75,29 +76,15 @@ std::map<std::string, bool> ReadIdioms(const std::string& path) {
   return idioms;
 }
 
-// One clean stroke through the keys of a syllable: a run of four samples on
-// each key, a turn on every key between the first and the last.
+// One clean stroke through the keys of a syllable written in full pinyin.
 void StrokeSyllable(CMainFrame& f, const std::string& syllable) {
   CString compact = syllable;
   f.CompactSyllable(compact);
-  std::string code;
-  for (size_t i = 0; i < compact.size(); ++i) {
-    std::string run(4, compact[i]);
-    if (i > 0 && i + 1 < compact.size()) run[2] = '^';
-    code += run;
-  }
   std::string start = syllable.substr(0, 1);
   if (syllable.size() >= 2 && syllable[1] == 'h' && (start == "z" || start == "c" || start == "s")) {
     start = syllable.substr(0, 2);
   }
-  f.StartKey = start;
-  f.StrokeCode = code;
-  f.StrokeTraceX.clear();
-  f.StrokeTraceY.clear();
-  f.KeyRuns.clear();
-  f.KeyRunLengths.clear();
-  f.HitRow = 3;
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  lookup_test::StrokeSyllable(f, compact, start);
 }
 
 std::string WordOfEntry(const std::string& entry) {
@@ -122,10 +109,7 @@ std::map<std::string, const Word*> g_byGbk;
 bool g_trace = false;  // print the composition after every stroke
 
 Outcome TypeWord(CMainFrame& f, const Word& w) {
-  f.ResetComposition();
-  f.Composition.clear();
-  f.SyllableCount = 0;
-  f.PickedParts.clear();
+  lookup_test::StartComposition(f);
   for (const std::string& s : Split(w.pinyin, ' ')) {
     StrokeSyllable(f, s);
     if (g_trace) std::printf("  stroke %s: %s\n", s.c_str(), Cp936ToUtf8(f.Composition).c_str());
@@ -177,15 +161,64 @@ void Report(CMainFrame& f, const char* title, const std::vector<Word>& words, si
   }
 }
 
+// The compositions of the stored bar expectation: the commonest words of one
+// to five syllables, then the long compositions of the benchmarks.
+std::vector<std::string> ExpectationCompositions(CMainFrame& f, const std::vector<Word>& table) {
+  static const size_t kPerLength[] = {199, 199, 198, 198, 198};
+  std::vector<std::string> compositions;
+  std::map<std::string, bool> seen;
+  for (const char* c : lookup_test::kBenchCompositions) seen[c] = true;
+  for (size_t n = 1; n <= 5; ++n) {
+    std::vector<const Word*> words;
+    for (const Word& w : table) {
+      if (CharCount(w.text) == n && Split(w.pinyin, ' ').size() == n) words.push_back(&w);
+    }
+    std::stable_sort(words.begin(), words.end(), [](const Word* a, const Word* b) { return a->frequency > b->frequency; });
+    size_t taken = 0;
+    for (const Word* w : words) {
+      if (taken == kPerLength[n - 1]) break;
+      std::string composition;
+      for (const std::string& s : Split(w->pinyin, ' ')) {
+        CString compact = s;
+        f.CompactSyllable(compact);
+        composition += (composition.empty() ? "" : "-") + compact;
+      }
+      if (seen[composition]) continue;
+      seen[composition] = true;
+      compositions.push_back(composition);
+      ++taken;
+    }
+  }
+  for (const char* c : lookup_test::kBenchCompositions) compositions.push_back(c);
+  return compositions;
+}
+
+// Writes the composition and the digest of the bars after every stroke, one
+// composition a line.
+void WriteBarExpectation(CMainFrame& f, const std::vector<Word>& table, const std::string& path) {
+  std::ofstream out(path);
+  out << "# The candidate bar after every stroke, typed one clean stroke per syllable:\n"
+         "# composition, TAB, digest (tests/lookup/CleanStrokes.h). Written by\n"
+         "# quality_report --bar-expectation FILE.\n";
+  char digest[17];
+  for (const std::string& composition : ExpectationCompositions(f, table)) {
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(lookup_test::ReplayDigest(f, composition)));
+    out << composition << '\t' << digest << '\n';
+  }
+}
+
 int Main(int argc, char** argv) {
   size_t count = 1000;
   size_t misses = 12;
   std::string probe;  // --word W: the candidates of one word of the table
+  std::string expectation;  // --bar-expectation FILE: writes the stored bars
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     if (flag == "--count") count = static_cast<size_t>(std::atol(argv[i + 1]));
     else if (flag == "--misses") misses = static_cast<size_t>(std::atol(argv[i + 1]));
     else if (flag == "--word") probe = argv[i + 1];
+    else if (flag == "--bar-expectation") expectation = argv[i + 1];
   }
   const std::vector<Word> table = ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
   const std::map<std::string, bool> idiomTags = ReadIdioms(KORVANE_JIEBA_DICT);
@@ -214,6 +247,10 @@ int Main(int argc, char** argv) {
   f.ChineseLibraries = &LinkedChineseLibraries();
   f.SetPage(Pinyin1Page);
 
+  if (!expectation.empty()) {
+    WriteBarExpectation(f, table, expectation);
+    return 0;
+  }
   if (!probe.empty()) {
     for (const Word& w : table) {
       if (w.text != probe) continue;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/lookup/CleanStrokes.h"
 #include "tests/lookup/LookupTestSupport.h"
 
 namespace korvane {
@@ -93,24 +94,8 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
       {{"Si", "er", "bu", "jiaN"}, "视而不见"},
   };
   for (const Case& c : cases) {
-    f.ResetComposition();
-    f.Composition.clear();
-    for (const std::string syllable : c.syllables) {
-      std::string code;
-      for (size_t i = 0; i < syllable.size(); ++i) {
-        std::string run(4, syllable[i]);
-        if (i > 0 && i + 1 < syllable.size()) run[2] = '^';
-        code += run;
-      }
-      std::string key = syllable.substr(0, 1);
-      if (key == "S" || key == "Z" || key == "C") key = std::string(1, static_cast<char>(key[0] - 'A' + 'a')) + "h";
-      f.StartKey = key;
-      f.StrokeCode = code;
-      f.StrokeTraceX.clear();
-      f.StrokeTraceY.clear();
-      f.HitRow = 3;
-      f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
-    }
+    lookup_test::StartComposition(f);
+    for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
     const std::vector<std::string> merged = WordsOf(f.MergedCandidates);
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
     EXPECT_EQ(merged.front(), c.word) << f.Composition;
