@@ -27,6 +27,7 @@
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
 #include "quenda3/frame/FrameState.h"
+#include "quenda3/lookup/CandidateCache.h"
 #include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
@@ -286,6 +287,9 @@ class CMainFrame : public WindowState,
   // answers, so a syllable gets its common characters and no word is found.
   using ChineseLibrarySet = korvane::ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
+  // The candidates of the syllables and word keys looked up in the current
+  // composition (CandidateCache.h); a stroke looks up only what is new.
+  lookup::CandidateCache CandidateLookups;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
@@ -362,6 +366,23 @@ class CMainFrame : public WindowState,
   void LookupWords(const CString& first, const CString& last, CStringArray& records,
                    CStringArray& result, const CString& wordCode, const CString& marked,
                    int wordLength);
+  // The words of one key that fit its code, sorted: the exact matches and
+  // the candidates for a loose match, whose marker letters are checked when
+  // they are picked.
+  void CollectWordCandidates(const CString& first, const CString& last, CStringArray& records,
+                             const CString& wordCode, int wordLength, lookup::WordCandidateList& words);
+  // Appends the exact matches and the loose ones whose marker letters the
+  // MarkerLetters of the moment find, and sorts the result by weight; with
+  // `replace` they take the place of what result held.
+  void PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result, bool replace = false);
+  // The candidates of a syllable and of a word key through CandidateLookups:
+  // a key looked up before in this composition is not asked again, but still
+  // extends the MarkerLetters as the lookup does. The word list replaces
+  // what result held.
+  const CStringArray& CachedSyllableCandidates(const CString& first, const CString& last,
+                                               const CString& syllable, const CString& marked);
+  void CachedWords(const CString& first, const CString& last, CStringArray& result, const CString& wordCode,
+                   const CString& marked, int wordLength);
   // free, WordCandidates.h:
   void AddCharWeights(const CString& wordAndWeight, CString& out);
   void ListCharWeights(const CString& word, CString& out);

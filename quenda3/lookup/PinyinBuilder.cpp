@@ -36,7 +36,10 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 }  // namespace
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
-  if (Composition.empty()) MarkerLetters.clear();  // a new composition starts
+  if (Composition.empty()) {  // a new composition starts
+    MarkerLetters.clear();
+    CandidateLookups.Clear();
+  }
 
   AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
   runs.clear();
