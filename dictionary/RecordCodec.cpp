@@ -48,8 +48,8 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 
 // The scramble of a candidate record is the same walk both ways: the marker
 // positions are capitals in the plain and in the stored record alike.
-std::string MapCandidateRecord(std::string_view in, bool scramble) {
-  std::string out(in.size(), '\0');
+void MapCandidateRecordInto(std::string_view in, bool scramble, std::string& out) {
+  out.resize(in.size());
   bool afterMarker = false;
   for (std::size_t i = 0; i < in.size(); ++i) {
     const auto b = static_cast<unsigned char>(in[i]);
@@ -65,7 +65,49 @@ std::string MapCandidateRecord(std::string_view in, bool scramble) {
     }
     out[i] = static_cast<char>(mapped);
   }
+}
+
+std::string MapCandidateRecord(std::string_view in, bool scramble) {
+  std::string out;
+  MapCandidateRecordInto(in, scramble, out);
   return out;
+}
+
+// The candidate walk of Walk, unscrambling every record into one buffer.
+template <class OnRecord>
+void WalkCandidateRecords(const char* list, std::size_t available, std::string& plain, OnRecord onRecord) {
+  std::size_t offset = 0;
+  while (offset < kCandidateLimits.walk && offset < available) {
+    const char* start = list + offset;
+    const std::size_t room = std::min(kCandidateLimits.record, available - offset);
+    const void* nul = std::memchr(start, 0, room);
+    std::size_t length = room;
+    if (nul != nullptr) {
+      length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
+    } else if (room < kCandidateLimits.record) {
+      return;
+    }
+    MapCandidateRecordInto(std::string_view(start, length), false, plain);
+    if (plain == kEndRecord) return;
+    onRecord(std::string_view(plain));
+    offset += length + 1;
+  }
+}
+
+// The first record loses its first "A" (a byte of 0x80 or more starts a
+// two-byte character and its second byte never counts).
+void DropFirstMarker(std::string& first) {
+  for (std::size_t i = 0; i < first.size();) {
+    const auto b = static_cast<unsigned char>(first[i]);
+    if (b >= 0x80) {
+      i += 2;
+    } else if (b == 'A') {
+      first.erase(i, 1);
+      return;
+    } else {
+      ++i;
+    }
+  }
 }
 
 // A code part or rest: a leading sharing letter takes its bytes from source.
@@ -138,20 +180,7 @@ void CandidateListDecoder::Add(std::string_view record) {
 }
 
 std::vector<std::string> CandidateListDecoder::Finish() {
-  if (!records_.empty()) {
-    std::string& first = records_.front();
-    for (std::size_t i = 0; i < first.size();) {
-      const auto b = static_cast<unsigned char>(first[i]);
-      if (b >= 0x80) {
-        i += 2;
-      } else if (b == 'A') {
-        first.erase(i, 1);
-        break;
-      } else {
-        ++i;
-      }
-    }
-  }
+  if (!records_.empty()) DropFirstMarker(records_.front());
   sharedCode_.clear();
   sharedRest_.clear();
   return std::exchange(records_, {});
@@ -167,10 +196,39 @@ std::vector<std::string> WalkCandidateList(const char* list, std::size_t availab
 void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out) {
   if (list == nullptr) return;
-  CandidateListDecoder decoder(std::string(entryCode) + "^");
-  Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
-       [&](const std::string& record) { decoder.Add(record); });
-  for (std::string& record : decoder.Finish()) out->push_back(std::move(record));
+  // CandidateListDecoder's work, record by record straight into out: the
+  // scratch buffers keep their room from list to list.
+  thread_local std::string plain;
+  thread_local std::string current;
+  thread_local std::string previous;
+  thread_local std::string code;
+  std::string prefix(entryCode);
+  prefix += '^';
+  const std::size_t firstIndex = out->size();
+  bool first = true;
+  std::string_view sharedCode;
+  std::string_view sharedRest;
+  WalkCandidateRecords(list, available, plain, [&](std::string_view record) {
+    current.assign(prefix);
+    if (first) {
+      current.append(record);
+      first = false;
+    } else {
+      const RecordParts parts = SplitCandidateRecord(record);
+      code.assign(parts.code);
+      std::erase(code, 'A');
+      AppendShared(current, code, sharedCode);
+      AppendShared(current, parts.rest, sharedRest);
+    }
+    out->push_back(current);
+    // The next record shares from this one as it now stands, the prefix
+    // counted in its code part.
+    current.swap(previous);
+    const RecordParts now = SplitCandidateRecord(previous);
+    sharedCode = now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
+    sharedRest = now.rest;
+  });
+  if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
 }
 
 // ---------------------------------------------------------------------------

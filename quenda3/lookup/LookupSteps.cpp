@@ -174,6 +174,18 @@ void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* fil
   keep(out.tail);
 }
 
+bool CodeLettersForeign(const CString& record, const CString& filterCode) {
+  if (filterCode.empty()) return false;  // then no letter is foreign
+  // The code letters from the FirstSet on stand in the RecordPinyin as they
+  // are, but for the marks UnpackRecord removes.
+  for (size_t i = 4; i < record.size() && !IsHigh(record[i]); ++i) {
+    const char c = record[i];
+    if (c == '/' || c == '|' || c == '-' || c == '^' || c == '\'') continue;
+    if (filterCode.find(c) == CString::npos) return true;
+  }
+  return false;
+}
+
 void SpellFilterCode(CString& code) {
   pinyin::SpellCompactLetters(code, {pinyin::kSpellBareH, pinyin::kDropDash});
 }

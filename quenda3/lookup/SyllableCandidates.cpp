@@ -6,6 +6,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/SyllableCandidates.h"
 
 namespace korvane {
@@ -82,6 +83,7 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   SpellFilterCode(filterCode);
   UnpackedRecord r;
   for (const CString& record : records) {
+    if (lookup::CodeLettersForeign(record, filterCode)) continue;
     UnpackRecord(record, r);
     if (HasForeignLetter(r.pinyin, filterCode) != 0 || InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;

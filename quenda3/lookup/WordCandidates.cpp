@@ -116,6 +116,7 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   std::vector<lookup::WordCandidate> found;
   UnpackedRecord r;
   for (const CString& record : records) {
+    if (lookup::CodeLettersForeign(record, filterCode)) continue;
     UnpackRecord(record, r, &filterCode);
     if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
     const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
