@@ -11,6 +11,8 @@ PACKAGES=(
   python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
   # fonts and the test display
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
+  # receiving programs of the typing tests: xterm and a GTK 3 entry
+  xterm python3-gi gir1.2-gtk-3.0
   # the README screenshots (scripts/screenshots.sh)
   imagemagick
   # pelmora: the browser and the input-method switch over D-Bus

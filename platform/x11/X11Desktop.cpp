@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/x11/XErrorTrap.h"
+
 namespace korvane {
 
 namespace {
@@ -32,21 +34,6 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
   }
   if (data != nullptr) XFree(data);
   return result;
-}
-
-// X errors that a check for a vanished window provokes are expected; this
-// handler notes those of the connection being checked instead of ending the
-// program. The handler is process-wide: errors of other connections are
-// passed on to the handler it replaced.
-Display* gChecking = nullptr;
-bool gErrorSeen = false;
-XErrorHandler gPrevious = nullptr;
-int NoteError(Display* display, XErrorEvent* error) {
-  if (display == gChecking) {
-    gErrorSeen = true;
-    return 0;
-  }
-  return gPrevious != nullptr ? gPrevious(display, error) : 0;
 }
 
 }  // namespace
@@ -94,16 +81,11 @@ WindowHandle X11Desktop::ActiveWindow() {
 
 bool X11Desktop::IsWindow(WindowHandle window) {
   if (display_ == nullptr || window == 0) return false;
-  XSync(display_, False);
-  gChecking = display_;
-  gErrorSeen = false;
-  gPrevious = XSetErrorHandler(NoteError);
+  // A vanished window answers with an error: caught for this request only.
+  XErrorTrap trap(display_);
   XWindowAttributes attributes;
   Status status = XGetWindowAttributes(display_, static_cast<Window>(window), &attributes);
-  XSync(display_, False);
-  XSetErrorHandler(gPrevious);
-  gChecking = nullptr;
-  return status != 0 && !gErrorSeen;
+  return status != 0 && !trap.Failed();
 }
 
 void X11Desktop::Iconify(WindowHandle window) {

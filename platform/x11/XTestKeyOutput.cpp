@@ -1,23 +1,42 @@
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/UsLayout.h"
+#include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
 
 namespace {
 
-constexpr auto kIdleRestore = std::chrono::milliseconds(100);
-constexpr auto kNewMappingPace = std::chrono::milliseconds(10);
 // The user may switch layouts while the program runs: the keymap is read
 // again when it is older than this and no spare keycode is in use.
 constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
+// How long a round typed into a window that does not answer pings is held,
+// and how long an unanswered ping is waited for.
+constexpr auto kUnpingedHold = std::chrono::seconds(1);
+constexpr auto kPingPatience = std::chrono::seconds(5);
+// How long the typing thread, woken from idle, lets a burst of sends arrive.
+constexpr auto kBurstGather = std::chrono::milliseconds(2);
+// How often a window that keeps a ping waiting is checked for being gone.
+constexpr auto kGoneCheck = std::chrono::milliseconds(250);
+// Mappings outlive the typing by this much, so that characters picked one
+// after another reuse them without a key-map change.
+constexpr auto kIdleRestore = std::chrono::seconds(1);
 
 // Keysym of a virtual key (the base, unshifted symbol of its key).
 unsigned long KeysymOfVk(uint16_t vk) {
@@ -80,33 +99,205 @@ unsigned long KeysymOfVk(uint16_t vk) {
   }
 }
 
-// Keysym of a character (Latin-1 keysyms equal their code points; the rest
-// use the Unicode keysym range).
-unsigned long KeysymOfChar(char32_t ch) {
-  if ((ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF)) return ch;
-  switch (ch) {
-    case '\t': return XK_Tab;
-    case '\r':
-    case '\n': return XK_Return;
-    case '\b': return XK_BackSpace;
-    case 0x1B: return XK_Escape;
-    default: return 0x1000000 + ch;
+}  // namespace
+
+// Every live instance, for the signal watcher, the X I/O error handler and
+// exit().
+struct KeyOutputRegistry {
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+  static std::set<XTestKeyOutput*>& Live() {
+    static std::set<XTestKeyOutput*> s;
+    return s;
+  }
+  static void Add(XTestKeyOutput* p) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Live().insert(p);
+  }
+  static void Remove(XTestKeyOutput* p) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Live().erase(p);
+  }
+  static void AbortAll() {
+    std::vector<XTestKeyOutput*> all;
+    {
+      std::lock_guard<std::mutex> lock(Mutex());
+      all.assign(Live().begin(), Live().end());
+    }
+    for (XTestKeyOutput* p : all) p->Abort();
+  }
+  static void EmergencyFor(Display* display) {
+    std::unique_lock<std::mutex> lock(Mutex(), std::try_to_lock);
+    if (!lock.owns_lock()) return;
+    for (XTestKeyOutput* p : Live()) {
+      if (p->display_ == display || p->query_ == display) p->EmergencyRestore();
+    }
+  }
+};
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+XIOErrorHandler gPreviousIoHandler = nullptr;
+
+void OnSignal(int sig) {
+  const unsigned char b = static_cast<unsigned char>(sig);
+  const int saved = errno;
+  [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &b, 1);
+  errno = saved;
+}
+
+void WatchSignals() {
+  for (;;) {
+    unsigned char b = 0;
+    ssize_t n = read(gSignalPipe[0], &b, 1);
+    if (n == 1) {
+      KeyOutputRegistry::AbortAll();
+      signal(b, SIG_DFL);
+      raise(b);
+    } else if (n < 0 && errno != EINTR) {
+      return;
+    }
   }
 }
 
-// Xlib's default handler ends the program on any protocol error; a failed
-// request of ours (a keymap change refused, say) is reported and survived.
-int ReportXError(Display* display, XErrorEvent* error) {
-  char text[256];
-  XGetErrorText(display, error->error_code, text, sizeof text);
-  std::fprintf(stderr, "korvane: X request %d failed: %s\n", error->request_code, text);
-  return 0;
+int OnIoError(Display* display) {
+  KeyOutputRegistry::EmergencyFor(display);
+  if (gPreviousIoHandler != nullptr) return gPreviousIoHandler(display);
+  std::fprintf(stderr, "korvane: the connection to the X display was lost\n");
+  std::_Exit(1);
+}
+
+// Signals whose default action ends the program restore the key map first;
+// signals the program handles itself are left alone.
+void InstallProcessHooks() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XErrorTrap::Install();
+    gPreviousIoHandler = XSetIOErrorHandler(OnIoError);
+    std::atexit(KeyOutputRegistry::AbortAll);
+    if (pipe2(gSignalPipe, O_CLOEXEC) != 0) return;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+      struct sigaction old {};
+      if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
+      struct sigaction act {};
+      act.sa_handler = OnSignal;
+      sigemptyset(&act.sa_mask);
+      act.sa_flags = SA_RESTART;
+      sigaction(sig, &act, nullptr);
+    }
+    std::thread(WatchSignals).detach();
+  });
+}
+
+std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom property, Atom type) {
+  std::vector<unsigned long> out;
+  Atom actual = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &n, &after, &data) ==
+          Success &&
+      data != nullptr) {
+    if (format == 32) {
+      auto* values = reinterpret_cast<unsigned long*>(data);
+      out.assign(values, values + n);
+    }
+    XFree(data);
+  }
+  return out;
+}
+
+// The keyboard extension, set up for this connection; false when the server lacks it.
+bool UseXkb(Display* display) {
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
+}
+
+bool WindowExists(Display* display, unsigned long window) {
+  XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  Status status = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
+  return !trap.Failed() && status != 0;
+}
+
+// Sets the rows of the keycodes named (one keysym each, or none) in one
+// key-map change over the range they span; the rows between are sent back
+// as the server has them, with their key types and groups.
+bool ChangeRows(Display* display, XkbDescPtr xkb, const std::vector<SparePool::Change>& changes) {
+  if (changes.empty()) return true;
+  XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
+  XkbMapChangesRec record{};
+  unsigned lo = 255, hi = 0;
+  for (const SparePool::Change& c : changes) {
+    const auto kc = static_cast<KeyCode>(c.keycode);
+    if (c.keysym != 0) {
+      int type = XkbOneLevelIndex;
+      XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);
+      KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
+      if (syms != nullptr) syms[0] = c.keysym;
+    } else {
+      XkbChangeTypesOfKey(xkb, kc, 0, XkbGroup1Mask, nullptr, &record);
+    }
+    lo = std::min(lo, c.keycode);
+    hi = std::max(hi, c.keycode);
+  }
+  record.changed = XkbKeySymsMask;
+  record.first_key_sym = static_cast<KeyCode>(lo);
+  record.num_key_syms = static_cast<unsigned char>(hi - lo + 1);
+  XErrorTrap trap(display);
+  Bool sent = XkbChangeMap(display, xkb, &record);
+  return sent && !trap.Failed();
 }
 
 }  // namespace
 
-XTestKeyOutput::XTestKeyOutput(const char* displayName) {
-  XSetErrorHandler(ReportXError);
+void XTestKeyOutput::CoreKeymap::Load(Display* display) {
+  XDisplayKeycodes(display, &minKeycode, &maxKeycode);
+  int count = maxKeycode - minKeycode + 1;
+  KeySym* data = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode), count, &perKeycode);
+  syms.clear();
+  if (data != nullptr) {
+    syms.assign(data, data + static_cast<size_t>(count) * static_cast<size_t>(perKeycode));
+    XFree(data);
+  } else {
+    perKeycode = 0;
+  }
+}
+
+std::vector<unsigned> XTestKeyOutput::CoreKeymap::EmptyKeycodes() const {
+  std::vector<unsigned> out;
+  if (perKeycode == 0) return out;
+  for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
+    bool empty = true;
+    for (int l = 0; l < perKeycode; ++l) {
+      if (syms[static_cast<size_t>((kc - minKeycode) * perKeycode + l)] != NoSymbol) empty = false;
+    }
+    if (empty) out.push_back(static_cast<unsigned>(kc));
+  }
+  return out;
+}
+
+unsigned XTestKeyOutput::CoreKeymap::Find(unsigned long keysym, const std::vector<unsigned>& skip,
+                                          bool* shift) const {
+  // Level 0 first, then (when asked) level 1, over the whole keymap, so a
+  // symbol that has a key of its own is preferred to one behind Shift.
+  const int levels = shift != nullptr ? 2 : 1;
+  for (int level = 0; level < levels && level < perKeycode; ++level) {
+    for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
+      if (syms[static_cast<size_t>((kc - minKeycode) * perKeycode + level)] != keysym) continue;
+      if (std::find(skip.begin(), skip.end(), static_cast<unsigned>(kc)) != skip.end()) continue;
+      if (shift != nullptr) *shift = level == 1;
+      return static_cast<unsigned>(kc);
+    }
+  }
+  return 0;
+}
+
+XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
+  InstallProcessHooks();
   display_ = XOpenDisplay(displayName);
   if (display_ == nullptr) {
     std::fprintf(stderr, "korvane: cannot open the X display; no keystrokes will be sent\n");
@@ -119,155 +310,98 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
     display_ = nullptr;
     return;
   }
+  query_ = XOpenDisplay(displayName);
+  if (query_ == nullptr) {
+    std::fprintf(stderr, "korvane: cannot open a second connection to the X display; no keystrokes will be sent\n");
+    XCloseDisplay(display_);
+    display_ = nullptr;
+    return;
+  }
+  displayName_ = DisplayString(display_);
   // Keep faked keys flowing while another client grabs the server.
   XTestGrabControl(display_, True);
-  LoadKeymap();
-  idleThread_ = std::thread([this] { IdleLoop(); });
+  Window root = DefaultRootWindow(display_);
+  claimAtom_ = XInternAtom(display_, kClaimProperty, False);
+  pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
+  protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
+  activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  // Before our own window exists: a new connection may be given the window
+  // ids of one that has closed.
+  RestoreLeftovers(display_, 0);
+  XSetWindowAttributes attributes{};
+  owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
+  // Answers to our pings come to the root window (Qt sends them to the
+  // root's structure listeners, GTK to its substructure listeners).
+  XSelectInput(display_, root, StructureNotifyMask | SubstructureNotifyMask);
+
+  keymap_.Load(display_);
+  keymapLoaded_ = Clock::now();
+  if (UseXkb(display_)) {
+    xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+  }
+  if (xkb_ == nullptr) {
+    std::fprintf(stderr, "korvane: the X server has no keyboard extension; characters without a key cannot be typed\n");
+  } else {
+    spareKeycodes_ = keymap_.EmptyKeycodes();
+    pool_ = SparePool(spareKeycodes_);
+    if (spareKeycodes_.empty()) {
+      std::fprintf(stderr, "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
+    }
+  }
+  queryKeymap_.Load(query_);
+  queryLoaded_ = Clock::now();
+  XSync(display_, False);
+  if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+    std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
+    XCloseDisplay(query_);
+    XCloseDisplay(display_);
+    query_ = display_ = nullptr;
+    return;
+  }
+  KeyOutputRegistry::Add(this);
+  worker_ = std::thread([this] { Run(); });
+  workerId_ = worker_.get_id();
 }
 
 XTestKeyOutput::~XTestKeyOutput() {
   if (display_ == nullptr) return;
+  KeyOutputRegistry::Remove(this);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
-  idleThread_.join();
-  RestoreSpares();
+  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "s", 1);
+  worker_.join();
+  if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
+  XDestroyWindow(display_, owner_);
   XCloseDisplay(display_);
-}
-
-void XTestKeyOutput::LoadKeymap() {
-  XDisplayKeycodes(display_, &minKeycode_, &maxKeycode_);
-  int count = maxKeycode_ - minKeycode_ + 1;
-  KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(minKeycode_), count, &keysymsPerKeycode_);
-  keymap_.assign(syms, syms + static_cast<size_t>(count) * static_cast<size_t>(keysymsPerKeycode_));
-  XFree(syms);
-  keymapLoaded_ = Clock::now();
-  pool_.clear();
-  for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
-    bool empty = true;
-    for (int l = 0; l < keysymsPerKeycode_; ++l) {
-      if (keymap_[static_cast<size_t>((kc - minKeycode_) * keysymsPerKeycode_ + l)] != NoSymbol) empty = false;
-    }
-    if (empty) pool_.push_back(static_cast<unsigned>(kc));
-  }
-  if (pool_.empty()) {
-    std::fprintf(stderr, "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
-  }
-}
-
-void XTestKeyOutput::ReloadKeymapIfStale() {
-  if (keysymOnSpare_.empty() && Clock::now() - keymapLoaded_ > kKeymapMaxAge) LoadKeymap();
-}
-
-bool XTestKeyOutput::FindKeysym(unsigned long keysym, KeyPlace* place) const {
-  // Level 0 first, then level 1 (Shift), over the whole keymap, so a symbol
-  // that has a key of its own is preferred to one behind Shift.
-  for (int level = 0; level < 2 && level < keysymsPerKeycode_; ++level) {
-    for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
-      if (keysymOnSpare_.count(static_cast<unsigned>(kc))) continue;
-      if (keymap_[static_cast<size_t>((kc - minKeycode_) * keysymsPerKeycode_ + level)] == keysym) {
-        place->keycode = static_cast<unsigned>(kc);
-        place->shift = level == 1;
-        return true;
-      }
-    }
-  }
-  return false;
-}
-
-unsigned XTestKeyOutput::MapOnSpare(unsigned long keysym) {
-  if (pool_.empty()) return 0;
-  auto known = spareOf_.find(keysym);
-  if (known != spareOf_.end()) {
-    lru_.remove(known->second);
-    lru_.push_back(known->second);
-    return known->second;
-  }
-  unsigned keycode = 0;
-  if (lru_.size() < pool_.size()) {
-    keycode = pool_[lru_.size()];
-  } else {
-    keycode = lru_.front();
-    lru_.pop_front();
-    spareOf_.erase(keysymOnSpare_[keycode]);
-  }
-  lru_.push_back(keycode);
-  spareOf_[keysym] = keycode;
-  keysymOnSpare_[keycode] = keysym;
-
-  // Pace new mappings: the receiver must have read the previous keymap.
-  auto now = Clock::now();
-  if (now - lastNewMapping_ < kNewMappingPace) std::this_thread::sleep_for(kNewMappingPace - (now - lastNewMapping_));
-  std::vector<KeySym> row(static_cast<size_t>(keysymsPerKeycode_), NoSymbol);
-  row[0] = keysym;
-  if (keysymsPerKeycode_ > 1) row[1] = keysym;
-  XChangeKeyboardMapping(display_, static_cast<int>(keycode), keysymsPerKeycode_, row.data(), 1);
-  XSync(display_, False);
-  std::this_thread::sleep_for(kNewMappingPace);
-  lastNewMapping_ = Clock::now();
-  sparesDirty_ = true;
-  return keycode;
-}
-
-unsigned XTestKeyOutput::KeycodeForKeysym(unsigned long keysym) {
-  KeyPlace place;
-  if (FindKeysym(keysym, &place)) return place.keycode;
-  return MapOnSpare(keysym);
-}
-
-// A virtual key names a key, and its keysym is that key's own symbol: only a
-// keycode that has it on the first level will do. Found on another level it
-// would depend on the modifiers (the keypad digits sit behind Num Lock on the
-// keypad keys), so it goes on a spare keycode like a symbol the keymap lacks
-// (F13 to F24 on most keymaps), where every level carries it.
-unsigned XTestKeyOutput::KeycodeForVirtualKey(unsigned long keysym) {
-  for (int kc = minKeycode_; kc <= maxKeycode_; ++kc) {
-    if (keysymOnSpare_.count(static_cast<unsigned>(kc))) continue;
-    if (keymap_[static_cast<size_t>((kc - minKeycode_) * keysymsPerKeycode_)] == keysym) {
-      return static_cast<unsigned>(kc);
-    }
-  }
-  return MapOnSpare(keysym);
-}
-
-void XTestKeyOutput::Fake(unsigned keycode, bool down) {
-  if (keycode == 0) return;
-  XTestFakeKeyEvent(display_, keycode, down ? True : False, CurrentTime);
+  XCloseDisplay(query_);
+  close(wakeFds_[0]);
+  close(wakeFds_[1]);
 }
 
 void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
   if (display_ == nullptr) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  ReloadKeymapIfStale();
-  for (const KeyRecord& r : records) {
-    const bool down = (r.flags & kKeyEventKeyUp) == 0;
-    if (r.flags & kKeyEventUnicode) {
-      char16_t unit = r.scan;
-      char32_t ch = unit;
-      if (unit >= 0xD800 && unit <= 0xDBFF) {
-        if (down) pendingHighSurrogate_ = unit;
-        continue;  // the low surrogate carries the character
-      }
-      if (unit >= 0xDC00 && unit <= 0xDFFF) {
-        if (pendingHighSurrogate_ == 0) continue;
-        ch = 0x10000 + ((static_cast<char32_t>(pendingHighSurrogate_) - 0xD800) << 10) + (unit - 0xDC00);
-        if (!down) pendingHighSurrogate_ = 0;
-      }
-      Fake(KeycodeForKeysym(KeysymOfChar(ch)), down);
-    } else {
-      unsigned long keysym = KeysymOfVk(r.vk);
-      if (keysym == NoSymbol) {
-        std::fprintf(stderr, "korvane: no key for virtual key 0x%02X\n", r.vk);
-        continue;
-      }
-      Fake(KeycodeForVirtualKey(keysym), down);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (aborting_ || finished_) return;
+    std::vector<KeyEvent> events;
+    for (const KeyRecord& r : records) {
+      std::string problem;
+      decoder_.Decode(r, &events, &problem);
+      if (!problem.empty()) std::fprintf(stderr, "korvane: %s\n", problem.c_str());
     }
+    if (events.empty()) return;
+    queue_.insert(queue_.end(), events.begin(), events.end());
+    busy_ = true;
   }
-  XFlush(display_);
-  lastInput_ = Clock::now();
-  if (sparesDirty_) wake_.notify_all();
+  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "k", 1);
+}
+
+bool XTestKeyOutput::WaitTyped(std::chrono::milliseconds timeout) {
+  if (display_ == nullptr) return true;
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [this] { return (queue_.empty() && !busy_) || finished_; });
 }
 
 int16_t XTestKeyOutput::KeyScan(char16_t ch) {
@@ -276,63 +410,440 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   // the current keymap, where it decides about Shift.
   int16_t us = UsLayoutKeyScan(ch);
   if (us == -1) return -1;
-  std::lock_guard<std::mutex> lock(mutex_);
-  ReloadKeymapIfStale();
-  KeyPlace place;
-  if (!FindKeysym(KeysymOfChar(ch), &place)) return -1;
-  unsigned long base = KeysymOfVk(static_cast<uint16_t>(us & 0xFF));
-  KeyPlace basePlace;
-  if (!FindKeysym(base, &basePlace) || basePlace.keycode != place.keycode) return -1;
-  return static_cast<int16_t>((us & 0xFF) | (place.shift ? 0x100 : 0) | (us & 0x200));
-}
-
-bool XTestKeyOutput::CapsLockOn() {
-  if (display_ == nullptr) return false;
-  std::lock_guard<std::mutex> lock(mutex_);
-  XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.locked_mods & LockMask) != 0;
-}
-
-bool XTestKeyOutput::ShiftKeyDown() { return ModifierDown(ShiftMask); }
-
-bool XTestKeyOutput::ControlKeyDown() { return ModifierDown(ControlMask); }
-
-bool XTestKeyOutput::ModifierDown(unsigned mask) {
-  if (display_ == nullptr) return false;
-  std::lock_guard<std::mutex> lock(mutex_);
-  XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  return (state.base_mods & mask) != 0;
-}
-
-void XTestKeyOutput::RestoreSpares() {
-  if (keysymOnSpare_.empty()) return;
-  std::vector<KeySym> row(static_cast<size_t>(keysymsPerKeycode_), NoSymbol);
-  for (const auto& [keycode, keysym] : keysymOnSpare_) {
-    XChangeKeyboardMapping(display_, static_cast<int>(keycode), keysymsPerKeycode_, row.data(), 1);
+  std::vector<unsigned> spares;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    spares = spareKeycodes_;
   }
+  std::lock_guard<std::mutex> lock(queryMutex_);
+  if (Clock::now() - queryLoaded_ > kKeymapMaxAge) {
+    queryKeymap_.Load(query_);
+    queryLoaded_ = Clock::now();
+  }
+  bool shift = false;
+  unsigned place = queryKeymap_.Find(KeysymOfChar(ch), spares, &shift);
+  if (place == 0) return -1;
+  bool baseShift = false;
+  unsigned base = queryKeymap_.Find(KeysymOfVk(static_cast<uint16_t>(us & 0xFF)), spares, &baseShift);
+  if (base != place) return -1;
+  return static_cast<int16_t>((us & 0xFF) | (shift ? 0x100 : 0) | (us & 0x200));
+}
+
+bool XTestKeyOutput::CapsLockOn() { return ModifiersOn(LockMask, true); }
+
+bool XTestKeyOutput::ShiftKeyDown() { return ModifiersOn(ShiftMask, false); }
+
+bool XTestKeyOutput::ControlKeyDown() { return ModifiersOn(ControlMask, false); }
+
+bool XTestKeyOutput::ModifiersOn(unsigned mask, bool locked) {
+  if (display_ == nullptr) return false;
+  std::lock_guard<std::mutex> lock(queryMutex_);
+  XkbStateRec state;
+  if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
+  return ((locked ? state.locked_mods : state.base_mods) & mask) != 0;
+}
+
+void XTestKeyOutput::Run() {
+  bool idle = true;
+  for (;;) {
+    PumpEvents();
+    AcknowledgeByTime();
+    bool abort = false, stop = false, empty = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      abort = aborting_;
+      stop = stopping_;
+      empty = queue_.empty();
+    }
+    if (abort) break;
+    if (!empty) {
+      // A text comes as a burst of sends: let it arrive whole, so that the
+      // first batch is a full one.
+      if (idle) std::this_thread::sleep_for(kBurstGather);
+      idle = false;
+      if (TypeSome()) continue;
+    } else {
+      idle = true;
+      if (roundTyped_) EndRound();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) busy_ = false;
+      }
+      changed_.notify_all();
+      if (pool_.AnyMapped() && pool_.AllReleased() && (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
+        RestoreAll();
+      }
+      if (stop && pending_.empty() && !pool_.AnyMapped()) break;
+    }
+    // Sleep until input, an answer from a receiver, or the next deadline.
+    auto now = Clock::now();
+    auto wake = now + std::chrono::seconds(1);
+    for (const Pending& p : pending_) wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
+    if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
+    if (XPending(display_) > 0) continue;
+    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) + 1;
+    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
+    poll(fds, 2, std::max(ms, 1));
+    char drain[64];
+    while (read(wakeFds_[0], drain, sizeof drain) > 0) {
+    }
+  }
+  ReleaseHeldKeys();
+  RestoreAll();
   XSync(display_, False);
-  keysymOnSpare_.clear();
-  spareOf_.clear();
-  lru_.clear();
-  sparesDirty_ = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    finished_ = true;
+    busy_ = false;
+  }
+  changed_.notify_all();
 }
 
-void XTestKeyOutput::IdleLoop() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  while (!stopping_) {
-    if (!sparesDirty_) {
-      wake_.wait(lock);
-      continue;
-    }
-    auto due = lastInput_ + kIdleRestore;
-    if (Clock::now() < due) {
-      wake_.wait_until(lock, due);
-      continue;
-    }
-    RestoreSpares();
+bool XTestKeyOutput::TypeSome() {
+  std::vector<KeyEvent> ahead;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t n = std::min(queue_.size(), 8 * pool_.size() + 64);
+    ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
+  ReloadKeymapIfStale();
+  // The distinct characters without a key that come next, as many as the
+  // pool holds: one key-map change maps them all.
+  std::vector<unsigned long> wanted;
+  for (const KeyEvent& e : ahead) {
+    if (wanted.size() >= pool_.size()) break;
+    if (!e.down || keymap_.Find(e.keysym, spareKeycodes_, nullptr) != 0) continue;
+    if (std::find(wanted.begin(), wanted.end(), e.keysym) == wanted.end()) wanted.push_back(e.keysym);
+  }
+  if (!wanted.empty()) {
+    SparePool::Plan plan = pool_.PlanBatch(wanted);
+    if (plan.covered < wanted.size()) {
+      // Keycodes the receiver may still be reading: wait for it rather than
+      // reuse them early or make a small batch now.
+      if (roundTyped_) EndRound();
+      if (!pending_.empty()) return false;
+    }
+    if (!plan.changes.empty() && !ApplyChanges(plan.changes)) return true;  // plan again without the refused keycode
+  }
+
+  size_t typed = 0;
+  bool blocked = false;
+  for (const KeyEvent& e : ahead) {
+    unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
+    bool spare = false;
+    if (kc == 0) {
+      kc = pool_.KeycodeOf(e.keysym);
+      spare = kc != 0;
+    }
+    if (e.down) {
+      if (kc == 0) {
+        if (pool_.size() != 0) {
+          blocked = true;
+          break;
+        }
+        std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n", e.keysym);
+        ++typed;
+        continue;
+      }
+      auto held = down_.find(e.keysym);
+      if (held != down_.end()) XTestFakeKeyEvent(display_, held->second, False, CurrentTime);
+      XTestFakeKeyEvent(display_, kc, True, CurrentTime);
+      down_[e.keysym] = kc;
+    } else {
+      auto held = down_.find(e.keysym);
+      if (held != down_.end()) {
+        kc = held->second;
+        spare = pool_.Contains(kc);
+        down_.erase(held);
+      } else if (spare) {
+        kc = 0;  // never pressed: nothing to release
+      }
+      if (kc != 0) XTestFakeKeyEvent(display_, kc, False, CurrentTime);
+    }
+    if (spare && kc != 0) {
+      pool_.NoteUse(kc, round_);
+      roundTyped_ = true;
+    }
+    ++typed;
+  }
+  XFlush(display_);
+  if (typed > 0) lastTyped_ = Clock::now();
+  bool nowEmpty = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (aborting_) return true;
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
+    nowEmpty = queue_.empty();
+  }
+  if ((blocked || nowEmpty) && roundTyped_) EndRound();
+  return typed > 0;
+}
+
+unsigned long XTestKeyOutput::ActiveWindow() {
+  Window root = DefaultRootWindow(display_);
+  std::vector<unsigned long> active = ReadLongs(display_, root, activeAtom_, XA_WINDOW);
+  if (!active.empty() && active[0] != 0) return active[0];
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display_, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
+bool XTestKeyOutput::AnswersPings(unsigned long window) {
+  auto known = answersPings_.find(window);
+  if (known != answersPings_.end()) return known->second;
+  bool answers = false;
+  {
+    XErrorTrap trap(display_);
+    Atom* protocols = nullptr;
+    int n = 0;
+    if (XGetWMProtocols(display_, static_cast<Window>(window), &protocols, &n) != 0) {
+      answers = std::find(protocols, protocols + n, static_cast<Atom>(pingAtom_)) != protocols + n;
+      XFree(protocols);
+    }
+    if (trap.Failed()) answers = false;
+  }
+  answersPings_[window] = answers;
+  return answers;
+}
+
+void XTestKeyOutput::EndRound() {
+  Pending p{round_, Clock::now(), 0};
+  unsigned long window = ActiveWindow();
+  if (window != 0 && AnswersPings(window)) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window);
+    e.xclient.message_type = static_cast<Atom>(protocolsAtom_);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(pingAtom_);
+    e.xclient.data.l[1] = static_cast<long>(round_);
+    e.xclient.data.l[2] = static_cast<long>(window);
+    // Our own marks, carried back in the answer.
+    e.xclient.data.l[3] = static_cast<long>(owner_);
+    e.xclient.data.l[4] = static_cast<long>(round_);
+    XErrorTrap trap(display_);
+    XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+    if (!trap.Failed()) p.pinged = window;
+  }
+  XFlush(display_);
+  pending_.push_back(p);
+  ++round_;
+  roundTyped_ = false;
+}
+
+void XTestKeyOutput::PumpEvents() {
+  Window root = DefaultRootWindow(display_);
+  while (XPending(display_) > 0) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    if (e.type != ClientMessage || e.xclient.window != root || e.xclient.message_type != protocolsAtom_) continue;
+    if (static_cast<unsigned long>(e.xclient.data.l[0]) != pingAtom_) continue;
+    if (static_cast<unsigned long>(e.xclient.data.l[3]) != owner_) continue;  // another client's ping
+    const auto round = static_cast<SparePool::Round>(e.xclient.data.l[4]);
+    const auto window = static_cast<unsigned long>(e.xclient.data.l[2]);
+    // The window has read everything typed before this round's ping.
+    for (Pending& p : pending_) {
+      if (p.round <= round && p.pinged == window) p.pinged = ~0ul;
+    }
+  }
+}
+
+void XTestKeyOutput::AcknowledgeByTime() {
+  const auto now = Clock::now();
+  while (!pending_.empty()) {
+    const Pending& p = pending_.front();
+    bool read = p.pinged == ~0ul;
+    if (!read && p.pinged == 0) read = now - p.sent >= kUnpingedHold;
+    // A window closed before it answered reads nothing more.
+    if (!read && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
+      lastGoneCheck_ = now;
+      read = !WindowExists(display_, p.pinged);
+    }
+    if (!read && now - p.sent >= kPingPatience) {
+      if (!toldNoAnswer_) {
+        std::fprintf(stderr, "korvane: the receiving window does not answer; spare keycodes are reused after %llds\n",
+                     static_cast<long long>(kPingPatience.count()));
+        toldNoAnswer_ = true;
+      }
+      read = true;
+    }
+    if (!read) break;
+    pool_.Acknowledge(p.round);
+    pending_.pop_front();
+  }
+}
+
+bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes) {
+  XGrabServer(display_);
+  RecordClaims(changes);
+  bool sent = ChangeRows(display_, xkb_, changes);
+  ++keymapChanges_;
+  // Read the rows back: a change refused, or undone by another client, is
+  // never typed as a wrong character.
+  std::vector<SparePool::Change> accepted, refused;
+  auto check = [&](const std::vector<SparePool::Change>& which) {
+    for (const SparePool::Change& c : which) {
+      int per = 0;
+      KeySym* row = XGetKeyboardMapping(display_, static_cast<KeyCode>(c.keycode), 1, &per);
+      bool ok = row != nullptr && per > 0 && row[0] == c.keysym;
+      for (int l = 1; ok && c.keysym == 0 && l < per; ++l) ok = row[l] == NoSymbol;
+      if (row != nullptr) XFree(row);
+      (ok ? accepted : refused).push_back(c);
+    }
+  };
+  check(changes);
+  if (!sent && !refused.empty() && changes.size() > 1) {
+    // Find the keycode at fault: one change each.
+    std::vector<SparePool::Change> retry;
+    retry.swap(refused);
+    for (const SparePool::Change& c : retry) {
+      ChangeRows(display_, xkb_, {c});
+      ++keymapChanges_;
+      check({c});
+    }
+  }
+  XUngrabServer(display_);
+  XFlush(display_);
+  pool_.Apply(accepted);
+  for (const SparePool::Change& c : refused) {
+    std::fprintf(stderr, "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not used again\n",
+                 c.keysym, c.keycode);
+    pool_.Remove(c.keycode);
+    std::lock_guard<std::mutex> lock(mutex_);
+    spareKeycodes_.erase(std::remove(spareKeycodes_.begin(), spareKeycodes_.end(), c.keycode), spareKeycodes_.end());
+  }
+  return refused.empty();
+}
+
+void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
+  // Our claims: the keycodes mapped now and those about to be.
+  std::set<unsigned> ours;
+  for (const SparePool::Change& c : pool_.MappedAsEmpty()) ours.insert(c.keycode);
+  for (const SparePool::Change& c : changes) {
+    if (c.keysym != 0) ours.insert(c.keycode);
+  }
+  Window root = DefaultRootWindow(display_);
+  std::vector<unsigned long> pairs = ReadLongs(display_, root, claimAtom_, XA_CARDINAL);
+  std::vector<unsigned long> kept;
+  std::set<unsigned> before;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (pairs[i] == owner_) {
+      before.insert(static_cast<unsigned>(pairs[i + 1]));
+      continue;
+    }
+    kept.push_back(pairs[i]);
+    kept.push_back(pairs[i + 1]);
+  }
+  if (before == ours) return;
+  for (unsigned kc : ours) {
+    kept.push_back(owner_);
+    kept.push_back(kc);
+  }
+  if (kept.empty()) {
+    XDeleteProperty(display_, root, claimAtom_);
+  } else {
+    XChangeProperty(display_, root, claimAtom_, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(kept.data()), static_cast<int>(kept.size()));
+  }
+}
+
+void XTestKeyOutput::ReleaseHeldKeys() {
+  for (const auto& [keysym, keycode] : down_) XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+  down_.clear();
+  XFlush(display_);
+}
+
+void XTestKeyOutput::RestoreAll() {
+  std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
+  if (empty.empty()) return;
+  XGrabServer(display_);
+  ChangeRows(display_, xkb_, empty);
+  ++keymapChanges_;
+  pool_.Apply(empty);
+  RecordClaims({});
+  XUngrabServer(display_);
+  XSync(display_, False);
+}
+
+void XTestKeyOutput::ReloadKeymapIfStale() {
+  if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
+  keymap_.Load(display_);
+  keymapLoaded_ = Clock::now();
+  if (xkb_ == nullptr) return;
+  std::vector<unsigned> empty = keymap_.EmptyKeycodes();
+  if (empty == pool_.Keycodes()) return;
+  pool_ = SparePool(empty);
+  std::lock_guard<std::mutex> lock(mutex_);
+  spareKeycodes_ = empty;
+}
+
+void XTestKeyOutput::Abort() {
+  if (display_ == nullptr) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (finished_) return;
+    aborting_ = true;
+    queue_.clear();
+  }
+  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "a", 1);
+  if (std::this_thread::get_id() == workerId_) return;
+  std::unique_lock<std::mutex> lock(mutex_);
+  changed_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
+}
+
+void XTestKeyOutput::EmergencyRestore() {
+  Display* fresh = XOpenDisplay(displayName_.c_str());
+  if (fresh == nullptr) return;
+  if (std::this_thread::get_id() == workerId_) {
+    for (const auto& [keysym, keycode] : down_) XTestFakeKeyEvent(fresh, keycode, False, CurrentTime);
+  }
+  RestoreLeftovers(fresh, owner_);
+  XCloseDisplay(fresh);
+}
+
+void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
+  Window root = DefaultRootWindow(display);
+  Atom claim = XInternAtom(display, kClaimProperty, False);
+  // The owners that are gone, looked up before the grab: the server notices
+  // a closed connection (and destroys its windows) only while it serves
+  // other clients.
+  std::set<unsigned long> gone;
+  if (owner != 0) {
+    gone.insert(owner);
+  } else {
+    std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
+    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+      if (!WindowExists(display, pairs[i])) gone.insert(pairs[i]);
+    }
+    if (gone.empty()) return;
+  }
+  XGrabServer(display);
+  std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
+  std::vector<unsigned long> kept;
+  std::vector<SparePool::Change> restore;
+  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    if (gone.count(pairs[i]) != 0) {
+      restore.push_back({static_cast<unsigned>(pairs[i + 1]), 0});
+    } else {
+      kept.push_back(pairs[i]);
+      kept.push_back(pairs[i + 1]);
+    }
+  }
+  if (!restore.empty() && UseXkb(display)) {
+    if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
+      ChangeRows(display, xkb, restore);
+      XkbFreeKeyboard(xkb, 0, True);
+    }
+    if (kept.empty()) {
+      XDeleteProperty(display, root, claim);
+    } else {
+      XChangeProperty(display, root, claim, XA_CARDINAL, 32, PropModeReplace,
+                      reinterpret_cast<unsigned char*>(kept.data()), static_cast<int>(kept.size()));
+    }
+  }
+  XUngrabServer(display);
+  XSync(display, False);
 }
 
 }  // namespace korvane

@@ -1,33 +1,52 @@
 // KeyOutput over the XTest extension.
 //
-// Virtual keys are translated to keysyms and then to keycodes of the current
-// keymap; Shift is sent as the records say. A character without a key (a
-// Unicode record, or a virtual key whose keysym the keymap lacks) is mapped on
-// a spare keycode: the keycodes without any keysym form a pool, the least
-// recently used one is reused, and a newly mapped character waits about 10 ms
-// before the next new one, because receivers read the keymap late. Once input
-// has been idle for about 100 ms, the spare keycodes are restored to empty.
+// Send only queues the records: a typing thread of its own types them in
+// order, so the window keeps painting and following the pointer while a long
+// text is typed. Virtual keys are translated to keysyms and then to keycodes
+// of the current keymap. A character without a key is mapped on a spare
+// keycode (a keycode without any symbol): the typing thread looks ahead in
+// the queue, maps as many distinct characters as there are spare keycodes in
+// one key-map change, types them, and only then maps the next batch.
+//
+// A receiver translates a key event with the key map of the moment it reads
+// the event, so a spare keycode is given a new character (or emptied) only
+// once the receiver has read every key typed with it: the active window is
+// asked for a _NET_WM_PING after each round of typing, and its answer comes
+// after it has read the keys before it. A window that does not answer pings
+// is given a second after the round; one that never answers, five. When the
+// pool is short the thread waits rather than reuse a keycode early.
+//
+// The keycodes in use are recorded on the root window with the window that
+// owns them, so the next start restores what a killed instance left behind;
+// SIGTERM, SIGINT and SIGHUP (while they have their default action), an X
+// I/O error, exit() and the destructor restore the key map and release every
+// key still down.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <list>
+#include <deque>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/KeyOutput.h"
+#include "platform/x11/KeyEvents.h"
+#include "platform/x11/SparePool.h"
 
 typedef struct _XDisplay Display;
+typedef struct _XkbDesc* XkbDescPtr;
 
 namespace korvane {
 
 class XTestKeyOutput : public KeyOutput {
  public:
-  // Opens its own connection to the display named (nullptr: $DISPLAY).
+  // Opens its own connections to the display named (nullptr: $DISPLAY).
   explicit XTestKeyOutput(const char* displayName = nullptr);
   ~XTestKeyOutput() override;
   XTestKeyOutput(const XTestKeyOutput&) = delete;
@@ -43,47 +62,98 @@ class XTestKeyOutput : public KeyOutput {
   bool ShiftKeyDown() override;
   bool ControlKeyDown() override;
 
-  // Spare keycodes in the pool (for tests and diagnostics).
-  size_t SparePoolSize() const { return pool_.size(); }
+  // Waits until every record sent so far has been typed (not necessarily
+  // read by the receiver); false on timeout.
+  bool WaitTyped(std::chrono::milliseconds timeout = std::chrono::seconds(60));
+  // Spare keycodes in the pool, and the key-map changes made so far (for
+  // tests, benchmarks and diagnostics).
+  size_t SparePoolSize() const { return spareKeycodes_.size(); }
+  unsigned KeymapChanges() const { return keymapChanges_.load(); }
+
+  // The name of the root-window property that records the keycodes in use.
+  static constexpr const char* kClaimProperty = "_KORVANE_SPARE_KEYCODES";
 
  private:
   using Clock = std::chrono::steady_clock;
-  struct KeyPlace {
-    unsigned keycode = 0;
-    bool shift = false;  // the keysym sits on the Shift level
+  struct Pending {
+    SparePool::Round round = 0;
+    Clock::time_point sent;
+    unsigned long pinged = 0;  // the window asked, 0 when none could be
+  };
+  // The core keymap, as the translation of keysyms to keycodes needs it.
+  struct CoreKeymap {
+    int minKeycode = 8;
+    int maxKeycode = 255;
+    int perKeycode = 0;
+    std::vector<unsigned long> syms;
+    void Load(Display* display);
+    std::vector<unsigned> EmptyKeycodes() const;
+    // Keycode and Shift level of keysym on a key outside skip, 0 when none.
+    unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
   };
 
-  // A modifier of the mask (ShiftMask, ControlMask) is down now.
-  bool ModifierDown(unsigned mask);
-  void LoadKeymap();
+  // Modifiers of mask in the keyboard's state: locked ones, or those held.
+  bool ModifiersOn(unsigned mask, bool locked);
+
+  // The typing thread and its parts; all of them use display_ only.
+  void Run();
+  bool TypeSome();
+  void EndRound();
+  void PumpEvents();
+  void AcknowledgeByTime();
+  bool ApplyChanges(const std::vector<SparePool::Change>& changes);
+  bool ChangeKeymap(const std::vector<SparePool::Change>& changes);
+  void RecordClaims(const std::vector<SparePool::Change>& changes);
+  void ReleaseHeldKeys();
+  void RestoreAll();
   void ReloadKeymapIfStale();
-  bool FindKeysym(unsigned long keysym, KeyPlace* place) const;
-  unsigned KeycodeForKeysym(unsigned long keysym);  // a spare keycode if needed
-  unsigned KeycodeForVirtualKey(unsigned long keysym);  // first level, else a spare
-  unsigned MapOnSpare(unsigned long keysym);
-  void RestoreSpares();
-  void IdleLoop();
-  void Fake(unsigned keycode, bool down);
+  unsigned long ActiveWindow();
+  bool AnswersPings(unsigned long window);
+  void Abort();
+  void EmergencyRestore();
+  static void RestoreLeftovers(Display* display, unsigned long owner);
 
-  Display* display_ = nullptr;
-  int minKeycode_ = 8;
-  int maxKeycode_ = 255;
-  int keysymsPerKeycode_ = 0;
-  std::vector<unsigned long> keymap_;  // (max - min + 1) * keysymsPerKeycode_
-  std::vector<unsigned> pool_;         // spare keycodes
-  std::list<unsigned> lru_;            // spare keycodes in use, least recent first
-  std::map<unsigned long, unsigned> spareOf_;  // keysym -> spare keycode
-  std::map<unsigned, unsigned long> keysymOnSpare_;
-  Clock::time_point lastNewMapping_{};
-  Clock::time_point lastInput_{};
+  friend struct KeyOutputRegistry;
+
+  Display* display_ = nullptr;  // the typing thread's connection
+  Display* query_ = nullptr;    // KeyScan and CapsLockOn, from the caller's thread
+  std::string displayName_;
+  unsigned long owner_ = 0;  // a window of ours that names our claims
+  unsigned long claimAtom_ = 0, pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
+
+  // Typing thread state.
+  CoreKeymap keymap_;
+  XkbDescPtr xkb_ = nullptr;
+  SparePool pool_;
+  std::map<unsigned long, unsigned> down_;  // keysym -> keycode pressed
+  std::deque<Pending> pending_;
+  SparePool::Round round_ = 1;
+  bool roundTyped_ = false;
+  Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
-  char16_t pendingHighSurrogate_ = 0;
+  std::map<unsigned long, bool> answersPings_;
+  bool toldNoAnswer_ = false;
+  Clock::time_point lastGoneCheck_{};
 
+  // Shared with the callers' threads.
+  std::vector<unsigned> spareKeycodes_;  // fixed at start
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable changed_;
+  std::deque<KeyEvent> queue_;
+  RecordDecoder decoder_;
+  bool busy_ = false;
   bool stopping_ = false;
-  bool sparesDirty_ = false;
-  std::thread idleThread_;
+  bool aborting_ = false;
+  bool finished_ = false;
+  int wakeFds_[2] = {-1, -1};
+  std::atomic<unsigned> keymapChanges_{0};
+  std::thread worker_;
+  std::thread::id workerId_;
+
+  // The query connection's keymap.
+  std::mutex queryMutex_;
+  CoreKeymap queryKeymap_;
+  Clock::time_point queryLoaded_{};
 };
 
 }  // namespace korvane

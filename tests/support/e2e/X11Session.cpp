@@ -74,6 +74,13 @@ std::string X11Session::Title(XWindow w) {
     title.assign(reinterpret_cast<char*>(data), n);
     XFree(data);
   }
+  if (title.empty()) {  // xterm names its window only in WM_NAME
+    char* name = nullptr;
+    if (XFetchName(display_, w, &name) && name) {
+      title = name;
+      XFree(name);
+    }
+  }
   return title;
 }
 
@@ -213,7 +220,19 @@ Process::Process(const std::string& path, const std::vector<std::string>& args, 
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
   envp.push_back(nullptr);
-  if (posix_spawn(&pid_, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+  // Every signal at its default action, whatever the test was started with
+  // (a shell starts background jobs with SIGINT ignored).
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all;
+  sigfillset(&all);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  if (posix_spawn(&pid_, path.c_str(), nullptr, &attr, argv.data(), envp.data()) != 0) pid_ = -1;
+  posix_spawnattr_destroy(&attr);
 }
 
 Process::~Process() {
@@ -227,16 +246,49 @@ Process::~Process() {
   waitpid(pid_, nullptr, 0);
 }
 
+BusyLoops::BusyLoops(int n) {
+  for (int i = 0; i < n; ++i) {
+    loops_.push_back(std::make_unique<Process>("/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
+  }
+}
+
 bool Process::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
-Receiver::Receiver(X11Session& x, const std::string& title) : x_(x) {
+const char* ReceiverKindName(ReceiverKind kind) {
+  switch (kind) {
+    case ReceiverKind::Qt: return "Qt";
+    case ReceiverKind::Gtk: return "Gtk";
+    case ReceiverKind::Xterm: return "Xterm";
+  }
+  return "?";
+}
+
+Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter) : x_(x) {
   char dir[] = "/tmp/korvane-receiver-XXXXXX";
   log_ = std::string(mkdtemp(dir)) + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
   static int serial = 0;
   const std::string unique = title + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
-  process_ = std::make_unique<Process>(BinaryDir() + "/tests/support/korvane_receiver",
-                                       std::vector<std::string>{log_, unique});
+  const std::string stall = std::to_string(stallAfter);
+  const char* source = std::getenv("KORVANE_SOURCE_DIR");
+  const std::string scripts = std::string(source != nullptr ? source : ".") + "/tests/support/receiver/";
+  switch (kind) {
+    case ReceiverKind::Qt:
+      process_ = std::make_unique<Process>(BinaryDir() + "/tests/support/korvane_receiver",
+                                           std::vector<std::string>{log_, unique, stall});
+      break;
+    case ReceiverKind::Gtk:
+      process_ = std::make_unique<Process>("/usr/bin/python3",
+                                           std::vector<std::string>{scripts + "gtk_receiver.py", log_, unique, stall});
+      break;
+    case ReceiverKind::Xterm:
+      process_ = std::make_unique<Process>(
+          "/usr/bin/xterm",
+          std::vector<std::string>{"-T", unique, "-geometry", "60x4+300+700", "-fa", "Liberation Mono", "-e",
+                                   "/usr/bin/python3", scripts + "tty_receiver.py", log_, stall},
+          std::vector<std::string>{"LC_ALL=C.UTF-8"});
+      break;
+  }
   window_ = x_.WaitForWindow(unique);
   Focus();
 }

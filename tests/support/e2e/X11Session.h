@@ -71,14 +71,31 @@ class Process {
   pid_t pid_ = -1;
 };
 
+// The kinds of receiving program: the project's Qt line edit, a GTK 3 entry,
+// and a raw terminal in xterm.
+enum class ReceiverKind { Qt, Gtk, Xterm };
+const char* ReceiverKindName(ReceiverKind kind);
+
+// Busy loops (shell processes) that keep every core loaded while they live.
+class BusyLoops {
+ public:
+  explicit BusyLoops(int n);
+
+ private:
+  std::vector<std::unique_ptr<Process>> loops_;
+};
+
 // The receiving program: a window with a line edit that logs what arrives.
+// With stallAfter > 0 it stops reading events for one second once its text
+// first holds that many characters.
 class Receiver {
  public:
-  explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver");
+  explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver", ReceiverKind kind = ReceiverKind::Qt,
+                    int stallAfter = 0);
   XWindow window() const { return window_; }
   // The line edit's text as UTF-8 (the last "text" line of the log).
   std::string Text();
-  // Every "press" line, decoded: "<qt key hex> <modifiers hex> <text utf8>".
+  // Every "press" line (the Qt receiver only), decoded: "<qt key hex> <modifiers hex> <text utf8>".
   std::vector<std::string> Presses();
   // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
   // window manager takes at its press (Print under openbox) shows only here.

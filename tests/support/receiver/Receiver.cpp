@@ -4,22 +4,30 @@
 //   press <Qt key hex> <modifiers hex> <text as UTF-8 hex>
 //   release <Qt key hex> <modifiers hex>
 //   text <line edit text as UTF-8 hex>
-// The window title is the second argument (default "korvane-receiver").
+// The window title is the second argument (default "korvane-receiver"); a
+// third, N > 0, makes the program stop reading events for one second once the
+// text first holds N characters.
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTextStream>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <cstdlib>
 
 namespace {
 
 class LoggingEdit : public QLineEdit {
  public:
-  explicit LoggingEdit(QFile* log) : log_(log) {
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& t) {
+  LoggingEdit(QFile* log, int stallAfter) : log_(log) {
+    connect(this, &QLineEdit::textChanged, this, [this, stallAfter](const QString& t) {
       Write(QStringLiteral("text %1").arg(QString::fromLatin1(t.toUtf8().toHex())));
+      if (stallAfter > 0 && !stalled_ && t.toUcs4().size() >= stallAfter) {
+        stalled_ = true;
+        QThread::msleep(1000);
+      }
     });
   }
 
@@ -46,6 +54,7 @@ class LoggingEdit : public QLineEdit {
     log_->flush();
   }
   QFile* log_;
+  bool stalled_ = false;
 };
 
 }  // namespace
@@ -64,7 +73,7 @@ int main(int argc, char** argv) {
   QWidget window;
   window.setWindowTitle(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("korvane-receiver"));
   auto* layout = new QVBoxLayout(&window);
-  auto* edit = new LoggingEdit(&log);
+  auto* edit = new LoggingEdit(&log, argc > 3 ? std::atoi(argv[3]) : 0);
   layout->addWidget(edit);
   window.resize(500, 80);
   window.move(300, 700);

@@ -1,0 +1,318 @@
+// Typing a 1,000-character Chinese text (613 distinct characters) into the
+// three receiving programs, as a user's desktop would see it:
+//  - ms per character and characters per second, exact every run (a run that
+//    does not arrive exactly is an error), also under 8 busy loops;
+//  - key-map changes made, and the window manager's CPU time during the
+//    typing and after it, until it has been idle for a second;
+//  - `xdotool type` into the same receiver at the smallest delay at which it
+//    arrives exactly (searched on a 200-character prefix, whose rate is
+//    reported), then the whole text at that delay (exact or not);
+//  - the time the window's thread spends in TypeText for 200 new characters
+//    (the typing itself runs on the key output's own thread).
+// Budgets: at most one key-map change per 15 characters; window manager CPU
+// at most 6 s for the whole text; at least 75 characters a second and twice
+// xdotool's exact rate; the window's thread free again within 50 ms.
+// Run: scripts/with-display.sh build/bench/keystrokes/typing_bench
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/FakeWindowHost.h"
+#include "platform/Gbk.h"
+#include "platform/Launcher.h"
+#include "platform/x11/XTestKeyOutput.h"
+#include "quenda3/frame/MainFrame.h"
+#include "tests/support/e2e/TypingText.h"
+#include "tests/support/e2e/X11Session.h"
+
+namespace {
+
+using namespace korvane;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+const std::string& Text1000() {
+  static const std::string text = e2e::ChineseText(1000, 613);
+  return text;
+}
+
+// The window manager's process: openbox on our display.
+pid_t WindowManagerPid() {
+  const char* display = std::getenv("DISPLAY");
+  const std::string want = std::string("DISPLAY=") + (display ? display : "");
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string dir = std::string("/proc/") + entry->d_name;
+    std::string comm;
+    std::getline(std::ifstream(dir + "/comm"), comm);
+    if (comm != "openbox") continue;
+    std::string environ = e2e::ReadFile(dir + "/environ");
+    std::istringstream vars(environ);
+    std::string var;
+    while (std::getline(vars, var, '\0')) {
+      if (var == want) found = pid;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+double CpuSeconds(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::string stat = e2e::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// Counts the key-map changes that every client of the display is told of.
+class MappingCounter {
+ public:
+  MappingCounter() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (!XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor)) return;
+    XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+    XSync(display_, False);
+    thread_ = std::thread([this] { Loop(); });
+  }
+  ~MappingCounter() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  unsigned count() const { return count_.load(); }
+
+ private:
+  void Loop() {
+    while (!stop_) {
+      while (XPending(display_) > 0) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(e).any.xkb_type == XkbMapNotify) ++count_;
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+  }
+  Display* display_;
+  int xkbEvent_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<unsigned> count_{0};
+  std::thread thread_;
+};
+
+bool NeedDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY") != nullptr) return true;
+  state.SkipWithError("no X display: run under scripts/with-display.sh");
+  return false;
+}
+
+void TypeUtf8(XTestKeyOutput& keys, const std::string& utf8) {
+  for (char16_t u : Cp936ToUtf16(Utf8ToCp936(utf8))) {
+    keys.Send({{0, u, kKeyEventUnicode}});
+    keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
+  }
+}
+
+// Clears the receiver's text (Ctrl+A, BackSpace) and waits until it is empty.
+bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver) {
+  for (int attempt = 0; attempt < 5 && !receiver.Text().empty(); ++attempt) {
+    x.Key(XK_Control_L, true);
+    x.TapKeysym(XK_a);
+    x.Key(XK_Control_L, false);
+    x.TapKeysym(XK_BackSpace);
+    e2e::WaitUntil([&] { return receiver.Text().empty(); }, 3s);
+  }
+  return receiver.Text().empty();
+}
+
+// args: receiver kind, busy loops.
+void BM_TypeChineseText(benchmark::State& state) {
+  if (!NeedDisplay(state)) return;
+  const auto kind = static_cast<e2e::ReceiverKind>(state.range(0));
+  const int loops = static_cast<int>(state.range(1));
+  e2e::X11Session x;
+  const pid_t wm = WindowManagerPid();
+  const std::string& text = Text1000();
+  double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0;
+  int runs = 0;
+  std::vector<double> times;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e2e::Receiver receiver(x, "korvane-bench", kind);
+    if (receiver.window() == 0) {
+      state.SkipWithError("the receiving program did not start");
+      return;
+    }
+    auto load = std::make_unique<e2e::BusyLoops>(loops);
+    MappingCounter counter;
+    XTestKeyOutput keys;
+    const double wm0 = CpuSeconds(wm);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    TypeUtf8(keys, text);
+    const bool exact = receiver.WaitForText(text, 300s);
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    state.SetIterationTime(seconds);
+    times.push_back(seconds);
+    state.PauseTiming();
+    const double wm1 = CpuSeconds(wm);
+    load.reset();
+    // After the typing: until the window manager has been idle for a second.
+    double last = wm1;
+    for (int quiet = 0, i = 0; quiet < 2 && i < 120; ++i) {
+      std::this_thread::sleep_for(500ms);
+      const double now = CpuSeconds(wm);
+      quiet = now - last < 0.02 ? quiet + 1 : 0;
+      last = now;
+    }
+    wmDuring += wm1 - wm0;
+    wmAfter += last - wm1;
+    changes += keys.KeymapChanges();
+    notifies += counter.count();
+    ++runs;
+    state.ResumeTiming();
+    if (!exact) {
+      state.SkipWithError("the text did not arrive exactly");
+      return;
+    }
+  }
+  std::sort(times.begin(), times.end());
+  const double median = times.empty() ? 0 : times[times.size() / 2];
+  state.counters["ms_per_char"] = median;  // seconds per 1,000 characters
+  state.counters["chars_per_s"] = median > 0 ? 1000.0 / median : 0;
+  state.counters["keymap_changes"] = changes / runs;
+  state.counters["mapping_notifies"] = notifies / runs;
+  state.counters["wm_cpu_during_s"] = wmDuring / runs;
+  state.counters["wm_cpu_after_s"] = wmAfter / runs;
+}
+
+// xdotool type at the smallest exact delay, args: receiver kind.
+void BM_XdotoolType(benchmark::State& state) {
+  if (!NeedDisplay(state)) return;
+  const auto kind = static_cast<e2e::ReceiverKind>(state.range(0));
+  e2e::X11Session x;
+  const std::string& text = Text1000();
+  const std::string prefix = text.substr(0, 600);  // 200 characters
+  double seconds = 0;
+  auto typeWith = [&](e2e::Receiver& receiver, const std::string& what, int delay) {
+    ClearReceiver(x, receiver);
+    const auto start = Clock::now();
+    e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), what});
+    while (xdotool.Running()) std::this_thread::sleep_for(10ms);
+    const bool exact = receiver.WaitForText(what, 2s);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return exact;
+  };
+  int delay = -1;
+  double prefixSeconds = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    e2e::Receiver receiver(x, "korvane-xdotool", kind);
+    if (receiver.window() == 0) {
+      state.SkipWithError("the receiving program did not start");
+      return;
+    }
+    if (delay < 0) {
+      for (int d : {1, 2, 5, 10, 20, 30, 50, 80}) {
+        if (typeWith(receiver, prefix, d)) {
+          prefixSeconds = seconds;
+          delay = d;
+          break;
+        }
+      }
+      if (delay < 0) {
+        state.SkipWithError("xdotool type never arrived exactly");
+        return;
+      }
+    }
+    ClearReceiver(x, receiver);
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), text});
+    while (xdotool.Running()) std::this_thread::sleep_for(10ms);
+    const bool exact = receiver.WaitForText(text, 5s);
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.counters["whole_text_exact"] = exact ? 1 : 0;
+  }
+  // The rate of the exact 200-character run: the whole text at that delay
+  // is exact only where whole_text_exact says so.
+  state.counters["delay_ms"] = delay;
+  state.counters["chars_per_s"] = prefixSeconds > 0 ? 200.0 / prefixSeconds : 0;
+}
+
+// The window's thread in TypeText of 200 characters it has not typed before.
+void BM_WindowThreadInTypeText(benchmark::State& state) {
+  if (!NeedDisplay(state)) return;
+  XTestKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame{keys, host, launcher};
+  e2e::X11Session x;
+  e2e::Receiver receiver(x, "korvane-window-thread");
+  uint32_t seed = 100;
+  double worstMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string gbk = Utf8ToCp936(e2e::ChineseText(200, 200, ++seed));
+    state.ResumeTiming();
+    const auto start = Clock::now();
+    frame.TypeText(gbk);
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    state.PauseTiming();
+    worstMs = std::max(worstMs, ms);
+    keys.WaitTyped();
+    state.ResumeTiming();
+  }
+  state.counters["worst_ms"] = worstMs;
+}
+
+void Receivers(benchmark::internal::Benchmark* b, bool withLoad) {
+  for (int kind = 0; kind < 3; ++kind) {
+    b->Args({kind, 0});
+    if (withLoad) b->Args({kind, 8});
+  }
+}
+
+BENCHMARK(BM_TypeChineseText)
+    ->Apply([](benchmark::internal::Benchmark* b) { Receivers(b, true); })
+    ->ArgNames({"receiver", "busy"})
+    ->Iterations(3)
+    ->Repetitions(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_XdotoolType)->DenseRange(0, 2)->ArgName("receiver")->Iterations(1)->UseManualTime()->Unit(
+    benchmark::kMillisecond);
+BENCHMARK(BM_WindowThreadInTypeText)->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("KORVANE_BINARY_DIR", KORVANE_BUILD_DIR, 0);
+  setenv("KORVANE_SOURCE_DIR", KORVANE_SOURCE_ROOT, 0);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

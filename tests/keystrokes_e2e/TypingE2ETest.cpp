@@ -1,0 +1,138 @@
+// Typing that stays exact when the receiver is slow or stalls, and that
+// leaves the key map as it was when the typing program ends or is killed.
+#include <gtest/gtest.h>
+// After gtest, whose None the X headers' macro would clash with.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+#include "platform/Gbk.h"
+#include "platform/x11/XTestKeyOutput.h"
+#include "tests/support/e2e/TypingText.h"
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::vector<KeySym> KeyMap(Display* d) {
+  int lo = 0, hi = 0, per = 0;
+  XDisplayKeycodes(d, &lo, &hi);
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(lo), hi - lo + 1, &per);
+  std::vector<KeySym> out(syms, syms + static_cast<size_t>(hi - lo + 1) * static_cast<size_t>(per));
+  XFree(syms);
+  return out;
+}
+
+std::vector<int> KeysDown(Display* d) {
+  char keys[32];
+  XQueryKeymap(d, keys);
+  std::vector<int> down;
+  for (int i = 0; i < 256; ++i) {
+    if (keys[i / 8] & (1 << (i % 8))) down.push_back(i);
+  }
+  return down;
+}
+
+bool ClaimsRecorded(Display* d) {
+  Atom claim = XInternAtom(d, XTestKeyOutput::kClaimProperty, False);
+  int n = 0;
+  Atom* props = XListProperties(d, DefaultRootWindow(d), &n);
+  bool found = false;
+  for (int i = 0; i < n; ++i) found = found || props[i] == claim;
+  if (props) XFree(props);
+  return found;
+}
+
+size_t CharCount(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+void TypeUnicode(XTestKeyOutput& keys, const std::u16string& text) {
+  for (char16_t u : text) {
+    keys.Send({{0, u, kKeyEventUnicode}});
+    keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
+  }
+}
+
+class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    keymapBefore = KeyMap(x.display());
+  }
+  void TearDown() override {
+    x.Sync();
+    EXPECT_EQ(KeysDown(x.display()), std::vector<int>{}) << "keys left down";
+  }
+  e2e::X11Session x;
+  std::vector<KeySym> keymapBefore;
+};
+
+// Eight busy loops, and a receiver that stops reading for a second in the
+// middle while later characters need its keycodes: the text arrives exactly,
+// in one key-map change per batch, and the key map is restored afterwards.
+TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
+  const std::string text = e2e::ChineseText(150, 100);
+  e2e::Receiver receiver(x, "korvane-typing", GetParam(), 40);
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  unsigned changes = 0;
+  {
+    e2e::BusyLoops load(8);
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
+    EXPECT_TRUE(receiver.WaitForText(text, 90s)) << "received " << CharCount(receiver.Text()) << " of 150";
+    changes = keys.KeymapChanges();
+    if (keys.SparePoolSize() >= 19) EXPECT_LE(changes, 150u / 15 + 1);
+  }
+  EXPECT_GE(changes, 2u);
+  EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+  EXPECT_FALSE(ClaimsRecorded(x.display()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,
+                         ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk, e2e::ReceiverKind::Xterm),
+                         [](const auto& info) { return std::string(e2e::ReceiverKindName(info.param)); });
+
+class StoppedTypistE2E : public TypingE2E {};
+
+// A typist stopped in the middle of a text, holding Shift: SIGTERM restores
+// the key map and releases Shift at once; after SIGKILL the next start of
+// the key output restores what the killed one left.
+TEST_F(StoppedTypistE2E, SignalsAndTheNextStartRestoreTheKeyMap) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP, SIGKILL}) {
+    e2e::Receiver receiver(x, "korvane-stopped", e2e::ReceiverKind::Qt);
+    ASSERT_NE(receiver.window(), 0u);
+    const std::string text = e2e::ChineseText(400, 300, static_cast<uint32_t>(sig));
+    e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_typist", {text, "--hold-shift"});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 30; }, 30s)) << "signal " << sig;
+    ASSERT_NE(KeyMap(x.display()), keymapBefore) << "no character was mapped when the signal came";
+    kill(typist.pid(), sig);
+    int status = 0;
+    ASSERT_EQ(waitpid(typist.pid(), &status, 0), typist.pid());
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "signal " << sig;
+    x.Sync();
+    if (sig == SIGKILL) {
+      EXPECT_TRUE(ClaimsRecorded(x.display()));
+      std::this_thread::sleep_for(200ms);  // the server closes the killed connection on its own time
+      XTestKeyOutput next;
+      ASSERT_TRUE(next.ok());
+      x.Key(XK_Shift_L, false);  // a killed program cannot release what it pressed
+    } else {
+      EXPECT_EQ(KeysDown(x.display()), std::vector<int>{}) << "signal " << sig;
+    }
+    EXPECT_EQ(KeyMap(x.display()), keymapBefore) << "signal " << sig;
+    EXPECT_FALSE(ClaimsRecorded(x.display())) << "signal " << sig;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
