@@ -16,11 +16,10 @@ bool IsKeyLetter(const std::string& s) {
 
 constexpr auto Lower = MakeLower;
 
-}  // namespace
 
-void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                        const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent) {
+template <class Records>
+void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                 const std::string& lastSyllableCode, Records* out, const ListExtent& extent) {
   std::vector<std::string> entryCodes;
   std::vector<const char*> lists;
   for (ChineseDataLookup* lookup : family) {
@@ -30,6 +29,20 @@ void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::s
     const char* list = i < lists.size() ? lists[i] : nullptr;
     ReadCandidateList(list, Available(extent, list), entryCodes[i], out);
   }
+}
+
+}  // namespace
+
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                        const std::string& lastSyllableCode, std::vector<std::string>* out,
+                        const ListExtent& extent) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent);
+}
+
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                        const std::string& lastSyllableCode, CandidateRecordBuffer* out,
+                        const ListExtent& extent) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent);
 }
 
 void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dictionary/DataLookup.h"
+#include "dictionary/RecordCodec.h"
 
 namespace korvane::dictionary {
 
@@ -25,6 +26,11 @@ using ListExtent = std::function<std::size_t(const char* list)>;
 // without a pointer are passed over. Nothing in out is read or removed.
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                         const std::string& lastSyllableCode, std::vector<std::string>* out,
+                        const ListExtent& extent = {});
+
+// The same into one buffer of records.
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                        const std::string& lastSyllableCode, CandidateRecordBuffer* out,
                         const ListExtent& extent = {});
 
 // Asks `lookup` for the word list of the code's first and last letter and

@@ -96,18 +96,23 @@ void WalkCandidateRecords(const char* list, std::size_t available, std::string& 
 
 // The first record loses its first "A" (a byte of 0x80 or more starts a
 // two-byte character and its second byte never counts).
-void DropFirstMarker(std::string& first) {
-  for (std::size_t i = 0; i < first.size();) {
-    const auto b = static_cast<unsigned char>(first[i]);
+std::size_t FirstMarker(std::string_view record) {
+  for (std::size_t i = 0; i < record.size();) {
+    const auto b = static_cast<unsigned char>(record[i]);
     if (b >= 0x80) {
       i += 2;
     } else if (b == 'A') {
-      first.erase(i, 1);
-      return;
+      return i;
     } else {
       ++i;
     }
   }
+  return std::string_view::npos;
+}
+
+void DropFirstMarker(std::string& first) {
+  const std::size_t marker = FirstMarker(first);
+  if (marker != std::string_view::npos) first.erase(marker, 1);
 }
 
 // A code part or rest: a leading sharing letter takes its bytes from source.
@@ -193,18 +198,19 @@ std::vector<std::string> WalkCandidateList(const char* list, std::size_t availab
   return records;
 }
 
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
-                       std::vector<std::string>* out) {
-  if (list == nullptr) return;
-  // CandidateListDecoder's work, record by record straight into out: the
-  // scratch buffers keep their room from list to list.
+namespace {
+
+// CandidateListDecoder's work, record by record, handed to `add` as views
+// (the first record still with its first "A"): the scratch buffers keep
+// their room from list to list.
+template <class Add>
+void DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode, Add add) {
   thread_local std::string plain;
   thread_local std::string current;
   thread_local std::string previous;
   thread_local std::string code;
   std::string prefix(entryCode);
   prefix += '^';
-  const std::size_t firstIndex = out->size();
   bool first = true;
   std::string_view sharedCode;
   std::string_view sharedRest;
@@ -220,7 +226,7 @@ void ReadCandidateList(const char* list, std::size_t available, std::string_view
       AppendShared(current, code, sharedCode);
       AppendShared(current, parts.rest, sharedRest);
     }
-    out->push_back(current);
+    add(std::string_view(current));
     // The next record shares from this one as it now stands, the prefix
     // counted in its code part.
     current.swap(previous);
@@ -228,7 +234,28 @@ void ReadCandidateList(const char* list, std::size_t available, std::string_view
     sharedCode = now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
     sharedRest = now.rest;
   });
+}
+
+}  // namespace
+
+void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                       std::vector<std::string>* out) {
+  if (list == nullptr) return;
+  const std::size_t firstIndex = out->size();
+  DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
   if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
+}
+
+void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                       CandidateRecordBuffer* out) {
+  if (list == nullptr) return;
+  const std::size_t firstIndex = out->size();
+  DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->push_back(record); });
+  // The first record loses its first "A" once the next has shared from it.
+  if (out->size() > firstIndex) {
+    const std::size_t marker = FirstMarker((*out)[firstIndex]);
+    if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -339,6 +339,9 @@ class CMainFrame : public WindowState,
   // ChineseLibraries (ChineseLibraries.cpp): appends CandidateRecords.
   void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                           CStringArray& records);
+  // The same into a buffer of records, as the candidate lookups read them.
+  void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
+                          dictionary::CandidateRecordBuffer& records);
 
   // Candidate records and sorting: free, CandidateRecords.h.
   void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
@@ -351,7 +354,7 @@ class CMainFrame : public WindowState,
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
+  void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode = nullptr);
   void SpellFilterCode(CString& code);
   void ExpandWeightLetter(CString& weight);
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/RecordCodec.h"
 #include "quenda3/frame/FrameState.h"
 
 namespace korvane::lookup {
@@ -54,6 +55,12 @@ class CandidateCache {
   }
 
   const void* libraries_ = nullptr;
+
+ public:
+  // The records of the lookup under way, read into one buffer.
+  dictionary::CandidateRecordBuffer records;
+
+ private:
   std::deque<std::pair<CString, CStringArray>> syllables_;
   std::deque<std::pair<CString, WordCandidateList>> words_;
 };

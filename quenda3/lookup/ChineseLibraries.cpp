@@ -10,4 +10,11 @@ void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, con
                                  ChineseLibraries->extent);
 }
 
+void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
+                                    dictionary::CandidateRecordBuffer& records) {
+  if (ChineseLibraries == nullptr) return;
+  dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
+                                 ChineseLibraries->extent);
+}
+
 }  // namespace korvane

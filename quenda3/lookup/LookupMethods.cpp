@@ -31,7 +31,7 @@ void CMainFrame::ParseCandidateRecord(const CString& record, CString& code, CStr
 void CMainFrame::SortByWeight(CStringArray& entries) { lookup::SortByWeight(entries); }
 void CMainFrame::ApplyPathToCodeRules(CString& composition) { lookup::ApplyPathToCodeRules(composition); }
 void CMainFrame::MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey, CString& lastKey) { lookup::MakeLibraryKeys(first, last, firstKey, lastKey); }
-void CMainFrame::UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
+void CMainFrame::UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
   lookup::UnpackRecord(record, out, filterCode);
 }
 void CMainFrame::SpellFilterCode(CString& code) { lookup::SpellFilterCode(code); }

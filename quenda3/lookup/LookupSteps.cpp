@@ -112,7 +112,7 @@ void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCo
 
 namespace lookup {
 
-void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
+void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
   // The code letters up to the first byte of 0x80 or more, then the word up
   // to the last TAB and the weight after it (no TAB: all weight).
   const std::string_view whole(record);
@@ -174,7 +174,7 @@ void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* fil
   keep(out.tail);
 }
 
-bool CodeLettersForeign(const CString& record, const CString& filterCode) {
+bool CodeLettersForeign(std::string_view record, const CString& filterCode) {
   if (filterCode.empty()) return false;  // then no letter is foreign
   // The code letters from the FirstSet on stand in the RecordPinyin as they
   // are, but for the marks UnpackRecord removes.

@@ -76,13 +76,17 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   CString firstKey;
   CString lastKey;
   MakeLibraryKeys(first, last, firstKey, lastKey);
+  // The records are read into the lookups' buffer; `records` stays empty.
   records.clear();
-  QueryWordLibraries(1, firstKey, lastKey, records);
+  dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
+  found.clear();
+  QueryWordLibraries(1, firstKey, lastKey, found);
 
   CString filterCode = syllable;
   SpellFilterCode(filterCode);
   UnpackedRecord r;
-  for (const CString& record : records) {
+  for (size_t i = 0; i < found.size(); ++i) {
+    const std::string_view record = found[i];
     if (lookup::CodeLettersForeign(record, filterCode)) continue;
     UnpackRecord(record, r);
     if (HasForeignLetter(r.pinyin, filterCode) != 0 || InnerLettersInOrder(filterCode, r.pinyin) != 1) {

@@ -107,15 +107,19 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   CString firstKey;
   CString lastKey;
   MakeLibraryKeys(first, last, firstKey, lastKey);
+  // The records are read into the lookups' buffer; `records` stays empty.
   records.clear();
-  QueryWordLibraries(wordLength, firstKey, lastKey, records);
+  dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
+  found.clear();
+  QueryWordLibraries(wordLength, firstKey, lastKey, found);
 
   CString filterCode = wordCode;
   SpellFilterCode(filterCode);
   CStringArray entries;
-  std::vector<lookup::WordCandidate> found;
+  std::vector<lookup::WordCandidate> fitting;
   UnpackedRecord r;
-  for (const CString& record : records) {
+  for (size_t i = 0; i < found.size(); ++i) {
+    const std::string_view record = found[i];
     if (lookup::CodeLettersForeign(record, filterCode)) continue;
     UnpackRecord(record, r, &filterCode);
     if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
@@ -136,13 +140,13 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
     if (r.word.size() == 4) r.weight = std::to_string(WeightWithCharWeights(r.word, r.weight));
     if (loose) r.weight = std::to_string(LeadingNumber(r.weight) / 4);
     AppendEntry(r, entries);
-    found.push_back({CString(), loose ? r.pinyin : CString(), loose});
+    fitting.push_back({CString(), loose ? r.pinyin : CString(), loose});
   }
   words.clear();
-  words.reserve(found.size());
+  words.reserve(fitting.size());
   for (uint32_t i : lookup::WeightOrder(entries)) {
-    found[i].entry = std::move(entries[i]);
-    words.push_back(std::move(found[i]));
+    fitting[i].entry = std::move(entries[i]);
+    words.push_back(std::move(fitting[i]));
   }
 }
 
