@@ -48,7 +48,26 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 
 // The scramble of a candidate record is the same walk both ways: the marker
 // positions are capitals in the plain and in the stored record alike.
+// Rearrange and Mask of every byte, worked out once.
+struct ByteMaps {
+  unsigned char rearranged[256];
+  unsigned char masked[256];
+};
+
+const ByteMaps& Maps() {
+  static const ByteMaps maps = [] {
+    ByteMaps m{};
+    for (int b = 0; b < 256; ++b) {
+      m.rearranged[b] = Rearrange(static_cast<unsigned char>(b));
+      m.masked[b] = Mask(static_cast<unsigned char>(b));
+    }
+    return m;
+  }();
+  return maps;
+}
+
 void MapCandidateRecordInto(std::string_view in, bool scramble, std::string& out) {
+  const ByteMaps& maps = Maps();
   out.resize(in.size());
   bool afterMarker = false;
   for (std::size_t i = 0; i < in.size(); ++i) {
@@ -61,7 +80,7 @@ void MapCandidateRecordInto(std::string_view in, bool scramble, std::string& out
       mapped = b;
       afterMarker = true;
     } else {
-      mapped = afterMarker ? Mask(b) : Rearrange(b);
+      mapped = afterMarker ? maps.masked[b] : maps.rearranged[b];
     }
     out[i] = static_cast<char>(mapped);
   }

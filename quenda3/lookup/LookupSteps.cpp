@@ -178,10 +178,11 @@ bool CodeLettersForeign(std::string_view record, const CString& filterCode) {
   if (filterCode.empty()) return false;  // then no letter is foreign
   // The code letters from the FirstSet on stand in the RecordPinyin as they
   // are, but for the marks UnpackRecord removes.
+  bool allowed[256] = {};
+  for (char c : filterCode) allowed[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("/|-^'")) allowed[static_cast<unsigned char>(c)] = true;
   for (size_t i = 4; i < record.size() && !IsHigh(record[i]); ++i) {
-    const char c = record[i];
-    if (c == '/' || c == '|' || c == '-' || c == '^' || c == '\'') continue;
-    if (filterCode.find(c) == CString::npos) return true;
+    if (!allowed[static_cast<unsigned char>(record[i])]) return true;
   }
   return false;
 }
