@@ -48,6 +48,17 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 
 // The scramble of a candidate record is the same walk both ways: the marker
 // positions are capitals in the plain and in the stored record alike.
+// SplitCandidateRecord with the search for the split starting at `from`.
+RecordParts SplitFrom(std::string_view record, std::size_t from) {
+  for (std::size_t j = from; j < record.size(); ++j) {
+    const auto b = static_cast<unsigned char>(record[j]);
+    if ((j > 0 && IsCapital(b)) || b >= 0x80) {
+      return {record.substr(0, j), b == 'A' ? record.substr(j + 1) : record.substr(j)};
+    }
+  }
+  return {record, {}};
+}
+
 // Rearrange and Mask of every byte, worked out once.
 struct ByteMaps {
   unsigned char rearranged[256];
@@ -68,22 +79,24 @@ const ByteMaps& Maps() {
 
 void MapCandidateRecordInto(std::string_view in, bool scramble, std::string& out) {
   const ByteMaps& maps = Maps();
-  out.resize(in.size());
-  bool afterMarker = false;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    unsigned char mapped;
-    if (i == 0 && (scramble ? b == 'A' : (b & 0x7F) == 'A')) {
-      mapped = scramble ? 0xC1 : 'A';
-      afterMarker = true;
-    } else if (i > 0 && IsCapital(b)) {
-      mapped = b;
-      afterMarker = true;
+  const std::size_t n = in.size();
+  out.resize(n);
+  std::size_t i = 0;
+  // Before the first marker every byte is rearranged; from it on every byte
+  // is masked, which leaves capitals as they are.
+  if (n > 0) {
+    const auto b = static_cast<unsigned char>(in[0]);
+    if (scramble ? b == 'A' : (b & 0x7F) == 'A') {
+      out[0] = static_cast<char>(scramble ? 0xC1 : 'A');
+      i = 1;
     } else {
-      mapped = afterMarker ? maps.masked[b] : maps.rearranged[b];
+      out[0] = static_cast<char>(maps.rearranged[b]);
+      for (i = 1; i < n && !IsCapital(static_cast<unsigned char>(in[i])); ++i) {
+        out[i] = static_cast<char>(maps.rearranged[static_cast<unsigned char>(in[i])]);
+      }
     }
-    out[i] = static_cast<char>(mapped);
   }
+  for (; i < n; ++i) out[i] = static_cast<char>(maps.masked[static_cast<unsigned char>(in[i])]);
 }
 
 std::string MapCandidateRecord(std::string_view in, bool scramble) {
@@ -172,15 +185,7 @@ std::string ScrambleCandidateRecord(std::string_view plain) { return MapCandidat
 
 std::string UnscrambleCandidateRecord(std::string_view stored) { return MapCandidateRecord(stored, false); }
 
-RecordParts SplitCandidateRecord(std::string_view record) {
-  for (std::size_t j = 0; j < record.size(); ++j) {
-    const auto b = static_cast<unsigned char>(record[j]);
-    if ((j > 0 && IsCapital(b)) || b >= 0x80) {
-      return {record.substr(0, j), b == 'A' ? record.substr(j + 1) : record.substr(j)};
-    }
-  }
-  return {record, {}};
-}
+RecordParts SplitCandidateRecord(std::string_view record) { return SplitFrom(record, 0); }
 
 CandidateListDecoder::CandidateListDecoder(std::string prefix) : prefix_(std::move(prefix)) {}
 
@@ -230,6 +235,9 @@ void DecodeCandidateList(const char* list, std::size_t available, std::string_vi
   thread_local std::string code;
   std::string prefix(entryCode);
   prefix += '^';
+  // Whether a decoded record splits inside the prefix; if not, the search
+  // for the split starts after it.
+  const bool cutInPrefix = SplitCandidateRecord(prefix).code.size() < prefix.size();
   bool first = true;
   std::string_view sharedCode;
   std::string_view sharedRest;
@@ -249,7 +257,7 @@ void DecodeCandidateList(const char* list, std::size_t available, std::string_vi
     // The next record shares from this one as it now stands, the prefix
     // counted in its code part.
     current.swap(previous);
-    const RecordParts now = SplitCandidateRecord(previous);
+    const RecordParts now = cutInPrefix ? SplitCandidateRecord(previous) : SplitFrom(previous, prefix.size());
     sharedCode = now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
     sharedRest = now.rest;
   });

@@ -174,15 +174,17 @@ void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* f
   keep(out.tail);
 }
 
-bool CodeLettersForeign(std::string_view record, const CString& filterCode) {
-  if (filterCode.empty()) return false;  // then no letter is foreign
+CodeLetterCheck::CodeLetterCheck(const CString& filterCode) : any_(!filterCode.empty()) {
+  for (char c : filterCode) allowed_[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("/|-^'")) allowed_[static_cast<unsigned char>(c)] = true;
+}
+
+bool CodeLetterCheck::Foreign(std::string_view record) const {
+  if (!any_) return false;  // an empty code finds no letter foreign
   // The code letters from the FirstSet on stand in the RecordPinyin as they
   // are, but for the marks UnpackRecord removes.
-  bool allowed[256] = {};
-  for (char c : filterCode) allowed[static_cast<unsigned char>(c)] = true;
-  for (char c : std::string_view("/|-^'")) allowed[static_cast<unsigned char>(c)] = true;
   for (size_t i = 4; i < record.size() && !IsHigh(record[i]); ++i) {
-    if (!allowed[static_cast<unsigned char>(record[i])]) return true;
+    if (!allowed_[static_cast<unsigned char>(record[i])]) return true;
   }
   return false;
 }

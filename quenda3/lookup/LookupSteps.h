@@ -22,10 +22,19 @@ void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKe
 // With a filter code, each inner character keeps only the readings that
 // fit it (KeepFittingReadings): its readings are alternatives.
 void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode = nullptr);
-// True when the record's own code letters (from the FirstSet on) hold a
-// letter foreign to the filter code: its RecordPinyin then has one too, and
-// HasForeignLetter refuses it, so the record need not be unpacked.
-bool CodeLettersForeign(std::string_view record, const CString& filterCode);
+// Foreign(record) is true when the record's own code letters (from the
+// FirstSet on) hold a letter foreign to the filter code: its RecordPinyin
+// then has one too, and HasForeignLetter refuses it, so the record need not
+// be unpacked.
+class CodeLetterCheck {
+ public:
+  explicit CodeLetterCheck(const CString& filterCode);
+  bool Foreign(std::string_view record) const;
+
+ private:
+  bool any_;
+  bool allowed_[256] = {};
+};
 // A syllable or word code with its compact letters spelled out, '-' removed.
 void SpellFilterCode(CString& code);
 // A last character that is a weight letter becomes its value.

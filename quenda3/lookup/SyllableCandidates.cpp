@@ -85,9 +85,10 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   CString filterCode = syllable;
   SpellFilterCode(filterCode);
   UnpackedRecord r;
+  const lookup::CodeLetterCheck check(filterCode);
   for (size_t i = 0; i < found.size(); ++i) {
     const std::string_view record = found[i];
-    if (lookup::CodeLettersForeign(record, filterCode)) continue;
+    if (check.Foreign(record)) continue;
     UnpackRecord(record, r);
     if (HasForeignLetter(r.pinyin, filterCode) != 0 || InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;

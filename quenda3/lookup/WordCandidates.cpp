@@ -118,9 +118,10 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   CStringArray entries;
   std::vector<lookup::WordCandidate> fitting;
   UnpackedRecord r;
+  const lookup::CodeLetterCheck check(filterCode);
   for (size_t i = 0; i < found.size(); ++i) {
     const std::string_view record = found[i];
-    if (lookup::CodeLettersForeign(record, filterCode)) continue;
+    if (check.Foreign(record)) continue;
     UnpackRecord(record, r, &filterCode);
     if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
     const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
