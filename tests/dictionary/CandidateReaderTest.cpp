@@ -91,6 +91,15 @@ TEST(CandidateReader, EmptyRecordIsTheBarePrefixAndLeavesNothingToShare) {
               ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix, kPrefix + "x" + "\tc"));
 }
 
+TEST(CandidateReader, AnEntryCodeWithACapitalSplitsEveryRecordInsideIt) {
+  // The split of a decoded record falls at the entry code's capital: later
+  // records share nothing of the code part, and their rest from there on.
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "CxAD" + kLe + "\tc"});
+  const std::vector<std::string> read = ReadCandidates(list, "Z/G");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0], "Z/G^ab" + kDe + "\tb");
+}
+
 TEST(CandidateReader, FirstRecordLosesOnlyItsFirstSingleByteA) {
   // The 'A' that is the second byte of a GBK character stays; the next 'A'
   // goes.

@@ -2,6 +2,8 @@
 // with their markers) scrambled one by one and closed by the end record.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -34,9 +36,28 @@ inline std::string StoredWordList(const std::vector<std::string>& plainRecords) 
   return StoredList(plainRecords, ScrambleWordRecord);
 }
 
+// The records of the buffer reader, one string each.
+inline std::vector<std::string> Strings(const CandidateRecordBuffer& buffer) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < buffer.size(); ++i) out.emplace_back(buffer[i]);
+  return out;
+}
+
+// Read by ReadCandidateList into a list of strings; the buffer reader and
+// the walk through CandidateListDecoder must read the same.
 inline std::vector<std::string> ReadCandidates(const std::string& bytes, const std::string& entryCode) {
   std::vector<std::string> out;
   ReadCandidateList(bytes.data(), bytes.size(), entryCode, &out);
+  CandidateRecordBuffer buffer;
+  buffer.push_back("kept");
+  ReadCandidateList(bytes.data(), bytes.size(), entryCode, &buffer);
+  std::vector<std::string> buffered = Strings(buffer);
+  EXPECT_EQ(buffered.front(), "kept");
+  buffered.erase(buffered.begin());
+  EXPECT_EQ(buffered, out) << "buffer reader";
+  CandidateListDecoder decoder(entryCode + "^");
+  for (const std::string& record : WalkCandidateList(bytes.data(), bytes.size())) decoder.Add(record);
+  EXPECT_EQ(decoder.Finish(), out) << "decoder";
   return out;
 }
 

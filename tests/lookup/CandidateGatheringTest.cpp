@@ -47,6 +47,42 @@ TEST_F(CandidateGathering, PartsAndKeysOfEachSyllableAndWord) {
   }
 }
 
+TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges) {
+  struct Case {
+    const char* before;
+    const char* after;
+    std::vector<Query> queries;
+  };
+  const Case cases[] = {
+      {"lai-loG", "lai-loG-qu", {{1, "q", "u"}, {3, "lai", "qu"}}},
+      {"lai-loG-qu", "lai-loG-qi", {{1, "q", "i"}, {3, "lai", "qi"}}},  // the last syllable changed
+      {"lai-loG-qu-mai", "lai-loG", {}},                                // taken back
+      {"lai-loG-qu", "lai-loG-qu", {}},
+  };
+  for (const Case& c : cases) {
+    f.CandidateLookups.Clear();
+    Look(c.before);
+    libraries.queries.clear();
+    Look(c.after);
+    EXPECT_EQ(libraries.queries, c.queries) << c.before << " -> " << c.after;
+  }
+}
+
+TEST_F(CandidateGathering, ANewCompositionOrOtherLibrariesAskAgain) {
+  Look("ZoG-guo");
+  libraries.queries.clear();
+  f.Composition.clear();  // a new composition: its first stroke asks again
+  f.StartKey = "g";
+  f.StrokeCode = "gggguuuuoooo";
+  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  EXPECT_EQ(libraries.queries, (std::vector<Query>{{1, "gu", "o"}}));
+
+  lookup_test::FakeLibraries other;
+  f.ChineseLibraries = other.Set();
+  Look("guo");
+  EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
+}
+
 TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
   Look("a-b-C-d-e-f");
   ASSERT_EQ(libraries.queries.size(), 6u + 4u);

@@ -107,6 +107,13 @@ TEST_F(CandidateRecords, SortPutsHigherWeightsFirstAndEqualWeightsByTextDescendi
   CStringArray odd = {"7", "x\ty\t5", "x\t10"};
   lookup::SortByWeight(odd);
   EXPECT_THAT(odd, ElementsAre("x\t10", "7", "x\ty\t5"));
+
+  // Weights sort as their texts padded to seven places: leading zeros do not
+  // count, a weight of eight digits sorts as its text (behind 9000000), and
+  // so does a weight that is no number.
+  CStringArray mixed = {"w\t9", "x\t0020", "y\t20", "z\t12345678", "v\t2x", "u\t9000000"};
+  lookup::SortByWeight(mixed);
+  EXPECT_THAT(mixed, ElementsAre("u\t9000000", "z\t12345678", "v\t2x", "y\t20", "x\t0020", "w\t9"));
 }
 
 // The readings of one inner character are alternatives: a character keeps

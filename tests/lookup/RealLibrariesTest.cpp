@@ -102,5 +102,50 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
   }
 }
 
+// Compositions typed stroke by stroke, taken back with Backspace ("<") and
+// typed on: the frame that keeps the lookups of its composition shows, after
+// every step, what a frame that asks the libraries afresh every time shows.
+TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
+  stroke_test::TestFrame freshParts;
+  CMainFrame& fresh = freshParts.frame;
+  fresh.ChineseLibraries = f.ChineseLibraries;
+  fresh.PageFlags[9] = 1;
+  const auto step = [](CMainFrame& frame, const std::string& syllable) {
+    if (syllable != "<") {
+      frame.CompositionEdited = 0;
+      lookup_test::StrokeSyllable(frame, syllable);
+      return;
+    }
+    frame.BackspaceSyllable(frame.RemovedSyllable);
+    frame.CompositionEdited = 1;
+    frame.StartKey.clear();
+    frame.StrokeCode.clear();
+    frame.BuildPinyinCandidates(frame.StrokeCode, frame.KeyRuns, frame.KeyRunLengths);
+  };
+  const std::vector<std::vector<std::string>> sequences = {
+      {"ZoG", "guo", "reN", "<", "<", "hua", "reN", "miN", "goG", "<", "<", "<", "guo"},
+      {"lai", "loG", "qu", "mai", "<", "mai", "<", "<", "<", "lai", "loG"},
+      {"wo", "meN", "<", "<", "ni", "hao", "<", "hao"},
+      {"Se", "hui", "Zu", "yi", "<", "yi", "<", "<", "Zu", "yi", "er"},
+  };
+  for (const std::vector<std::string>& sequence : sequences) {
+    lookup_test::StartComposition(f);
+    lookup_test::StartComposition(fresh);
+    std::string typed;
+    for (const std::string& syllable : sequence) {
+      typed += syllable + " ";
+      step(f, syllable);
+      fresh.CandidateLookups.Clear();
+      step(fresh, syllable);
+      ASSERT_EQ(f.Composition, fresh.Composition) << typed;
+      EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
+      EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
+      EXPECT_EQ(f.MarkerLetters, fresh.MarkerLetters) << typed;
+      for (int k = 0; k < 12; ++k) EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
+      for (int n = 0; n < 4; ++n) EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvane
