@@ -112,6 +112,9 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   f.ChineseLibraries = Libraries(f, composition);
   size_t merged = 0;
   for (auto _ : state) {
+    // Every iteration asks afresh: a composition's kept lookups would
+    // otherwise answer all but the first.
+    f.CandidateLookups.Clear();
     lookup_test::LookUp(f, composition);
     merged = f.MergedCandidates.size();
     benchmark::DoNotOptimize(f.MergedCandidates);
