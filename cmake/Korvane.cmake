@@ -12,9 +12,10 @@ function(korvane_unit_test name)
 endfunction()
 
 # A stand-in for the companion program that exits at once. The end-to-end
-# tests find it first on PATH, so the quenda3 they start does not open
-# pelmora's windows over the windows under test (pelmora's own tests take it
-# off PATH to start the real one).
+# tests name its directory in KORVANE_PROGRAM_DIR (and put it first on PATH),
+# so the quenda3 they start finds it before the real pelmora beside it and
+# does not open pelmora's windows over the windows under test (pelmora's own
+# tests take it away to start the real one).
 set(KORVANE_QUIET_COMPANION_DIR ${PROJECT_BINARY_DIR}/tests/quiet-companion)
 if(KORVANE_TESTS)
   file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
@@ -31,7 +32,7 @@ function(korvane_e2e_test name)
   target_compile_definitions(${name} PRIVATE KORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set(env KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR})
+      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR} KORVANE_PROGRAM_DIR=${KORVANE_QUIET_COMPANION_DIR})
   set_tests_properties(${name} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300
     ENVIRONMENT "${env}"
     ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${KORVANE_QUIET_COMPANION_DIR}")
@@ -45,19 +46,27 @@ function(korvane_benchmark name)
 endfunction()
 
 # korvane_fuzz_driver(<name> SOURCES ... LIBS ...)
-# A fuzz target (LLVMFuzzerTestOneInput). With clang and -fsanitize=fuzzer it is a libFuzzer
-# program; otherwise a deterministic random driver feeds it and it runs as a unit test.
+# A fuzz target (LLVMFuzzerTestOneInput). With KORVANE_LIBFUZZER it is a libFuzzer program
+# (run it with -max_total_time=N); otherwise a deterministic random driver
+# (tests/support/FuzzMain.cpp) feeds it. Either way it runs as a unit test.
 function(korvane_fuzz_driver name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp)
+  if(KORVANE_LIBFUZZER)
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=12345)
+  else()
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp)
+    add_test(NAME ${name} COMMAND ${name} --runs=20000)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
-  add_test(NAME ${name} COMMAND ${name} --runs=20000)
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900)
 endfunction()
 
 # korvane_library_exports(<target> <Library>)
 # Links the dictionary library <target> with a version script that exports the
-# symbols of <Library>'s rows of dictionary/LibraryExports.def and nothing else.
+# symbols of <Library>'s rows of dictionary/LibraryExports.def and nothing else,
+# and with its data in a segment of its own at the end (cmake/LibraryData.lds).
 function(korvane_library_exports target library)
   set(table ${PROJECT_SOURCE_DIR}/dictionary/LibraryExports.def)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
@@ -74,5 +83,7 @@ function(korvane_library_exports target library)
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
   file(CONFIGURE OUTPUT ${map} CONTENT "{\n  global:\n${symbols}  local:\n    *;\n};\n")
   set_target_properties(${target} PROPERTIES LINK_DEPENDS ${map})
-  target_link_options(${target} PRIVATE LINKER:--version-script=${map})
+  target_link_options(${target} PRIVATE LINKER:--version-script=${map}
+    LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
 endfunction()

@@ -19,7 +19,8 @@ constexpr auto Lower = MakeLower;
 
 template <class Records>
 void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                 const std::string& lastSyllableCode, Records* out, const ListExtent& extent) {
+                 const std::string& lastSyllableCode, Records* out, const ListExtent& extent,
+                 const UnendedList& unended) {
   std::vector<std::string> entryCodes;
   std::vector<const char*> lists;
   for (ChineseDataLookup* lookup : family) {
@@ -27,7 +28,7 @@ void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& 
   }
   for (std::size_t i = 0; i < entryCodes.size(); ++i) {
     const char* list = i < lists.size() ? lists[i] : nullptr;
-    ReadCandidateList(list, Available(extent, list), entryCodes[i], out);
+    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended) unended(list);
   }
 }
 
@@ -35,18 +36,18 @@ void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& 
 
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                         const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent) {
-  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent);
+                        const ListExtent& extent, const UnendedList& unended) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
 }
 
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                         const std::string& lastSyllableCode, CandidateRecordBuffer* out,
-                        const ListExtent& extent) {
-  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent);
+                        const ListExtent& extent, const UnendedList& unended) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
 }
 
 void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
-                         const ListExtent& extent) {
+                         const ListExtent& extent, const UnendedList& unended) {
   std::string first = Left(code, 1);
   std::string last = Right(code, 1);
   if (!IsKeyLetter(first) || !IsKeyLetter(last)) {
@@ -56,7 +57,7 @@ void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std
   std::vector<const char*> lists;
   if (lookup != nullptr) lookup(&code, &lists);
   const char* list = lists.empty() ? nullptr : lists.front();
-  ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words);
+  if (!ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words) && unended) unended(list);
 }
 
 }  // namespace korvane::dictionary

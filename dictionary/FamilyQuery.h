@@ -18,6 +18,15 @@ namespace korvane::dictionary {
 // How many bytes of list data lie from a list address to the end of the data
 // it belongs to. Without one, the readers are bounded by their limits alone.
 using ListExtent = std::function<std::size_t(const char* list)>;
+// Told of a list whose walk reached the end of its data, or a limit, without
+// finding its end record; the records before it are used all the same.
+using UnendedList = std::function<void(const char* list)>;
+
+// Both, as the English lookups of quenda3 are given them.
+struct ListBounds {
+  ListExtent extent;
+  UnendedList unended;
+};
 
 // Calls every lookup of `family` in order with the two codes and one pair of
 // arrays, then reads the list of every EntryCode (the pointer at the same
@@ -26,18 +35,18 @@ using ListExtent = std::function<std::size_t(const char* list)>;
 // without a pointer are passed over. Nothing in out is read or removed.
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                         const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent = {});
+                        const ListExtent& extent = {}, const UnendedList& unended = {});
 
 // The same into one buffer of records.
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                         const std::string& lastSyllableCode, CandidateRecordBuffer* out,
-                        const ListExtent& extent = {});
+                        const ListExtent& extent = {}, const UnendedList& unended = {});
 
 // Asks `lookup` for the word list of the code's first and last letter and
 // appends the list's words to words, spelled with those two letters in lower
 // case (no words when either is not a letter A-Z or a-z, or when the lookup
 // gives no list).
 void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
-                         const ListExtent& extent = {});
+                         const ListExtent& extent = {}, const UnendedList& unended = {});
 
 }  // namespace korvane::dictionary

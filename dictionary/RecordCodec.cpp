@@ -105,9 +105,10 @@ std::string MapCandidateRecord(std::string_view in, bool scramble) {
   return out;
 }
 
-// The candidate walk of Walk, unscrambling every record into one buffer.
+// The candidate walk of Walk, unscrambling every record into one buffer;
+// true when it reached the end record.
 template <class OnRecord>
-void WalkCandidateRecords(const char* list, std::size_t available, std::string& plain, OnRecord onRecord) {
+bool WalkCandidateRecords(const char* list, std::size_t available, std::string& plain, OnRecord onRecord) {
   std::size_t offset = 0;
   while (offset < kCandidateLimits.walk && offset < available) {
     const char* start = list + offset;
@@ -117,13 +118,14 @@ void WalkCandidateRecords(const char* list, std::size_t available, std::string& 
     if (nul != nullptr) {
       length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
     } else if (room < kCandidateLimits.record) {
-      return;
+      return false;
     }
     MapCandidateRecordInto(std::string_view(start, length), false, plain);
-    if (plain == kEndRecord) return;
+    if (plain == kEndRecord) return true;
     onRecord(std::string_view(plain));
     offset += length + 1;
   }
+  return false;
 }
 
 // The first record loses its first "A" (a byte of 0x80 or more starts a
@@ -226,9 +228,10 @@ namespace {
 
 // CandidateListDecoder's work, record by record, handed to `add` as views
 // (the first record still with its first "A"): the scratch buffers keep
-// their room from list to list.
+// their room from list to list. False when the walk ended without the end
+// record.
 template <class Add>
-void DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode, Add add) {
+bool DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode, Add add) {
   thread_local std::string plain;
   thread_local std::string current;
   thread_local std::string previous;
@@ -241,7 +244,7 @@ void DecodeCandidateList(const char* list, std::size_t available, std::string_vi
   bool first = true;
   std::string_view sharedCode;
   std::string_view sharedRest;
-  WalkCandidateRecords(list, available, plain, [&](std::string_view record) {
+  return WalkCandidateRecords(list, available, plain, [&](std::string_view record) {
     current.assign(prefix);
     if (first) {
       current.append(record);
@@ -265,24 +268,28 @@ void DecodeCandidateList(const char* list, std::size_t available, std::string_vi
 
 }  // namespace
 
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out) {
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
+  const bool ended =
+      DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
   if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
+  return ended;
 }
 
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        CandidateRecordBuffer* out) {
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->push_back(record); });
+  const bool ended =
+      DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->push_back(record); });
   // The first record loses its first "A" once the next has shared from it.
   if (out->size() > firstIndex) {
     const std::size_t marker = FirstMarker((*out)[firstIndex]);
     if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
   }
+  return ended;
 }
 
 // ---------------------------------------------------------------------------
@@ -314,26 +321,29 @@ std::string RebuildWord(std::string_view record, bool first, std::string_view pr
   return word;
 }
 
-std::vector<std::string> WalkWordList(const char* list, std::size_t available) {
+std::vector<std::string> WalkWordList(const char* list, std::size_t available, bool* ended) {
   std::vector<std::string> records;
   // The end record is a palindrome, so it is recognised before the reversal.
-  Walk(list, available, kWordLimits, RearrangeEach, [&](std::string record) {
-    std::reverse(record.begin(), record.end());
-    records.push_back(std::move(record));
-  });
+  const bool end = Walk(list, available, kWordLimits, RearrangeEach, [&](std::string record) {
+                     std::reverse(record.begin(), record.end());
+                     records.push_back(std::move(record));
+                   }).has_value();
+  if (ended != nullptr) *ended = end;
   return records;
 }
 
-void ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
+bool ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
                   std::string_view lastLetter, std::vector<std::string>* words) {
-  if (list == nullptr) return;
+  if (list == nullptr) return true;
   std::string previous;
   bool first = true;
-  for (const std::string& record : WalkWordList(list, available)) {
+  bool ended = false;
+  for (const std::string& record : WalkWordList(list, available, &ended)) {
     previous = RebuildWord(record, first, previous, firstLetter, lastLetter);
     words->push_back(previous);
     first = false;
   }
+  return ended;
 }
 
 std::optional<std::size_t> ListLength(const char* list, std::size_t available, ListKind kind) {

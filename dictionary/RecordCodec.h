@@ -177,10 +177,11 @@ class CandidateRecordBuffer {
 };
 
 // Appends the decoded records of one list to out, each EntryCode "^" record.
-// A null list adds nothing.
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+// A null list adds nothing. False when the walk ended without the end record
+// (the data or a limit ran out): the records before are kept.
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out);
-void ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        CandidateRecordBuffer* out);
 
 // ---------------------------------------------------------------------------
@@ -195,11 +196,14 @@ std::string UnscrambleWordRecord(std::string_view stored);
 std::string RebuildWord(std::string_view record, bool first, std::string_view previousWord,
                         std::string_view firstLetter, std::string_view lastLetter);
 
-// The unscrambled, reversed records of one list, up to its end record.
-std::vector<std::string> WalkWordList(const char* list, std::size_t available = kNoBound);
+// The unscrambled, reversed records of one list, up to its end record;
+// *ended tells whether the walk found it.
+std::vector<std::string> WalkWordList(const char* list, std::size_t available = kNoBound,
+                                      bool* ended = nullptr);
 
 // Appends the rebuilt words of one list to words. A null list adds nothing.
-void ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
+// False when the walk ended without the end record.
+bool ReadWordList(const char* list, std::size_t available, std::string_view firstLetter,
                   std::string_view lastLetter, std::vector<std::string>* words);
 
 // ---------------------------------------------------------------------------

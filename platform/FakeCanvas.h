@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/RecordLog.h"
 
 namespace korvane {
 
@@ -32,14 +33,14 @@ class FakeCanvas : public Canvas {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override {
-    fills.push_back({x, y, cx, cy, colour});
+    RecordInLog(fills, Fill{x, y, cx, cy, colour}, logLimit);
   }
   void SetTextColor(COLORREF colour) override { textColour = colour; }
   void SetBkColor(COLORREF colour) override { bkColour = colour; }
   void SetBkOpaque(bool opaque) override { this->opaque = opaque; }
   void SelectFont(const Font& font) override { this->font = font; }
   void TextOut(int x, int y, const std::string& gbk) override {
-    texts.push_back({x, y, gbk, textColour, bkColour, opaque, font});
+    RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font}, logLimit);
   }
   TextSize GetTextExtent(const std::string& gbk) override {
     int h = font.height > 0 ? font.height : (font.height < 0 ? -font.height : 16);
@@ -52,6 +53,8 @@ class FakeCanvas : public Canvas {
   COLORREF bkColour = 0xFFFFFF;
   bool opaque = true;
   Font font;
+  // Nonzero: each log keeps only its latest logLimit entries.
+  std::size_t logLimit = 0;
 
  private:
   int width_;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "platform/KeyOutput.h"
+#include "platform/RecordLog.h"
 
 namespace korvane {
 
 class FakeKeyOutput : public KeyOutput {
  public:
-  void Send(const std::vector<KeyRecord>& records) override { sends.push_back(records); }
+  void Send(const std::vector<KeyRecord>& records) override { RecordInLog(sends, records, logLimit); }
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
   bool ShiftKeyDown() override { return shiftDown; }
@@ -19,6 +20,8 @@ class FakeKeyOutput : public KeyOutput {
   // Every send, in order; each holds the records of one call.
   std::vector<std::vector<KeyRecord>> sends;
   bool capsLock = false;
+  // Nonzero: only the latest logLimit sends are kept.
+  std::size_t logLimit = 0;
   bool shiftDown = false;
   bool controlDown = false;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecordLog.h"
 #include "platform/WindowHost.h"
 
 namespace korvane {
@@ -29,7 +30,7 @@ class FakeWindowHost : public WindowHost {
   }
   void MoveWindow(int x, int y, int width, int height, bool repaint) override {
     window = {x, y, x + width, y + height};
-    moves.push_back(window);
+    RecordInLog(moves, window, logLimit);
     if (repaint) ++invalidations;
   }
   Rect ClientRect() override {
@@ -48,14 +49,14 @@ class FakeWindowHost : public WindowHost {
   void ShowMinimized(bool minimized) override { minimizes.push_back(minimized); }
   void SetCaption(const std::string& gbk) override {
     caption = gbk;
-    captions.push_back(gbk);
+    RecordInLog(captions, gbk, logLimit);
   }
 
   WindowHandle MainWindowHandle() override { return self; }
   WindowHandle ForegroundWindow() override { return foreground; }
   bool IsWindow(WindowHandle w) override { return w == self || windows.count(w) > 0; }
   void SetForegroundWindow(WindowHandle w) override {
-    activations.push_back(w);
+    RecordInLog(activations, w, logLimit);
     foreground = w;
   }
 
@@ -84,6 +85,8 @@ class FakeWindowHost : public WindowHost {
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
   std::vector<bool> minimizes;     // every ShowMinimized, in order
+  // Nonzero: each log keeps only its latest logLimit entries.
+  std::size_t logLimit = 0;
 };
 
 }  // namespace korvane

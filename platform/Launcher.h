@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/RecordLog.h"
+
 namespace korvane {
 
 class Launcher {
@@ -24,12 +26,14 @@ class FakeLauncher : public Launcher {
     std::vector<std::string> args;
   };
   bool Start(const std::string& program, const std::vector<std::string>& args) override {
-    calls.push_back({program, args});
+    RecordInLog(calls, Call{program, args}, logLimit);
     return succeed;
   }
   bool Installed(const std::string& program) override { return installed.count(program) != 0; }
   std::vector<Call> calls;
   bool succeed = true;
+  // Nonzero: only the latest logLimit calls are kept.
+  std::size_t logLimit = 0;
   std::set<std::string> installed;  // what Installed finds
 };
 

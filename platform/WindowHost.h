@@ -28,7 +28,8 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Button-state flag of the mouse messages (passed on; nothing reads it).
+// Button-state flag of the mouse messages: the left button is held. The
+// letter boards record a stroke only from moves that carry it.
 inline constexpr unsigned MK_LBUTTON = 0x0001;
 
 // Which part of the window lies under a screen point.
@@ -79,6 +80,24 @@ struct FrameDecor {
     if (MinimizeBox(width).Contains(p)) return HTMINBUTTON;
     if (CaptionRect(width).Contains(p)) return HTCAPTION;
     return HTBORDER;
+  }
+
+  // How much of the window's width stays on the screen at least: enough of
+  // the caption strip to grab it beside the two boxes.
+  static constexpr int kReachable = 128;
+  // The top left nearest to window's that keeps the window reachable in the
+  // work area: at least kReachable pixels (the whole width of a narrower
+  // window) across, and the whole caption strip down.
+  static Point Reachable(const Rect& window, const Rect& work) {
+    int w = window.Width();
+    int keep = w < kReachable ? w : kReachable;
+    int x = window.left;
+    int y = window.top;
+    if (x > work.right - keep) x = work.right - keep;
+    if (x < work.left - (w - keep)) x = work.left - (w - keep);
+    if (y > work.bottom - (kBorder + kCaption)) y = work.bottom - (kBorder + kCaption);
+    if (y < work.top) y = work.top;
+    return {x, y};
   }
 };
 

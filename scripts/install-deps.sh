@@ -9,7 +9,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # dictionary sources read by the generators
   python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
-  # fonts and the test display
+  # fonts ("Arial" and "Courier New" as Liberation Sans and Mono, the Chinese
+  # labels in WenQuanYi Micro Hei) and the test display
   fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
   # receiving programs of the typing tests: xterm and a GTK 3 entry
   xterm python3-gi gir1.2-gtk-3.0

@@ -59,27 +59,43 @@ geometry() {  # sets X Y WIDTH HEIGHT of quenda3's window
   eval "$(xdotool getwindowgeometry --shell "$window")"
 }
 
-# Puts the pointer over client point (cx, cy). The window follows the
-# pointer (it moves by half the pointer's client position), so the pointer
-# is placed again until the window stays where it is. Where the point would
-# lie left of or above the screen, the pointer waits at the screen's edge,
-# stepping by a pixel so that every placement moves it and the window goes on
-# following.
-point_at() {
-  local cx=$1 cy=$2 last=""
+geometry
+home_x=$X
+home_y=$Y
+moves=0
+
+# Moves the pointer onto client point (cx, cy) of quenda3 in one move. The
+# window follows the pointer: it moves to its home position less half the
+# client point, which the next move waits for.
+move_to() {
+  local cx=$1 cy=$2
+  geometry
+  local sx=$((X + border + cx)) sy=$((Y + border + caption + cy))
+  # A point left of the screen is approached from its edge, one pixel in and
+  # out in turn so that every move is a move.
+  moves=$((moves + 1))
+  xdotool mousemove -- $((sx < 0 ? moves % 2 : sx)) $((sy < 0 ? 0 : sy))
+  local want="$((home_x - (cx >> 1))),$((home_y - (cy >> 1)))"
   for _ in $(seq 1 30); do
     geometry
-    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy)) clipped=0
-    [ $sx -lt 0 ] && { sx=0; clipped=1; }
-    [ $sy -lt 0 ] && { sy=0; clipped=1; }
-    if [ "$sx,$sy" = "$last" ]; then
-      [ $clipped = 0 ] && return 0
-      if [ $sx = 0 ]; then sx=1; else sy=1; fi
-    fi
-    last="$sx,$sy"
-    xdotool mousemove -- $sx $sy
-    sleep 0.08
+    [ "$X,$Y" = "$want" ] && return 0
+    sleep 0.01
   done
+}
+# Leaves the pointer resting on client point (cx, cy): after a move the
+# window stands where that point stays under the pointer, and the next move
+# puts the pointer on it (a few more when the screen edge was in the way).
+# Presses and releases happen where it rests.
+point_at() {
+  for _ in $(seq 1 12); do
+    move_to "$1" "$2"
+    eval "$(xdotool getmouselocation --shell | grep -E '^[XY]=' | sed 's/^/mouse_/')"
+    geometry
+    if [ $((mouse_X - X - border)) -eq "$1" ] && [ $((mouse_Y - Y - border - caption)) -eq "$2" ]; then
+      return 0
+    fi
+  done
+  echo "screenshots: the pointer does not settle on client point $1,$2" >&2
 }
 
 # The middle of cell (c, r) of a board of `columns` x `rows` equal cells.
@@ -89,26 +105,32 @@ cell_point() {  # c r columns rows -> "cx cy"
   echo "$(($1 * w + w / 2)) $(($2 * h + h / 2))"
 }
 
-# A stroke over the cells of a board: press on the first, dwell on every
-# cell with a few pointer moves, release on the last.
+# A stroke over the cells of a board: press on the first cell, travel to
+# each next one in four steps and rest there with three small moves,
+# release on the last.
 #   stroke columns rows c0 r0 c1 r1 ...
 stroke() {
   local columns=$1 rows=$2
   shift 2
-  # shellcheck disable=SC2046
-  point_at $(cell_point "$1" "$2" "$columns" "$rows")
+  local p q
+  read -r -a p <<<"$(cell_point "$1" "$2" "$columns" "$rows")"
+  shift 2
+  point_at "${p[0]}" "${p[1]}"
   xdotool mousedown 1
-  sleep 0.05
+  sleep 0.03
   while [ $# -ge 2 ]; do
-    local p
-    p=($(cell_point "$1" "$2" "$columns" "$rows"))
-    for dx in -6 -2 2 6; do
-      point_at $((p[0] + dx)) "${p[1]}"
+    read -r -a q <<<"$(cell_point "$1" "$2" "$columns" "$rows")"
+    for s in 1 2 3 4; do
+      p=($((p[0] + (q[0] - p[0]) / (5 - s))) $((p[1] + (q[1] - p[1]) / (5 - s))))
+      move_to "${p[0]}" "${p[1]}"
     done
+    for d in 2 4 6; do move_to $((q[0] + d)) "${q[1]}"; done
+    p=($((q[0] + 6)) "${q[1]}")
     shift 2
   done
+  point_at "${p[0]}" "${p[1]}"
   xdotool mouseup 1
-  sleep 0.3
+  sleep 0.2
 }
 
 # Ten-column pages (PY3, 英1, 拼1): 10 x 6 cells.
@@ -125,15 +147,94 @@ save() {  # name
   echo "screenshots: $out/$1.png"
 }
 
-# Moves the pointer off the window so that no key is lit.
+# Rests the pointer on the left end of row 5, where no key lies on these
+# pages once a stroke has moved the anchor column right of 2: the window
+# then stands at its home column and no key is lit.
 park() {
   geometry
-  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
+  point_at 1 $(((HEIGHT - 2 * border - caption) - 16))
+}
+
+# Ends the composition: a stroke from Backspace to the cell above its left
+# neighbour sends Esc and clears it.
+cancel() { ten 9 3 8 2; }
+
+shot_pinyin1() {
+  menu_to 7 3
+  cancel  # a composition left by the pages before
+  ten 1 4 0 4 0 5 3 5 0 5  # zhong: z, the zh mark left of it, the finals ng, o, ng
+  ten 4 3 4 4 4 5 5 5      # guo: g, down over the finals u and o
+  park
+  save pinyin1
+  cancel
+}
+
+shot_english1() {
+  menu_to 7 5
+  for key in "5 3" "2 2" "8 3" "8 3" "8 2"; do  # h e l l o, one tap each
+    # shellcheck disable=SC2086
+    ten $key
+  done
+  park
+  save english1
+  cancel
+}
+
+shot_py3() {
+  menu_to 7 4
+  park
+  save py3
+  menu_to 7 3
+}
+
+# settle_at: puts the pointer over client point (cx, cy), as the
+# eleven-column shots were made with. The window follows the
+# pointer (it moves by half the pointer's client position), so the pointer
+# is placed again until the window stays where it is. Where the point would
+# lie left of or above the screen, the pointer waits at the screen's edge,
+# stepping by a pixel so that every placement moves it and the window goes on
+# following.
+settle_at() {
+  local cx=$1 cy=$2 last=""
+  for _ in $(seq 1 30); do
+    geometry
+    local sx=$((X + border + cx)) sy=$((Y + border + caption + cy)) clipped=0
+    [ $sx -lt 0 ] && { sx=0; clipped=1; }
+    [ $sy -lt 0 ] && { sy=0; clipped=1; }
+    if [ "$sx,$sy" = "$last" ]; then
+      [ $clipped = 0 ] && return 0
+      if [ $sx = 0 ]; then sx=1; else sy=1; fi
+    fi
+    last="$sx,$sy"
+    xdotool mousemove -- $sx $sy
+    sleep 0.08
+  done
+}
+
+# A stroke over the cells of a board: press on the first, dwell on every
+# cell with a few pointer moves, release on the last.
+#   stroke_resting columns rows c0 r0 c1 r1 ...
+stroke_resting() {
+  local columns=$1 rows=$2
+  shift 2
+  # shellcheck disable=SC2046
+  settle_at $(cell_point "$1" "$2" "$columns" "$rows")
+  xdotool mousedown 1
+  sleep 0.05
+  while [ $# -ge 2 ]; do
+    local p
+    p=($(cell_point "$1" "$2" "$columns" "$rows"))
+    for dx in -6 -2 2 6; do
+      settle_at $((p[0] + dx)) "${p[1]}"
+    done
+    shift 2
+  done
+  xdotool mouseup 1
   sleep 0.3
 }
 
 # Eleven-column pages (拼2, 英2): 11 x 5 cells.
-eleven() { stroke 11 5 "$@"; }
+eleven() { stroke_resting 11 5 "$@"; }
 # The page menu of the eleven-column pages: a stroke from Space (3,4) to row
 # 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
 # 数 (7,3).
@@ -143,8 +244,10 @@ eleven_menu_to() { eleven 3 4 "$1" 3; }
 # left corner of the client area, where a bar covers the key it lights),
 # then moves the pointer off the window without crossing it.
 home_and_park() {
-  point_at 1 1
-  park
+  settle_at 1 1
+  geometry
+  xdotool mousemove -- $((X + WIDTH / 2 < 0 ? 0 : X + WIDTH / 2)) $((Y + HEIGHT + 40))
+  sleep 0.3
 }
 
 shot_pinyin2() {
@@ -152,12 +255,12 @@ shot_pinyin2() {
   # A stroke held from x down into the finals of row 4 shows the finals
   # around the anchor column.
   # shellcheck disable=SC2046
-  point_at $(cell_point 1 3 11 5)
+  settle_at $(cell_point 1 3 11 5)
   xdotool mousedown 1
   sleep 0.05
   local p
   p=($(cell_point 1 4 11 5))
-  for dx in -6 -2 2 6; do point_at $((p[0] + dx)) "${p[1]}"; done
+  for dx in -6 -2 2 6; do settle_at $((p[0] + dx)) "${p[1]}"; done
   save pinyin2-stroke
   xdotool mouseup 1
   sleep 0.3
@@ -170,7 +273,7 @@ shot_pinyin2() {
   home_and_park
   save pinyin2
   # A tap on the first candidate types it and ends the composition.
-  point_at 12 10
+  settle_at 12 10
   xdotool click 1
   sleep 0.3
 }
@@ -240,6 +343,72 @@ shot_pelmora() {
   rm -rf "$config"
 }
 
-for shot in shot_pinyin2 shot_english2 shot_pelmora; do
+# Starts quenda3 afresh on page $1 (KORVANE_START_PAGE).
+restart_on_page() {
+  kill $quenda3 2>/dev/null || true
+  wait $quenda3 2>/dev/null || true
+  KORVANE_START_PAGE=$1 PATH="$quiet:$PATH" "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+  quenda3=$!
+  window="$(wait_window $quenda3)"
+  sleep 0.5
+}
+
+# Once the pointer has been over the caption, the window follows it a
+# quarter of the screen width further right: with the pointer then in the
+# middle of the client area, a window as wide as the screen lies wholly on it.
+visit_caption() {
+  geometry
+  xdotool mousemove -- $((X + 300)) $((Y + border + 10))
+  sleep 0.2
+}
+middle_of_row() {  # r rows -> "cx cy"
+  geometry
+  echo "$((WIDTH / 2)) $(( $1 * ((HEIGHT - 2 * border - caption) / $2) + (HEIGHT - 2 * border - caption) / $2 / 2 ))"
+}
+
+shot_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 0 0 5 4)  # Num: the digit face
+  xdotool click 1
+  visit_caption
+  # A digit held shows the amount units in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 1 0 5 4)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 4)
+  save keypad
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+shot_stock_keypad() {
+  restart_on_page 1
+  # shellcheck disable=SC2046
+  point_at $(cell_point 4 1 5 4)  # 股 on the navigation face
+  xdotool click 1
+  sleep 0.3
+  visit_caption
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save stock-keypad
+}
+
+shot_radical_page() {
+  restart_on_page 3
+  visit_caption
+  # A stroke held from a radical key shows the mirror keys in the outer columns.
+  # shellcheck disable=SC2046
+  point_at $(cell_point 2 0 10 3)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 1 3)
+  save radical-page
+  xdotool mouseup 1
+  sleep 0.3
+}
+
+for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_pelmora; do
   "$shot"
 done

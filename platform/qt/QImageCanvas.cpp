@@ -32,6 +32,18 @@ COLORREF FromQColor(const QColor& colour) {
              static_cast<unsigned>(colour.blue()));
 }
 
+QStringList FontFamiliesFor(const QString& face) {
+  QStringList families;
+  if (face.compare(QStringLiteral("Arial"), Qt::CaseInsensitive) == 0) {
+    families << QStringLiteral("Liberation Sans") << QStringLiteral("Arimo");
+  } else if (face.compare(QStringLiteral("Courier New"), Qt::CaseInsensitive) == 0) {
+    families << QStringLiteral("Liberation Mono") << QStringLiteral("Cousine");
+  }
+  if (!face.isEmpty()) families << face;
+  families << QStringLiteral("WenQuanYi Micro Hei") << QStringLiteral("Noto Sans CJK SC");
+  return families;
+}
+
 QFont ToQFont(const Font& font) {
   // Resolving a font measures it a few times; paints ask for the same few
   // fonts again and again, so the answers are kept.
@@ -41,7 +53,7 @@ QFont ToQFont(const Font& font) {
   if (found != resolved.end()) return found->second;
 
   QFont q;
-  if (!font.face.empty()) q.setFamily(FromGbk(font.face));
+  if (!font.face.empty()) q.setFamilies(FontFamiliesFor(FromGbk(font.face)));
   int weight = font.weight <= 0 ? 400 : font.weight;
   q.setWeight(static_cast<QFont::Weight>(weight < 100 ? 100 : (weight > 900 ? 900 : weight)));
   int height = font.height == 0 ? 16 : std::abs(font.height);

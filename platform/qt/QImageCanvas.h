@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QStringList>
 
 #include "platform/Canvas.h"
 
@@ -17,6 +18,11 @@ COLORREF FromQColor(const QColor& colour);
 // size chosen so that the character cell is the requested height, the width
 // as a stretch of the face's own average character width.
 QFont ToQFont(const Font& font);
+
+// The installed families that stand for a face name, best first: "Arial"
+// and "Courier New" by their metric-compatible Liberation faces, then the
+// face itself, then the CJK faces that carry the Chinese labels.
+QStringList FontFamiliesFor(const QString& face);
 
 class QImageCanvas : public Canvas {
  public:

@@ -40,7 +40,6 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
 
 X11Desktop::X11Desktop() {
   display_ = XOpenDisplay(nullptr);
-  if (display_ == nullptr) std::fprintf(stderr, "korvane: cannot open the X display\n");
 }
 
 X11Desktop::~X11Desktop() {

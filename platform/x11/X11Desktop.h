@@ -12,7 +12,8 @@ namespace korvane {
 
 class X11Desktop {
  public:
-  // Opens the display named by DISPLAY; Ok() tells whether that worked.
+  // Opens the display named by DISPLAY; Ok() tells whether that worked (the
+  // caller reports it).
   X11Desktop();
   ~X11Desktop();
   X11Desktop(const X11Desktop&) = delete;

@@ -3,6 +3,9 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMouseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <algorithm>
 #include <QPainter>
 #include <cstdio>
 #include <exception>
@@ -43,6 +46,11 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 
 }  // namespace
 
+// Reports that arrive this soon after a request answer it.
+constexpr int kOwnMoveMs = 500;
+// How many requests a burst of pointer moves leaves waiting for their reports.
+constexpr size_t kRequestsKept = 64;
+
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                  Qt::WindowDoesNotAcceptFocus);
@@ -51,6 +59,13 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
   setAttribute(Qt::WA_NoSystemBackground);
   setFocusPolicy(Qt::NoFocus);
   setMouseTracking(true);
+  settle_.setSingleShot(true);
+  settle_.setInterval(kOwnMoveMs);
+  connect(&settle_, &QTimer::timeout, this, [this] {
+    Guarded("placement", [this] {
+      if (isVisible()) Adopt(geometry(), true);
+    });
+  });
 }
 
 int MainWindow::FullScreenWidth() { return WorkArea().Width(); }
@@ -66,8 +81,21 @@ bool MainWindow::CreateFrameWindow(int width, int height) {
   return winId() != 0;
 }
 
+void MainWindow::Place(QRect placed) {
+  Point p = FrameDecor::Reachable({placed.x(), placed.y(), placed.right() + 1, placed.bottom() + 1},
+                                  desktop_.WorkArea());
+  placed.moveTo(p.x, p.y);
+  sinceRequest_.start();
+  settle_.start();
+  if (placed == geometry_) return;
+  geometry_ = placed;
+  requested_.push_back(placed);
+  if (requested_.size() > kRequestsKept) requested_.pop_front();
+  setGeometry(geometry_);
+}
+
 void MainWindow::ShowTopmost(int x, int y) {
-  geometry_.moveTo(x, y);
+  Place(QRect(QPoint(x, y), geometry_.size()));
   setGeometry(geometry_);
   show();
   raise();
@@ -75,12 +103,33 @@ void MainWindow::ShowTopmost(int x, int y) {
 }
 
 void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
-  QRect placed(x, y, width, height);
-  if (placed != geometry_) {
-    geometry_ = placed;
-    setGeometry(geometry_);
-  }
+  Place(QRect(x, y, width, height));
   if (repaint) update();
+}
+
+void MainWindow::Adopt(const QRect& reported, bool settled) {
+  if (reported == geometry_ || reported.isEmpty()) return;
+  bool ownRequest = std::find(requested_.begin(), requested_.end(), reported) != requested_.end();
+  bool recent = sinceRequest_.isValid() && sinceRequest_.elapsed() < kOwnMoveMs;
+  // The report of an earlier request of a burst: the latest is still coming.
+  if (ownRequest && recent && !settled) return;
+  geometry_ = reported;
+  requested_.clear();
+  CMainFrame* frame = Frame();
+  if (settled || recent || frame == nullptr || press_ == PressPart::Caption) return;
+  // Moved by another program or by the window manager on its own: the new
+  // place is the home of the window, as after a caption drag, and a place
+  // that cannot be reached is left at once.
+  frame->OnMove({reported.x(), reported.y()});
+  Place(reported);
+}
+
+void MainWindow::moveEvent(QMoveEvent*) {
+  Guarded("move", [this] { Adopt(geometry(), false); });
+}
+
+void MainWindow::resizeEvent(QResizeEvent*) {
+  Guarded("resize", [this] { Adopt(geometry(), false); });
 }
 
 Rect MainWindow::ClientRect() { return FrameDecor::ClientRect(geometry_.width(), geometry_.height()); }

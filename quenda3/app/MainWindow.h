@@ -7,7 +7,10 @@
 #pragma once
 
 #include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QRect>
+#include <QTimer>
+#include <deque>
 #include <QString>
 #include <QWidget>
 
@@ -53,6 +56,8 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // Where a left-button press landed, so that its release and the moves in
@@ -65,13 +70,26 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   void HandleMove(QMouseEvent* event);
   void HandleRelease(QMouseEvent* event);
   void PaintDecor(class QPainter& painter);
+  // Asks for the outer geometry `placed`, kept where it can be reached.
+  void Place(QRect placed);
+  // The geometry the window system reports: a window manager's placement or
+  // clamp, or a move by another program, replaces what was asked for.
+  void Adopt(const QRect& reported, bool settled);
 
   X11Desktop& desktop_;
   CMyQuenda3App* app_ = nullptr;
-  // The outer geometry as last placed. Positions are computed from it and
-  // from the pointer's screen position, never from the event's window
-  // position, which lags while the window follows the pointer.
+  // Where the window is: as last asked for, until the window system reports
+  // another place. Positions are computed from it and from the pointer's
+  // screen position, never from the event's window position, which lags
+  // while the window follows the pointer.
   QRect geometry_;
+  // The last places asked for, whose reports may still come in, and the time
+  // of the last request. A report of none of them within kOwnMoveMs of a
+  // request is the window manager's answer to it; later, another program's.
+  std::deque<QRect> requested_;
+  QElapsedTimer sinceRequest_;
+  // Once the requests have stopped, the place the window system holds is taken.
+  QTimer settle_;
   QString caption_;
   PressPart press_ = PressPart::None;
   Point dragStart_;

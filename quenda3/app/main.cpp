@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
 #include "quenda3/frame/App.h"
-#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 namespace {
@@ -27,24 +28,40 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
     return;
   }
   const int page = setting[0] - '0';
-  frame.SetPage(page);
-  frame.RebuildSymbolBar();
-  frame.ComputeKeyCells();
-  frame.Host.MoveWindow(frame.WindowX, frame.WindowY, frame.WindowWidth, frame.WindowHeight, true);
+  frame.SwitchPageFromMenu(page);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The display is opened before Qt's, which would abort the program without
+  // one: no display is a plain message and exit status 1.
+  const char* displayName = std::getenv("DISPLAY");
+  if (displayName == nullptr || *displayName == '\0') {
+    std::fprintf(stderr, "quenda3: DISPLAY is not set; quenda3 needs an X display\n");
+    return 1;
+  }
+  korvane::X11Desktop desktop;
+  if (!desktop.Ok()) {
+    std::fprintf(stderr, "quenda3: cannot open the X display \"%s\"\n", displayName);
+    return 1;
+  }
+  // The window's X calls need Qt on the same X server.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   QApplication application(argc, argv);
   QApplication::setApplicationName("quenda3");
 
-  korvane::X11Desktop desktop;
-  if (!desktop.Ok()) return 1;
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
-  // The companion program is looked up on PATH and next to this program.
-  korvane::SpawnLauncher launcher({korvane::SpawnLauncher::ExecutableDir()});
+  // The companion program is the one installed beside this program, else the
+  // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
+  // a directory searched before both (the test displays put a quiet stand-in
+  // for the companion there).
+  std::vector<std::string> programDirs;
+  if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/') programDirs.push_back(dir);
+  programDirs.push_back(korvane::SpawnLauncher::ExecutableDir());
+  korvane::SpawnLauncher launcher(programDirs);
+  launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
   korvane::CMyQuenda3App quenda(keys, window, launcher);
   window.SetApp(&quenda);
@@ -55,8 +72,10 @@ int main(int argc, char** argv) {
   }
   korvane::CMainFrame& frame = *quenda.MainFrame();
   frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
-  frame.EnglishLibraries[0] = korvane::dictionary::LinkedEnglishExport(1);
-  frame.EnglishLibraries[1] = korvane::dictionary::LinkedEnglishExport(2);
+  frame.EnglishLibraries[0] = korvane::LinkedEnglishLookup(1);
+  frame.EnglishLibraries[1] = korvane::LinkedEnglishLookup(2);
+  frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
+  korvane::CheckLinkedLibraries();
   ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
   return application.exec();
 }

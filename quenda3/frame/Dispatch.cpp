@@ -320,4 +320,9 @@ void CMainFrame::OnMoving(int, Rect& proposed) {
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
 }
 
+void CMainFrame::OnMove(Point position) {
+  WindowX = position.x;
+  WindowY = position.y;
+}
+
 }  // namespace korvane

@@ -33,6 +33,9 @@
 namespace korvane {
 
 struct ChineseLibrarySet;  // ChineseLibraries.h
+namespace dictionary {
+struct ListBounds;  // FamilyQuery.h
+}
 
 class CMainFrame : public WindowState,
                    public PointerState,
@@ -103,6 +106,9 @@ class CMainFrame : public WindowState,
   void LeavePointerToFrame(Point screen);
   void OnNcLButtonUp(int hitTest, Point screen);
   void OnMoving(int side, Rect& proposed);
+  // The window was put at `position` by someone else (the window manager or
+  // another program): that place becomes its home, as after a caption drag.
+  void OnMove(Point position);
   void PreTranslateMessage();
   void RestoreTargetFocus();
   // The hit of a client point on the page shown: its cell and fine position
@@ -166,9 +172,8 @@ class CMainFrame : public WindowState,
 
   // Handlers supplied by the pages and the bars. The dispatch and the paint
   // above call them; they are virtual so that a test can stand in for all of
-  // them. The bars define theirs in quenda3/lookup; PendingHandlers.cpp holds
-  // the least each page handler needs until the file of its page defines it;
-  // that file then removes it from there.
+  // them. The bars define theirs in quenda3/lookup, the pages in the files of
+  // quenda3/pages.
   //   Special keyboard pages: 0 standard keyboard, 1 keypad, 2 stock keypad, 3 radical page.
   virtual void HitTestStandardKeyboard(int& column, int& row, int x, int y);
   virtual void HitTestKeypad(int& column, int& row, int x, int y);
@@ -414,6 +419,10 @@ class CMainFrame : public WindowState,
   // EnglishDataLookup of dictionary/DataLookup.h.
   using EnglishLookup = void(const std::string* word, std::vector<const char*>* wordLists);
   EnglishLookup* EnglishLibraries[2] = {nullptr, nullptr};
+  // The extent of the data a word list lies in and who is told of a list
+  // without its end record; quenda3 points it at the linked libraries' data.
+  // Null: only the readers' limits bound the walks.
+  const dictionary::ListBounds* EnglishListBounds = nullptr;
 
   // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
   // 9, 44 on the others.
@@ -491,6 +500,20 @@ class CMainFrame : public WindowState,
   // ---------------------------------------------------------------------
   // Keyboard pages (quenda3/pages).
 
+  // The keypad (Keypad.cpp), the stock keypad (StockKeypad.cpp, with the
+  // built-in stock list in StockList.cpp) and the radical page
+  // (RadicalPage.cpp) define their handlers of the Frame section above;
+  // KeypadMenu.cpp holds what they share.
+  // Their page switches are those of the page menus (SwitchPageFromMenu).
+  // The keypads' page menu: a stroke from "SP " released on (column, row)
+  // opens the page of that menu cell; false when the cell is no menu cell.
+  bool OpenKeypadMenuPage(int column, int row);
+  // The keys of a keypad, `labels` row by row: grey and white by turns, the
+  // outer columns dark, the key under the pointer marked.
+  void PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels);
+  // The seven menu cells over the keys, the one under the pointer marked.
+  void PaintKeypadPageMenu(Canvas& dc);
+
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
@@ -504,7 +527,9 @@ class CMainFrame : public WindowState,
   // The Composition, without control bytes and with a blank after it, as the
   // typed line of the sixth row.
   void ShowComposedLine();
-  // A release on a cell of the page menu: the page, its extra state, the
+  // A release on a cell of a page menu (and any page key of the pads): the
+  // page, its extra state (the return flags of 英1 and 拼1 and their symbol
+  // bar, the keypad's navigation face, the stock bar's first line), the
   // cells of the new page and the window at its home position.
   void SwitchPageFromMenu(int page);
   // The eleven-column board of pages 拼2 and 英2. Painting
@@ -520,9 +545,40 @@ class CMainFrame : public WindowState,
   bool ElevenColumnModifierKey();
   bool ElevenColumnPageMenu(bool pinyin);
   bool ElevenColumnKeyRow(bool pinyin, int& fired);
-  // Sends key with the latched Ctrl (a Ctrl chord, ending the latch), else the
-  // latched Alt, else as a tap with shift; CurrentKey := key.
-  void SendElevenColumnKey(uint16_t key, int shift);
+
+  // The ten-column board of pages PY3, 英1 and 拼1 (TenColumnBoard.h). Its
+  // row painters (TenColumnPaint.cpp) draw about the anchor column clamped
+  // to 2..6 (英1's rows 0-1 about the anchor as it is) and change no state.
+  void PaintEnglish1Finals(Canvas& dc);
+  void PaintEnglish1Layout(Canvas& dc);
+  void PaintVowelLabels(Canvas& dc);
+  void PaintLetterRows(Canvas& dc, int columnBias);
+  void PaintSymbolRows(Canvas& dc);
+  void PaintTopRow(Canvas& dc);
+  void PaintBottomRow(Canvas& dc);
+  // The label of a press on the floating keys of rows 0-1 (TenColumnStroke.cpp).
+  void PickSpecialKeyLabel(unsigned flags, Point point);
+  // The release (TenColumnKeys.cpp): the key named by PressedLabel and the
+  // release cell acts; else a Ctrl stroke or a Backspace gesture; true when
+  // one fired.
+  bool TenColumnKeyAction();
+  bool TenColumnStrokeAction();
+
+  // What the key actions of every letter board share (TenColumnKeys.cpp).
+  // SendLatchedKey: the send rule: CurrentKey := key, then Ctrl+key while
+  // the Ctrl latch is set (clearing it), else Alt+key (clearing that
+  // latch), else a tap with shift.
+  void SendLatchedKey(uint16_t key, int shift);
+  // A page switch of a key action: SetPage, the symbol bar of 拼1 and 英1,
+  // the cells, and the window back at its home position. A switch's own
+  // member writes come before it.
+  void SwitchLetterBoardPage(int page);
+  // The end of every release: the key history and the latches. Shift and
+  // Ctrl latch (unless that key is physically down: then nothing after the
+  // newest history entry happens), Alt latches, Fn ends unless the key was
+  // Fn, Shift ends unless the key was Shift or the release is on row 0 of a
+  // shown bar (onShownBar), Caps Lock is read again, the history moves on.
+  void EndLetterBoardRelease(bool onShownBar);
 
   // ---------------------------------------------------------------------
   // The platform.

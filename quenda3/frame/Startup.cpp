@@ -1,9 +1,92 @@
 // Start-up: the window's start size and creation, and the stock list file.
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/Gbk.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
+
+namespace {
+
+// The most of the stock list file that is read; a list of six-digit codes
+// and names is a few kilobytes.
+constexpr std::size_t kStockListLimit = 1 << 20;
+
+// A GBK text line: ASCII bytes, and pairs of a lead byte 0x81-0xFE with a
+// trail byte 0x40-0xFE other than 0x7F. NUL is no text.
+bool IsGbkLine(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    auto b = static_cast<unsigned char>(line[i]);
+    if (b == 0) return false;
+    if (b < 0x80) continue;
+    if (b == 0x80 || b == 0xFF || i + 1 >= line.size()) return false;
+    auto t = static_cast<unsigned char>(line[++i]);
+    if (t < 0x40 || t == 0x7F || t == 0xFF) return false;
+  }
+  return true;
+}
+
+// Whether bytes are UTF-8 with at least one character beyond ASCII.
+bool IsUtf8Text(std::string_view bytes) {
+  bool wide = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    auto b = static_cast<unsigned char>(bytes[i]);
+    std::size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
+                                 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    if (n == 0 || i + n > bytes.size()) return false;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    }
+    wide = wide || n > 1;
+    i += n;
+  }
+  return wide;
+}
+
+// Reads at most limit + 1 bytes of a regular file; what is wrong goes to why.
+bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::string& bytes, std::string& why) {
+  // Opened without waiting, so that a FIFO or a device of that name cannot
+  // hold up the start; only a regular file is read.
+  int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno != ENOENT) why = std::string("cannot be opened: ") + std::strerror(errno);
+    return false;
+  }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = "is not a regular file";
+    close(fd);
+    return false;
+  }
+  bytes.resize(limit + 1);
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = std::string("cannot be read: ") + std::strerror(errno);
+      close(fd);
+      return false;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  close(fd);
+  return true;
+}
+
+void Report(const std::string& fileName, const std::string& what) {
+  std::fprintf(stderr, "quenda3: %s %s\n", fileName.c_str(), what.c_str());
+}
+
+}  // namespace
 
 bool CMainFrame::PreCreateWindow() {
   WindowWidth = Host.FullScreenWidth();
@@ -17,21 +100,55 @@ bool CMainFrame::PreCreateWindow() {
 }
 
 void CMainFrame::LoadStockQuickList(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  if (file) {
-    std::string line;
-    while (std::getline(file, line)) {
-      // Line ends of either kind and every other control character (a stray
-      // tab, an end-of-file mark) are dropped; an empty line stays an entry.
-      std::string entry;
-      entry.reserve(line.size());
-      for (unsigned char c : line) {
-        if (c >= 0x20 && c != 0x7F) entry.push_back(static_cast<char>(c));
-      }
-      StockQuickList.push_back(entry);
-    }
+  std::string bytes;
+  std::string why;
+  bool read = ReadSmallRegularFile(fileName, kStockListLimit, bytes, why);
+  if (read && bytes.size() > kStockListLimit) {
+    // Only whole lines of the first part are taken.
+    bytes.resize(kStockListLimit);
+    std::size_t lastEnd = bytes.rfind('\n');
+    bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+    Report(fileName, "is larger than " + std::to_string(kStockListLimit) + " bytes; only the lines of its first " +
+                         std::to_string(kStockListLimit) + " bytes are read");
   }
-  if (StockQuickList.empty()) LoadDefaultStockList();
+  // A list written as UTF-8 is taken as the characters it holds.
+  if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes);
+
+  std::size_t skipped = 0;
+  std::size_t firstSkipped = 0;
+  std::size_t lineNumber = 0;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    std::string_view line(bytes.data() + start, (end == std::string::npos ? bytes.size() : end) - start);
+    start = end == std::string::npos ? bytes.size() : end + 1;
+    ++lineNumber;
+    if (!IsGbkLine(line)) {
+      if (skipped++ == 0) firstSkipped = lineNumber;
+      continue;
+    }
+    // Line ends of either kind and every other control character (a stray
+    // tab, an end-of-file mark) are dropped; an empty line stays an entry.
+    std::string entry;
+    entry.reserve(line.size());
+    for (unsigned char c : line) {
+      if (c >= 0x20 && c != 0x7F) entry.push_back(static_cast<char>(c));
+    }
+    StockQuickList.push_back(entry);
+  }
+  if (skipped > 0) {
+    Report(fileName, "has " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
+                         " skipped as not GBK or UTF-8 text; the first is line " + std::to_string(firstSkipped));
+  }
+  if (!StockQuickList.empty()) return;
+  if (!why.empty()) {
+    Report(fileName, why + "; the built-in stock list is used");
+  } else if (read && bytes.empty()) {
+    Report(fileName, "is empty; the built-in stock list is used");
+  } else if (read) {
+    Report(fileName, "holds no stock line; the built-in stock list is used");
+  }
+  LoadDefaultStockList();
 }
 
 }  // namespace korvane

@@ -7,14 +7,14 @@ void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, con
                                     CStringArray& records) {
   if (ChineseLibraries == nullptr) return;
   dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
-                                 ChineseLibraries->extent);
+                                 ChineseLibraries->extent, ChineseLibraries->unended);
 }
 
 void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                                     dictionary::CandidateRecordBuffer& records) {
   if (ChineseLibraries == nullptr) return;
   dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
-                                 ChineseLibraries->extent);
+                                 ChineseLibraries->extent, ChineseLibraries->unended);
 }
 
 }  // namespace korvane

@@ -1,7 +1,8 @@
 // The Chinese dictionary families as the candidate lookups reach them. A set
 // holds, per word length 1-5, the 26 lookups of that length's family in call
 // order (null entries are passed over), and optionally the extent of the
-// list data, which bounds the reader further than its own limits.
+// list data, which bounds the reader further than its own limits, and who is
+// told of a list that ends without its end record.
 //
 // quenda3 hands the frame the linked libraries (bindings/LinkedLibrarySet.h);
 // tests hand it families of fakes. The core never names a library symbol.
@@ -17,6 +18,7 @@ namespace korvane {
 struct ChineseLibrarySet {
   dictionary::FamilyTable families[dictionary::kMaxWordLength] = {};
   dictionary::ListExtent extent;
+  dictionary::UnendedList unended;
 
   // The family of a word length; empty outside 1-5.
   std::span<ChineseDataLookup* const> Family(int wordLength) const {

@@ -65,7 +65,12 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
 
 void CMainFrame::QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words) {
   if (ordinal < 1 || ordinal > 2) return;
-  dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words);
+  if (EnglishListBounds != nullptr) {
+    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words, EnglishListBounds->extent,
+                                    EnglishListBounds->unended);
+  } else {
+    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words);
+  }
 }
 
 void CMainFrame::RankEnglish(CString* code, CStringArray* words) {

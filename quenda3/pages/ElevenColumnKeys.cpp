@@ -116,25 +116,12 @@ bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
 
 }  // namespace
 
-void CMainFrame::SendElevenColumnKey(uint16_t key, int shift) {
-  CurrentKey = key;
-  if (CtrlLatch == 1) {
-    KeyChord(kVkControl, key);
-    CtrlLatch = 0;
-  } else if (AltLatch == 1) {
-    KeyChord(kVkMenu, key);
-    AltLatch = 0;
-  } else {
-    TapKey(key, shift);
-  }
-}
-
 bool CMainFrame::ElevenColumnModifierKey() {
   if (PressedLabel == "Ctrl" && ReleasedOn(*this, 1, 1, 4)) {
     CurrentKey = kVkControl;
     TapKey(kVkControl, 0);
   } else if (PressedLabel == "Shift" && ReleasedOn(*this, 0, 0, 2)) {
-    SendElevenColumnKey(kVkShift, 0);
+    SendLatchedKey(kVkShift, 0);
   } else if (PressedLabel == "Alt" && ReleasedOn(*this, 1, 1, 1)) {
     CurrentKey = kVkMenu;
     TapKey(kVkMenu, 0);
@@ -179,10 +166,10 @@ bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
     if (k.rule == Rule::Digit) {
       if (FnLatch == 1) {
         if (PressedLabel != k.fnLabel) continue;
-        SendElevenColumnKey(k.fnVk, 0);
+        SendLatchedKey(k.fnVk, 0);
       } else {
         if (PressedLabel != k.label) continue;
-        SendElevenColumnKey(k.vk, ShiftLatch);
+        SendLatchedKey(k.vk, ShiftLatch);
       }
       fired = 1;
       return true;
@@ -191,14 +178,14 @@ bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
     fired = 1;
     switch (k.rule) {
       case Rule::Send:
-        SendElevenColumnKey(k.vk, 0);
+        SendLatchedKey(k.vk, 0);
         break;
       case Rule::SendShifted:
-        SendElevenColumnKey(k.vk, ShiftLatch);
+        SendLatchedKey(k.vk, ShiftLatch);
         break;
       case Rule::Esc: {
         bool plain = CtrlLatch != 1 && AltLatch != 1;
-        SendElevenColumnKey(k.vk, 0);
+        SendLatchedKey(k.vk, 0);
         if (plain) {
           // Page 拼2 empties only the composition; its bars stay.
           if (pinyin) {
@@ -212,7 +199,7 @@ bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
       case Rule::Backspace:
         CurrentKey = kVkBack;
         if (CtrlLatch == 1 || AltLatch == 1 || Composition.empty()) {
-          SendElevenColumnKey(kVkBack, 0);
+          SendLatchedKey(kVkBack, 0);
         } else {
           // The last syllable comes off the composition and the lookup runs again.
           BackspaceSyllable(RemovedSyllable);
@@ -231,12 +218,12 @@ bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
           ResetComposition();
           fired = 0;
         } else {
-          SendElevenColumnKey(kVkReturn, 0);
+          SendLatchedKey(kVkReturn, 0);
         }
         break;
       case Rule::PrintScreen:
         if (CtrlLatch == 1 || AltLatch == 1) {
-          SendElevenColumnKey(kVkSnapshot, 0);
+          SendLatchedKey(kVkSnapshot, 0);
         } else {
           // The window steps aside while the screen is taken.
           CurrentKey = kVkSnapshot;
@@ -279,7 +266,7 @@ void CMainFrame::ElevenColumnButtonUp(bool pinyin) {
     } else if (pinyin && !pending && StartKey == eleven::kFinalUeR && StrokeCode.empty() &&
                ReleasedOn(*this, 6, 6, 0)) {
       // A click on the uür final without a move types V.
-      SendElevenColumnKey(0x56, ShiftLatch);
+      SendLatchedKey(0x56, ShiftLatch);
       fired = 1;
     }
   }
@@ -327,22 +314,7 @@ void CMainFrame::ElevenColumnButtonUp(bool pinyin) {
     }
   }
 
-  // Latches. A Shift or Ctrl used while the physical key is down latches
-  // nothing, and the release ends here.
-  if (CurrentKey == kVkShift) {
-    if (Keys.ShiftKeyDown()) return;
-    ShiftLatch = 1;
-  } else if (CurrentKey == kVkControl) {
-    if (Keys.ControlKeyDown()) return;
-    CtrlLatch = 1;
-  } else if (CurrentKey == kVkMenu) {
-    AltLatch = 1;
-  }
-  if (FnLatch == 1 && CurrentKey != FnKeyCode) FnLatch = 0;
-  if (ShiftLatch == 1 && CurrentKey != kVkShift && !(HitRow == 0 && barShown == 1)) ShiftLatch = 0;
-  CapsState = Keys.CapsLockOn() ? 1 : 0;
-  KeyHistory[0] = KeyHistory[1];
-  KeyHistory[1] = KeyHistory[2];
+  EndLetterBoardRelease(HitRow == 0 && barShown == 1);
 }
 
 void CMainFrame::OnPinyin2ButtonUp() { ElevenColumnButtonUp(true); }

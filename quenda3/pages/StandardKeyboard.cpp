@@ -325,6 +325,9 @@ void CMainFrame::SwitchPageFromMenu(int page) {
     RebuildSymbolBar();
   } else if (page == KeypadPage) {
     KeypadNumFace = 0;
+  } else if (page == StockKeypadPage) {
+    // The line index is shared with the other bars.
+    ItemBarLine = 0;
   }
   ComputeKeyCells();
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);

@@ -124,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.ReturnToPinyin1 = in.Byte() % 2;
   Paginations(f, in);
   FakeCanvas dc(1024, 330);
+  dc.logLimit = 256;
   while (!in.empty()) Event(f, in, dc);
   return 0;
 }

@@ -485,6 +485,7 @@ TEST(ItemBarDrawing, EmptyBarsDrawNoTextAndOnlyTheSymbolBarItsBand) {
   f.frame.SymbolBar.clear();
   f.frame.PaintSymbolBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
+  f.frame.StockQuickList.clear();  // no entries, so the stock bar has no line
   f.ShowPage(2);
   f.frame.PaintStockBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);

@@ -150,6 +150,23 @@ TEST(FamilyQuery, ExtentBoundsTheWalk) {
   EXPECT_THAT(out, ElementsAre("l/2^a/do^a" + kDe + "\tb", "l/2^a/lo^a" + kDe + "\tb", "l/2^i/do^x" + kShi + "\td"));
 }
 
+TEST(FamilyQuery, AListThatEndsWithoutItsEndRecordIsReported) {
+  const std::array<ChineseDataLookup*, 1> family = {&AppendsThree};
+  const std::size_t firstRecord = ListA().find('\0') + 1;
+  std::vector<const char*> unended;
+  std::vector<std::string> out;
+  QueryWordLibraries(
+      family, "la", "do2", &out,
+      [&](const char* list) { return list == ListA().data() ? firstRecord : ListB().size(); },
+      [&](const char* list) { unended.push_back(list); });
+  EXPECT_EQ(unended, (std::vector<const char*>{ListA().data(), ListA().data()}));
+  unended.clear();
+  out.clear();
+  QueryWordLibraries(family, "la", "do2", &out, {}, [&](const char* list) { unended.push_back(list); });
+  EXPECT_TRUE(unended.empty()) << "whole lists are not reported";
+  EXPECT_EQ(out.size(), 5u);
+}
+
 // English: a fake export that records the word and answers with one list.
 std::vector<std::string> g_englishWords;
 const char* g_englishList = nullptr;

@@ -469,6 +469,17 @@ TEST_F(DispatchTest, CaptionDragSetsTheHomePosition) {
   }
 }
 
+// A move by someone else makes the new place the home: the next step of the
+// window that follows the pointer starts there, not where it was before.
+TEST_F(DispatchTest, AMoveBySomeoneElseMovesTheHomePosition) {
+  m.OnMove({-300, 700});
+  EXPECT_EQ(m.WindowX, -300);
+  EXPECT_EQ(m.WindowY, 700);
+  m.FollowPointer = 1;
+  m.OnMouseMove(0, {100, 41});
+  EXPECT_EQ(f.host.moves.back(), (Rect{-350, 680, -350 + 1024, 680 + 369}));
+}
+
 TEST_F(DispatchTest, ADoubleClickIsAPress) {
   f.ShowPage(9);
   m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 2, 2));

@@ -1,5 +1,6 @@
 // Starting programs: detached, with an argument list, never through a shell.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,13 +67,54 @@ TEST_F(LauncherTest, ArgumentsArriveAsTheyAreWithoutAShell) {
   EXPECT_FALSE(fs::exists("pwned"));
 }
 
-TEST_F(LauncherTest, AProgramNextToTheCallerIsFoundAfterPath) {
+TEST_F(LauncherTest, AProgramNextToTheCallerIsFound) {
   WriteProgram(dir_ / "beside", "korvane-beside");
   setenv("PATH", "/nonexistent", 1);
   SpawnLauncher launcher({(dir_ / "beside").string()});
   EXPECT_EQ(launcher.Resolve("korvane-beside"), (dir_ / "beside" / "korvane-beside").string());
   ASSERT_TRUE(launcher.Start("korvane-beside", {"x"}));
   EXPECT_EQ(WaitForOutput(), "x\n");
+}
+
+TEST_F(LauncherTest, TheProgramNextToTheCallerWinsOverOneOnPath) {
+  WriteProgram(dir_ / "bin", "korvane-both");
+  WriteProgram(dir_ / "beside", "korvane-both");
+  setenv("PATH", (dir_ / "bin").c_str(), 1);
+  SpawnLauncher launcher({(dir_ / "beside").string()});
+  EXPECT_EQ(launcher.Resolve("korvane-both"), (dir_ / "beside" / "korvane-both").string());
+}
+
+// The started program writes to its own log (or nowhere), never into the
+// caller's streams, and holds none of the caller's descriptors.
+TEST_F(LauncherTest, TheProgramsOutputGoesToItsLog) {
+  fs::create_directories(dir_ / "bin");
+  std::ofstream(dir_ / "bin" / "korvane-talk")
+      << "#!/bin/sh\necho to-out; echo to-err >&2\nls /proc/self/fd > \"" << (dir_ / "fds").string() << "\"\n"
+      << "mv \"" << (dir_ / "fds").string() << "\" \"" << (dir_ / "out").string() << "\"\n";
+  chmod((dir_ / "bin" / "korvane-talk").c_str(), 0755);
+  setenv("PATH", "/usr/bin:/bin", 1);
+  int extra = open("/dev/null", O_RDONLY);  // a descriptor the program must not get
+  ASSERT_GE(extra, 3);
+  for (bool withLog : {true, false}) {
+    SCOPED_TRACE(withLog);
+    fs::remove(dir_ / "out");
+    SpawnLauncher launcher({(dir_ / "bin").string()});
+    if (withLog) launcher.SetLogDirectory((dir_ / "logs" / "korvane").string());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(launcher.Start("korvane-talk", {}));
+    std::string fds = WaitForOutput();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(fds, "0\n1\n2\n3\n") << "3 is ls's own directory";
+    if (withLog) {
+      std::ifstream log(dir_ / "logs" / "korvane" / "korvane-talk.log");
+      std::stringstream text;
+      text << log.rdbuf();
+      EXPECT_EQ(text.str(), "to-out\nto-err\n");
+    }
+  }
+  close(extra);
 }
 
 TEST_F(LauncherTest, RelativePathEntriesAreNotSearched) {
@@ -107,6 +149,30 @@ TEST_F(LauncherTest, NonExecutableFilesAndDirectoriesAreNotPrograms) {
   EXPECT_EQ(launcher.Resolve("korvane-dir"), "");
   EXPECT_EQ(launcher.Resolve("korvane-plain"), "");
   EXPECT_EQ(launcher.Resolve(""), "");
+}
+
+// The message says what is wrong with the file that is there.
+TEST_F(LauncherTest, TheReasonAProgramCannotStartIsNamed) {
+  fs::create_directories(dir_ / "bin" / "korvane-dir");
+  std::ofstream(dir_ / "bin" / "korvane-plain") << "#!/bin/sh\n";
+  setenv("PATH", (dir_ / "bin").c_str(), 1);
+  SpawnLauncher launcher({(dir_ / "beside").string()});
+  const std::string bin = (dir_ / "bin").string();
+  struct Case {
+    std::string program;
+    std::string why;
+  } cases[] = {
+      {"korvane-plain", bin + "/korvane-plain is not executable"},
+      {"korvane-dir", bin + "/korvane-dir is a directory"},
+      {"korvane-none", "no such program in " + (dir_ / "beside").string() + " or on PATH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    EXPECT_EQ(launcher.WhyNot(c.program), c.why);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(launcher.Start(c.program, {}));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvane: cannot start " + c.program + ": " + c.why + "\n");
+  }
 }
 
 }  // namespace

@@ -315,7 +315,9 @@ TEST_F(PaintTest, PaintingChangesNoState) {
   }
 }
 
-TEST_F(PaintTest, APageNotYetBuiltShowsItsBackgroundAndTheGrid) {
+// The start page 拼1 about the anchor column 4: cell (0, 0) is the blank group
+// key k = 3 of the left copy, (3, 1) the finals key "u".
+TEST_F(PaintTest, TheStartPageShowsItsBoardUnderTheGrid) {
   test::TestFrame<> t;
   CMainFrame& frame = t.frame;
   frame.PreCreateWindow();
@@ -325,9 +327,9 @@ TEST_F(PaintTest, APageNotYetBuiltShowsItsBackgroundAndTheGrid) {
     QImageCanvas dc(image);
     frame.OnEraseBkgnd(dc);
   }
-  EXPECT_EQ(At(image, 10, 10), kGrey);
+  EXPECT_EQ(At(image, 10, 10), 0x408040u);
   EXPECT_EQ(At(image, 500, frame.CellHeight), kGreen);
-  EXPECT_EQ(At(image, 500, frame.CellHeight + 1), kGrey);
+  EXPECT_EQ(At(image, 3 * frame.CellWidth + frame.CellWidth / 2, frame.CellHeight + 1), 0x40FF00u);
 }
 
 TEST_F(PaintTest, TextOnTheCanvas) {

@@ -1,11 +1,13 @@
 // Start-up: the members at their initial values, the start geometry, the
 // caption, the stock list file and the companion program.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "RecordingFrame.h"
 #include "quenda3/frame/App.h"
@@ -175,6 +177,54 @@ TEST_F(StockListTest, FileCases) {
     EXPECT_EQ(f.frame.StockQuickList, c.entries);
     bool builtIn = !f.frame.calls.empty() && f.frame.calls.back() == "LoadDefaultStockList";
     EXPECT_EQ(builtIn, c.builtIn);
+  }
+}
+
+// What cannot be a stock list is passed over with a message that says why,
+// and the start goes on: nothing waits on a FIFO or reads a device.
+TEST_F(StockListTest, WhatIsNotAStockListIsReportedAndPassedOver) {
+  const std::string gbkName = "\xB9\xA4\xC9\xCC\xD2\xF8\xD0\xD0";  // 工商银行
+  const std::string bigLine = std::string(99, '6') + "\n";
+  std::string big;
+  while (big.size() < 3 * 1024 * 1024) big += bigLine;
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    CStringArray entries;  // empty: the built-in list
+    std::string message;   // a part of the one line on stderr; "" for none
+  };
+  const Case cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(mkfifo((dir_ / "股票.txt").c_str(), 0600), 0); }, {}, "is not a regular file; the built-in"},
+      {"a device", [&] { fs::create_symlink("/dev/zero", dir_ / "股票.txt"); }, {}, "is not a regular file"},
+      {"a directory", [&] { fs::create_directory(dir_ / "股票.txt"); }, {}, "is not a regular file"},
+      {"empty", [&] { WriteStockFile(""); }, {}, "is empty; the built-in stock list is used"},
+      {"binary", [&] { WriteStockFile(std::string("\0\x01\xFF\x80\n\0\n", 7)); }, {},
+       "has 2 lines skipped as not GBK or UTF-8 text; the first is line 1"},
+      {"a bad line among good ones", [&] { WriteStockFile("600000 A\n600001 \xB9\n600002 C\n"); },
+       {"600000 A", "600002 C"}, "has 1 line skipped as not GBK or UTF-8 text; the first is line 2"},
+      {"UTF-8 text", [&] { WriteStockFile("601398 工商银行\n"); }, {"601398 " + gbkName}, ""},
+      {"larger than a megabyte", [&] { WriteStockFile(big); },
+       CStringArray((1 << 20) / bigLine.size(), bigLine.substr(0, 99)), "is larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "股票.txt");
+    c.make();
+    FrameFixture f;
+    f.frame.StockQuickList.clear();
+    f.frame.calls.clear();
+    testing::internal::CaptureStderr();
+    f.frame.LoadStockQuickList("股票.txt");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(f.frame.StockQuickList, c.entries);
+    bool builtIn = !f.frame.calls.empty() && f.frame.calls.back() == "LoadDefaultStockList";
+    EXPECT_EQ(builtIn, c.entries.empty());
+    if (c.message.empty()) {
+      EXPECT_EQ(err, "");
+    } else {
+      EXPECT_NE(err.find(c.message), std::string::npos) << err;
+      EXPECT_EQ(err.rfind("quenda3: 股票.txt ", 0), 0u) << err;
+    }
   }
 }
 

@@ -148,7 +148,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace korvane;
   StrokeFuzzTestOneInput(data, size);
 
-  static auto* shared = new stroke_test::TestFrame;
+  // One frame for every input: its fakes keep short logs, so a long run
+  // does not grow.
+  static auto* shared = [] {
+    auto* frame = new stroke_test::TestFrame;
+    frame->keys.logLimit = 64;
+    frame->host.logLimit = 64;
+    frame->launcher.logLimit = 64;
+    return frame;
+  }();
   static lookup_test::FakeLibraries* fakes = MakeFakes();
   CMainFrame& f = shared->frame;
 #if KORVANE_REAL_LIBRARIES

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/WindowHost.h"
+
 namespace korvane::e2e {
 
 namespace {
@@ -115,6 +117,22 @@ void GiveFocus(X11Session& x, XWindow window) {
 void Raise(X11Session& x, XWindow window) {
   XRaiseWindow(x.display(), window);
   XFlush(x.display());
+}
+
+void Drag(X11Session& x, ScreenPoint from, ScreenPoint to) {
+  x.MovePointer(from.x, from.y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  x.Button(true);
+  for (int step = 1; step <= 8; ++step) {
+    x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  x.Button(false);
+}
+
+bool Reachable(const Geometry& g) {
+  return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable && g.y >= 0 &&
+         g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
 }
 
 }  // namespace korvane::e2e

@@ -28,4 +28,12 @@ std::vector<XWindow> Stacking(X11Session& x);
 void GiveFocus(X11Session& x, XWindow window);
 void Raise(X11Session& x, XWindow window);
 
+struct ScreenPoint {
+  int x = 0, y = 0;
+};
+// Drags from one screen point to another in eight steps, the button held.
+void Drag(X11Session& x, ScreenPoint from, ScreenPoint to);
+// Enough of quenda3's caption strip lies on the 1280 x 1024 screen to grab it.
+bool Reachable(const Geometry& g);
+
 }  // namespace korvane::e2e

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 
@@ -58,6 +59,18 @@ class FrameE2e : public ::testing::Test {
     x.Button(true);
     std::this_thread::sleep_for(30ms);
     x.Button(false);
+  }
+
+  // From start size, a press on the Zoom key of page 拼1 (column 1 of row 0,
+  // the anchor column being 4) where the window is gives size preset 1.
+  void ExpectZoomActs() {
+    Geometry now = Settled(x, window);
+    Point zoom = TenColumnCell(now, 1, 0);
+    PointAtClient(zoom.x, zoom.y);
+    Click();
+    const int w = 1280;
+    const int h = 1024 - FrameDecor::kCaption;
+    EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
   }
 
   X11Session x;
@@ -167,6 +180,62 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
     now = Settled(x, window);
     EXPECT_EQ(Str(now), Str(presets[i]));
   }
+}
+
+// Dragged against each edge of the screen, the window stays where its caption
+// can be reached; dragged back by the part that shows, it goes where it is
+// dragged; and then a press on its Zoom key acts.
+TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
+  struct Edge {
+    const char* name;
+    Point pointer;  // where the drag takes the pointer
+    bool grabRight; // grabbed near the right end of the caption, else near the left
+  };
+  const Edge edges[] = {
+      {"right", {1279, 600}, false},
+      {"bottom", {640, 1023}, false},
+      {"left", {0, 600}, true},
+      {"top", {640, 0}, false},
+  };
+  const int captionY = FrameDecor::kBorder + 10;
+  for (const Edge& e : edges) {
+    SCOPED_TRACE(e.name);
+    Geometry g = Settled(x, window);
+    int grabX = e.grabRight ? g.width - 80 : 20;
+    Drag(x, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
+    Geometry against = Settled(x, window);
+    EXPECT_TRUE(Reachable(against)) << Str(against);
+
+    // Grab what shows of the caption: its left end, or beside the boxes.
+    int showX = against.x + 20 >= 0 ? 20 : against.width - 80;
+    ASSERT_GE(against.x + showX, 0);
+    ASSERT_LT(against.x + showX, 1280);
+    Point grab{against.x + showX, against.y + captionY};
+    Drag(x, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
+    EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
+  }
+  ExpectZoomActs();
+}
+
+// Another program moves the window: the window works where it now is, and
+// that place is its new home.
+TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
+  x.MovePointer(640, 5);  // away from the window
+  std::this_thread::sleep_for(700ms);
+  std::string command = "xdotool windowmove " + std::to_string(window) + " 150 250";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  ASSERT_TRUE(WaitUntil([&] { return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height}); }, 5s))
+      << Str(x.GeometryOf(window));
+  std::this_thread::sleep_for(700ms);
+  EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height})) << "the window stays where it was put";
+
+  // Following the pointer starts from the new place.
+  Point o = FrameDecor::ClientOrigin();
+  x.MovePointer(150 + o.x + 100, 250 + o.y + 40);
+  EXPECT_EQ(Str(Settled(x, window)), Str({150 - 50, 250 - 20, home.width, home.height}));
+
+  // A press on the Zoom key acts.
+  ExpectZoomActs();
 }
 
 // The desktop queries behind the main window's host.

@@ -47,9 +47,11 @@ std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
 
 bool ProcessAlive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
 
-// PATH without the test environment's stand-in for pelmora, so that quenda3
-// starts the real one from its own directory.
+// PATH and quenda3's program directory without the test environment's
+// stand-in for pelmora, so that quenda3 starts the real one from its own
+// directory.
 void UseTheRealCompanion() {
+  unsetenv("KORVANE_PROGRAM_DIR");
   const char* quiet = std::getenv("KORVANE_QUIET_COMPANION_DIR");
   const char* path = std::getenv("PATH");
   if (!quiet || !path) return;

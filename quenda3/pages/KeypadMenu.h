@@ -1,0 +1,69 @@
+// What the numeric keypad, the stock keypad and the radical page share: the
+// virtual keys they send, their palette, and the page menu that a stroke from
+// the keypads' "SP " key opens.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Canvas.h"
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane::pads {
+
+// Virtual keys sent by the three pages.
+inline constexpr uint16_t kVkBack = 0x08;
+inline constexpr uint16_t kVkReturn = 0x0D;
+inline constexpr uint16_t kVkEscape = 0x1B;
+inline constexpr uint16_t kVkSpace = 0x20;
+inline constexpr uint16_t kVkPrior = 0x21;
+inline constexpr uint16_t kVkNext = 0x22;
+inline constexpr uint16_t kVkEnd = 0x23;
+inline constexpr uint16_t kVkHome = 0x24;
+inline constexpr uint16_t kVkLeft = 0x25;
+inline constexpr uint16_t kVkUp = 0x26;
+inline constexpr uint16_t kVkRight = 0x27;
+inline constexpr uint16_t kVkDown = 0x28;
+inline constexpr uint16_t kVkNumpad0 = 0x60;
+inline constexpr uint16_t kVkMultiply = 0x6A;
+inline constexpr uint16_t kVkAdd = 0x6B;
+inline constexpr uint16_t kVkSubtract = 0x6D;
+inline constexpr uint16_t kVkDecimal = 0x6E;
+inline constexpr uint16_t kVkDivide = 0x6F;
+inline constexpr uint16_t kVkOemComma = 0xBC;
+
+// The palette of the pads.
+inline constexpr COLORREF kBackground = 0xBCBCBC;
+inline constexpr COLORREF kKeyGrey = 0xA0A0A0;
+inline constexpr COLORREF kKeyWhite = 0xFFFFFF;
+inline constexpr COLORREF kKeyDark = 0x2E2E2E;
+inline constexpr COLORREF kUnderPointer = 0x800080;
+inline constexpr COLORREF kPopupOlive = 0x808000;
+inline constexpr COLORREF kPopupGreen = 0x408040;
+inline constexpr COLORREF kTextBlack = 0x000000;
+inline constexpr COLORREF kTextGreen = 0x004000;
+inline constexpr COLORREF kTextWhite = 0xFFFFFF;
+
+// The label a press on "SP " stores in PadLabel.
+inline constexpr const char* kSpaceLabel = "Space";
+
+// One cell of the keypads' page menu: released on it, a stroke from "SP "
+// opens `page`.
+struct MenuCell {
+  int column;
+  int row;
+  PageIndex page;
+  const CString& label;
+  COLORREF fill;
+  COLORREF text;
+};
+
+// The seven cells, in the order the pop-up draws them.
+const MenuCell* KeypadMenuCells(int& count);
+// The page that the menu cell (column, row) opens, or nullptr.
+const MenuCell* KeypadMenuCellAt(int column, int row);
+
+// The keypads' font: "Courier New", weight 900, half a cell high, an eighth
+// of a cell wide (half a cell on very small cells).
+Font KeypadFont(int cellWidth, int cellHeight);
+
+}  // namespace korvane::pads

@@ -1,0 +1,122 @@
+// The ten-column board of pages PY3, 英1 and 拼1: its labels and the cells
+// that float with the anchor column, shared by its painters, its stroke
+// recorders and its key actions. Labels are GBK bytes, compared exactly.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane::ten_column {
+
+// Labels with Chinese characters (GBK).
+inline constexpr std::string_view kChineseLanguageKey = "\xd6\xd0>";       // "中>"
+inline constexpr std::string_view kEnglishLanguageKey = "EN>";
+inline constexpr std::string_view kToChineseHint = "\xd6\xd0<auto";        // "中<auto"
+inline constexpr std::string_view kToEnglishHint = "EN<auto";
+inline constexpr std::string_view kStandardChineseKey = "\xb1\xea" "c>";   // "标c>"
+inline constexpr std::string_view kStandardEnglishKey = "\xb1\xea" "e>";   // "标e>"
+inline constexpr std::string_view kSymbolFaceKey = "!@#";
+inline constexpr std::string_view kLetterFaceKey = "abc";
+inline constexpr std::string_view kFinalsUeR = "u\xa8\xb9r";               // "uür"
+
+// The columns of the board and the cell where a stroke may begin.
+inline constexpr int kColumns = 10;
+
+// A cell of rows 0, 1 or 5 given by its offset from the anchor column, and
+// what it stands for (a label, or the code a stroke records there).
+struct AnchoredCell {
+  int offset;
+  std::string_view text;
+};
+
+// The five-key group of rows 0 and 1 lies twice, at A - 7 + k and A + 3 + k.
+inline bool OnGroupKey(const CMainFrame& f, int k, int row) {
+  int a = f.AnchorCell.column;
+  return f.HitRow == row && (f.HitColumn == a - 7 + k || f.HitColumn == a + 3 + k);
+}
+
+inline bool OnCell(const CMainFrame& f, int column, int row) { return f.HitColumn == column && f.HitRow == row; }
+
+// The anchor column as the board is drawn about it: clamped to 2..6.
+inline int ClampedTenColumnAnchor(int column) {
+  if (column <= 1) return 2;
+  if (column >= 7) return 6;
+  return column;
+}
+
+// The letter keys of rows 2 to 4, lower case; a blank where a row has no letter.
+inline constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjkl ", " zxcvbnm  "};
+
+// The letter of a cell of rows 2 to 4, or 0.
+inline char LetterAt(int column, int row) {
+  if (row < 2 || row > 4 || column < 0 || column >= kColumns) return 0;
+  char c = kLetterRows[static_cast<size_t>(row - 2)][static_cast<size_t>(column)];
+  return c == ' ' ? 0 : c;
+}
+
+// The cells a press may begin a stroke on: every key but Backspace, Shift,
+// Space and Enter.
+inline bool InLetterArea(int column, int row) {
+  if (column < 0 || column > 9) return false;
+  switch (row) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+      return true;
+    case 3:
+      return column <= 8;
+    case 4:
+      return column >= 1 && column <= 7;
+    default:
+      return false;
+  }
+}
+
+// The shifted (first) labels of the digit keys on the symbol face, columns 0-9.
+inline constexpr std::array<std::string_view, 10> kDigitSymbols = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
+inline constexpr std::array<std::string_view, 10> kDigits = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
+inline constexpr std::array<std::string_view, 12> kFunctionKeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
+
+// The symbol keys of row 3, columns 0-8: shifted label, unshifted label, the
+// virtual key sent.
+struct SymbolKey {
+  std::string_view shifted;
+  std::string_view plain;
+  uint16_t vk;
+};
+inline constexpr std::array<SymbolKey, 9> kRow3Symbols = {{
+    {"~", "`", 0xC0},
+    {"|", "\\", 0xDC},
+    {":", ";", 0xBA},
+    {"\"", "'", 0xDE},
+    {"?", "/", 0xBF},
+    {"{", "[", 0xDB},
+    {"}", "]", 0xDD},
+    {"_", "-", 0xBD},
+    {"+", "=", 0xBB},
+}};
+
+// The page menu about the Space key (columns 7-9, rows 3-5; the centre is
+// Space itself): its labels, GBK.
+struct MenuCell {
+  int column;
+  int row;
+  std::string_view label;
+  int page;
+};
+inline constexpr std::array<MenuCell, 8> kPageMenu = {{
+    {7, 3, "\xc6\xb4" "1", Pinyin1Page},          // "拼1"
+    {8, 3, "\xd0\xce", RadicalPage},              // "形"
+    {9, 3, "\xca\xfd", KeypadPage},               // "数"
+    {7, 4, "PY3", PinyinPY3Page},
+    {9, 4, "\xd3\xa2" "2", English2Page},         // "英2"
+    {7, 5, "\xd3\xa2" "1", English1Page},         // "英1"
+    {8, 5, "\xc6\xb4" "2", Pinyin2Page},          // "拼2"
+    {9, 5, "\xb1\xea", StandardKeyboardPage},     // "标"
+}};
+
+}  // namespace korvane::ten_column

@@ -1,0 +1,333 @@
+// Painting of the ten-column board (pages PY3, 英1 and 拼1): the letter and
+// symbol faces of rows 2-4, the named keys and pop-ups of the bottom rows, the
+// five-key group and the finals keys of rows 0-1, and the finals of row 5.
+// Painting reads the frame's state and changes none of it: the anchor column
+// is taken clamped as the board is drawn about it.
+#include <array>
+
+#include "common/ByteString.h"
+#include "quenda3/pages/TenColumnBoard.h"
+
+namespace korvane {
+
+using namespace ten_column;
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kDarkGreenText = 0x004000;
+constexpr COLORREF kDarkGrey = 0x646464;
+constexpr COLORREF kLightGrey = 0xA0A0A0;
+constexpr COLORREF kTeal = 0x808000;
+constexpr COLORREF kGreen = 0x408040;
+constexpr COLORREF kDarkKey = 0x2E2E2E;
+constexpr COLORREF kFinalsGreen = 0x40FF00;
+constexpr COLORREF kFinalsYellow = 0xFFFF00;
+constexpr COLORREF kKeyHighlight = 0x80FF80;
+constexpr COLORREF kFinalsHighlight = 0x800080;
+
+constexpr const char* kArial = "Arial";
+constexpr const char* kCourierNew = "Courier New";
+
+// The painter of one paint: the frame's cells and pointer, and the label
+// fonts made as the board asks for them.
+class BoardPainter {
+ public:
+  BoardPainter(CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
+
+  int W() const { return f_.CellWidth; }
+  bool Pointer(int c, int r) const { return f_.HitColumn == c && f_.HitRow == r; }
+
+  // A label font: half a cell high, weight 900.
+  void UseFont(const char* face, int width) { dc_.SelectFont(Font{face, f_.CellHeight / 2, width, 900}); }
+  // The same with the small-cell rule: half a cell wide in small cells.
+  void UseScaledFont(const char* face, int width) {
+    UseFont(face, (f_.CellWidth <= 30 || f_.CellHeight <= 10) ? f_.CellWidth / 2 : width);
+  }
+
+  COLORREF Lit(int c, int r, COLORREF fill, COLORREF highlight) const { return Pointer(c, r) ? highlight : fill; }
+
+  void Key(int c, int r, COLORREF fill, COLORREF text, std::string_view label) {
+    f_.DrawKeyCell(0, 0, fill, text, c, r, dc_, CString(label));
+  }
+  void TwoLineKey(int c, int r, COLORREF fill, COLORREF text, std::string_view first, std::string_view second) {
+    const CString labels[2] = {CString(first), CString(second)};
+    f_.DrawKeyCellTwoLines(0, 0, fill, text, c, r, dc_, labels[0]);
+  }
+  // A finals key of rows 0-1: its label two pixels in from the cell's corner.
+  void GridKey(int c, int r, COLORREF fill, COLORREF text, std::string_view label) {
+    const int x = c * f_.CellWidth;
+    const int y = r * f_.CellHeight;
+    dc_.FillSolidRect(x, y, f_.CellWidth, f_.CellHeight, fill);
+    dc_.SetTextColor(text);
+    dc_.SetBkColor(fill);
+    dc_.TextOut(x + 2, y + 2, CString(label));
+  }
+
+  CMainFrame& f_;
+  Canvas& dc_;
+};
+
+bool Shifted(const CMainFrame& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
+
+// One finals key about the anchor column: offset, lower-case label, upper-case label.
+struct FinalsKey {
+  int offset;
+  std::string_view lower;
+  std::string_view upper;
+};
+
+constexpr std::array<FinalsKey, 7> kPinyinRow5 = {{
+    {-2, "ng", "H"}, {-1, "i", "I"}, {0, "u", "U"}, {1, "o", "O"}, {2, "a", "A"}, {3, "i", "I"}, {4, "e", "E"}}};
+constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{
+    {-2, "u", "U"}, {-1, "i", "I"}, {0, "a", "A"}, {1, "o", "O"}, {2, "e", "E"}, {3, "r", "R"}, {4, "n", "N"}}};
+
+constexpr std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {{{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
+constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {{{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
+constexpr std::array<AnchoredCell, 5> kEnglishFinalsRow0 = {{{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
+constexpr std::array<AnchoredCell, 6> kEnglishFinalsRow1 = {{{-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
+
+// Row 5: seven finals about the anchor, green and yellow in turn.
+void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor) {
+  p.UseScaledFont(kArial, p.W() / 4);
+  p.f_.FillBottomRowBand(p.dc_);
+  const bool upper = Shifted(p.f_);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const int c = anchor + keys[i].offset;
+    const COLORREF fill = i % 2 == 0 ? kFinalsGreen : kFinalsYellow;
+    p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText, upper ? keys[i].upper : keys[i].lower);
+  }
+}
+
+// Rows 0-1: the five-key group at both of its places, then the finals keys
+// (green and yellow in a checkerboard).
+void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageKey, std::string_view languageHint,
+                         std::string_view standardKey, std::string_view standardHint,
+                         const std::array<AnchoredCell, 5>& finalsRow0, const std::array<AnchoredCell, 6>& finalsRow1) {
+  CMainFrame& f = p.f_;
+  const bool letterFace = f.SymbolFace == 0;
+  p.f_.FillTopRowBand(p.dc_);
+  for (int base : {anchor - 7, anchor + 3}) {
+    const bool leftCopy = base == anchor - 7;
+    // Row 0.
+    p.UseFont(kCourierNew, p.W() / 4);
+    p.Key(base, 0, p.Lit(base, 0, kTeal, kKeyHighlight), kBlack, "Esc");
+    p.Key(base + 3, 0, p.Lit(base + 3, 0, kGreen, kKeyHighlight), kDarkGreenText, "");
+    p.Key(base + 4, 0, p.Lit(base + 4, 0, kTeal, kKeyHighlight), kBlack, "Zoom");
+    // The language labels: Courier New on the left copy, the face's own
+    // width on the right one.
+    if (leftCopy) {
+      p.UseFont(kCourierNew, p.W() / 8);
+    } else {
+      p.UseFont(kArial, 0);
+    }
+    const COLORREF language = p.Lit(base + 1, 0, kGreen, kKeyHighlight);
+    const COLORREF standard = p.Lit(base + 2, 0, kTeal, kKeyHighlight);
+    if (letterFace) {
+      p.TwoLineKey(base + 1, 0, language, kDarkGreenText, languageKey, languageHint);
+      p.TwoLineKey(base + 2, 0, standard, kBlack, standardKey, standardHint);
+    } else {
+      p.Key(base + 1, 0, language, kDarkGreenText, "");
+      p.Key(base + 2, 0, standard, kBlack, "");
+    }
+    // Row 1.
+    p.UseFont(kCourierNew, p.W() / 4);
+    p.Key(base, 1, p.Lit(base, 1, kGreen, kKeyHighlight), kDarkGreenText, "");
+    const COLORREF face = p.Lit(base + 1, 1, kTeal, kKeyHighlight);
+    if (letterFace) {
+      p.TwoLineKey(base + 1, 1, face, kBlack, kSymbolFaceKey, "123");
+    } else {
+      p.TwoLineKey(base + 1, 1, face, kBlack, kLetterFaceKey, "");
+    }
+    p.TwoLineKey(base + 2, 1, p.Lit(base + 2, 1, kGreen, kKeyHighlight), kDarkGreenText, "<", ",");
+    p.TwoLineKey(base + 3, 1, p.Lit(base + 3, 1, kTeal, kKeyHighlight), kBlack, ">", ".");
+    p.UseFont(kArial, p.W() / 4);
+    p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kFinalsHighlight), kDarkGreenText, "n");
+  }
+
+  // The finals: green and yellow in turn, row 0 starting green, row 1 yellow.
+  p.UseScaledFont(kArial, p.W() / 4);
+  auto finals = [&](auto& keys, int row) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const int c = anchor + keys[i].offset;
+      const bool green = (i % 2 == 0) == (row == 0);
+      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
+                green ? kDarkGreenText : kBlack, keys[i].text);
+    }
+  };
+  finals(finalsRow0, 0);
+  finals(finalsRow1, 1);
+}
+
+}  // namespace
+
+void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) {
+  if (SymbolFace == 0) {
+    PaintVowelLabels(dc);
+    PaintLetterRows(dc, 1);
+  } else {
+    PaintSymbolRows(dc);
+    PaintSymbolBar(dc);
+  }
+  PaintTopRow(dc);
+  if (SymbolFace == 0 && !CandidateBar.empty()) PaintCandidateBar(dc);
+}
+
+void CMainFrame::DrawEnglish1Page(Canvas& dc) {
+  if (SymbolFace == 0) {
+    PaintEnglish1Finals(dc);
+    PaintLetterRows(dc, 1);
+  } else {
+    PaintSymbolRows(dc);
+    PaintSymbolBar(dc);
+  }
+  PaintEnglish1Layout(dc);
+  if (SymbolFace == 0 && WordBarShown == 1) PaintWordBar(dc);
+}
+
+void CMainFrame::PaintVowelLabels(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  PaintRow5(p, kPinyinRow5, ClampedTenColumnAnchor(AnchorCell.column));
+}
+
+void CMainFrame::PaintEnglish1Finals(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  PaintRow5(p, kEnglishRow5, ClampedTenColumnAnchor(AnchorCell.column));
+}
+
+void CMainFrame::PaintLetterRows(Canvas& dc, int columnBias) {
+  BoardPainter p(*this, dc);
+  p.UseScaledFont(kArial, CellWidth / 4);
+  FillMiddleRowsBand(dc);
+  const bool upper = Shifted(*this);
+  for (int row = 2; row <= 4; ++row) {
+    const std::string_view letters = kLetterRows[static_cast<size_t>(row - 2)];
+    const int first = row == 4 ? 1 : 0;
+    for (int k = 0; first + k < kColumns; ++k) {
+      const char letter = letters[static_cast<size_t>(first + k)];
+      if (letter == ' ') break;
+      const int c = first + k;
+      // Row 2 starts white, rows 3 and 4 start grey.
+      const bool white = (k % 2 == 0) == (row == 2);
+      const int lit = row == 4 ? k + columnBias : k + columnBias - 1;
+      const COLORREF fill = (HitRow == row && HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
+      // The lower-case j is labelled with a blank in front.
+      CString label(1, upper ? UpperAscii(letter) : letter);
+      if (!upper && letter == 'j') label.insert(label.begin(), ' ');
+      p.Key(c, row, fill, white ? kDarkGreenText : kWhite, label);
+    }
+  }
+  PaintBottomRow(dc);
+}
+
+void CMainFrame::PaintSymbolRows(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  p.UseScaledFont(kArial, CellWidth / 8);
+  FillMiddleRowsBand(dc);
+  const bool fn = FnLatch == 1;
+  for (int c = 0; c < kColumns; ++c) {
+    const bool even = c % 2 == 0;
+    const COLORREF fill = p.Lit(c, 2, even ? kDarkGrey : kLightGrey, kKeyHighlight);
+    const COLORREF text = even ? kWhite : kBlack;
+    if (fn) {
+      p.Key(c, 2, fill, text, kFunctionKeys[static_cast<size_t>(c)]);
+    } else {
+      p.TwoLineKey(c, 2, fill, text, kDigitSymbols[static_cast<size_t>(c)], kDigits[static_cast<size_t>(c)]);
+    }
+  }
+  // Row 3: white, grey and dark keys as the board has them.
+  static constexpr std::array<COLORREF, 9> kRow3Fills = {kLightGrey, kWhite,    kLightGrey, kWhite,    kLightGrey,
+                                                         kDarkGrey,  kLightGrey, kDarkGrey,  kLightGrey};
+  for (int c = 0; c < 9; ++c) {
+    const COLORREF base = kRow3Fills[static_cast<size_t>(c)];
+    const COLORREF fill = p.Lit(c, 3, base, kKeyHighlight);
+    const COLORREF text = base == kWhite ? kDarkGreenText : (base == kDarkGrey ? kWhite : kBlack);
+    const SymbolKey& key = kRow3Symbols[static_cast<size_t>(c)];
+    if (fn && c >= 7) {
+      p.Key(c, 3, fill, text, kFunctionKeys[static_cast<size_t>(c + 3)]);
+    } else if (c == 0 && ButtonDown == 1 && AnchorCell.column == 1 && HitRow == 5) {
+      p.TwoLineKey(c, 3, p.Lit(c, 3, kTeal, kKeyHighlight), kBlack, "a", "");
+    } else {
+      p.TwoLineKey(c, 3, fill, text, key.shifted, key.plain);
+    }
+  }
+  PaintBottomRow(dc);
+}
+
+void CMainFrame::PaintBottomRow(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  p.UseScaledFont(kArial, CellWidth / 16);
+  p.Key(9, 3, p.Lit(9, 3, kDarkKey, kKeyHighlight), kWhite, "Backspace");
+
+  p.UseFont(kCourierNew, CellWidth / 8);
+  p.Key(0, 4, p.Lit(0, 4, kTeal, kKeyHighlight), kWhite, "Shift");
+  p.Key(9, 4, p.Lit(9, 4, kTeal, kKeyHighlight), kWhite, "Enter");
+  p.Key(8, 4, p.Lit(8, 4, kGreen, kKeyHighlight), kDarkGreenText, "Space");
+
+  // The page menu about Space while a stroke from Space is held.
+  if (PressedLabel == "Space" && ButtonDown == 1 &&
+      (p.Pointer(8, 4) || (PointerMoved == 1 && HitColumn >= 7 && HitColumn <= 9 && HitRow >= 3))) {
+    for (const MenuCell& cell : kPageMenu) {
+      const bool corner = cell.column != 8 && cell.row != 4;
+      p.Key(cell.column, cell.row, p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kFinalsHighlight),
+            corner ? kBlack : kDarkGreenText, cell.label);
+    }
+  }
+
+  if (SymbolFace == 1) {
+    // The targets of the Ctrl strokes while one may be drawn.
+    if (ButtonDown == 1 && (p.Pointer(1, 4) || (PressedLabel == "Ctrl" && PointerMoved == 1 && HitRow >= 2 &&
+                                                HitRow <= 4 && HitColumn <= 4))) {
+      static constexpr std::array<MenuCell, 7> kCtrlTargets = {{{0, 3, "z", 1},
+                                                                {1, 3, "Shft", 0},
+                                                                {2, 3, "x", 1},
+                                                                {3, 3, "c", 0},
+                                                                {4, 3, "v", 1},
+                                                                {0, 2, "a", 0},
+                                                                {2, 4, "Space", 0}}};
+      for (const MenuCell& cell : kCtrlTargets) {
+        const bool teal = cell.page == 1;
+        p.Key(cell.column, cell.row, p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
+              teal ? kBlack : kDarkGreenText, cell.label);
+      }
+    }
+    p.Key(1, 4, (p.Pointer(1, 4) || CtrlLatch == 1) ? kKeyHighlight : kDarkKey, kWhite, "Ctrl");
+  }
+
+  // Delete and Esc above Backspace while a stroke from Backspace is held.
+  if (PressedLabel == "Backspace" && ButtonDown == 1) {
+    const bool onKey = p.Pointer(9, 3);
+    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 8)) p.Key(9, 2, kDarkKey, kWhite, "Del");
+    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 7)) p.Key(8, 2, kTeal, kWhite, "Esc");
+  }
+}
+
+void CMainFrame::PaintTopRow(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  const int a = ClampedTenColumnAnchor(AnchorCell.column);
+  PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey, kToChineseHint,
+                      kPinyinFinalsRow0, kPinyinFinalsRow1);
+
+  // The two-letter initial that a stroke from z, c or s records on the key
+  // left of its start key.
+  if (SymbolFace == 0 && ButtonDown == 1) {
+    p.UseScaledFont(kArial, CellWidth / 4);
+    if (StartKey == "z" && (p.Pointer(0, 4) || p.Pointer(1, 4))) p.Key(0, 4, kFinalsYellow, kBlack, "zh");
+    if (StartKey == "c" && (p.Pointer(2, 4) || p.Pointer(3, 4))) p.Key(2, 4, kFinalsYellow, kBlack, "ch");
+    if (StartKey == "s" && (p.Pointer(0, 3) || p.Pointer(1, 3))) p.Key(0, 3, kFinalsYellow, kBlack, "sh");
+  }
+  // During a stroke the group's Esc gives way to the finals key o.
+  if (ButtonDown == 1 && StrokeArmed == 1) {
+    p.UseScaledFont(kArial, CellWidth / 4);
+    p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kFinalsHighlight), kBlack, "o");
+  }
+}
+
+void CMainFrame::PaintEnglish1Layout(Canvas& dc) {
+  BoardPainter p(*this, dc);
+  PaintGroupAndFinals(p, AnchorCell.column, kEnglishLanguageKey, kToChineseHint, kStandardEnglishKey,
+                      kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
+}
+
+}  // namespace korvane

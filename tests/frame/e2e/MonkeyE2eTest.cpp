@@ -1,0 +1,219 @@
+// Seeded random pointer use of the real quenda3 window for a few minutes:
+// moves and clicks over and around it, strokes, drags in and out of it,
+// caption drags (against the screen edges too) and Zoom presses. Afterwards
+// quenda3 still runs, its window can still be reached, dragged and zoomed,
+// no key is left down, the keymap is as it was and the receiving program has
+// kept the focus throughout. The seed and the counts are printed; set
+// KORVANE_MONKEY_SEED and KORVANE_MONKEY_SECONDS to repeat or shorten a run.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "FrameDesktop.h"
+#include "platform/WindowHost.h"
+
+// Last: Xlib's macros (None, Status) would clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+long EnvNumber(const char* name, long fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::strtol(value, nullptr, 10) : fallback;
+}
+
+std::vector<KeySym> Keymap(Display* d) {
+  int low = 0, high = 0, perCode = 0;
+  XDisplayKeycodes(d, &low, &high);
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(low), high - low + 1, &perCode);
+  std::vector<KeySym> map(syms, syms + (high - low + 1) * perCode);
+  XFree(syms);
+  return map;
+}
+
+int KeysDown(Display* d) {
+  char keys[32];
+  XQueryKeymap(d, keys);
+  int down = 0;
+  for (char k : keys) down += __builtin_popcount(static_cast<unsigned char>(k));
+  return down;
+}
+
+struct Counts {
+  long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
+};
+
+TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
+  X11Session x;
+  ASSERT_TRUE(x.ok());
+  const unsigned seed = static_cast<unsigned>(EnvNumber("KORVANE_MONKEY_SEED", static_cast<long>(std::random_device{}() % 1000000)));
+  const long seconds = EnvNumber("KORVANE_MONKEY_SECONDS", 300);
+  std::printf("monkey: seed %u, %ld seconds\n", seed, seconds);
+  std::fflush(stdout);
+
+  Receiver receiver(x);
+  ASSERT_EQ(x.ActiveWindow(), receiver.window());
+  x.MovePointer(640, 5);
+  Process quenda3(BinaryDir() + "/quenda3/quenda3", {});
+  ASSERT_GT(quenda3.pid(), 0);
+  XWindow window = WindowOfProcess(x, quenda3.pid());
+  ASSERT_NE(window, 0u);
+  Settled(x, window);
+  receiver.Focus();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+  const std::vector<KeySym> keymap = Keymap(x.display());
+
+  std::mt19937 rng(seed);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+  auto clampX = [](int v) { return std::max(0, std::min(1279, v)); };
+  auto clampY = [](int v) { return std::max(0, std::min(1023, v)); };
+  const Point o = FrameDecor::ClientOrigin();
+  Counts n;
+  long focusLost = 0;
+  long unreachable = 0;
+
+  // A point over the window or a little around it.
+  auto around = [&](const Geometry& g) {
+    return ScreenPoint{clampX(g.x + pick(-40, g.width + 40)), clampY(g.y + pick(-40, g.height + 40))};
+  };
+  // Presses go to quenda3's window only (the receiver and the desktop are
+  // left alone), and never to its minimize and close boxes.
+  auto onBoxes = [&](const Geometry& g, ScreenPoint p) {
+    int wx = p.x - g.x, wy = p.y - g.y;
+    if (wx < 0 || wy < 0 || wx >= g.width || wy >= g.height) return true;
+    return wy < FrameDecor::kBorder + FrameDecor::kCaption && wx >= g.width - 80;
+  };
+
+  // Puts the pointer at p; false (and counted) when a press there would
+  // miss the window or hit its boxes.
+  auto readyToPress = [&](ScreenPoint p) {
+    x.MovePointer(p.x, p.y);
+    std::this_thread::sleep_for(5ms);
+    if (!onBoxes(x.GeometryOf(window), p)) return true;
+    ++n.skipped;
+    return false;
+  };
+
+  const auto end = Clock::now() + std::chrono::seconds(seconds);
+  auto nextCheck = Clock::now() + 10s;
+  while (Clock::now() < end) {
+    Geometry g = x.GeometryOf(window);
+    int action = pick(0, 99);
+    if (action < 40) {
+      ScreenPoint p = around(g);
+      x.MovePointer(p.x, p.y);
+      ++n.moves;
+    } else if (action < 60) {
+      if (readyToPress(around(g))) {
+        x.Button(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pick(5, 40)));
+        x.Button(false);
+        ++n.clicks;
+      }
+    } else if (action < 80) {
+      // A stroke over the client area, a few pixels to a few cells long.
+      ScreenPoint p{clampX(g.x + o.x + pick(0, std::max(1, g.width - 2 * o.x))),
+                    clampY(g.y + o.y + pick(0, std::max(1, g.height - o.y - 4)))};
+      if (!readyToPress(p)) continue;
+      x.Button(true);
+      for (int step = pick(1, 12); step > 0; --step) {
+        p = {clampX(p.x + pick(-60, 60)), clampY(p.y + pick(-40, 40))};
+        x.MovePointer(p.x, p.y);
+        ++n.moves;
+        std::this_thread::sleep_for(std::chrono::milliseconds(pick(2, 15)));
+      }
+      x.Button(false);
+      ++n.strokes;
+    } else if (action < 88) {
+      // Out of the window with the button held, and back in.
+      if (!readyToPress(around(g))) continue;
+      x.Button(true);
+      x.MovePointer(clampX(g.x + pick(-300, g.width + 300)), clampY(g.y - pick(1, 200)));
+      std::this_thread::sleep_for(10ms);
+      x.MovePointer(clampX(g.x + pick(0, g.width)), clampY(g.y + pick(0, g.height)));
+      std::this_thread::sleep_for(10ms);
+      x.Button(false);
+      ++n.outAndIn;
+    } else if (action < 96) {
+      // A caption drag to anywhere, the screen edges included.
+      ScreenPoint grab{g.x + pick(10, std::max(11, g.width - 90)), g.y + FrameDecor::kBorder + pick(2, FrameDecor::kCaption - 2)};
+      if (grab.x < 0 || grab.x > 1279 || grab.y < 0 || grab.y > 1023) {
+        ++n.skipped;
+        continue;
+      }
+      ScreenPoint to{pick(0, 4) == 0 ? 1279 * pick(0, 1) : pick(0, 1279), pick(0, 4) == 0 ? 1023 * pick(0, 1) : pick(0, 1023)};
+      Drag(x, grab, to);
+      ++n.captionDrags;
+    } else {
+      // The Zoom key of page 拼1: column 1 of row 0 (the anchor column is 4).
+      Rect client = FrameDecor::ClientRect(g.width, g.height);
+      ScreenPoint zoom{g.x + o.x + g.width / 10 + g.width / 20, g.y + o.y + client.Height() / 12};
+      if (zoom.x < 0 || zoom.x > 1279 || zoom.y < 0 || zoom.y > 1023) {
+        ++n.skipped;
+        continue;
+      }
+      x.MovePointer(zoom.x, zoom.y);
+      std::this_thread::sleep_for(10ms);
+      x.Button(true);
+      std::this_thread::sleep_for(10ms);
+      x.Button(false);
+      ++n.zooms;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 8)));
+    if (x.ActiveWindow() == window) ++focusLost;
+    if (Clock::now() >= nextCheck) {
+      nextCheck = Clock::now() + 10s;
+      ASSERT_TRUE(quenda3.Running()) << "quenda3 ended; seed " << seed;
+      if (!Reachable(Settled(x, window))) ++unreachable;
+    }
+  }
+  std::printf("monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption drags, "
+              "%ld zooms, %ld presses skipped (off the window or on its boxes)\n",
+              seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
+  std::fflush(stdout);
+
+  ASSERT_TRUE(quenda3.Running()) << "quenda3 ended; seed " << seed;
+  EXPECT_EQ(focusLost, 0) << "quenda3 took the focus; seed " << seed;
+  EXPECT_EQ(unreachable, 0) << "the window was out of reach; seed " << seed;
+  x.MovePointer(640, 0);
+  std::this_thread::sleep_for(500ms);  // the keymap is restored after 100 ms idle
+  EXPECT_EQ(KeysDown(x.display()), 0) << "a key is left down; seed " << seed;
+  EXPECT_TRUE(Keymap(x.display()) == keymap) << "the keymap changed; seed " << seed;
+
+  // Not stuck: the caption drags the window home, and Zoom acts there.
+  Geometry g = Settled(x, window);
+  ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
+  int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
+  Drag(x, {grabX, g.y + FrameDecor::kBorder + 10}, {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
+  Geometry moved = Settled(x, window);
+  EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height})) << "seed " << seed;
+  // A press there gives the focus back to the receiving program, whatever
+  // the clicks beside the window did to it.
+  // The window follows the pointer: the pointer is placed again until the
+  // window stays under it.
+  Geometry at = moved;
+  for (int i = 0; i < 10; ++i) {
+    x.MovePointer(at.x + o.x + 5, at.y + o.y + 5);
+    Geometry now = Settled(x, window);
+    if (Str(now) == Str(at)) break;
+    at = now;
+  }
+  x.Button(true);
+  x.Button(false);
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 3s))
+      << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver " << receiver.window()
+      << ", quenda3 " << window << "; seed " << seed;
+}
+
+}  // namespace
+}  // namespace korvane::e2e

@@ -1,0 +1,307 @@
+// The key actions of the ten-column board at the release, through the real
+// mouse handlers and the recording key output: the keys in their order, the
+// page menu, Enter and Backspace on a composition, Ctrl strokes, Backspace
+// gestures, the bar on row 0, the hand-over to the lookups, and the latches.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/pages/TenColumnFixture.h"
+
+namespace korvane::pages_test {
+namespace {
+
+struct Latches {
+  int shift = 0, ctrl = 0, alt = 0, fn = 0;
+};
+
+class TenColumnKeys : public ::testing::Test {
+ protected:
+  TenColumnFixture f;
+  CMainFrame& m = f.frame;
+};
+
+TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
+  struct Case {
+    int page, face;
+    Latches latches;
+    int pressColumn, pressRow, releaseColumn, releaseRow;
+    const char* sent;
+    unsigned currentKey;  // what the key history keeps of the release
+  };
+  const Case cases[] = {
+      {9, 0, {}, 0, 4, 0, 4, "Shift+Shift^", 0x10},
+      {9, 0, {0, 1, 0, 0}, 0, 4, 0, 4, "Ctrl Shift Shift^ Ctrl^", 0x10},
+      {9, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},             // Esc at A + 3
+      {9, 0, {}, 7, 0, 6, 0, "", 0},                          // ... released beside it
+      {9, 0, {0, 0, 1, 0}, 7, 0, 7, 0, "Alt vk1B vk1B^ Alt^", 0x1B},
+      {9, 1, {}, 0, 2, 0, 2, "1+1^", '1'},
+      {9, 1, {1, 0, 0, 0}, 9, 2, 9, 2, "Shift 0+0^ Shift^", '0'},
+      {9, 1, {}, 0, 2, 1, 2, "", 0},                          // "!" released on "@"
+      {9, 1, {1, 0, 0, 1}, 0, 2, 0, 2, "vk70+vk70^", 0x70},   // F1, never shifted
+      {9, 1, {0, 0, 0, 1}, 9, 2, 9, 2, "vk79+vk79^", 0x79},
+      {9, 1, {}, 7, 3, 7, 3, "vkBD+vkBD^", 0xBD},
+      {9, 1, {}, 8, 3, 8, 3, "vkBB+vkBB^", 0xBB},
+      {9, 1, {0, 0, 0, 1}, 7, 3, 7, 3, "vk7A+vk7A^", 0x7A},   // F11 and F12 as drawn
+      {9, 1, {0, 0, 0, 1}, 8, 3, 8, 3, "vk7B+vk7B^", 0x7B},
+      {9, 1, {}, 0, 3, 0, 3, "vkC0+vkC0^", 0xC0},
+      {9, 1, {}, 1, 3, 1, 3, "vkDC+vkDC^", 0xDC},
+      {9, 1, {}, 2, 3, 2, 3, "vkBA+vkBA^", 0xBA},
+      {9, 1, {1, 0, 0, 0}, 3, 3, 3, 3, "Shift vkDE+vkDE^ Shift^", 0xDE},
+      {9, 1, {}, 4, 3, 4, 3, "vkBF+vkBF^", 0xBF},
+      {9, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
+      {9, 1, {}, 6, 3, 6, 3, "vkDD+vkDD^", 0xDD},
+      {9, 0, {}, 8, 4, 8, 4, "Space+Space^", 0x20},
+      {9, 0, {1, 0, 0, 0}, 8, 4, 8, 4, "Shift Space+Space^ Shift^", 0x20},
+      {9, 0, {}, 9, 4, 9, 4, "vk0D+vk0D^", 0x0D},
+      {9, 0, {0, 1, 0, 0}, 9, 4, 9, 4, "Ctrl vk0D vk0D^ Ctrl^", 0x0D},
+      {9, 0, {}, 9, 3, 9, 3, "vk08+vk08^", 0x08},
+      {9, 0, {0, 0, 1, 0}, 9, 3, 9, 3, "Alt vk08 vk08^ Alt^", 0x08},
+      {9, 0, {}, 9, 1, 9, 1, "vkBC+vkBC^", 0xBC},  // "<" at A + 5
+      {9, 0, {}, 0, 1, 0, 1, "vkBE+vkBE^", 0xBE},  // ">" at A - 4
+      {5, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},
+      {8, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.SymbolFace = c.face;
+    t.frame.ShiftLatch = c.latches.shift;
+    t.frame.CtrlLatch = c.latches.ctrl;
+    t.frame.AltLatch = c.latches.alt;
+    t.frame.FnLatch = c.latches.fn;
+    t.Press(c.pressColumn, c.pressRow);
+    t.Release(c.releaseColumn, c.releaseRow);
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.pressColumn << "," << c.pressRow << " to "
+                                    << c.releaseColumn << "," << c.releaseRow);
+    EXPECT_EQ(t.trace(), c.sent);
+    EXPECT_EQ(t.frame.KeyHistory[1], c.currentKey);
+    // A latch is used by one key.
+    if (c.latches.ctrl == 1 && *c.sent != '\0') EXPECT_EQ(t.frame.CtrlLatch, 0);
+    if (c.latches.alt == 1 && *c.sent != '\0') EXPECT_EQ(t.frame.AltLatch, 0);
+    EXPECT_EQ(t.frame.FnLatch, 0);
+  }
+}
+
+TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
+  struct Case {
+    int column, row, page;
+    unsigned history;
+  };
+  const Case cases[] = {
+      {7, 3, Pinyin1Page, 135},   {8, 3, RadicalPage, 135},   {9, 3, KeypadPage, 135},
+      {7, 4, PinyinPY3Page, 0},   {9, 4, English2Page, 135},  {7, 5, English1Page, 135},
+      {8, 5, Pinyin2Page, 135},   {9, 5, StandardKeyboardPage, 135},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(English1Page);
+    t.frame.KeypadNumFace = 1;
+    t.frame.ReturnToPinyin1 = 1;
+    t.host.window.left += 200;  // the window followed the pointer
+    t.Stroke({{8, 4}, {c.column, c.row}});
+    SCOPED_TRACE(testing::Message() << "menu cell " << c.column << "," << c.row);
+    EXPECT_TRUE(t.frame.IsPage(c.page));
+    EXPECT_EQ(t.frame.KeyHistory[1], c.history);
+    EXPECT_EQ(t.trace(), "");
+    EXPECT_EQ(t.host.window.left, t.frame.WindowX);  // back at the home position
+    EXPECT_EQ(t.frame.ReturnToPinyin1, c.page == Pinyin1Page ? 0 : 1);
+    EXPECT_EQ(t.frame.KeypadNumFace, c.page == KeypadPage ? 0 : 1);
+    EXPECT_EQ(t.frame.ReturnToEnglish1, c.page == English1Page ? 1 : 0);
+  }
+  // The symbol bar follows the page it was switched to.
+  f.Stroke({{8, 4}, {7, 5}});
+  EXPECT_EQ(m.SymbolBar.front().substr(0, 1), m.MathSymbolList.front().substr(0, 1));
+}
+
+TEST_F(TenColumnKeys, EnterTypesTheCompositionAsTheCaptionSpellsIt) {
+  m.Composition = "ZoG-guo";
+  f.Tap(9, 4);
+  EXPECT_EQ(f.trace(), "Z+Z^ H+H^ O+O^ N+N^ G+G^ G+G^ U+U^ O+O^");  // zhongguo, no Enter
+  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(m.KeyHistory[1], 0x0D);
+
+  TenColumnFixture english(English1Page);
+  english.frame.Composition = "HelO";
+  english.Tap(9, 4);
+  EXPECT_EQ(english.trace(), "H+H^ E+E^ L+L^ O+O^");
+}
+
+TEST_F(TenColumnKeys, BackspaceEditsTheCompositionBeforeItSendsAKey) {
+  m.Composition = "ba-ni";
+  f.Tap(9, 3);
+  EXPECT_EQ(f.trace(), "");
+  EXPECT_EQ(m.Composition.substr(0, 2), "ba");  // the lookup rebuilt it in the same release
+  EXPECT_EQ(m.RemovedSyllable, "ni");
+
+  m.Composition = "ba-ni";
+  m.CtrlLatch = 1;
+  f.Tap(9, 3);
+  EXPECT_EQ(f.trace(), "Ctrl vk08 vk08^ Ctrl^");
+  EXPECT_EQ(m.Composition.substr(0, 5), "ba-ni");
+}
+
+TEST_F(TenColumnKeys, EscCancelsTheCompositionUnlessItWentOutAsAChord) {
+  m.Composition = "ba";
+  m.AltLatch = 1;
+  f.Tap(7, 0);
+  EXPECT_EQ(m.Composition, "ba");
+  f.Tap(7, 0);
+  EXPECT_EQ(m.Composition, "");
+}
+
+TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
+  struct Case {
+    int face, pressColumn, pressRow, releaseColumn, releaseRow;
+    const char* sent;
+  };
+  const Case cases[] = {
+      {1, 1, 4, 1, 3, "Ctrl Shift Shift^ Ctrl^"}, {1, 1, 4, 0, 2, "Ctrl A A^ Ctrl^"},
+      {1, 1, 4, 0, 3, "Ctrl Z Z^ Ctrl^"},         {1, 1, 4, 2, 3, "Ctrl X X^ Ctrl^"},
+      {1, 1, 4, 3, 3, "Ctrl C C^ Ctrl^"},         {1, 1, 4, 4, 3, "Ctrl V V^ Ctrl^"},
+      {1, 1, 4, 2, 4, "Ctrl Space Space^ Ctrl^"},   {1, 1, 4, 1, 4, ""},
+      {0, 1, 4, 2, 3, ""},  // no Ctrl key on the letter face
+      {0, 9, 3, 9, 2, "vk2E+vk2E^"},              {1, 9, 3, 9, 2, "vk2E+vk2E^"},
+      {0, 9, 3, 8, 2, "vk1B+vk1B^"},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t;
+    t.frame.SymbolFace = c.face;
+    t.frame.CtrlLatch = 0;
+    t.frame.Composition = "ba";
+    t.Stroke({{c.pressColumn, c.pressRow}, {c.releaseColumn, c.releaseRow}});
+    SCOPED_TRACE(testing::Message() << c.pressColumn << "," << c.pressRow << " to " << c.releaseColumn << ","
+                                    << c.releaseRow);
+    EXPECT_EQ(t.trace(), c.sent);
+    EXPECT_EQ(t.frame.KeyHistory[1], 0u);  // neither sets a key code
+  }
+  // Delete forward leaves a latched Ctrl set; Esc above Backspace cancels the composition.
+  m.CtrlLatch = 1;
+  m.Composition = "ba";
+  f.Stroke({{9, 3}, {9, 2}});
+  EXPECT_EQ(f.trace(), "vk2E+vk2E^");
+  EXPECT_EQ(m.CtrlLatch, 1);
+  f.Stroke({{9, 3}, {8, 2}});
+  EXPECT_EQ(m.Composition, "");
+}
+
+TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
+  f.Tap(8, 1);
+  EXPECT_EQ(m.SymbolFace, 1);
+  EXPECT_FALSE(m.SymbolBar.empty());
+  f.Tap(8, 1);
+  EXPECT_EQ(m.SymbolFace, 0);
+
+  f.Tap(8, 0);  // 中> on 拼1: to 英1
+  EXPECT_TRUE(m.IsPage(English1Page));
+  EXPECT_EQ(m.ReturnToPinyin1, 1);
+  f.Tap(8, 0);  // and back
+  EXPECT_TRUE(m.IsPage(Pinyin1Page));
+  EXPECT_EQ(m.ReturnToEnglish1, 1);
+
+  TenColumnFixture py3(PinyinPY3Page);
+  py3.frame.Composition = "ba";
+  py3.Tap(8, 0);  // swallowed on PY3: no page, no key, no lookup
+  EXPECT_TRUE(py3.frame.IsPage(PinyinPY3Page));
+  EXPECT_EQ(py3.trace(), "");
+  EXPECT_EQ(py3.frame.Composition, "ba");
+
+  m.Composition = "ba";
+  f.Tap(9, 0);
+  EXPECT_TRUE(m.IsPage(StandardKeyboardPage));
+  EXPECT_EQ(m.StandardComposeChinese, 1);
+  EXPECT_EQ(m.StandardComposeEnglish, 0);
+  EXPECT_EQ(m.Composition, "");
+
+  TenColumnFixture english(English1Page);
+  english.Tap(9, 0);
+  EXPECT_TRUE(english.frame.IsPage(StandardKeyboardPage));
+  EXPECT_EQ(english.frame.StandardComposeEnglish, 1);
+  EXPECT_EQ(english.frame.StandardComposeChinese, 0);
+}
+
+TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
+  for (int page : {Pinyin1Page, PinyinPY3Page}) {
+    TenColumnFixture t(page);
+    t.frame.CandidateBar = {"x "};
+    t.frame.CandidateBarShown = 1;
+    t.frame.ShiftLatch = 1;
+    t.frame.Composition = "ba";
+    t.keys.capsLock = true;
+    // A short drag on the cell of Esc: on the bar it turns no line and
+    // picks nothing, and the bar keeps a Shift latch after a drag.
+    t.Press(7, 0);
+    t.Move(7, 0, 2);
+    t.Release(7, 0);
+    if (page == Pinyin1Page) {
+      EXPECT_EQ(t.trace(), "");
+      EXPECT_EQ(t.frame.Composition, "ba");
+      EXPECT_EQ(t.frame.ShiftLatch, 1);
+    } else {
+      EXPECT_EQ(t.trace(), "vk1B+vk1B^");
+      EXPECT_EQ(t.frame.ShiftLatch, 0);
+    }
+    EXPECT_EQ(t.frame.CapsState, 1);
+  }
+}
+
+TEST_F(TenColumnKeys, StrokesWithoutAKeyGoToThePagesLookup) {
+  // PY3 types the pinyin of the stroke: g, up over the finals u and o.
+  TenColumnFixture py3(PinyinPY3Page);
+  py3.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
+  EXPECT_EQ(py3.trace(), "G+G^ U+U^ O+O^");
+  EXPECT_EQ(py3.frame.Composition, "");
+
+  // 拼1 composes it and fills the bar.
+  f.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
+  EXPECT_EQ(m.Composition, "guo");
+  EXPECT_FALSE(m.CandidateBar.empty());
+  EXPECT_EQ(m.CandidateBarShown, 1);
+  EXPECT_EQ(f.host.caption, "guo");
+
+  // A key pressed and released beside its cell acts not and hands on an empty code.
+  f.Stroke({{7, 0}, {6, 0}});
+  EXPECT_EQ(f.trace(), "");
+  EXPECT_EQ(m.Composition, "guo");
+
+  // On the symbol face nothing is handed on.
+  m.SymbolFace = 1;
+  f.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
+  EXPECT_EQ(m.Composition, "guo");
+}
+
+TEST_F(TenColumnKeys, TheLatchRulesAfterEveryRelease) {
+  // An on-screen Shift latches, and a second keeps it.
+  f.Tap(0, 4);
+  EXPECT_EQ(m.ShiftLatch, 1);
+  f.Tap(0, 4);
+  EXPECT_EQ(m.ShiftLatch, 1);
+  // The next key uses it; its release ends it.
+  f.Tap(8, 4);
+  EXPECT_EQ(f.trace(), "Shift+Shift^ Shift+Shift^ Shift Space+Space^ Shift^");
+  EXPECT_EQ(m.ShiftLatch, 0);
+  EXPECT_EQ(m.KeyHistory[0], 0x10);
+  EXPECT_EQ(m.KeyHistory[1], 0x20);
+
+  // With the physical Shift held, the on-screen Shift latches nothing and
+  // the rest of the release rules are skipped.
+  m.FnLatch = 1;
+  m.CapsState = 0;
+  f.keys.capsLock = true;
+  f.keys.shiftDown = true;
+  f.Tap(0, 4);
+  EXPECT_EQ(m.ShiftLatch, 0);
+  EXPECT_EQ(m.FnLatch, 1);
+  EXPECT_EQ(m.CapsState, 0);
+  EXPECT_EQ(m.KeyHistory[0], 0x10);  // the history did not move on
+  EXPECT_EQ(m.KeyHistory[1], 0x20);
+  EXPECT_EQ(m.KeyHistory[2], 0x10);
+
+  // Any other release reads Caps Lock and ends the Fn latch.
+  f.keys.shiftDown = false;
+  f.Stroke({{2, 3}, {3, 3}});
+  EXPECT_EQ(m.CapsState, 1);
+  EXPECT_EQ(m.FnLatch, 0);
+  EXPECT_EQ(m.KeyHistory[1], 0u);
+}
+
+}  // namespace
+}  // namespace korvane::pages_test

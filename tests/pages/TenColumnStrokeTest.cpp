@@ -1,0 +1,314 @@
+// What the ten-column board records of a stroke, through the real mouse
+// handlers: start keys, pressed labels, the codes and trace of the moves,
+// the release step, and strokes held open across the window's frame.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/pages/TenColumnFixture.h"
+
+namespace korvane::pages_test {
+namespace {
+
+class TenColumnStroke : public ::testing::Test {
+ protected:
+  TenColumnFixture f;
+  CMainFrame& m = f.frame;
+};
+
+TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
+  struct Case {
+    int page, anchor, face, caps, column, row;
+    const char* startKey;
+    int armed;
+    const char* label;
+  };
+  const char* kStdC = "\xb1\xea" "c>";  // 标c>
+  const Case cases[] = {
+      {9, 4, 0, 0, 0, 2, "q", 1, ""},
+      {9, 4, 0, 1, 2, 2, "E", 1, ""},
+      {9, 4, 0, 0, 2, 0, "G", 1, ""},  // ng
+      {9, 4, 0, 1, 2, 0, "G", 1, ""},
+      {9, 4, 0, 0, 3, 0, "o", 1, ""},
+      {9, 4, 0, 1, 3, 0, "O", 1, ""},
+      {9, 4, 0, 0, 4, 0, "n", 1, ""},
+      {9, 4, 0, 1, 6, 0, "V", 1, ""},  // uür, shifted or not
+      {9, 4, 0, 0, 1, 1, "N", 1, ""},  // the group's n at A - 3
+      {9, 2, 0, 0, 9, 1, "N", 1, ""},  // ... and at A + 7
+      {9, 4, 0, 0, 7, 1, "n", 1, ""},
+      {9, 4, 0, 0, 2, 1, "e", 1, ""},
+      {9, 4, 0, 1, 4, 1, "A", 1, ""},
+      {9, 4, 0, 0, 2, 5, "G", 1, ""},
+      {9, 4, 0, 0, 8, 5, "e", 1, ""},
+      {9, 4, 0, 0, 9, 0, "", 1, kStdC},  // the 标 key at A + 5: a label, no start key
+      {5, 4, 0, 0, 9, 0, "", 1, kStdC},
+      {5, 4, 1, 0, 9, 0, "", 1, ""},  // PY3's symbol face has no 标 label
+      {9, 4, 1, 0, 9, 0, "", 1, kStdC},
+      {8, 4, 0, 0, 9, 0, "", 1, "\xb1\xea" "e>"},
+      {9, 4, 1, 0, 2, 0, "", 1, ""},  // finals start only on the letter face
+      {9, 4, 1, 0, 1, 3, "s", 1, "|"},  // letters on both faces
+      {9, 4, 0, 0, 0, 4, "", 0, "Shift"},
+      {9, 4, 0, 0, 9, 3, "", 0, "Backspace"},
+      {9, 4, 0, 0, 8, 4, "", 0, "Space"},
+      {9, 4, 0, 0, 9, 4, "", 0, "Enter"},
+      {8, 4, 0, 0, 2, 0, "e", 1, ""},
+      {8, 4, 0, 0, 1, 0, "", 1, "Zoom"},  // no start key at A - 3 of row 0
+      {8, 4, 0, 0, 1, 5, "", 1, ""},      // nor of row 5
+      {8, 4, 0, 1, 1, 1, "N", 1, ""},
+      {8, 4, 0, 0, 8, 5, "n", 1, ""},
+      {8, 4, 0, 1, 4, 5, "A", 1, ""},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.AnchorCell.column = c.anchor;
+    t.frame.SymbolFace = c.face;
+    t.frame.CapsState = c.caps;
+    t.Press(c.column, c.row);
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " cell " << c.column << "," << c.row);
+    EXPECT_EQ(t.frame.StartKey, c.startKey);
+    EXPECT_EQ(t.frame.StrokeArmed, c.armed);
+    EXPECT_EQ(t.frame.PressedLabel, c.label);
+  }
+}
+
+TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
+  struct Case {
+    int page, anchor, face, fn, returnToPinyin1, column, row;
+    const char* label;
+  };
+  const Case cases[] = {
+      {9, 4, 0, 0, 0, 7, 0, "Esc"},
+      {9, 4, 0, 0, 0, 8, 0, "\xd6\xd0>"},  // 中>
+      {9, 4, 0, 0, 1, 8, 0, "EN>"},
+      {9, 4, 0, 0, 0, 1, 0, "Zoom"},
+      {9, 4, 0, 0, 0, 8, 1, "!@#"},
+      {9, 4, 1, 0, 0, 8, 1, "abc"},
+      {9, 4, 0, 0, 0, 9, 1, "<"},
+      {9, 4, 0, 0, 0, 0, 1, ">"},
+      {9, 4, 0, 0, 0, 0, 0, ""},  // blank group key
+      {9, 6, 0, 0, 0, 9, 0, "Esc"},
+      {9, 6, 0, 0, 0, 0, 0, "\xd6\xd0>"},
+      {9, 6, 0, 0, 0, 3, 0, "Zoom"},
+      {9, 6, 0, 0, 0, 0, 1, "!@#"},
+      {9, 6, 0, 0, 0, 1, 1, "<"},
+      {9, 6, 0, 0, 0, 2, 1, ">"},
+      {9, 4, 1, 0, 0, 0, 2, "!"},
+      {9, 4, 1, 1, 0, 0, 2, "F1"},
+      {9, 4, 1, 0, 0, 9, 2, ")"},
+      {9, 4, 1, 1, 0, 9, 2, "F10"},
+      {9, 4, 1, 0, 0, 7, 3, "_"},
+      {9, 4, 1, 1, 0, 7, 3, "F11"},
+      {9, 4, 1, 1, 0, 8, 3, "F12"},
+      {9, 4, 1, 1, 0, 3, 3, "\""},
+      {9, 4, 1, 0, 0, 6, 3, "}"},
+      {9, 4, 1, 0, 0, 1, 4, "Ctrl"},
+      {9, 4, 0, 0, 0, 1, 4, ""},  // the letter z on the letter face
+      {8, 4, 1, 0, 0, 1, 4, "Ctrl"},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.AnchorCell.column = c.anchor;
+    t.frame.SymbolFace = c.face;
+    t.frame.FnLatch = c.fn;
+    t.frame.ReturnToPinyin1 = c.returnToPinyin1;
+    t.Press(c.column, c.row);
+    EXPECT_EQ(t.frame.PressedLabel, c.label) << "A " << c.anchor << " cell " << c.column << "," << c.row;
+  }
+}
+
+TEST_F(TenColumnStroke, ThePressLeavesTheAnchorAsTheBoardIsDrawn) {
+  struct Case {
+    int page, face, column, row, anchorBefore, anchorAfter;
+  };
+  const Case cases[] = {
+      {9, 0, 0, 2, 4, 2},  // anchor 0, 2..7 by the label pick, then 2..6
+      {9, 0, 9, 2, 4, 6},
+      {9, 0, 7, 4, 4, 6},
+      {9, 0, 5, 0, 9, 6},  // a press on row 0 keeps the anchor, clamped
+      {8, 0, 9, 3, 4, 6},
+      {8, 1, 1, 4, 4, 1},  // 英1's symbol face is drawn about the anchor as it is
+      {8, 1, 9, 2, 4, 9},  // a symbol key: the label pick does not clamp
+      {8, 1, 9, 3, 4, 9},
+      {8, 0, 8, 3, 4, 6},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.AnchorCell.column = c.anchorBefore;
+    t.frame.SymbolFace = c.face;
+    t.Press(c.column, c.row);
+    EXPECT_EQ(t.frame.AnchorCell.column, c.anchorAfter) << c.page << " " << c.column << "," << c.row;
+  }
+}
+
+TEST_F(TenColumnStroke, EachMoveRecordsTheCodeOfItsKey) {
+  struct Case {
+    int page, anchor, caps, startColumn, startRow, column, row;
+    const char* code;
+    const char* pending;
+  };
+  const Case cases[] = {
+      // Vowel keys record their letter only in a stroke that began on them.
+      {9, 4, 0, 2, 3, 2, 2, "0", "e"},
+      {9, 4, 0, 2, 2, 2, 2, "e", ""},
+      {9, 4, 1, 2, 2, 2, 2, "0", "e"},
+      {9, 4, 0, 5, 3, 0, 3, "0", "a"},
+      {9, 4, 0, 5, 3, 5, 2, "y", ""},
+      // The marks of the two-letter initials.
+      {9, 4, 0, 1, 3, 0, 3, "S0", "a"},
+      {9, 4, 0, 1, 4, 0, 4, "Z0", ""},
+      {9, 4, 0, 3, 4, 2, 4, "xC", ""},
+      {9, 4, 1, 1, 3, 0, 3, "0", "a"},  // a shifted s makes no mark
+      {9, 4, 1, 1, 4, 0, 4, "0", ""},
+      // Finals of rows 0, 1 and 5 about the anchor.
+      {9, 4, 0, 4, 1, 2, 0, "G", ""},
+      {9, 4, 0, 4, 1, 4, 0, "N", ""},
+      {9, 4, 0, 4, 1, 6, 0, "V", ""},
+      {9, 4, 0, 4, 1, 7, 0, "o", ""},  // the stroke cell over Esc
+      {9, 4, 0, 4, 1, 1, 1, "NN", ""},
+      {9, 2, 0, 4, 0, 9, 1, "N", ""},
+      {9, 4, 0, 4, 1, 7, 1, "N", ""},
+      {9, 4, 0, 4, 1, 8, 5, "e", ""},
+      {9, 4, 0, 4, 1, 2, 5, "G", ""},
+      {9, 4, 0, 4, 1, 9, 4, "0", ""},  // Enter records nothing
+      {5, 4, 0, 4, 1, 3, 5, "i", ""},
+      // 英1: its own finals, no vowel rule, no marks.
+      {8, 4, 0, 4, 1, 2, 0, "e", ""},
+      {8, 4, 0, 4, 1, 5, 0, "g", ""},
+      {8, 4, 0, 4, 1, 1, 1, "nn", ""},
+      {8, 2, 0, 4, 0, 9, 1, "n", ""},
+      {8, 4, 0, 4, 1, 7, 1, "o", ""},
+      {8, 4, 0, 4, 1, 8, 5, "n", ""},
+      {8, 4, 0, 2, 3, 2, 2, "e", ""},
+      {8, 4, 0, 1, 3, 0, 3, "a", ""},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.AnchorCell.column = c.anchor;
+    t.frame.CapsState = c.caps;
+    t.Press(c.startColumn, c.startRow);
+    t.frame.AnchorCell.column = c.anchor;
+    t.Move(c.column, c.row);
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.startColumn << "," << c.startRow << " to "
+                                    << c.column << "," << c.row);
+    EXPECT_EQ(t.frame.StrokeCode, c.code);
+    EXPECT_EQ(t.frame.PendingFinals, c.pending);
+    EXPECT_EQ(t.frame.StrokeTraceX.size(), 2u);
+  }
+}
+
+TEST_F(TenColumnStroke, TraceSamplesAreTwoDigitsPerAxis) {
+  struct Case {
+    int fineColumn, fineRow;
+    const char* x;
+    const char* y;
+  };
+  // Values past two digits and the -1 left by a stroke start are kept in
+  // range, so that the readers' two characters per sample stay in step.
+  const Case cases[] = {{7, 42, "07", "42"}, {103, 0, "99", "00"}, {-1, 9, "00", "09"}};
+  for (const Case& c : cases) {
+    TenColumnFixture t;
+    t.frame.ButtonDown = 1;
+    t.frame.StrokeArmed = 1;
+    t.frame.HitColumn = 4;
+    t.frame.HitRow = 3;
+    t.frame.FineColumn = c.fineColumn;
+    t.frame.FineRow = c.fineRow;
+    t.frame.TrackPinyinStroke(MK_LBUTTON, {});
+    t.frame.TrackEnglish1Stroke(MK_LBUTTON, {});
+    EXPECT_EQ(t.frame.StrokeTraceX, std::string(c.x) + c.x);
+    EXPECT_EQ(t.frame.StrokeTraceY, std::string(c.y) + c.y);
+  }
+  // Through the handlers: the fine position of each move, in eighths of a cell.
+  f.Press(2, 3);
+  m.OnMouseMove(MK_LBUTTON, {7 * m.FineUnitX + 1, 42 * m.FineUnitY + 1});
+  EXPECT_EQ(m.StrokeTraceX, "07");
+  EXPECT_EQ(m.StrokeTraceY, "42");
+}
+
+TEST_F(TenColumnStroke, MovesRecordOnlyOnTheLetterFaceWithAnArmedStrokeAndTheButtonHeld) {
+  f.Press(2, 3);
+  f.Move(3, 3);
+  f.Move(3, 3, 4);  // every move, also within one key
+  EXPECT_EQ(m.StrokeCode, "ff");
+  f.Release(3, 3);
+
+  m.SymbolFace = 1;
+  f.Press(2, 3);
+  f.Move(3, 3);
+  EXPECT_EQ(m.StrokeCode, "");
+  f.Release(3, 3);
+
+  m.SymbolFace = 0;
+  f.Press(0, 4);  // Shift does not arm
+  f.Move(1, 4);
+  EXPECT_EQ(m.StrokeCode, "");
+  f.Release(1, 4);
+
+  f.Hover(3, 3);
+  EXPECT_EQ(m.StrokeTraceX, "");
+}
+
+TEST_F(TenColumnStroke, TheReleaseStep) {
+  struct Case {
+    int page, column, row, x;
+    int anchorBefore;
+    const char* code;
+    int hitColumn, anchorAfter;
+  };
+  const int w = f.W();
+  const Case cases[] = {
+      {9, 2, 1, 2 * w + 5, 4, "qe", 2, 4},           // (A - 2, 1) adds an e
+      {9, 3, 1, 3 * w + 5, 4, "q", 3, 4},            // (A - 1, 1) adds nothing
+      {5, 0, 1, 5, 2, "qe", 0, 2},
+      {9, 8, 3, 8 * w + 5, 8, "q", 8, 6},            // rows 2-4 clamp the anchor
+      {9, 11, 3, 11 * w + 1, 4, "q", OFF_GRID, 4},  // past eleven cells
+      {9, 0, 3, -3, 4, "q", OFF_GRID, 4},
+      {8, 2, 1, 2 * w + 5, 4, "q", 2, 4},            // 英1 adds no letter
+      {8, 8, 3, 8 * w + 5, 8, "q", 8, 6},
+  };
+  for (const Case& c : cases) {
+    TenColumnFixture t(c.page);
+    t.frame.StrokeCode = "q";
+    t.frame.AnchorCell.column = c.anchorBefore;
+    t.frame.HitColumn = c.column;
+    t.frame.HitRow = c.row;
+    if (c.page == English1Page) {
+      t.frame.ReleaseEnglish1Letter(0, {c.x, c.row * t.H() + 5});
+    } else {
+      t.frame.ReleasePinyinLetter(0, {c.x, c.row * t.H() + 5});
+    }
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " x " << c.x);
+    EXPECT_EQ(t.frame.StrokeCode, c.code);
+    EXPECT_EQ(t.frame.HitColumn, c.hitColumn);
+    EXPECT_EQ(t.frame.AnchorCell.column, c.anchorAfter);
+  }
+}
+
+// A stroke that leaves 拼1 over the frame stays open: the release outside is
+// never seen, and the next press goes on with the stroke. The pointer's
+// moves in between, with the button up, add nothing.
+TEST_F(TenColumnStroke, AStrokeHeldOpenAcrossTheFrameDoesNotGrowWhileTheButtonIsUp) {
+  f.Press(2, 3);
+  f.Move(3, 3);
+  const Point caption{f.host.window.left + 300, f.host.window.top + 10};
+  m.OnNcHitTest(caption);
+  ASSERT_EQ(m.StrokeOutside, 1);
+  ASSERT_EQ(m.ButtonDown, 1);
+  for (int i = 0; i < 50; ++i) f.Hover(i % 10, 3);
+  EXPECT_EQ(m.StrokeCode, "f");
+
+  f.Press(4, 3);  // continues the stroke
+  EXPECT_EQ(m.StartKey, "g");
+  f.Move(5, 3);
+  EXPECT_EQ(m.StrokeCode, "fh");
+  EXPECT_EQ(m.StrokeTraceX.size(), 4u);
+
+  // However long the button is held, the stroke keeps at most 2000 samples.
+  for (int i = 0; i < 2500; ++i) f.Move(5, 3, i % 7);
+  EXPECT_EQ(m.StrokeTraceX.size(), 4000u);
+  EXPECT_EQ(m.StrokeTraceY.size(), 4000u);
+  EXPECT_EQ(m.StrokeCode.size(), 2000u);
+}
+
+}  // namespace
+}  // namespace korvane::pages_test

@@ -1,0 +1,103 @@
+// The keypad, the stock keypad and the radical page of the real quenda3 on
+// a real X display: pointer strokes made with XTest, and what arrives in the
+// receiving program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+#include "platform/WindowHost.h"
+#include "tests/frame/e2e/FrameDesktop.h"
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+class PadPagesE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    x.MovePointer(640, 5);
+    receiver = std::make_unique<Receiver>(x);
+    // quenda3 opens on the keypad; the other two pages are reached from it.
+    quenda3 =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+                                  std::vector<std::string>{"KORVANE_START_PAGE=1"});
+    ASSERT_GT(quenda3->pid(), 0);
+    window = WindowOfProcess(x, quenda3->pid());
+    ASSERT_NE(window, 0u) << "quenda3 shows no window";
+    receiver->Focus();
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver->window(); }, 3s));
+  }
+
+  // The client point in the middle of cell (c, r) of a grid of columns x rows
+  // over the window's width and client height.
+  Point CellCentre(int columns, int rows, int c, int r) {
+    Geometry g = Settled(x, window);
+    int w = g.width / columns;
+    int h = FrameDecor::ClientRect(g.width, g.height).Height() / rows;
+    return {c * w + w / 2, r * h + h / 2};
+  }
+
+  // Puts the pointer over a client point of quenda3, placing it again until
+  // the window, which moves against the pointer, stays where it is.
+  void PointAtClient(Point p) {
+    Point o = FrameDecor::ClientOrigin();
+    Geometry g = Settled(x, window);
+    for (int i = 0; i < 10; ++i) {
+      x.MovePointer(g.x + o.x + p.x, g.y + o.y + p.y);
+      Geometry now = Settled(x, window);
+      if (Str(now) == Str(g)) return;
+      g = now;
+    }
+    ADD_FAILURE() << "the window does not settle under the pointer";
+  }
+
+  void Stroke(Point from, Point to) {
+    PointAtClient(from);
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    PointAtClient(to);
+    x.Button(false);
+    std::this_thread::sleep_for(100ms);
+  }
+  void Tap(Point at) { Stroke(at, at); }
+
+  X11Session x;
+  std::unique_ptr<Receiver> receiver;
+  std::unique_ptr<Process> quenda3;
+  XWindow window = 0;
+};
+
+TEST_F(PadPagesE2e, KeypadDigitsAndAnAmountUnitArrive) {
+  auto cell = [&](int c, int r) { return CellCentre(5, 4, c, r); };
+  Tap(cell(0, 0));                 // Num: the digit face
+  Tap(cell(1, 0));                 // 7
+  Tap(cell(3, 2));                 // 3
+  Stroke(cell(2, 1), cell(4, 1));  // 5 dragged to 万
+  EXPECT_TRUE(receiver->WaitForText("7350000")) << "received: " << receiver->Text();
+}
+
+TEST_F(PadPagesE2e, AStockBarPickTypesTheChineseName) {
+  Tap(CellCentre(5, 4, 4, 1));  // 股 on the navigation face
+  // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
+  // one byte per half fine unit.
+  Geometry g = Settled(x, window);
+  int fineUnit = (g.width / 8) >> 3;
+  Point name = CellCentre(8, 3, 0, 2);
+  name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
+  Tap(name);
+  EXPECT_TRUE(receiver->WaitForText("江西铜业")) << "received: " << receiver->Text();
+}
+
+TEST_F(PadPagesE2e, ARadicalStrokeTypesItsKeyLetters) {
+  Stroke(CellCentre(5, 4, 0, 2), CellCentre(5, 4, 1, 3));  // SP to 形
+  auto cell = [&](int c, int r) { return CellCentre(10, 3, c, r); };
+  Stroke(cell(2, 0), cell(3, 0));  // 勹肀 to 艹刂
+  Tap(cell(4, 1));                 // 口日
+  EXPECT_TRUE(receiver->WaitForText("eho")) << "received: " << receiver->Text();
+}
+
+}  // namespace
+}  // namespace korvane::e2e

@@ -1,0 +1,180 @@
+// Writing with the mouse on quenda3's ten-column pages on a real X display:
+// the pointer travels over the drawn keys with the button held (XTest), and
+// what quenda3 types arrives in the receiving program.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/WindowHost.h"
+#include "tests/frame/e2e/FrameDesktop.h"
+#include "tests/pages/TenColumnStrokes.h"
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace pages_test;
+
+class TenColumnE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    x.MovePointer(640, 5);
+    receiver = std::make_unique<Receiver>(x);
+    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    window = WindowOfProcess(x, quenda3->pid());
+    ASSERT_NE(window, 0u) << "quenda3 shows no window";
+    home = Settled(x, window);
+    // quenda3 notes the receiver as the window it types into.
+    receiver->Focus();
+  }
+
+  // Puts the pointer on client point (cx, cy) of quenda3 in one move. The
+  // window follows the pointer, so the move goes where that point is now;
+  // the window then takes its next place, which the next move waits for.
+  void MoveToClient(int cx, int cy) {
+    const Point o = FrameDecor::ClientOrigin();
+    Geometry g = x.GeometryOf(window);
+    x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
+    const int left = home.x + followOffset - (cx >> 1);
+    const int top = home.y - (cy >> 1);
+    WaitUntil([&] {
+      Geometry now = x.GeometryOf(window);
+      return now.x == left && now.y == top;
+    }, 500ms);
+  }
+
+  // Puts the pointer on client point (cx, cy) and leaves it there: after the
+  // first move the window has taken the place where that point stays under
+  // the pointer, so a second move puts the pointer on it. A press or a
+  // release happens where the pointer rests.
+  void RestAtClient(int cx, int cy) {
+    MoveToClient(cx, cy);
+    MoveToClient(cx, cy);
+  }
+
+  // The middle of ten-column cell (c, r).
+  Point Cell(int c, int r) const {
+    const int w = home.width / 10;
+    const int h = FrameDecor::ClientRect(home.width, home.height).Height() / 6;
+    return {c * w + w / 2, r * h + h / 2};
+  }
+
+  // A stroke: press on the first cell, travel to each next one in small
+  // steps, rest a little in each, release on the last.
+  void Stroke(const Cells& cells) {
+    PressAndTravel(cells);
+    const Point last = Cell(cells.back().first, cells.back().second);
+    RestAtClient(last.x + 6, last.y);
+    x.Button(false);
+    std::this_thread::sleep_for(150ms);
+  }
+  void Tap(int c, int r) { Stroke({{c, r}}); }
+
+  // Presses on the first cell and travels over the others with the button held.
+  void PressAndTravel(const Cells& cells) {
+    Point p = Cell(cells.front().first, cells.front().second);
+    RestAtClient(p.x, p.y);
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      const Point q = Cell(cells[i].first, cells[i].second);
+      for (int s = 1; s <= 4; ++s) MoveToClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
+      for (int d = 1; d <= 3; ++d) MoveToClient(q.x + 2 * d, q.y);
+      p = q;
+    }
+  }
+
+  // A tap on the first item of the bar on row 0.
+  void PickFirstItem() {
+    RestAtClient(20, Cell(0, 0).y);
+    x.Button(true);
+    std::this_thread::sleep_for(30ms);
+    x.Button(false);
+  }
+
+  // Leaves quenda3 with the button held: up over the caption strip, then
+  // out above the window, where the button comes up.
+  void LeaveOverTheCaptionAndRelease() {
+    Geometry g = x.GeometryOf(window);
+    x.MovePointer(g.x + 300, g.y + FrameDecor::kBorder + 10);
+    std::this_thread::sleep_for(100ms);
+    x.MovePointer(g.x + 300, g.y - 40);
+    std::this_thread::sleep_for(100ms);
+    x.Button(false);
+    std::this_thread::sleep_for(200ms);
+    // Over the frame the window starts to keep a quarter of the screen to
+    // the right while it follows.
+    followOffset = 1280 / 4;
+  }
+
+  X11Session x;
+  int followOffset = 0;
+  std::unique_ptr<Receiver> receiver;
+  std::unique_ptr<Process> quenda3;
+  XWindow window = 0;
+  Geometry home;
+};
+
+TEST_F(TenColumnE2e, StrokesOnPinyin1TypeAWordAndAnIdiom) {
+  Stroke(kZhong);
+  Stroke(kGuo);
+  PickFirstItem();
+  ASSERT_TRUE(receiver->WaitForText("中国", 10s)) << receiver->Text();
+  for (const Cells& stroke : {kLai, kLong, kQu, kMai}) Stroke(stroke);
+  PickFirstItem();
+  EXPECT_TRUE(receiver->WaitForText("中国来龙去脉", 10s)) << receiver->Text();
+  EXPECT_EQ(x.ActiveWindow(), receiver->window());
+}
+
+TEST_F(TenColumnE2e, EnterTypesTheSpelledOutPinyin) {
+  Stroke(kZhong);
+  Stroke(kGuo);
+  Tap(9, 4);
+  EXPECT_TRUE(receiver->WaitForText("zhongguo", 10s)) << receiver->Text();
+}
+
+TEST_F(TenColumnE2e, ThePageMenuLeadsToPY3WhichTypesPinyinLetters) {
+  Stroke({{8, 4}, {7, 4}});  // Space to the menu cell "PY3"
+  Stroke(kGuo);
+  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+  Stroke({{8, 4}, {7, 3}});  // back to 拼1: the same stroke composes again
+  Stroke(kGuo);
+  Tap(8, 4);  // 拼1 holds "guo" as a composition: Space types only the blank
+  EXPECT_TRUE(receiver->WaitForText("guo ", 10s)) << receiver->Text();
+}
+
+// X delivers the moves and the release of a held button outside the window
+// too; quenda3 keeps what the original saw. On PY3 a stroke that leaves over
+// the frame ends there and types its letters at once.
+TEST_F(TenColumnE2e, OnPY3AStrokeThatLeavesOverTheFrameEndsThere) {
+  Stroke({{8, 4}, {7, 4}});
+  PressAndTravel(kGuo);
+  LeaveOverTheCaptionAndRelease();
+  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+}
+
+// On 拼1 it stays open: the release outside is not seen, and the next press
+// goes on with the stroke.
+TEST_F(TenColumnE2e, OnPinyin1AStrokeThatLeavesOverTheFrameStaysOpen) {
+  const std::string title = x.Title(window);
+  PressAndTravel({{4, 3}, {4, 4}, {4, 5}});  // g, down over the finals u
+  LeaveOverTheCaptionAndRelease();
+  EXPECT_EQ(x.Title(window), title);  // no release has run: the caption is as it was
+  Stroke({{5, 5}, {5, 5}});           // then on to o, where the button comes up
+  Tap(9, 4);                          // Enter types the composition
+  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+}
+
+TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
+  Stroke({{8, 4}, {7, 5}});  // Space to the menu cell "英1"
+  for (auto [c, r] : kHelloTaps) Tap(c, r);
+  PickFirstItem();
+  EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
+}
+
+}  // namespace
+}  // namespace korvane::e2e
