@@ -1,6 +1,7 @@
 #include "dictionary/RecordCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -50,11 +51,24 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 // positions are capitals in the plain and in the stored record alike.
 // SplitCandidateRecord with the search for the split starting at `from`.
 RecordParts SplitFrom(std::string_view record, std::size_t from) {
-  for (std::size_t j = from; j < record.size(); ++j) {
-    const auto b = static_cast<unsigned char>(record[j]);
-    if ((j > 0 && IsCapital(b)) || b >= 0x80) {
-      return {record.substr(0, j), b == 'A' ? record.substr(j + 1) : record.substr(j)};
-    }
+  // The bytes that end a code part after its first byte: capitals and bytes
+  // of 0x80 or more.
+  static constexpr auto kEndsCode = [] {
+    std::array<bool, 256> ends{};
+    for (int b = 'A'; b <= 'Z'; ++b) ends[static_cast<std::size_t>(b)] = true;
+    for (int b = 0x80; b < 256; ++b) ends[static_cast<std::size_t>(b)] = true;
+    return ends;
+  }();
+  const auto cut = [&record](std::size_t j) -> RecordParts {
+    return {record.substr(0, j), record[j] == 'A' ? record.substr(j + 1) : record.substr(j)};
+  };
+  std::size_t j = from;
+  if (j == 0 && !record.empty()) {
+    if (static_cast<unsigned char>(record[0]) >= 0x80) return cut(0);
+    j = 1;
+  }
+  for (; j < record.size(); ++j) {
+    if (kEndsCode[static_cast<unsigned char>(record[j])]) return cut(j);
   }
   return {record, {}};
 }
@@ -251,9 +265,13 @@ bool DecodeCandidateList(const char* list, std::size_t available, std::string_vi
       first = false;
     } else {
       const RecordParts parts = SplitCandidateRecord(record);
-      code.assign(parts.code);
-      std::erase(code, 'A');
-      AppendShared(current, code, sharedCode);
+      if (parts.code.find('A') == std::string_view::npos) {
+        AppendShared(current, parts.code, sharedCode);
+      } else {
+        code.assign(parts.code);
+        std::erase(code, 'A');
+        AppendShared(current, code, sharedCode);
+      }
       AppendShared(current, parts.rest, sharedRest);
     }
     add(std::string_view(current));
