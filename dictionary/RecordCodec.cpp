@@ -23,7 +23,8 @@ constexpr WalkLimits kWordLimits{kWordRecordLimit, kWordWalkLimit};
 // the offset just past its NUL. It also ends, giving nothing, at a limit or
 // where the data ends: a record cut by the end of the data has no NUL and is
 // dropped; a record cut at the record limit is kept and the byte after it
-// passed over.
+// passed over. unscramble gives a string, or a view into a buffer of its
+// own that stays until the next record.
 template <class Unscramble, class OnRecord>
 std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits, Unscramble unscramble,
                                 OnRecord onRecord) {
@@ -39,7 +40,7 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
     } else if (room < limits.record) {
       return std::nullopt;
     }
-    std::string record = unscramble(std::string_view(start, length));
+    auto record = unscramble(std::string_view(start, length));
     if (record == kEndRecord) return offset + length + 1;
     onRecord(std::move(record));
     offset += length + 1;
@@ -123,23 +124,11 @@ std::string MapCandidateRecord(std::string_view in, bool scramble) {
 // true when it reached the end record.
 template <class OnRecord>
 bool WalkCandidateRecords(const char* list, std::size_t available, std::string& plain, OnRecord onRecord) {
-  std::size_t offset = 0;
-  while (offset < kCandidateLimits.walk && offset < available) {
-    const char* start = list + offset;
-    const std::size_t room = std::min(kCandidateLimits.record, available - offset);
-    const void* nul = std::memchr(start, 0, room);
-    std::size_t length = room;
-    if (nul != nullptr) {
-      length = static_cast<std::size_t>(static_cast<const char*>(nul) - start);
-    } else if (room < kCandidateLimits.record) {
-      return false;
-    }
-    MapCandidateRecordInto(std::string_view(start, length), false, plain);
-    if (plain == kEndRecord) return true;
-    onRecord(std::string_view(plain));
-    offset += length + 1;
-  }
-  return false;
+  const auto unscramble = [&plain](std::string_view stored) {
+    MapCandidateRecordInto(stored, false, plain);
+    return std::string_view(plain);
+  };
+  return Walk(list, available, kCandidateLimits, unscramble, onRecord).has_value();
 }
 
 // The first record loses its first "A" (a byte of 0x80 or more starts a

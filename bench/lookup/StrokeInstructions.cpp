@@ -11,23 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "tests/lookup/CleanStrokes.h"
-#include "tests/stroke/StrokeRecording.h"
+#include "bench/lookup/ReplayFrame.h"
 
 namespace korvane {
 namespace {
 
-std::unique_ptr<stroke_test::TestFrame> NewFrame() {
-  auto parts = std::make_unique<stroke_test::TestFrame>();
-  parts->frame.SetPage(Pinyin1Page);
-  parts->frame.ChineseLibraries = &LinkedChineseLibraries();
-  lookup_test::StartComposition(parts->frame);
-  return parts;
-}
-
 void Replay(const std::string& composition) {
-  auto parts = NewFrame();
+  auto parts = lookup_test::NewReplayFrame();
   const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
   for (size_t k = 0; k < syllables.size(); ++k) {
     CMainFrame& f = parts->frame;
@@ -45,7 +35,7 @@ int Main(int argc, char** argv) {
   // Once through an unrelated composition: what the first lookup of a run
   // pays once (tables, the libraries' own start) is no stroke's cost.
   {
-    auto warm = NewFrame();
+    auto warm = lookup_test::NewReplayFrame();
     lookup_test::StrokeSyllable(warm->frame, "a");
   }
   std::vector<std::string> compositions(argv + 1, argv + argc);

@@ -9,9 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "tests/lookup/CleanStrokes.h"
-#include "tests/stroke/StrokeRecording.h"
+#include "bench/lookup/ReplayFrame.h"
 
 namespace korvane {
 namespace {
@@ -20,11 +18,8 @@ void ReplayComposition(benchmark::State& state, const std::string& composition) 
   const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
   for (auto _ : state) {
     state.PauseTiming();
-    auto parts = std::make_unique<stroke_test::TestFrame>();
+    auto parts = lookup_test::NewReplayFrame();
     CMainFrame& f = parts->frame;
-    f.SetPage(Pinyin1Page);
-    f.ChineseLibraries = &LinkedChineseLibraries();
-    lookup_test::StartComposition(f);
     state.ResumeTiming();
     for (const std::string& syllable : syllables) lookup_test::StrokeSyllable(f, syllable);
     benchmark::DoNotOptimize(f.CandidateBar);
@@ -43,11 +38,8 @@ void LastStroke(benchmark::State& state, const std::string& composition) {
   const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
   for (auto _ : state) {
     state.PauseTiming();
-    auto parts = std::make_unique<stroke_test::TestFrame>();
+    auto parts = lookup_test::NewReplayFrame();
     CMainFrame& f = parts->frame;
-    f.SetPage(Pinyin1Page);
-    f.ChineseLibraries = &LinkedChineseLibraries();
-    lookup_test::StartComposition(f);
     for (size_t k = 0; k + 1 < syllables.size(); ++k) lookup_test::StrokeSyllable(f, syllables[k]);
     state.ResumeTiming();
     lookup_test::StrokeSyllable(f, syllables.back());
