@@ -18,6 +18,9 @@ PACKAGES=(
   imagemagick
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
+  # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
+  # pinyin engine, its Qt 6 input-context plugin)
+  fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

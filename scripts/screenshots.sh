@@ -2,9 +2,11 @@
 # Screenshots of quenda3's pages for the README: starts quenda3 on a fresh
 # Xvfb display beside the receiving test program, writes with real pointer
 # strokes, switches pages through the page menu and saves the window as
-# docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png.
+# docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png and
+# its pinyin pad and shape-code pad as pinyin-pad.png and shape-code-pad.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
+#   KORVANE_SHOTS="pinyin1 keypad" scripts/screenshots.sh   (only these)
 #
 # Needs a built tree (quenda3 and tests/support/korvane_receiver), xdotool
 # and ImageMagick's import (scripts/install-deps.sh installs both).
@@ -409,6 +411,118 @@ shot_radical_page() {
   sleep 0.3
 }
 
-for shot in shot_pinyin1 shot_english1 shot_py3 shot_pinyin2 shot_english2 shot_keypad shot_stock_keypad shot_radical_page shot_pelmora; do
-  "$shot"
+# Pelmora's pinyin pad over fcitx5's pinyin engine: "ni" typed, a stroke
+# from h held over the vowel block's a key, the composition and its
+# candidates below the edit pad. Without fcitx5 the pad is shown alone.
+shot_pinyin_pad() {
+  local config pelmora_pid fcitx_pid="" pad info x y
+  config="$(mktemp -d)"
+  mkdir -p "$config/fcitx5"
+  printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=pinyin' '' \
+    '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=pinyin' \
+    'Layout=' '' '[GroupOrder]' '0=Default' >"$config/fcitx5/profile"
+  if command -v fcitx5 >/dev/null; then
+    XDG_CONFIG_HOME="$config" fcitx5 --disable=wayland,waylandim >/dev/null 2>&1 &
+    fcitx_pid=$!
+    sleep 2
+  else
+    echo "screenshots: fcitx5 is missing; the pinyin pad is shown without it" >&2
+  fi
+  xdotool mousemove 1270 1000
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=pinyin QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
+    "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora_pid=$!
+  pad="$(wait_titled "Korvane 拼音板 · 笔划设计 Korvane" 60)"
+  sleep 1.5
+  # Client twips to screen pixels: 15 to a pixel; while a stroke is held the
+  # window slides, so the pointer goes half the way.
+  info="$(xwininfo -id "$pad")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  xdotool mousemove $((x + 113)) $((y + 100)) mousedown 1        # n
+  for i in 1 2 3 4 5 6; do xdotool mousemove $((x + 130 + i % 2)) $((y + 72)); sleep 0.05; done
+  xdotool mouseup 1                                              # ... over i: "ni"
+  sleep 0.5
+  xdotool mousemove $((x + 226)) $((y + 66)) mousedown 1         # h
+  for i in 1 2 3 4 5 6; do xdotool mousemove $((x + 229 + i % 2)) $((y + 54)); sleep 0.05; done
+  sleep 0.5
+  # The pad with its frame, and the candidates of the composition below it.
+  info="$(xwininfo -id "$pad")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  import -window root -crop "446x$((186 + 26 + 44))+$((x - 4))+$((y - 26))" +repage "$out/pinyin-pad.png"
+  echo "wrote docs/screenshots/pinyin-pad.png"
+  xdotool mouseup 1
+  kill "$pelmora_pid" 2>/dev/null || true
+  wait "$pelmora_pid" 2>/dev/null || true
+  if [ -n "$fcitx_pid" ]; then kill "$fcitx_pid" 2>/dev/null || true; wait "$fcitx_pid" 2>/dev/null || true; fi
+  rm -rf "$config"
+}
+
+# Pelmora's shape-code pad, opened at start: a tap on o1, then a stroke
+# held from a2 towards i2 (the right panel mirrors columns e and i over the
+# candidate pad). The pad is small: shown at twice its size.
+shot_shape_code_pad() {
+  local config pelmora pad px py
+  config="$(mktemp -d)"
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=shapecode "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora=$!
+  pad="$(wait_titled "形码笔画输入板 — 字根笔画设计" 30)"
+  sleep 1
+  # The client area's corner on the screen; the grid begins 48 pixels in.
+  corner() {
+    px=$(xwininfo -id "$pad" | awk '/Absolute upper-left X/ {print $NF}')
+    py=$(xwininfo -id "$pad" | awk '/Absolute upper-left Y/ {print $NF}')
+  }
+  corner
+  xdotool mousemove $((px + 48 + 67)) $((py + 13)) click 1  # o1
+  sleep 0.5
+  xdotool mousemove $((px + 48 + 121)) $((py + 40)) mousedown 1  # a2
+  for d in 4 8 12 16 20 24; do
+    sleep 0.05
+    xdotool mousemove $((px + 48 + 121 - d)) $((py + 40))
+  done
+  sleep 0.5
+  save_frames shape-code-pad "$pad"
+  convert "$out/shape-code-pad.png" -scale 200% "$out/shape-code-pad.png"
+  xdotool mouseup 1
+  kill $pelmora 2>/dev/null || true
+  wait $pelmora 2>/dev/null || true
+  rm -rf "$config"
+}
+
+# The middle of key `column` of the standard keyboard's row `row`: 17 x 5
+# cells, rows 1 to 3 begin a half, three quarters and one and a quarter key
+# further right.
+standard_key_point() {  # column row -> "cx cy"
+  geometry
+  local w=$((WIDTH / 17))
+  [ "$w" -ge 30 ] && w=$((w - 1))
+  local h=$(((HEIGHT - 2 * border - caption) / 5))
+  local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)
+  echo "$(($1 * w + ${stagger[$2]} + w / 2)) $(($2 * h + h / 2))"
+}
+
+shot_standard_keyboard() {
+  restart_on_page 0
+  visit_caption
+  # shellcheck disable=SC2046
+  point_at $(standard_key_point 0 2)  # Caps: upper case, Caps lit
+  xdotool click 1
+  # A stroke from the space bar held over row 3 shows the page menu.
+  # shellcheck disable=SC2046
+  point_at $(standard_key_point 3 4)
+  xdotool mousedown 1
+  # shellcheck disable=SC2046
+  point_at $(middle_of_row 3 5)
+  save standard-keyboard
+  xdotool mouseup 1
+  sleep 0.3
+  xdotool key Caps_Lock  # off again
+}
+
+# KORVANE_SHOTS names the shots to take (default: all).
+for shot in ${KORVANE_SHOTS:-pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
+    radical_page pelmora pinyin_pad shape_code_pad}; do
+  "shot_$shot"
 done

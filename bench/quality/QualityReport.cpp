@@ -4,11 +4,16 @@
 // 拼1 through the real libraries; the report prints the share put first (and
 // the share that a commoner word of the very same pinyin precedes, which no
 // ranking can put first as well), the share on the first bar line, the share
-// not offered at all, and the commonest misses.
+// not offered at all, and the commonest misses. The commonest English words
+// are each written as one clean stroke through their letters on page 英1,
+// through the page's own mouse handlers: the share first and on the first
+// line of the word bar.
 //
 //   quality_report [--count N] [--misses M] [--word W] [--bar-expectation FILE]
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -21,6 +26,7 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/lookup/CleanStrokes.h"
 
@@ -208,6 +214,114 @@ void WriteBarExpectation(CMainFrame& f, const std::vector<Word>& table, const st
   }
 }
 
+// English: one stroke through the letter keys of a word on page 英1, drawn
+// through the frame's mouse handlers as a hand on the mouse draws it: a few
+// moves from key to key and a short rest on each letter.
+struct EnglishBoard {
+  FakeKeyOutput keys;
+  FakeWindowHost host;
+  FakeLauncher launcher;
+  CMainFrame frame{keys, host, launcher};
+
+  EnglishBoard() {
+    host.fullWidth = 1280;
+    host.fullHeight = 1024 - FrameDecor::kCaption;
+    host.workArea = {0, 0, 1280, 1024};
+    frame.PreCreateWindow();
+    host.ShowTopmost(frame.WindowX, frame.WindowY);
+    frame.EnglishLibraries[0] = dictionary::LinkedEnglishExport(1);
+    frame.EnglishLibraries[1] = dictionary::LinkedEnglishExport(2);
+    frame.SetPage(English1Page);
+  }
+
+  // The middle of a letter's key: the three letter rows of the board.
+  bool KeyOf(char letter, Point& p) const {
+    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", " zxcvbnm"};
+    for (int r = 0; r < 3; ++r) {
+      const char* at = std::strchr(rows[r], letter);
+      if (at == nullptr || letter == ' ') continue;
+      const int c = static_cast<int>(at - rows[r]);
+      p = {c * frame.CellWidth + frame.CellWidth / 2, (r + 2) * frame.CellHeight + frame.CellHeight / 2};
+      return true;
+    }
+    return false;
+  }
+
+  bool Write(const std::string& word) {
+    std::vector<Point> keys;
+    for (char c : word) {
+      Point p;
+      if (!KeyOf(c, p)) return false;
+      keys.push_back(p);
+    }
+    frame.OnLButtonDown(MK_LBUTTON, keys.front());
+    for (int d = 1; d <= 3; ++d) frame.OnMouseMove(MK_LBUTTON, {keys.front().x + d, keys.front().y});
+    Point at = {keys.front().x + 3, keys.front().y};
+    for (size_t i = 1; i < keys.size(); ++i) {
+      const Point to = keys[i];
+      for (int s = 4; s >= 1; --s) {
+        at = {at.x + (to.x - at.x) / s, at.y + (to.y - at.y) / s};
+        frame.OnMouseMove(MK_LBUTTON, at);
+      }
+      for (int d = 1; d <= 3; ++d) frame.OnMouseMove(MK_LBUTTON, {to.x + d, to.y});
+      at = {to.x + 3, to.y};
+    }
+    frame.OnLButtonUp(0, at);
+    if (std::getenv("KORVANE_QUALITY_TRACE") != nullptr) {
+      std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(), frame.StartKey.c_str(),
+                  frame.StrokeCode.c_str(), frame.Composition.c_str(), frame.CaptionText.c_str(),
+                  frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
+    }
+    return true;
+  }
+};
+
+std::vector<std::string> ReadEnglishWords(const std::string& path, size_t count) {
+  // en_words.tsv: WORD, rank; ranked by use, commonest first.
+  std::vector<std::string> words;
+  std::ifstream in(path);
+  std::string line;
+  while (words.size() < count && std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::vector<std::string> f = Split(line, '\t');
+    if (f.size() < 2 || f[0].size() < 2 || f[0].find('\'') != std::string::npos) continue;
+    std::string lower = f[0];
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    words.push_back(lower);
+  }
+  return words;
+}
+
+void EnglishReport(const std::vector<std::string>& words, size_t misses) {
+  size_t first = 0, firstLine = 0, written = 0;
+  std::vector<std::pair<std::string, std::string>> missed;
+  for (const std::string& w : words) {
+    EnglishBoard board;
+    if (!board.Write(w)) continue;
+    ++written;
+    const CStringArray& bar = board.frame.WordBar;
+    std::string top;
+    bool onLine = false;
+    if (!bar.empty()) {
+      std::istringstream line(bar[0]);
+      std::string item;
+      while (line >> item) {
+        if (top.empty()) top = item;
+        if (item == w) onLine = true;
+      }
+    }
+    first += top == w;
+    firstLine += onLine;
+    if (top != w) missed.push_back({w, (top.empty() ? "(nothing)" : top) + (onLine ? "" : ", not on the first line")});
+  }
+  const double n = written == 0 ? 1.0 : static_cast<double>(written);
+  std::printf("English, one stroke a word on 英1 (%zu words): first %.1f%%, on the first line %.1f%%\n", written,
+              100.0 * first / n, 100.0 * firstLine / n);
+  for (size_t i = 0; i < missed.size() && i < misses; ++i) {
+    std::printf("  %-14s first: %s\n", missed[i].first.c_str(), missed[i].second.c_str());
+  }
+}
+
 int Main(int argc, char** argv) {
   size_t count = 1000;
   size_t misses = 12;
@@ -275,6 +389,7 @@ int Main(int argc, char** argv) {
   Report(f, "Chinese, 3 characters", byLength[3], misses);
   Report(f, "Chinese, 4 characters", byLength[4], misses);
   Report(f, "Chinese idioms", idioms, misses);
+  EnglishReport(ReadEnglishWords(std::string(KORVANE_DICT_DATA_DIR) + "/en_words.tsv", count), misses);
   return 0;
 }
 

@@ -18,7 +18,9 @@
 
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
+#include "pelmora/app/DesktopPads.h"
 #include "pelmora/app/MainView.h"
+#include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
 
 namespace {
@@ -80,9 +82,17 @@ int main(int argc, char** argv) {
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;
-  korvane::pelmora::AbsentPads pads;
   korvane::pelmora::LoadedForms forms;
+  korvane::pelmora::DesktopPads pads(desktop, forms);
+  korvane::pelmora::PinyinPadHost pinyinPad(desktop, pads, forms);
+  pads.SetPinyinPad(&pinyinPad);
   Windows windows(desktop.settings, desktop.launcher, pads, forms);
   korvane::pelmora::Module1::Main(windows);
+  // KORVANE_PELMORA_PAD=pinyin (or shapecode) opens that pad at start (tests
+  // and screenshots reach it so).
+  if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "pinyin")
+    pinyinPad.Show();
+  if (const char* pad = std::getenv("KORVANE_PELMORA_PAD"); pad && std::string(pad) == "shapecode")
+    pads.ShowShapeCodePad();
   return application.exec();
 }

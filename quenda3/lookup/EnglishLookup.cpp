@@ -92,7 +92,12 @@ void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
   // Counted in size_t: a list of any length is ranked whole.
   CStringArray full, oneShort, twoShort;
   for (CString& word : *words) {
-    if (HasMissingChar(&word, &inner) == 1) continue;
+    // A letter written twice beside the first or the last letter ("all",
+    // "see", "ooh") is one visit of the key the stroke began or ended on.
+    CString visited = word;
+    if (Len(visited) > 2 && visited[1] == visited[0]) visited.erase(1, 1);
+    if (Len(visited) > 2 && visited[visited.size() - 2] == visited.back()) visited.erase(visited.size() - 2, 1);
+    if (HasMissingChar(&visited, &inner) == 1) continue;
     int matched = 0;
     int all = 0;
     MatchInOrder(&word, &sure, &matched, &all);

@@ -199,7 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"TwoLettersHaveNoInnerLetters", "HO", {"hello", "ho", "h'o"}, {"ho", "h'o"}},
         RankCase{"OneLetterCodeKeepsTwoLetterWords", "A", {"aa", "aba"}, {"aa"}},
         RankCase{"TheLastLetterMayMatchASureLetter", "HOO", {"ho", "hoo", "hxo"}, {"ho", "hoo"}},
-        RankCase{"ALowerCaseFirstLetterStillRanks", "helO", {"hello", "halo"}, {"hello"}}),
+        RankCase{"ALowerCaseFirstLetterStillRanks", "helO", {"hello", "halo"}, {"hello"}},
+        // A letter doubled beside the first or last letter needs no second
+        // visit of that key; a doubled inner letter still needs its key.
+        RankCase{"DoubledLetterBesideAnEnd", "AL", {"all", "al", "alal", "aall"}, {"all", "al", "aall"}},
+        RankCase{"DoubledLastLetterWithCrossedInner", "WeL", {"well", "weal", "wel"}, {"well", "wel"}},
+        RankCase{"DoubledInnerLetterNeedsItsKey", "CE", {"coffee", "cue", "ce"}, {"ce"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(EnglishLookupTest, ACodeNotBeginningWithALetterChangesNothing) {

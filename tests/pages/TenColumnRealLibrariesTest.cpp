@@ -3,6 +3,8 @@
 // a tap on it types the word.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/bars/BarFixture.h"
@@ -57,6 +59,35 @@ TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
   ASSERT_EQ(w.FirstItem(w.frame.WordBar), "hello");
   w.TapFirstItem();
   EXPECT_EQ(test::Typed(w.keys), " hello");
+}
+
+// One stroke through the letters of a word on 英1, resting a moment on each
+// letter's key, the first one included: the word meant comes first.
+TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {
+  const std::vector<std::pair<const char*, const char*>> cases = {
+      {"that", "target"}, {"and", "add"}, {"what", "west"}, {"all", "al"}, {"see", "se"}, {"hello", "helo"}};
+  for (const auto& [word, rival] : cases) {
+    Writing w(English1Page);
+    static const char* const rows[] = {"qwertyuiop", "asdfghjkl", " zxcvbnm"};
+    std::vector<Point> keys;
+    for (const char* c = word; *c != '\0'; ++c) {
+      for (int r = 0; r < 3; ++r) {
+        if (const char* at = std::strchr(rows[r], *c)) keys.push_back(w.At(static_cast<int>(at - rows[r]), r + 2));
+      }
+    }
+    w.frame.OnLButtonDown(MK_LBUTTON, keys.front());
+    Point at = keys.front();
+    for (const Point& to : keys) {
+      for (int s = 4; s >= 1; --s) {
+        at = {at.x + (to.x - at.x) / s, at.y + (to.y - at.y) / s};
+        w.frame.OnMouseMove(MK_LBUTTON, at);
+      }
+      for (int d = 1; d <= 3; ++d) w.frame.OnMouseMove(MK_LBUTTON, {to.x + d, to.y});
+      at = {to.x + 3, to.y};
+    }
+    w.frame.OnLButtonUp(0, at);
+    EXPECT_EQ(w.FirstItem(w.frame.WordBar), word) << "not " << rival;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,271 @@
+#include "pelmora/app/PelmoView.h"
+
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+namespace korvane::pelmora {
+namespace {
+
+constexpr double kTw = kPadTwipsPerPixel;
+constexpr int kInputMethodSettle = 150;  // ms
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+int Px(double twips) { return static_cast<int>(std::lround(twips / kTw)); }
+
+QColor Colour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback) {
+  if (value == kDefaultColour) return palette.color(fallback);
+  if (value & 0x80000000u) {
+    switch (value & 0xFF) {
+      case 0x0F: return palette.color(QPalette::Button);
+      case 0x0D: return palette.color(QPalette::Highlight);
+      case 0x0E: return palette.color(QPalette::HighlightedText);
+      default: return palette.color(fallback);
+    }
+  }
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// Fonts at their point size for 96 dots per inch, the scale of the layout;
+// the default font no taller than its label.
+QFont LabelFontOf(LabelFont font, const QFont& base, int labelHeight) {
+  QFont f = base;
+  switch (font) {
+    case LabelFont::Fixedsys:
+    case LabelFont::FixedsysVertical:
+      f.setFamilies({"Fixedsys", "DejaVu Sans Mono", "Liberation Mono", "monospace"});
+      f.setStyleHint(QFont::Monospace);
+      f.setPixelSize(16);
+      f.setBold(true);
+      break;
+    case LabelFont::Song:
+      f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+      f.setPixelSize(16);
+      break;
+    case LabelFont::Default:
+      f.setPixelSize(std::clamp(labelHeight, 8, 11));
+      break;
+  }
+  return f;
+}
+
+// The pad's icon: 32 x 32, the window's teal with 拼 on a white key.
+QIcon PadIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(QColor(0, 128, 128));
+  QPainter p(&pixmap);
+  p.fillRect(4, 4, 24, 24, Qt::white);
+  QFont f;
+  f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  f.setPixelSize(20);
+  p.setFont(f);
+  p.setPen(QColor(0x40, 0, 0));
+  p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QString::fromUtf8("拼"));
+  return QIcon(pixmap);
+}
+
+int ButtonsOf(Qt::MouseButtons buttons) {
+  int b = 0;
+  if (buttons & Qt::LeftButton) b |= kLeftButton;
+  if (buttons & Qt::RightButton) b |= kRightButton;
+  if (buttons & Qt::MiddleButton) b |= kMiddleButton;
+  return b;
+}
+
+std::string StartInputMethod(Settings& settings) {
+  std::optional<std::string> name = settings.Read(kPinyinPadSection, kPinyinInputMethodKey);
+  return name && !name->empty() ? *name : kDefaultPinyinInputMethod;
+}
+
+}  // namespace
+
+PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
+                     InputMethodSwitch& inputMethods, ShapeCodePadOpener& shapeCodePad,
+                     Settings& settings, LoadedForms& forms)
+    : QWidget(nullptr, Qt::Window),
+      pad_(*this, [this](const std::string& keys) { keystrokes_.Send(keys, true); }, clipboard,
+           inputMethods, shapeCodePad, StartInputMethod(settings)),
+      keystrokes_(keystrokes),
+      forms_(forms) {
+  setObjectName("Pelmo");
+  setWindowIcon(PadIcon());
+  setAttribute(Qt::WA_DeleteOnClose);
+  setFocusPolicy(Qt::NoFocus);
+  setMouseTracking(true);
+  text1_ = new QLineEdit(this);
+  text1_->setObjectName("Text1");
+  text1_->setFrame(false);
+  QFont song = font();
+  song.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
+  song.setPixelSize(15);  // 11.25 pt
+  text1_->setFont(song);
+  setFocusProxy(text1_);
+  connect(text1_, &QLineEdit::textChanged, this, [this] {
+    Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); });
+  });
+  text1_->installEventFilter(this);
+  resize(Px(kPadDesignWidth), Px(kPadDesignHeight));
+  forms_.Add(this);
+}
+
+PelmoView::~PelmoView() { forms_.Remove(this); }
+
+void PelmoView::ShowPad() {
+  if (!loaded_) move(Px(4635), Px(690));
+  show();
+  raise();
+  activateWindow();
+  text1_->setFocus();
+  if (!loaded_) {
+    loaded_ = true;
+    Guarded("pinyin pad load", [&] { pad_.FormLoad(); });
+  }
+}
+
+void PelmoView::ShowPadWithText(const std::string& utf8) {
+  ShowPad();
+  QString text = Q(utf8);
+  if (text1_->text() == text)
+    Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); });
+  else
+    text1_->setText(text);
+}
+
+void PelmoView::SetCaption(const std::string& utf8) { setWindowTitle(Q(utf8)); }
+
+void PelmoView::OuterOrigin(int* left, int* top) {
+  QRect frame = frameGeometry();
+  *left = frame.x();
+  *top = frame.y();
+}
+
+bool PelmoView::MoveTo(double left, double top) {
+  if (isMaximized() || isFullScreen()) return false;
+  QPoint to(Px(left), Px(top));
+  move(to);
+  clientOrigin_ = to + frameToClient_;
+  return true;
+}
+
+double PelmoView::InnerWidth() { return width() * kTw; }
+double PelmoView::InnerHeight() { return height() * kTw; }
+
+double PelmoView::ScreenWidth() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? s->geometry().width() * kTw : 0;
+}
+
+double PelmoView::ScreenHeight() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  return s ? s->geometry().height() * kTw : 0;
+}
+
+std::string PelmoView::EditText() { return text1_->text().toStdString(); }
+void PelmoView::SetEditText(const std::string& utf8) { text1_->setText(Q(utf8)); }
+void PelmoView::PutCaretAtEnd() {
+  text1_->deselect();
+  text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
+}
+
+void PelmoView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Colour(0x808000, palette(), QPalette::Window));
+  const auto& labels = pad_.Labels();
+  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
+    const PadLabel& l = *it;
+    QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
+    if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
+    if (l.caption.empty()) continue;
+    p.setFont(LabelFontOf(l.font, font(), r.height()));
+    p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Q(l.caption));
+  }
+}
+
+void PelmoView::resizeEvent(QResizeEvent*) {
+  Guarded("pinyin pad resize", [&] { pad_.FormResize(width() * kTw, height() * kTw); });
+  const TwipsBox& box = pad_.EditPadBox();
+  text1_->setGeometry(Px(box.left), Px(box.top), Px(box.width), Px(box.height));
+}
+
+bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text1_) {
+    if (event->type() == QEvent::FocusIn) {
+      // The desktop's input-method module tells the input method about the
+      // focus on its own time (creating the input context on first use);
+      // the switch goes after it, while the edit pad still has the focus.
+      QTimer::singleShot(kInputMethodSettle, this, [this] {
+        if (text1_->hasFocus()) Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); });
+      });
+      for (int later : {4 * kInputMethodSettle, 10 * kInputMethodSettle}) {
+        QTimer::singleShot(later, this, [this] {
+          if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
+        });
+      }
+    }
+    else if (event->type() == QEvent::FocusOut)
+      Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void PelmoView::mousePressEvent(QMouseEvent* e) {
+  Pointer({PointerKind::Press, ButtonsOf(e->button()), e->globalPosition()});
+}
+
+void PelmoView::mouseMoveEvent(QMouseEvent* e) {
+  Pointer({PointerKind::Move, ButtonsOf(e->buttons()), e->globalPosition()});
+}
+
+void PelmoView::mouseReleaseEvent(QMouseEvent* e) {
+  Pointer({PointerKind::Release, ButtonsOf(e->button()), e->globalPosition()});
+}
+
+void PelmoView::Pointer(PointerEvent e) {
+  pending_.push_back(e);
+  if (handling_) return;
+  handling_ = true;
+  while (!pending_.empty()) {
+    PointerEvent next = pending_.front();
+    pending_.pop_front();
+    Guarded("pinyin pad pointer", [&] { Deliver(next); });
+  }
+  handling_ = false;
+  update();
+}
+
+void PelmoView::Deliver(const PointerEvent& e) {
+  if (!captured_) {
+    // At rest the window stands where it is shown.
+    clientOrigin_ = mapToGlobal(QPoint(0, 0));
+    frameToClient_ = clientOrigin_ - frameGeometry().topLeft();
+  }
+  double x = (e.global.x() - clientOrigin_.x()) * kTw;
+  double y = (e.global.y() - clientOrigin_.y()) * kTw;
+  switch (e.kind) {
+    case PointerKind::Press:
+      if (captured_) return;
+      captured_ = true;
+      capturedButton_ = e.buttons;
+      pad_.PointerPress(e.buttons, x, y);
+      break;
+    case PointerKind::Move:
+      pad_.PointerMove(e.buttons, x, y);
+      break;
+    case PointerKind::Release:
+      if (!captured_ || e.buttons != capturedButton_) return;
+      pad_.PointerRelease(e.buttons, x, y);
+      captured_ = false;
+      break;
+  }
+  update();
+}
+
+}  // namespace korvane::pelmora

@@ -1,0 +1,309 @@
+#include "pelmora/app/ZelView.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <cstdio>
+
+#include "shapecode/StrokeTokens.h"
+
+namespace korvane::pelmora {
+
+namespace {
+
+constexpr double kDesignClientWidth = 4365;
+constexpr double kDesignClientHeight = 1905;
+constexpr uint32_t kFormBack = 0x808080;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// &HBBGGRR, and the system colours the form names.
+QColor Colour(uint32_t bgr) {
+  if (bgr == 0x80000005) return Qt::white;
+  if (bgr == 0x80000007 || bgr == 0x80000008) return Qt::black;
+  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
+                static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+// The radical at the private-use point U+E82B is drawn from its standard
+// code point (GB 18030 FE66), which the installed CJK fonts carry.
+QString Displayed(const std::string& caption) {
+  QString s = Q(caption);
+  s.replace(QChar(0xE82B), QChar(0x9FB6));
+  return s;
+}
+
+QFont PadFont(double points, bool bold) {
+  QFont f(QStringLiteral("宋体"));
+  f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
+                 QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
+  f.setPointSizeF(points);
+  f.setBold(bold);
+  return f;
+}
+
+// The secondary radicals the grid picture shows under each key's main
+// radical (column first); v1 and v2 show none.
+struct PictureKey {
+  const char* key;
+  const char* secondary[3];
+};
+constexpr PictureKey kPictureKeys[] = {
+    {"e1", {"肀", "丑", ""}},   {"e2", {"冖", "门", "山"}}, {"e3", {"讠", "亡", "L"}},
+    {"i1", {"刂", "川", ""}},   {"i2", {"丁", "上", "寸"}}, {"i3", {"王", "土", "\uE82B"}},
+    {"o1", {"由", "户", ""}},   {"o2", {"日", "田", ""}},   {"o3", {"甘", "皿", "五"}},
+    {"v1", {"", "", ""}},       {"v2", {"", "", ""}},       {"v3", {"厶", "牙", ""}},
+    {"a1", {"少", "木", "K"}},  {"a2", {"氵", "义", "立"}}, {"a3", {"大", "夫", ""}},
+    {"j1", {"阝", "犭", "丂"}}, {"j2", {"纟", "子", "乃"}}, {"j3", {"匕", "乙", "弋"}},
+};
+
+}  // namespace
+
+ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
+    : form_(*this, std::move(services)), forms_(forms) {
+  setObjectName("ZelFrm");
+  setWindowTitle(kZelFrmTitle);
+  setMouseTracking(false);
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName("Text1");
+  text1_->setFont(PadFont(11.25, false));
+  text1_->installEventFilter(this);
+  text1_->viewport()->installEventFilter(this);
+  setFocusProxy(text1_);
+  connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+    if (!loaded_) return;
+    Guarded("the edit pad's change", [&] { form_.Text1Change(); });
+  });
+}
+
+ZelView::~ZelView() { forms_.Remove(this); }
+
+TwipsScale ZelView::Scale() const {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return TwipsScale();
+  return TwipsScale(s->logicalDotsPerInchX(), s->logicalDotsPerInchY());
+}
+
+void ZelView::ShowPad() {
+  if (!loaded_) {
+    TwipsScale scale = Scale();
+    resize(scale.XToPixels(kDesignClientWidth), scale.YToPixels(kDesignClientHeight));
+    forms_.Add(this);
+    Guarded("loading the shape-code pad", [&] { form_.FormLoad(); });
+    loaded_ = true;
+  }
+  show();
+  raise();
+  activateWindow();
+  text1_->setFocus();
+}
+
+std::pair<double, double> ZelView::Position() {
+  TwipsScale scale = Scale();
+  QRect frame = frameGeometry();
+  return {scale.XToTwips(frame.x()), scale.YToTwips(frame.y())};
+}
+
+bool ZelView::MoveTo(double leftTwips, double topTwips) {
+  TwipsScale scale = Scale();
+  move(scale.XToPixels(leftTwips), scale.YToPixels(topTwips));
+  return true;
+}
+
+std::pair<double, double> ZelView::ClientSize() {
+  TwipsScale scale = Scale();
+  return {scale.XToTwips(width()), scale.YToTwips(height())};
+}
+
+std::pair<double, double> ZelView::ScreenSize() {
+  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+  if (!s) return {0, 0};
+  TwipsScale scale = Scale();
+  return {scale.XToTwips(s->geometry().width()), scale.YToTwips(s->geometry().height())};
+}
+
+void ZelView::SetCaption(const std::string& caption) { setWindowTitle(Q(caption)); }
+
+void ZelView::PlaceEditPad(const TwipsRect& rect) {
+  PixelRect p = Scale().ToPixels(rect);
+  text1_->setGeometry(p.left, p.top, p.width, p.height);
+}
+
+std::string ZelView::EditText() { return text1_->toPlainText().toStdString(); }
+
+void ZelView::SetEditText(const std::string& text) { text1_->setPlainText(Q(text)); }
+
+void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
+
+void ZelView::ReplaceSelection(const std::string& text) { text1_->insertPlainText(Q(text)); }
+
+bool ZelView::EnsureEditPadFocus() {
+  auto focused = [&] { return isVisible() && isActiveWindow() && text1_->hasFocus(); };
+  if (focused()) return true;
+  if (isVisible()) {
+    activateWindow();
+    raise();
+    text1_->setFocus();
+    QElapsedTimer clock;
+    clock.start();
+    while (!focused() && clock.elapsed() < 300)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  if (focused()) return true;
+  if (!focusReported_) {
+    focusReported_ = true;
+    std::fprintf(
+        stderr,
+        "pelmora: the shape-code pad's edit pad does not have the focus; its keys are not sent\n");
+  }
+  return false;
+}
+
+void ZelView::ShowMessage(const std::string& text) {
+  QMessageBox::information(this, Q(kZelFrmTitle), Q(text), QMessageBox::Ok);
+}
+
+void ZelView::PaintGridPicture(QPainter& p, const QRect& area, double pxPerTwip) {
+  const double cell = 405 * pxPerTwip;
+  for (const PictureKey& k : kPictureKeys) {
+    std::optional<shapecode::Key> key = shapecode::KeyFromColumnFirstName(k.key);
+    if (!key) continue;
+    QRectF c(area.left() + key->column * cell, area.top() + key->row * cell, cell, cell);
+    p.setPen(Qt::black);
+    p.setFont(PadFont(12, true));
+    p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
+               Qt::AlignLeft | Qt::AlignTop,
+               Q(shapecode::KeyRadical(shapecode::RowFirstName(*key))));
+    p.setFont(PadFont(6.5, false));
+    const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
+    const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
+                               {c.left() + 1, c.top() + cell * 0.6},
+                               {c.left() + cell * 0.55, c.top() + cell * 0.6}};
+    for (int i = 0; i < 3; ++i) {
+      if (!*k.secondary[i]) continue;
+      p.setPen(colours[i]);
+      p.drawText(QRectF(places[i], QSizeF(cell * 0.45, cell * 0.4)), Qt::AlignLeft | Qt::AlignTop,
+                 Displayed(k.secondary[i]));
+    }
+  }
+}
+
+void ZelView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Colour(kFormBack));
+  TwipsScale scale = Scale();
+  const double pxPerTwip = scale.XToPixels(1440) / 1440.0;
+  const std::vector<Control>& controls = form_.Controls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
+    const Control& c = *it;
+    PixelRect r = scale.ToPixels(c.rect);
+    QRect box(r.left, r.top, r.width, r.height);
+    if (c.picture) {
+      PaintGridPicture(p, box, pxPerTwip);
+      continue;
+    }
+    if (c.opaque) p.fillRect(box, Colour(c.back));
+    if (c.caption.empty()) continue;
+    p.save();
+    p.setClipRect(box);
+    p.setPen(Colour(c.fore));
+    p.setFont(PadFont(c.points, c.bold));
+    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Displayed(c.caption));
+    p.restore();
+  }
+}
+
+std::pair<double, double> ZelView::InPressed(const QPointF& global) const {
+  TwipsScale scale = Scale();
+  QPointF local = global - QPointF(mapToGlobal(QPoint(0, 0)));
+  return {local.x() * 1440.0 / scale.XToPixels(1440) - pressedRect_.left,
+          local.y() * 1440.0 / scale.YToPixels(1440) - pressedRect_.top};
+}
+
+namespace {
+int ButtonsOf(Qt::MouseButtons b) {
+  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
+         (b & Qt::MiddleButton ? 4 : 0);
+}
+int ButtonOf(Qt::MouseButton b) {
+  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
+}
+}  // namespace
+
+void ZelView::mousePressEvent(QMouseEvent* event) {
+  if (!pressedName_.empty()) return;  // a second button while one is held
+  TwipsScale scale = Scale();
+  double x = event->position().x() * 1440.0 / scale.XToPixels(1440);
+  double y = event->position().y() * 1440.0 / scale.YToPixels(1440);
+  const Control* label = form_.LabelAt(x, y);
+  if (!label) return;
+  // The window manager places the pad after it loaded: the first stroke
+  // since the pad was shown slides about where the pad stands now.
+  if (!originPlaced_) {
+    originPlaced_ = true;
+    Guarded("the shape-code pad's place", [&] { form_.SaveWindowOrigin(); });
+  }
+  pressedName_ = label->name;
+  pressedIndex_ = label->index;
+  pressedRect_ = label->rect;
+  auto [lx, ly] = InPressed(event->globalPosition());
+  Guarded("press on " + pressedName_,
+          [&] { form_.MouseDown(pressedName_, pressedIndex_, ButtonOf(event->button()), lx, ly); });
+}
+
+void ZelView::mouseMoveEvent(QMouseEvent* event) {
+  if (pressedName_.empty()) return;
+  auto [lx, ly] = InPressed(event->globalPosition());
+  Guarded("move over " + pressedName_, [&] {
+    form_.MouseMove(pressedName_, pressedIndex_, ButtonsOf(event->buttons()), lx, ly);
+  });
+}
+
+void ZelView::mouseReleaseEvent(QMouseEvent* event) {
+  if (pressedName_.empty()) return;
+  auto [lx, ly] = InPressed(event->globalPosition());
+  std::string name = pressedName_;
+  int index = pressedIndex_;
+  if (event->buttons() == Qt::NoButton) pressedName_.clear();
+  Guarded("release on " + name,
+          [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
+}
+
+void ZelView::showEvent(QShowEvent* event) {
+  originPlaced_ = false;
+  QWidget::showEvent(event);
+}
+
+void ZelView::resizeEvent(QResizeEvent*) {
+  Guarded("placing the edit pad", [&] { form_.FormResize(); });
+}
+
+void ZelView::closeEvent(QCloseEvent* event) {
+  // A closed pad loads again at its next showing.
+  loaded_ = false;
+  forms_.Remove(this);
+  event->accept();
+}
+
+bool ZelView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == text1_ && event->type() == QEvent::FocusIn && loaded_)
+    Guarded("the edit pad's focus", [&] { form_.Text1GotFocus(); });
+  if (watched == text1_ && event->type() == QEvent::FocusOut && loaded_)
+    Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
+  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
+    auto* release = static_cast<QMouseEvent*>(event);
+    if (release->button() == Qt::LeftButton &&
+        text1_->viewport()->rect().contains(release->position().toPoint()))
+      Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+  }
+  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)
+    Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace korvane::pelmora

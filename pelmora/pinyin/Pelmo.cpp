@@ -1,0 +1,671 @@
+#include "pelmora/pinyin/Pelmo.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "pelmora/pinyin/SyllableTable.h"
+
+namespace korvane::pelmora {
+namespace {
+
+constexpr double kKeySize = 435;
+constexpr double kGridLeft = 675;
+constexpr double kUpperTop = 870;
+constexpr double kLowerTop = 1305;
+constexpr double kStripBottom = 1740;
+
+// The initial keys by label index: caption, column, lower row, background.
+struct InitialKeyDesign {
+  const char* caption;
+  int column;
+  bool lower;
+  uint32_t back;
+};
+constexpr InitialKeyDesign kInitialKeys[22] = {
+    {"b", 0, false, kSysButtonFace}, {"d", 0, true, 0xFFFFFF},  {"p", 1, false, 0xFFFFFF},
+    {"t", 1, true, 0xC0C0C0},        {"m", 2, false, 0xC0C0C0}, {"n", 2, true, 0xFFFFFF},
+    {"f", 3, false, 0xFFFFFF},       {"l", 3, true, 0xC0C0C0},  {"g", 4, false, 0xC0C0C0},
+    {"j", 4, true, 0xFFFFFF},        {"q", 5, true, 0xC0C0C0},  {"k", 5, false, 0xFFFFFF},
+    {"h", 6, false, kSysButtonFace}, {"x", 6, true, 0xFFFFFF},  {"zh", 7, false, 0xFFFFFF},
+    {"z", 7, true, 0xC0C0C0},        {"c", 8, true, 0xFFFFFF},  {"ch", 8, false, 0xC0C0C0},
+    {"sh", 9, false, 0xFFFFFF},      {"s", 9, true, kSysButtonFace},
+    {"y", 10, false, kSysButtonFace}, {"w", 10, true, 0xFFFFFF},
+};
+
+// Hit cells of the initial grid: [column][upper, lower].
+constexpr InitialCell kInitialCells[11][2] = {
+    {{"b", 0, "2"}, {"d", 1, "1"}},
+    {{"p", 2, "2"}, {"t", 3, "2"}},
+    {{"m", 4, "2"}, {"n", 5, "3"}},
+    {{"f", 6, "2"}, {"l", 7, "4"}},
+    {{"g", 8, "2"}, {"j", 9, "5"}},
+    {{"k", 11, "“”"}, {"q", 10, "6"}},
+    {{"h", 12, "："}, {"x", 13, "7"}},
+    {{"Z", 14, "；"}, {"z", 15, "8"}},
+    {{"C", 17, "、"}, {"c", 16, "9"}},
+    {{"S", 18, "？"}, {"s", 19, "0"}},
+    {{"y", 20, "。"}, {"w", 21, "，"}},
+};
+
+// The vowel block by label index: caption, cell offset (in keys from the
+// block's left), lower row, background.
+struct VowelKeyDesign {
+  int key1;
+  const char* caption;
+  int cell;
+  bool lower;
+  uint32_t back;
+};
+constexpr VowelKeyDesign kVowelKeys[10] = {
+    {4, "o", 0, false, 0xC000},  {5, "n", 1, false, 0xC0FFC0}, {6, "ng", 2, false, 0xC000},
+    {7, "ü/r", 3, false, 0x8080FF}, {8, "e", -1, true, 0xC000}, {3, "u", 0, true, 0xC0FFC0},
+    {0, "a", 1, true, 0xC000},   {1, "i", 2, true, 0xC0FFC0},  {2, "e", 3, true, 0xC000},
+    {9, "n", 4, true, 0xC0FFC0},
+};
+
+// Hit cells of the vowel block, upper row then lower row, in cell order.
+constexpr VowelCell kUpperVowels[4] = {
+    {"o", 4, "o", "o"}, {"n", 5, "n", "N"}, {"ng", 6, "ng", "G"}, {"ü/r", 7, "r", "v"}};
+constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e"}, {"u", 3, "u", "u"},
+                                       {"a", 0, "a", "a"}, {"i", 1, "i", "i"},
+                                       {"e", 2, "e", "e"}, {"n", 9, "n", "N"}};
+
+// Function keys: design (caption, left, top, rest colour, text colour) and
+// hit cells (two columns of 435 from 5520, rows of 217.5 from 960).
+struct FunctionKeyDesign {
+  const char* caption;
+  double left, top;
+  uint32_t back, fore;
+};
+constexpr FunctionKeyDesign kFunctionKeys[5] = {
+    {"PgUp", 5520, 960, 0x404080, 0xFFFFFF}, {"PgDn", 5880, 960, 0xC0C000, 0x40},
+    {"sp", 5520, 1200, 0xFFFFFF, 0x40},      {"  '", 5880, 1200, 0x404080, 0xFFFFFF},
+    {"Cr↑", 5880, 1440, 0xFFFFFF, 0x40},
+};
+constexpr FunctionCell kFunctionCells[3][2] = {
+    {{"pgup", 0, "{PGUP}", 0x404080}, {"pgdn", 1, "{PGDN}", 0xC0C000}},
+    {{"sp", 2, " ", 0xFFFFFF}, {"'", 3, "{'}", 0x404080}},
+    {{nullptr, -1, nullptr, 0}, {"ctrlr", 4, "^+", 0xFFFFFF}},
+};
+
+struct LegendDesign {
+  const char* caption;
+  double left, top;
+};
+constexpr LegendDesign kLegends[18] = {
+    {"1", 840, 1560},  {"2", 1320, 1560}, {"3", 1680, 1560}, {"4", 2160, 1560},
+    {"5", 2520, 1560}, {"6", 3000, 1560}, {"7", 3480, 1560}, {"8", 3840, 1560},
+    {"9", 4320, 1560}, {"0", 4800, 1560}, {"，", 5160, 1560}, {"。", 5160, 1080},
+    {"？", 4680, 1080}, {"、", 4320, 1080}, {"；", 3840, 1080}, {"：", 3360, 1080},
+    {"”", 3000, 1080}, {"“", 2880, 1080},
+};
+
+std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+
+PadLabel MakeLabel(std::string name, double left, double top, double width, double height,
+                   bool opaque, uint32_t back, std::string caption, uint32_t fore,
+                   LabelFont font = LabelFont::Default) {
+  PadLabel l;
+  l.name = std::move(name);
+  l.left = left;
+  l.top = top;
+  l.width = width;
+  l.height = height;
+  l.opaque = opaque;
+  l.back = back;
+  l.caption = std::move(caption);
+  l.fore = fore;
+  l.font = font;
+  return l;
+}
+
+// Number of characters of a UTF-8 text.
+size_t CharacterCount(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+bool HasRun(const std::array<std::string, 10>& runs, char letter) {
+  for (const std::string& run : runs)
+    if (!run.empty() && run[0] == letter) return true;
+  return false;
+}
+
+}  // namespace
+
+bool AbsentShapeCodePad::Show() {
+  if (!reported_) {
+    reported_ = true;
+    std::fprintf(stderr, "pelmora: the shape-code pad is not part of this build; the pinyin pad stays\n");
+  }
+  return false;
+}
+
+void ExpandKeyCodes(std::string& code) {
+  auto one = [](char c) -> std::string {
+    switch (c) {
+      case 'G': return "ng";
+      case 'N': return "n";
+      case 'Z': return "zh";
+      case 'C': return "ch";
+      case 'S': return "sh";
+      case 'A': return "a";
+      case 'E': return "e";
+      case 'O': return "o";
+      case 'R': return "r";
+      default: return std::string(1, c);
+    }
+  };
+  auto ofTwo = [&](char c) -> std::string {
+    if (c == 'A' || c == 'E' || c == 'O') return std::string(1, c);
+    return one(c);
+  };
+  if (code.size() == 1) {
+    code = one(code[0]);
+  } else if (code.size() == 2) {
+    code = ofTwo(code[0]) + ofTwo(code[1]);
+  }
+}
+
+const InitialCell* InitialKeyAt(double x, double y, int* column) {
+  if (x < kGridLeft || x >= kGridLeft + 11 * kKeySize || y < kUpperTop || y >= kStripBottom)
+    return nullptr;
+  int c = static_cast<int>((x - kGridLeft) / kKeySize);
+  if (c > 10) return nullptr;
+  if (column) *column = c;
+  return &kInitialCells[c][y >= kLowerTop ? 1 : 0];
+}
+
+const VowelCell* VowelKeyAt(double blockLeft, double x, double y) {
+  if (y < 0 || y >= 2 * kKeySize) return nullptr;
+  bool lower = y >= kKeySize;
+  // Cells by offset from the block's left: upper 0..3, lower -1..4.
+  double offset = (x - blockLeft) / kKeySize;
+  if (offset < (lower ? -1 : 0)) return nullptr;
+  int cell = offset < 0 ? -1 : static_cast<int>(offset);
+  // Guard against rounding at the cell edges: the half-open test decides.
+  while (blockLeft + kKeySize * cell > x) --cell;
+  while (blockLeft + kKeySize * (cell + 1) <= x) ++cell;
+  if (lower) return cell >= -1 && cell <= 4 ? &kLowerVowels[cell + 1] : nullptr;
+  return cell >= 0 && cell <= 3 ? &kUpperVowels[cell] : nullptr;
+}
+
+const FunctionCell* FunctionKeyAt(double x, double y) {
+  if (x < 5520 || x >= 6390 || y < 960 || y >= 1612.5) return nullptr;
+  int column = x < 5955 ? 0 : 1;
+  int row = y < 1177.5 ? 0 : y < 1395 ? 1 : 2;
+  const FunctionCell* cell = &kFunctionCells[row][column];
+  return cell->code ? cell : nullptr;
+}
+
+Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
+             InputMethodSwitch& inputMethods, ShapeCodePadOpener& shapeCodePad,
+             std::string inputMethod)
+    : window_(window),
+      sendKeysNow_(std::move(sendKeysNow)),
+      clipboard_(clipboard),
+      inputMethods_(inputMethods),
+      shapeCodePad_(shapeCodePad),
+      startInputMethod_(std::move(inputMethod)) {
+  if (startInputMethod_.empty()) startInputMethod_ = kDefaultPinyinInputMethod;
+  constexpr uint32_t kD = kDefaultColour;
+  auto& L = labels_;
+  L.push_back(MakeLabel("Labelvq", 0, 1680, 495, 180, true, 0x80FF, "Zelta", kD));
+  L.push_back(MakeLabel("Label_esc", 0, 1320, 495, 375, false, kD, "", kD));
+  L.push_back(MakeLabel("Label_bk", 0, 960, 495, 375, false, kD, "", kD));
+  L.push_back(MakeLabel("Label2(1)", 120, 1320, 375, 255, false, kD, "放弃", kSysHighlightText));
+  L.push_back(MakeLabel("Label3(1)", 0, 1560, 495, 135, false, kD, "回车", 0x404040));
+  L.push_back(MakeLabel("Label3(0)", 0, 1200, 495, 135, false, kD, "清除", 0xC000));
+  L.push_back(MakeLabel("Label2(0)", 120, 960, 375, 255, false, kD, "退格", kSysHighlightText));
+  L.push_back(MakeLabel("Label1(0)", 0, 960, 495, 375, true, kSysHighlight, "", kD));
+  L.push_back(MakeLabel("Label1(1)", 0, 1320, 495, 375, true, 0xC000, "", kD));
+  L.push_back(MakeLabel("keyinput1", 0, 0, 6615, 1935, false, kD, "", kD));
+  for (int i = 17; i >= 0; --i)
+    L.push_back(MakeLabel(Indexed("nkey", i), kLegends[i].left, kLegends[i].top, 135, 255, false,
+                          kD, kLegends[i].caption, 0x404080));
+  for (int i = 3; i >= 0; --i) {
+    const auto& f = kFunctionKeys[i];
+    L.push_back(MakeLabel(Indexed("fnkey", i), f.left, f.top, 375, 255, true, f.back, f.caption, f.fore));
+  }
+  for (int i = 7; i >= 0; --i)
+    L.push_back(MakeLabel(Indexed("key1", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
+                          i == 7 ? LabelFont::Song : LabelFont::FixedsysVertical));
+  for (int i = 21; i >= 0; --i)
+    L.push_back(MakeLabel(Indexed("key0", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
+                          LabelFont::Fixedsys));
+  L.push_back(MakeLabel("Label4(1)", 5520, 120, 735, 255, false, kD, "(ü/r)(i)", kD));
+  L.push_back(MakeLabel("Label4(0)", 5760, 0, 495, 255, false, kD, "ui->", kD));
+  const auto& f4 = kFunctionKeys[4];
+  L.push_back(MakeLabel("fnkey(4)", f4.left, f4.top, 375, 255, true, f4.back, f4.caption, f4.fore));
+  L.push_back(MakeLabel("key1(8)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
+                        LabelFont::FixedsysVertical));
+  L.push_back(MakeLabel("key1(9)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
+                        LabelFont::FixedsysVertical));
+  text1_ = {0, 2040, 6615, 735};
+  caption_ = "Korvane 拼音板 · 笔划设计 Korvane";
+  ImeLayout = startInputMethod_;
+}
+
+PadLabel& Pelmo::At(const std::string& name) {
+  for (PadLabel& l : labels_)
+    if (l.name == name) return l;
+  throw std::out_of_range("no label " + name);
+}
+
+const PadLabel& Pelmo::Label(const std::string& name) const {
+  return const_cast<Pelmo*>(this)->At(name);
+}
+
+void Pelmo::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  window_.SetCaption(caption);
+}
+
+void Pelmo::SendKeysNow(const std::string& keys) {
+  if (sendKeysNow_) sendKeysNow_(keys);
+}
+
+// ---- Layout ----
+
+void Pelmo::FormLoad() {
+  Guarded("pinyin pad load", [&] {
+    VowelBlockLeft = 0;
+    VowelBlockTop = 0;
+  });
+  Guarded("pinyin pad load", [&] { PlaceVowelBlock(0, 0); });
+  Guarded("pinyin pad load", [&] { ResetStrokePad(); });
+  Guarded("pinyin pad load", [&] { ResetInitialKeys(); });
+  Guarded("pinyin pad load", [&] { SaveWindowOrigin(); });
+  Guarded("pinyin pad load", [&] { ImeLayout = startInputMethod_; });
+  Guarded("pinyin pad load", [&] { SetFeedbackKeys(false); });
+  SetCaption(caption_);
+}
+
+void Pelmo::FormResize(double clientWidth, double clientHeight) {
+  text1_.top = 1800;
+  text1_.height = clientHeight >= 1800 ? clientHeight - 1800 : clientHeight;
+  text1_.width = clientWidth;
+  text1_.left = 0;
+}
+
+void Pelmo::SaveWindowOrigin() {
+  int left = 0, top = 0;
+  window_.OuterOrigin(&left, &top);
+  OriginLeft = left * kPadTwipsPerPixel;
+  OriginTop = top * kPadTwipsPerPixel;
+}
+
+void Pelmo::ResetStrokePad() {
+  PadLabel& k = At("keyinput1");
+  k.left = 0;
+  k.top = 0;
+  k.width = 6525;
+  k.height = 1740;
+}
+
+void Pelmo::ResetInitialKeys() {
+  for (int i = 0; i < 22; ++i) {
+    PadLabel& k = At(Indexed("key0", i));
+    const InitialKeyDesign& d = kInitialKeys[i];
+    k.left = kGridLeft + kKeySize * d.column;
+    k.top = d.lower ? kLowerTop : kUpperTop;
+    k.width = kKeySize;
+    k.height = kKeySize;
+    k.back = d.back;
+    k.caption = d.caption;
+  }
+}
+
+void Pelmo::PlaceVowelBlock(double x, double y) {
+  for (const VowelKeyDesign& d : kVowelKeys) {
+    PadLabel& k = At(Indexed("key1", d.key1));
+    k.left = x + kKeySize * d.cell;
+    k.top = d.lower ? y + kKeySize : y;
+    k.width = kKeySize;
+    k.height = kKeySize;
+    k.back = d.back;
+    k.opaque = true;
+    k.caption = d.caption;
+  }
+}
+
+void Pelmo::SetFeedbackKeys(bool shown) {
+  PadLabel& right = At("key1(9)");
+  right.opaque = shown;
+  right.caption = shown ? "n" : "";
+  PadLabel& left = At("key1(8)");
+  left.opaque = shown;
+  left.caption = shown ? "e" : "";
+}
+
+// ---- Pointer routing ----
+
+std::string Pelmo::ControlAt(double x, double y) const {
+  if (text1_.left <= x && x < text1_.left + text1_.width && text1_.top <= y &&
+      y < text1_.top + text1_.height)
+    return "Text1";
+  for (const PadLabel& l : labels_)
+    if (l.Contains(x, y)) return l.name;
+  return "";
+}
+
+void Pelmo::PointerPress(int button, double x, double y) {
+  if (!captured_.empty()) return;  // a second button during a stroke
+  std::string target = ControlAt(x, y);
+  if (target.empty() || target == "Text1") return;
+  const PadLabel& l = At(target);
+  captured_ = target;
+  capturedButton_ = button;
+  capturedLeft_ = l.left;
+  capturedTop_ = l.top;
+  double lx = x - capturedLeft_, ly = y - capturedTop_;
+  if (target == "keyinput1") Keyinput1MouseDown(button, lx, ly);
+  else if (target == "Label_bk") LabelBkMouseDown();
+  else if (target == "Label_esc") LabelEscMouseDown();
+  else if (target == "Labelvq") LabelvqMouseDown();
+}
+
+void Pelmo::PointerMove(int buttons, double x, double y) {
+  if (captured_.empty()) {
+    // Buttons held without a press on the pad belong to no stroke of it.
+    if (ControlAt(x, y) == "keyinput1") {
+      const PadLabel& k = Label("keyinput1");
+      Keyinput1MouseMove(0, x - k.left, y - k.top);
+    }
+    return;
+  }
+  if (captured_ == "keyinput1") Keyinput1MouseMove(buttons, x - capturedLeft_, y - capturedTop_);
+}
+
+void Pelmo::PointerRelease(int button, double x, double y) {
+  // The stroke ends with the release of the button that began it.
+  if (captured_.empty() || button != capturedButton_) return;
+  std::string target = captured_;
+  captured_.clear();
+  double lx = x - capturedLeft_, ly = y - capturedTop_;
+  if (target == "keyinput1") Keyinput1MouseUp(button, lx, ly);
+  else if (target == "Label_bk") LabelBkMouseUp(lx, ly);
+  else if (target == "Label_esc") LabelEscMouseUp(lx, ly);
+  else if (target == "Labelvq") LabelvqMouseUp();
+}
+
+// ---- Strokes ----
+
+void Pelmo::Keyinput1MouseDown(int button, double x, double y) {
+  SaveWindowOrigin();
+  StrokeCode.clear();
+  VowelTrack.clear();
+  FunctionKeyCode.clear();
+  AnchorX = x / 2 + OriginLeft;
+  AnchorY = y / 2 + OriginTop;
+  HitInitialKey(button, x, y);
+  HitVowelKey(button, x, y);
+  HitFunctionKey(x, y);
+  SetFeedbackKeys(true);
+}
+
+void Pelmo::HitInitialKey(int button, double x, double y) {
+  if (!(y > kUpperTop && y <= kStripBottom)) return;
+  InitialPressed = true;
+  int column = 0;
+  if (const InitialCell* cell = InitialKeyAt(x, y, &column)) {
+    if (button == kLeftButton) {
+      StrokeCode += cell->code;
+      VowelBlockLeft = 240 + kKeySize * column;
+      VowelBlockTop = 0;
+    } else {
+      SendKeysNow(cell->otherButton);
+    }
+    At(Indexed("key0", cell->key0)).back = kHighlightColour;
+  }
+  PlaceVowelBlock(VowelBlockLeft, VowelBlockTop);
+}
+
+void Pelmo::HitVowelKey(int button, double x, double y) {
+  if (!(y >= 0 && y <= kUpperTop)) return;
+  if (button == kLeftButton) {
+    VowelPressed = true;
+    if (const VowelCell* cell = VowelKeyAt(VowelBlockLeft, x, y)) {
+      StrokeCode = cell->pressCode;
+      At(Indexed("key1", cell->key1)).back = kHighlightColour;
+    }
+  } else {
+    SendKeysNow("1");
+  }
+}
+
+void Pelmo::HitFunctionKey(double x, double y) {
+  if (const FunctionCell* cell = FunctionKeyAt(x, y)) {
+    FunctionKeyCode = cell->code;
+    At(Indexed("fnkey", cell->fnkey)).back = kHighlightColour;
+  }
+}
+
+void Pelmo::Keyinput1MouseMove(int buttons, double x, double y) {
+  if (buttons == kLeftButton && window_.InnerWidth() != window_.ScreenWidth() &&
+      window_.InnerHeight() != window_.ScreenHeight()) {
+    Guarded("pinyin pad slide", [&] { window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2); });
+  }
+  if (x >= 0 && x < 6765 && y >= 15 && y < 855 && (InitialPressed || VowelPressed))
+    TrackVowelKeys(x, y);
+}
+
+void Pelmo::TrackVowelKeys(double x, double y) {
+  if (!(y >= 0 && y <= kUpperTop)) return;
+  if (const VowelCell* cell = VowelKeyAt(VowelBlockLeft, x, y)) VowelTrack += cell->trackCode;
+}
+
+void Pelmo::Keyinput1MouseUp(int /*button*/, double x, double y) {
+  ComposeSyllable(VowelTrack);
+  Guarded("pinyin pad release", [&] { window_.MoveTo(OriginLeft, OriginTop); });
+  Guarded("pinyin pad release", [&] { ResetInitialKeys(); });
+  Guarded("pinyin pad release", [&] { SendFunctionKey(x, y); });
+  Guarded("pinyin pad release", [&] { SetFeedbackKeys(false); });
+  for (std::string& run : TrackRuns) run.clear();
+  InitialPressed = false;
+  VowelPressed = false;
+}
+
+void Pelmo::SendFunctionKey(double x, double y) {
+  const FunctionCell* cell = FunctionKeyAt(x, y);
+  if (!cell || FunctionKeyCode != cell->code) return;
+  SendKeysNow(cell->keystrokes);
+  At(Indexed("fnkey", cell->fnkey)).back = cell->restColour;
+}
+
+// ---- Composer ----
+
+void Pelmo::SendSyllable(const std::string& piece) {
+  if (piece.empty()) return;
+  SendKeysNow(piece);
+  TypedHistory += piece;
+  if (piece.size() <= 6) PieceLengths += static_cast<char>('0' + piece.size());
+  SetCaption(TypedHistory);
+}
+
+void Pelmo::ComposeSyllable(std::string& track) {
+  std::string& code = StrokeCode;
+  const std::string last = track.empty() ? "" : track.substr(track.size() - 1);
+  bool sent = false;
+  auto send = [&](const std::string& piece) {
+    SendSyllable(piece);
+    sent = true;
+  };
+  auto attempt = [&](std::string candidate) {
+    NormalizeSyllable(candidate);
+    if (!candidate.empty() && !sent) send(candidate);
+  };
+  auto expanded = [](std::string s) {
+    ExpandKeyCodes(s);
+    return s;
+  };
+
+  // Cut the track into runs of one letter: a cell held for n samples gives
+  // n - 1 letters; a lone sample ends the scan. Letters after the tenth run
+  // are not looked at.
+  size_t slots = 0;
+  for (size_t p = 0; p < track.size() && slots < TrackRuns.size();) {
+    bool same = p + 1 < track.size() && track[p + 1] == track[p];
+    if (same) {
+      TrackRuns[slots] += track[p];
+      ++p;
+    } else if (TrackRuns[slots].empty()) {
+      ++slots;
+      break;
+    } else {
+      ++slots;
+      ++p;
+    }
+  }
+  // The cell held first counts only when it was held long enough.
+  if (slots >= 2 && TrackRuns[0].size() <= 3) TrackRuns[0].clear();
+
+  if (code == "e" && last == "N") send("en");
+  if (last == "G") {
+    if (HasRun(TrackRuns, 'o')) attempt(expanded(code) + "ong");
+    if (HasRun(TrackRuns, 'e')) attempt(expanded(code) + "eng");
+  }
+  if (code == "r" && track.empty() && VowelPressed && !sent) send("r");
+  if (!code.empty() && track.empty() && InitialPressed) attempt(expanded(code));
+  if (VowelPressed && code != "r") {
+    if (slots > 1) code.clear();
+    else attempt(code);
+  }
+  if (slots >= 3 && !sent) {
+    const std::string e = expanded(code);
+    bool u = HasRun(TrackRuns, 'u'), v = HasRun(TrackRuns, 'v'), a = HasRun(TrackRuns, 'a'),
+         i = HasRun(TrackRuns, 'i'), o = HasRun(TrackRuns, 'o'), ee = HasRun(TrackRuns, 'e');
+    if (code == "r" && v && ee && last == "N") attempt(e + "ven");
+    if (code == "r" && v && a && last == "N") attempt(e + "van");
+    if ((u || v) && a) {
+      if (last == "N") attempt(e + "uan");
+      else if (last == "i") attempt(e + "uai");
+      else if (last == "G") attempt(e + "uang");
+    }
+    if (i && a) {
+      if (last == "o") attempt(e + "iao");
+      else if (last == "N") attempt(e + "ian");
+      else if (last == "G") attempt(e + "iang");
+    }
+    if (i && o && last == "G") attempt(e + "iong");
+  }
+  const std::string lastExpanded = expanded(last);
+  ExpandKeyCodes(code);
+  if (!sent) {
+    for (const std::string& run : TrackRuns) {
+      if (run.empty()) continue;
+      attempt(code + expanded(run.substr(0, 1)) + lastExpanded);
+      if (sent) break;
+    }
+  }
+  if (!sent) attempt(code + lastExpanded);
+}
+
+// ---- Edit keys ----
+
+void Pelmo::LabelBkMouseDown() {
+  PressedLabel = "lbbk";
+  At("Label1(0)").back = kPressedColour;
+}
+
+void Pelmo::LabelBkMouseUp(double x, double y) {
+  if (PressedLabel == "lbbk") {
+    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    if (inside) {
+      char d = PieceLengths.empty() ? '\0' : PieceLengths.back();
+      if (d >= '1' && d <= '6') {
+        int n = d - '0';
+        SendKeysNow("{BS}");
+        if (!TypedHistory.empty()) {
+          TypedHistory.pop_back();
+          if (!PieceLengths.empty()) PieceLengths.pop_back();
+          for (int i = 1; i < n; ++i) {
+            SendKeysNow("{BS}");
+            if (!TypedHistory.empty()) TypedHistory.pop_back();
+          }
+        }
+      } else {
+        SendKeysNow("{BS}");
+      }
+      SetCaption(TypedHistory);
+    } else {
+      size_t count = CharacterCount(window_.EditText());
+      for (size_t i = 0; i < count; ++i) SendKeysNow("{BS}");
+    }
+  }
+  At("Label1(0)").back = kSysHighlight;
+}
+
+void Pelmo::LabelEscMouseDown() {
+  PressedLabel = "lbesc";
+  At("Label1(1)").back = kPressedColour;
+}
+
+void Pelmo::LabelEscMouseUp(double x, double y) {
+  if (PressedLabel == "lbesc") {
+    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    if (inside) {
+      SendKeysNow("{ESC}");
+      PieceLengths.clear();
+      TypedHistory.clear();
+      SetCaption(TypedHistory);
+    } else {
+      SendKeysNow("{ENTER}");
+    }
+  }
+  At("Label1(1)").back = 0xC000;
+}
+
+void Pelmo::LabelvqMouseDown() {
+  PressedLabel = "vq";
+  At("Labelvq").back = kPressedColour;
+}
+
+void Pelmo::LabelvqMouseUp() {
+  if (PressedLabel != "vq") return;
+  Guarded("pinyin pad hand-over", [&] {
+    clipboard_.Clear();
+    clipboard_.SetText(window_.EditText());
+  });
+  bool shown = false;
+  Guarded("pinyin pad hand-over", [&] { shown = shapeCodePad_.Show(); });
+  if (shown) Guarded("pinyin pad hand-over", [&] { window_.Hide(); });
+  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = 0x80FF; });
+  if (shown) Guarded("pinyin pad hand-over", [&] { shapeCodePad_.SetEditText(clipboard_.Text()); });
+}
+
+// ---- Edit pad ----
+
+void Pelmo::Text1Change() {
+  Guarded("pinyin pad clipboard", [&] {
+    clipboard_.Clear();
+    clipboard_.SetText(window_.EditText());
+  });
+  TypedHistory.clear();
+  PieceLengths.clear();
+  SetCaption(TypedHistory);
+}
+
+void Pelmo::Text1GotFocus() {
+  Guarded("pinyin pad input method", [&] { inputMethods_.Activate(ImeLayout); });
+  Guarded("pinyin pad caret", [&] { window_.PutCaretAtEnd(); });
+}
+
+void Pelmo::Text1SettleInputMethod() {
+  Guarded("pinyin pad input method", [&] {
+    std::string current = inputMethods_.Current();
+    if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
+  });
+}
+
+void Pelmo::Text1LostFocus() {
+  Guarded("pinyin pad input method", [&] {
+    std::string current = inputMethods_.Current();
+    // With no input-method framework to ask, the pad keeps its own.
+    if (!current.empty()) ImeLayout = current;
+  });
+}
+
+}  // namespace korvane::pelmora

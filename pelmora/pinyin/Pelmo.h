@@ -1,0 +1,236 @@
+// Pelmo, the pinyin pad: a strip of keys written on with strokes (a press on
+// an initial key, a drag up across the vowel block that moves next to it, a
+// release), three edit keys, and the edit pad where the desktop's input
+// method turns the typed pinyin into Chinese. The model works in twips (15 to
+// a pixel) in the pad's client area; a thin Qt view draws the labels and
+// routes the pointer to it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pelmora/forms/Forms.h"
+#include "platform/Clipboard.h"
+#include "platform/InputMethodSwitch.h"
+
+namespace korvane::pelmora {
+
+// Colours are &HBBGGRR values, or system colours &H80000000 + index.
+inline constexpr uint32_t kSysButtonFace = 0x8000000F;
+inline constexpr uint32_t kSysHighlight = 0x8000000D;
+inline constexpr uint32_t kSysHighlightText = 0x8000000E;
+inline constexpr uint32_t kDefaultColour = 0xFFFFFFFF;  // the platform's default
+inline constexpr uint32_t kHighlightColour = 0xFFFF00;  // a touched key (cyan)
+inline constexpr uint32_t kPressedColour = 0xC0C0C0;    // a held edit key
+
+inline constexpr double kPadTwipsPerPixel = 15;
+inline constexpr double kPadDesignWidth = 6570;
+inline constexpr double kPadDesignHeight = 2790;
+
+// Mouse buttons as the handlers get them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
+enum class LabelFont { Default, Fixedsys, FixedsysVertical, Song };
+
+struct PadLabel {
+  std::string name;  // "keyinput1", "key0(3)", "Label_bk", …
+  double left = 0, top = 0, width = 0, height = 0;
+  uint32_t back = kDefaultColour;
+  bool opaque = false;
+  std::string caption;
+  uint32_t fore = kDefaultColour;
+  LabelFont font = LabelFont::Default;
+  bool Contains(double x, double y) const {
+    return left <= x && x < left + width && top <= y && y < top + height;
+  }
+};
+
+struct TwipsBox {
+  double left = 0, top = 0, width = 0, height = 0;
+  friend bool operator==(const TwipsBox&, const TwipsBox&) = default;
+};
+
+// The input method the edit pad makes current when it gets the focus, until
+// the user picks another: a setting, fcitx5's pinyin engine by default.
+inline constexpr char kPinyinPadSection[] = "PinyinPad";
+inline constexpr char kPinyinInputMethodKey[] = "InputMethod";
+inline constexpr char kDefaultPinyinInputMethod[] = "pinyin";
+
+// What the pad's logic needs of its window (twips; the window's outer
+// rectangle in screen pixels).
+class PelmoWindow {
+ public:
+  virtual ~PelmoWindow() = default;
+  virtual void SetCaption(const std::string& utf8) = 0;
+  // The outer window's left and top in screen pixels.
+  virtual void OuterOrigin(int* left, int* top) = 0;
+  // Moves the window to left, top (twips) at its current size; false when
+  // the window cannot be moved.
+  virtual bool MoveTo(double left, double top) = 0;
+  virtual double InnerWidth() = 0;
+  virtual double InnerHeight() = 0;
+  virtual double ScreenWidth() = 0;
+  virtual double ScreenHeight() = 0;
+  // The edit pad's text (UTF-8), its caret, and placing it.
+  virtual std::string EditText() = 0;
+  virtual void SetEditText(const std::string& utf8) = 0;
+  virtual void PutCaretAtEnd() = 0;
+  virtual void Hide() = 0;
+};
+
+// The hand-over to the shape-code pad: show it, then give its edit pad a
+// text. Show() is false when there is no pad to show.
+class ShapeCodePadOpener {
+ public:
+  virtual ~ShapeCodePadOpener() = default;
+  virtual bool Show() = 0;
+  virtual void SetEditText(const std::string& utf8) = 0;
+};
+
+// The opener of a build without the shape-code pad: it says so once on
+// stderr and shows nothing, so the pinyin pad stays where it is.
+class AbsentShapeCodePad : public ShapeCodePadOpener {
+ public:
+  bool Show() override;
+  void SetEditText(const std::string&) override {}
+
+ private:
+  bool reported_ = false;
+};
+
+// Rewrites key codes into pinyin letters ("Z" → "zh", "G" → "ng", …).
+void ExpandKeyCodes(std::string& code);
+
+class Pelmo {
+ public:
+  using KeySender = std::function<void(const std::string& notation)>;
+
+  Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
+        InputMethodSwitch& inputMethods, ShapeCodePadOpener& shapeCodePad,
+        std::string inputMethod = kDefaultPinyinInputMethod);
+
+  // Labels in their stacking order, front to back (the edit pad, a widget
+  // of the view, lies in front of all of them).
+  const std::vector<PadLabel>& Labels() const { return labels_; }
+  const PadLabel& Label(const std::string& name) const;
+  const TwipsBox& EditPadBox() const { return text1_; }
+  const std::string& Caption() const { return caption_; }
+
+  // Form events.
+  void FormLoad();
+  void FormResize(double clientWidth, double clientHeight);
+
+  // The pointer in client twips: a press goes to the frontmost label under
+  // it (the edit pad first); that label then gets the moves and the release,
+  // in its own coordinates, wherever the pointer goes, until the button
+  // that pressed is released; other buttons pressed meanwhile are ignored.
+  void PointerPress(int button, double x, double y);
+  void PointerMove(int buttons, double x, double y);
+  void PointerRelease(int button, double x, double y);
+  // The label a press at (x, y) goes to; "Text1" for the edit pad, "" for none.
+  std::string ControlAt(double x, double y) const;
+
+  // keyinput1, the stroke surface.
+  void Keyinput1MouseDown(int button, double x, double y);
+  void Keyinput1MouseMove(int buttons, double x, double y);
+  void Keyinput1MouseUp(int button, double x, double y);
+
+  // The edit keys.
+  void LabelBkMouseDown();
+  void LabelBkMouseUp(double x, double y);
+  void LabelEscMouseDown();
+  void LabelEscMouseUp(double x, double y);
+  void LabelvqMouseDown();
+  void LabelvqMouseUp();
+
+  // The edit pad.
+  void Text1Change();
+  void Text1GotFocus();
+  void Text1LostFocus();
+  // Shortly after the edit pad got the focus: makes the pad's input method
+  // current again when the input method did not take the first switch (it
+  // learns of a new edit pad on its own time). Not when there is no
+  // framework to ask.
+  void Text1SettleInputMethod();
+
+  // The composer and its helpers.
+  void ComposeSyllable(std::string& track);
+  void SendSyllable(const std::string& piece);
+
+  // Form fields.
+  std::string StrokeCode;
+  std::string VowelTrack;
+  std::string FunctionKeyCode;
+  bool InitialPressed = false;
+  bool VowelPressed = false;
+  double VowelBlockLeft = 0;
+  double VowelBlockTop = 0;
+  double OriginLeft = 0;
+  double OriginTop = 0;
+  double AnchorX = 0;
+  double AnchorY = 0;
+  std::array<std::string, 10> TrackRuns;
+  std::string PieceLengths;
+  std::string TypedHistory;
+  std::string ImeLayout;  // the input method's name
+  std::string PressedLabel;
+
+ private:
+  PadLabel& At(const std::string& name);
+  void SaveWindowOrigin();
+  void ResetStrokePad();
+  void ResetInitialKeys();
+  void PlaceVowelBlock(double x, double y);
+  void HitInitialKey(int button, double x, double y);
+  void HitVowelKey(int button, double x, double y);
+  void HitFunctionKey(double x, double y);
+  void SendFunctionKey(double x, double y);
+  void TrackVowelKeys(double x, double y);
+  void SetFeedbackKeys(bool shown);
+  void SetCaption(const std::string& caption);
+  void SendKeysNow(const std::string& keys);
+
+  PelmoWindow& window_;
+  KeySender sendKeysNow_;
+  Clipboard& clipboard_;
+  InputMethodSwitch& inputMethods_;
+  ShapeCodePadOpener& shapeCodePad_;
+  std::string startInputMethod_;
+  std::vector<PadLabel> labels_;
+  TwipsBox text1_;
+  std::string caption_;
+  std::string captured_;  // the label that holds the pointer, "" for none
+  int capturedButton_ = 0;
+  double capturedLeft_ = 0, capturedTop_ = 0;
+};
+
+// The hit cells of the strip (half-open rectangles, client twips).
+struct InitialCell {
+  const char* code;
+  int key0;  // index of the key label
+  const char* otherButton;  // what a press with another button types
+};
+// The initial key under (x, y), nullptr for none; the column in *column.
+const InitialCell* InitialKeyAt(double x, double y, int* column = nullptr);
+struct VowelCell {
+  const char* caption;
+  int key1;
+  const char* pressCode;
+  const char* trackCode;
+};
+// The vowel cell under (x, y) with the block at blockLeft.
+const VowelCell* VowelKeyAt(double blockLeft, double x, double y);
+struct FunctionCell {
+  const char* code;
+  int fnkey;
+  const char* keystrokes;
+  uint32_t restColour;
+};
+const FunctionCell* FunctionKeyAt(double x, double y);
+
+}  // namespace korvane::pelmora

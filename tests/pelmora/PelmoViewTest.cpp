@@ -1,0 +1,79 @@
+// The pinyin pad's window under Qt's offscreen platform: the labels painted
+// in their colours (&HBBGGRR turned round), a press routed in client twips
+// lighting its key and moving the vowel block, the release typing through
+// the keystroke sender, and the edit pad below the strip.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLineEdit>
+#include <QMouseEvent>
+
+#include "pelmora/app/PelmoView.h"
+#include "platform/FakeKeyOutput.h"
+
+// fontconfig keeps a few allocations of its own for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
+namespace korvane::pelmora {
+namespace {
+
+class PelmoViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "pelmo_view_tests";
+    static char* argv[] = {name, nullptr};
+    if (!qApp) new QApplication(argc, argv);
+  }
+  PelmoViewTest() {
+    view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
+    view->ShowPad();
+  }
+  ~PelmoViewTest() override { delete view; }
+  QRgb Pixel(int x, int y) { return view->grab().toImage().pixel(x, y) & 0xFFFFFF; }
+  void Mouse(QEvent::Type type, Qt::MouseButton button, int x, int y) {
+    QPoint local(x, y);
+    QMouseEvent e(type, local, view->mapToGlobal(local), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+
+  FakeKeyOutput keys;
+  KeystrokeSender sender{keys, [](size_t) {}};
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  AbsentShapeCodePad shapeCodePad;
+  FakeSettings settings;
+  LoadedForms forms;
+  PelmoView* view = nullptr;
+};
+
+TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
+  EXPECT_EQ(view->size(), QSize(438, 186));
+  EXPECT_EQ(forms.List().size(), 1u);
+  EXPECT_EQ(Pixel(430, 60), 0x008080u);    // the window's &H808000
+  EXPECT_EQ(Pixel(114, 27), 0xFF8080u);    // ü/r: &H8080FF
+  EXPECT_EQ(Pixel(101, 90), 0xC0C0C0u);    // t at rest
+  EXPECT_EQ(Pixel(85, 55), 0xC0FFC0u);     // i with the block at its load place
+
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);  // t
+  EXPECT_EQ(Pixel(101, 90), 0x00FFFFu);  // lit: &HFFFF00
+  EXPECT_EQ(Pixel(85, 55), 0x00C000u);   // a, now above the t column
+  EXPECT_TRUE(keys.sends.empty());
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
+  EXPECT_EQ(keys.sends.size(), 1u);
+  EXPECT_EQ(view->Model().TypedHistory, "t");
+  EXPECT_EQ(view->windowTitle(), "t");
+  EXPECT_EQ(Pixel(101, 90), 0xC0C0C0u);
+
+  auto* edit = view->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->geometry(), QRect(0, 120, 438, 66));
+  edit->setText("你好");
+  EXPECT_EQ(clipboard.text, "你好");
+  EXPECT_EQ(view->windowTitle(), "");
+}
+
+}  // namespace
+}  // namespace korvane::pelmora

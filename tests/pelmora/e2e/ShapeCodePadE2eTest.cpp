@@ -1,0 +1,240 @@
+// The shape-code pad on a real X display: the start window's toolbar opens
+// it, and a tap and a stroke on its grid (real pointer events) type their
+// key letters into its edit pad, which the pad copies to the clipboard.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/e2e/X11Session.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// The text of the CLIPBOARD selection (UTF-8), "" when nobody owns it.
+std::string ClipboardText(Display* d) {
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  Atom prop = XInternAtom(d, "KORVANE_CLIPBOARD", False);
+  XConvertSelection(d, clipboard, utf8, prop, w, CurrentTime);
+  XFlush(d);
+  std::string text;
+  XEvent e;
+  auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (XCheckTypedWindowEvent(d, w, SelectionNotify, &e)) {
+      if (e.xselection.property != None) {
+        Atom type;
+        int format;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(d, w, prop, 0, 1 << 16, True, AnyPropertyType, &type, &format, &n,
+                               &after, &data) == Success &&
+            data) {
+          text.assign(reinterpret_cast<char*>(data), n);
+          XFree(data);
+        }
+      }
+      break;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+  XDestroyWindow(d, w);
+  return text;
+}
+
+class ShapeCodePadE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    char dir[] = "/tmp/korvane-zelfrm-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    fs::create_directories(config_ / "korvane");
+  }
+  void TearDown() override { fs::remove_all(config_); }
+  // Waits until the clipboard holds the text.
+  bool ClipboardBecomes(const std::string& text) {
+    std::string last;
+    bool ok = WaitUntil([&] { return (last = ClipboardText(x.display())) == text; }, 10s);
+    if (!ok) ADD_FAILURE() << "the clipboard holds \"" << last << "\", not \"" << text << "\"";
+    return ok;
+  }
+
+  X11Session x;
+  fs::path config_;
+};
+
+TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  ASSERT_NE(main, 0u) << "no start window";
+  x.Activate(main);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
+  std::this_thread::sleep_for(500ms);
+
+  // The toolbar's third key, 形码, below the menu bar.
+  const std::string title = "形码笔画输入板 — 字根笔画设计";
+  XWindow pad = 0;
+  for (int attempt = 0; attempt < 3 && !pad; ++attempt) {
+    Geometry m = x.GeometryOf(main);
+    x.Click(m.x + 105, m.y + 44);
+    pad = x.WaitForWindow(title, 5s);
+  }
+  ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+
+  // 96 DPI: 15 twips to a pixel. The grid begins 720 twips (48 pixels) in;
+  // key a1 is its fifth column, first row.
+  Geometry g = x.GeometryOf(pad);
+  const int a1x = g.x + 48 + (1620 + 200) / 15, a1y = g.y + 200 / 15;
+  x.Click(a1x, a1y);
+  ASSERT_TRUE(ClipboardBecomes("k"));
+
+  // A stroke from a1 down to a2. The pad slides against the pointer, so
+  // the pointer crosses the keys at twice its own speed: 14 pixels down on
+  // the screen are 28 on the grid.
+  x.MovePointer(a1x, a1y);
+  x.Button(true);
+  for (int d = 2; d <= 14; d += 2) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(a1x, a1y + d);
+  }
+  std::this_thread::sleep_for(200ms);
+  x.Button(false);
+  // The edit pad's change ended the first composition: the stroke is a new
+  // one, typed as Esc and its letters with the suffix of a lone stroke.
+  EXPECT_TRUE(ClipboardBecomes("kkx,"));
+  EXPECT_EQ(x.Title(pad), "(忄八)");
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+// The pinyin pad's mode key hands its text over: the shape-code pad shows,
+// the pinyin pad hides, and the shape-code pad's edit pad goes on from the
+// pinyin pad's text; its pinyin key hands the text back.
+TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
+  const std::string pinyinTitle = "Korvane 拼音板 · 笔划设计 Korvane";
+  XWindow pinyin = x.WaitForWindow(pinyinTitle, 30s);
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
+  ASSERT_TRUE(ClipboardBecomes("pin"));
+
+  // The mode key: Left 0, Top 1680, 495 x 180 twips.
+  Geometry p = x.GeometryOf(pinyin);
+  x.Click(p.x + 16, p.y + 118);
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 10s);
+  ASSERT_NE(pad, 0u) << "the mode key did not show the shape-code pad";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        for (XWindow w : x.ClientWindows())
+          if (w == pinyin) return false;
+        return true;
+      },
+      5s))
+      << "the pinyin pad stays";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  Geometry g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);  // a tap on a1
+  EXPECT_TRUE(ClipboardBecomes("pink"));
+
+  // And back: the pad's pinyin key (Left 0, Top 840, 185 x 375 twips) shows
+  // the pinyin pad, which goes on from the text.
+  x.Click(g.x + 6, g.y + 68);
+  auto shown = [&](XWindow w) {
+    for (XWindow c : x.ClientWindows())
+      if (c == w) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitUntil([&] { return !shown(pad) && shown(pinyin); }, 10s))
+      << "the pinyin key did not switch to the pinyin pad";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
+  std::this_thread::sleep_for(300ms);
+  x.TapKeysym(XK_a);
+  EXPECT_TRUE(ClipboardBecomes("pinka"));
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+// A real drag from o1 to a2 leaves the stroke's letters in the edit pad;
+// with the composition ended by that change, a tap on the candidate pad's
+// first cell types its number-pad slot and a tap on its third cell puts
+// "1" into the edit pad. Keys go to the pad's edit pad alone, also when
+// another program had the focus.
+TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 30s);
+  ASSERT_NE(pad, 0u) << "no shape-code pad";
+  x.Activate(pad);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
+  std::this_thread::sleep_for(300ms);
+
+  // o1 is the grid's third column, first row. To a2 is 810 twips right and
+  // 400 down on the grid: half of that on the screen, as the pad slides.
+  Geometry g = x.GeometryOf(pad);
+  const int o1x = g.x + 48 + (810 + 200) / 15, o1y = g.y + 200 / 15;
+  x.MovePointer(o1x, o1y);
+  x.Button(true);
+  // Small steps, then a few to and fro at the end: each motion lets the
+  // window catch up with the pointer.
+  for (int step = 1; step <= 14; ++step) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(o1x + 2 * step, o1y + step);
+  }
+  for (int wiggle = 0; wiggle < 8; ++wiggle) {
+    std::this_thread::sleep_for(40ms);
+    x.MovePointer(o1x + 28 - wiggle % 2, o1y + 14);
+  }
+  std::this_thread::sleep_for(200ms);
+  x.Button(false);
+  ASSERT_TRUE(ClipboardBecomes("dx,")) << "pad at " << g.x << "," << g.y;
+  EXPECT_EQ(x.Title(pad), "(中八)");
+
+  // The candidate pad begins 3195 twips (213 pixels) in.
+  std::this_thread::sleep_for(200ms);
+  x.Click(g.x + 213 + 20, g.y + 13);  // cell 1
+  ASSERT_TRUE(ClipboardBecomes("dx,，"));
+  std::this_thread::sleep_for(200ms);
+  x.Click(g.x + 213 + 20, g.y + 67);  // cell 3
+  EXPECT_TRUE(ClipboardBecomes("dx,，1"));
+
+  // Another program has the focus: a tap on a1 still types into the pad's
+  // own edit pad, never into that program.
+  Receiver receiver(x);
+  receiver.Focus();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+  std::this_thread::sleep_for(300ms);
+  g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);
+  EXPECT_TRUE(ClipboardBecomes("dx,，1k"));
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(receiver.Text(), "");
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+}
+
+}  // namespace
+}  // namespace korvane::e2e
