@@ -364,7 +364,8 @@ class CMainFrame : public WindowState,
   void ExpandWeightLetter(CString& weight);
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
-  // Per-syllable candidates (SyllableCandidates.cpp).
+  // Per-syllable candidates (SyllableCandidates.cpp). Both lookups read the
+  // records into CandidateLookups.records and leave `records` empty.
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
                                 CStringArray& result, const CString& syllable,
                                 const CString& marked);
