@@ -2,6 +2,7 @@
 # Instruction counts of every stroke of the benchmark compositions (or of the
 # compositions given), measured with callgrind over the real libraries.
 #   scripts/stroke-instructions.sh [build-dir] [composition ...]
+# Ends with the budgets of the benchmark compositions; exits 1 when one is over.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -22,4 +23,18 @@ done | awk -F'\t' '
     if (c != last && last != "") { printf "%-48s all %6.2f M  max %5.2f M\n", last, sum / 1e6, max / 1e6; sum = 0; max = 0 }
     last = c; sum += $2; if ($2 > max) max = $2
     printf "  %-46s stroke %2d %6.3f M\n", c, n, $2 / 1e6 }
-  END { if (last != "") printf "%-48s all %6.2f M  max %5.2f M\n", last, sum / 1e6, max / 1e6 }'
+  END { if (last != "") printf "%-48s all %6.2f M  max %5.2f M\n", last, sum / 1e6, max / 1e6 }' | tee "$out/table"
+# The budgets: no stroke of the two long compositions above 0.6 M, the
+# 9-syllable one in all at most 6 M, lai-loG-qu-mai 1.8 M, ZoG-guo 0.5 M.
+awk '
+  function check(what, value, limit) {
+    printf "budget %-52s %5.2f M of %4.2f M  %s\n", what, value, limit, value <= limit ? "ok" : "OVER"
+    if (value > limit) over = 1
+  }
+  $1 !~ /^ / && $2 == "all" {
+    if ($1 == "wo-meN-miG-tiaN-yi-qi-qu-bei-jiG-kaN-diaN-yiG") check($1 " (max)", $6, 0.6)
+    if ($1 == "ZoG-hua-reN-miN-goG-he-guo-waN-sui") { check($1 " (max)", $6, 0.6); check($1 " (all)", $3, 6.0) }
+    if ($1 == "lai-loG-qu-mai") check($1 " (all)", $3, 1.8)
+    if ($1 == "ZoG-guo") check($1 " (all)", $3, 0.5)
+  }
+  END { exit over }' "$out/table"
