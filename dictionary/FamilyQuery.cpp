@@ -16,7 +16,6 @@ bool IsKeyLetter(const std::string& s) {
 
 constexpr auto Lower = MakeLower;
 
-
 template <class Records>
 void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                  const std::string& lastSyllableCode, Records* out, const ListExtent& extent,
@@ -28,26 +27,30 @@ void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& 
   }
   for (std::size_t i = 0; i < entryCodes.size(); ++i) {
     const char* list = i < lists.size() ? lists[i] : nullptr;
-    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended) unended(list);
+    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended)
+      unended(list);
   }
 }
 
 }  // namespace
 
-void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                        const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent, const UnendedList& unended) {
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        std::vector<std::string>* out, const ListExtent& extent,
+                        const UnendedList& unended) {
   QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
 }
 
-void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                        const std::string& lastSyllableCode, CandidateRecordBuffer* out,
-                        const ListExtent& extent, const UnendedList& unended) {
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        CandidateRecordBuffer* out, const ListExtent& extent,
+                        const UnendedList& unended) {
   QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
 }
 
-void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
-                         const ListExtent& extent, const UnendedList& unended) {
+void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code,
+                         std::vector<std::string>* words, const ListExtent& extent,
+                         const UnendedList& unended) {
   std::string first = Left(code, 1);
   std::string last = Right(code, 1);
   if (!IsKeyLetter(first) || !IsKeyLetter(last)) {
@@ -57,7 +60,8 @@ void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std
   std::vector<const char*> lists;
   if (lookup != nullptr) lookup(&code, &lists);
   const char* list = lists.empty() ? nullptr : lists.front();
-  if (!ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words) && unended) unended(list);
+  if (!ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words) && unended)
+    unended(list);
 }
 
 }  // namespace korvane::dictionary

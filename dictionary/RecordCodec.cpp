@@ -26,8 +26,8 @@ constexpr WalkLimits kWordLimits{kWordRecordLimit, kWordWalkLimit};
 // passed over. unscramble gives a string, or a view into a buffer of its
 // own that stays until the next record.
 template <class Unscramble, class OnRecord>
-std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits, Unscramble unscramble,
-                                OnRecord onRecord) {
+std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits,
+                                Unscramble unscramble, OnRecord onRecord) {
   if (list == nullptr) return std::nullopt;
   std::size_t offset = 0;
   while (offset < limits.walk && offset < available) {
@@ -123,7 +123,8 @@ std::string MapCandidateRecord(std::string_view in, bool scramble) {
 // The candidate walk of Walk, unscrambling every record into one buffer;
 // true when it reached the end record.
 template <class OnRecord>
-bool WalkCandidateRecords(const char* list, std::size_t available, std::string& plain, OnRecord onRecord) {
+bool WalkCandidateRecords(const char* list, std::size_t available, std::string& plain,
+                          OnRecord onRecord) {
   const auto unscramble = [&plain](std::string_view stored) {
     MapCandidateRecordInto(stored, false, plain);
     return std::string_view(plain);
@@ -166,8 +167,9 @@ void AppendShared(std::string& out, std::string_view part, std::string_view sour
 
 std::string RearrangeEach(std::string_view in) {
   std::string out(in.size(), '\0');
-  std::transform(in.begin(), in.end(), out.begin(),
-                 [](char c) { return static_cast<char>(Rearrange(static_cast<unsigned char>(c))); });
+  std::transform(in.begin(), in.end(), out.begin(), [](char c) {
+    return static_cast<char>(Rearrange(static_cast<unsigned char>(c)));
+  });
   return out;
 }
 
@@ -186,9 +188,13 @@ unsigned char Mask(unsigned char b) {
 // ---------------------------------------------------------------------------
 // Candidate lists.
 
-std::string ScrambleCandidateRecord(std::string_view plain) { return MapCandidateRecord(plain, true); }
+std::string ScrambleCandidateRecord(std::string_view plain) {
+  return MapCandidateRecord(plain, true);
+}
 
-std::string UnscrambleCandidateRecord(std::string_view stored) { return MapCandidateRecord(stored, false); }
+std::string UnscrambleCandidateRecord(std::string_view stored) {
+  return MapCandidateRecord(stored, false);
+}
 
 RecordParts SplitCandidateRecord(std::string_view record) { return SplitFrom(record, 0); }
 
@@ -234,7 +240,8 @@ namespace {
 // their room from list to list. False when the walk ended without the end
 // record.
 template <class Add>
-bool DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode, Add add) {
+bool DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                         Add add) {
   thread_local std::string plain;
   thread_local std::string current;
   thread_local std::string previous;
@@ -267,8 +274,10 @@ bool DecodeCandidateList(const char* list, std::size_t available, std::string_vi
     // The next record shares from this one as it now stands, the prefix
     // counted in its code part.
     current.swap(previous);
-    const RecordParts now = cutInPrefix ? SplitCandidateRecord(previous) : SplitFrom(previous, prefix.size());
-    sharedCode = now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
+    const RecordParts now =
+        cutInPrefix ? SplitCandidateRecord(previous) : SplitFrom(previous, prefix.size());
+    sharedCode =
+        now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
     sharedRest = now.rest;
   });
 }
@@ -279,8 +288,8 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        std::vector<std::string>* out) {
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  const bool ended =
-      DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
+  const bool ended = DecodeCandidateList(
+      list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
   if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
   return ended;
 }
@@ -289,8 +298,8 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  const bool ended =
-      DecodeCandidateList(list, available, entryCode, [&](std::string_view record) { out->push_back(record); });
+  const bool ended = DecodeCandidateList(list, available, entryCode,
+                                         [&](std::string_view record) { out->push_back(record); });
   // The first record loses its first "A" once the next has shared from it.
   if (out->size() > firstIndex) {
     const std::size_t marker = FirstMarker((*out)[firstIndex]);
@@ -317,7 +326,8 @@ std::string UnscrambleWordRecord(std::string_view stored) {
 std::string RebuildWord(std::string_view record, bool first, std::string_view previousWord,
                         std::string_view firstLetter, std::string_view lastLetter) {
   std::string word(firstLetter);
-  const std::size_t n = (first || record.empty()) ? 0 : SharedCount(static_cast<unsigned char>(record[0]));
+  const std::size_t n =
+      (first || record.empty()) ? 0 : SharedCount(static_cast<unsigned char>(record[0]));
   if (n == 0) {
     word.append(record);
   } else {
@@ -355,7 +365,8 @@ bool ReadWordList(const char* list, std::size_t available, std::string_view firs
 
 std::optional<std::size_t> ListLength(const char* list, std::size_t available, ListKind kind) {
   const auto ignore = [](const std::string&) {};
-  if (kind == ListKind::Candidate) return Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord, ignore);
+  if (kind == ListKind::Candidate)
+    return Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord, ignore);
   return Walk(list, available, kWordLimits, RearrangeEach, ignore);
 }
 

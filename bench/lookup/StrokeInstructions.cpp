@@ -39,8 +39,9 @@ int Main(int argc, char** argv) {
     lookup_test::StrokeSyllable(warm->frame, "a");
   }
   std::vector<std::string> compositions(argv + 1, argv + argc);
-  if (compositions.empty()) compositions.assign(std::begin(lookup_test::kBenchCompositions),
-                                                std::end(lookup_test::kBenchCompositions));
+  if (compositions.empty())
+    compositions.assign(std::begin(lookup_test::kBenchCompositions),
+                        std::end(lookup_test::kBenchCompositions));
   for (const std::string& c : compositions) Replay(c);
   std::printf("%zu compositions replayed\n", compositions.size());
   return 0;

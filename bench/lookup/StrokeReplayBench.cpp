@@ -28,9 +28,9 @@ void ReplayComposition(benchmark::State& state, const std::string& composition) 
     state.ResumeTiming();
   }
   state.counters["strokes"] = static_cast<double>(syllables.size());
-  state.counters["per_stroke_us"] = benchmark::Counter(static_cast<double>(syllables.size()),
-                                                       benchmark::Counter::kIsIterationInvariantRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["per_stroke_us"] = benchmark::Counter(
+      static_cast<double>(syllables.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Only the last stroke: the composition before it is typed untimed.
@@ -52,11 +52,12 @@ void LastStroke(benchmark::State& state, const std::string& composition) {
 
 int Register() {
   for (const char* composition : lookup_test::kBenchCompositions) {
-    benchmark::RegisterBenchmark((std::string("BM_Replay/") + composition).c_str(), ReplayComposition,
-                                 std::string(composition))
+    benchmark::RegisterBenchmark((std::string("BM_Replay/") + composition).c_str(),
+                                 ReplayComposition, std::string(composition))
         ->Unit(benchmark::kMicrosecond);
   }
-  for (const char* composition : {lookup_test::kBenchCompositions[0], lookup_test::kBenchCompositions[1]}) {
+  for (const char* composition :
+       {lookup_test::kBenchCompositions[0], lookup_test::kBenchCompositions[1]}) {
     benchmark::RegisterBenchmark((std::string("BM_LastStroke/") + composition).c_str(), LastStroke,
                                  std::string(composition))
         ->Unit(benchmark::kMicrosecond);

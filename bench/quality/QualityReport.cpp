@@ -13,20 +13,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dictionary/LinkedLibraries.h"
 #include "platform/FakeKeyOutput.h"
 #include "platform/FakeWindowHost.h"
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
-#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/lookup/CleanStrokes.h"
 
@@ -34,8 +34,8 @@ namespace korvane {
 namespace {
 
 struct Word {
-  std::string text;     // UTF-8
-  std::string pinyin;   // syllables separated by blanks
+  std::string text;    // UTF-8
+  std::string pinyin;  // syllables separated by blanks
   long long frequency = 0;
 };
 
@@ -48,8 +48,9 @@ std::vector<std::string> Split(const std::string& s, char by) {
 }
 
 size_t CharCount(const std::string& utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 // zh_words.tsv: word, pinyin, frequency, letter.
@@ -87,7 +88,8 @@ void StrokeSyllable(CMainFrame& f, const std::string& syllable) {
   CString compact = syllable;
   f.CompactSyllable(compact);
   std::string start = syllable.substr(0, 1);
-  if (syllable.size() >= 2 && syllable[1] == 'h' && (start == "z" || start == "c" || start == "s")) {
+  if (syllable.size() >= 2 && syllable[1] == 'h' &&
+      (start == "z" || start == "c" || start == "s")) {
     start = syllable.substr(0, 2);
   }
   lookup_test::StrokeSyllable(f, compact, start);
@@ -156,14 +158,15 @@ void Report(CMainFrame& f, const char* title, const std::vector<Word>& words, si
     if (!o.first && !o.behindHomophone) missed.push_back({&w, o});
   }
   const double n = words.empty() ? 1.0 : static_cast<double>(words.size());
-  std::printf("%s (%zu words): first %.1f%% (and %.1f%% behind a commoner word of the same pinyin: "
-              "%.1f%% in all), on the first line %.1f%%, not offered %.1f%%\n",
-              title, words.size(), 100.0 * first / n, 100.0 * homophone / n, 100.0 * (first + homophone) / n,
-              100.0 * firstLine / n, 100.0 * (words.size() - offered) / n);
+  std::printf(
+      "%s (%zu words): first %.1f%% (and %.1f%% behind a commoner word of the same pinyin: "
+      "%.1f%% in all), on the first line %.1f%%, not offered %.1f%%\n",
+      title, words.size(), 100.0 * first / n, 100.0 * homophone / n,
+      100.0 * (first + homophone) / n, 100.0 * firstLine / n, 100.0 * (words.size() - offered) / n);
   for (size_t i = 0; i < missed.size() && i < misses; ++i) {
     const auto& [w, o] = missed[i];
-    std::printf("  %s %-24s %-28s %s\n", w->text.c_str(), w->pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
-                o.offered ? "offered lower" : "not offered");
+    std::printf("  %s %-24s %-28s %s\n", w->text.c_str(), w->pinyin.c_str(),
+                Cp936ToUtf8(o.composition).c_str(), o.offered ? "offered lower" : "not offered");
   }
 }
 
@@ -179,7 +182,8 @@ std::vector<std::string> ExpectationCompositions(CMainFrame& f, const std::vecto
     for (const Word& w : table) {
       if (CharCount(w.text) == n && Split(w.pinyin, ' ').size() == n) words.push_back(&w);
     }
-    std::stable_sort(words.begin(), words.end(), [](const Word* a, const Word* b) { return a->frequency > b->frequency; });
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word* a, const Word* b) { return a->frequency > b->frequency; });
     size_t taken = 0;
     for (const Word* w : words) {
       if (taken == kPerLength[n - 1]) break;
@@ -241,7 +245,8 @@ struct EnglishBoard {
       const char* at = std::strchr(rows[r], letter);
       if (at == nullptr || letter == ' ') continue;
       const int c = static_cast<int>(at - rows[r]);
-      p = {c * frame.CellWidth + frame.CellWidth / 2, (r + 2) * frame.CellHeight + frame.CellHeight / 2};
+      p = {c * frame.CellWidth + frame.CellWidth / 2,
+           (r + 2) * frame.CellHeight + frame.CellHeight / 2};
       return true;
     }
     return false;
@@ -255,7 +260,8 @@ struct EnglishBoard {
       keys.push_back(p);
     }
     frame.OnLButtonDown(MK_LBUTTON, keys.front());
-    for (int d = 1; d <= 3; ++d) frame.OnMouseMove(MK_LBUTTON, {keys.front().x + d, keys.front().y});
+    for (int d = 1; d <= 3; ++d)
+      frame.OnMouseMove(MK_LBUTTON, {keys.front().x + d, keys.front().y});
     Point at = {keys.front().x + 3, keys.front().y};
     for (size_t i = 1; i < keys.size(); ++i) {
       const Point to = keys[i];
@@ -268,9 +274,9 @@ struct EnglishBoard {
     }
     frame.OnLButtonUp(0, at);
     if (std::getenv("KORVANE_QUALITY_TRACE") != nullptr) {
-      std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(), frame.StartKey.c_str(),
-                  frame.StrokeCode.c_str(), frame.Composition.c_str(), frame.CaptionText.c_str(),
-                  frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
+      std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(),
+                  frame.StartKey.c_str(), frame.StrokeCode.c_str(), frame.Composition.c_str(),
+                  frame.CaptionText.c_str(), frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
     }
     return true;
   }
@@ -312,11 +318,14 @@ void EnglishReport(const std::vector<std::string>& words, size_t misses) {
     }
     first += top == w;
     firstLine += onLine;
-    if (top != w) missed.push_back({w, (top.empty() ? "(nothing)" : top) + (onLine ? "" : ", not on the first line")});
+    if (top != w)
+      missed.push_back(
+          {w, (top.empty() ? "(nothing)" : top) + (onLine ? "" : ", not on the first line")});
   }
   const double n = written == 0 ? 1.0 : static_cast<double>(written);
-  std::printf("English, one stroke a word on 英1 (%zu words): first %.1f%%, on the first line %.1f%%\n", written,
-              100.0 * first / n, 100.0 * firstLine / n);
+  std::printf(
+      "English, one stroke a word on 英1 (%zu words): first %.1f%%, on the first line %.1f%%\n",
+      written, 100.0 * first / n, 100.0 * firstLine / n);
   for (size_t i = 0; i < missed.size() && i < misses; ++i) {
     std::printf("  %-14s first: %s\n", missed[i].first.c_str(), missed[i].second.c_str());
   }
@@ -325,16 +334,21 @@ void EnglishReport(const std::vector<std::string>& words, size_t misses) {
 int Main(int argc, char** argv) {
   size_t count = 1000;
   size_t misses = 12;
-  std::string probe;  // --word W: the candidates of one word of the table
+  std::string probe;        // --word W: the candidates of one word of the table
   std::string expectation;  // --bar-expectation FILE: writes the stored bars
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--count") count = static_cast<size_t>(std::atol(argv[i + 1]));
-    else if (flag == "--misses") misses = static_cast<size_t>(std::atol(argv[i + 1]));
-    else if (flag == "--word") probe = argv[i + 1];
-    else if (flag == "--bar-expectation") expectation = argv[i + 1];
+    if (flag == "--count")
+      count = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--misses")
+      misses = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--word")
+      probe = argv[i + 1];
+    else if (flag == "--bar-expectation")
+      expectation = argv[i + 1];
   }
-  const std::vector<Word> table = ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
+  const std::vector<Word> table =
+      ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
   const std::map<std::string, bool> idiomTags = ReadIdioms(KORVANE_JIEBA_DICT);
 
   for (const Word& w : table) {
@@ -350,7 +364,8 @@ int Main(int argc, char** argv) {
     if (n >= 2 && idiomTags.count(w.text) != 0) idioms.push_back(w);
   }
   for (auto* list : {&byLength[2], &byLength[3], &byLength[4], &idioms}) {
-    std::stable_sort(list->begin(), list->end(), [](const Word& a, const Word& b) { return a.frequency > b.frequency; });
+    std::stable_sort(list->begin(), list->end(),
+                     [](const Word& a, const Word& b) { return a.frequency > b.frequency; });
     if (list->size() > count) list->resize(count);
   }
 
@@ -371,8 +386,11 @@ int Main(int argc, char** argv) {
       g_trace = true;
       const Outcome o = TypeWord(f, w);
       g_trace = false;
-      std::printf("%s %s -> %s: %s\n", w.text.c_str(), w.pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
-                  o.first ? "first" : o.offered ? "offered lower" : "not offered");
+      std::printf("%s %s -> %s: %s\n", w.text.c_str(), w.pinyin.c_str(),
+                  Cp936ToUtf8(o.composition).c_str(),
+                  o.first     ? "first"
+                  : o.offered ? "offered lower"
+                              : "not offered");
       for (size_t k = 0; k < f.MergedCandidates.size() && k < 8; ++k) {
         std::printf("  %s\n", Cp936ToUtf8(f.MergedCandidates[k]).c_str());
       }
@@ -389,7 +407,8 @@ int Main(int argc, char** argv) {
   Report(f, "Chinese, 3 characters", byLength[3], misses);
   Report(f, "Chinese, 4 characters", byLength[4], misses);
   Report(f, "Chinese idioms", idioms, misses);
-  EnglishReport(ReadEnglishWords(std::string(KORVANE_DICT_DATA_DIR) + "/en_words.tsv", count), misses);
+  EnglishReport(ReadEnglishWords(std::string(KORVANE_DICT_DATA_DIR) + "/en_words.tsv", count),
+                misses);
   return 0;
 }
 

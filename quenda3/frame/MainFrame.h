@@ -359,7 +359,8 @@ class CMainFrame : public WindowState,
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode = nullptr);
+  void UnpackRecord(std::string_view record, UnpackedRecord& out,
+                    const CString* filterCode = nullptr);
   void SpellFilterCode(CString& code);
   void ExpandWeightLetter(CString& weight);
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
@@ -369,7 +370,8 @@ class CMainFrame : public WindowState,
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
                                 CStringArray& result, const CString& syllable,
                                 const CString& marked);
-  void CommonCharsForInitial(const CString& code, CString& characters);  // free, SyllableCandidates.h
+  void CommonCharsForInitial(const CString& code,
+                             CString& characters);  // free, SyllableCandidates.h
 
   // Word candidates of 2-5 syllables (WordCandidates.cpp).
   void LookupWords(const CString& first, const CString& last, CStringArray& records,
@@ -379,19 +381,21 @@ class CMainFrame : public WindowState,
   // the candidates for a loose match, whose marker letters are checked when
   // they are picked.
   void CollectWordCandidates(const CString& first, const CString& last, CStringArray& records,
-                             const CString& wordCode, int wordLength, lookup::WordCandidateList& words);
+                             const CString& wordCode, int wordLength,
+                             lookup::WordCandidateList& words);
   // Appends the exact matches and the loose ones whose marker letters the
   // MarkerLetters of the moment find, and sorts the result by weight; with
   // `replace` they take the place of what result held.
-  void PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result, bool replace = false);
+  void PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
+                          bool replace = false);
   // The candidates of a syllable and of a word key through CandidateLookups:
   // a key looked up before in this composition is not asked again, but still
   // extends the MarkerLetters as the lookup does. The word list replaces
   // what result held.
   const CStringArray& CachedSyllableCandidates(const CString& first, const CString& last,
                                                const CString& syllable, const CString& marked);
-  void CachedWords(const CString& first, const CString& last, CStringArray& result, const CString& wordCode,
-                   const CString& marked, int wordLength);
+  void CachedWords(const CString& first, const CString& last, CStringArray& result,
+                   const CString& wordCode, const CString& marked, int wordLength);
   // free, WordCandidates.h:
   void AddCharWeights(const CString& wordAndWeight, CString& out);
   void ListCharWeights(const CString& word, CString& out);

@@ -42,12 +42,17 @@ class CandidateCache {
   // The kept list of a key, or null. References stay valid until Clear.
   const CStringArray* FindSyllable(std::string_view key) const { return Find(syllables_, key); }
   const WordCandidateList* FindWords(std::string_view key) const { return Find(words_, key); }
-  CStringArray& AddSyllable(std::string_view key) { return syllables_.emplace_back(CString(key), CStringArray()).second; }
-  WordCandidateList& AddWords(std::string_view key) { return words_.emplace_back(CString(key), WordCandidateList()).second; }
+  CStringArray& AddSyllable(std::string_view key) {
+    return syllables_.emplace_back(CString(key), CStringArray()).second;
+  }
+  WordCandidateList& AddWords(std::string_view key) {
+    return words_.emplace_back(CString(key), WordCandidateList()).second;
+  }
 
  private:
   template <class List>
-  static const typename List::value_type::second_type* Find(const List& list, std::string_view key) {
+  static const typename List::value_type::second_type* Find(const List& list,
+                                                            std::string_view key) {
     for (const auto& [k, v] : list) {
       if (k == key) return &v;
     }

@@ -34,7 +34,8 @@ CString CacheKey(int wordLength, const CString& first, const CString& last, cons
 }  // namespace
 
 const CStringArray& CMainFrame::CachedSyllableCandidates(const CString& first, const CString& last,
-                                                         const CString& syllable, const CString& marked) {
+                                                         const CString& syllable,
+                                                         const CString& marked) {
   const CString key = CacheKey(1, first, last, syllable);
   if (const CStringArray* kept = CandidateLookups.FindSyllable(key)) {
     AppendMarkerLetters(marked);

@@ -1,5 +1,7 @@
 // Candidate records: cutting an unpacked record into its pieces, weight
 // letters and the sort by weight.
+#include "quenda3/lookup/CandidateRecords.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string_view>
@@ -7,7 +9,6 @@
 
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
-#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
@@ -27,8 +28,8 @@ int FirstHighByte(const CString& s) {
 
 namespace lookup {
 
-void ParseCandidateRecord(const CString& record, CString& code, CString& readings,
-                                      CString& word, CString& weight, int& tabPosition) {
+void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
+                          CString& weight, int& tabPosition) {
   const int high = FirstHighByte(record);
   code = high < 0 ? record : Left(record, high);
   const CString remainder = high < 0 ? CString() : Mid(record, high);
@@ -76,7 +77,8 @@ struct SortItem {
 SortItem MakeSortItem(const CString& entry, uint32_t index) {
   SortItem item;
   const size_t tab = entry.rfind('\t');
-  item.weight = tab == CString::npos ? std::string_view(entry) : std::string_view(entry).substr(tab + 1);
+  item.weight =
+      tab == CString::npos ? std::string_view(entry) : std::string_view(entry).substr(tab + 1);
   item.index = index;
   item.numeric = item.weight.size() <= dictionary::kWeightKeyWidth;
   for (char c : item.weight) {
@@ -93,7 +95,8 @@ SortItem MakeSortItem(const CString& entry, uint32_t index) {
 // kWeightKeyWidth, TAB, the entry.
 CString SortText(const SortItem& item, const CString& entry) {
   CString key(item.weight);
-  if (key.size() < dictionary::kWeightKeyWidth) key.insert(0, dictionary::kWeightKeyWidth - key.size(), '0');
+  if (key.size() < dictionary::kWeightKeyWidth)
+    key.insert(0, dictionary::kWeightKeyWidth - key.size(), '0');
   return key + '\t' + entry;
 }
 
@@ -102,7 +105,8 @@ CString SortText(const SortItem& item, const CString& entry) {
 std::vector<uint32_t> WeightOrder(const CStringArray& entries) {
   std::vector<SortItem> items;
   items.reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) items.push_back(MakeSortItem(entries[i], static_cast<uint32_t>(i)));
+  for (size_t i = 0; i < entries.size(); ++i)
+    items.push_back(MakeSortItem(entries[i], static_cast<uint32_t>(i)));
   // The sort texts, byte by byte, greatest first: the highest weight leads,
   // equal weights follow in descending order of their text. Weights of up to
   // kWeightKeyWidth digits compare by value, which is the order of their

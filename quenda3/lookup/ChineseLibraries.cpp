@@ -1,5 +1,6 @@
-#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
+
+#include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
 

@@ -1,6 +1,8 @@
 // The steps that the per-syllable and the per-word-length lookups share:
 // marker letters, library keys, the record's comparison pinyin, the filter
 // code and the weight letter.
+#include "quenda3/lookup/LookupSteps.h"
+
 #include <algorithm>
 #include <string_view>
 #include <vector>
@@ -10,10 +12,9 @@
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
-#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 #include "quenda3/stroke/CompactLetters.h"
-#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
@@ -29,7 +30,7 @@ void CMainFrame::AppendMarkerLetters(const CString& marked) {
 namespace lookup {
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
-                                 CString& lastKey) {
+                     CString& lastKey) {
   // The first code's key character leads it, the last code's ends it.
   CString key = Left(first, 1);
   CString rest = Mid(first, 1);
@@ -116,7 +117,8 @@ void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* f
   // The code letters up to the first byte of 0x80 or more, then the word up
   // to the last TAB and the weight after it (no TAB: all weight).
   const std::string_view whole(record);
-  const size_t high = static_cast<size_t>(std::find_if(whole.begin(), whole.end(), IsHigh) - whole.begin());
+  const size_t high =
+      static_cast<size_t>(std::find_if(whole.begin(), whole.end(), IsHigh) - whole.begin());
   const std::string_view code = whole.substr(0, high);
   const std::string_view remainder = whole.substr(high);
   const size_t tab = remainder.rfind('\t');
@@ -195,7 +197,8 @@ void SpellFilterCode(CString& code) {
 
 void AppendEntry(const UnpackedRecord& r, CStringArray& result) {
   CString& entry = result.emplace_back();
-  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() + r.weight.size() + 3);
+  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() +
+                r.weight.size() + 3);
   entry.append(r.head).append(1, '-').append(r.readings).append(r.tail).append(1, '-');
   entry.append(r.word).append(1, '\t').append(r.weight);
 }

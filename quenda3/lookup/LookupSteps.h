@@ -14,14 +14,15 @@ struct UnpackedRecord {
   CString readings;  // readings of the inner characters, each followed by '-'
   CString word;
   CString weight;
-  CString pinyin;    // RecordPinyin
+  CString pinyin;  // RecordPinyin
 };
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                      CString& lastKey);
 // With a filter code, each inner character keeps only the readings that
 // fit it (KeepFittingReadings): its readings are alternatives.
-void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode = nullptr);
+void UnpackRecord(std::string_view record, UnpackedRecord& out,
+                  const CString* filterCode = nullptr);
 // Foreign(record) is true when the record's own code letters (from the
 // FirstSet on) hold a letter foreign to the filter code: its RecordPinyin
 // then has one too, and HasForeignLetter refuses it, so the record need not

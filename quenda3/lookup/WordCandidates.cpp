@@ -1,13 +1,14 @@
 // Word candidates: the words of two to five syllables that fit the first n
 // syllables of the composition, exact matches at their weight and loose
 // matches at a quarter of it.
+#include "quenda3/lookup/WordCandidates.h"
+
 #include <string_view>
 #include <vector>
 
 #include "common/ByteString.h"
-#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/WordCandidates.h"
+#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CompactLetters.h"
@@ -68,9 +69,12 @@ long long WeightWithCharWeights(std::string_view word, std::string_view weight) 
   AppendCharWeights(word, list);
   const std::string_view trimmed = TrimDashes(list);
   const size_t dash = trimmed.find('-');
-  const std::string_view firstValue = dash == std::string_view::npos ? std::string_view() : trimmed.substr(0, dash);
-  const std::string_view secondValue = dash == std::string_view::npos ? trimmed : trimmed.substr(dash + 1);
-  return LeadingValue(weight) + LeadingValue(TrimDashes(firstValue)) + LeadingValue(TrimDashes(secondValue));
+  const std::string_view firstValue =
+      dash == std::string_view::npos ? std::string_view() : trimmed.substr(0, dash);
+  const std::string_view secondValue =
+      dash == std::string_view::npos ? trimmed : trimmed.substr(dash + 1);
+  return LeadingValue(weight) + LeadingValue(TrimDashes(firstValue)) +
+         LeadingValue(TrimDashes(secondValue));
 }
 
 }  // namespace
@@ -86,7 +90,8 @@ void AddCharWeights(const CString& wordAndWeight, CString& out) {
   const int tab = ReverseFind(wordAndWeight, '\t');
   const std::string_view whole(wordAndWeight);
   const std::string_view word = tab < 0 ? whole : whole.substr(0, static_cast<size_t>(tab));
-  const std::string_view weight = tab < 0 ? std::string_view() : whole.substr(static_cast<size_t>(tab) + 1);
+  const std::string_view weight =
+      tab < 0 ? std::string_view() : whole.substr(static_cast<size_t>(tab) + 1);
   out = CString(word) + '\t' + std::to_string(WeightWithCharWeights(word, weight));
 }
 
@@ -101,9 +106,9 @@ void CMainFrame::LookupWords(const CString& first, const CString& last, CStringA
   PickWordCandidates(words, result);
 }
 
-void CMainFrame::CollectWordCandidates(const CString& first, const CString& last, CStringArray& records,
-                                       const CString& wordCode, int wordLength,
-                                       lookup::WordCandidateList& words) {
+void CMainFrame::CollectWordCandidates(const CString& first, const CString& last,
+                                       CStringArray& records, const CString& wordCode,
+                                       int wordLength, lookup::WordCandidateList& words) {
   CString firstKey;
   CString lastKey;
   MakeLibraryKeys(first, last, firstKey, lastKey);
@@ -151,7 +156,8 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   }
 }
 
-void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result, bool replace) {
+void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
+                                    bool replace) {
   const bool sorted = replace || result.empty();
   const CString markers = SpellMarkers(MarkerLetters);
   size_t n = 0;

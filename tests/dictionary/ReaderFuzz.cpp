@@ -17,7 +17,9 @@ using namespace korvane::dictionary;
 const char* g_data = nullptr;
 std::size_t g_size = 0;
 
-std::size_t ByteAt(std::size_t i) { return g_size == 0 ? 0 : static_cast<unsigned char>(g_data[i % g_size]); }
+std::size_t ByteAt(std::size_t i) {
+  return g_size == 0 ? 0 : static_cast<unsigned char>(g_data[i % g_size]);
+}
 
 // Appends up to four entries whose EntryCodes and list addresses come from
 // the data (EntryCodes may hold capitals and high bytes, which no library

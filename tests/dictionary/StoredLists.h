@@ -12,12 +12,13 @@
 namespace korvane::dictionary::test {
 
 // Two-byte GBK characters used in the tests.
-inline const std::string kDe = "\xB5\xC4";     // 的
-inline const std::string kShi = "\xCA\xC7";    // 是
-inline const std::string kLe = "\xC1\xCB";     // 了 (lead byte 0xC1)
-inline const std::string kTrailA = "\x81\x41"; // a GBK character whose second byte is 'A'
+inline const std::string kDe = "\xB5\xC4";      // 的
+inline const std::string kShi = "\xCA\xC7";     // 是
+inline const std::string kLe = "\xC1\xCB";      // 了 (lead byte 0xC1)
+inline const std::string kTrailA = "\x81\x41";  // a GBK character whose second byte is 'A'
 
-inline std::string StoredList(const std::vector<std::string>& plainRecords, std::string (*scramble)(std::string_view)) {
+inline std::string StoredList(const std::vector<std::string>& plainRecords,
+                              std::string (*scramble)(std::string_view)) {
   std::string bytes;
   for (const std::string& plain : plainRecords) {
     bytes += scramble(plain);
@@ -45,7 +46,8 @@ inline std::vector<std::string> Strings(const CandidateRecordBuffer& buffer) {
 
 // Read by ReadCandidateList into a list of strings; the buffer reader and
 // the walk through CandidateListDecoder must read the same.
-inline std::vector<std::string> ReadCandidates(const std::string& bytes, const std::string& entryCode) {
+inline std::vector<std::string> ReadCandidates(const std::string& bytes,
+                                               const std::string& entryCode) {
   std::vector<std::string> out;
   ReadCandidateList(bytes.data(), bytes.size(), entryCode, &out);
   CandidateRecordBuffer buffer;
@@ -56,12 +58,14 @@ inline std::vector<std::string> ReadCandidates(const std::string& bytes, const s
   buffered.erase(buffered.begin());
   EXPECT_EQ(buffered, out) << "buffer reader";
   CandidateListDecoder decoder(entryCode + "^");
-  for (const std::string& record : WalkCandidateList(bytes.data(), bytes.size())) decoder.Add(record);
+  for (const std::string& record : WalkCandidateList(bytes.data(), bytes.size()))
+    decoder.Add(record);
   EXPECT_EQ(decoder.Finish(), out) << "decoder";
   return out;
 }
 
-inline std::vector<std::string> ReadWords(const std::string& bytes, const std::string& first, const std::string& last) {
+inline std::vector<std::string> ReadWords(const std::string& bytes, const std::string& first,
+                                          const std::string& last) {
   std::vector<std::string> out;
   ReadWordList(bytes.data(), bytes.size(), first, last, &out);
   return out;

@@ -39,11 +39,13 @@ TEST_F(BarExpectation, EveryStrokeShowsTheStoredBar) {
     ++compositions;
     std::string shown;
     char digest[17];
-    std::snprintf(digest, sizeof digest, "%016llx",
-                  static_cast<unsigned long long>(lookup_test::ReplayDigest(f, composition, &shown)));
+    std::snprintf(
+        digest, sizeof digest, "%016llx",
+        static_cast<unsigned long long>(lookup_test::ReplayDigest(f, composition, &shown)));
     if (line.substr(tab + 1) == digest) continue;
     // The first few differences in full: the bar after the last stroke.
-    if (++differing <= 5) ADD_FAILURE() << composition << " shows after its last stroke:\n" << Cp936ToUtf8(shown);
+    if (++differing <= 5)
+      ADD_FAILURE() << composition << " shows after its last stroke:\n" << Cp936ToUtf8(shown);
   }
   EXPECT_EQ(differing, 0) << "of " << compositions << " compositions";
   EXPECT_EQ(compositions, 1000);

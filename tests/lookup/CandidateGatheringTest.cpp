@@ -37,8 +37,13 @@ TEST_F(CandidateGathering, PartsAndKeysOfEachSyllableAndWord) {
       {"w", {{1, "w", "o"}}},
       {"ZoG-guo", {{1, "0o", "2"}, {1, "gu", "o"}, {2, "0ong", "guo"}}},
       {"lai-loG-qu-mai",
-       {{1, "la", "i"}, {1, "lo", "2"}, {1, "q", "u"}, {1, "ma", "i"},
-        {2, "lai", "lo2"}, {3, "lai", "qu"}, {4, "lai", "mai"}}},
+       {{1, "la", "i"},
+        {1, "lo", "2"},
+        {1, "q", "u"},
+        {1, "ma", "i"},
+        {2, "lai", "lo2"},
+        {3, "lai", "qu"},
+        {4, "lai", "mai"}}},
   };
   for (const Case& c : cases) {
     libraries.queries.clear();

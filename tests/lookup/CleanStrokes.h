@@ -22,7 +22,8 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
     code += run;
   }
   if (key.empty()) key = syllable.substr(0, 1);
-  if (key == "S" || key == "Z" || key == "C") key = std::string(1, static_cast<char>(key[0] - 'A' + 'a')) + "h";
+  if (key == "S" || key == "Z" || key == "C")
+    key = std::string(1, static_cast<char>(key[0] - 'A' + 'a')) + "h";
   f.StartKey = key;
   f.StrokeCode = code;
   f.StrokeTraceX.clear();
@@ -33,7 +34,8 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
 }
 
 // One clean stroke through the keys of a syllable, ending in the builder.
-inline void StrokeSyllable(CMainFrame& f, const std::string& syllable, const std::string& startKey = {}) {
+inline void StrokeSyllable(CMainFrame& f, const std::string& syllable,
+                           const std::string& startKey = {}) {
   PrepareCleanStroke(f, syllable, startKey);
   f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
 }
@@ -42,7 +44,12 @@ inline void StrokeSyllable(CMainFrame& f, const std::string& syllable, const std
 inline constexpr const char* kBenchCompositions[] = {
     "wo-meN-miG-tiaN-yi-qi-qu-bei-jiG-kaN-diaN-yiG",
     "ZoG-hua-reN-miN-goG-he-guo-waN-sui",
-    "ZoG-guo", "lai-loG-qu-mai", "ni-hao", "bei-jiG", "Zi-dao", "xie-xie",
+    "ZoG-guo",
+    "lai-loG-qu-mai",
+    "ni-hao",
+    "bei-jiG",
+    "Zi-dao",
+    "xie-xie",
 };
 
 // The syllables of a composition written with '-' ("ZoG-guo").
@@ -83,7 +90,8 @@ inline std::string ShownText(const CMainFrame& f) {
 }
 
 // Types a composition stroke by stroke and hashes what is shown after each.
-inline uint64_t ReplayDigest(CMainFrame& f, const std::string& composition, std::string* lastShown = nullptr) {
+inline uint64_t ReplayDigest(CMainFrame& f, const std::string& composition,
+                             std::string* lastShown = nullptr) {
   StartComposition(f);
   uint64_t hash = Fnv1a("");
   for (const std::string& syllable : SyllablesOf(composition)) {

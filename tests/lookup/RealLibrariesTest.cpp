@@ -16,8 +16,8 @@ namespace {
 
 using lookup_test::WordsOf;
 using ::testing::Contains;
-using ::testing::Not;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class RealLibraries : public stroke_test::FrameTest {
  protected:
@@ -40,8 +40,8 @@ TEST_F(RealLibraries, CommonWordsComeFirst) {
     const char* word;
   };
   const Case cases[] = {
-      {"ZoG-guo", "中国"}, {"ni-hao", "你好"},         {"bei-jiG", "北京"},
-      {"Zi-dao", "知道"},  {"xie-xie", "谢谢"},         {"lai-loG-qu-mai", "来龙去脉"},
+      {"ZoG-guo", "中国"}, {"ni-hao", "你好"},  {"bei-jiG", "北京"},
+      {"Zi-dao", "知道"},  {"xie-xie", "谢谢"}, {"lai-loG-qu-mai", "来龙去脉"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> merged = Merged(c.composition);
@@ -86,7 +86,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
     const char* word;                    // UTF-8
   };
   const Case cases[] = {
-      {{"Se", "hui", "Zu", "yi"}, "社会主义"}, {{"guo", "jia", "ji"}, "国家级"},
+      {{"Se", "hui", "Zu", "yi"}, "社会主义"},  {{"guo", "jia", "ji"}, "国家级"},
       {{"bu", "de", "bu"}, "不得不"},           {{"zeN", "me", "yaG"}, "怎么样"},
       {{"di", "er", "ci"}, "第二次"},           {{"yi", "hui", "er"}, "一会儿"},
       {{"mi", "Su", "ZaG"}, "秘书长"},          {{"qiN", "lue", "Ze"}, "侵略者"},
@@ -141,8 +141,10 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
       EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
       EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
       EXPECT_EQ(f.MarkerLetters, fresh.MarkerLetters) << typed;
-      for (int k = 0; k < 12; ++k) EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
-      for (int n = 0; n < 4; ++n) EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
+      for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
+      for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
     }
   }
 }
