@@ -20,8 +20,10 @@ extern "C" {
 // A Chinese lookup: for every entry that the two syllable codes (GBK bytes)
 // meet it appends the entry's EntryCode to `entryCodes` and, at the same
 // index, the address of the entry's candidate list to `candidateLists`.
-typedef void ChineseDataLookup(const std::string* firstSyllableCode, const std::string* lastSyllableCode,
-                               std::vector<std::string>* entryCodes, std::vector<const char*>* candidateLists);
+typedef void ChineseDataLookup(const std::string* firstSyllableCode,
+                               const std::string* lastSyllableCode,
+                               std::vector<std::string>* entryCodes,
+                               std::vector<const char*>* candidateLists);
 
 // An English lookup: appends exactly one element to `wordLists`, the word list
 // of the word's first and last letter, or a null pointer.
@@ -44,8 +46,9 @@ enum class Library {
 };
 
 inline constexpr std::array<Library, 9> kAllLibraries = {
-    Library::Lorvex001,  Library::Lorvex002a, Library::Lorvex002b, Library::Lorvex003a, Library::Lorvex003b,
-    Library::Lorvex004a, Library::Lorvex004b, Library::Lorvex0056, Library::LorvexEN,
+    Library::Lorvex001,  Library::Lorvex002a, Library::Lorvex002b,
+    Library::Lorvex003a, Library::Lorvex003b, Library::Lorvex004a,
+    Library::Lorvex004b, Library::Lorvex0056, Library::LorvexEN,
 };
 
 // One export of one library. `ordinal` counts from 1. `head` is the HeadCode

@@ -16,11 +16,10 @@ bool IsKeyLetter(const std::string& s) {
 
 constexpr auto Lower = MakeLower;
 
-}  // namespace
-
-void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                        const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent, const UnendedList& unended) {
+template <class Records>
+void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
+                 const std::string& lastSyllableCode, Records* out, const ListExtent& extent,
+                 const UnendedList& unended) {
   std::vector<std::string> entryCodes;
   std::vector<const char*> lists;
   for (ChineseDataLookup* lookup : family) {
@@ -28,12 +27,30 @@ void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::s
   }
   for (std::size_t i = 0; i < entryCodes.size(); ++i) {
     const char* list = i < lists.size() ? lists[i] : nullptr;
-    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended) unended(list);
+    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended)
+      unended(list);
   }
 }
 
-void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
-                         const ListExtent& extent, const UnendedList& unended) {
+}  // namespace
+
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        std::vector<std::string>* out, const ListExtent& extent,
+                        const UnendedList& unended) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
+}
+
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        CandidateRecordBuffer* out, const ListExtent& extent,
+                        const UnendedList& unended) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
+}
+
+void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code,
+                         std::vector<std::string>* words, const ListExtent& extent,
+                         const UnendedList& unended) {
   std::string first = Left(code, 1);
   std::string last = Right(code, 1);
   if (!IsKeyLetter(first) || !IsKeyLetter(last)) {
@@ -43,7 +60,8 @@ void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std
   std::vector<const char*> lists;
   if (lookup != nullptr) lookup(&code, &lists);
   const char* list = lists.empty() ? nullptr : lists.front();
-  if (!ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words) && unended) unended(list);
+  if (!ReadWordList(list, Available(extent, list), Lower(first), Lower(last), words) && unended)
+    unended(list);
 }
 
 }  // namespace korvane::dictionary

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dictionary/DataLookup.h"
+#include "dictionary/RecordCodec.h"
 
 namespace korvane::dictionary {
 
@@ -32,15 +33,23 @@ struct ListBounds {
 // index) and appends its records to out, each as EntryCode "^" record, list
 // by list in EntryCode order. A null lookup, a null list and an EntryCode
 // without a pointer are passed over. Nothing in out is read or removed.
-void QueryWordLibraries(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
-                        const std::string& lastSyllableCode, std::vector<std::string>* out,
-                        const ListExtent& extent = {}, const UnendedList& unended = {});
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        std::vector<std::string>* out, const ListExtent& extent = {},
+                        const UnendedList& unended = {});
+
+// The same into one buffer of records.
+void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
+                        const std::string& firstSyllableCode, const std::string& lastSyllableCode,
+                        CandidateRecordBuffer* out, const ListExtent& extent = {},
+                        const UnendedList& unended = {});
 
 // Asks `lookup` for the word list of the code's first and last letter and
 // appends the list's words to words, spelled with those two letters in lower
 // case (no words when either is not a letter A-Z or a-z, or when the lookup
 // gives no list).
-void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code, std::vector<std::string>* words,
-                         const ListExtent& extent = {}, const UnendedList& unended = {});
+void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code,
+                         std::vector<std::string>* words, const ListExtent& extent = {},
+                         const UnendedList& unended = {});
 
 }  // namespace korvane::dictionary

@@ -48,6 +48,8 @@ EnglishDataLookup* LinkedEnglishExport(int ordinal) {
   return nullptr;
 }
 
-FamilyTable LinkedFamily(int wordLength) { return MakeFamilyTable(wordLength, LinkedChineseExport); }
+FamilyTable LinkedFamily(int wordLength) {
+  return MakeFamilyTable(wordLength, LinkedChineseExport);
+}
 
 }  // namespace korvane::dictionary

@@ -37,9 +37,13 @@ class Complaint {
     where_ = std::string(kind) + " list " + std::to_string(listNumber);
     if (!label.empty()) where_ += " " + Quote(label);
   }
-  [[noreturn]] void AboutList(const std::string& what) const { throw ListFormatError(where_ + ": " + what); }
-  [[noreturn]] void AboutRecord(std::size_t index, std::string_view record, const std::string& what) const {
-    throw ListFormatError(where_ + ", record " + std::to_string(index + 1) + " " + Quote(record) + ": " + what);
+  [[noreturn]] void AboutList(const std::string& what) const {
+    throw ListFormatError(where_ + ": " + what);
+  }
+  [[noreturn]] void AboutRecord(std::size_t index, std::string_view record,
+                                const std::string& what) const {
+    throw ListFormatError(where_ + ", record " + std::to_string(index + 1) + " " + Quote(record) +
+                          ": " + what);
   }
 
  private:
@@ -47,8 +51,8 @@ class Complaint {
 };
 
 std::size_t CommonPrefix(std::string_view a, std::string_view b) {
-  const auto mismatch = std::mismatch(a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())),
-                                      b.begin());
+  const auto mismatch = std::mismatch(
+      a.begin(), a.begin() + static_cast<std::ptrdiff_t>(std::min(a.size(), b.size())), b.begin());
   return static_cast<std::size_t>(mismatch.first - a.begin());
 }
 
@@ -81,17 +85,19 @@ std::string_view WeightOf(std::string_view text) {
 }
 
 void CheckCommon(const Complaint& complaint, std::size_t index, std::string_view record) {
-  if (record.find('\0') != std::string_view::npos) complaint.AboutRecord(index, record, "it holds a NUL byte");
+  if (record.find('\0') != std::string_view::npos)
+    complaint.AboutRecord(index, record, "it holds a NUL byte");
 }
 
 // Appends one stored record and its NUL to list.
-void AppendRecord(const Complaint& complaint, std::size_t index, std::string_view record, std::string_view stored,
-                  std::size_t limit, std::string& list) {
-  if (stored == kEndRecord) complaint.AboutRecord(index, record, "its stored form would read as the end record");
+void AppendRecord(const Complaint& complaint, std::size_t index, std::string_view record,
+                  std::string_view stored, std::size_t limit, std::string& list) {
+  if (stored == kEndRecord)
+    complaint.AboutRecord(index, record, "its stored form would read as the end record");
   if (stored.size() > limit) {
     complaint.AboutRecord(index, record,
-                          "its stored form takes " + std::to_string(stored.size()) + " bytes, more than the reader's " +
-                              std::to_string(limit));
+                          "its stored form takes " + std::to_string(stored.size()) +
+                              " bytes, more than the reader's " + std::to_string(limit));
   }
   list += stored;
   list += '\0';
@@ -101,7 +107,8 @@ void AppendRecord(const Complaint& complaint, std::size_t index, std::string_vie
 void AppendEndRecord(const Complaint& complaint, std::size_t walkLimit, std::string& list) {
   if (list.size() >= walkLimit) {
     complaint.AboutList("its end record would start " + std::to_string(list.size()) +
-                        " bytes after the list, where the reader stops at " + std::to_string(walkLimit));
+                        " bytes after the list, where the reader stops at " +
+                        std::to_string(walkLimit));
   }
   list.append(kEndRecord);
   list += '\0';
@@ -111,10 +118,13 @@ void CheckReadBack(const Complaint& complaint, std::span<const std::string> expe
                    const std::vector<std::string>& read) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     if (i >= read.size() || read[i] != expected[i]) {
-      complaint.AboutRecord(i, expected[i], "the reader would give back " + (i < read.size() ? Quote(read[i]) : "nothing"));
+      complaint.AboutRecord(
+          i, expected[i],
+          "the reader would give back " + (i < read.size() ? Quote(read[i]) : "nothing"));
     }
   }
-  if (read.size() != expected.size()) complaint.AboutList("the reader would give back more records than were written");
+  if (read.size() != expected.size())
+    complaint.AboutList("the reader would give back more records than were written");
 }
 
 }  // namespace
@@ -123,7 +133,8 @@ void ListWriter::AlignBlock() {
   while (bytes_.size() % 4 != 0) bytes_ += '\0';
 }
 
-std::size_t ListWriter::AddCandidateList(std::span<const std::string> records, std::string_view label) {
+std::size_t ListWriter::AddCandidateList(std::span<const std::string> records,
+                                         std::string_view label) {
   const Complaint complaint("candidate", ++lists_, label);
   if (records.empty()) complaint.AboutList("a list needs at least one record");
 
@@ -144,16 +155,20 @@ std::size_t ListWriter::AddCandidateList(std::span<const std::string> records, s
 
     const RecordParts parts = SplitText(text);
     std::string plain;
-    if (i == 0 && text.empty()) complaint.AboutRecord(i, text, "the first record of a candidate list is never empty");
+    if (i == 0 && text.empty())
+      complaint.AboutRecord(i, text, "the first record of a candidate list is never empty");
     if (i == 0) {
-      plain = parts.rest.empty() ? std::string(parts.code) : std::string(parts.code) + "A" + std::string(parts.rest);
+      plain = parts.rest.empty() ? std::string(parts.code)
+                                 : std::string(parts.code) + "A" + std::string(parts.rest);
     } else {
       const std::string code = ShareFrom(parts.code, decoder.SharedCode());
       const std::string rest = ShareFrom(parts.rest, decoder.SharedRest());
-      if (rest == parts.rest && !rest.empty() && SharedCount(static_cast<unsigned char>(rest[0])) != 0) {
-        complaint.AboutRecord(i, text,
-                              std::string("the text after its code letters starts with the capital '") + rest[0] +
-                                  "', which the reader would take for a sharing letter");
+      if (rest == parts.rest && !rest.empty() &&
+          SharedCount(static_cast<unsigned char>(rest[0])) != 0) {
+        complaint.AboutRecord(
+            i, text,
+            std::string("the text after its code letters starts with the capital '") + rest[0] +
+                "', which the reader would take for a sharing letter");
       }
       if (rest.empty()) {
         plain = code;
@@ -178,8 +193,8 @@ std::size_t ListWriter::AddCandidateList(std::span<const std::string> records, s
   return offset;
 }
 
-std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter, std::span<const std::string> words,
-                                    std::string_view label) {
+std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter,
+                                    std::span<const std::string> words, std::string_view label) {
   const Complaint complaint("word", ++lists_, label);
   if (words.empty()) complaint.AboutList("a list needs at least one word");
 
@@ -188,9 +203,10 @@ std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter, std::span
     const std::string& word = words[i];
     CheckCommon(complaint, i, word);
     if (word.size() < 2 || word.front() != firstLetter || word.back() != lastLetter) {
-      complaint.AboutRecord(i, word,
-                            std::string("a word of this list has at least two letters, begins with '") + firstLetter +
-                                "' and ends with '" + lastLetter + "'");
+      complaint.AboutRecord(
+          i, word,
+          std::string("a word of this list has at least two letters, begins with '") + firstLetter +
+              "' and ends with '" + lastLetter + "'");
     }
     const std::string_view middle = std::string_view(word).substr(1, word.size() - 2);
 
@@ -219,18 +235,21 @@ std::size_t ListWriter::AddWordList(char firstLetter, char lastLetter, std::span
       }
     }
     if (chosen == nullptr) {
-      const bool marker = i > 0 && !middle.empty() && SharedCount(static_cast<unsigned char>(middle[0])) != 0;
+      const bool marker =
+          i > 0 && !middle.empty() && SharedCount(static_cast<unsigned char>(middle[0])) != 0;
       complaint.AboutRecord(i, word,
-                            marker ? std::string("its middle starts with the capital '") + middle[0] +
-                                         "', which the reader would take for a share marker"
-                                   : std::string("every coding of it would read as the end record"));
+                            marker
+                                ? std::string("its middle starts with the capital '") + middle[0] +
+                                      "', which the reader would take for a share marker"
+                                : std::string("every coding of it would read as the end record"));
     }
     AppendRecord(complaint, i, word, ScrambleWordRecord(*chosen), kWordRecordLimit, stored);
   }
   AppendEndRecord(complaint, kWordWalkLimit, stored);
 
   std::vector<std::string> read;
-  ReadWordList(stored.data(), stored.size(), std::string(1, firstLetter), std::string(1, lastLetter), &read);
+  ReadWordList(stored.data(), stored.size(), std::string(1, firstLetter),
+               std::string(1, lastLetter), &read);
   CheckReadBack(complaint, words, read);
 
   AlignBlock();

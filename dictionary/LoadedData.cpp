@@ -56,8 +56,10 @@ LoadedData::LoadedData(std::string_view nameFilter) {
   std::vector<std::size_t> owners;
   Collect c{nameFilter, &objects_, &shortFiles_, &ranges, &owners};
   dl_iterate_phdr(&OnObject, &c);
-  for (std::size_t i = 0; i < ranges.size(); ++i) spans_.push_back({ranges[i].first, ranges[i].second, owners[i]});
-  std::sort(spans_.begin(), spans_.end(), [](const Span& a, const Span& b) { return a.begin < b.begin; });
+  for (std::size_t i = 0; i < ranges.size(); ++i)
+    spans_.push_back({ranges[i].first, ranges[i].second, owners[i]});
+  std::sort(spans_.begin(), spans_.end(),
+            [](const Span& a, const Span& b) { return a.begin < b.begin; });
 }
 
 const LoadedData::Span* LoadedData::Find(const void* address) const {

@@ -1,6 +1,7 @@
 #include "dictionary/RecordCodec.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <utility>
 
@@ -22,10 +23,11 @@ constexpr WalkLimits kWordLimits{kWordRecordLimit, kWordWalkLimit};
 // the offset just past its NUL. It also ends, giving nothing, at a limit or
 // where the data ends: a record cut by the end of the data has no NUL and is
 // dropped; a record cut at the record limit is kept and the byte after it
-// passed over.
+// passed over. unscramble gives a string, or a view into a buffer of its
+// own that stays until the next record.
 template <class Unscramble, class OnRecord>
-std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits, Unscramble unscramble,
-                                OnRecord onRecord) {
+std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLimits limits,
+                                Unscramble unscramble, OnRecord onRecord) {
   if (list == nullptr) return std::nullopt;
   std::size_t offset = 0;
   while (offset < limits.walk && offset < available) {
@@ -38,7 +40,7 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
     } else if (room < limits.record) {
       return std::nullopt;
     }
-    std::string record = unscramble(std::string_view(start, length));
+    auto record = unscramble(std::string_view(start, length));
     if (record == kEndRecord) return offset + length + 1;
     onRecord(std::move(record));
     offset += length + 1;
@@ -48,24 +50,107 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 
 // The scramble of a candidate record is the same walk both ways: the marker
 // positions are capitals in the plain and in the stored record alike.
-std::string MapCandidateRecord(std::string_view in, bool scramble) {
-  std::string out(in.size(), '\0');
-  bool afterMarker = false;
-  for (std::size_t i = 0; i < in.size(); ++i) {
-    const auto b = static_cast<unsigned char>(in[i]);
-    unsigned char mapped;
-    if (i == 0 && (scramble ? b == 'A' : (b & 0x7F) == 'A')) {
-      mapped = scramble ? 0xC1 : 'A';
-      afterMarker = true;
-    } else if (i > 0 && IsCapital(b)) {
-      mapped = b;
-      afterMarker = true;
-    } else {
-      mapped = afterMarker ? Mask(b) : Rearrange(b);
-    }
-    out[i] = static_cast<char>(mapped);
+// SplitCandidateRecord with the search for the split starting at `from`.
+RecordParts SplitFrom(std::string_view record, std::size_t from) {
+  // The bytes that end a code part after its first byte: capitals and bytes
+  // of 0x80 or more.
+  static constexpr auto kEndsCode = [] {
+    std::array<bool, 256> ends{};
+    for (int b = 'A'; b <= 'Z'; ++b) ends[static_cast<std::size_t>(b)] = true;
+    for (int b = 0x80; b < 256; ++b) ends[static_cast<std::size_t>(b)] = true;
+    return ends;
+  }();
+  const auto cut = [&record](std::size_t j) -> RecordParts {
+    return {record.substr(0, j), record[j] == 'A' ? record.substr(j + 1) : record.substr(j)};
+  };
+  std::size_t j = from;
+  if (j == 0 && !record.empty()) {
+    if (static_cast<unsigned char>(record[0]) >= 0x80) return cut(0);
+    j = 1;
   }
+  for (; j < record.size(); ++j) {
+    if (kEndsCode[static_cast<unsigned char>(record[j])]) return cut(j);
+  }
+  return {record, {}};
+}
+
+// Rearrange and Mask of every byte, worked out once.
+struct ByteMaps {
+  unsigned char rearranged[256];
+  unsigned char masked[256];
+};
+
+const ByteMaps& Maps() {
+  static const ByteMaps maps = [] {
+    ByteMaps m{};
+    for (int b = 0; b < 256; ++b) {
+      m.rearranged[b] = Rearrange(static_cast<unsigned char>(b));
+      m.masked[b] = Mask(static_cast<unsigned char>(b));
+    }
+    return m;
+  }();
+  return maps;
+}
+
+void MapCandidateRecordInto(std::string_view in, bool scramble, std::string& out) {
+  const ByteMaps& maps = Maps();
+  const std::size_t n = in.size();
+  out.resize(n);
+  std::size_t i = 0;
+  // Before the first marker every byte is rearranged; from it on every byte
+  // is masked, which leaves capitals as they are.
+  if (n > 0) {
+    const auto b = static_cast<unsigned char>(in[0]);
+    if (scramble ? b == 'A' : (b & 0x7F) == 'A') {
+      out[0] = static_cast<char>(scramble ? 0xC1 : 'A');
+      i = 1;
+    } else {
+      out[0] = static_cast<char>(maps.rearranged[b]);
+      for (i = 1; i < n && !IsCapital(static_cast<unsigned char>(in[i])); ++i) {
+        out[i] = static_cast<char>(maps.rearranged[static_cast<unsigned char>(in[i])]);
+      }
+    }
+  }
+  for (; i < n; ++i) out[i] = static_cast<char>(maps.masked[static_cast<unsigned char>(in[i])]);
+}
+
+std::string MapCandidateRecord(std::string_view in, bool scramble) {
+  std::string out;
+  MapCandidateRecordInto(in, scramble, out);
   return out;
+}
+
+// The candidate walk of Walk, unscrambling every record into one buffer;
+// true when it reached the end record.
+template <class OnRecord>
+bool WalkCandidateRecords(const char* list, std::size_t available, std::string& plain,
+                          OnRecord onRecord) {
+  const auto unscramble = [&plain](std::string_view stored) {
+    MapCandidateRecordInto(stored, false, plain);
+    return std::string_view(plain);
+  };
+  return Walk(list, available, kCandidateLimits, unscramble, onRecord).has_value();
+}
+
+// The first record loses its first "A" (a byte of 0x80 or more starts a
+// two-byte character and its second byte never counts).
+std::size_t FirstMarker(std::string_view record) {
+  for (std::size_t i = 0; i < record.size();) {
+    const auto b = static_cast<unsigned char>(record[i]);
+    if (b >= 0x80) {
+      i += 2;
+    } else if (b == 'A') {
+      return i;
+    } else {
+      ++i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+void DropFirstMarker(std::string& first) {
+  const std::size_t marker = FirstMarker(first);
+  if (marker != std::string_view::npos) first.erase(marker, 1);
 }
 
 // A code part or rest: a leading sharing letter takes its bytes from source.
@@ -82,8 +167,9 @@ void AppendShared(std::string& out, std::string_view part, std::string_view sour
 
 std::string RearrangeEach(std::string_view in) {
   std::string out(in.size(), '\0');
-  std::transform(in.begin(), in.end(), out.begin(),
-                 [](char c) { return static_cast<char>(Rearrange(static_cast<unsigned char>(c))); });
+  std::transform(in.begin(), in.end(), out.begin(), [](char c) {
+    return static_cast<char>(Rearrange(static_cast<unsigned char>(c)));
+  });
   return out;
 }
 
@@ -102,19 +188,15 @@ unsigned char Mask(unsigned char b) {
 // ---------------------------------------------------------------------------
 // Candidate lists.
 
-std::string ScrambleCandidateRecord(std::string_view plain) { return MapCandidateRecord(plain, true); }
-
-std::string UnscrambleCandidateRecord(std::string_view stored) { return MapCandidateRecord(stored, false); }
-
-RecordParts SplitCandidateRecord(std::string_view record) {
-  for (std::size_t j = 0; j < record.size(); ++j) {
-    const auto b = static_cast<unsigned char>(record[j]);
-    if ((j > 0 && IsCapital(b)) || b >= 0x80) {
-      return {record.substr(0, j), b == 'A' ? record.substr(j + 1) : record.substr(j)};
-    }
-  }
-  return {record, {}};
+std::string ScrambleCandidateRecord(std::string_view plain) {
+  return MapCandidateRecord(plain, true);
 }
+
+std::string UnscrambleCandidateRecord(std::string_view stored) {
+  return MapCandidateRecord(stored, false);
+}
+
+RecordParts SplitCandidateRecord(std::string_view record) { return SplitFrom(record, 0); }
 
 CandidateListDecoder::CandidateListDecoder(std::string prefix) : prefix_(std::move(prefix)) {}
 
@@ -138,20 +220,7 @@ void CandidateListDecoder::Add(std::string_view record) {
 }
 
 std::vector<std::string> CandidateListDecoder::Finish() {
-  if (!records_.empty()) {
-    std::string& first = records_.front();
-    for (std::size_t i = 0; i < first.size();) {
-      const auto b = static_cast<unsigned char>(first[i]);
-      if (b >= 0x80) {
-        i += 2;
-      } else if (b == 'A') {
-        first.erase(i, 1);
-        break;
-      } else {
-        ++i;
-      }
-    }
-  }
+  if (!records_.empty()) DropFirstMarker(records_.front());
   sharedCode_.clear();
   sharedRest_.clear();
   return std::exchange(records_, {});
@@ -164,14 +233,78 @@ std::vector<std::string> WalkCandidateList(const char* list, std::size_t availab
   return records;
 }
 
+namespace {
+
+// CandidateListDecoder's work, record by record, handed to `add` as views
+// (the first record still with its first "A"): the scratch buffers keep
+// their room from list to list. False when the walk ended without the end
+// record.
+template <class Add>
+bool DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                         Add add) {
+  thread_local std::string plain;
+  thread_local std::string current;
+  thread_local std::string previous;
+  thread_local std::string code;
+  std::string prefix(entryCode);
+  prefix += '^';
+  // Whether a decoded record splits inside the prefix; if not, the search
+  // for the split starts after it.
+  const bool cutInPrefix = SplitCandidateRecord(prefix).code.size() < prefix.size();
+  bool first = true;
+  std::string_view sharedCode;
+  std::string_view sharedRest;
+  return WalkCandidateRecords(list, available, plain, [&](std::string_view record) {
+    current.assign(prefix);
+    if (first) {
+      current.append(record);
+      first = false;
+    } else {
+      const RecordParts parts = SplitCandidateRecord(record);
+      if (parts.code.find('A') == std::string_view::npos) {
+        AppendShared(current, parts.code, sharedCode);
+      } else {
+        code.assign(parts.code);
+        std::erase(code, 'A');
+        AppendShared(current, code, sharedCode);
+      }
+      AppendShared(current, parts.rest, sharedRest);
+    }
+    add(std::string_view(current));
+    // The next record shares from this one as it now stands, the prefix
+    // counted in its code part.
+    current.swap(previous);
+    const RecordParts now =
+        cutInPrefix ? SplitCandidateRecord(previous) : SplitFrom(previous, prefix.size());
+    sharedCode =
+        now.code.size() > prefix.size() ? now.code.substr(prefix.size()) : std::string_view();
+    sharedRest = now.rest;
+  });
+}
+
+}  // namespace
+
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out) {
   if (list == nullptr) return true;
-  CandidateListDecoder decoder(std::string(entryCode) + "^");
-  const bool ended = Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord,
-                          [&](const std::string& record) { decoder.Add(record); })
-                         .has_value();
-  for (std::string& record : decoder.Finish()) out->push_back(std::move(record));
+  const std::size_t firstIndex = out->size();
+  const bool ended = DecodeCandidateList(
+      list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
+  if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
+  return ended;
+}
+
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                       CandidateRecordBuffer* out) {
+  if (list == nullptr) return true;
+  const std::size_t firstIndex = out->size();
+  const bool ended = DecodeCandidateList(list, available, entryCode,
+                                         [&](std::string_view record) { out->push_back(record); });
+  // The first record loses its first "A" once the next has shared from it.
+  if (out->size() > firstIndex) {
+    const std::size_t marker = FirstMarker((*out)[firstIndex]);
+    if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  }
   return ended;
 }
 
@@ -193,7 +326,8 @@ std::string UnscrambleWordRecord(std::string_view stored) {
 std::string RebuildWord(std::string_view record, bool first, std::string_view previousWord,
                         std::string_view firstLetter, std::string_view lastLetter) {
   std::string word(firstLetter);
-  const std::size_t n = (first || record.empty()) ? 0 : SharedCount(static_cast<unsigned char>(record[0]));
+  const std::size_t n =
+      (first || record.empty()) ? 0 : SharedCount(static_cast<unsigned char>(record[0]));
   if (n == 0) {
     word.append(record);
   } else {
@@ -231,7 +365,8 @@ bool ReadWordList(const char* list, std::size_t available, std::string_view firs
 
 std::optional<std::size_t> ListLength(const char* list, std::size_t available, ListKind kind) {
   const auto ignore = [](const std::string&) {};
-  if (kind == ListKind::Candidate) return Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord, ignore);
+  if (kind == ListKind::Candidate)
+    return Walk(list, available, kCandidateLimits, UnscrambleCandidateRecord, ignore);
   return Walk(list, available, kWordLimits, RearrangeEach, ignore);
 }
 

@@ -147,11 +147,42 @@ class CandidateListDecoder {
 // The unscrambled records of one list, up to its end record.
 std::vector<std::string> WalkCandidateList(const char* list, std::size_t available = kNoBound);
 
+// Decoded candidate records kept back to back in one buffer: a list of views
+// that costs no allocation per record once the buffer has grown.
+class CandidateRecordBuffer {
+ public:
+  std::size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+  }
+  void clear() {
+    bytes_.clear();
+    ends_.clear();
+  }
+  void push_back(std::string_view record) {
+    bytes_.append(record);
+    ends_.push_back(bytes_.size());
+  }
+  // Removes one byte of record i.
+  void EraseByte(std::size_t i, std::size_t offset) {
+    bytes_.erase((i == 0 ? 0 : ends_[i - 1]) + offset, 1);
+    for (std::size_t j = i; j < ends_.size(); ++j) --ends_[j];
+  }
+
+ private:
+  std::string bytes_;
+  std::vector<std::size_t> ends_;
+};
+
 // Appends the decoded records of one list to out, each EntryCode "^" record.
 // A null list adds nothing. False when the walk ended without the end record
 // (the data or a limit ran out): the records before are kept.
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out);
+bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
+                       CandidateRecordBuffer* out);
 
 // ---------------------------------------------------------------------------
 // Word lists.

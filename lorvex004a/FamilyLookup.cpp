@@ -8,8 +8,8 @@ namespace lorvex004a {
 
 namespace {
 
-void AppendMatch(const FamilyTables& tables, const EntryRow& entry, std::vector<std::string>* entryCodes,
-                 std::vector<const char*>* candidateLists) {
+void AppendMatch(const FamilyTables& tables, const EntryRow& entry,
+                 std::vector<std::string>* entryCodes, std::vector<const char*>* candidateLists) {
   entryCodes->emplace_back(tables.codes + entry.codeOffset, entry.codeLength);
   // The caller pairs the two arrays by index: if the pointer cannot be
   // appended, the string appended for it goes again before the error leaves.
@@ -41,7 +41,8 @@ void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string
       const std::string_view code(tables.codes + entry.codeOffset, entry.codeLength);
       const std::string_view firstSet = code.substr(4, entry.firstSetLength);
       const std::string_view lastSet = code.substr(5u + entry.firstSetLength, entry.lastSetLength);
-      if (EntryMatches(cut, firstSet, lastSet)) AppendMatch(tables, entry, entryCodes, candidateLists);
+      if (EntryMatches(cut, firstSet, lastSet))
+        AppendMatch(tables, entry, entryCodes, candidateLists);
     }
     return;
   }

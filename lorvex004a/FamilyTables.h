@@ -63,17 +63,17 @@ struct FamilyTables {
 
 // Declares the six table symbols that the generated assembler file of a
 // library defines under `prefix` (prefix_heads, prefix_groups, ...).
-#define LORVEX_FAMILY_TABLE_SYMBOLS(prefix)               \
-  extern "C" {                                            \
-  extern const lorvex004a::HeadRow prefix##_heads[];      \
-  extern const lorvex004a::GroupRow prefix##_groups[];    \
-  extern const lorvex004a::EntryRow prefix##_entries[];   \
-  extern const char prefix##_codes[];                     \
-  extern const char prefix##_lists[];                     \
-  extern const lorvex004a::TableSizes prefix##_sizes;     \
+#define LORVEX_FAMILY_TABLE_SYMBOLS(prefix)             \
+  extern "C" {                                          \
+  extern const lorvex004a::HeadRow prefix##_heads[];    \
+  extern const lorvex004a::GroupRow prefix##_groups[];  \
+  extern const lorvex004a::EntryRow prefix##_entries[]; \
+  extern const char prefix##_codes[];                   \
+  extern const char prefix##_lists[];                   \
+  extern const lorvex004a::TableSizes prefix##_sizes;   \
   }
 
 // The FamilyTables of the symbols declared with LORVEX_FAMILY_TABLE_SYMBOLS.
-#define LORVEX_FAMILY_TABLES(prefix, exportCount)                                                  \
-  (lorvex004a::FamilyTables{(exportCount), prefix##_heads, prefix##_groups, prefix##_entries,      \
+#define LORVEX_FAMILY_TABLES(prefix, exportCount)                                             \
+  (lorvex004a::FamilyTables{(exportCount), prefix##_heads, prefix##_groups, prefix##_entries, \
                             prefix##_codes, prefix##_lists, &prefix##_sizes})

@@ -64,8 +64,8 @@ inline bool LettersWithin(std::string_view letters, std::string_view within) {
 // The readings do not depend on the entry and are left to the caller; the
 // order test of an exact match always holds for a record, which carries the
 // phrase's syllables whole after its sets.
-inline bool RecordAcceptable(std::string_view asked, std::string_view phrase, std::string_view firstSet,
-                             std::string_view lastSet) {
+inline bool RecordAcceptable(std::string_view asked, std::string_view phrase,
+                             std::string_view firstSet, std::string_view lastSet) {
   for (char c : phrase) {
     if (c != '-' && asked.find(c) == std::string_view::npos) return false;
   }

@@ -8,8 +8,8 @@ namespace lorvex004a {
 void LookupPhrases(int exportIndex, const std::string* firstSyllableCode,
                    const std::string* lastSyllableCode, std::vector<std::string>* entryCodes,
                    std::vector<const char*>* candidateLists) {
-  LookupFamily(LORVEX_FAMILY_TABLES(lorvex004a, kExportCount), exportIndex, firstSyllableCode, lastSyllableCode,
-               entryCodes, candidateLists);
+  LookupFamily(LORVEX_FAMILY_TABLES(lorvex004a, kExportCount), exportIndex, firstSyllableCode,
+               lastSyllableCode, entryCodes, candidateLists);
 }
 
 }  // namespace lorvex004a

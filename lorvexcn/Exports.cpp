@@ -43,7 +43,8 @@ LORVEXCN_EXPAND(LORVEX_FAMILY_TABLE_SYMBOLS, LORVEXCN_TABLES)
 #define LORVEXCN_SELECT_1(ordinal, symbol) LORVEXCN_EACH(ordinal, symbol)
 #define LORVEXCN_SELECT_I(flag, ordinal, symbol) LORVEXCN_SELECT_##flag(ordinal, symbol)
 #define LORVEXCN_SELECT(flag, ordinal, symbol) LORVEXCN_SELECT_I(flag, ordinal, symbol)
-#define KORVANE_CHINESE_EXPORT(library, ordinal, symbol, head) LORVEXCN_SELECT(LORVEXCN_##library, ordinal, symbol)
+#define KORVANE_CHINESE_EXPORT(library, ordinal, symbol, head) \
+  LORVEXCN_SELECT(LORVEXCN_##library, ordinal, symbol)
 #define KORVANE_ENGLISH_EXPORT(library, ordinal, symbol, range)
 
 namespace {
@@ -55,15 +56,16 @@ constexpr int kExportCount = 0
 #undef LORVEXCN_EACH
 static_assert(kExportCount > 0, "no export of the library built is in the export table");
 
-const lorvex004a::FamilyTables kTables = LORVEXCN_EXPAND(LORVEX_FAMILY_TABLES, LORVEXCN_TABLES, kExportCount);
+const lorvex004a::FamilyTables kTables =
+    LORVEXCN_EXPAND(LORVEX_FAMILY_TABLES, LORVEXCN_TABLES, kExportCount);
 
 }  // namespace
 
-#define LORVEXCN_EACH(ordinal, symbol)                                                                      \
-  extern "C" __attribute__((visibility("default"))) void symbol(                                            \
-      const std::string* firstSyllableCode, const std::string* lastSyllableCode,                            \
-      std::vector<std::string>* entryCodes, std::vector<const char*>* candidateLists) {                     \
-    lorvex004a::LookupFamily(kTables, ordinal - 1, firstSyllableCode, lastSyllableCode, entryCodes,         \
-                             candidateLists);                                                               \
+#define LORVEXCN_EACH(ordinal, symbol)                                                  \
+  extern "C" __attribute__((visibility("default"))) void symbol(                        \
+      const std::string* firstSyllableCode, const std::string* lastSyllableCode,        \
+      std::vector<std::string>* entryCodes, std::vector<const char*>* candidateLists) { \
+    lorvex004a::LookupFamily(kTables, ordinal - 1, firstSyllableCode, lastSyllableCode, \
+                             entryCodes, candidateLists);                               \
   }
 #include "dictionary/LibraryExports.def"

@@ -34,7 +34,8 @@ const char* WordListOf(const std::string& word, char rangeFirst, char rangeLast)
   return offset < 0 ? nullptr : korvane_lorvexen_word_lists + offset;
 }
 
-void Lookup(const std::string* word, std::vector<const char*>* wordLists, char rangeFirst, char rangeLast) {
+void Lookup(const std::string* word, std::vector<const char*>* wordLists, char rangeFirst,
+            char rangeLast) {
   if (wordLists == nullptr) return;
   wordLists->push_back(word == nullptr ? nullptr : WordListOf(*word, rangeFirst, rangeLast));
 }
@@ -44,13 +45,13 @@ void Lookup(const std::string* word, std::vector<const char*>* wordLists, char r
 
 extern "C" {
 
-__attribute__((visibility("default"))) void get_EnglishData_p_EN(const std::string* word,
-                                                                  std::vector<const char*>* wordLists) {
+__attribute__((visibility("default"))) void get_EnglishData_p_EN(
+    const std::string* word, std::vector<const char*>* wordLists) {
   korvane::lorvexen::Lookup(word, wordLists, 'A', 'J');
 }
 
-__attribute__((visibility("default"))) void get_EnglishData_p_EN2(const std::string* word,
-                                                                   std::vector<const char*>* wordLists) {
+__attribute__((visibility("default"))) void get_EnglishData_p_EN2(
+    const std::string* word, std::vector<const char*>* wordLists) {
   korvane::lorvexen::Lookup(word, wordLists, 'K', 'Z');
 }
 

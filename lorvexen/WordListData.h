@@ -17,6 +17,7 @@ inline constexpr int kLetters = 26;
 // [first letter - 'A'][last letter - 'A']: offset of the pair's list in
 // korvane_lorvexen_word_lists, or -1 when the pair has no list. IJ holds the
 // offset of II.
-__attribute__((visibility("hidden"))) extern const std::int32_t kWordListOffsets[kLetters][kLetters];
+__attribute__((
+    visibility("hidden"))) extern const std::int32_t kWordListOffsets[kLetters][kLetters];
 
 }  // namespace korvane::lorvexen

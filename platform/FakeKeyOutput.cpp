@@ -9,12 +9,17 @@ namespace korvane {
 int16_t FakeKeyOutput::KeyScan(char16_t ch) { return UsLayoutKeyScan(ch); }
 
 static std::string VkName(uint16_t vk) {
-  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z')) return std::string(1, static_cast<char>(vk));
+  if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
+    return std::string(1, static_cast<char>(vk));
   switch (vk) {
-    case kVkShift: return "Shift";
-    case kVkControl: return "Ctrl";
-    case kVkMenu: return "Alt";
-    case 0x20: return "Space";
+    case kVkShift:
+      return "Shift";
+    case kVkControl:
+      return "Ctrl";
+    case kVkMenu:
+      return "Alt";
+    case 0x20:
+      return "Space";
     default: {
       char buf[16];
       std::snprintf(buf, sizeof buf, "vk%02X", vk);

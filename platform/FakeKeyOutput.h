@@ -11,7 +11,9 @@ namespace korvane {
 
 class FakeKeyOutput : public KeyOutput {
  public:
-  void Send(const std::vector<KeyRecord>& records) override { RecordInLog(sends, records, logLimit); }
+  void Send(const std::vector<KeyRecord>& records) override {
+    RecordInLog(sends, records, logLimit);
+  }
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
   bool ShiftKeyDown() override { return shiftDown; }

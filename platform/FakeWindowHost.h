@@ -34,7 +34,8 @@ class FakeWindowHost : public WindowHost {
     if (repaint) ++invalidations;
   }
   Rect ClientRect() override {
-    if (clientHeightOverride >= 0) return {0, 0, FrameDecor::ClientRect(window.Width(), 0).right, clientHeightOverride};
+    if (clientHeightOverride >= 0)
+      return {0, 0, FrameDecor::ClientRect(window.Width(), 0).right, clientHeightOverride};
     return FrameDecor::ClientRect(window.Width(), window.Height());
   }
   Point ScreenToClient(Point screen) override {
@@ -43,7 +44,8 @@ class FakeWindowHost : public WindowHost {
   }
   int DefaultHitTest(Point screen) override {
     if (hitTestOverride >= 0) return hitTestOverride;
-    return FrameDecor::HitTest(window.Width(), window.Height(), {screen.x - window.left, screen.y - window.top});
+    return FrameDecor::HitTest(window.Width(), window.Height(),
+                               {screen.x - window.left, screen.y - window.top});
   }
   void Invalidate() override { ++invalidations; }
   void ShowMinimized(bool minimized) override { minimizes.push_back(minimized); }
@@ -73,18 +75,18 @@ class FakeWindowHost : public WindowHost {
   bool created = false;
   bool shown = false;
   int showCount = 0;
-  Rect window;                     // outer geometry, screen pixels
-  std::vector<Rect> moves;         // every MoveWindow, in order
+  Rect window;              // outer geometry, screen pixels
+  std::vector<Rect> moves;  // every MoveWindow, in order
   int invalidations = 0;
-  int clientHeightOverride = -1;   // >= 0: the client height regardless of the window size
-  int hitTestOverride = -1;        // >= 0: the answer of DefaultHitTest
+  int clientHeightOverride = -1;  // >= 0: the client height regardless of the window size
+  int hitTestOverride = -1;       // >= 0: the answer of DefaultHitTest
   std::string caption;
   std::vector<std::string> captions;
   WindowHandle self = 0x100;
   WindowHandle foreground = 0;
   std::set<WindowHandle> windows;  // other programs' windows that exist
   std::vector<WindowHandle> activations;
-  std::vector<bool> minimizes;     // every ShowMinimized, in order
+  std::vector<bool> minimizes;  // every ShowMinimized, in order
   // Nonzero: each log keeps only its latest logLimit entries.
   std::size_t logLimit = 0;
 };

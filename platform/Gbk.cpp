@@ -52,13 +52,16 @@ std::u16string Cp936ToUtf16(std::string_view gbk) {
 }
 
 std::string Utf16ToCp936(std::u16string_view text) {
-  return Convert("CP936", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2, 2, "?");
+  return Convert("CP936", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2,
+                 2, "?");
 }
 
 std::string Cp936ToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "CP936", gbk.data(), gbk.size(), 1, "\xEF\xBF\xBD");
 }
 
-std::string Utf8ToCp936(std::string_view utf8) { return Convert("CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?"); }
+std::string Utf8ToCp936(std::string_view utf8) {
+  return Convert("CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?");
+}
 
 }  // namespace korvane

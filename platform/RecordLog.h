@@ -10,7 +10,8 @@ namespace korvane {
 
 template <class T>
 void RecordInLog(std::vector<T>& log, T entry, std::size_t limit) {
-  if (limit != 0 && log.size() >= limit) log.erase(log.begin(), log.begin() + (log.size() - limit + 1));
+  if (limit != 0 && log.size() >= limit)
+    log.erase(log.begin(), log.begin() + (log.size() - limit + 1));
   log.push_back(std::move(entry));
 }
 

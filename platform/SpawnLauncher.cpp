@@ -48,7 +48,8 @@ bool MakeDirs(const std::string& dir) {
 
 }  // namespace
 
-SpawnLauncher::SpawnLauncher(std::vector<std::string> firstDirs) : firstDirs_(std::move(firstDirs)) {}
+SpawnLauncher::SpawnLauncher(std::vector<std::string> firstDirs)
+    : firstDirs_(std::move(firstDirs)) {}
 
 std::string SpawnLauncher::ExecutableDir() {
   char buffer[4096];
@@ -77,7 +78,8 @@ std::vector<std::string> SpawnLauncher::SearchDirs() const {
     size_t start = 0;
     for (;;) {
       size_t colon = list.find(':', start);
-      std::string dir = list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      std::string dir =
+          list.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
       // Only absolute directories: an empty or relative entry would make the
       // current directory decide which program runs.
       if (!dir.empty() && dir[0] == '/') dirs.push_back(dir);
@@ -90,7 +92,8 @@ std::vector<std::string> SpawnLauncher::SearchDirs() const {
 
 std::string SpawnLauncher::Resolve(const std::string& program) const {
   if (program.empty()) return {};
-  if (program.find('/') != std::string::npos) return Unrunnable(program).empty() ? program : std::string();
+  if (program.find('/') != std::string::npos)
+    return Unrunnable(program).empty() ? program : std::string();
   for (const std::string& dir : SearchDirs()) {
     std::string candidate = dir + "/" + program;
     if (Unrunnable(candidate).empty()) return candidate;
@@ -150,7 +153,8 @@ bool SpawnLauncher::Start(const std::string& program, const std::vector<std::str
   // every signal and none blocked, whatever this process has set up.
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

@@ -46,8 +46,8 @@ inline constexpr int HTCLOSE = 20;
 struct FrameDecor {
   static constexpr int kBorder = 4;
   static constexpr int kCaption = 31;
-  static constexpr int kBox = 23;     // side of the minimize and close boxes
-  static constexpr int kBoxGap = 4;   // space between and beside the boxes
+  static constexpr int kBox = 23;    // side of the minimize and close boxes
+  static constexpr int kBoxGap = 4;  // space between and beside the boxes
 
   // Offset of the client area from the window's top left.
   static Point ClientOrigin() { return {kBorder, kBorder + kCaption}; }
@@ -58,7 +58,9 @@ struct FrameDecor {
     return {0, 0, w < 0 ? 0 : w, h < 0 ? 0 : h};
   }
   // The caption strip and the two boxes, in window coordinates.
-  static Rect CaptionRect(int width) { return {kBorder, kBorder, width - kBorder, kBorder + kCaption}; }
+  static Rect CaptionRect(int width) {
+    return {kBorder, kBorder, width - kBorder, kBorder + kCaption};
+  }
   static Rect CloseBox(int width) {
     int right = width - kBorder - kBoxGap;
     int top = kBorder + (kCaption - kBox) / 2;

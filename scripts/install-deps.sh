@@ -16,6 +16,8 @@ PACKAGES=(
   xterm python3-gi gir1.2-gtk-3.0
   # the README screenshots (scripts/screenshots.sh)
   imagemagick
+  # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
+  valgrind
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its

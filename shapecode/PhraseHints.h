@@ -36,7 +36,7 @@ enum class HintValues {
 struct PhraseHintEntry {
   std::string key;
   HintValues values = HintValues::none;
-  HintTexts texts;                               // cells 1 to 6; "" where none
+  HintTexts texts;                                 // cells 1 to 6; "" where none
   std::vector<std::pair<int, std::string>> picks;  // (slot 0-47, keystrokes)
 };
 
@@ -46,7 +46,8 @@ class PhraseHintTable {
   // keystrokes as "slot=keys" separated by blanks, all tab-separated; "#"
   // starts a comment line). A line that cannot be read, or a key that
   // stands a second time, is reported through `report` and skipped.
-  static PhraseHintTable Parse(std::string_view text, const std::function<void(const std::string&)>& report);
+  static PhraseHintTable Parse(std::string_view text,
+                               const std::function<void(const std::string&)>& report);
 
   // The entry whose key equals the code; nullptr when none does.
   const PhraseHintEntry* Find(std::string_view code) const;
@@ -74,10 +75,12 @@ void ResetPickSlots(PickSlots& slots);
 // Writes the texts and pick keystrokes of the code's entry over `texts` and
 // `slots`, leaving every field the entry does not name as it is. True when
 // an entry answered.
-bool ApplyPhraseHints(const PhraseHintTable& table, std::string_view code, HintTexts& texts, PickSlots& slots);
+bool ApplyPhraseHints(const PhraseHintTable& table, std::string_view code, HintTexts& texts,
+                      PickSlots& slots);
 
 // The whole lookup: empties the six texts, resets the pad's pick slots and
 // applies the code's entry. True when an entry answered.
-bool LookupPhraseHints(const PhraseHintTable& table, std::string_view code, HintTexts& texts, PickSlots& slots);
+bool LookupPhraseHints(const PhraseHintTable& table, std::string_view code, HintTexts& texts,
+                       PickSlots& slots);
 
 }  // namespace korvane::shapecode

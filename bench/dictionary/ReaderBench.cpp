@@ -67,7 +67,8 @@ struct CandidateData {
     std::vector<std::string> big;
     for (int i = 0; i < 523; ++i) big.push_back(record());
     offsets.push_back(writer.AddCandidateList(big));
-    for (int i = 0; i < 51; ++i) offsets.push_back(writer.AddCandidateList(std::vector<std::string>{record(), record()}));
+    for (int i = 0; i < 51; ++i)
+      offsets.push_back(writer.AddCandidateList(std::vector<std::string>{record(), record()}));
     bytes = writer.Bytes();
   }
 };
@@ -84,7 +85,8 @@ void AppendsGroup(const std::string*, const std::string*, std::vector<std::strin
   }
 }
 
-void AppendsNothing(const std::string*, const std::string*, std::vector<std::string>*, std::vector<const char*>*) {}
+void AppendsNothing(const std::string*, const std::string*, std::vector<std::string>*,
+                    std::vector<const char*>*) {}
 
 void BM_QueryFamilyWithALargeGroup(benchmark::State& state) {
   std::vector<ChineseDataLookup*> family(26, &AppendsNothing);

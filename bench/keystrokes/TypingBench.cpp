@@ -110,7 +110,8 @@ class MappingCounter {
       while (XPending(display_) > 0) {
         XEvent e;
         XNextEvent(display_, &e);
-        if (e.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(e).any.xkb_type == XkbMapNotify) ++count_;
+        if (e.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(e).any.xkb_type == XkbMapNotify)
+          ++count_;
       }
       std::this_thread::sleep_for(2ms);
     }
@@ -302,8 +303,12 @@ BENCHMARK(BM_TypeChineseText)
     ->Repetitions(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_XdotoolType)->DenseRange(0, 2)->ArgName("receiver")->Iterations(1)->UseManualTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_XdotoolType)
+    ->DenseRange(0, 2)
+    ->ArgName("receiver")
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WindowThreadInTypeText)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -31,7 +31,9 @@ const std::string kTwelveSyllables = "ZoG-guo-reN-miN-goG-he-guo-Si-yi-ge-xiN-ma
 
 #if KORVANE_REAL_LIBRARIES
 
-const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame&, const std::string&) { return &LinkedChineseLibraries(); }
+const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame&, const std::string&) {
+  return &LinkedChineseLibraries();
+}
 
 #else
 
@@ -81,7 +83,8 @@ const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame& f, const std::string&
     f.SplitFirstLast(s[k], first, last);
     f.MakeLibraryKeys(first, last, firstKey, lastKey);
     std::vector<std::string> records;
-    for (int i = 0; i < 80; ++i, ++serial) records.push_back(Hanzi(serial) + "\t" + kWeights[serial % 15]);
+    for (int i = 0; i < 80; ++i, ++serial)
+      records.push_back(Hanzi(serial) + "\t" + kWeights[serial % 15]);
     fakes->Add(1, EntryCodeFor(firstKey, lastKey), records);
   }
   std::string word = s[0];
@@ -112,6 +115,9 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   f.ChineseLibraries = Libraries(f, composition);
   size_t merged = 0;
   for (auto _ : state) {
+    // Every iteration asks afresh: a composition's kept lookups would
+    // otherwise answer all but the first.
+    f.CandidateLookups.Clear();
     lookup_test::LookUp(f, composition);
     merged = f.MergedCandidates.size();
     benchmark::DoNotOptimize(f.MergedCandidates);

@@ -26,7 +26,8 @@ void EnsureApplication() {
   (void)application;
 }
 
-void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& strokes, const char* composition) {
+void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& strokes,
+                       const char* composition) {
   EnsureApplication();
   TenColumnFixture f;
   f.frame.ChineseLibraries = &LinkedChineseLibraries();
@@ -46,7 +47,9 @@ void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& stroke
   }
 }
 
-void BM_ReleaseTwoSyllables(benchmark::State& state) { ReleaseLastStroke(state, {kZhong, kGuo}, "ZoG-guo"); }
+void BM_ReleaseTwoSyllables(benchmark::State& state) {
+  ReleaseLastStroke(state, {kZhong, kGuo}, "ZoG-guo");
+}
 void BM_ReleaseFourSyllables(benchmark::State& state) {
   ReleaseLastStroke(state, {kLai, kLong, kQu, kMai}, "lai-loG-qu-mai");
 }

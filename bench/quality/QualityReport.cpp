@@ -9,32 +9,33 @@
 // through the page's own mouse handlers: the share first and on the first
 // line of the word bar.
 //
-//   quality_report [--count N] [--misses M]
+//   quality_report [--count N] [--misses M] [--word W] [--bar-expectation FILE]
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "dictionary/LinkedLibraries.h"
 #include "platform/FakeKeyOutput.h"
 #include "platform/FakeWindowHost.h"
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
-#include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/lookup/CleanStrokes.h"
 
 namespace korvane {
 namespace {
 
 struct Word {
-  std::string text;     // UTF-8
-  std::string pinyin;   // syllables separated by blanks
+  std::string text;    // UTF-8
+  std::string pinyin;  // syllables separated by blanks
   long long frequency = 0;
 };
 
@@ -47,8 +48,9 @@ std::vector<std::string> Split(const std::string& s, char by) {
 }
 
 size_t CharCount(const std::string& utf8) {
-  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(),
-                                           [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
 }
 
 // zh_words.tsv: word, pinyin, frequency, letter.
@@ -81,29 +83,16 @@ std::map<std::string, bool> ReadIdioms(const std::string& path) {
   return idioms;
 }
 
-// One clean stroke through the keys of a syllable: a run of four samples on
-// each key, a turn on every key between the first and the last.
+// One clean stroke through the keys of a syllable written in full pinyin.
 void StrokeSyllable(CMainFrame& f, const std::string& syllable) {
   CString compact = syllable;
   f.CompactSyllable(compact);
-  std::string code;
-  for (size_t i = 0; i < compact.size(); ++i) {
-    std::string run(4, compact[i]);
-    if (i > 0 && i + 1 < compact.size()) run[2] = '^';
-    code += run;
-  }
   std::string start = syllable.substr(0, 1);
-  if (syllable.size() >= 2 && syllable[1] == 'h' && (start == "z" || start == "c" || start == "s")) {
+  if (syllable.size() >= 2 && syllable[1] == 'h' &&
+      (start == "z" || start == "c" || start == "s")) {
     start = syllable.substr(0, 2);
   }
-  f.StartKey = start;
-  f.StrokeCode = code;
-  f.StrokeTraceX.clear();
-  f.StrokeTraceY.clear();
-  f.KeyRuns.clear();
-  f.KeyRunLengths.clear();
-  f.HitRow = 3;
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  lookup_test::StrokeSyllable(f, compact, start);
 }
 
 std::string WordOfEntry(const std::string& entry) {
@@ -128,10 +117,7 @@ std::map<std::string, const Word*> g_byGbk;
 bool g_trace = false;  // print the composition after every stroke
 
 Outcome TypeWord(CMainFrame& f, const Word& w) {
-  f.ResetComposition();
-  f.Composition.clear();
-  f.SyllableCount = 0;
-  f.PickedParts.clear();
+  lookup_test::StartComposition(f);
   for (const std::string& s : Split(w.pinyin, ' ')) {
     StrokeSyllable(f, s);
     if (g_trace) std::printf("  stroke %s: %s\n", s.c_str(), Cp936ToUtf8(f.Composition).c_str());
@@ -172,14 +158,63 @@ void Report(CMainFrame& f, const char* title, const std::vector<Word>& words, si
     if (!o.first && !o.behindHomophone) missed.push_back({&w, o});
   }
   const double n = words.empty() ? 1.0 : static_cast<double>(words.size());
-  std::printf("%s (%zu words): first %.1f%% (and %.1f%% behind a commoner word of the same pinyin: "
-              "%.1f%% in all), on the first line %.1f%%, not offered %.1f%%\n",
-              title, words.size(), 100.0 * first / n, 100.0 * homophone / n, 100.0 * (first + homophone) / n,
-              100.0 * firstLine / n, 100.0 * (words.size() - offered) / n);
+  std::printf(
+      "%s (%zu words): first %.1f%% (and %.1f%% behind a commoner word of the same pinyin: "
+      "%.1f%% in all), on the first line %.1f%%, not offered %.1f%%\n",
+      title, words.size(), 100.0 * first / n, 100.0 * homophone / n,
+      100.0 * (first + homophone) / n, 100.0 * firstLine / n, 100.0 * (words.size() - offered) / n);
   for (size_t i = 0; i < missed.size() && i < misses; ++i) {
     const auto& [w, o] = missed[i];
-    std::printf("  %s %-24s %-28s %s\n", w->text.c_str(), w->pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
-                o.offered ? "offered lower" : "not offered");
+    std::printf("  %s %-24s %-28s %s\n", w->text.c_str(), w->pinyin.c_str(),
+                Cp936ToUtf8(o.composition).c_str(), o.offered ? "offered lower" : "not offered");
+  }
+}
+
+// The compositions of the stored bar expectation: the commonest words of one
+// to five syllables, then the long compositions of the benchmarks.
+std::vector<std::string> ExpectationCompositions(CMainFrame& f, const std::vector<Word>& table) {
+  static const size_t kPerLength[] = {199, 199, 198, 198, 198};
+  std::vector<std::string> compositions;
+  std::map<std::string, bool> seen;
+  for (const char* c : lookup_test::kBenchCompositions) seen[c] = true;
+  for (size_t n = 1; n <= 5; ++n) {
+    std::vector<const Word*> words;
+    for (const Word& w : table) {
+      if (CharCount(w.text) == n && Split(w.pinyin, ' ').size() == n) words.push_back(&w);
+    }
+    std::stable_sort(words.begin(), words.end(),
+                     [](const Word* a, const Word* b) { return a->frequency > b->frequency; });
+    size_t taken = 0;
+    for (const Word* w : words) {
+      if (taken == kPerLength[n - 1]) break;
+      std::string composition;
+      for (const std::string& s : Split(w->pinyin, ' ')) {
+        CString compact = s;
+        f.CompactSyllable(compact);
+        composition += (composition.empty() ? "" : "-") + compact;
+      }
+      if (seen[composition]) continue;
+      seen[composition] = true;
+      compositions.push_back(composition);
+      ++taken;
+    }
+  }
+  for (const char* c : lookup_test::kBenchCompositions) compositions.push_back(c);
+  return compositions;
+}
+
+// Writes the composition and the digest of the bars after every stroke, one
+// composition a line.
+void WriteBarExpectation(CMainFrame& f, const std::vector<Word>& table, const std::string& path) {
+  std::ofstream out(path);
+  out << "# The candidate bar after every stroke, typed one clean stroke per syllable:\n"
+         "# composition, TAB, digest (tests/lookup/CleanStrokes.h). Written by\n"
+         "# quality_report --bar-expectation FILE.\n";
+  char digest[17];
+  for (const std::string& composition : ExpectationCompositions(f, table)) {
+    std::snprintf(digest, sizeof digest, "%016llx",
+                  static_cast<unsigned long long>(lookup_test::ReplayDigest(f, composition)));
+    out << composition << '\t' << digest << '\n';
   }
 }
 
@@ -210,7 +245,8 @@ struct EnglishBoard {
       const char* at = std::strchr(rows[r], letter);
       if (at == nullptr || letter == ' ') continue;
       const int c = static_cast<int>(at - rows[r]);
-      p = {c * frame.CellWidth + frame.CellWidth / 2, (r + 2) * frame.CellHeight + frame.CellHeight / 2};
+      p = {c * frame.CellWidth + frame.CellWidth / 2,
+           (r + 2) * frame.CellHeight + frame.CellHeight / 2};
       return true;
     }
     return false;
@@ -224,7 +260,8 @@ struct EnglishBoard {
       keys.push_back(p);
     }
     frame.OnLButtonDown(MK_LBUTTON, keys.front());
-    for (int d = 1; d <= 3; ++d) frame.OnMouseMove(MK_LBUTTON, {keys.front().x + d, keys.front().y});
+    for (int d = 1; d <= 3; ++d)
+      frame.OnMouseMove(MK_LBUTTON, {keys.front().x + d, keys.front().y});
     Point at = {keys.front().x + 3, keys.front().y};
     for (size_t i = 1; i < keys.size(); ++i) {
       const Point to = keys[i];
@@ -237,9 +274,9 @@ struct EnglishBoard {
     }
     frame.OnLButtonUp(0, at);
     if (std::getenv("KORVANE_QUALITY_TRACE") != nullptr) {
-      std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(), frame.StartKey.c_str(),
-                  frame.StrokeCode.c_str(), frame.Composition.c_str(), frame.CaptionText.c_str(),
-                  frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
+      std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(),
+                  frame.StartKey.c_str(), frame.StrokeCode.c_str(), frame.Composition.c_str(),
+                  frame.CaptionText.c_str(), frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
     }
     return true;
   }
@@ -281,11 +318,14 @@ void EnglishReport(const std::vector<std::string>& words, size_t misses) {
     }
     first += top == w;
     firstLine += onLine;
-    if (top != w) missed.push_back({w, (top.empty() ? "(nothing)" : top) + (onLine ? "" : ", not on the first line")});
+    if (top != w)
+      missed.push_back(
+          {w, (top.empty() ? "(nothing)" : top) + (onLine ? "" : ", not on the first line")});
   }
   const double n = written == 0 ? 1.0 : static_cast<double>(written);
-  std::printf("English, one stroke a word on 英1 (%zu words): first %.1f%%, on the first line %.1f%%\n", written,
-              100.0 * first / n, 100.0 * firstLine / n);
+  std::printf(
+      "English, one stroke a word on 英1 (%zu words): first %.1f%%, on the first line %.1f%%\n",
+      written, 100.0 * first / n, 100.0 * firstLine / n);
   for (size_t i = 0; i < missed.size() && i < misses; ++i) {
     std::printf("  %-14s first: %s\n", missed[i].first.c_str(), missed[i].second.c_str());
   }
@@ -294,14 +334,21 @@ void EnglishReport(const std::vector<std::string>& words, size_t misses) {
 int Main(int argc, char** argv) {
   size_t count = 1000;
   size_t misses = 12;
-  std::string probe;  // --word W: the candidates of one word of the table
+  std::string probe;        // --word W: the candidates of one word of the table
+  std::string expectation;  // --bar-expectation FILE: writes the stored bars
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
-    if (flag == "--count") count = static_cast<size_t>(std::atol(argv[i + 1]));
-    else if (flag == "--misses") misses = static_cast<size_t>(std::atol(argv[i + 1]));
-    else if (flag == "--word") probe = argv[i + 1];
+    if (flag == "--count")
+      count = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--misses")
+      misses = static_cast<size_t>(std::atol(argv[i + 1]));
+    else if (flag == "--word")
+      probe = argv[i + 1];
+    else if (flag == "--bar-expectation")
+      expectation = argv[i + 1];
   }
-  const std::vector<Word> table = ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
+  const std::vector<Word> table =
+      ReadWordTable(std::string(KORVANE_DICT_DATA_DIR) + "/zh_words.tsv");
   const std::map<std::string, bool> idiomTags = ReadIdioms(KORVANE_JIEBA_DICT);
 
   for (const Word& w : table) {
@@ -317,7 +364,8 @@ int Main(int argc, char** argv) {
     if (n >= 2 && idiomTags.count(w.text) != 0) idioms.push_back(w);
   }
   for (auto* list : {&byLength[2], &byLength[3], &byLength[4], &idioms}) {
-    std::stable_sort(list->begin(), list->end(), [](const Word& a, const Word& b) { return a.frequency > b.frequency; });
+    std::stable_sort(list->begin(), list->end(),
+                     [](const Word& a, const Word& b) { return a.frequency > b.frequency; });
     if (list->size() > count) list->resize(count);
   }
 
@@ -328,14 +376,21 @@ int Main(int argc, char** argv) {
   f.ChineseLibraries = &LinkedChineseLibraries();
   f.SetPage(Pinyin1Page);
 
+  if (!expectation.empty()) {
+    WriteBarExpectation(f, table, expectation);
+    return 0;
+  }
   if (!probe.empty()) {
     for (const Word& w : table) {
       if (w.text != probe) continue;
       g_trace = true;
       const Outcome o = TypeWord(f, w);
       g_trace = false;
-      std::printf("%s %s -> %s: %s\n", w.text.c_str(), w.pinyin.c_str(), Cp936ToUtf8(o.composition).c_str(),
-                  o.first ? "first" : o.offered ? "offered lower" : "not offered");
+      std::printf("%s %s -> %s: %s\n", w.text.c_str(), w.pinyin.c_str(),
+                  Cp936ToUtf8(o.composition).c_str(),
+                  o.first     ? "first"
+                  : o.offered ? "offered lower"
+                              : "not offered");
       for (size_t k = 0; k < f.MergedCandidates.size() && k < 8; ++k) {
         std::printf("  %s\n", Cp936ToUtf8(f.MergedCandidates[k]).c_str());
       }
@@ -352,7 +407,8 @@ int Main(int argc, char** argv) {
   Report(f, "Chinese, 3 characters", byLength[3], misses);
   Report(f, "Chinese, 4 characters", byLength[4], misses);
   Report(f, "Chinese idioms", idioms, misses);
-  EnglishReport(ReadEnglishWords(std::string(KORVANE_DICT_DATA_DIR) + "/en_words.tsv", count), misses);
+  EnglishReport(ReadEnglishWords(std::string(KORVANE_DICT_DATA_DIR) + "/en_words.tsv", count),
+                misses);
   return 0;
 }
 

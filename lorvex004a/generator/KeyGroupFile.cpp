@@ -60,7 +60,8 @@ class Parser {
 
  private:
   void Fail(const std::string& message) {
-    if (error_.empty()) error_ = std::string(fileName_) + ":" + std::to_string(lineNumber_) + ": " + message;
+    if (error_.empty())
+      error_ = std::string(fileName_) + ":" + std::to_string(lineNumber_) + ": " + message;
   }
 
   void Line(std::string_view line) {
@@ -69,7 +70,8 @@ class Parser {
     if (tokens[0] == "head") return Head(tokens);
     if (tokens[0] == "group") return Group(tokens);
     if (tokens[0] == "share") return Share(tokens);
-    if (line.find(':') == std::string_view::npos) return Fail("unknown directive '" + tokens[0] + "'");
+    if (line.find(':') == std::string_view::npos)
+      return Fail("unknown directive '" + tokens[0] + "'");
     size_t start = 0;
     while (start <= line.size() && error_.empty()) {
       size_t semi = line.find(';', start);
@@ -98,7 +100,8 @@ class Parser {
     if (key.size() != 2 || key[0] != out_.headCode[0] || !IsKeyChar(key[1]))
       return Fail("key '" + key + "' is not the HeadCode and a key tail");
     if (!out_.groups.empty() && !(out_.groups.back().lookupKey < key))
-      return Fail("key " + key + " does not follow " + out_.groups.back().lookupKey + " in byte order");
+      return Fail("key " + key + " does not follow " + out_.groups.back().lookupKey +
+                  " in byte order");
     char* end = nullptr;
     long count = std::strtol(tokens[2].c_str(), &end, 10);
     if (*end != '\0' || count < 0) return Fail("bad entry count '" + tokens[2] + "'");
@@ -142,8 +145,8 @@ class Parser {
       if (firstSet.size() > 100 || lastSet.size() > 100) return Fail("set too long");
       Entry entry{firstSet, lastSet, MakeEntryCode(group.lookupKey, firstSet, lastSet)};
       if (!group.entries.empty() && !(group.entries.back().entryCode < entry.entryCode))
-        return Fail("entry " + entry.entryCode + " does not follow " + group.entries.back().entryCode +
-                    " in byte order");
+        return Fail("entry " + entry.entryCode + " does not follow " +
+                    group.entries.back().entryCode + " in byte order");
       group.entries.push_back(std::move(entry));
     }
   }

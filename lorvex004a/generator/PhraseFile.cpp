@@ -28,7 +28,8 @@ bool IsHanziWord(std::string_view gbk, std::size_t characters) {
 
 }  // namespace
 
-std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, std::size_t characters) {
+std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped,
+                                 std::size_t characters) {
   std::vector<Phrase> phrases;
   std::map<std::pair<std::string, std::vector<std::string>>, size_t> seen;
   skipped = 0;
@@ -53,7 +54,8 @@ std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, st
       ok = ok && !number.empty() && *end == '\0';
       phrase.weight = std::string(fields[3]);
       ok = ok && phrase.weight.size() == 1 &&
-           ((phrase.weight[0] >= 'a' && phrase.weight[0] <= 'z') || (phrase.weight[0] >= 'A' && phrase.weight[0] <= 'Z'));
+           ((phrase.weight[0] >= 'a' && phrase.weight[0] <= 'z') ||
+            (phrase.weight[0] >= 'A' && phrase.weight[0] <= 'Z'));
     }
     if (!ok) {
       ++skipped;

@@ -16,6 +16,7 @@ namespace lorvex004a::gen {
 // a number and a letter are skipped; a word with the same pinyin twice is
 // kept once, at its higher frequency. Returns the number of lines skipped
 // through skipped.
-std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped, std::size_t characters = 4);
+std::vector<Phrase> ParsePhrases(std::string_view text, std::size_t& skipped,
+                                 std::size_t characters = 4);
 
 }  // namespace lorvex004a::gen

@@ -35,8 +35,10 @@ std::string FirstSyllableCode(std::string_view syllable) {
 }
 
 std::string LastSyllableCode(std::string_view syllable) {
-  if (EndsWith(syllable, "ng") && syllable.size() > 2) return Left(syllable, Len(syllable) - 2) + "2";
-  if (EndsWith(syllable, "n") && syllable.size() > 1) return Left(syllable, Len(syllable) - 1) + "5";
+  if (EndsWith(syllable, "ng") && syllable.size() > 2)
+    return Left(syllable, Len(syllable) - 2) + "2";
+  if (EndsWith(syllable, "n") && syllable.size() > 1)
+    return Left(syllable, Len(syllable) - 1) + "5";
   return std::string(syllable);
 }
 
@@ -46,7 +48,8 @@ std::string NormaliseSyllable(std::string_view text) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     c = static_cast<unsigned char>(korvane::LowerAscii(static_cast<char>(c)));
     if (c == 0xC3 && i + 1 < text.size() &&
-        (static_cast<unsigned char>(text[i + 1]) == 0xBC || static_cast<unsigned char>(text[i + 1]) == 0x9C)) {
+        (static_cast<unsigned char>(text[i + 1]) == 0xBC ||
+         static_cast<unsigned char>(text[i + 1]) == 0x9C)) {
       s += 'v';  // ü or Ü in UTF-8
       ++i;
     } else if (c == 'u' && i + 1 < text.size() && text[i + 1] == ':') {
@@ -69,8 +72,10 @@ std::vector<Keying> KeyingsOf(const std::vector<std::string>& syllables) {
   const std::string& last = syllables.back();
   std::vector<std::string> firstCodes{FirstSyllableCode(first)};
   std::vector<std::string> lastCodes{LastSyllableCode(last)};
-  if (std::string initial = InitialOf(first); !initial.empty()) firstCodes.push_back(InitialKey(initial));
-  if (std::string initial = InitialOf(last); !initial.empty()) lastCodes.push_back(InitialKey(initial));
+  if (std::string initial = InitialOf(first); !initial.empty())
+    firstCodes.push_back(InitialKey(initial));
+  if (std::string initial = InitialOf(last); !initial.empty())
+    lastCodes.push_back(InitialKey(initial));
   for (const std::string& f : firstCodes)
     for (const std::string& l : lastCodes) {
       Keying k{f, l};
@@ -79,11 +84,14 @@ std::vector<Keying> KeyingsOf(const std::vector<std::string>& syllables) {
   return out;
 }
 
-std::vector<std::string> AskedSyllables(const std::vector<std::string>& syllables, const Keying& keying) {
+std::vector<std::string> AskedSyllables(const std::vector<std::string>& syllables,
+                                        const Keying& keying) {
   std::vector<std::string> asked = syllables;
   if (asked.empty()) return asked;
-  if (keying.firstCode != FirstSyllableCode(asked.front())) asked.front() = InitialOf(asked.front());
-  if (asked.size() > 1 && keying.lastCode != LastSyllableCode(asked.back())) asked.back() = InitialOf(asked.back());
+  if (keying.firstCode != FirstSyllableCode(asked.front()))
+    asked.front() = InitialOf(asked.front());
+  if (asked.size() > 1 && keying.lastCode != LastSyllableCode(asked.back()))
+    asked.back() = InitialOf(asked.back());
   return asked;
 }
 

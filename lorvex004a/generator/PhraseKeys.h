@@ -43,7 +43,8 @@ std::vector<Keying> KeyingsOf(const std::vector<std::string>& syllables);
 // The syllables of the composition that asks for the phrase by `keying`: the
 // first and the last one cut to the initial where the keying gives it alone
 // ("lai long qu mai" keyed "lai"+"m" -> "lai long qu m").
-std::vector<std::string> AskedSyllables(const std::vector<std::string>& syllables, const Keying& keying);
+std::vector<std::string> AskedSyllables(const std::vector<std::string>& syllables,
+                                        const Keying& keying);
 
 // The letters of that composition: the asked syllables run together
 // ("lailongqum").

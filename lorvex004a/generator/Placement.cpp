@@ -10,8 +10,9 @@ namespace lorvex004a::gen {
 namespace {
 
 bool AnyEntryMatches(const KeyGroup& group, const QueryCut& cut) {
-  return std::any_of(group.entries.begin(), group.entries.end(),
-                     [&](const Entry& entry) { return EntryMatches(cut, entry.firstSet, entry.lastSet); });
+  return std::any_of(group.entries.begin(), group.entries.end(), [&](const Entry& entry) {
+    return EntryMatches(cut, entry.firstSet, entry.lastSet);
+  });
 }
 
 // The phrase's syllables as its records carry them, joined by '-'.
@@ -32,7 +33,9 @@ int ChooseEntry(const KeyGroup& group, const QueryCut& cut, std::string_view ask
     if (!EntryMatches(cut, entry.firstSet, entry.lastSet)) continue;
     if (!LettersWithin(entry.firstSet, asked) || !LettersWithin(entry.lastSet, asked)) continue;
     if (matched < 0) matched = static_cast<int>(i);
-    if (!LettersWithin(entry.firstSet, cut.firstRest) || !LettersWithin(entry.lastSet, cut.lastRest)) continue;
+    if (!LettersWithin(entry.firstSet, cut.firstRest) ||
+        !LettersWithin(entry.lastSet, cut.lastRest))
+      continue;
     int score = 2 * (entry.firstSet == cut.firstRest) + (entry.lastSet == cut.lastRest);
     if (score == 3) return static_cast<int>(i);
     if (score > bestScore) best = static_cast<int>(i), bestScore = score;
@@ -46,7 +49,8 @@ ListContents PlacePhrases(const std::vector<HeadGroups>& heads, const std::vecto
   ListContents lists(heads.size());
   for (size_t h = 0; h < heads.size(); ++h) {
     lists[h].resize(heads[h].groups.size());
-    for (size_t g = 0; g < heads[h].groups.size(); ++g) lists[h][g].resize(heads[h].groups[g].entries.size());
+    for (size_t g = 0; g < heads[h].groups.size(); ++g)
+      lists[h][g].resize(heads[h].groups[g].entries.size());
   }
   for (std::uint32_t p = 0; p < phrases.size(); ++p) {
     const std::string recordSyllables = RecordSyllables(phrases[p]);
@@ -86,7 +90,8 @@ ListContents PlacePhrases(const std::vector<HeadGroups>& heads, const std::vecto
     for (auto& group : head)
       for (auto& list : group)
         std::stable_sort(list.begin(), list.end(), [&](std::uint32_t a, std::uint32_t b) {
-          if (phrases[a].frequency != phrases[b].frequency) return phrases[a].frequency > phrases[b].frequency;
+          if (phrases[a].frequency != phrases[b].frequency)
+            return phrases[a].frequency > phrases[b].frequency;
           return phrases[a].word < phrases[b].word;
         });
   return lists;

@@ -15,7 +15,7 @@ struct Phrase {
   std::string word;                    // code page 936
   std::vector<std::string> syllables;  // toneless pinyin, normalised
   std::uint64_t frequency = 0;
-  std::string weight;                  // weight text of its records
+  std::string weight;  // weight text of its records
 };
 
 // The entry of the group that takes a phrase keyed as `cut` and asked with
@@ -34,11 +34,12 @@ using ListContents = std::vector<std::vector<std::vector<std::vector<std::uint32
 
 // How the phrases of one export fared, keyed in full (both syllables whole).
 struct PlacementStats {
-  std::size_t phrases = 0;   // phrases whose first syllable has the export's HeadCode
-  std::size_t spelled = 0;   // in the list of the entry their syllables spell
-  std::size_t elsewhere = 0; // in the list of another entry that the lookup appends for them
-  std::size_t unplaced = 0;  // no entry is appended for them
-  std::size_t refused = 0;   // entries are appended for them, but each holds a letter foreign to them
+  std::size_t phrases = 0;    // phrases whose first syllable has the export's HeadCode
+  std::size_t spelled = 0;    // in the list of the entry their syllables spell
+  std::size_t elsewhere = 0;  // in the list of another entry that the lookup appends for them
+  std::size_t unplaced = 0;   // no entry is appended for them
+  std::size_t refused =
+      0;  // entries are appended for them, but each holds a letter foreign to them
 };
 
 // Places every phrase once for each of its keyings that reaches an entry of

@@ -21,10 +21,10 @@ struct HeadStats {
   std::size_t groups = 0;
   std::size_t entries = 0;
   std::size_t emptyLastSet = 0;
-  std::size_t lists = 0;              // distinct lists
+  std::size_t lists = 0;  // distinct lists
   std::size_t entriesWithPhrases = 0;
   std::size_t listsWithoutPhrases = 0;
-  std::size_t records = 0;            // phrase records over the distinct lists
+  std::size_t records = 0;  // phrase records over the distinct lists
 };
 
 struct BuiltTables {

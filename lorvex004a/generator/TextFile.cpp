@@ -20,7 +20,8 @@ std::vector<std::string_view> SplitText(std::string_view s, char sep) {
   size_t start = 0;
   for (;;) {
     size_t hit = s.find(sep, start);
-    out.push_back(s.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
+    out.push_back(
+        s.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
     if (hit == std::string_view::npos) return out;
     start = hit + 1;
   }

@@ -21,7 +21,9 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]\n");
+  std::fprintf(
+      stderr,
+      "usage: lorvex004a_generator --data DIR --out DIR [--phrases FILE] [--report FILE]\n");
   return 2;
 }
 
@@ -31,13 +33,17 @@ int main(int argc, char** argv) {
   using namespace lorvex004a;
   using namespace lorvex004a::gen;
   std::string dataDir, outDir, phrasePath, reportPath;
-  const Option options[] = {{"--data", &dataDir}, {"--out", &outDir}, {"--phrases", &phrasePath},
+  const Option options[] = {{"--data", &dataDir},
+                            {"--out", &outDir},
+                            {"--phrases", &phrasePath},
                             {"--report", &reportPath}};
   if (!ParseOptions(argc, argv, options) || dataDir.empty() || outDir.empty()) return Usage();
 
-  const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+  const auto exports =
+      korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
   if (exports.size() != static_cast<std::size_t>(kExportCount)) {
-    std::fprintf(stderr, "the export table lists %zu exports of Lorvex004a, not %d\n", exports.size(), kExportCount);
+    std::fprintf(stderr, "the export table lists %zu exports of Lorvex004a, not %d\n",
+                 exports.size(), kExportCount);
     return 1;
   }
   std::vector<HeadGroups> heads(kExportCount);
@@ -79,20 +85,23 @@ int main(int argc, char** argv) {
   }
 
   std::ostringstream report;
-  report << "four-character phrases read: " << phrases.size() << " (other lines: " << skipped << ")\n";
-  report << "ordinal head phrases in-spelled-entry in-other-entry unplaced refused (keyed in full; refused: every "
+  report << "four-character phrases read: " << phrases.size() << " (other lines: " << skipped
+         << ")\n";
+  report << "ordinal head phrases in-spelled-entry in-other-entry unplaced refused (keyed in full; "
+            "refused: every "
             "entry appended holds a letter foreign to the phrase)\n";
   for (int i = 0; i < kExportCount; ++i) {
     const PlacementStats& s = placement[i];
-    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.phrases << ' ' << s.spelled
-           << ' ' << s.elsewhere << ' ' << s.unplaced << ' ' << s.refused << '\n';
+    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.phrases << ' '
+           << s.spelled << ' ' << s.elsewhere << ' ' << s.unplaced << ' ' << s.refused << '\n';
   }
-  report << "ordinal head groups entries empty-LastSet lists entries-with-phrases lists-without-phrases records\n";
+  report << "ordinal head groups entries empty-LastSet lists entries-with-phrases "
+            "lists-without-phrases records\n";
   for (int i = 0; i < kExportCount; ++i) {
     const HeadStats& s = tables.stats[i];
-    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.groups << ' ' << s.entries << ' '
-           << s.emptyLastSet << ' ' << s.lists << ' ' << s.entriesWithPhrases << ' ' << s.listsWithoutPhrases
-           << ' ' << s.records << '\n';
+    report << exports[i].ordinal << ' ' << GroupFileStem(exports[i].head) << ' ' << s.groups << ' '
+           << s.entries << ' ' << s.emptyLastSet << ' ' << s.lists << ' ' << s.entriesWithPhrases
+           << ' ' << s.listsWithoutPhrases << ' ' << s.records << '\n';
   }
   report << "list bytes: " << tables.lists.size() << '\n';
   if (!reportPath.empty()) {

@@ -20,8 +20,8 @@ using HeadMap = std::map<std::string, std::map<std::string, EntryContents>>;
 
 }  // namespace
 
-FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports, const std::vector<Phrase>& phrases,
-                     const KeyingRule& keyings) {
+FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports,
+                     const std::vector<Phrase>& phrases, const KeyingRule& keyings) {
   std::vector<HeadMap> maps(exports.size());
   FiledWords out;
   out.stats.resize(exports.size());
@@ -31,7 +31,8 @@ FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports, c
       const lorvex004a::QueryCut cut = lorvex004a::CutCodes(keying.firstCode, keying.lastCode);
       for (std::size_t h = 0; h < exports.size(); ++h) {
         if (cut.headCode != exports[h].head) continue;
-        const std::string code = lorvex004a::MakeEntryCode(cut.lookupKey, cut.firstRest, cut.lastRest);
+        const std::string code =
+            lorvex004a::MakeEntryCode(cut.lookupKey, cut.firstRest, cut.lastRest);
         EntryContents& slot = maps[h][cut.lookupKey][code];
         slot.entry = {cut.firstRest, cut.lastRest, code};
         if (std::find(slot.phrases.begin(), slot.phrases.end(), p) != slot.phrases.end()) continue;
@@ -43,7 +44,8 @@ FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports, c
   }
 
   auto moreFrequent = [&](std::uint32_t a, std::uint32_t b) {
-    if (phrases[a].frequency != phrases[b].frequency) return phrases[a].frequency > phrases[b].frequency;
+    if (phrases[a].frequency != phrases[b].frequency)
+      return phrases[a].frequency > phrases[b].frequency;
     return phrases[a].word < phrases[b].word;
   };
   out.heads.resize(exports.size());

@@ -33,7 +33,7 @@ using KeyingRule = std::function<std::vector<Keying>(const Phrase&)>;
 // library of the family. Groups stand in ascending key order, entries in
 // ascending EntryCode order, each list most frequent first (the order the
 // table builder keeps).
-FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports, const std::vector<Phrase>& phrases,
-                     const KeyingRule& keyings);
+FiledWords FileWords(std::span<const korvane::dictionary::ExportInfo> exports,
+                     const std::vector<Phrase>& phrases, const KeyingRule& keyings);
 
 }  // namespace lorvexcn::gen

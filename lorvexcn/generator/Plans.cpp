@@ -16,8 +16,9 @@ namespace {
 using korvane::dictionary::Library;
 
 constexpr LibraryPlan kPlans[] = {
-    {Library::Lorvex001, 1},  {Library::Lorvex002b, 2}, {Library::Lorvex002a, 2}, {Library::Lorvex003b, 3},
-    {Library::Lorvex003a, 3}, {Library::Lorvex004b, 4}, {Library::Lorvex0056, 5},
+    {Library::Lorvex001, 1},  {Library::Lorvex002b, 2}, {Library::Lorvex002a, 2},
+    {Library::Lorvex003b, 3}, {Library::Lorvex003a, 3}, {Library::Lorvex004b, 4},
+    {Library::Lorvex0056, 5},
 };
 
 // The weight letter of the smallest weight (10).
@@ -49,7 +50,8 @@ std::string TablePrefix(Library library) {
   return korvane::MakeLower(korvane::dictionary::LibraryName(library));
 }
 
-WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText, std::size_t& skipped) {
+WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText,
+                        std::size_t& skipped) {
   WordsByLength words;
   std::size_t skippedHere = 0;
   skipped = 0;
@@ -76,25 +78,28 @@ WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText, 
 }
 
 void WriteLibraryReport(std::ostream& out, const LibraryPlan& plan,
-                        std::span<const korvane::dictionary::ExportInfo> exports, const FiledWords& filed,
-                        const lorvex004a::gen::BuiltTables& tables) {
+                        std::span<const korvane::dictionary::ExportInfo> exports,
+                        const FiledWords& filed, const lorvex004a::gen::BuiltTables& tables) {
   std::size_t words = 0, shortened = 0, records = 0, entries = 0, groups = 0;
-  out << '\n' << korvane::dictionary::LibraryName(plan.library) << " (words of " << plan.characters
+  out << '\n'
+      << korvane::dictionary::LibraryName(plan.library) << " (words of " << plan.characters
       << (plan.characters == 1 ? " character" : " characters") << ")\n";
   out << "ordinal head groups entries words shortened-keyings records\n";
   for (std::size_t h = 0; h < exports.size(); ++h) {
     const lorvex004a::gen::HeadStats& s = tables.stats[h];
     const FilingStats& f = filed.stats[h];
-    out << exports[h].ordinal << ' ' << lorvex004a::gen::GroupFileStem(exports[h].head) << ' ' << s.groups << ' '
-        << s.entries << ' ' << f.words << ' ' << f.shortened << ' ' << s.records << '\n';
+    out << exports[h].ordinal << ' ' << lorvex004a::gen::GroupFileStem(exports[h].head) << ' '
+        << s.groups << ' ' << s.entries << ' ' << f.words << ' ' << f.shortened << ' ' << s.records
+        << '\n';
     words += f.words;
     shortened += f.shortened;
     records += s.records;
     entries += s.entries;
     groups += s.groups;
   }
-  out << "total: " << words << " words, " << shortened << " shortened keyings, " << groups << " groups, " << entries
-      << " entries, " << records << " records, " << tables.lists.size() << " list bytes\n";
+  out << "total: " << words << " words, " << shortened << " shortened keyings, " << groups
+      << " groups, " << entries << " entries, " << records << " records, " << tables.lists.size()
+      << " list bytes\n";
 }
 
 }  // namespace lorvexcn::gen

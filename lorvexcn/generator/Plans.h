@@ -34,10 +34,11 @@ using WordsByLength = std::array<std::vector<Phrase>, 6>;
 // reading) and the readings the word table adds, words of two to five
 // characters from the word table. skipped counts the lines of either table
 // that give no phrase: malformed, or a word of another length.
-WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText, std::size_t& skipped);
+WordsByLength ReadWords(std::string_view charsText, std::string_view wordsText,
+                        std::size_t& skipped);
 
 void WriteLibraryReport(std::ostream& out, const LibraryPlan& plan,
-                        std::span<const korvane::dictionary::ExportInfo> exports, const FiledWords& filed,
-                        const lorvex004a::gen::BuiltTables& tables);
+                        std::span<const korvane::dictionary::ExportInfo> exports,
+                        const FiledWords& filed, const lorvex004a::gen::BuiltTables& tables);
 
 }  // namespace lorvexcn::gen

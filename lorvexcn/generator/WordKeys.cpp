@@ -84,7 +84,8 @@ std::vector<Keying> WordKeyings(const Phrase& phrase, const ReadingLetters& read
   for (int shorten = 1; shorten <= 3; ++shorten) {
     const bool shortFirst = shorten & 1, shortLast = shorten & 2;
     if ((shortFirst && firstInitial.empty()) || (shortLast && lastInitial.empty())) continue;
-    unsigned composed = middle | LetterSet(shortFirst ? firstInitial : first) | LetterSet(shortLast ? lastInitial : last);
+    unsigned composed = middle | LetterSet(shortFirst ? firstInitial : first) |
+                        LetterSet(shortLast ? lastInitial : last);
     if ((needed & ~composed) != 0) continue;
     Keying keying{shortFirst ? InitialKey(firstInitial) : FirstSyllableCode(first),
                   shortLast ? InitialKey(lastInitial) : LastSyllableCode(last)};

@@ -26,7 +26,8 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: lorvexcn_generator --words FILE --chars FILE --out DIR [--report FILE]\n");
+  std::fprintf(stderr,
+               "usage: lorvexcn_generator --words FILE --chars FILE --out DIR [--report FILE]\n");
   return 2;
 }
 
@@ -36,10 +37,12 @@ int main(int argc, char** argv) {
   using namespace lorvexcn::gen;
   namespace dict = korvane::dictionary;
   std::string wordsPath, charsPath, outDir, reportPath;
-  const lorvex004a::gen::Option options[] = {
-      {"--words", &wordsPath}, {"--chars", &charsPath}, {"--out", &outDir}, {"--report", &reportPath}};
-  if (!lorvex004a::gen::ParseOptions(argc, argv, options) || wordsPath.empty() || charsPath.empty() ||
-      outDir.empty())
+  const lorvex004a::gen::Option options[] = {{"--words", &wordsPath},
+                                             {"--chars", &charsPath},
+                                             {"--out", &outDir},
+                                             {"--report", &reportPath}};
+  if (!lorvex004a::gen::ParseOptions(argc, argv, options) || wordsPath.empty() ||
+      charsPath.empty() || outDir.empty())
     return Usage();
 
   std::string charsText, wordsText;
@@ -67,12 +70,14 @@ int main(int argc, char** argv) {
     const auto exports = dict::LibraryExports(plan.library);
     const std::vector<Phrase>& phrases = words[plan.characters];
     KeyingRule rule = [&](const Phrase& p) {
-      return plan.characters == 1 ? std::vector<Keying>{SyllableKeying(p.syllables.front())} : WordKeyings(p, readings);
+      return plan.characters == 1 ? std::vector<Keying>{SyllableKeying(p.syllables.front())}
+                                  : WordKeyings(p, readings);
     };
     FiledWords filed = FileWords(exports, phrases, rule);
     lorvex004a::gen::BuiltTables tables;
     try {
-      tables = lorvex004a::gen::BuildTables(filed.heads, filed.contents, phrases, lorvex004a::gen::EncodeList);
+      tables = lorvex004a::gen::BuildTables(filed.heads, filed.contents, phrases,
+                                            lorvex004a::gen::EncodeList);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "%s: %s\n", dict::LibraryName(plan.library), e.what());
       return 1;

@@ -47,12 +47,14 @@ Layout LayOut(const WordGroups& groups) {
     const std::string name = PairName(pair);
     const char first = static_cast<char>(name[0] - 'A' + 'a');
     const char last = static_cast<char>(name[1] - 'A' + 'a');
-    layout.offsets[static_cast<std::size_t>(pair)] =
-        static_cast<long>(writer.AddWordList(first, last, groups.lists[static_cast<std::size_t>(pair)], name));
+    layout.offsets[static_cast<std::size_t>(pair)] = static_cast<long>(
+        writer.AddWordList(first, last, groups.lists[static_cast<std::size_t>(pair)], name));
   }
   for (int pair = 0; pair < kPairs; ++pair) {
     const int listPair = ListPairOf(pair);
-    if (listPair >= 0) layout.offsets[static_cast<std::size_t>(pair)] = layout.offsets[static_cast<std::size_t>(listPair)];
+    if (listPair >= 0)
+      layout.offsets[static_cast<std::size_t>(pair)] =
+          layout.offsets[static_cast<std::size_t>(listPair)];
   }
   layout.bytes = writer.Bytes();
   return layout;
@@ -84,7 +86,8 @@ std::string TableFile(const Layout& layout) {
   for (int first = 0; first < kLetters; ++first) {
     s << "    {";
     for (int last = 0; last < kLetters; ++last) {
-      s << (last == 0 ? "" : ", ") << layout.offsets[static_cast<std::size_t>(first * kLetters + last)];
+      s << (last == 0 ? "" : ", ")
+        << layout.offsets[static_cast<std::size_t>(first * kLetters + last)];
     }
     s << "},  // " << static_cast<char>('A' + first) << "\n";
   }
@@ -112,9 +115,10 @@ std::string Report(const WordGroups& groups, const Layout& layout) {
       largest = n;
       largestPair = PairName(pair);
     }
-    const std::size_t offset = static_cast<std::size_t>(layout.offsets[static_cast<std::size_t>(pair)]);
-    const auto length =
-        dictionary::ListLength(layout.bytes.data() + offset, layout.bytes.size() - offset, dictionary::ListKind::Word);
+    const std::size_t offset =
+        static_cast<std::size_t>(layout.offsets[static_cast<std::size_t>(pair)]);
+    const auto length = dictionary::ListLength(
+        layout.bytes.data() + offset, layout.bytes.size() - offset, dictionary::ListKind::Word);
     longestBytes = std::max(longestBytes, length.value_or(0));
   }
   std::string filled;
@@ -135,11 +139,14 @@ std::string Report(const WordGroups& groups, const Layout& layout) {
     << "lists                       " << lists << "\n"
     << "lists without a table word  " << groups.filledPairs.size() << ":" << filled << "\n"
     << "records                     " << records << " (shipped " << kShippedRecords << ")\n"
-    << "records through ordinal 1   " << ordinal1 << " (shipped " << kShippedOrdinal1Records << ")\n"
-    << "records through ordinal 2   " << ordinal2 << " (shipped " << kShippedOrdinal2Records << ")\n"
+    << "records through ordinal 1   " << ordinal1 << " (shipped " << kShippedOrdinal1Records
+    << ")\n"
+    << "records through ordinal 2   " << ordinal2 << " (shipped " << kShippedOrdinal2Records
+    << ")\n"
     << "largest list                " << largestPair << " " << largest << " records\n"
     << "longest list                " << longestBytes << " bytes\n"
-    << "bytes                       " << layout.bytes.size() << " (shipped " << kShippedBytes << ")\n";
+    << "bytes                       " << layout.bytes.size() << " (shipped " << kShippedBytes
+    << ")\n";
   return s.str();
 }
 
@@ -176,7 +183,8 @@ int Run(int argc, char** argv) {
   }
   std::vector<std::string> problems;
   const std::vector<RankedWord> table = ReadWordTable(in, &problems);
-  for (const std::string& problem : problems) std::cerr << "lorvexen_generate: " << wordsPath << ", " << problem << "\n";
+  for (const std::string& problem : problems)
+    std::cerr << "lorvexen_generate: " << wordsPath << ", " << problem << "\n";
 
   const WordGroups groups = GroupWords(table);
   Layout layout;
@@ -193,7 +201,8 @@ int Run(int argc, char** argv) {
   const std::string report = Report(groups, layout);
   if (!WriteFile(dir / "WordLists.bin", layout.bytes) ||
       !WriteFile(dir / "WordLists.S", AssemblerFile(dir / "WordLists.bin")) ||
-      !WriteFile(dir / "WordListTable.cpp", TableFile(layout)) || !WriteFile(dir / "report.txt", report)) {
+      !WriteFile(dir / "WordListTable.cpp", TableFile(layout)) ||
+      !WriteFile(dir / "report.txt", report)) {
     return 1;
   }
   std::cout << report;

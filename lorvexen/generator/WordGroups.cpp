@@ -34,7 +34,8 @@ std::string Lower(std::string_view word) { return korvane::MakeLower(std::string
 bool PairHasList(int pair) {
   if (pair < 0 || pair >= kPairs) return false;
   const std::string name = PairName(pair);
-  return std::find(std::begin(kPairsWithoutList), std::end(kPairsWithoutList), name) == std::end(kPairsWithoutList);
+  return std::find(std::begin(kPairsWithoutList), std::end(kPairsWithoutList), name) ==
+         std::end(kPairsWithoutList);
 }
 
 int ListPairOf(int pair) {
@@ -52,9 +53,12 @@ std::vector<RankedWord> ReadWordTable(std::istream& in, std::vector<std::string>
     const std::string word = Left(line, tab);
     const std::string rankText = Mid(line, tab + 1);
     int rank = 0;
-    const auto [end, error] = std::from_chars(rankText.data(), rankText.data() + rankText.size(), rank);
-    if (tab <= 0 || error != std::errc() || end != rankText.data() + rankText.size() || rankText.empty()) {
-      problems->push_back("line " + std::to_string(number) + ": not a `WORD TAB rank` row: \"" + line + "\"");
+    const auto [end, error] =
+        std::from_chars(rankText.data(), rankText.data() + rankText.size(), rank);
+    if (tab <= 0 || error != std::errc() || end != rankText.data() + rankText.size() ||
+        rankText.empty()) {
+      problems->push_back("line " + std::to_string(number) + ": not a `WORD TAB rank` row: \"" +
+                          line + "\"");
       continue;
     }
     table.push_back({word, rank});
@@ -111,8 +115,7 @@ WordGroups GroupWords(std::span<const RankedWord> table) {
     }
     std::vector<std::pair<std::string, int>> rows(byWord.begin(), byWord.end());
     std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
-      return std::forward_as_tuple(a.second, a.first) <
-             std::forward_as_tuple(b.second, b.first);
+      return std::forward_as_tuple(a.second, a.first) < std::forward_as_tuple(b.second, b.first);
     });
     for (auto& [word, rank] : rows) list.push_back(std::move(word));
     groups.heldWords += rows.size();

@@ -20,7 +20,9 @@ namespace korvane::lorvexen {
 inline constexpr int kPairs = kLetters * kLetters;
 
 // The index of a pair of upper-case letters: (first - 'A') * 26 + (last - 'A').
-inline constexpr int PairIndex(char first, char last) { return (first - 'A') * kLetters + (last - 'A'); }
+inline constexpr int PairIndex(char first, char last) {
+  return (first - 'A') * kLetters + (last - 'A');
+}
 inline std::string PairName(int pair) {
   return {static_cast<char>('A' + pair / kLetters), static_cast<char>('A' + pair % kLetters)};
 }
@@ -51,12 +53,12 @@ std::vector<RankedWord> ReadWordTable(std::istream& in, std::vector<std::string>
 
 // Why a word of the table is not in any list.
 struct LeftOut {
-  std::size_t oneLetter = 0;      // the reader rebuilds at least the two key letters
-  std::size_t tooLong = 0;        // longer than kMaxWordLength
-  std::size_t otherCharacter = 0; // a character other than A-Z inside, or other than A-Z at an end
-  std::size_t pairWithoutList = 0;// first and last letter form one of the 27 pairs
-  std::size_t sharedPair = 0;     // IJ: its list is that of II, whose words end in I
-  std::size_t duplicate = 0;      // the same word again (lower case), kept once with its best rank
+  std::size_t oneLetter = 0;       // the reader rebuilds at least the two key letters
+  std::size_t tooLong = 0;         // longer than kMaxWordLength
+  std::size_t otherCharacter = 0;  // a character other than A-Z inside, or other than A-Z at an end
+  std::size_t pairWithoutList = 0;  // first and last letter form one of the 27 pairs
+  std::size_t sharedPair = 0;       // IJ: its list is that of II, whose words end in I
+  std::size_t duplicate = 0;  // the same word again (lower case), kept once with its best rank
   std::size_t Total() const {
     return oneLetter + tooLong + otherCharacter + pairWithoutList + sharedPair + duplicate;
   }

@@ -96,7 +96,8 @@ void QImageCanvas::TextOut(int x, int y, const std::string& gbk) {
   if (gbk.empty()) return;
   QString text = FromGbk(gbk);
   QFontMetrics metrics(painter_.font());
-  if (opaque_) painter_.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), background_);
+  if (opaque_)
+    painter_.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), background_);
   painter_.setPen(text_);
   painter_.drawText(x, y + metrics.ascent(), text);
 }

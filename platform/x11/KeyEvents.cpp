@@ -25,12 +25,17 @@ std::string Hex(unsigned v) {
 unsigned long KeysymOfChar(char32_t ch) {
   if ((ch >= 0x20 && ch <= 0x7E) || (ch >= 0xA0 && ch <= 0xFF)) return ch;
   switch (ch) {
-    case '\t': return kXkTab;
+    case '\t':
+      return kXkTab;
     case '\r':
-    case '\n': return kXkReturn;
-    case '\b': return kXkBackSpace;
-    case 0x1B: return kXkEscape;
-    default: return 0x1000000 + ch;
+    case '\n':
+      return kXkReturn;
+    case '\b':
+      return kXkBackSpace;
+    case 0x1B:
+      return kXkEscape;
+    default:
+      return 0x1000000 + ch;
   }
 }
 

@@ -86,7 +86,9 @@ void SparePool::Remove(unsigned keycode) {
 
 void SparePool::NoteUse(unsigned keycode, Round round) {
   int i = IndexOf(keycode);
-  if (i >= 0) slots_[static_cast<size_t>(i)].lastUse = std::max(slots_[static_cast<size_t>(i)].lastUse, round);
+  if (i >= 0)
+    slots_[static_cast<size_t>(i)].lastUse =
+        std::max(slots_[static_cast<size_t>(i)].lastUse, round);
 }
 
 void SparePool::Acknowledge(Round round) { acknowledged_ = std::max(acknowledged_, round); }
@@ -109,7 +111,8 @@ bool SparePool::AnyMapped() const {
 }
 
 bool SparePool::AllReleased() const {
-  return std::all_of(slots_.begin(), slots_.end(), [this](const Slot& s) { return s.lastUse <= acknowledged_; });
+  return std::all_of(slots_.begin(), slots_.end(),
+                     [this](const Slot& s) { return s.lastUse <= acknowledged_; });
 }
 
 bool SparePool::AnyHeld() const {

@@ -24,8 +24,8 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
   unsigned long after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> result;
-  if (XGetWindowProperty(display, window, property, 0, count, False, type, &actualType, &actualFormat,
-                         &items, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, property, 0, count, False, type, &actualType,
+                         &actualFormat, &items, &after, &data) == Success &&
       data != nullptr) {
     if (actualFormat == 32) {
       auto* values = reinterpret_cast<unsigned long*>(data);
@@ -38,15 +38,15 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
 
 }  // namespace
 
-X11Desktop::X11Desktop() {
-  display_ = XOpenDisplay(nullptr);
-}
+X11Desktop::X11Desktop() { display_ = XOpenDisplay(nullptr); }
 
 X11Desktop::~X11Desktop() {
   if (display_ != nullptr) XCloseDisplay(display_);
 }
 
-unsigned long X11Desktop::InternAtom(const char* name) { return XInternAtom(display_, name, False); }
+unsigned long X11Desktop::InternAtom(const char* name) {
+  return XInternAtom(display_, name, False);
+}
 
 Rect X11Desktop::Screen() {
   if (display_ == nullptr) return {};
@@ -59,7 +59,8 @@ Rect X11Desktop::WorkArea() {
   if (display_ == nullptr) return screen;
   Window root = DefaultRootWindow(display_);
   long desktop = 0;
-  std::vector<unsigned long> current = ReadCardinals(display_, root, InternAtom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+  std::vector<unsigned long> current =
+      ReadCardinals(display_, root, InternAtom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
   if (!current.empty()) desktop = static_cast<long>(current[0]);
   std::vector<unsigned long> area =
       ReadCardinals(display_, root, InternAtom("_NET_WORKAREA"), XA_CARDINAL, 4 * (desktop + 1));
@@ -73,8 +74,8 @@ Rect X11Desktop::WorkArea() {
 
 WindowHandle X11Desktop::ActiveWindow() {
   if (display_ == nullptr) return 0;
-  std::vector<unsigned long> active =
-      ReadCardinals(display_, DefaultRootWindow(display_), InternAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
+  std::vector<unsigned long> active = ReadCardinals(display_, DefaultRootWindow(display_),
+                                                    InternAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
   return active.empty() ? 0 : active[0];
 }
 

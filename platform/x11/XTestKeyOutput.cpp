@@ -45,57 +45,108 @@ unsigned long KeysymOfVk(uint16_t vk) {
   if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
   if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
   switch (vk) {
-    case 0x08: return XK_BackSpace;
-    case 0x09: return XK_Tab;
-    case 0x0C: return XK_Clear;
-    case 0x0D: return XK_Return;
-    case 0x10: return XK_Shift_L;
-    case 0x11: return XK_Control_L;
-    case 0x12: return XK_Alt_L;
-    case 0x13: return XK_Pause;
-    case 0x14: return XK_Caps_Lock;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
-    case 0x21: return XK_Prior;
-    case 0x22: return XK_Next;
-    case 0x23: return XK_End;
-    case 0x24: return XK_Home;
-    case 0x25: return XK_Left;
-    case 0x26: return XK_Up;
-    case 0x27: return XK_Right;
-    case 0x28: return XK_Down;
-    case 0x2C: return XK_Print;
-    case 0x2D: return XK_Insert;
-    case 0x2E: return XK_Delete;
-    case 0x5B: return XK_Super_L;
-    case 0x5C: return XK_Super_R;
-    case 0x5D: return XK_Menu;
-    case 0x6A: return XK_KP_Multiply;
-    case 0x6B: return XK_KP_Add;
-    case 0x6C: return XK_KP_Separator;
-    case 0x6D: return XK_KP_Subtract;
-    case 0x6E: return XK_KP_Decimal;
-    case 0x6F: return XK_KP_Divide;
-    case 0x90: return XK_Num_Lock;
-    case 0x91: return XK_Scroll_Lock;
-    case 0xA0: return XK_Shift_L;
-    case 0xA1: return XK_Shift_R;
-    case 0xA2: return XK_Control_L;
-    case 0xA3: return XK_Control_R;
-    case 0xA4: return XK_Alt_L;
-    case 0xA5: return XK_Alt_R;
-    case 0xBA: return XK_semicolon;
-    case 0xBB: return XK_equal;
-    case 0xBC: return XK_comma;
-    case 0xBD: return XK_minus;
-    case 0xBE: return XK_period;
-    case 0xBF: return XK_slash;
-    case 0xC0: return XK_grave;
-    case 0xDB: return XK_bracketleft;
-    case 0xDC: return XK_backslash;
-    case 0xDD: return XK_bracketright;
-    case 0xDE: return XK_apostrophe;
-    default: return NoSymbol;
+    case 0x08:
+      return XK_BackSpace;
+    case 0x09:
+      return XK_Tab;
+    case 0x0C:
+      return XK_Clear;
+    case 0x0D:
+      return XK_Return;
+    case 0x10:
+      return XK_Shift_L;
+    case 0x11:
+      return XK_Control_L;
+    case 0x12:
+      return XK_Alt_L;
+    case 0x13:
+      return XK_Pause;
+    case 0x14:
+      return XK_Caps_Lock;
+    case 0x1B:
+      return XK_Escape;
+    case 0x20:
+      return XK_space;
+    case 0x21:
+      return XK_Prior;
+    case 0x22:
+      return XK_Next;
+    case 0x23:
+      return XK_End;
+    case 0x24:
+      return XK_Home;
+    case 0x25:
+      return XK_Left;
+    case 0x26:
+      return XK_Up;
+    case 0x27:
+      return XK_Right;
+    case 0x28:
+      return XK_Down;
+    case 0x2C:
+      return XK_Print;
+    case 0x2D:
+      return XK_Insert;
+    case 0x2E:
+      return XK_Delete;
+    case 0x5B:
+      return XK_Super_L;
+    case 0x5C:
+      return XK_Super_R;
+    case 0x5D:
+      return XK_Menu;
+    case 0x6A:
+      return XK_KP_Multiply;
+    case 0x6B:
+      return XK_KP_Add;
+    case 0x6C:
+      return XK_KP_Separator;
+    case 0x6D:
+      return XK_KP_Subtract;
+    case 0x6E:
+      return XK_KP_Decimal;
+    case 0x6F:
+      return XK_KP_Divide;
+    case 0x90:
+      return XK_Num_Lock;
+    case 0x91:
+      return XK_Scroll_Lock;
+    case 0xA0:
+      return XK_Shift_L;
+    case 0xA1:
+      return XK_Shift_R;
+    case 0xA2:
+      return XK_Control_L;
+    case 0xA3:
+      return XK_Control_R;
+    case 0xA4:
+      return XK_Alt_L;
+    case 0xA5:
+      return XK_Alt_R;
+    case 0xBA:
+      return XK_semicolon;
+    case 0xBB:
+      return XK_equal;
+    case 0xBC:
+      return XK_comma;
+    case 0xBD:
+      return XK_minus;
+    case 0xBE:
+      return XK_period;
+    case 0xBF:
+      return XK_slash;
+    case 0xC0:
+      return XK_grave;
+    case 0xDB:
+      return XK_bracketleft;
+    case 0xDC:
+      return XK_backslash;
+    case 0xDD:
+      return XK_bracketright;
+    case 0xDE:
+      return XK_apostrophe;
+    default:
+      return NoSymbol;
   }
 }
 
@@ -198,8 +249,8 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom prope
   int format = 0;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &n, &after, &data) ==
-          Success &&
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &n,
+                         &after, &data) == Success &&
       data != nullptr) {
     if (format == 32) {
       auto* values = reinterpret_cast<unsigned long*>(data);
@@ -305,14 +356,17 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   }
   int event = 0, error = 0, major = 0, minor = 0;
   if (!XTestQueryExtension(display_, &event, &error, &major, &minor)) {
-    std::fprintf(stderr, "korvane: the X server has no XTest extension; no keystrokes will be sent\n");
+    std::fprintf(stderr,
+                 "korvane: the X server has no XTest extension; no keystrokes will be sent\n");
     XCloseDisplay(display_);
     display_ = nullptr;
     return;
   }
   query_ = XOpenDisplay(displayName);
   if (query_ == nullptr) {
-    std::fprintf(stderr, "korvane: cannot open a second connection to the X display; no keystrokes will be sent\n");
+    std::fprintf(
+        stderr,
+        "korvane: cannot open a second connection to the X display; no keystrokes will be sent\n");
     XCloseDisplay(display_);
     display_ = nullptr;
     return;
@@ -329,7 +383,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   // ids of one that has closed.
   RestoreLeftovers(display_, 0);
   XSetWindowAttributes attributes{};
-  owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent, 0, &attributes);
+  owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                         0, &attributes);
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
   XSelectInput(display_, root, StructureNotifyMask | SubstructureNotifyMask);
@@ -340,12 +395,16 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
     xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
   }
   if (xkb_ == nullptr) {
-    std::fprintf(stderr, "korvane: the X server has no keyboard extension; characters without a key cannot be typed\n");
+    std::fprintf(stderr,
+                 "korvane: the X server has no keyboard extension; characters without a key cannot "
+                 "be typed\n");
   } else {
     spareKeycodes_ = keymap_.EmptyKeycodes();
     pool_ = SparePool(spareKeycodes_);
     if (spareKeycodes_.empty()) {
-      std::fprintf(stderr, "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
+      std::fprintf(
+          stderr,
+          "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
     }
   }
   queryKeymap_.Load(query_);
@@ -401,7 +460,8 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
 bool XTestKeyOutput::WaitTyped(std::chrono::milliseconds timeout) {
   if (display_ == nullptr) return true;
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, timeout, [this] { return (queue_.empty() && !busy_) || finished_; });
+  return changed_.wait_for(lock, timeout,
+                           [this] { return (queue_.empty() && !busy_) || finished_; });
 }
 
 int16_t XTestKeyOutput::KeyScan(char16_t ch) {
@@ -424,7 +484,8 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   unsigned place = queryKeymap_.Find(KeysymOfChar(ch), spares, &shift);
   if (place == 0) return -1;
   bool baseShift = false;
-  unsigned base = queryKeymap_.Find(KeysymOfVk(static_cast<uint16_t>(us & 0xFF)), spares, &baseShift);
+  unsigned base =
+      queryKeymap_.Find(KeysymOfVk(static_cast<uint16_t>(us & 0xFF)), spares, &baseShift);
   if (base != place) return -1;
   return static_cast<int16_t>((us & 0xFF) | (shift ? 0x100 : 0) | (us & 0x200));
 }
@@ -470,7 +531,8 @@ void XTestKeyOutput::Run() {
         if (queue_.empty()) busy_ = false;
       }
       changed_.notify_all();
-      if (pool_.AnyMapped() && pool_.AllReleased() && (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
+      if (pool_.AnyMapped() && pool_.AllReleased() &&
+          (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
         RestoreAll();
       }
       if (stop && pending_.empty() && !pool_.AnyMapped()) break;
@@ -478,10 +540,13 @@ void XTestKeyOutput::Run() {
     // Sleep until input, an answer from a receiver, or the next deadline.
     auto now = Clock::now();
     auto wake = now + std::chrono::seconds(1);
-    for (const Pending& p : pending_) wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
+    for (const Pending& p : pending_)
+      wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
     if (XPending(display_) > 0) continue;
-    int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) + 1;
+    int ms = static_cast<int>(
+                 std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
+             1;
     pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
     poll(fds, 2, std::max(ms, 1));
     char drain[64];
@@ -513,7 +578,8 @@ bool XTestKeyOutput::TypeSome() {
   for (const KeyEvent& e : ahead) {
     if (wanted.size() >= pool_.size()) break;
     if (!e.down || keymap_.Find(e.keysym, spareKeycodes_, nullptr) != 0) continue;
-    if (std::find(wanted.begin(), wanted.end(), e.keysym) == wanted.end()) wanted.push_back(e.keysym);
+    if (std::find(wanted.begin(), wanted.end(), e.keysym) == wanted.end())
+      wanted.push_back(e.keysym);
   }
   if (!wanted.empty()) {
     SparePool::Plan plan = pool_.PlanBatch(wanted);
@@ -523,7 +589,8 @@ bool XTestKeyOutput::TypeSome() {
       if (roundTyped_) EndRound();
       if (!pending_.empty()) return false;
     }
-    if (!plan.changes.empty() && !ApplyChanges(plan.changes)) return true;  // plan again without the refused keycode
+    if (!plan.changes.empty() && !ApplyChanges(plan.changes))
+      return true;  // plan again without the refused keycode
   }
 
   size_t typed = 0;
@@ -541,7 +608,9 @@ bool XTestKeyOutput::TypeSome() {
           blocked = true;
           break;
         }
-        std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n", e.keysym);
+        std::fprintf(stderr,
+                     "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
+                     e.keysym);
         ++typed;
         continue;
       }
@@ -637,9 +706,12 @@ void XTestKeyOutput::PumpEvents() {
   while (XPending(display_) > 0) {
     XEvent e;
     XNextEvent(display_, &e);
-    if (e.type != ClientMessage || e.xclient.window != root || e.xclient.message_type != protocolsAtom_) continue;
+    if (e.type != ClientMessage || e.xclient.window != root ||
+        e.xclient.message_type != protocolsAtom_)
+      continue;
     if (static_cast<unsigned long>(e.xclient.data.l[0]) != pingAtom_) continue;
-    if (static_cast<unsigned long>(e.xclient.data.l[3]) != owner_) continue;  // another client's ping
+    if (static_cast<unsigned long>(e.xclient.data.l[3]) != owner_)
+      continue;  // another client's ping
     const auto round = static_cast<SparePool::Round>(e.xclient.data.l[4]);
     const auto window = static_cast<unsigned long>(e.xclient.data.l[2]);
     // The window has read everything typed before this round's ping.
@@ -662,7 +734,9 @@ void XTestKeyOutput::AcknowledgeByTime() {
     }
     if (!read && now - p.sent >= kPingPatience) {
       if (!toldNoAnswer_) {
-        std::fprintf(stderr, "korvane: the receiving window does not answer; spare keycodes are reused after %llds\n",
+        std::fprintf(stderr,
+                     "korvane: the receiving window does not answer; spare keycodes are reused "
+                     "after %llds\n",
                      static_cast<long long>(kPingPatience.count()));
         toldNoAnswer_ = true;
       }
@@ -707,11 +781,14 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes)
   XFlush(display_);
   pool_.Apply(accepted);
   for (const SparePool::Change& c : refused) {
-    std::fprintf(stderr, "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not used again\n",
-                 c.keysym, c.keycode);
+    std::fprintf(
+        stderr,
+        "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not used again\n",
+        c.keysym, c.keycode);
     pool_.Remove(c.keycode);
     std::lock_guard<std::mutex> lock(mutex_);
-    spareKeycodes_.erase(std::remove(spareKeycodes_.begin(), spareKeycodes_.end(), c.keycode), spareKeycodes_.end());
+    spareKeycodes_.erase(std::remove(spareKeycodes_.begin(), spareKeycodes_.end(), c.keycode),
+                         spareKeycodes_.end());
   }
   return refused.empty();
 }
@@ -749,7 +826,8 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
 }
 
 void XTestKeyOutput::ReleaseHeldKeys() {
-  for (const auto& [keysym, keycode] : down_) XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+  for (const auto& [keysym, keycode] : down_)
+    XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
   down_.clear();
   XFlush(display_);
 }
@@ -796,7 +874,8 @@ void XTestKeyOutput::EmergencyRestore() {
   Display* fresh = XOpenDisplay(displayName_.c_str());
   if (fresh == nullptr) return;
   if (std::this_thread::get_id() == workerId_) {
-    for (const auto& [keysym, keycode] : down_) XTestFakeKeyEvent(fresh, keycode, False, CurrentTime);
+    for (const auto& [keysym, keycode] : down_)
+      XTestFakeKeyEvent(fresh, keycode, False, CurrentTime);
   }
   RestoreLeftovers(fresh, owner_);
   XCloseDisplay(fresh);

@@ -4,9 +4,9 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPainter>
 #include <QResizeEvent>
 #include <algorithm>
-#include <QPainter>
 #include <cstdio>
 #include <exception>
 
@@ -132,7 +132,9 @@ void MainWindow::resizeEvent(QResizeEvent*) {
   Guarded("resize", [this] { Adopt(geometry(), false); });
 }
 
-Rect MainWindow::ClientRect() { return FrameDecor::ClientRect(geometry_.width(), geometry_.height()); }
+Rect MainWindow::ClientRect() {
+  return FrameDecor::ClientRect(geometry_.width(), geometry_.height());
+}
 
 Point MainWindow::ScreenToClient(Point screen) {
   Point o = FrameDecor::ClientOrigin();
@@ -189,7 +191,8 @@ void MainWindow::PaintDecor(QPainter& painter) {
     painter.drawRect(box.adjusted(0, 0, -1, -1));
   }
   painter.setPen(QPen(Qt::black, 2));
-  painter.drawLine(minimize.left() + 6, minimize.bottom() - 6, minimize.right() - 6, minimize.bottom() - 6);
+  painter.drawLine(minimize.left() + 6, minimize.bottom() - 6, minimize.right() - 6,
+                   minimize.bottom() - 6);
   painter.drawLine(close.left() + 6, close.top() + 6, close.right() - 6, close.bottom() - 6);
   painter.drawLine(close.left() + 6, close.bottom() - 6, close.right() - 6, close.top() + 6);
 
@@ -277,7 +280,8 @@ void MainWindow::HandleMove(QMouseEvent* event) {
   if (frame == nullptr) return;
   Point screen = GlobalPoint(event);
   if (press_ == PressPart::Caption && (event->buttons() & Qt::LeftButton)) {
-    Rect proposed{dragWindowStart_.x() + screen.x - dragStart_.x, dragWindowStart_.y() + screen.y - dragStart_.y, 0, 0};
+    Rect proposed{dragWindowStart_.x() + screen.x - dragStart_.x,
+                  dragWindowStart_.y() + screen.y - dragStart_.y, 0, 0};
     proposed.right = proposed.left + geometry_.width();
     proposed.bottom = proposed.top + geometry_.height();
     frame->OnMoving(0, proposed);
@@ -285,7 +289,8 @@ void MainWindow::HandleMove(QMouseEvent* event) {
   }
   // With the button held the moves keep coming after the pointer has left
   // the window; one that is outside counts as the pointer leaving over the frame.
-  if (frame->OnNcHitTest(screen) == HTCLIENT) frame->OnMouseMove(Flags(event), ScreenToClient(screen));
+  if (frame->OnNcHitTest(screen) == HTCLIENT)
+    frame->OnMouseMove(Flags(event), ScreenToClient(screen));
 }
 
 void MainWindow::HandleRelease(QMouseEvent* event) {

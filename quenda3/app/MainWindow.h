@@ -9,10 +9,10 @@
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QRect>
-#include <QTimer>
-#include <deque>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <deque>
 
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"

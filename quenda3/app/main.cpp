@@ -22,9 +22,12 @@ namespace {
 // to a page for screenshots and tests. Anything else is reported and 拼1 stays.
 void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
   if (setting == nullptr || *setting == '\0') return;
-  const bool digit = std::strlen(setting) == 1 && setting[0] >= '0' && setting[0] <= '9' && setting[0] != '4';
+  const bool digit =
+      std::strlen(setting) == 1 && setting[0] >= '0' && setting[0] <= '9' && setting[0] != '4';
   if (!digit) {
-    std::fprintf(stderr, "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n", setting);
+    std::fprintf(stderr,
+                 "quenda3: KORVANE_START_PAGE=%s names no page (0-3, 5-9); starting on page 9\n",
+                 setting);
     return;
   }
   const int page = setting[0] - '0';
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
   // a directory searched before both (the test displays put a quiet stand-in
   // for the companion there).
   std::vector<std::string> programDirs;
-  if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/') programDirs.push_back(dir);
+  if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/')
+    programDirs.push_back(dir);
   programDirs.push_back(korvane::SpawnLauncher::ExecutableDir());
   korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());

@@ -62,7 +62,8 @@ CMainFrame::PageHit CMainFrame::HitTestPage(Point point) {
 
 void CMainFrame::TrackPointer(Point point) {
   int page = ShownPage();
-  if (page == StandardKeyboardPage || page == StockKeypadPage || IsLetterPage(page)) UpdateFineUnits();
+  if (page == StandardKeyboardPage || page == StockKeypadPage || IsLetterPage(page))
+    UpdateFineUnits();
   PageHit hit = HitTestPage(point);
   HitColumn = hit.column;
   HitRow = hit.row;
@@ -106,7 +107,8 @@ void CMainFrame::OnLButtonDown(unsigned flags, Point point) {
       OnStockBarButtonDown(flags, point);
       break;
     case RadicalPage:
-      if ((HitColumn == 1 && HitRow == 1) || (HitColumn >= 2 && HitColumn <= 7)) RadicalStrokeArmed = 1;
+      if ((HitColumn == 1 && HitRow == 1) || (HitColumn >= 2 && HitColumn <= 7))
+        RadicalStrokeArmed = 1;
       OnRadicalPageButtonDown(flags, point);
       break;
     case PinyinPY3Page:
@@ -197,7 +199,8 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
 
   // The window follows the pointer; its home position stays where it was.
   if (FollowPointer == 1) {
-    Host.MoveWindow(WindowX + FollowOffsetX - halfX, WindowY - halfY, WindowWidth, WindowHeight, true);
+    Host.MoveWindow(WindowX + FollowOffsetX - halfX, WindowY - halfY, WindowWidth, WindowHeight,
+                    true);
   }
   Host.Invalidate();
 }

@@ -11,7 +11,7 @@
 
 namespace korvane {
 
-using CString = std::string;               // GBK bytes
+using CString = std::string;  // GBK bytes
 using CStringArray = std::vector<std::string>;
 using CUIntArray = std::vector<unsigned>;
 
@@ -31,12 +31,12 @@ enum PageIndex : int {
   StandardKeyboardPage = 0,  // 标
   KeypadPage = 1,            // 数
   StockKeypadPage = 2,
-  RadicalPage = 3,           // 形
-  PinyinPY3Page = 5,         // PY3
-  Pinyin2Page = 6,           // 拼2
-  English2Page = 7,          // 英2
-  English1Page = 8,          // 英1
-  Pinyin1Page = 9,           // 拼1
+  RadicalPage = 3,    // 形
+  PinyinPY3Page = 5,  // PY3
+  Pinyin2Page = 6,    // 拼2
+  English2Page = 7,   // 英2
+  English1Page = 8,   // 英1
+  Pinyin1Page = 9,    // 拼1
 };
 
 // An eighth of a cell of `cell` pixels, at least 1: the unit of the fine
@@ -58,9 +58,9 @@ struct CellPos {
 
 // The window: its page, place, size and key cells.
 struct WindowState {
-  int PageFlags[10] = {};  // one is 1: the page shown (PageIndex)
+  int PageFlags[10] = {};         // one is 1: the page shown (PageIndex)
   WindowHandle TargetWindow = 0;  // the window that typed input goes to
-  int WindowX = 0;  // the home position and size of the window
+  int WindowX = 0;                // the home position and size of the window
   int WindowY = 0;
   int WindowWidth = 0;
   int WindowHeight = 0;

@@ -13,7 +13,8 @@ int FineUnitOf(int cell) {
 int CMainFrame::AxisPosition(int v, int unit, int count) {
   if (v < 0) return OFF_GRID;
   if (v == 0) return 0;
-  if (unit <= 0 || static_cast<long long>(v) > static_cast<long long>(count) * unit) return OFF_GRID;
+  if (unit <= 0 || static_cast<long long>(v) > static_cast<long long>(count) * unit)
+    return OFF_GRID;
   return (v - 1) / unit;
 }
 

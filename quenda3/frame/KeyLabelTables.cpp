@@ -7,6 +7,8 @@
 
 #include <iterator>
 
+// The tables keep one entry or table a line, as they are read and checked.
+// clang-format off
 namespace korvane {
 
 // PunctuationPairLabels
@@ -547,3 +549,4 @@ static_assert(GroupsCoverAllTablesInOrder());
 std::span<const KeyLabelTable> KeyLabelTables() { return AllTables; }
 
 }  // namespace korvane
+// clang-format on

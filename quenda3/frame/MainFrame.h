@@ -27,6 +27,7 @@
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
 #include "quenda3/frame/FrameState.h"
+#include "quenda3/lookup/CandidateCache.h"
 #include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
@@ -291,6 +292,9 @@ class CMainFrame : public WindowState,
   // answers, so a syllable gets its common characters and no word is found.
   using ChineseLibrarySet = korvane::ChineseLibrarySet;
   const ChineseLibrarySet* ChineseLibraries = nullptr;
+  // The candidates of the syllables and word keys looked up in the current
+  // composition (CandidateCache.h); a stroke looks up only what is new.
+  lookup::CandidateCache CandidateLookups;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
@@ -340,6 +344,9 @@ class CMainFrame : public WindowState,
   // ChineseLibraries (ChineseLibraries.cpp): appends CandidateRecords.
   void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                           CStringArray& records);
+  // The same into a buffer of records, as the candidate lookups read them.
+  void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
+                          dictionary::CandidateRecordBuffer& records);
 
   // Candidate records and sorting: free, CandidateRecords.h.
   void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
@@ -352,21 +359,43 @@ class CMainFrame : public WindowState,
   void AppendMarkerLetters(const CString& marked);
   void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                        CString& lastKey);
-  void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
+  void UnpackRecord(std::string_view record, UnpackedRecord& out,
+                    const CString* filterCode = nullptr);
   void SpellFilterCode(CString& code);
   void ExpandWeightLetter(CString& weight);
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
-  // Per-syllable candidates (SyllableCandidates.cpp).
+  // Per-syllable candidates (SyllableCandidates.cpp). Both lookups read the
+  // records into CandidateLookups.records and leave `records` empty.
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
                                 CStringArray& result, const CString& syllable,
                                 const CString& marked);
-  void CommonCharsForInitial(const CString& code, CString& characters);  // free, SyllableCandidates.h
+  void CommonCharsForInitial(const CString& code,
+                             CString& characters);  // free, SyllableCandidates.h
 
   // Word candidates of 2-5 syllables (WordCandidates.cpp).
   void LookupWords(const CString& first, const CString& last, CStringArray& records,
                    CStringArray& result, const CString& wordCode, const CString& marked,
                    int wordLength);
+  // The words of one key that fit its code, sorted: the exact matches and
+  // the candidates for a loose match, whose marker letters are checked when
+  // they are picked.
+  void CollectWordCandidates(const CString& first, const CString& last, CStringArray& records,
+                             const CString& wordCode, int wordLength,
+                             lookup::WordCandidateList& words);
+  // Appends the exact matches and the loose ones whose marker letters the
+  // MarkerLetters of the moment find, and sorts the result by weight; with
+  // `replace` they take the place of what result held.
+  void PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
+                          bool replace = false);
+  // The candidates of a syllable and of a word key through CandidateLookups:
+  // a key looked up before in this composition is not asked again, but still
+  // extends the MarkerLetters as the lookup does. The word list replaces
+  // what result held.
+  const CStringArray& CachedSyllableCandidates(const CString& first, const CString& last,
+                                               const CString& syllable, const CString& marked);
+  void CachedWords(const CString& first, const CString& last, CStringArray& result,
+                   const CString& wordCode, const CString& marked, int wordLength);
   // free, WordCandidates.h:
   void AddCharWeights(const CString& wordAndWeight, CString& out);
   void ListCharWeights(const CString& word, CString& out);

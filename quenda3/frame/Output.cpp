@@ -57,22 +57,26 @@ void CMainFrame::SendUnicodeChar(const char16_t* text) {
 }
 
 void CMainFrame::TypeDigits(CString text) {
-  TypeBytes(*this, text, [](unsigned char c) { return c >= '0' && c <= '9'; }, NoShift);
+  TypeBytes(
+      *this, text, [](unsigned char c) { return c >= '0' && c <= '9'; }, NoShift);
 }
 
 void CMainFrame::TypeLettersUnshifted(CString text) {
-  TypeBytes(*this, text, [](unsigned char c) { return IsAsciiLetter(c); }, NoShift);
+  TypeBytes(
+      *this, text, [](unsigned char c) { return IsAsciiLetter(c); }, NoShift);
 }
 
 void CMainFrame::TypeLetters(CString text) {
-  TypeBytes(*this, text, [](unsigned char c) { return IsAsciiLetter(c); },
-            [](unsigned char c, size_t) { return c >= 'A' && c <= 'Z'; });
+  TypeBytes(
+      *this, text, [](unsigned char c) { return IsAsciiLetter(c); },
+      [](unsigned char c, size_t) { return c >= 'A' && c <= 'Z'; });
 }
 
 // With the Shift latch on, the second byte goes with Shift.
 void CMainFrame::TypeWordWithShiftLatch(CString text) {
   const bool latched = ShiftLatch == 1;
-  TypeBytes(*this, text, IsSevenBit, [latched](unsigned char, size_t i) { return latched && i == 1; });
+  TypeBytes(*this, text, IsSevenBit,
+            [latched](unsigned char, size_t i) { return latched && i == 1; });
 }
 
 void CMainFrame::TypeAsciiUnshifted(CString text) { TypeBytes(*this, text, IsSevenBit, NoShift); }

@@ -37,8 +37,11 @@ bool IsUtf8Text(std::string_view bytes) {
   bool wide = false;
   for (std::size_t i = 0; i < bytes.size();) {
     auto b = static_cast<unsigned char>(bytes[i]);
-    std::size_t n = b < 0x80 ? 1 : (b >= 0xC2 && b <= 0xDF) ? 2 : (b >= 0xE0 && b <= 0xEF) ? 3
-                                 : (b >= 0xF0 && b <= 0xF4) ? 4 : 0;
+    std::size_t n = b < 0x80                   ? 1
+                    : (b >= 0xC2 && b <= 0xDF) ? 2
+                    : (b >= 0xE0 && b <= 0xEF) ? 3
+                    : (b >= 0xF0 && b <= 0xF4) ? 4
+                                               : 0;
     if (n == 0 || i + n > bytes.size()) return false;
     for (std::size_t k = 1; k < n; ++k) {
       if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
@@ -50,7 +53,8 @@ bool IsUtf8Text(std::string_view bytes) {
 }
 
 // Reads at most limit + 1 bytes of a regular file; what is wrong goes to why.
-bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::string& bytes, std::string& why) {
+bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::string& bytes,
+                          std::string& why) {
   // Opened without waiting, so that a FIFO or a device of that name cannot
   // hold up the start; only a regular file is read.
   int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -108,8 +112,9 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
     bytes.resize(kStockListLimit);
     std::size_t lastEnd = bytes.rfind('\n');
     bytes.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
-    Report(fileName, "is larger than " + std::to_string(kStockListLimit) + " bytes; only the lines of its first " +
-                         std::to_string(kStockListLimit) + " bytes are read");
+    Report(fileName, "is larger than " + std::to_string(kStockListLimit) +
+                         " bytes; only the lines of its first " + std::to_string(kStockListLimit) +
+                         " bytes are read");
   }
   // A list written as UTF-8 is taken as the characters it holds.
   if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes);
@@ -120,7 +125,8 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
-    std::string_view line(bytes.data() + start, (end == std::string::npos ? bytes.size() : end) - start);
+    std::string_view line(bytes.data() + start,
+                          (end == std::string::npos ? bytes.size() : end) - start);
     start = end == std::string::npos ? bytes.size() : end + 1;
     ++lineNumber;
     if (!IsGbkLine(line)) {
@@ -138,7 +144,8 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   }
   if (skipped > 0) {
     Report(fileName, "has " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
-                         " skipped as not GBK or UTF-8 text; the first is line " + std::to_string(firstSkipped));
+                         " skipped as not GBK or UTF-8 text; the first is line " +
+                         std::to_string(firstSkipped));
   }
   if (!StockQuickList.empty()) return;
   if (!why.empty()) {

@@ -54,7 +54,8 @@ int ReleaseDirection(int column, int pressColumn) {
 int PressByte(bool onBarRow, int fineColumn, int finesPerByte) {
   if (!onBarRow) return -1;
   const unsigned column = static_cast<unsigned>(fineColumn);
-  return static_cast<int>(finesPerByte == 0 ? column * 2 : column / static_cast<unsigned>(finesPerByte));
+  return static_cast<int>(finesPerByte == 0 ? column * 2
+                                            : column / static_cast<unsigned>(finesPerByte));
 }
 
 std::string TrimBlanks(const std::string& text) {

@@ -25,16 +25,20 @@ void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lin
   bars::PackLines(words, lines, limit, false);
 }
 
-void CMainFrame::PaintCandidateBar(Canvas& dc) { DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
-                   CandidateBar); }
+void CMainFrame::PaintCandidateBar(Canvas& dc) {
+  DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
+                   CandidateBar);
+}
 
 int CMainFrame::ShownCandidateLine() const {
   if (CandidateBar.empty()) return -1;
-  if (CandidateBarLine >= 0 && CandidateBarLine < static_cast<int>(CandidateBar.size())) return CandidateBarLine;
+  if (CandidateBarLine >= 0 && CandidateBarLine < static_cast<int>(CandidateBar.size()))
+    return CandidateBarLine;
   return 0;
 }
 
-void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
+                                  const CStringArray& lines) {
   dc.SelectFont(BarFont(2 * FineUnitX));
   if (lines.empty()) return;
   int count = static_cast<int>(lines.size());
@@ -112,7 +116,9 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
 
 // Both flips start from the line shown, so an index left outside the bar
 // cannot keep the bar on its first line.
-void CMainFrame::PreviousCandidateLine() { CandidateBarLine = bars::PreviousLineIndex(ShownCandidateLine()); }
+void CMainFrame::PreviousCandidateLine() {
+  CandidateBarLine = bars::PreviousLineIndex(ShownCandidateLine());
+}
 
 void CMainFrame::NextCandidateLine() {
   int count = static_cast<int>(CandidateBar.size());

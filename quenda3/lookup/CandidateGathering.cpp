@@ -12,15 +12,64 @@ namespace {
 constexpr int kShortestWord = 2;
 constexpr int kLongestWord = 5;
 
+constexpr size_t kCacheLimit = 256;  // keys kept before the cache starts over
+
+// Copies a list over another, element by element, so that equal lists cost
+// no allocation.
+void CopyList(const CStringArray& from, CStringArray& to) {
+  if (&from == &to) return;
+  to.resize(from.size());
+  for (size_t i = 0; i < from.size(); ++i) {
+    if (to[i] != from[i]) to[i] = from[i];
+  }
+}
+
+// The key of a cached lookup: its codes, each ended by a byte no code holds.
+CString CacheKey(int wordLength, const CString& first, const CString& last, const CString& code) {
+  CString key(1, static_cast<char>('0' + wordLength));
+  key.append(first).append(1, '\x01').append(last).append(1, '\x01').append(code);
+  return key;
+}
+
 }  // namespace
+
+const CStringArray& CMainFrame::CachedSyllableCandidates(const CString& first, const CString& last,
+                                                         const CString& syllable,
+                                                         const CString& marked) {
+  const CString key = CacheKey(1, first, last, syllable);
+  if (const CStringArray* kept = CandidateLookups.FindSyllable(key)) {
+    AppendMarkerLetters(marked);
+    return *kept;
+  }
+  CStringArray& result = CandidateLookups.AddSyllable(key);
+  LookupSyllableCandidates(first, last, KeyRuns, result, syllable, marked);
+  return result;
+}
+
+void CMainFrame::CachedWords(const CString& first, const CString& last, CStringArray& result,
+                             const CString& wordCode, const CString& marked, int wordLength) {
+  AppendMarkerLetters(marked);
+  const CString key = CacheKey(wordLength, first, last, wordCode);
+  const lookup::WordCandidateList* words = CandidateLookups.FindWords(key);
+  if (words == nullptr) {
+    lookup::WordCandidateList& added = CandidateLookups.AddWords(key);
+    CollectWordCandidates(first, last, KeyRuns, wordCode, wordLength, added);
+    words = &added;
+  }
+  PickWordCandidates(*words, result, true);
+}
 
 void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   KeyRuns.clear();
+  CandidateLookups.Use(ChineseLibraries);
+  if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Clear();
 
   // Every syllable first: each lookup extends the MarkerLetters that the
   // word lookups read.
-  CStringArray results[12];
+  static const CStringArray kNone;
+  const CStringArray* results[12];
   for (int k = 0; k < 12; ++k) {
+    results[k] = &kNone;
     const CString& syllable = syllables[k];
     if (syllable.empty()) continue;
     CString first;
@@ -30,11 +79,11 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     } else {
       SplitSingleLetter(syllable, first, last);
     }
-    LookupSyllableCandidates(first, last, KeyRuns, results[k], syllable, MarkedSyllableString);
+    results[k] = &CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
   }
   // A syllable without entries leaves the list of an earlier stroke.
   for (int k = 0; k < 12; ++k) {
-    if (!results[k].empty()) SyllableCandidates[k] = results[k];
+    if (!results[k]->empty()) CopyList(*results[k], SyllableCandidates[k]);
   }
   TrimCandidatesAfterEdit();
 
@@ -47,8 +96,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     CString last;
     SplitFirstLast(wordCode, first, last);
     CStringArray& words = WordCandidates[n - kShortestWord];
-    words.clear();
-    LookupWords(first, last, KeyRuns, words, wordCode, MarkedSyllableString, n);
+    CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
   }
 
   // After a Backspace edit no word list is longer than the Composition.
@@ -58,7 +106,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     }
   }
 
-  MergeCandidates(results[0], MergedCandidates);
+  MergeCandidates(*results[0], MergedCandidates);
   FillCandidateBar(MergedCandidates);
 
   CaptionText = Composition;

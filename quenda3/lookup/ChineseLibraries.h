@@ -22,7 +22,8 @@ struct ChineseLibrarySet {
 
   // The family of a word length; empty outside 1-5.
   std::span<ChineseDataLookup* const> Family(int wordLength) const {
-    if (wordLength < dictionary::kMinWordLength || wordLength > dictionary::kMaxWordLength) return {};
+    if (wordLength < dictionary::kMinWordLength || wordLength > dictionary::kMaxWordLength)
+      return {};
     return families[wordLength - 1];
   }
 

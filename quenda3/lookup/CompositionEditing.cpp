@@ -8,9 +8,7 @@
 
 namespace korvane {
 
-void CMainFrame::ExpandPinyin(CString& text) {
-  pinyin::SpellCompactLetters(text);
-}
+void CMainFrame::ExpandPinyin(CString& text) { pinyin::SpellCompactLetters(text); }
 
 void CMainFrame::BackspaceSyllable(CString& removed) {
   const int dash = ReverseFind(Composition, '-');

@@ -4,10 +4,11 @@
 // only crossed. The words of the code's first and last letter come from
 // LorvexEN; the ranking keeps those whose inner letters were all crossed and
 // that hold the sure letters in order, and pages them into the WordBar.
+#include "quenda3/lookup/EnglishLookup.h"
+
 #include "common/ByteString.h"
 #include "dictionary/FamilyQuery.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/EnglishLookup.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
@@ -66,8 +67,8 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
 void CMainFrame::QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words) {
   if (ordinal < 1 || ordinal > 2) return;
   if (EnglishListBounds != nullptr) {
-    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words, EnglishListBounds->extent,
-                                    EnglishListBounds->unended);
+    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words,
+                                    EnglishListBounds->extent, EnglishListBounds->unended);
   } else {
     dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words);
   }
@@ -96,7 +97,8 @@ void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
     // "see", "ooh") is one visit of the key the stroke began or ended on.
     CString visited = word;
     if (Len(visited) > 2 && visited[1] == visited[0]) visited.erase(1, 1);
-    if (Len(visited) > 2 && visited[visited.size() - 2] == visited.back()) visited.erase(visited.size() - 2, 1);
+    if (Len(visited) > 2 && visited[visited.size() - 2] == visited.back())
+      visited.erase(visited.size() - 2, 1);
     if (HasMissingChar(&visited, &inner) == 1) continue;
     int matched = 0;
     int all = 0;

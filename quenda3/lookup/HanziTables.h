@@ -26,14 +26,17 @@ class HanziTable {
 
   // The index of a GBK byte pair, or -1 when it lies outside the hanzi rows.
   static constexpr int IndexOf(unsigned char lead, unsigned char trail) {
-    if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail || trail > kLastTrail) return -1;
+    if (lead < kFirstLead || lead > kLastLead || trail < kFirstTrail || trail > kLastTrail)
+      return -1;
     return (lead - kFirstLead) * 94 + (trail - kFirstTrail);
   }
 
   // The entry at an index; empty outside 0 .. kSize - 1.
   std::string_view operator[](int index) const;
   // The entry of a GBK byte pair; empty outside the hanzi rows.
-  std::string_view At(unsigned char lead, unsigned char trail) const { return (*this)[IndexOf(lead, trail)]; }
+  std::string_view At(unsigned char lead, unsigned char trail) const {
+    return (*this)[IndexOf(lead, trail)];
+  }
   static constexpr int size() { return kSize; }
 
  private:

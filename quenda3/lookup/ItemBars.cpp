@@ -45,21 +45,27 @@ namespace {
 
 struct ItemBarLayout {
   int fontWidth;
-  int scale;    // x of byte i: i * scale / divisor
+  int scale;  // x of byte i: i * scale / divisor
   int divisor;
   int y;
 };
 
 }  // namespace
 
-void CMainFrame::PaintWordBar(Canvas& dc) { DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc, WordBar); }
-void CMainFrame::PaintSymbolBar(Canvas& dc) { DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar); }
-void CMainFrame::PaintStockBar(Canvas& dc) { DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar); }
+void CMainFrame::PaintWordBar(Canvas& dc) {
+  DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc, WordBar);
+}
+void CMainFrame::PaintSymbolBar(Canvas& dc) {
+  DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
+}
+void CMainFrame::PaintStockBar(Canvas& dc) {
+  DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar);
+}
 
 namespace {
 
-void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines, const ItemBarLayout& layout,
-                  int pressByte, COLORREF background, COLORREF text) {
+void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines,
+                  const ItemBarLayout& layout, int pressByte, COLORREF background, COLORREF text) {
   dc.SelectFont(frame.BarFont(layout.fontWidth));
   if (lines.empty()) return;
   int shown = frame.ItemLineOf(lines);
@@ -67,24 +73,28 @@ void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines, cons
   if (LineCount(lines) > 1 && shown != LineCount(lines) - 1) line += '>';
   if (line.empty()) return;
   dc.SetTextColor(text);
-  frame.DrawBarCharacters(dc, line, layout.y, layout.scale, layout.divisor, pressByte, false, background);
+  frame.DrawBarCharacters(dc, line, layout.y, layout.scale, layout.divisor, pressByte, false,
+                          background);
 }
 
 }  // namespace
 
-void CMainFrame::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+void CMainFrame::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc,
+                             const CStringArray& lines) {
   if (!lines.empty()) FillTopRowBand(dc);
   ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, CellHeight / 128};
   DrawItemLine(*this, dc, lines, layout, WordBarPressByte(ItemBarPressColumn), background, text);
 }
 
-void CMainFrame::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+void CMainFrame::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
+                               const CStringArray& lines) {
   FillBottomRowWhite(dc);
   ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, 5 * CellHeight + 5};
   DrawItemLine(*this, dc, lines, layout, SymbolBarPressByte(ItemBarPressColumn), background, text);
 }
 
-void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) {
+void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
+                              const CStringArray& lines) {
   if (!lines.empty()) FillRow2Band(dc);
   ItemBarLayout layout{FineUnitX / 2, FineUnitX, 2, 2 * CellHeight + 20};
   DrawItemLine(*this, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background, text);
@@ -107,7 +117,9 @@ int CMainFrame::StockBarPressByte(int fineColumn) {
 
 void CMainFrame::PreviousWordLine() { ItemBarLine = bars::PreviousLineIndex(ItemLineOf(WordBar)); }
 
-void CMainFrame::NextWordLine() { ItemBarLine = bars::NextLineIndex(ItemLineOf(WordBar), LineCount(WordBar)); }
+void CMainFrame::NextWordLine() {
+  ItemBarLine = bars::NextLineIndex(ItemLineOf(WordBar), LineCount(WordBar));
+}
 
 // The symbol flips keep the symbol face open after the release that flipped.
 void CMainFrame::PreviousSymbolLine() {
@@ -150,8 +162,9 @@ void CMainFrame::OnWordBarMouseMove(unsigned, Point) {
   }
 }
 
-CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
-                                     void (CMainFrame::*previous)(), void (CMainFrame::*next)()) {
+CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed,
+                                     bool wholeSymbols, void (CMainFrame::*previous)(),
+                                     void (CMainFrame::*next)()) {
   int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
   if (direction != 0) {
     (this->*(direction < 0 ? previous : next))();
@@ -161,7 +174,8 @@ CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int
   int line = ItemLineOf(bar);
   CString item;
   if (pressByte != -1) {
-    item = wholeSymbols ? PickSymbolBarItem(pressByte, bar, line) : PickBarItem(pressByte, bar, line);
+    item =
+        wholeSymbols ? PickSymbolBarItem(pressByte, bar, line) : PickBarItem(pressByte, bar, line);
   }
   // A tap past the end of a line, on the drawn ">", turns the page.
   if (item.empty() && bar.size() > 1 && armed == 1) (this->*next)();

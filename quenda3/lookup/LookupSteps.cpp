@@ -1,17 +1,20 @@
 // The steps that the per-syllable and the per-word-length lookups share:
 // marker letters, library keys, the record's comparison pinyin, the filter
 // code and the weight letter.
+#include "quenda3/lookup/LookupSteps.h"
+
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/CandidateRecords.h"
-#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/HanziTables.h"
+#include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 #include "quenda3/stroke/CompactLetters.h"
-#include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {
 
@@ -27,7 +30,7 @@ void CMainFrame::AppendMarkerLetters(const CString& marked) {
 namespace lookup {
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
-                                 CString& lastKey) {
+                     CString& lastKey) {
   // The first code's key character leads it, the last code's ends it.
   CString key = Left(first, 1);
   CString rest = Mid(first, 1);
@@ -42,49 +45,119 @@ void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKe
 
 }  // namespace lookup
 
-void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCode) {
-  CString kept;
-  kept.reserve(readings.size());
+namespace {
+
+bool ReadingFits(std::string_view reading, const CString& filterCode) {
+  return std::all_of(reading.begin(), reading.end(),
+                     [&](char c) { return c == '\'' || filterCode.find(c) != CString::npos; });
+}
+
+// Appends to out the readings of every character that fit the code (the
+// alternatives of one character separated by '|', the characters by '-');
+// a character none of whose readings fits keeps them all, so that the
+// filter refuses the record.
+void AppendFittingReadings(std::string_view readings, const CString& filterCode, CString& out) {
   size_t start = 0;
   while (start < readings.size()) {
     size_t end = readings.find('-', start);
-    if (end == CString::npos) end = readings.size();
-    const std::string_view group(readings.data() + start, end - start);
-    // The alternatives of one character that hold no letter foreign to the
-    // code; all of them when none does, so that the filter refuses the record.
-    CString fitting;
+    if (end == std::string_view::npos) end = readings.size();
+    const std::string_view group = readings.substr(start, end - start);
+    const size_t groupStart = out.size();
+    bool any = false;
     size_t from = 0;
     while (from <= group.size()) {
       size_t bar = group.find('|', from);
       if (bar == std::string_view::npos) bar = group.size();
       const std::string_view reading = group.substr(from, bar - from);
-      const bool fits = std::all_of(reading.begin(), reading.end(),
-                                    [&](char c) { return c == '\'' || filterCode.find(c) != CString::npos; });
-      if (fits && !reading.empty()) {
-        if (!fitting.empty()) fitting += '|';
-        fitting.append(reading);
+      if (!reading.empty() && ReadingFits(reading, filterCode)) {
+        if (any) out += '|';
+        out.append(reading);
+        any = true;
       }
       from = bar + 1;
     }
-    kept.append(fitting.empty() ? CString(group) : fitting);
-    if (end < readings.size()) kept += '-';
+    if (!any) {
+      out.resize(groupStart);
+      out.append(group);
+    }
+    if (end < readings.size()) out += '-';
     start = end + 1;
   }
+}
+
+bool IsHigh(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+
+// The spelled library key of one code byte (or of none), as FromLibraryKey
+// spells it; worked out once per byte.
+const CString& SpelledKey(std::string_view key) {
+  static const std::vector<CString> spelled = [] {
+    std::vector<CString> table(257);
+    for (int c = 0; c < 256; ++c) {
+      table[static_cast<size_t>(c)] = CString(1, static_cast<char>(c));
+      pinyin::FromLibraryKey(table[static_cast<size_t>(c)]);
+    }
+    pinyin::FromLibraryKey(table[256]);
+    return table;
+  }();
+  return spelled[key.empty() ? 256 : static_cast<unsigned char>(key[0])];
+}
+
+}  // namespace
+
+void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCode) {
+  CString kept;
+  kept.reserve(readings.size());
+  AppendFittingReadings(readings, filterCode, kept);
   readings.swap(kept);
 }
 
 namespace lookup {
 
-void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode) {
-  CString code;
-  int tab = -1;
-  ParseCandidateRecord(record, code, out.readings, out.word, out.weight, tab);
-  if (filterCode != nullptr) lookup_text::KeepFittingReadings(out.readings, *filterCode);
+void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
+  // The code letters up to the first byte of 0x80 or more, then the word up
+  // to the last TAB and the weight after it (no TAB: all weight).
+  const std::string_view whole(record);
+  const size_t high =
+      static_cast<size_t>(std::find_if(whole.begin(), whole.end(), IsHigh) - whole.begin());
+  const std::string_view code = whole.substr(0, high);
+  const std::string_view remainder = whole.substr(high);
+  const size_t tab = remainder.rfind('\t');
+  if (tab == std::string_view::npos) {
+    out.word.clear();
+    out.weight.assign(remainder);
+  } else {
+    out.word.assign(remainder.substr(0, tab));
+    out.weight.assign(remainder.substr(tab + 1));
+  }
 
-  out.head = Mid(code, 0, 1);
-  pinyin::FromLibraryKey(out.head);
-  out.tail = Mid(code, 2, 1);
-  pinyin::FromLibraryKey(out.tail);
+  // The readings of every character but the first and the last, each
+  // followed by '-'; with a filter code only the fitting ones.
+  thread_local CString all;
+  CString& readings = filterCode != nullptr ? all : out.readings;
+  readings.clear();
+  const std::string_view word(out.word);
+  size_t pos = 2;
+  while (word.size() >= 2 && pos < word.size() - 2) {
+    const unsigned char lead = static_cast<unsigned char>(word[pos]);
+    if (lead < 0x80) {
+      ++pos;
+      continue;
+    }
+    const unsigned char trail = static_cast<unsigned char>(word[pos + 1]);
+    pos += 2;
+    const std::string_view entry = HanziReadingTable.At(lead, trail);
+    if (!entry.empty()) {
+      readings.append(entry);
+      readings += '-';
+    }
+  }
+  if (filterCode != nullptr) {
+    out.readings.clear();
+    AppendFittingReadings(all, *filterCode, out.readings);
+  }
+
+  out.head = SpelledKey(code.substr(0, std::min<size_t>(1, code.size())));
+  out.tail = SpelledKey(code.substr(std::min<size_t>(2, code.size()), 1));
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
   // of the EntryCode and the record's own code letters, the key tail; every
@@ -97,10 +170,25 @@ void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* fil
     }
   };
   keep(out.head);
-  keep(std::string_view(code).substr(std::min<size_t>(4, code.size()), 1));
+  keep(code.substr(std::min<size_t>(4, code.size()), 1));
   keep(out.readings);
-  keep(std::string_view(code).substr(std::min<size_t>(5, code.size())));
+  keep(code.substr(std::min<size_t>(5, code.size())));
   keep(out.tail);
+}
+
+CodeLetterCheck::CodeLetterCheck(const CString& filterCode) : any_(!filterCode.empty()) {
+  for (char c : filterCode) allowed_[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("/|-^'")) allowed_[static_cast<unsigned char>(c)] = true;
+}
+
+bool CodeLetterCheck::Foreign(std::string_view record) const {
+  if (!any_) return false;  // an empty code finds no letter foreign
+  // The code letters from the FirstSet on stand in the RecordPinyin as they
+  // are, but for the marks UnpackRecord removes.
+  for (size_t i = 4; i < record.size() && !IsHigh(record[i]); ++i) {
+    if (!allowed_[static_cast<unsigned char>(record[i])]) return true;
+  }
+  return false;
 }
 
 void SpellFilterCode(CString& code) {
@@ -109,7 +197,8 @@ void SpellFilterCode(CString& code) {
 
 void AppendEntry(const UnpackedRecord& r, CStringArray& result) {
   CString& entry = result.emplace_back();
-  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() + r.weight.size() + 3);
+  entry.reserve(r.head.size() + r.readings.size() + r.tail.size() + r.word.size() +
+                r.weight.size() + 3);
   entry.append(r.head).append(1, '-').append(r.readings).append(r.tail).append(1, '-');
   entry.append(r.word).append(1, '\t').append(r.weight);
 }

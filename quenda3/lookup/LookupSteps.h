@@ -2,6 +2,8 @@
 // unpacking of a record, the filter spelling of a code and the entries.
 #pragma once
 
+#include <string_view>
+
 #include "quenda3/frame/FrameState.h"
 
 namespace korvane::lookup {
@@ -12,14 +14,28 @@ struct UnpackedRecord {
   CString readings;  // readings of the inner characters, each followed by '-'
   CString word;
   CString weight;
-  CString pinyin;    // RecordPinyin
+  CString pinyin;  // RecordPinyin
 };
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
                      CString& lastKey);
 // With a filter code, each inner character keeps only the readings that
 // fit it (KeepFittingReadings): its readings are alternatives.
-void UnpackRecord(const CString& record, UnpackedRecord& out, const CString* filterCode = nullptr);
+void UnpackRecord(std::string_view record, UnpackedRecord& out,
+                  const CString* filterCode = nullptr);
+// Foreign(record) is true when the record's own code letters (from the
+// FirstSet on) hold a letter foreign to the filter code: its RecordPinyin
+// then has one too, and HasForeignLetter refuses it, so the record need not
+// be unpacked.
+class CodeLetterCheck {
+ public:
+  explicit CodeLetterCheck(const CString& filterCode);
+  bool Foreign(std::string_view record) const;
+
+ private:
+  bool any_;
+  bool allowed_[256] = {};
+};
 // A syllable or word code with its compact letters spelled out, '-' removed.
 void SpellFilterCode(CString& code);
 // A last character that is a weight letter becomes its value.

@@ -1,7 +1,8 @@
 // The match filters that decide whether a record's pinyin fits the code the
 // user stroked. Every comparison is of single bytes, case-sensitive.
-#include "common/ByteString.h"
 #include "quenda3/lookup/MatchFilters.h"
+
+#include "common/ByteString.h"
 
 namespace korvane {
 
@@ -72,8 +73,7 @@ void CodeLettersInOrder(const CString& text, const CString& code, int& count, in
   LettersInOrder(text, code, CodeThreshold(Len(code)), count, flag);
 }
 
-void MarkerLettersInOrder(const CString& text, const CString& markers, int& count,
-                                      int& flag) {
+void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag) {
   LettersInOrder(text, markers, MarkerThreshold(Len(markers)), count, flag);
 }
 

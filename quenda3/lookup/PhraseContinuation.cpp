@@ -2,9 +2,10 @@
 // composition, and when it does not, the bar of words that carry the picks
 // so far on; candidate entries turned into bar items; the lengths of the
 // picked-prefix band.
+#include "quenda3/lookup/PhraseContinuation.h"
+
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/PhraseContinuation.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
@@ -16,7 +17,8 @@ constexpr int kSyllableLists = 12;
 constexpr int kLastCase = 11;
 
 // The first `wanted` entries of list that hold text.
-void AppendEntriesHolding(const CStringArray& list, const CString& text, int wanted, CStringArray& out) {
+void AppendEntriesHolding(const CStringArray& list, const CString& text, int wanted,
+                          CStringArray& out) {
   for (const CString& entry : list) {
     if (wanted <= 0) return;
     if (Find(entry, text) >= 0) {
@@ -93,7 +95,8 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
 
   CStringArray items;
   CollectCandidateWords(entries, items);
-  if (items.size() >= 2 && Len(items[1]) > Len(items[0]) && Find(items[1], items[0]) >= 0) items[0].clear();
+  if (items.size() >= 2 && Len(items[1]) > Len(items[0]) && Find(items[1], items[0]) >= 0)
+    items[0].clear();
   if (items.empty()) return;
   PaginateCandidates(items, CandidateBar);
   CandidateBarShown = 1;

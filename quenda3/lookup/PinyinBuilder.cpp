@@ -3,14 +3,15 @@
 // final pieces, reduced to code letters and joined into syllables; the
 // rewrite rules and the syllable check follow. Page PY3 types the result;
 // the other pinyin pages go on with the lookups (CandidateGathering.cpp).
+#include "quenda3/lookup/PinyinBuilder.h"
+
 #include <algorithm>
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/PinyinBuilder.h"
 #include "quenda3/lookup/SyllableSplitting.h"
-#include "quenda3/stroke/SegmentReduction.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/SegmentReduction.h"
 
 namespace korvane {
 
@@ -19,7 +20,7 @@ namespace {
 using lookup_text::SortsAsLetter;
 using lookup_text::TrimChar;
 
-constexpr size_t kMarkPos = 1;   // a run's mark stands after its letter
+constexpr size_t kMarkPos = 1;  // a run's mark stands after its letter
 
 void UpperAll(CString& s) {
   for (char& c : s) c = UpperAscii(c);
@@ -36,7 +37,10 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 }  // namespace
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
-  if (Composition.empty()) MarkerLetters.clear();  // a new composition starts
+  if (Composition.empty()) {  // a new composition starts
+    MarkerLetters.clear();
+    CandidateLookups.Clear();
+  }
 
   AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
   runs.clear();
@@ -138,7 +142,8 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
       const int len = Len(marked);
       const CString x = len >= 2 ? Mid(marked, len - 2, 1) : CString();
       const CString y = len >= 4 ? Mid(marked, len - 4, 1) : CString();
-      if ((IsInitialLetter(x) && IsFinalCodeLetter(y)) || (IsFinalCodeLetter(x) && IsInitialLetter(y))) {
+      if ((IsInitialLetter(x) && IsFinalCodeLetter(y)) ||
+          (IsFinalCodeLetter(x) && IsInitialLetter(y))) {
         marked.insert(static_cast<size_t>(len - 2), "@@");
       } else {
         marked += "@@";
@@ -149,7 +154,8 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     // The piece between the boundary handled last and the last boundary.
     if (Find(marked, '@', 1) > 0) {
       const int lastBoundary = ReverseFind(marked, '@') - 1;
-      if (lastBoundary > handled) ReduceMarkedPiece(Mid(marked, handled, lastBoundary - handled), strokeText);
+      if (lastBoundary > handled)
+        ReduceMarkedPiece(Mid(marked, handled, lastBoundary - handled), strokeText);
       handled = lastBoundary + 2;
     }
   }

@@ -1,10 +1,11 @@
 // Cutting a composition into syllables and a code into the two parts that
 // the dictionary lookups take, and the letter classes that tell initials
 // from finals.
+#include "quenda3/lookup/SyllableSplitting.h"
+
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/TextSteps.h"
 
 namespace korvane {

@@ -6,6 +6,8 @@
 
 #include "quenda3/frame/MainFrame.h"
 
+// The tables keep one entry or table a line, as they are read and checked.
+// clang-format off
 namespace korvane {
 
 namespace {
@@ -163,3 +165,4 @@ void CMainFrame::BuildMathSymbolList() {
 }
 
 }  // namespace korvane
+// clang-format on

@@ -26,8 +26,8 @@ const CString kSymbolFaceTop[2][kColumns] = {
 const CString kF11 = "F11";
 const CString kF12 = "F12";
 // Row 4, columns 0-10 (the face key in column 0 is chosen by the face).
-const CString kBottomRow[kColumns] = {"!@#", "Ctrl", "Space", "Space", "Space", "Enter",
-                                      "Enter", "<", ">", "Zoom", "Backspace"};
+const CString kBottomRow[kColumns] = {"!@#",   "Ctrl", "Space", "Space", "Space",    "Enter",
+                                      "Enter", "<",    ">",     "Zoom",  "Backspace"};
 const CString kSymbolFaceKey = "abc";
 const CString kShift = "Shift";
 
@@ -41,7 +41,8 @@ struct LetterCase {
   CString upper;
 };
 LetterCase MakeLetter(char c) {
-  return {CString(1, c), CString(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))))};
+  return {CString(1, c),
+          CString(1, static_cast<char>(std::toupper(static_cast<unsigned char>(c))))};
 }
 struct ConsonantTable {
   LetterCase cells[2][kColumns];
@@ -71,7 +72,8 @@ const CString* FinalOrConsonant(const LetterCase (&finals)[2][6], const Consonan
   const LetterCase* cell = nullptr;
   if ((row == 0 || row == 1) && symbolFace == 0 && column >= 2 && column <= 7) {
     cell = &finals[row][column - 2];
-  } else if ((row == 2 && column >= 1 && column < kColumns) || (row == 3 && column >= 0 && column < kColumns)) {
+  } else if ((row == 2 && column >= 1 && column < kColumns) ||
+             (row == 3 && column >= 0 && column < kColumns)) {
     cell = &consonants.cells[row - 2][column];
   }
   if (cell == nullptr) return nullptr;
@@ -123,12 +125,17 @@ const CString* Pinyin2StartValue(int column, int row, int symbolFace, bool upper
 }
 
 const CString* English2StartLetter(int column, int row, int symbolFace, bool upper) {
-  return FinalOrConsonant(kEnglish2Finals, kEnglish2StartConsonants, column, row, symbolFace, upper);
+  return FinalOrConsonant(kEnglish2Finals, kEnglish2StartConsonants, column, row, symbolFace,
+                          upper);
 }
 
-char Pinyin2CodeAt(int column, int row, int a) { return CodeOnBoard(kPinyin2Codes, column, row, a); }
+char Pinyin2CodeAt(int column, int row, int a) {
+  return CodeOnBoard(kPinyin2Codes, column, row, a);
+}
 
-char English2CodeAt(int column, int row, int a) { return CodeOnBoard(kEnglish2Codes, column, row, a); }
+char English2CodeAt(int column, int row, int a) {
+  return CodeOnBoard(kEnglish2Codes, column, row, a);
+}
 
 bool Pinyin2Arms(int column, int row) {
   if (column < 0 || column >= kColumns) return false;
@@ -137,11 +144,16 @@ bool Pinyin2Arms(int column, int row) {
 
 bool English2Arms(int column, int row) {
   switch (row) {
-    case 0: return column >= 2 && column <= 6;
-    case 1: return column >= 2 && column <= 7;
-    case 2: return column >= 1 && column < kColumns;
-    case 3: return column >= 0 && column < kColumns;
-    default: return false;
+    case 0:
+      return column >= 2 && column <= 6;
+    case 1:
+      return column >= 2 && column <= 7;
+    case 2:
+      return column >= 1 && column < kColumns;
+    case 3:
+      return column >= 0 && column < kColumns;
+    default:
+      return false;
   }
 }
 

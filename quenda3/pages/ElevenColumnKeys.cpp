@@ -99,16 +99,21 @@ struct Gesture {
   uint16_t vk;
 };
 const Gesture kGestures[] = {
-    {"Ctrl", 0, 0, 2, true, kVkShift},   {"Ctrl", 1, 1, 2, true, 0x41},
-    {"Ctrl", 0, 0, 3, true, 0x5A},       {"Ctrl", 1, 1, 3, true, 0x58},
-    {"Ctrl", 2, 2, 3, true, 0x43},       {"Ctrl", 3, 3, 3, true, 0x56},
-    {"Ctrl", 2, 4, 4, true, kVkSpace},   {"Backspace", 10, 10, 3, false, kVkDelete},
-    {"Backspace", 9, 9, 3, false, kVkEscape}, {"Shift", 0, 0, 1, false, kVkCapital},
+    {"Ctrl", 0, 0, 2, true, kVkShift},
+    {"Ctrl", 1, 1, 2, true, 0x41},
+    {"Ctrl", 0, 0, 3, true, 0x5A},
+    {"Ctrl", 1, 1, 3, true, 0x58},
+    {"Ctrl", 2, 2, 3, true, 0x43},
+    {"Ctrl", 3, 3, 3, true, 0x56},
+    {"Ctrl", 2, 4, 4, true, kVkSpace},
+    {"Backspace", 10, 10, 3, false, kVkDelete},
+    {"Backspace", 9, 9, 3, false, kVkEscape},
+    {"Shift", 0, 0, 1, false, kVkCapital},
 };
 
 // The page menu on row 3, columns 0-7 (anchor column 2), in menu order.
-constexpr int kMenuPages[8] = {PinyinPY3Page, English2Page, English1Page, Pinyin2Page,
-                               StandardKeyboardPage, Pinyin1Page, RadicalPage, KeypadPage};
+constexpr int kMenuPages[8] = {PinyinPY3Page,        English2Page, English1Page, Pinyin2Page,
+                               StandardKeyboardPage, Pinyin1Page,  RadicalPage,  KeypadPage};
 
 bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
   return f.HitRow == row && f.HitColumn >= firstColumn && f.HitColumn <= lastColumn;
@@ -292,7 +297,8 @@ void CMainFrame::ElevenColumnButtonUp(bool pinyin) {
 
   if (!skipToLatches) {
     for (const Gesture& g : kGestures) {
-      if (PressedLabel != g.label || !ReleasedOn(*this, g.firstColumn, g.lastColumn, g.row)) continue;
+      if (PressedLabel != g.label || !ReleasedOn(*this, g.firstColumn, g.lastColumn, g.row))
+        continue;
       if (g.ctrlChord) {
         KeyChord(kVkControl, g.vk);
       } else {

@@ -59,9 +59,10 @@ struct DigitKey {
   const char* fnLabel;
 };
 constexpr DigitKey kDigitKeys[] = {
-    {0, 0, "!", "1", "F1"}, {1, 0, "@", "2", "F2"}, {0, 1, "#", "3", "F3"},  {1, 1, "$", "4", "F4"},
-    {7, 0, "%", "5", "F5"}, {8, 0, "^", "6", "F6"}, {9, 0, "&", "7", "F7"},  {10, 0, "*", "8", "F8"},
-    {8, 1, "(", "9", "F9"}, {9, 1, ")", "0", "F10"}, {10, 1, "?", "/", nullptr},
+    {0, 0, "!", "1", "F1"},  {1, 0, "@", "2", "F2"},     {0, 1, "#", "3", "F3"},
+    {1, 1, "$", "4", "F4"},  {7, 0, "%", "5", "F5"},     {8, 0, "^", "6", "F6"},
+    {9, 0, "&", "7", "F7"},  {10, 0, "*", "8", "F8"},    {8, 1, "(", "9", "F9"},
+    {9, 1, ")", "0", "F10"}, {10, 1, "?", "/", nullptr},
 };
 
 // The symbol face over rows 0-1: label pair (or one label), colours, font.
@@ -98,16 +99,32 @@ struct FinalsCell {
   KeyColours colours;
 };
 const FinalsCell kPinyin2Overlay[] = {
-    {-2, 0, "ng", Y}, {-1, 0, "o", G}, {0, 0, "n", Y}, {1, 0, "ng", G}, {2, 0, eleven::kFinalUeR, YStar},
-    {3, 0, "o", G},   {-3, 1, "n", YStar}, {-2, 1, "e", G}, {-1, 1, "u", Y}, {0, 1, "a", G},
-    {1, 1, "i", Y},   {2, 1, "e", G},  {3, 1, "n", YStar}, {-2, 4, "h", G}, {-1, 4, "i", Y},
-    {0, 4, "u", G},   {1, 4, "o", Y},  {2, 4, "a", G},  {3, 4, "i", Y},  {4, 4, "e", G},
+    {-2, 0, "ng", Y},
+    {-1, 0, "o", G},
+    {0, 0, "n", Y},
+    {1, 0, "ng", G},
+    {2, 0, eleven::kFinalUeR, YStar},
+    {3, 0, "o", G},
+    {-3, 1, "n", YStar},
+    {-2, 1, "e", G},
+    {-1, 1, "u", Y},
+    {0, 1, "a", G},
+    {1, 1, "i", Y},
+    {2, 1, "e", G},
+    {3, 1, "n", YStar},
+    {-2, 4, "h", G},
+    {-1, 4, "i", Y},
+    {0, 4, "u", G},
+    {1, 4, "o", Y},
+    {2, 4, "a", G},
+    {3, 4, "i", Y},
+    {4, 4, "e", G},
 };
 const FinalsCell kEnglish2Overlay[] = {
-    {-2, 0, "e", Y}, {-1, 0, "r", G}, {0, 0, "n", Y}, {1, 0, "g", G}, {2, 0, "r", YStar},
-    {-2, 1, "o", G}, {-1, 1, "a", Y}, {0, 1, "e", G}, {1, 1, "i", Y}, {2, 1, "u", G},
-    {3, 1, "o", YStar}, {-2, 4, "u", G}, {-1, 4, "i", Y}, {0, 4, "a", G}, {1, 4, "o", Y},
-    {2, 4, "e", G},
+    {-2, 0, "e", Y},    {-1, 0, "r", G}, {0, 0, "n", Y},     {1, 0, "g", G},
+    {2, 0, "r", YStar}, {-2, 1, "o", G}, {-1, 1, "a", Y},    {0, 1, "e", G},
+    {1, 1, "i", Y},     {2, 1, "u", G},  {3, 1, "o", YStar}, {-2, 4, "u", G},
+    {-1, 4, "i", Y},    {0, 4, "a", G},  {1, 4, "o", Y},     {2, 4, "e", G},
 };
 // The resting finals labels: the overlay's cells of rows 0-1 at the home
 // anchor column 4, within columns 2-6 (row 0) and 2-7 (row 1).
@@ -163,8 +180,8 @@ class ElevenColumnPainter {
   bool held_ = false;
 };
 
-void ElevenColumnPainter::Key(int c, int r, KeyColours k, COLORREF fill, bool arial, const CString& upper,
-                              const CString& lower, bool twoLines) {
+void ElevenColumnPainter::Key(int c, int r, KeyColours k, COLORREF fill, bool arial,
+                              const CString& upper, const CString& lower, bool twoLines) {
   dc_.SelectFont(arial ? arial_ : courier_);
   if (twoLines) {
     const CString labels[2] = {upper, lower};
@@ -231,8 +248,9 @@ void ElevenColumnPainter::PaintKeys() {
           const char* label;  // null: the key's own label
           KeyColours colours;
         };
-        static const PopupCell kCtrlPopup[] = {{0, 2, "Shift", L}, {1, 2, "a", T}, {0, 3, nullptr, T},
-                                               {1, 3, nullptr, L}, {2, 3, "c", T}, {3, 3, "v", L}};
+        static const PopupCell kCtrlPopup[] = {{0, 2, "Shift", L}, {1, 2, "a", T},
+                                               {0, 3, nullptr, T}, {1, 3, nullptr, L},
+                                               {2, 3, "c", T},     {3, 3, "v", L}};
         for (const PopupCell& p : kCtrlPopup) {
           if (p.c != c || p.r != r) continue;
           colours = p.colours;
@@ -283,8 +301,8 @@ void ElevenColumnPainter::PaintKeys() {
   {
     dc_.SelectFont(courier_);
     const CString labels[6] = {"", "", "", "", "", "Enter"};
-    f_.DrawWideKeyCell(0, 0, f_.CellWidth, fillOf(T, onRow4 && (hc == 5 || hc == 6)), T.text, 5, 4, dc_,
-                       labels[0]);
+    f_.DrawWideKeyCell(0, 0, f_.CellWidth, fillOf(T, onRow4 && (hc == 5 || hc == 6)), T.text, 5, 4,
+                       dc_, labels[0]);
   }
   Key(7, 4, M, fillOf(M, onRow4 && hc == 7), true, "<", ",", true);
   Key(8, 4, D, fillOf(D, onRow4 && hc == 8), true, ">", ".", true);
@@ -336,7 +354,11 @@ void CMainFrame::DrawPinyin2Page(Canvas& dc) {
 
 void CMainFrame::PaintPinyin2Keys(Canvas& dc) { ElevenColumnPainter(*this, dc, false).PaintKeys(); }
 void CMainFrame::PaintEnglish2Keys(Canvas& dc) { ElevenColumnPainter(*this, dc, true).PaintKeys(); }
-void CMainFrame::PaintPinyin2Finals(Canvas& dc) { ElevenColumnPainter(*this, dc, false).PaintFinals(); }
-void CMainFrame::PaintEnglish2Finals(Canvas& dc) { ElevenColumnPainter(*this, dc, true).PaintFinals(); }
+void CMainFrame::PaintPinyin2Finals(Canvas& dc) {
+  ElevenColumnPainter(*this, dc, false).PaintFinals();
+}
+void CMainFrame::PaintEnglish2Finals(Canvas& dc) {
+  ElevenColumnPainter(*this, dc, true).PaintFinals();
+}
 
 }  // namespace korvane

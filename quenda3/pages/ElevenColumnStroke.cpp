@@ -19,7 +19,8 @@ void StartStroke(CMainFrame& f, bool arms, const CString* start) {
 }
 
 void PickLabel(CMainFrame& f) {
-  if (const CString* label = eleven::PressedLabelAt(f.HitColumn, f.HitRow, f.SymbolFace, f.FnLatch)) {
+  if (const CString* label =
+          eleven::PressedLabelAt(f.HitColumn, f.HitRow, f.SymbolFace, f.FnLatch)) {
     f.PressedLabel = *label;
     f.CurrentKeyLabel = label;
   }
@@ -50,7 +51,9 @@ void CMainFrame::PickPinyin2Label(unsigned, Point) { PickLabel(*this); }
 void CMainFrame::PickEnglish2Label(unsigned, Point) { PickLabel(*this); }
 
 void CMainFrame::TrackPinyin2Stroke(unsigned, Point) { TrackStroke(*this, eleven::Pinyin2CodeAt); }
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) { TrackStroke(*this, eleven::English2CodeAt); }
+void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {
+  TrackStroke(*this, eleven::English2CodeAt);
+}
 
 void CMainFrame::ReleaseEnglish2Letter(unsigned, Point point) {
   // A release that the window ends over its frame lies off the board.

@@ -9,8 +9,13 @@ namespace korvane {
 
 namespace {
 
-const char* const kMonitors[] = {"gnome-system-monitor", "mate-system-monitor", "xfce4-taskmanager",
-                                 "lxtask", "plasma-systemmonitor", "ksysguard", "qps"};
+const char* const kMonitors[] = {"gnome-system-monitor",
+                                 "mate-system-monitor",
+                                 "xfce4-taskmanager",
+                                 "lxtask",
+                                 "plasma-systemmonitor",
+                                 "ksysguard",
+                                 "qps"};
 
 struct TerminalCommand {
   const char* program;
@@ -18,10 +23,8 @@ struct TerminalCommand {
 };
 
 const TerminalCommand kTerminals[] = {
-    {"x-terminal-emulator", {"-e", "top"}},
-    {"xterm", {"-e", "top"}},
-    {"gnome-terminal", {"--", "top"}},
-    {"konsole", {"-e", "top"}},
+    {"x-terminal-emulator", {"-e", "top"}}, {"xterm", {"-e", "top"}},
+    {"gnome-terminal", {"--", "top"}},      {"konsole", {"-e", "top"}},
     {"xfce4-terminal", {"-x", "top"}},
 };
 
@@ -57,7 +60,8 @@ std::vector<std::string> SystemMonitorCommand(const char* setting, Launcher& pro
 // A monitor that is configured but missing is reported by the launcher, once
 // per program; with none installed at all the message says how to name one.
 void CMainFrame::StartSystemMonitor() {
-  std::vector<std::string> command = SystemMonitorCommand(std::getenv("KORVANE_SYSTEM_MONITOR"), Programs);
+  std::vector<std::string> command =
+      SystemMonitorCommand(std::getenv("KORVANE_SYSTEM_MONITOR"), Programs);
   if (command.empty()) {
     if (!SystemMonitorMissingReported) {
       std::fprintf(stderr,

@@ -11,15 +11,19 @@
 namespace korvane::ten_column {
 
 // Labels with Chinese characters (GBK).
-inline constexpr std::string_view kChineseLanguageKey = "\xd6\xd0>";       // "中>"
+inline constexpr std::string_view kChineseLanguageKey = "\xd6\xd0>";  // "中>"
 inline constexpr std::string_view kEnglishLanguageKey = "EN>";
-inline constexpr std::string_view kToChineseHint = "\xd6\xd0<auto";        // "中<auto"
+inline constexpr std::string_view kToChineseHint = "\xd6\xd0<auto";  // "中<auto"
 inline constexpr std::string_view kToEnglishHint = "EN<auto";
-inline constexpr std::string_view kStandardChineseKey = "\xb1\xea" "c>";   // "标c>"
-inline constexpr std::string_view kStandardEnglishKey = "\xb1\xea" "e>";   // "标e>"
+inline constexpr std::string_view kStandardChineseKey =
+    "\xb1\xea"
+    "c>";  // "标c>"
+inline constexpr std::string_view kStandardEnglishKey =
+    "\xb1\xea"
+    "e>";  // "标e>"
 inline constexpr std::string_view kSymbolFaceKey = "!@#";
 inline constexpr std::string_view kLetterFaceKey = "abc";
-inline constexpr std::string_view kFinalsUeR = "u\xa8\xb9r";               // "uür"
+inline constexpr std::string_view kFinalsUeR = "u\xa8\xb9r";  // "uür"
 
 // The columns of the board and the cell where a stroke may begin.
 inline constexpr int kColumns = 10;
@@ -37,7 +41,9 @@ inline bool OnGroupKey(const CMainFrame& f, int k, int row) {
   return f.HitRow == row && (f.HitColumn == a - 7 + k || f.HitColumn == a + 3 + k);
 }
 
-inline bool OnCell(const CMainFrame& f, int column, int row) { return f.HitColumn == column && f.HitRow == row; }
+inline bool OnCell(const CMainFrame& f, int column, int row) {
+  return f.HitColumn == column && f.HitRow == row;
+}
 
 // The anchor column as the board is drawn about it: clamped to 2..6.
 inline int ClampedTenColumnAnchor(int column) {
@@ -47,7 +53,8 @@ inline int ClampedTenColumnAnchor(int column) {
 }
 
 // The letter keys of rows 2 to 4, lower case; a blank where a row has no letter.
-inline constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjkl ", " zxcvbnm  "};
+inline constexpr std::array<std::string_view, 3> kLetterRows = {"qwertyuiop", "asdfghjkl ",
+                                                                " zxcvbnm  "};
 
 // The letter of a cell of rows 2 to 4, or 0.
 inline char LetterAt(int column, int row) {
@@ -76,10 +83,12 @@ inline bool InLetterArea(int column, int row) {
 }
 
 // The shifted (first) labels of the digit keys on the symbol face, columns 0-9.
-inline constexpr std::array<std::string_view, 10> kDigitSymbols = {"!", "@", "#", "$", "%", "^", "&", "*", "(", ")"};
-inline constexpr std::array<std::string_view, 10> kDigits = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"};
-inline constexpr std::array<std::string_view, 12> kFunctionKeys = {"F1", "F2", "F3", "F4",  "F5",  "F6",
-                                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
+inline constexpr std::array<std::string_view, 10> kDigitSymbols = {"!", "@", "#", "$", "%",
+                                                                   "^", "&", "*", "(", ")"};
+inline constexpr std::array<std::string_view, 10> kDigits = {"1", "2", "3", "4", "5",
+                                                             "6", "7", "8", "9", "0"};
+inline constexpr std::array<std::string_view, 12> kFunctionKeys = {
+    "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
 
 // The symbol keys of row 3, columns 0-8: shifted label, unshifted label, the
 // virtual key sent.
@@ -109,14 +118,26 @@ struct MenuCell {
   int page;
 };
 inline constexpr std::array<MenuCell, 8> kPageMenu = {{
-    {7, 3, "\xc6\xb4" "1", Pinyin1Page},          // "拼1"
-    {8, 3, "\xd0\xce", RadicalPage},              // "形"
-    {9, 3, "\xca\xfd", KeypadPage},               // "数"
+    {7, 3,
+     "\xc6\xb4"
+     "1",
+     Pinyin1Page},                    // "拼1"
+    {8, 3, "\xd0\xce", RadicalPage},  // "形"
+    {9, 3, "\xca\xfd", KeypadPage},   // "数"
     {7, 4, "PY3", PinyinPY3Page},
-    {9, 4, "\xd3\xa2" "2", English2Page},         // "英2"
-    {7, 5, "\xd3\xa2" "1", English1Page},         // "英1"
-    {8, 5, "\xc6\xb4" "2", Pinyin2Page},          // "拼2"
-    {9, 5, "\xb1\xea", StandardKeyboardPage},     // "标"
+    {9, 4,
+     "\xd3\xa2"
+     "2",
+     English2Page},  // "英2"
+    {7, 5,
+     "\xd3\xa2"
+     "1",
+     English1Page},  // "英1"
+    {8, 5,
+     "\xc6\xb4"
+     "2",
+     Pinyin2Page},                             // "拼2"
+    {9, 5, "\xb1\xea", StandardKeyboardPage},  // "标"
 }};
 
 }  // namespace korvane::ten_column

@@ -26,7 +26,8 @@ struct CtrlStroke {
   uint16_t key;
 };
 constexpr CtrlStroke kCtrlStrokes[] = {
-    {1, 3, kVkShift}, {0, 2, 'A'}, {0, 3, 'Z'}, {2, 3, 'X'}, {3, 3, 'C'}, {4, 3, 'V'}, {2, 4, kVkSpace},
+    {1, 3, kVkShift}, {0, 2, 'A'}, {0, 3, 'Z'},      {2, 3, 'X'},
+    {3, 3, 'C'},      {4, 3, 'V'}, {2, 4, kVkSpace},
 };
 
 }  // namespace

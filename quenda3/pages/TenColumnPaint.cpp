@@ -40,18 +40,23 @@ class BoardPainter {
   bool Pointer(int c, int r) const { return f_.HitColumn == c && f_.HitRow == r; }
 
   // A label font: half a cell high, weight 900.
-  void UseFont(const char* face, int width) { dc_.SelectFont(Font{face, f_.CellHeight / 2, width, 900}); }
+  void UseFont(const char* face, int width) {
+    dc_.SelectFont(Font{face, f_.CellHeight / 2, width, 900});
+  }
   // The same with the small-cell rule: half a cell wide in small cells.
   void UseScaledFont(const char* face, int width) {
     UseFont(face, (f_.CellWidth <= 30 || f_.CellHeight <= 10) ? f_.CellWidth / 2 : width);
   }
 
-  COLORREF Lit(int c, int r, COLORREF fill, COLORREF highlight) const { return Pointer(c, r) ? highlight : fill; }
+  COLORREF Lit(int c, int r, COLORREF fill, COLORREF highlight) const {
+    return Pointer(c, r) ? highlight : fill;
+  }
 
   void Key(int c, int r, COLORREF fill, COLORREF text, std::string_view label) {
     f_.DrawKeyCell(0, 0, fill, text, c, r, dc_, CString(label));
   }
-  void TwoLineKey(int c, int r, COLORREF fill, COLORREF text, std::string_view first, std::string_view second) {
+  void TwoLineKey(int c, int r, COLORREF fill, COLORREF text, std::string_view first,
+                  std::string_view second) {
     const CString labels[2] = {CString(first), CString(second)};
     f_.DrawKeyCellTwoLines(0, 0, fill, text, c, r, dc_, labels[0]);
   }
@@ -78,15 +83,29 @@ struct FinalsKey {
   std::string_view upper;
 };
 
-constexpr std::array<FinalsKey, 7> kPinyinRow5 = {{
-    {-2, "ng", "H"}, {-1, "i", "I"}, {0, "u", "U"}, {1, "o", "O"}, {2, "a", "A"}, {3, "i", "I"}, {4, "e", "E"}}};
-constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{
-    {-2, "u", "U"}, {-1, "i", "I"}, {0, "a", "A"}, {1, "o", "O"}, {2, "e", "E"}, {3, "r", "R"}, {4, "n", "N"}}};
+constexpr std::array<FinalsKey, 7> kPinyinRow5 = {{{-2, "ng", "H"},
+                                                   {-1, "i", "I"},
+                                                   {0, "u", "U"},
+                                                   {1, "o", "O"},
+                                                   {2, "a", "A"},
+                                                   {3, "i", "I"},
+                                                   {4, "e", "E"}}};
+constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{{-2, "u", "U"},
+                                                    {-1, "i", "I"},
+                                                    {0, "a", "A"},
+                                                    {1, "o", "O"},
+                                                    {2, "e", "E"},
+                                                    {3, "r", "R"},
+                                                    {4, "n", "N"}}};
 
-constexpr std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {{{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
-constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {{{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
-constexpr std::array<AnchoredCell, 5> kEnglishFinalsRow0 = {{{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
-constexpr std::array<AnchoredCell, 6> kEnglishFinalsRow1 = {{{-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
+constexpr std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
+    {{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
+constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {
+    {{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
+constexpr std::array<AnchoredCell, 5> kEnglishFinalsRow0 = {
+    {{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
+constexpr std::array<AnchoredCell, 6> kEnglishFinalsRow1 = {
+    {{-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
 
 // Row 5: seven finals about the anchor, green and yellow in turn.
 void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor) {
@@ -96,15 +115,18 @@ void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor
   for (size_t i = 0; i < keys.size(); ++i) {
     const int c = anchor + keys[i].offset;
     const COLORREF fill = i % 2 == 0 ? kFinalsGreen : kFinalsYellow;
-    p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText, upper ? keys[i].upper : keys[i].lower);
+    p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText,
+          upper ? keys[i].upper : keys[i].lower);
   }
 }
 
 // Rows 0-1: the five-key group at both of its places, then the finals keys
 // (green and yellow in a checkerboard).
-void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageKey, std::string_view languageHint,
-                         std::string_view standardKey, std::string_view standardHint,
-                         const std::array<AnchoredCell, 5>& finalsRow0, const std::array<AnchoredCell, 6>& finalsRow1) {
+void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageKey,
+                         std::string_view languageHint, std::string_view standardKey,
+                         std::string_view standardHint,
+                         const std::array<AnchoredCell, 5>& finalsRow0,
+                         const std::array<AnchoredCell, 6>& finalsRow1) {
   CMainFrame& f = p.f_;
   const bool letterFace = f.SymbolFace == 0;
   p.f_.FillTopRowBand(p.dc_);
@@ -211,7 +233,8 @@ void CMainFrame::PaintLetterRows(Canvas& dc, int columnBias) {
       // Row 2 starts white, rows 3 and 4 start grey.
       const bool white = (k % 2 == 0) == (row == 2);
       const int lit = row == 4 ? k + columnBias : k + columnBias - 1;
-      const COLORREF fill = (HitRow == row && HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
+      const COLORREF fill =
+          (HitRow == row && HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
       // The lower-case j is labelled with a blank in front.
       CString label(1, upper ? UpperAscii(letter) : letter);
       if (!upper && letter == 'j') label.insert(label.begin(), ' ');
@@ -233,12 +256,14 @@ void CMainFrame::PaintSymbolRows(Canvas& dc) {
     if (fn) {
       p.Key(c, 2, fill, text, kFunctionKeys[static_cast<size_t>(c)]);
     } else {
-      p.TwoLineKey(c, 2, fill, text, kDigitSymbols[static_cast<size_t>(c)], kDigits[static_cast<size_t>(c)]);
+      p.TwoLineKey(c, 2, fill, text, kDigitSymbols[static_cast<size_t>(c)],
+                   kDigits[static_cast<size_t>(c)]);
     }
   }
   // Row 3: white, grey and dark keys as the board has them.
-  static constexpr std::array<COLORREF, 9> kRow3Fills = {kLightGrey, kWhite,    kLightGrey, kWhite,    kLightGrey,
-                                                         kDarkGrey,  kLightGrey, kDarkGrey,  kLightGrey};
+  static constexpr std::array<COLORREF, 9> kRow3Fills = {kLightGrey, kWhite,     kLightGrey,
+                                                         kWhite,     kLightGrey, kDarkGrey,
+                                                         kLightGrey, kDarkGrey,  kLightGrey};
   for (int c = 0; c < 9; ++c) {
     const COLORREF base = kRow3Fills[static_cast<size_t>(c)];
     const COLORREF fill = p.Lit(c, 3, base, kKeyHighlight);
@@ -270,15 +295,16 @@ void CMainFrame::PaintBottomRow(Canvas& dc) {
       (p.Pointer(8, 4) || (PointerMoved == 1 && HitColumn >= 7 && HitColumn <= 9 && HitRow >= 3))) {
     for (const MenuCell& cell : kPageMenu) {
       const bool corner = cell.column != 8 && cell.row != 4;
-      p.Key(cell.column, cell.row, p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kFinalsHighlight),
+      p.Key(cell.column, cell.row,
+            p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kFinalsHighlight),
             corner ? kBlack : kDarkGreenText, cell.label);
     }
   }
 
   if (SymbolFace == 1) {
     // The targets of the Ctrl strokes while one may be drawn.
-    if (ButtonDown == 1 && (p.Pointer(1, 4) || (PressedLabel == "Ctrl" && PointerMoved == 1 && HitRow >= 2 &&
-                                                HitRow <= 4 && HitColumn <= 4))) {
+    if (ButtonDown == 1 && (p.Pointer(1, 4) || (PressedLabel == "Ctrl" && PointerMoved == 1 &&
+                                                HitRow >= 2 && HitRow <= 4 && HitColumn <= 4))) {
       static constexpr std::array<MenuCell, 7> kCtrlTargets = {{{0, 3, "z", 1},
                                                                 {1, 3, "Shft", 0},
                                                                 {2, 3, "x", 1},
@@ -288,7 +314,8 @@ void CMainFrame::PaintBottomRow(Canvas& dc) {
                                                                 {2, 4, "Space", 0}}};
       for (const MenuCell& cell : kCtrlTargets) {
         const bool teal = cell.page == 1;
-        p.Key(cell.column, cell.row, p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
+        p.Key(cell.column, cell.row,
+              p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
               teal ? kBlack : kDarkGreenText, cell.label);
       }
     }
@@ -298,24 +325,29 @@ void CMainFrame::PaintBottomRow(Canvas& dc) {
   // Delete and Esc above Backspace while a stroke from Backspace is held.
   if (PressedLabel == "Backspace" && ButtonDown == 1) {
     const bool onKey = p.Pointer(9, 3);
-    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 8)) p.Key(9, 2, kDarkKey, kWhite, "Del");
-    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 7)) p.Key(8, 2, kTeal, kWhite, "Esc");
+    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 8))
+      p.Key(9, 2, kDarkKey, kWhite, "Del");
+    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 7))
+      p.Key(8, 2, kTeal, kWhite, "Esc");
   }
 }
 
 void CMainFrame::PaintTopRow(Canvas& dc) {
   BoardPainter p(*this, dc);
   const int a = ClampedTenColumnAnchor(AnchorCell.column);
-  PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey, kToChineseHint,
-                      kPinyinFinalsRow0, kPinyinFinalsRow1);
+  PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey,
+                      kToChineseHint, kPinyinFinalsRow0, kPinyinFinalsRow1);
 
   // The two-letter initial that a stroke from z, c or s records on the key
   // left of its start key.
   if (SymbolFace == 0 && ButtonDown == 1) {
     p.UseScaledFont(kArial, CellWidth / 4);
-    if (StartKey == "z" && (p.Pointer(0, 4) || p.Pointer(1, 4))) p.Key(0, 4, kFinalsYellow, kBlack, "zh");
-    if (StartKey == "c" && (p.Pointer(2, 4) || p.Pointer(3, 4))) p.Key(2, 4, kFinalsYellow, kBlack, "ch");
-    if (StartKey == "s" && (p.Pointer(0, 3) || p.Pointer(1, 3))) p.Key(0, 3, kFinalsYellow, kBlack, "sh");
+    if (StartKey == "z" && (p.Pointer(0, 4) || p.Pointer(1, 4)))
+      p.Key(0, 4, kFinalsYellow, kBlack, "zh");
+    if (StartKey == "c" && (p.Pointer(2, 4) || p.Pointer(3, 4)))
+      p.Key(2, 4, kFinalsYellow, kBlack, "ch");
+    if (StartKey == "s" && (p.Pointer(0, 3) || p.Pointer(1, 3)))
+      p.Key(0, 3, kFinalsYellow, kBlack, "sh");
   }
   // During a stroke the group's Esc gives way to the finals key o.
   if (ButtonDown == 1 && StrokeArmed == 1) {
@@ -326,8 +358,8 @@ void CMainFrame::PaintTopRow(Canvas& dc) {
 
 void CMainFrame::PaintEnglish1Layout(Canvas& dc) {
   BoardPainter p(*this, dc);
-  PaintGroupAndFinals(p, AnchorCell.column, kEnglishLanguageKey, kToChineseHint, kStandardEnglishKey,
-                      kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
+  PaintGroupAndFinals(p, AnchorCell.column, kEnglishLanguageKey, kToChineseHint,
+                      kStandardEnglishKey, kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
 }
 
 }  // namespace korvane

@@ -24,8 +24,8 @@ struct StartCell {
   std::string_view shifted;
 };
 
-constexpr std::array<StartCell, 5> kPinyinStartRow0 = {{
-    {-2, "G", "G"}, {-1, "o", "O"}, {0, "n", "N"}, {1, "G", "G"}, {2, "V", "V"}}};
+constexpr std::array<StartCell, 5> kPinyinStartRow0 = {
+    {{-2, "G", "G"}, {-1, "o", "O"}, {0, "n", "N"}, {1, "G", "G"}, {2, "V", "V"}}};
 constexpr std::array<StartCell, 8> kPinyinStartRow1 = {{{-3, "N", "N"},
                                                         {-2, "e", "E"},
                                                         {-1, "u", "U"},
@@ -34,11 +34,16 @@ constexpr std::array<StartCell, 8> kPinyinStartRow1 = {{{-3, "N", "N"},
                                                         {2, "e", "E"},
                                                         {3, "n", "N"},
                                                         {7, "N", "N"}}};
-constexpr std::array<StartCell, 7> kPinyinStartRow5 = {{
-    {-2, "G", "G"}, {-1, "i", "I"}, {0, "u", "U"}, {1, "o", "O"}, {2, "a", "A"}, {3, "i", "I"}, {4, "e", "E"}}};
+constexpr std::array<StartCell, 7> kPinyinStartRow5 = {{{-2, "G", "G"},
+                                                        {-1, "i", "I"},
+                                                        {0, "u", "U"},
+                                                        {1, "o", "O"},
+                                                        {2, "a", "A"},
+                                                        {3, "i", "I"},
+                                                        {4, "e", "E"}}};
 
-constexpr std::array<StartCell, 5> kEnglishStartRow0 = {{
-    {-2, "e", "E"}, {-1, "r", "R"}, {0, "n", "N"}, {1, "g", "G"}, {2, "r", "R"}}};
+constexpr std::array<StartCell, 5> kEnglishStartRow0 = {
+    {{-2, "e", "E"}, {-1, "r", "R"}, {0, "n", "N"}, {1, "g", "G"}, {2, "r", "R"}}};
 constexpr std::array<StartCell, 8> kEnglishStartRow1 = {{{-3, "n", "N"},
                                                          {-2, "o", "O"},
                                                          {-1, "a", "A"},
@@ -47,23 +52,28 @@ constexpr std::array<StartCell, 8> kEnglishStartRow1 = {{{-3, "n", "N"},
                                                          {2, "u", "U"},
                                                          {3, "o", "O"},
                                                          {7, "n", "N"}}};
-constexpr std::array<StartCell, 7> kEnglishStartRow5 = {{
-    {-2, "u", "U"}, {-1, "i", "I"}, {0, "a", "A"}, {1, "o", "O"}, {2, "e", "E"}, {3, "r", "R"}, {4, "n", "N"}}};
+constexpr std::array<StartCell, 7> kEnglishStartRow5 = {{{-2, "u", "U"},
+                                                         {-1, "i", "I"},
+                                                         {0, "a", "A"},
+                                                         {1, "o", "O"},
+                                                         {2, "e", "E"},
+                                                         {3, "r", "R"},
+                                                         {4, "n", "N"}}};
 
 // The codes that a move records on the finals cells of rows 0, 1 and 5.
-constexpr std::array<AnchoredCell, 6> kPinyinTrackRow0 = {{
-    {-2, "G"}, {-1, "o"}, {0, "N"}, {1, "G"}, {2, "V"}, {3, "o"}}};
-constexpr std::array<AnchoredCell, 8> kPinyinTrackRow1 = {{
-    {-3, "NN"}, {7, "N"}, {-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "N"}}};
-constexpr std::array<AnchoredCell, 7> kPinyinTrackRow5 = {{
-    {-2, "G"}, {-1, "i"}, {0, "u"}, {1, "o"}, {2, "a"}, {3, "i"}, {4, "e"}}};
+constexpr std::array<AnchoredCell, 6> kPinyinTrackRow0 = {
+    {{-2, "G"}, {-1, "o"}, {0, "N"}, {1, "G"}, {2, "V"}, {3, "o"}}};
+constexpr std::array<AnchoredCell, 8> kPinyinTrackRow1 = {
+    {{-3, "NN"}, {7, "N"}, {-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "N"}}};
+constexpr std::array<AnchoredCell, 7> kPinyinTrackRow5 = {
+    {{-2, "G"}, {-1, "i"}, {0, "u"}, {1, "o"}, {2, "a"}, {3, "i"}, {4, "e"}}};
 
-constexpr std::array<AnchoredCell, 5> kEnglishTrackRow0 = {{
-    {-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
-constexpr std::array<AnchoredCell, 8> kEnglishTrackRow1 = {{
-    {-3, "nn"}, {7, "n"}, {-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
-constexpr std::array<AnchoredCell, 7> kEnglishTrackRow5 = {{
-    {-2, "u"}, {-1, "i"}, {0, "a"}, {1, "o"}, {2, "e"}, {3, "r"}, {4, "n"}}};
+constexpr std::array<AnchoredCell, 5> kEnglishTrackRow0 = {
+    {{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
+constexpr std::array<AnchoredCell, 8> kEnglishTrackRow1 = {
+    {{-3, "nn"}, {7, "n"}, {-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
+constexpr std::array<AnchoredCell, 7> kEnglishTrackRow5 = {
+    {{-2, "u"}, {-1, "i"}, {0, "a"}, {1, "o"}, {2, "e"}, {3, "r"}, {4, "n"}}};
 
 template <size_t N>
 const StartCell* FindStart(const std::array<StartCell, N>& row, int column, int anchor) {
@@ -85,7 +95,8 @@ std::string_view FindCode(const std::array<AnchoredCell, N>& row, int column, in
 // elsewhere.
 template <size_t N0, size_t N1, size_t N5>
 std::string_view FinalsCode(const CMainFrame& f, const std::array<AnchoredCell, N0>& row0,
-                            const std::array<AnchoredCell, N1>& row1, const std::array<AnchoredCell, N5>& row5) {
+                            const std::array<AnchoredCell, N1>& row1,
+                            const std::array<AnchoredCell, N5>& row5) {
   const int a = f.AnchorCell.column;
   if (f.HitRow == 0) return FindCode(row0, f.HitColumn, a);
   if (f.HitRow == 1) return FindCode(row1, f.HitColumn, a);
@@ -153,7 +164,9 @@ void CMainFrame::PickTenColumnLabel(unsigned flags, Point point) {
     }
   };
   if (SymbolFace == 1) {
-    for (int c = 0; c < 10; ++c) pick(c, 2, fn ? kFunctionKeys[static_cast<size_t>(c)] : kDigitSymbols[static_cast<size_t>(c)]);
+    for (int c = 0; c < 10; ++c)
+      pick(c, 2,
+           fn ? kFunctionKeys[static_cast<size_t>(c)] : kDigitSymbols[static_cast<size_t>(c)]);
     pick(7, 3, fn ? kFunctionKeys[10] : kRow3Symbols[7].shifted);
     pick(8, 3, fn ? kFunctionKeys[11] : kRow3Symbols[8].shifted);
     for (int c = 0; c <= 6; ++c) pick(c, 3, kRow3Symbols[static_cast<size_t>(c)].shifted);
@@ -215,8 +228,9 @@ void CMainFrame::TrackPinyinStroke(unsigned flags, Point) {
   // The finals about the anchor in rows 0, 1 and 5, the letters in rows 2-4.
   std::string_view code = FinalsCode(*this, kPinyinTrackRow0, kPinyinTrackRow1, kPinyinTrackRow5);
   if (char letter = LetterAt(HitColumn, HitRow)) {
-    const bool vowel = (HitRow == 2 && (HitColumn == 2 || HitColumn == 6 || HitColumn == 7 || HitColumn == 8)) ||
-                       (HitRow == 3 && HitColumn == 0);
+    const bool vowel =
+        (HitRow == 2 && (HitColumn == 2 || HitColumn == 6 || HitColumn == 7 || HitColumn == 8)) ||
+        (HitRow == 3 && HitColumn == 0);
     // A vowel key records its letter only in a stroke that began on it.
     if (vowel && StartKey != CString(1, letter)) {
       PendingFinals += letter;
@@ -233,7 +247,8 @@ void CMainFrame::TrackEnglish1Stroke(unsigned flags, Point) {
   if (!Recording(*this, flags)) return;
   AppendTraceSample(FineColumn, FineRow);
 
-  std::string_view code = FinalsCode(*this, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
+  std::string_view code =
+      FinalsCode(*this, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
   if (char letter = LetterAt(HitColumn, HitRow)) {
     StrokeCode += letter;
     return;

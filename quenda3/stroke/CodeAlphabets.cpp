@@ -2,10 +2,11 @@
 // plain pinyin (lower case, 'v' for u-umlaut), the compact composition
 // alphabet (C S Z for ch sh zh, G N for final ng n, V for u-umlaut) and the
 // dictionary key alphabet (digits 3 4 0 2 5 in the key position).
+#include "quenda3/stroke/CodeAlphabets.h"
+
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/stroke/CodeAlphabets.h"
 #include "quenda3/stroke/CompactLetters.h"
 
 namespace korvane::pinyin {
@@ -62,7 +63,8 @@ constexpr Rewrite kKeyWhole[] = {
 
 // After the compact letters themselves.
 constexpr Rewrite kRestWhole[] = {
-    {"aN", "an"}, {"eN", "en"}, {"iN", "in"}, {"oN", "on"}, {"VN", "un"}, {"vN", "un"}, {"uN", "un"},
+    {"aN", "an"}, {"eN", "en"}, {"iN", "in"}, {"oN", "on"},
+    {"VN", "un"}, {"vN", "un"}, {"uN", "un"},
 };
 
 constexpr Rewrite kRetroflexInitials[] = {{"S", "sh"}, {"C", "ch"}, {"Z", "zh"}};
@@ -81,8 +83,7 @@ constexpr Rewrite kFromKey[] = {
 constexpr Rewrite kCompactLeading[] = {{"sh", "S"}, {"ch", "C"}, {"zh", "Z"}};
 
 constexpr Rewrite kCompactTrailing[] = {
-    {"ng", "G"},  {"an", "aN"}, {"en", "eN"}, {"in", "iN"},
-    {"un", "uN"}, {"vn", "uN"}, {"Vn", "uN"},
+    {"ng", "G"}, {"an", "aN"}, {"en", "eN"}, {"in", "iN"}, {"un", "uN"}, {"vn", "uN"}, {"Vn", "uN"},
 };
 
 // Upper-case letters that a key code may hold besides the compact ones.
@@ -120,7 +121,8 @@ bool IsVowelText(std::string_view s) {
 void ToLibraryKey(CString& key, CString& rest) {
   RewriteWhole(key, kKeyWhole);
 
-  if (RewriteWhole(rest, kCompactLetters) || RewriteWhole(rest, kRestWhole) || Len(rest) < 2) return;
+  if (RewriteWhole(rest, kCompactLetters) || RewriteWhole(rest, kRestWhole) || Len(rest) < 2)
+    return;
   if (RewriteLeading(rest, kRetroflexInitials)) return;
   RewriteTrailing(rest, kRestTrailing);
 }

@@ -1,7 +1,8 @@
 // Key runs: a key that the pointer crossed or rested on shows up in the
 // stroke code as a run of its letter; turn marks inside a run belong to it.
-#include "common/ByteString.h"
 #include "quenda3/stroke/KeyRuns.h"
+
+#include "common/ByteString.h"
 
 namespace korvane::pinyin {
 

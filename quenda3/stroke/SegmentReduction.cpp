@@ -3,10 +3,11 @@
 // letter again. The reducers keep the letters that the syllable is written
 // with. Any mark character counts as a mark wherever it stands; the letter of
 // a mark is the character just before it.
+#include "quenda3/stroke/SegmentReduction.h"
+
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/stroke/SegmentReduction.h"
 
 namespace korvane::pinyin {
 
@@ -100,8 +101,7 @@ void ReduceInitialSegment(CString& segment) {
   const char first = segment[0];
   if (Contains(segment, '$') && (first == 'c' || first == 's' || first == 'z') && hasH) {
     retroflex = UpperAscii(first);
-  } else if (hasH && FirstMarkedRetroflex(segment, letter, pos) &&
-             FindOneOf(segment, "hH") > pos) {
+  } else if (hasH && FirstMarkedRetroflex(segment, letter, pos) && FindOneOf(segment, "hH") > pos) {
     retroflex = letter;
   } else if (LastMarkedLetter(segment, letter, pos) && (letter == 'h' || letter == 'H')) {
     if (Contains(segment, 'z')) {

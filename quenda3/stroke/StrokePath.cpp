@@ -13,12 +13,13 @@
 //                   code
 //   move samples    for each move, the length of StepDirections just after
 //                   it: the sample the move reaches, where its mark goes
+#include "quenda3/stroke/StrokePath.h"
+
 #include <algorithm>
 #include <string_view>
 
 #include "common/ByteString.h"
 #include "quenda3/stroke/CodeAlphabets.h"
-#include "quenda3/stroke/StrokePath.h"
 
 namespace korvane::pinyin {
 
@@ -182,8 +183,7 @@ int AcceptCandidates(std::string_view candidates, Found found, InOrder inOrder, 
   return accepted;
 }
 
-void DiagonalCornerPass(Path& path, const CString& code,
-                        const DiagonalPass& pass) {
+void DiagonalCornerPass(Path& path, const CString& code, const DiagonalPass& pass) {
   const char q = pass.run[0];
   const CString start = path.moves;
   std::string_view r(start);

@@ -4,12 +4,13 @@
 // from the letters in its order of preference and keeps the first one that
 // its syllable table accepts. Without an accepted final the syllable falls
 // back to the initial and the last letter, or the initial alone.
+#include "quenda3/stroke/SyllableComposer.h"
+
 #include <array>
 #include <string_view>
 
 #include "common/ByteString.h"
 #include "quenda3/stroke/CodeAlphabets.h"
-#include "quenda3/stroke/SyllableComposer.h"
 #include "quenda3/stroke/SyllableTables.h"
 
 namespace korvane::pinyin {
@@ -55,40 +56,27 @@ constexpr SlotRule kGroupOu[] = {
 
 // Group n: un (v then e), uan (v then a), uan (u then a), ian, un, an, en, in.
 constexpr SlotRule kGroupN[] = {
-    {"uV", kNoSlot, "", 4, "un#", false},
-    {"a", kNoSlot, "", 5, "an#", false},
-    {"e", kNoSlot, "", 6, "en#", false},
-    {"i", kNoSlot, "", 7, "in#", false},
-    {"v", kNoSlot, "", 0, "v", false},
-    {"e", 0, "v", 0, "un#", true},
-    {"v", kNoSlot, "", 1, "v", false},
-    {"a", 1, "v", 1, "uan#", true},
-    {"u", kNoSlot, "", 2, "u", false},
-    {"a", 2, "u", 2, "uan#", true},
-    {"i", kNoSlot, "", 3, "i", false},
-    {"a", 3, "i", 3, "ian#", true},
+    {"uV", kNoSlot, "", 4, "un#", false}, {"a", kNoSlot, "", 5, "an#", false},
+    {"e", kNoSlot, "", 6, "en#", false},  {"i", kNoSlot, "", 7, "in#", false},
+    {"v", kNoSlot, "", 0, "v", false},    {"e", 0, "v", 0, "un#", true},
+    {"v", kNoSlot, "", 1, "v", false},    {"a", 1, "v", 1, "uan#", true},
+    {"u", kNoSlot, "", 2, "u", false},    {"a", 2, "u", 2, "uan#", true},
+    {"i", kNoSlot, "", 3, "i", false},    {"a", 3, "i", 3, "ian#", true},
 };
 
 // Group ng: uang, iong, iang, ong, eng, ang, ing.
 constexpr SlotRule kGroupNg[] = {
-    {"o", kNoSlot, "", 3, "ong#", false},
-    {"e", kNoSlot, "", 4, "eng#", false},
-    {"a", kNoSlot, "", 5, "ang#", false},
-    {"i", kNoSlot, "", 6, "ing#", false},
-    {"uv", kNoSlot, "", 0, "u", false},
-    {"a", 0, "u", 0, "uang#", true},
-    {"i", kNoSlot, "", 1, "i", false},
-    {"o", 1, "i", 1, "iong#", true},
-    {"i", kNoSlot, "", 2, "i", false},
-    {"a", 2, "i", 2, "iang#", true},
+    {"o", kNoSlot, "", 3, "ong#", false}, {"e", kNoSlot, "", 4, "eng#", false},
+    {"a", kNoSlot, "", 5, "ang#", false}, {"i", kNoSlot, "", 6, "ing#", false},
+    {"uv", kNoSlot, "", 0, "u", false},   {"a", 0, "u", 0, "uang#", true},
+    {"i", kNoSlot, "", 1, "i", false},    {"o", 1, "i", 1, "iong#", true},
+    {"i", kNoSlot, "", 2, "i", false},    {"a", 2, "i", 2, "iang#", true},
 };
 
 // Group i: uai, ai, ui, ei.
 constexpr SlotRule kGroupI[] = {
-    {"a", kNoSlot, "", 1, "ai#", false},
-    {"uvV", kNoSlot, "", 2, "ui#", false},
-    {"e", kNoSlot, "", 3, "ei#", false},
-    {"uv", kNoSlot, "", 0, "u", false},
+    {"a", kNoSlot, "", 1, "ai#", false}, {"uvV", kNoSlot, "", 2, "ui#", false},
+    {"e", kNoSlot, "", 3, "ei#", false}, {"uv", kNoSlot, "", 0, "u", false},
     {"a", 0, "u", 0, "uai#", true},
 };
 
@@ -109,12 +97,9 @@ constexpr FinalGroup Group(std::string_view last, int slots, const SlotRule (&ru
 }
 
 constexpr FinalGroup kGroups[] = {
-    Group("o", 3, kGroupO, &CheckSyllableO),
-    Group("uVv", 2, kGroupOu, &CheckSyllableOu),
-    Group("Nn", 8, kGroupN, &CheckSyllableN),
-    Group("G", 7, kGroupNg, &CheckSyllableNg),
-    Group("i", 4, kGroupI, &CheckSyllableAi),
-    Group("e", 2, kGroupE, &CheckSyllableE),
+    Group("o", 3, kGroupO, &CheckSyllableO),  Group("uVv", 2, kGroupOu, &CheckSyllableOu),
+    Group("Nn", 8, kGroupN, &CheckSyllableN), Group("G", 7, kGroupNg, &CheckSyllableNg),
+    Group("i", 4, kGroupI, &CheckSyllableAi), Group("e", 2, kGroupE, &CheckSyllableE),
     Group("a", 2, kGroupA, &CheckSyllableA),
 };
 

@@ -5,11 +5,11 @@
 //
 // The lists stand in their documented order; a sorted copy of each is built
 // at compile time for the lookup.
+#include "quenda3/stroke/SyllableTables.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
-
-#include "quenda3/stroke/SyllableTables.h"
 
 namespace korvane::pinyin {
 
@@ -94,9 +94,9 @@ constexpr auto kTableE = Sorted(SyllableTable<18, 7>{
 
 // Finals ou and iu.
 constexpr auto kTableOu = Sorted(SyllableTable<27, 0>{
-    {"chou", "cou", "dou", "fou", "gou", "hou", "kou", "lou", "mou", "nou",
-     "pou", "ou",  "rou", "shou", "sou", "tou", "you", "zou", "zhou",  //
-     "diu", "iu",  "jiu", "liu", "miu", "xiu", "qiu", "niu"},
+    {"chou", "cou", "dou", "fou",  "gou", "hou", "kou", "lou", "mou",  "nou",
+     "pou",  "ou",  "rou", "shou", "sou", "tou", "you", "zou", "zhou",  //
+     "diu",  "iu",  "jiu", "liu",  "miu", "xiu", "qiu", "niu"},
     {},
 });
 
@@ -127,14 +127,14 @@ constexpr auto kTableO = Sorted(SyllableTable<49, 15>{
 
 // Finals uai, ai, ui, ei.
 constexpr auto kTableAi = Sorted(SyllableTable<53, 20>{
-    {"chuai", "guai", "huai", "kuai", "shuai", "uai",  "zhuai",  //
-     "ai",    "bai",  "cai",  "chai", "dai",   "gai",  "hai",   "kai",  "lai",
-     "nai",   "mai",  "pai",  "sai",  "shai",  "tai",  "wai",   "zai",  "zhai",  //
-     "cui",   "chui", "dui",  "gui",  "hui",   "kui",  "shui",  "tui",  "rui",
+    {"chuai", "guai", "huai", "kuai", "shuai", "uai", "zhuai",  //
+     "ai",    "bai",  "cai",  "chai", "dai",   "gai", "hai",   "kai", "lai",
+     "nai",   "mai",  "pai",  "sai",  "shai",  "tai", "wai",   "zai", "zhai",  //
+     "cui",   "chui", "dui",  "gui",  "hui",   "kui", "shui",  "tui", "rui",
      "sui",   "ui",   "zui",  "zhui",  //
-     "bei",   "dei",  "ei",   "fei",  "hei",   "gei",  "lei",   "nei",  "pei",
+     "bei",   "dei",  "ei",   "fei",  "hei",   "gei", "lei",   "nei", "pei",
      "mei",   "shei", "tei",  "wei",  "zei",   "zhei"},
-    {{{"chvai", "chuai"}, {"gvai", "guai"}, {"hvai", "huai"}, {"kvai", "kuai"},
+    {{{"chvai", "chuai"}, {"gvai", "guai"}, {"hvai", "huai"},   {"kvai", "kuai"},
       {"shvai", "shuai"}, {"vai", "uai"},   {"zhvai", "zhuai"}, {"chvi", "chui"},
       {"cvi", "cui"},     {"dvi", "dui"},   {"gvi", "gui"},     {"hvi", "hui"},
       {"kvi", "kui"},     {"rvi", "rui"},   {"shvi", "shui"},   {"svi", "sui"},
@@ -143,28 +143,28 @@ constexpr auto kTableAi = Sorted(SyllableTable<53, 20>{
 
 // Final ng.
 constexpr auto kTableNg = Sorted(SyllableTable<86, 11>{
-    {"ang",    "eng",   "ong",   "uang",                                    //
-     "bang",   "beng",  "bing",                                             //
-     "cang",   "ceng",  "chang", "cheng", "chuang", "chong", "cong",        //
-     "dang",   "deng",  "ding",  "dong",                                    //
-     "fang",   "feng",                                                      //
-     "gang",   "geng",  "gong",  "guang",                                   //
-     "hang",   "heng",  "hong",  "huang",                                   //
-     "iang",   "ing",   "iong",                                             //
-     "jiang",  "jing",  "jiong",                                            //
-     "kang",   "keng",  "kong",  "kuang",                                   //
-     "lang",   "leng",  "liang", "ling",  "long",                           //
-     "mang",   "meng",  "ming",                                             //
-     "nang",   "neng",  "niang", "nong",  "ning",   "ng",                   //
-     "pang",   "peng",  "ping",                                             //
-     "qiang",  "qing",  "qiong",                                            //
-     "rang",   "reng",  "rong",                                             //
-     "sang",   "seng",  "shang", "sheng", "song",   "shuang",               //
-     "tang",   "teng",  "ting",  "tong",                                    //
-     "wang",   "weng",                                                      //
-     "xiang",  "xing",  "xiong",                                            //
-     "yang",   "ying",  "yong",                                             //
-     "zang",   "zeng",  "zhang", "zheng", "zhong",  "zhuang", "zong"},
+    {"ang",   "eng",  "ong",   "uang",                               //
+     "bang",  "beng", "bing",                                        //
+     "cang",  "ceng", "chang", "cheng", "chuang", "chong",  "cong",  //
+     "dang",  "deng", "ding",  "dong",                               //
+     "fang",  "feng",                                                //
+     "gang",  "geng", "gong",  "guang",                              //
+     "hang",  "heng", "hong",  "huang",                              //
+     "iang",  "ing",  "iong",                                        //
+     "jiang", "jing", "jiong",                                       //
+     "kang",  "keng", "kong",  "kuang",                              //
+     "lang",  "leng", "liang", "ling",  "long",                      //
+     "mang",  "meng", "ming",                                        //
+     "nang",  "neng", "niang", "nong",  "ning",   "ng",              //
+     "pang",  "peng", "ping",                                        //
+     "qiang", "qing", "qiong",                                       //
+     "rang",  "reng", "rong",                                        //
+     "sang",  "seng", "shang", "sheng", "song",   "shuang",          //
+     "tang",  "teng", "ting",  "tong",                               //
+     "wang",  "weng",                                                //
+     "xiang", "xing", "xiong",                                       //
+     "yang",  "ying", "yong",                                        //
+     "zang",  "zeng", "zhang", "zheng", "zhong",  "zhuang", "zong"},
     {{{"vang", "uang"},
       {"chvang", "chuang"},
       {"gvang", "guang"},
@@ -182,7 +182,7 @@ constexpr auto kTableNg = Sorted(SyllableTable<86, 11>{
 constexpr auto kTableN = Sorted(SyllableTable<96, 41>{
     {"an",   "en",   "in",                                             //
      "ban",  "ben",  "bian", "bin",                                    //
-     "can",  "cen",  "chan", "chen", "chuan", "chun",  "cun",  "cuan", //
+     "can",  "cen",  "chan", "chen", "chuan", "chun", "cun",  "cuan",  //
      "dan",  "dian", "duan", "dun",                                    //
      "fan",  "fen",                                                    //
      "gan",  "gen",  "gun",  "guan",                                   //
@@ -196,59 +196,55 @@ constexpr auto kTableN = Sorted(SyllableTable<96, 41>{
      "pan",  "pen",  "pian", "pin",                                    //
      "qian", "qin",  "quan", "qun",                                    //
      "ran",  "ren",  "ruan", "run",                                    //
-     "san",  "sen",  "shan", "shen", "shuan", "shun",  "suan", "sun",  //
+     "san",  "sen",  "shan", "shen", "shuan", "shun", "suan", "sun",   //
      "tan",  "tian", "tuan", "tun",                                    //
      "uan",  "un",                                                     //
      "wan",  "wen",                                                    //
      "xian", "xin",  "xuan", "xun",                                    //
      "yan",  "yin",  "yuan", "yun",                                    //
-     "zan",  "zen",  "zhan", "zhen", "zhuan", "zhun",  "zuan", "zun"},
-    {{{"chvan", "chuan"}, {"chvn", "chun"},   {"cvan", "cuan"},  {"cvn", "cun"},
-      {"dvan", "duan"},   {"dvn", "dun"},     {"gvan", "guan"},  {"gvn", "gun"},
-      {"hvan", "huan"},   {"hvn", "hun"},     {"jvan", "juan"},  {"jvn", "jun"},
-      {"kvan", "kuan"},   {"kvn", "kun"},     {"lvan", "luan"},  {"lvn", "lun"},
-      {"nvan", "nuan"},   {"qvan", "quan"},   {"qvn", "qun"},    {"rvan", "ruan"},
-      {"rven", "run"},    {"rvn", "run"},     {"shvan", "shuan"}, {"shvn", "shun"},
-      {"svan", "suan"},   {"svn", "sun"},     {"tvan", "tuan"},  {"tvn", "tun"},
-      {"van", "uan"},     {"vn", "un"},       {"wun", "wen"},    {"wuan", "wan"},
-      {"wn", "un"},       {"xvan", "xuan"},   {"xvn", "xun"},    {"yvan", "yuan"},
-      {"yvn", "yun"},     {"zhvan", "zhuan"}, {"zhvn", "zhun"},  {"zvan", "zuan"},
+     "zan",  "zen",  "zhan", "zhen", "zhuan", "zhun", "zuan", "zun"},
+    {{{"chvan", "chuan"}, {"chvn", "chun"}, {"cvan", "cuan"},   {"cvn", "cun"},   {"dvan", "duan"},
+      {"dvn", "dun"},     {"gvan", "guan"}, {"gvn", "gun"},     {"hvan", "huan"}, {"hvn", "hun"},
+      {"jvan", "juan"},   {"jvn", "jun"},   {"kvan", "kuan"},   {"kvn", "kun"},   {"lvan", "luan"},
+      {"lvn", "lun"},     {"nvan", "nuan"}, {"qvan", "quan"},   {"qvn", "qun"},   {"rvan", "ruan"},
+      {"rven", "run"},    {"rvn", "run"},   {"shvan", "shuan"}, {"shvn", "shun"}, {"svan", "suan"},
+      {"svn", "sun"},     {"tvan", "tuan"}, {"tvn", "tun"},     {"van", "uan"},   {"vn", "un"},
+      {"wun", "wen"},     {"wuan", "wan"},  {"wn", "un"},       {"xvan", "xuan"}, {"xvn", "xun"},
+      {"yvan", "yuan"},   {"yvn", "yun"},   {"zhvan", "zhuan"}, {"zhvn", "zhun"}, {"zvan", "zuan"},
       {"zvn", "zun"}}},
 });
 
 // The fallback: two- and three-letter spellings, single letters and bare
 // initials.
 constexpr auto kTableOther = Sorted(SyllableTable<182, 39>{
-    {"er",                                                                       //
-     "an",  "en",  "in",  "un",  "on",                                           //
-     "ang", "eng", "ing", "ung", "ong",                                          //
-     "ie",  "ue",  "be",  "ce",  "che", "de",  "e",   "ee",  "ge",  "he",  "ke",
-     "le",  "me",  "ne",  "pe",  "qe",  "re",  "se",  "she", "te",  "we",  "xe",
-     "ye",  "ze",  "zhe", "fe",  "je",  "oe",  "ae",                             //
-     "ui",  "ei",  "ai",  "bi",  "chi", "ci",  "di",  "hi",  "i",   "ji",  "li",
-     "mi",  "ni",  "pi",  "qi",  "ri",  "shi", "si",  "ti",  "wi",  "xi",  "yi",
-     "zhi", "zi",  "fi",  "gi",  "ki",  "oi",                                    //
-     "ao",  "io",  "uo",  "bo",  "fo",  "lo",  "mo",  "o",   "oo",  "po",  "to",
-     "wo",  "yo",  "zo",  "co",  "do",  "eo",  "go",  "ho",  "ko",  "no",  "ro",
-     "so",  "sho", "cho", "zho", "jio", "qio", "xio",                            //
-     "ou",  "iu",  "bu",  "chu", "cu",  "du",  "fu",  "gu",  "hu",  "ju",  "ku",
-     "lu",  "mu",  "nu",  "pu",  "qu",  "ru",  "shu", "su",  "tu",  "uu",  "wu",
-     "xu",  "yu",  "zhu", "zu",  "au",  "eu",                                    //
-     "lv",  "nv",  "v",                                                          //
-     "ia",  "a",   "ba",  "ca",  "cha", "da",  "fa",  "ga",  "ha",  "ka",  "la",
-     "ma",  "na",  "pa",  "ra",  "sa",  "sha", "ta",  "ua",  "wa",  "ya",  "za",
-     "zha", "aa",  "ea",  "oa",                                                  //
-     "ch",  "sh",  "zh",  "b",   "c",   "d",   "f",   "g",   "h",   "j",   "k",
-     "l",   "m",   "n",   "p",   "q",   "r",   "s",   "w",   "t",   "x",   "y",
-     "z",   "u",   "N",   "G",   "V",   "ng"},
-    {{{"vn", "un"},   {"vng", "ung"}, {"ve", "ue"},   {"vi", "ui"},   {"ii", "i"},
-      {"vo", "uo"},   {"jo", "jio"},  {"qo", "qio"},  {"xo", "xio"},  {"vu", "ru"},
-      {"iv", "iu"},   {"ov", "ou"},   {"bv", "bu"},   {"chv", "chu"}, {"cv", "cu"},
-      {"dv", "du"},   {"ev", "er"},   {"fv", "fu"},   {"gv", "gu"},   {"hv", "hu"},
-      {"jv", "ju"},   {"kv", "ku"},   {"mv", "mu"},   {"pv", "pu"},   {"qv", "qu"},
-      {"rv", "ru"},   {"shv", "shu"}, {"sv", "su"},   {"tv", "tu"},   {"xv", "xu"},
-      {"wv", "wu"},   {"yv", "yu"},   {"zhv", "zhu"}, {"zv", "zu"},   {"av", "au"},
-      {"va", "ua"},   {"xa", "xia"},  {"ja", "jia"},  {"qa", "qia"}}},
+    {"er",                               //
+     "an",  "en",  "in",  "un",  "on",   //
+     "ang", "eng", "ing", "ung", "ong",  //
+     "ie",  "ue",  "be",  "ce",  "che", "de",  "e",  "ee", "ge", "he",  "ke",  "le",  "me",
+     "ne",  "pe",  "qe",  "re",  "se",  "she", "te", "we", "xe", "ye",  "ze",  "zhe", "fe",
+     "je",  "oe",  "ae",  //
+     "ui",  "ei",  "ai",  "bi",  "chi", "ci",  "di", "hi", "i",  "ji",  "li",  "mi",  "ni",
+     "pi",  "qi",  "ri",  "shi", "si",  "ti",  "wi", "xi", "yi", "zhi", "zi",  "fi",  "gi",
+     "ki",  "oi",  //
+     "ao",  "io",  "uo",  "bo",  "fo",  "lo",  "mo", "o",  "oo", "po",  "to",  "wo",  "yo",
+     "zo",  "co",  "do",  "eo",  "go",  "ho",  "ko", "no", "ro", "so",  "sho", "cho", "zho",
+     "jio", "qio", "xio",  //
+     "ou",  "iu",  "bu",  "chu", "cu",  "du",  "fu", "gu", "hu", "ju",  "ku",  "lu",  "mu",
+     "nu",  "pu",  "qu",  "ru",  "shu", "su",  "tu", "uu", "wu", "xu",  "yu",  "zhu", "zu",
+     "au",  "eu",        //
+     "lv",  "nv",  "v",  //
+     "ia",  "a",   "ba",  "ca",  "cha", "da",  "fa", "ga", "ha", "ka",  "la",  "ma",  "na",
+     "pa",  "ra",  "sa",  "sha", "ta",  "ua",  "wa", "ya", "za", "zha", "aa",  "ea",  "oa",  //
+     "ch",  "sh",  "zh",  "b",   "c",   "d",   "f",  "g",  "h",  "j",   "k",   "l",   "m",
+     "n",   "p",   "q",   "r",   "s",   "w",   "t",  "x",  "y",  "z",   "u",   "N",   "G",
+     "V",   "ng"},
+    {{{"vn", "un"},  {"vng", "ung"}, {"ve", "ue"},   {"vi", "ui"}, {"ii", "i"},  {"vo", "uo"},
+      {"jo", "jio"}, {"qo", "qio"},  {"xo", "xio"},  {"vu", "ru"}, {"iv", "iu"}, {"ov", "ou"},
+      {"bv", "bu"},  {"chv", "chu"}, {"cv", "cu"},   {"dv", "du"}, {"ev", "er"}, {"fv", "fu"},
+      {"gv", "gu"},  {"hv", "hu"},   {"jv", "ju"},   {"kv", "ku"}, {"mv", "mu"}, {"pv", "pu"},
+      {"qv", "qu"},  {"rv", "ru"},   {"shv", "shu"}, {"sv", "su"}, {"tv", "tu"}, {"xv", "xu"},
+      {"wv", "wu"},  {"yv", "yu"},   {"zhv", "zhu"}, {"zv", "zu"}, {"av", "au"}, {"va", "ua"},
+      {"xa", "xia"}, {"ja", "jia"},  {"qa", "qia"}}},
 });
 
 static_assert(WellFormed(kTableA) && WellFormed(kTableE) && WellFormed(kTableOu) &&

@@ -12,8 +12,8 @@
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
-#include "tests/support/TestFrame.h"
 #include "tests/stroke/FuzzInput.h"
+#include "tests/support/TestFrame.h"
 
 namespace korvane {
 namespace {
@@ -29,7 +29,8 @@ constexpr int kRows[] = {0, 0, 0, 1, 2, 3, 4, 5, 5, OFF_GRID};
 
 CStringArray Lines(Input& in, std::string_view bytes, size_t count, size_t length) {
   CStringArray lines;
-  for (size_t n = in.Byte() % (count + 1); n > 0 && !in.empty(); --n) lines.push_back(in.From(bytes, length));
+  for (size_t n = in.Byte() % (count + 1); n > 0 && !in.empty(); --n)
+    lines.push_back(in.From(bytes, length));
   return lines;
 }
 
@@ -47,7 +48,8 @@ void CheckLines(const CStringArray& lines, int limit) {
 void Paginations(CMainFrame& f, Input& in) {
   int limit = f.IsPage(2) ? 132 : ((f.IsPage(8) || f.IsPage(9)) ? 40 : 44);
   CStringArray items;
-  for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n) items.push_back(in.From(kWordBytes, 50) + "\t9");
+  for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n)
+    items.push_back(in.From(kWordBytes, 50) + "\t9");
   CStringArray lines;
   f.PaginateCandidates(items, lines);
   CheckLines(lines, limit);
@@ -62,17 +64,43 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
   f.FineColumn = in.Byte() % 4 == 0 ? -1 : in.Byte() % 96;
   f.PointerMoved = in.Byte() % 2;
   switch (in.Byte() % 14) {
-    case 0: f.OnCandidateBarButtonDown(0, {}); break;
-    case 1: f.OnCandidateBarMouseMove(0, {}); break;
-    case 2: f.OnCandidateBarButtonUp(0, {}); f.EndStroke(0, {}); break;
-    case 3: f.OnWordBarButtonDown(0, {}); break;
-    case 4: f.OnWordBarMouseMove(0, {}); break;
-    case 5: f.OnWordBarButtonUp(0, {}); f.EndStroke(0, {}); break;
-    case 6: f.OnSymbolBarButtonDown(0, {}); break;
-    case 7: f.OnSymbolBarMouseMove(0, {}); break;
-    case 8: f.OnSymbolBarButtonUp(0, {}); f.EndStroke(0, {}); break;
-    case 9: f.OnStockBarButtonDown(0, {}); break;
-    case 10: f.OnStockBarButtonUp(0, {}); f.EndStroke(0, {}); break;
+    case 0:
+      f.OnCandidateBarButtonDown(0, {});
+      break;
+    case 1:
+      f.OnCandidateBarMouseMove(0, {});
+      break;
+    case 2:
+      f.OnCandidateBarButtonUp(0, {});
+      f.EndStroke(0, {});
+      break;
+    case 3:
+      f.OnWordBarButtonDown(0, {});
+      break;
+    case 4:
+      f.OnWordBarMouseMove(0, {});
+      break;
+    case 5:
+      f.OnWordBarButtonUp(0, {});
+      f.EndStroke(0, {});
+      break;
+    case 6:
+      f.OnSymbolBarButtonDown(0, {});
+      break;
+    case 7:
+      f.OnSymbolBarMouseMove(0, {});
+      break;
+    case 8:
+      f.OnSymbolBarButtonUp(0, {});
+      f.EndStroke(0, {});
+      break;
+    case 9:
+      f.OnStockBarButtonDown(0, {});
+      break;
+    case 10:
+      f.OnStockBarButtonUp(0, {});
+      f.EndStroke(0, {});
+      break;
     case 11: {
       CString code = in.From(kCodeLetters, 8);
       CStringArray words = Lines(in, kCodeLetters, 6, 8);
@@ -80,8 +108,13 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
       FUZZ_REQUIRE(f.WordBarShown == 0 || f.WordBarShown == 1);
       break;
     }
-    case 12: f.ContinuePhrase(Lines(in, kWordBytes, 14, 4)); break;
-    default: f.ItemBarLine = Index(in); f.CandidateBarLine = Index(in); break;
+    case 12:
+      f.ContinuePhrase(Lines(in, kWordBytes, 14, 4));
+      break;
+    default:
+      f.ItemBarLine = Index(in);
+      f.CandidateBarLine = Index(in);
+      break;
   }
   // A part picked is a piece of its line.
   int line = Index(in);

@@ -42,7 +42,9 @@ class BarPaintTest : public ::testing::Test {
     return image;
   }
 
-  static COLORREF At(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+  static COLORREF At(const QImage& image, int x, int y) {
+    return FromQColor(image.pixelColor(x, y));
+  }
 
   // Bounding box of the pixels of [x0, x1) x [y0, y1) for which keep holds.
   template <class Keep>
@@ -106,12 +108,14 @@ TEST_F(BarPaintTest, SymbolBarClearsRowFiveAndDrawsTheFirstLine) {
   // Right of the 39 bytes of the first line and its ">", row 5 is white.
   EXPECT_TRUE(Filled(image, 41 * unit, top, m.WindowWidth, top + m.CellHeight, kWhite));
   EXPECT_TRUE(Filled(image, 0, 0, m.WindowWidth, top, kGrey));
-  Rect ink = Box(image, 0, top, m.WindowWidth, image.height(), [](COLORREF p) { return p == kText; });
+  Rect ink =
+      Box(image, 0, top, m.WindowWidth, image.height(), [](COLORREF p) { return p == kText; });
   ASSERT_GT(ink.Width(), 0);
   EXPECT_GE(ink.top, top + 5);
   EXPECT_LE(ink.right, 40 * unit);
   // Nothing is pressed: no highlight.
-  Rect lit = Box(image, 0, 0, m.WindowWidth, image.height(), [](COLORREF p) { return p == kHighlight; });
+  Rect lit =
+      Box(image, 0, 0, m.WindowWidth, image.height(), [](COLORREF p) { return p == kHighlight; });
   EXPECT_EQ(lit.Width(), 0);
 }
 

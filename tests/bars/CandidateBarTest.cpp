@@ -17,7 +17,9 @@ CStringArray Items(const std::vector<std::string>& words) {
   return items;
 }
 
-std::vector<std::string> Repeat(const std::string& word, int n) { return std::vector<std::string>(n, word); }
+std::vector<std::string> Repeat(const std::string& word, int n) {
+  return std::vector<std::string>(n, word);
+}
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -55,17 +57,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Eight words of four bytes and their blanks: exactly 40 bytes.
         PaginationCase{"Exactly40OnPage9", 9, Repeat("中国", 8), {Line(Repeat("中国", 8))}},
-        PaginationCase{"OneByteMoreMovesTheLastWord", 9, Join(Repeat("中国", 7), {"中国人"}),
+        PaginationCase{"OneByteMoreMovesTheLastWord",
+                       9,
+                       Join(Repeat("中国", 7), {"中国人"}),
                        {Line(Repeat("中国", 7)), "中国人 "}},
-        PaginationCase{"Page8HasTheTenColumnLimit", 8, Repeat("中国", 9),
-                       {Line(Repeat("中国", 8)), "中国 "}},
-        PaginationCase{"Page6TakesFortyThree", 6, Join(Repeat("中国", 8), {"中", "中"}),
+        PaginationCase{
+            "Page8HasTheTenColumnLimit", 8, Repeat("中国", 9), {Line(Repeat("中国", 8)), "中国 "}},
+        PaginationCase{"Page6TakesFortyThree",
+                       6,
+                       Join(Repeat("中国", 8), {"中", "中"}),
                        {Line(Join(Repeat("中国", 8), {"中"})), "中 "}},
         // 4 x 5 + 8 x 3 = 44 bytes: closed at once, the next word opens a line.
-        PaginationCase{"Exactly44OnPage7ClosesTheLine", 7, Join(Join(Repeat("中国", 4), Repeat("中", 8)), {"人"}),
+        PaginationCase{"Exactly44OnPage7ClosesTheLine",
+                       7,
+                       Join(Join(Repeat("中国", 4), Repeat("中", 8)), {"人"}),
                        {Line(Join(Repeat("中国", 4), Repeat("中", 8))), "人 "}},
-        PaginationCase{"Page0HasTheElevenColumnLimit", 0, Join(Repeat("中国", 8), {"中"}), {Line(Repeat("中国", 8)) + "中 "}},
-        PaginationCase{"LongWordGetsALineOfItsOwn", 9, {"中", kLongWord, "人"}, {"中 ", kLongWord + " ", "人 "}},
+        PaginationCase{"Page0HasTheElevenColumnLimit",
+                       0,
+                       Join(Repeat("中国", 8), {"中"}),
+                       {Line(Repeat("中国", 8)) + "中 "}},
+        PaginationCase{"LongWordGetsALineOfItsOwn",
+                       9,
+                       {"中", kLongWord, "人"},
+                       {"中 ", kLongWord + " ", "人 "}},
         PaginationCase{"LongWordFirst", 9, {kLongWord, "人"}, {kLongWord + " ", "人 "}},
         PaginationCase{"NothingGivesNoLine", 9, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -79,11 +93,10 @@ TEST(CandidatePagination, TheWordIsWhatStandsBeforeTheLastTab) {
 
 TEST(CandidateHandOver, MergedEntriesBecomeItemsPagedIntoTheBar) {
   BarFixture f;
-  f.frame.FillCandidateBar(G(std::vector<std::string>{"Z-guo-中国\t900000", "Z-guo-中国\t900000", "Z-oG-中\t9000000",
-                                                      "Z-oG-种\t100", "Z-oG-重\t90", "Z-oG-众\t80",
-                                                      "Z-oG-钟\t70", "Z-oG-终\t60", "Z-oG-忠\t50",
-                                                      "Z-oG-肿\t40", "Z-oG-仲\t30", "Z-oG-衷\t20",
-                                                      "Z-oG-盅\t10", "Z-oG-冢\t9", "Z-oG-锺\t8"}));
+  f.frame.FillCandidateBar(G(std::vector<std::string>{
+      "Z-guo-中国\t900000", "Z-guo-中国\t900000", "Z-oG-中\t9000000", "Z-oG-种\t100", "Z-oG-重\t90",
+      "Z-oG-众\t80", "Z-oG-钟\t70", "Z-oG-终\t60", "Z-oG-忠\t50", "Z-oG-肿\t40", "Z-oG-仲\t30",
+      "Z-oG-衷\t20", "Z-oG-盅\t10", "Z-oG-冢\t9", "Z-oG-锺\t8"}));
   EXPECT_EQ(U(f.frame.CandidateBar),
             (std::vector<std::string>{"中国 中 种 重 众 钟 终 忠 肿 仲 衷 盅 ", "冢 锺 "}));
   EXPECT_EQ(f.frame.CandidateBarShown, 1);
@@ -109,8 +122,8 @@ TEST(PickBarItem, BlankBeforeAWordBelongsToItAndTheLastBlankToNone) {
   BarFixture f;
   // 中国 at bytes 0-3, a blank at 4, 人 at 5-6, a blank at 7, 中国人 at 8-13, the last blank at 14.
   CStringArray lines{G("中国 人 中国人 ")};
-  const PickCase cases[] = {{-1, ""},       {0, "中国"},      {3, "中国"},      {4, " 人"},   {6, " 人"},
-                            {7, " 中国人"}, {13, " 中国人"}, {14, ""}, {15, ""}, {400, ""}};
+  const PickCase cases[] = {{-1, ""},       {0, "中国"},     {3, "中国"}, {4, " 人"}, {6, " 人"},
+                            {7, " 中国人"}, {13, " 中国人"}, {14, ""},    {15, ""},   {400, ""}};
   for (const PickCase& c : cases) {
     EXPECT_EQ(U(bars::PickBarItem(c.byte, lines, 0)), c.part) << "byte " << c.byte;
   }
@@ -129,7 +142,8 @@ TEST(PickBarItem, ItemIndexCountsEachPartFromItsLeadingBlank) {
   BarFixture f;
   CStringArray parts{"ab", " cd", " e"};
   const int expected[] = {0, 0, 1, 1, 1, 2, 2, -1};
-  for (int byte = 0; byte < 8; ++byte) EXPECT_EQ(bars::ItemIndexAtByte(byte, parts), expected[byte]) << byte;
+  for (int byte = 0; byte < 8; ++byte)
+    EXPECT_EQ(bars::ItemIndexAtByte(byte, parts), expected[byte]) << byte;
   // An empty first part (a line that starts with a blank) covers nothing.
   EXPECT_EQ(bars::ItemIndexAtByte(0, {"", " x"}), 1);
 }
@@ -364,7 +378,8 @@ TEST(CandidateBarDrawing, CharactersStandAtTheirBytesInTheBarFont) {
   }
   // The row band, then nothing else: no picks, no orange band.
   ASSERT_EQ(dc.fills.size(), 1u);
-  EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 0, f.frame.WindowWidth, f.frame.CellHeight + 1, 0xBCBCBC}));
+  EXPECT_EQ(dc.fills[0],
+            (FakeCanvas::Fill{0, 0, f.frame.WindowWidth, f.frame.CellHeight + 1, 0xBCBCBC}));
 }
 
 TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
@@ -373,8 +388,11 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
     int pressByte;
     std::vector<bool> lit;
   };
-  const Case cases[] = {{0, {true, false, false}}, {2, {true, true, false}}, {3, {false, true, true}},
-                        {4, {false, false, true}}, {-1, {false, false, false}}};
+  const Case cases[] = {{0, {true, false, false}},
+                        {2, {true, true, false}},
+                        {3, {false, true, true}},
+                        {4, {false, false, true}},
+                        {-1, {false, false, false}}};
   for (const Case& c : cases) {
     BarFixture f;
     f.frame.CandidateBar = {G("你a ")};
@@ -383,7 +401,8 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
     f.frame.PaintCandidateBar(dc);
     ASSERT_EQ(dc.texts.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-      EXPECT_EQ(dc.texts[i].bkColour, c.lit[i] ? 0x800080u : 0xFFFFFFu) << "press " << c.pressByte << " char " << i;
+      EXPECT_EQ(dc.texts[i].bkColour, c.lit[i] ? 0x800080u : 0xFFFFFFu)
+          << "press " << c.pressByte << " char " << i;
     }
   }
   // Off row 0 the highlight goes out.
@@ -431,9 +450,10 @@ class ZhongGuoTest : public ::testing::Test {
     m.SyllableCandidates[1] = {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")};
     m.WordCandidates[0] = {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")};
     CStringArray items;
-    lookup::CollectCandidateWords({m.WordCandidates[0][0], m.WordCandidates[0][1], m.SyllableCandidates[0][0],
-                             m.SyllableCandidates[0][1], m.SyllableCandidates[0][2]},
-                            items);
+    lookup::CollectCandidateWords(
+        {m.WordCandidates[0][0], m.WordCandidates[0][1], m.SyllableCandidates[0][0],
+         m.SyllableCandidates[0][1], m.SyllableCandidates[0][2]},
+        items);
     m.PaginateCandidates(items, m.CandidateBar);
     m.CandidateBarShown = 1;
   }

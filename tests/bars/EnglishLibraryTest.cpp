@@ -18,13 +18,16 @@ class EnglishLibraryTest : public ::testing::Test {
     m.EnglishLibraries[1] = &get_EnglishData_p_EN2;
   }
 
-  void Stroke(const std::string& code, const std::string& startKey) { f.EnglishStroke(code, startKey); }
+  void Stroke(const std::string& code, const std::string& startKey) {
+    f.EnglishStroke(code, startKey);
+  }
 
   static bool OnLine(const std::string& line, const std::string& word) {
     return (" " + line).find(" " + word + " ") != std::string::npos;
   }
   static bool OnAnyLine(const CStringArray& lines, const std::string& word) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return OnLine(l, word); });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return OnLine(l, word); });
   }
 
   BarFixture f{8};
@@ -66,7 +69,8 @@ TEST_F(EnglishLibraryTest, ASecondStrokeNarrowsTheWords) {
   // Sure e and l, in this order, after the h.
   ASSERT_FALSE(m.WordBar.empty());
   EXPECT_TRUE(OnAnyLine(m.WordBar, "hello"));
-  for (const std::string& line : m.WordBar) EXPECT_EQ(line.find_first_not_of("helo "), std::string::npos);
+  for (const std::string& line : m.WordBar)
+    EXPECT_EQ(line.find_first_not_of("helo "), std::string::npos);
 }
 
 TEST_F(EnglishLibraryTest, ATapOnALetterOffersTheLetterItself) {

@@ -44,7 +44,9 @@ class EnglishLookupTest : public ::testing::Test {
   }
   void TearDown() override { gList = nullptr; }
 
-  void Stroke(const std::string& code, const std::string& startKey) { f.EnglishStroke(code, startKey); }
+  void Stroke(const std::string& code, const std::string& startKey) {
+    f.EnglishStroke(code, startKey);
+  }
 
   // Serves a word list of key letters h and o from now on.
   void ServeHoList(const std::vector<std::string>& words) {
@@ -93,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         StrokeCase{"ATapAddsItsKeyInUpperCase", "", "h", "h", "H", {{1, "H"}}},
         StrokeCase{"AQuickStrokeOfSingleSamplesIsATap", "", "helo", "h", "H", {{1, "H"}}},
         StrokeCase{"ASecondStrokeJoinsWithADash", "Cd", "aaabbbccc", "a", "Cd-AbC", {{1, "CdAbC"}}},
-        StrokeCase{"AStrokeOffTheLettersAddsNothingButLooksUpAgain", "Cd", "", "", "Cd", {{1, "Cd"}}},
+        StrokeCase{
+            "AStrokeOffTheLettersAddsNothingButLooksUpAgain", "Cd", "", "", "Cd", {{1, "Cd"}}},
         StrokeCase{"AStartKeyThatIsNoLetterAddsNothing", "Cd", "aaabbb", "0", "Cd", {{1, "Cd"}}},
         // "sh" sorts between "a" and "z": a letter label.
         StrokeCase{"ATwoLetterLabelPassesTheLetterTest", "", "", "sh", "SH", {{2, "SH"}}},
@@ -187,7 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
     Codes, Ranking,
     ::testing::Values(
         // Crossed e and l: every inner letter of a word must be one of them.
-        RankCase{"HelOKeepsHelloAndDropsHalo", "HelO", {"halo", "hello", "hero", "ho", "helo"}, {"hello", "ho", "helo"}},
+        RankCase{"HelOKeepsHelloAndDropsHalo",
+                 "HelO",
+                 {"halo", "hello", "hero", "ho", "helo"},
+                 {"hello", "ho", "helo"}},
         // Sure l: words with an l after their first letter match fully.
         RankCase{"HeLOFullMatchesOnly", "HeLO", {"heeo", "hello", "ho"}, {"hello"}},
         RankCase{"HeLOOneShortWhenNoneIsFull", "HeLO", {"heeo", "ho", "hxo"}, {"heeo", "ho"}},
@@ -195,15 +201,20 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"TwoShortWhenNothingElse", "HELO", {"ho", "hxo"}, {"ho"}},
         RankCase{"ThreeShortIsDropped", "HELLLO", {"ho"}, {}},
         RankCase{"EqualSureLettersShareOneLetter", "HeLLO", {"helo"}, {"helo"}},
-        RankCase{"ApostrophesAndSlashesNeverDrop", "DonT", {"don't", "do/nt", "dont", "dolt"}, {"don't", "do/nt", "dont"}},
+        RankCase{"ApostrophesAndSlashesNeverDrop",
+                 "DonT",
+                 {"don't", "do/nt", "dont", "dolt"},
+                 {"don't", "do/nt", "dont"}},
         RankCase{"TwoLettersHaveNoInnerLetters", "HO", {"hello", "ho", "h'o"}, {"ho", "h'o"}},
         RankCase{"OneLetterCodeKeepsTwoLetterWords", "A", {"aa", "aba"}, {"aa"}},
         RankCase{"TheLastLetterMayMatchASureLetter", "HOO", {"ho", "hoo", "hxo"}, {"ho", "hoo"}},
         RankCase{"ALowerCaseFirstLetterStillRanks", "helO", {"hello", "halo"}, {"hello"}},
         // A letter doubled beside the first or last letter needs no second
         // visit of that key; a doubled inner letter still needs its key.
-        RankCase{"DoubledLetterBesideAnEnd", "AL", {"all", "al", "alal", "aall"}, {"all", "al", "aall"}},
-        RankCase{"DoubledLastLetterWithCrossedInner", "WeL", {"well", "weal", "wel"}, {"well", "wel"}},
+        RankCase{
+            "DoubledLetterBesideAnEnd", "AL", {"all", "al", "alal", "aall"}, {"all", "al", "aall"}},
+        RankCase{
+            "DoubledLastLetterWithCrossedInner", "WeL", {"well", "weal", "wel"}, {"well", "wel"}},
         RankCase{"DoubledInnerLetterNeedsItsKey", "CE", {"coffee", "cue", "ce"}, {"ce"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -266,9 +277,9 @@ struct MissingCase {
 TEST(HasMissingChar, OnlyInnerCharactersAreTested) {
   BarFixture f;
   const MissingCase cases[] = {
-      {"hello", "el", 0}, {"halo", "el", 1},    {"ho", "", 0},      {"h", "", 0},       {"", "", 0},
-      {"hxo", "", 1},     {"don't", "on", 0},   {"a/b/c", "", 1},   {"a/'c", "", 0},    {"abc", "xyzb", 0},
-      {"aBc", "b", 1},  // a byte search: case counts
+      {"hello", "el", 0}, {"halo", "el", 1},  {"ho", "", 0},      {"h", "", 0},
+      {"", "", 0},        {"hxo", "", 1},     {"don't", "on", 0}, {"a/b/c", "", 1},
+      {"a/'c", "", 0},    {"abc", "xyzb", 0}, {"aBc", "b", 1},  // a byte search: case counts
   };
   for (const MissingCase& c : cases) {
     CString word = c.word;
@@ -287,9 +298,9 @@ struct InOrderCase {
 TEST(MatchInOrder, SureLettersInOrderFromTheSecondCharacter) {
   BarFixture f;
   const InOrderCase cases[] = {
-      {"hello", "", 0, 1},  {"hello", "l", 1, 1},  {"hello", "ll", 2, 1}, {"hello", "lll", 3, 1},
-      {"hello", "o", 1, 1}, {"hello", "h", 0, 0},  {"hello", "le", 1, 0}, {"hello", "xl", 1, 0},
-      {"hello", "elo", 3, 1}, {"h", "h", 0, 0},    {"", "a", 0, 0},
+      {"hello", "", 0, 1},    {"hello", "l", 1, 1}, {"hello", "ll", 2, 1}, {"hello", "lll", 3, 1},
+      {"hello", "o", 1, 1},   {"hello", "h", 0, 0}, {"hello", "le", 1, 0}, {"hello", "xl", 1, 0},
+      {"hello", "elo", 3, 1}, {"h", "h", 0, 0},     {"", "a", 0, 0},
   };
   for (const InOrderCase& c : cases) {
     CString word = c.word;

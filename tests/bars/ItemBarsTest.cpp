@@ -22,9 +22,10 @@ TEST(SymbolLists, PunctuationIsTheMarksThenTheMathSymbols) {
   ASSERT_EQ(math.size(), 100u);
   EXPECT_TRUE(std::equal(math.begin(), math.end(), punctuation.begin() + 29));
   EXPECT_EQ(U(CStringArray(punctuation.begin(), punctuation.begin() + 29)),
-            (std::vector<std::string>{"，", "。", "、", "：", "；", "？", "！", "～", "“”", "@",
-                                      "￥", "……", "‘’", "〔〕", "〈 〉", "《》", "（）", "〖〗", "【】", "「」",
-                                      "『』", "——", "___", "﹏﹏", "=", "×", "÷", "+", "-"}));
+            (std::vector<std::string>{
+                "，",   "。", "、",  "：",   "；",    "？",   "！",   "～",   "“”",   "@",
+                "￥",   "……", "‘’",  "〔〕", "〈 〉", "《》", "（）", "〖〗", "【】", "「」",
+                "『』", "——", "___", "﹏﹏", "=",     "×",    "÷",    "+",    "-"}));
   EXPECT_EQ(U(math.front()), "±");
   EXPECT_EQ(U(math.back()), "Ω");
   for (const char* twice : {"⊥", "ζ", "θ"}) {
@@ -70,7 +71,8 @@ TEST(SymbolBarSource, EachPageItsOwnList) {
 TEST(SymbolBarSource, StockEntriesMakeLinesOf132Bytes) {
   BarFixture f(2);
   f.frame.StockQuickList.clear();
-  for (int i = 0; i < 20; ++i) f.frame.StockQuickList.push_back(std::to_string(600000 + i) + G(" 浦发银行"));
+  for (int i = 0; i < 20; ++i)
+    f.frame.StockQuickList.push_back(std::to_string(600000 + i) + G(" 浦发银行"));
   f.frame.RebuildSymbolBar();
   // Entries of 15 bytes and a blank: eight to a line.
   ASSERT_EQ(f.frame.SymbolBar.size(), 3u);
@@ -284,7 +286,8 @@ TEST_F(StockBarTest, TheStockBarDrawsSixteenBytesPerCell) {
   FakeCanvas dc;
   m.PaintStockBar(dc);
   ASSERT_EQ(dc.fills.size(), 1u);
-  EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 2 * m.CellHeight, m.WindowWidth, m.CellHeight, 0xBCBCBC}));
+  EXPECT_EQ(dc.fills[0],
+            (FakeCanvas::Fill{0, 2 * m.CellHeight, m.WindowWidth, m.CellHeight, 0xBCBCBC}));
   ASSERT_GE(dc.texts.size(), 8u);
   EXPECT_EQ(dc.texts[7].x, 7 * m.FineUnitX / 2);  // the first byte of the name
   EXPECT_EQ(dc.texts[7].y, 2 * m.CellHeight + 20);
@@ -344,7 +347,8 @@ TEST_F(WordBarTest, TheDoubleLetterWordOfASingleLetterTypesTheLetter) {
     const char* word;
     const char* typed;
   };
-  for (Case c : {Case{"a", "aa", " a"}, Case{"a", "aA", " a"}, Case{"b", "aa", " aa"}, Case{"a", "ab", " ab"}}) {
+  for (Case c : {Case{"a", "aa", " a"}, Case{"a", "aA", " a"}, Case{"b", "aa", " aa"},
+                 Case{"a", "ab", " ab"}}) {
     SetUp();
     f.keys.Clear();
     m.CaptionText = c.caption;
@@ -360,7 +364,8 @@ TEST_F(WordBarTest, APickReturnsToPinyin1) {
   EXPECT_TRUE(m.IsPage(9));
   EXPECT_EQ(m.ReturnToPinyin1, 0);
   EXPECT_EQ(m.symbolBarRebuilds, 1);
-  EXPECT_EQ(f.host.moves.back(), (Rect{m.WindowX, m.WindowY, m.WindowX + m.WindowWidth, m.WindowY + m.WindowHeight}));
+  EXPECT_EQ(f.host.moves.back(),
+            (Rect{m.WindowX, m.WindowY, m.WindowX + m.WindowWidth, m.WindowY + m.WindowHeight}));
 }
 
 TEST_F(WordBarTest, TheShiftKeyKeepsTheWordsAndAnyOtherKeyDiscardsThem) {
@@ -370,8 +375,8 @@ TEST_F(WordBarTest, TheShiftKeyKeepsTheWordsAndAnyOtherKeyDiscardsThem) {
     int row;
     bool kept;
   };
-  for (Case c : {Case{7, 0, 2, true}, Case{7, 0, 4, false}, Case{7, 1, 2, false}, Case{8, 0, 4, true},
-                 Case{8, 0, 2, false}, Case{8, 3, 3, false}}) {
+  for (Case c : {Case{7, 0, 2, true}, Case{7, 0, 4, false}, Case{7, 1, 2, false},
+                 Case{8, 0, 4, true}, Case{8, 0, 2, false}, Case{8, 3, 3, false}}) {
     SetUp();
     f.ShowPage(c.page);
     f.WordPress(c.row, 0, c.column);
@@ -440,8 +445,8 @@ TEST(SharedLineIndex, TheSymbolBarDrawsItsLastLineForAnIndexPastIt) {
   EXPECT_EQ(dc.texts[0].text, "b");
   EXPECT_EQ(dc.texts[0].y, 5 * f.frame.CellHeight + 5);
   ASSERT_EQ(dc.fills.size(), 1u);
-  EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 5 * f.frame.CellHeight, f.frame.WindowWidth, f.frame.CellHeight,
-                                           0xFFFFFF}));
+  EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 5 * f.frame.CellHeight, f.frame.WindowWidth,
+                                           f.frame.CellHeight, 0xFFFFFF}));
 }
 
 // ---------------------------------------------------------------------------
@@ -465,7 +470,8 @@ TEST(ItemBarDrawing, TheHighlightReachesOneByteOnEitherSide) {
     int pressByte;
     bool lit0, lit1;
   };
-  for (Case c : {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
+  for (Case c :
+       {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
     BarFixture f(9);
     f.frame.SymbolBar = {G("你a ")};
     f.SymbolPress(5, 2 * c.pressByte);

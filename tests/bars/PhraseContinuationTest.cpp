@@ -39,10 +39,16 @@ TEST(IsPhraseComplete, LevelOrSyllableCount) {
       // No list at all: the syllable count alone decides.
       {"ni-hao", {}, true, "你好", true},
       {"ni-hao", {}, true, "你", false},
-      {"a-b-c-d-e-f-g-h-i-j-k-l", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true,
-       "一二三四五六七八九十百", false},
-      {"a-b-c-d-e-f-g-h-i-j-k-l", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, true,
-       "一二三四五六七八九十百千", true},
+      {"a-b-c-d-e-f-g-h-i-j-k-l",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       true,
+       "一二三四五六七八九十百",
+       false},
+      {"a-b-c-d-e-f-g-h-i-j-k-l",
+       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11},
+       true,
+       "一二三四五六七八九十百千",
+       true},
   };
   for (const CompletionCase& c : cases) {
     BarFixture f;
@@ -50,7 +56,8 @@ TEST(IsPhraseComplete, LevelOrSyllableCount) {
     for (int k : c.listsWithEntries) f.frame.SyllableCandidates[k] = {G("x-字\t1")};
     CStringArray bar;
     if (c.barHasLines) bar.push_back(G("字 "));
-    EXPECT_EQ(f.frame.IsPhraseComplete(bar, G(c.picked)), c.complete) << c.composition << " " << c.picked;
+    EXPECT_EQ(f.frame.IsPhraseComplete(bar, G(c.picked)), c.complete)
+        << c.composition << " " << c.picked;
   }
 }
 
@@ -65,8 +72,9 @@ struct MergeCase {
 
 TEST(MergePickedParts, APartThatRepeatsTheTextSoFarReplacesIt) {
   const MergeCase cases[] = {
-      {{"中国", "中国人"}, "中国人", 2}, {{"中国", "人"}, "中国人", 2}, {{"中国人", "中国"}, "中国人中国", 2},
-      {{"中", "中"}, "中中", 2},         {{"中", "中国", "中国人"}, "中国人", 3}, {{}, "", 0},
+      {{"中国", "中国人"}, "中国人", 2},       {{"中国", "人"}, "中国人", 2},
+      {{"中国人", "中国"}, "中国人中国", 2},   {{"中", "中"}, "中中", 2},
+      {{"中", "中国", "中国人"}, "中国人", 3}, {{}, "", 0},
   };
   for (const MergeCase& c : cases) {
     BarFixture f;
@@ -84,13 +92,15 @@ TEST(MergePickedParts, APartThatRepeatsTheTextSoFarReplacesIt) {
 // Continuation.
 
 // The character that list k of the syllable candidates holds.
-const char* const kSyllableChar[12] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十", "百"};
+const char* const kSyllableChar[12] = {"零", "一", "二", "三", "四", "五",
+                                       "六", "七", "八", "九", "十", "百"};
 
 class ContinuePhraseTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m.Composition = "a-b-c-d-e-f-g-h-i-j-k-l";
-    for (int k = 0; k < 12; ++k) m.SyllableCandidates[k] = {G(std::string("x-") + kSyllableChar[k] + "\t5")};
+    for (int k = 0; k < 12; ++k)
+      m.SyllableCandidates[k] = {G(std::string("x-") + kSyllableChar[k] + "\t5")};
     m.CandidateBar = {G("旧 ")};
     m.CandidateBarLine = 2;
   }
@@ -127,7 +137,8 @@ TEST_F(ContinuePhraseTest, WordsHoldingThePhraseComeLongestFirst) {
   m.WordCandidates[3] = {G("x-不是\t1"), G("x-中国人民共和\t1"), G("x-中国人民银行\t1")};
   m.WordCandidates[2] = {G("x-中国人民\t1")};
   m.WordCandidates[1] = {G("x-美国人\t1"), G("x-中国人\t1")};
-  m.WordCandidates[0] = {G("x-中国\t1"), G("x-美国\t1"), G("x-中国甲\t1"), G("x-中国乙\t1"), G("x-中国丙\t1")};
+  m.WordCandidates[0] = {G("x-中国\t1"), G("x-美国\t1"), G("x-中国甲\t1"), G("x-中国乙\t1"),
+                         G("x-中国丙\t1")};
   m.ContinuePhrase({G("中国")});
   EXPECT_EQ(Joined(m.CandidateBar), "中国人民共和 中国人民 中国人 中国 中国甲 中国乙 二 ");
   EXPECT_EQ(m.CandidateBar.size(), 2u);  // 41 bytes do not fit a line of page 9
@@ -190,10 +201,11 @@ TEST_F(ContinuePhraseTest, OnlyTheBarChanges) {
 TEST(CollectCandidateWords, OnlyNeighbouringDuplicatesGo) {
   BarFixture f;
   CStringArray items{G("旧\t1")};
-  lookup::CollectCandidateWords({G("n-i-你\t9"), G("n-i-你\t9"), G("n-i-尼\t8"), G("n-i-你\t9"), G("ni-你\t9"),
-                                 G("n-i-你\t7"), "ascii\t5", ""},
+  lookup::CollectCandidateWords({G("n-i-你\t9"), G("n-i-你\t9"), G("n-i-尼\t8"), G("n-i-你\t9"),
+                                 G("ni-你\t9"), G("n-i-你\t7"), "ascii\t5", ""},
                                 items);
-  EXPECT_EQ(U(items), (std::vector<std::string>{"旧\t1", "你\t9", "尼\t8", "你\t9", "你\t9", "你\t7"}));
+  EXPECT_EQ(U(items),
+            (std::vector<std::string>{"旧\t1", "你\t9", "尼\t8", "你\t9", "你\t9", "你\t7"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -58,7 +58,8 @@ std::vector<std::string> Utf8Chars(const std::string& text) {
 int TableIndex(const std::string& utf8Char) {
   const std::string gbk = Utf8ToCp936(utf8Char);
   if (gbk.size() != 2) return -1;
-  return HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1]));
+  return HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]),
+                             static_cast<unsigned char>(gbk[1]));
 }
 
 class DictTables : public ::testing::Test {
@@ -104,7 +105,8 @@ TEST_F(DictTables, WeightLettersAreTheFortySixDecimalSteps) {
     EXPECT_EQ(letter.size(), 1u);
     long unit = 10;
     while (unit * 10 <= value) unit *= 10;
-    EXPECT_TRUE(value % unit == 0 && value / unit >= 1 && value / unit <= 9 && value <= 1'000'000) << letter;
+    EXPECT_TRUE(value % unit == 0 && value / unit >= 1 && value / unit <= 9 && value <= 1'000'000)
+        << letter;
     values.insert(value);
   }
   EXPECT_EQ(values.size(), 46u);
@@ -121,7 +123,9 @@ TEST_F(DictTables, TheLookupsReadEveryLetterAsTheTableDefinesIt) {
   for (int b = 0; b < 256; ++b) {
     const std::string letter(1, static_cast<char>(b));
     const long value = LetterValue(letter);
-    EXPECT_EQ(dictionary::WeightLetterValue(letter[0]), value < 0 ? std::string() : std::to_string(value)) << b;
+    EXPECT_EQ(dictionary::WeightLetterValue(letter[0]),
+              value < 0 ? std::string() : std::to_string(value))
+        << b;
   }
 }
 
@@ -134,9 +138,12 @@ TEST_F(DictTables, ChineseWordsAreWellFormed) {
     const std::vector<std::string> syllables = Split(r[1], ' ');
     ASSERT_TRUE(chars.size() >= 1 && chars.size() <= 5) << r[0];
     ASSERT_EQ(syllables.size(), chars.size()) << r[0] << " " << r[1];
-    for (const std::string& c : chars) ASSERT_FALSE(HanziReadingTable[TableIndex(c)].empty()) << r[0];
+    for (const std::string& c : chars)
+      ASSERT_FALSE(HanziReadingTable[TableIndex(c)].empty()) << r[0];
     for (const std::string& s : syllables)
-      ASSERT_TRUE(!s.empty() && s.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos) << r[0];
+      ASSERT_TRUE(!s.empty() &&
+                  s.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+          << r[0];
     ASSERT_TRUE(!r[2].empty() && r[2].find_first_not_of("0123456789") == std::string::npos) << r[0];
     ASSERT_TRUE(seen.insert(r[0]).second) << "twice: " << r[0];
   }
@@ -144,7 +151,8 @@ TEST_F(DictTables, ChineseWordsAreWellFormed) {
 
 TEST_F(DictTables, ChineseWordLettersFollowFrequencyPerLength) {
   std::map<size_t, std::vector<std::pair<long, std::string>>> byLength;
-  for (const Row& r : *zhWords_) byLength[Utf8Chars(r[0]).size()].emplace_back(std::stol(r[2]), r[3]);
+  for (const Row& r : *zhWords_)
+    byLength[Utf8Chars(r[0]).size()].emplace_back(std::stol(r[2]), r[3]);
   ASSERT_EQ(byLength.size(), 5u);
   for (auto& [length, rows] : byLength) {
     ExpectLettersFollowFrequency(rows, "length " + std::to_string(length));

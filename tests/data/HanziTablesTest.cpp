@@ -1,5 +1,3 @@
-#include "quenda3/lookup/HanziTables.h"
-
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/Gbk.h"
+#include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
 namespace {
@@ -15,7 +14,8 @@ namespace {
 int IndexOfChar(const char* utf8) {
   const std::string gbk = Utf8ToCp936(utf8);
   if (gbk.size() != 2) return -1;
-  return HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]), static_cast<unsigned char>(gbk[1]));
+  return HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]),
+                             static_cast<unsigned char>(gbk[1]));
 }
 
 unsigned char Lead(int index) { return static_cast<unsigned char>(0xB0 + index / 94); }
@@ -55,7 +55,8 @@ TEST(HanziTableIndex, FollowsTheCodePosition) {
   EXPECT_EQ(HanziTable::IndexOf(0xB1, 0xA1), 94);
   EXPECT_EQ(HanziTable::IndexOf(0xD7, 0xF9), 3754);
   EXPECT_EQ(HanziTable::IndexOf(0xF7, 0xFE), 6767);
-  for (auto [lead, trail] : {std::pair{0xAF, 0xA1}, {0xF8, 0xA1}, {0xB0, 0xA0}, {0xB0, 0xFF}, {0xA1, 0xA1}}) {
+  for (auto [lead, trail] :
+       {std::pair{0xAF, 0xA1}, {0xF8, 0xA1}, {0xB0, 0xA0}, {0xB0, 0xFF}, {0xA1, 0xA1}}) {
     EXPECT_EQ(HanziTable::IndexOf(lead, trail), -1) << std::hex << lead << " " << trail;
     EXPECT_EQ(HanziReadingTable.At(lead, trail), "");
   }
@@ -70,15 +71,17 @@ TEST(HanziReadingTable, TellingEntries) {
     int index;
     const char* readings;
   } cases[] = {{0, "a"}, {1, "a|e"}, {11, "ai|yi"}, {93, "bo|bao"}, {3754, "zuo"}, {6767, "zha"}};
-  for (const auto& c : cases) EXPECT_EQ(HanziReadingTable[c.index], c.readings) << "index " << c.index;
+  for (const auto& c : cases)
+    EXPECT_EQ(HanziReadingTable[c.index], c.readings) << "index " << c.index;
 }
 
 TEST(HanziReadingTable, CommonCharactersReadAsExpected) {
   const struct {
     const char* hanzi;
     const char* readings;
-  } cases[] = {{"的", "de|di"}, {"是", "shi"}, {"绿", "lv|lu"}, {"女", "nv"}, {"略", "lue"},
-               {"中", "zhong"}, {"长", "chang|zhang"}, {"行", "xing|hang"}, {"嗯", "en"}};
+  } cases[] = {{"的", "de|di"},       {"是", "shi"},       {"绿", "lv|lu"},
+               {"女", "nv"},          {"略", "lue"},       {"中", "zhong"},
+               {"长", "chang|zhang"}, {"行", "xing|hang"}, {"嗯", "en"}};
   for (const auto& c : cases) {
     const int index = IndexOfChar(c.hanzi);
     ASSERT_GE(index, 0) << c.hanzi;
@@ -99,9 +102,11 @@ TEST(HanziTables, FiveEmptyPositionsAndEveryHanziHasAReading) {
     ++hanzi;
     const std::vector<std::string> readings = SplitReadings(HanziReadingTable[index]);
     EXPECT_LE(readings.size(), 4u) << index;
-    EXPECT_EQ(std::set<std::string>(readings.begin(), readings.end()).size(), readings.size()) << index;
+    EXPECT_EQ(std::set<std::string>(readings.begin(), readings.end()).size(), readings.size())
+        << index;
     for (const std::string& r : readings) {
-      EXPECT_TRUE(!r.empty() && r.size() <= 6 && r.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
+      EXPECT_TRUE(!r.empty() && r.size() <= 6 &&
+                  r.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos)
           << index << " '" << HanziReadingTable[index] << "'";
       if (r.find('v') != std::string::npos) {
         EXPECT_TRUE(r == "lv" || r == "nv" || r == "lve" || r == "nve") << index << " " << r;

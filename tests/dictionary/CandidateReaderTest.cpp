@@ -29,7 +29,8 @@ TEST(CandidateReader, OneRecordLosesItsMarker) {
   EXPECT_THAT(ReadCandidates(StoredCandidateList({"laA" + kDe + "\tb"}), kEntry),
               ElementsAre(kPrefix + "la" + kDe + "\tb"));
   // An empty code part: the record starts with the marker.
-  EXPECT_THAT(ReadCandidates(StoredCandidateList({"A" + kDe + "\tb"}), kEntry), ElementsAre(kPrefix + kDe + "\tb"));
+  EXPECT_THAT(ReadCandidates(StoredCandidateList({"A" + kDe + "\tb"}), kEntry),
+              ElementsAre(kPrefix + kDe + "\tb"));
 }
 
 TEST(CandidateReader, OutputIsAppendedAfterWhatIsThere) {
@@ -42,18 +43,19 @@ TEST(CandidateReader, OutputIsAppendedAfterWhatIsThere) {
 TEST(CandidateReader, SharingLettersTakeTheStartOfThePreviousParts) {
   const std::string list = StoredCandidateList({
       "abcdA" + kDe + kShi + "\tb",  // code "abcd", rest 的是 TAB b
-      "CxAD" + kLe + "\tc",          // code: 3 bytes of "abcd" + x; rest: 4 bytes of 的是... + 了
-      "BAB" + kDe,                   // code: 2 bytes of "abcx"; rest: 2 bytes of 的是了... + 的
+      "CxAD" + kLe + "\tc",  // code: 3 bytes of "abcd" + x; rest: 4 bytes of 的是... + 了
+      "BAB" + kDe,           // code: 2 bytes of "abcx"; rest: 2 bytes of 的是了... + 的
   });
-  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "abcd" + kDe + kShi + "\tb",
-                                                        kPrefix + "abcx" + kDe + kShi + kLe + "\tc",
-                                                        kPrefix + "ab" + kDe + kDe));
+  EXPECT_THAT(ReadCandidates(list, kEntry),
+              ElementsAre(kPrefix + "abcd" + kDe + kShi + "\tb",
+                          kPrefix + "abcx" + kDe + kShi + kLe + "\tc", kPrefix + "ab" + kDe + kDe));
 }
 
 TEST(CandidateReader, SharingAfterAFirstRecordWhoseRestFollowsItsMarker) {
   // The first record still holds its marker when the second shares from it.
   const std::string list = StoredCandidateList({"A" + kDe + "\tb", "xyAB\tc"});
-  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + kDe + "\tb", kPrefix + "xy" + kDe + "\tc"));
+  EXPECT_THAT(ReadCandidates(list, kEntry),
+              ElementsAre(kPrefix + kDe + "\tb", kPrefix + "xy" + kDe + "\tc"));
 }
 
 TEST(CandidateReader, SharingLetterAskingForMoreTakesAllThereIs) {
@@ -63,9 +65,11 @@ TEST(CandidateReader, SharingLetterAskingForMoreTakesAllThereIs) {
 }
 
 TEST(CandidateReader, RecordStartingWithAHasAnEmptyCodePart) {
-  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "A" + kShi + "\tc", "AA" + kLe + "\td"});
-  EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc",
-                                                        kPrefix + kLe + "\td"));
+  const std::string list =
+      StoredCandidateList({"abA" + kDe + "\tb", "A" + kShi + "\tc", "AA" + kLe + "\td"});
+  EXPECT_THAT(
+      ReadCandidates(list, kEntry),
+      ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc", kPrefix + kLe + "\td"));
 }
 
 TEST(CandidateReader, MarkerAtPositionZeroWithOrWithoutTopBit) {
@@ -74,7 +78,8 @@ TEST(CandidateReader, MarkerAtPositionZeroWithOrWithoutTopBit) {
     // The second record starts right after the first one's NUL.
     const std::size_t second = list.find('\0') + 1;
     list[second] = lead;
-    EXPECT_THAT(ReadCandidates(list, kEntry), ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc"))
+    EXPECT_THAT(ReadCandidates(list, kEntry),
+                ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix + kShi + "\tc"))
         << static_cast<int>(static_cast<unsigned char>(lead));
   }
 }
@@ -89,6 +94,15 @@ TEST(CandidateReader, EmptyRecordIsTheBarePrefixAndLeavesNothingToShare) {
   const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "", "CxAD\tc"});
   EXPECT_THAT(ReadCandidates(list, kEntry),
               ElementsAre(kPrefix + "ab" + kDe + "\tb", kPrefix, kPrefix + "x" + "\tc"));
+}
+
+TEST(CandidateReader, AnEntryCodeWithACapitalSplitsEveryRecordInsideIt) {
+  // The split of a decoded record falls at the entry code's capital: later
+  // records share nothing of the code part, and their rest from there on.
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "CxAD" + kLe + "\tc"});
+  const std::vector<std::string> read = ReadCandidates(list, "Z/G");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0], "Z/G^ab" + kDe + "\tb");
 }
 
 TEST(CandidateReader, FirstRecordLosesOnlyItsFirstSingleByteA) {
@@ -110,7 +124,8 @@ TEST(CandidateReader, WalkStopsAtTheEndRecordAndNeverReadsOn) {
   list += ScrambleCandidateRecord("cdA" + kShi + "\tc");
   list += '\0';
   EXPECT_EQ(ReadCandidates(list, kEntry).size(), 1u);
-  EXPECT_EQ(ListLength(list.data(), list.size(), ListKind::Candidate), StoredCandidateList({"abA" + kDe + "\tb"}).size());
+  EXPECT_EQ(ListLength(list.data(), list.size(), ListKind::Candidate),
+            StoredCandidateList({"abA" + kDe + "\tb"}).size());
 }
 
 TEST(CandidateReader, WalkWithoutEndRecordStopsWhereTheDataEnds) {

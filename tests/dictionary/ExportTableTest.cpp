@@ -13,7 +13,8 @@ namespace korvane::dictionary {
 namespace {
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
 }
 
@@ -53,7 +54,8 @@ TEST(ExportTable, FixedNamesOfLorvex004aAndLorvexEN) {
       "get_ChineseData_p_gg_5_m004", "get_ChineseData_p_H4_2_m004", "get_ChineseData_p_hh_5_m004",
       "get_ChineseData_p_ii_5_m004", "get_ChineseData_p_ll_5_m004", "get_ChineseData_p_mm_5_m004",
       "get_ChineseData_p_nn_5_m004", "get_ChineseData_p_O0_2_m004", "get_ChineseData_p_oo_5_m004"};
-  const char* const heads004a[] = {"l", "m", "n", "o", "p", "q", "r", "4", "s", "t", "w", "x", "y", "0", "z"};
+  const char* const heads004a[] = {"l", "m", "n", "o", "p", "q", "r", "4",
+                                   "s", "t", "w", "x", "y", "0", "z"};
   const auto exports = LibraryExports(Library::Lorvex004a);
   ASSERT_EQ(exports.size(), 15u);
   for (std::size_t i = 0; i < 15; ++i) {
@@ -71,8 +73,9 @@ const ExportInfo& Info(const ExportRef& ref) {
 }
 
 TEST(ExportTable, EveryFamilyAsksEachOfTheTwentySixHeadsOnce) {
-  const std::set<std::string> heads = {"a", "b", "c", "3", "d", "e", "f", "g", "h", "j", "k", "l", "m",
-                                       "n", "o", "p", "q", "r", "s", "4", "t", "w", "x", "y", "z", "0"};
+  const std::set<std::string> heads = {"a", "b", "c", "3", "d", "e", "f", "g", "h",
+                                       "j", "k", "l", "m", "n", "o", "p", "q", "r",
+                                       "s", "4", "t", "w", "x", "y", "z", "0"};
   std::set<std::string> called;  // every Chinese export lies in exactly one family
   for (int length = kMinWordLength; length <= kMaxWordLength; ++length) {
     std::multiset<std::string> asked;

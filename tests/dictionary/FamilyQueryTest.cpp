@@ -11,7 +11,9 @@
 
 namespace korvane::dictionary {
 
-void PrintTo(const ExportRef& e, std::ostream* os) { *os << LibraryName(e.library) << "#" << e.ordinal; }
+void PrintTo(const ExportRef& e, std::ostream* os) {
+  *os << LibraryName(e.library) << "#" << e.ordinal;
+}
 
 namespace {
 
@@ -30,8 +32,8 @@ struct CallLog {
 CallLog g_log;
 
 template <int LibraryIndex, int Ordinal>
-void RecordingLookup(const std::string* first, const std::string* last, std::vector<std::string>* entryCodes,
-                     std::vector<const char*>* lists) {
+void RecordingLookup(const std::string* first, const std::string* last,
+                     std::vector<std::string>* entryCodes, std::vector<const char*>* lists) {
   g_log.calls.push_back({static_cast<Library>(LibraryIndex), Ordinal});
   g_log.arrays.push_back(entryCodes);
   g_log.codes.push_back(*first + "|" + *last);
@@ -113,17 +115,20 @@ void AppendsThree(const std::string*, const std::string*, std::vector<std::strin
   }
 }
 
-void AppendsNullAndOneWithoutPointer(const std::string*, const std::string*, std::vector<std::string>* codes,
+void AppendsNullAndOneWithoutPointer(const std::string*, const std::string*,
+                                     std::vector<std::string>* codes,
                                      std::vector<const char*>* lists) {
   codes->push_back("m/a^e/");
   lists->push_back(nullptr);
   codes->push_back("m/a^o/");  // no pointer at its index
 }
 
-void AppendsNothing(const std::string*, const std::string*, std::vector<std::string>*, std::vector<const char*>*) {}
+void AppendsNothing(const std::string*, const std::string*, std::vector<std::string>*,
+                    std::vector<const char*>*) {}
 
 TEST(FamilyQuery, ListsAreReadInEntryOrderEachRecordWithItsEntryCode) {
-  const std::array<ChineseDataLookup*, 3> family = {&AppendsNothing, &AppendsThree, &AppendsNothing};
+  const std::array<ChineseDataLookup*, 3> family = {&AppendsNothing, &AppendsThree,
+                                                    &AppendsNothing};
   std::vector<std::string> out = {"earlier"};
   QueryWordLibraries(family, "la", "do2", &out);
   EXPECT_THAT(out, ElementsAre("earlier", "l/2^a/do^a" + kDe + "\tb", "l/2^a/do^a" + kShi + "\tc",
@@ -133,7 +138,8 @@ TEST(FamilyQuery, ListsAreReadInEntryOrderEachRecordWithItsEntryCode) {
 
 TEST(FamilyQuery, NullListsEntriesWithoutPointerAndEmptyFamiliesGiveNothing) {
   std::vector<std::string> out = {"kept"};
-  const std::array<ChineseDataLookup*, 3> family = {&AppendsNullAndOneWithoutPointer, nullptr, &AppendsNothing};
+  const std::array<ChineseDataLookup*, 3> family = {&AppendsNullAndOneWithoutPointer, nullptr,
+                                                    &AppendsNothing};
   QueryWordLibraries(family, "ma", "e", &out);
   EXPECT_THAT(out, ElementsAre("kept"));
 }
@@ -147,7 +153,8 @@ TEST(FamilyQuery, ExtentBoundsTheWalk) {
   QueryWordLibraries(family, "la", "do2", &out, [&](const char* list) {
     return list == ListA().data() ? firstRecord : ListB().size();
   });
-  EXPECT_THAT(out, ElementsAre("l/2^a/do^a" + kDe + "\tb", "l/2^a/lo^a" + kDe + "\tb", "l/2^i/do^x" + kShi + "\td"));
+  EXPECT_THAT(out, ElementsAre("l/2^a/do^a" + kDe + "\tb", "l/2^a/lo^a" + kDe + "\tb",
+                               "l/2^i/do^x" + kShi + "\td"));
 }
 
 TEST(FamilyQuery, AListThatEndsWithoutItsEndRecordIsReported) {
@@ -162,7 +169,8 @@ TEST(FamilyQuery, AListThatEndsWithoutItsEndRecordIsReported) {
   EXPECT_EQ(unended, (std::vector<const char*>{ListA().data(), ListA().data()}));
   unended.clear();
   out.clear();
-  QueryWordLibraries(family, "la", "do2", &out, {}, [&](const char* list) { unended.push_back(list); });
+  QueryWordLibraries(family, "la", "do2", &out, {},
+                     [&](const char* list) { unended.push_back(list); });
   EXPECT_TRUE(unended.empty()) << "whole lists are not reported";
   EXPECT_EQ(out.size(), 5u);
 }

@@ -29,8 +29,12 @@ class RandomRecords {
 
   std::string Code(const std::string& previous) {
     static constexpr std::string_view letters = "abcdefghijklmnopqrstuvwxyz0123456789/^";
-    std::string code = Below(2) ? previous.substr(0, static_cast<std::size_t>(Below(static_cast<int>(previous.size()) + 1))) : "";
-    for (int n = Below(8); n > 0; --n) code += letters[static_cast<std::size_t>(Below(static_cast<int>(letters.size())))];
+    std::string code =
+        Below(2) ? previous.substr(
+                       0, static_cast<std::size_t>(Below(static_cast<int>(previous.size()) + 1)))
+                 : "";
+    for (int n = Below(8); n > 0; --n)
+      code += letters[static_cast<std::size_t>(Below(static_cast<int>(letters.size())))];
     return code;
   }
 
@@ -47,7 +51,9 @@ class RandomRecords {
   // A word starts with a GBK character; later it may hold ASCII, capitals too.
   std::string Word(const std::string& previous) {
     std::string word;
-    if (Below(3) == 0 && previous.size() >= 2) word = previous.substr(0, 2 * static_cast<std::size_t>(1 + Below(static_cast<int>(previous.size() / 2))));
+    if (Below(3) == 0 && previous.size() >= 2)
+      word = previous.substr(
+          0, 2 * static_cast<std::size_t>(1 + Below(static_cast<int>(previous.size() / 2))));
     if (word.empty()) word = GbkChar();
     for (int n = Below(5); n > 0; --n) {
       if (Below(8) == 0) {
@@ -62,10 +68,16 @@ class RandomRecords {
 
   std::string Weight() {
     switch (Below(6)) {
-      case 0: return "";
-      case 1: return std::to_string(Below(100));
-      case 2: return std::to_string(Below(10)) + kWeightLetters[static_cast<std::size_t>(Below(6) + 4)];  // short values
-      default: return std::string(1, kWeightLetters[static_cast<std::size_t>(Below(static_cast<int>(kWeightLetters.size())))]);
+      case 0:
+        return "";
+      case 1:
+        return std::to_string(Below(100));
+      case 2:
+        return std::to_string(Below(10)) +
+               kWeightLetters[static_cast<std::size_t>(Below(6) + 4)];  // short values
+      default:
+        return std::string(1, kWeightLetters[static_cast<std::size_t>(
+                                  Below(static_cast<int>(kWeightLetters.size())))]);
     }
   }
 
@@ -100,13 +112,17 @@ class RandomRecords {
     std::vector<std::string> words;
     for (int n = 1 + Below(40); n > 0; --n) {
       std::string word(1, first);
-      for (int k = Below(14); k > 0; --k) word += letters[static_cast<std::size_t>(Below(Below(4) ? 26 : static_cast<int>(letters.size())))];
+      for (int k = Below(14); k > 0; --k)
+        word += letters[static_cast<std::size_t>(
+            Below(Below(4) ? 26 : static_cast<int>(letters.size())))];
       word += last;
       words.push_back(word);
     }
     std::sort(words.begin(), words.end());
     // A later middle must not start with a capital B-Z that no share covers.
-    std::erase_if(words, [&](const std::string& w) { return &w != &words.front() && w.size() > 2 && w[1] >= 'B' && w[1] <= 'Z'; });
+    std::erase_if(words, [&](const std::string& w) {
+      return &w != &words.front() && w.size() > 2 && w[1] >= 'B' && w[1] <= 'Z';
+    });
     return words;
   }
 
@@ -144,7 +160,9 @@ TEST(ListWriter, RandomWordListsReadBackUnchanged) {
     const char last = static_cast<char>('a' + random.Below(26));
     const std::vector<std::string> words = random.WordList(first, last);
     const std::size_t offset = writer.AddWordList(first, last, words);
-    ASSERT_EQ(test::ReadWords(writer.Bytes().substr(offset), std::string(1, first), std::string(1, last)), words);
+    ASSERT_EQ(
+        test::ReadWords(writer.Bytes().substr(offset), std::string(1, first), std::string(1, last)),
+        words);
   }
 }
 
@@ -173,8 +191,8 @@ TEST(ListWriter, EveryListEndsBeforeTheNextBeginsAndPaddingIsNul) {
   EXPECT_EQ(starts[2] % 4, 0u);
   EXPECT_EQ(starts[3] % 4, 0u);
   EXPECT_EQ(starts[4] % 4, 0u);
-  const ListKind kinds[] = {ListKind::Candidate, ListKind::Candidate, ListKind::Candidate, ListKind::Word,
-                            ListKind::Word};
+  const ListKind kinds[] = {ListKind::Candidate, ListKind::Candidate, ListKind::Candidate,
+                            ListKind::Word, ListKind::Word};
   for (std::size_t i = 0; i < starts.size(); ++i) {
     const auto length = ListLength(bytes.data() + starts[i], bytes.size() - starts[i], kinds[i]);
     ASSERT_TRUE(length.has_value()) << i;
@@ -191,7 +209,8 @@ TEST(ListWriter, EveryListEndsBeforeTheNextBeginsAndPaddingIsNul) {
 
 TEST(ListWriter, AcceptsCapitalsThatASharingLetterCovers) {
   ListWriter writer;
-  const std::vector<std::string> records = {"abL" + kDe + "\tb", "xL" + kDe + "\tc", "A" + kShi + "\td", kTrailA + "\te"};
+  const std::vector<std::string> records = {"abL" + kDe + "\tb", "xL" + kDe + "\tc",
+                                            "A" + kShi + "\td", kTrailA + "\te"};
   const std::size_t offset = writer.AddCandidateList(records);
   std::vector<std::string> expected;
   for (const std::string& r : records) expected.push_back("n/a^/^" + r);
@@ -219,13 +238,20 @@ struct Refusal {
 TEST(ListWriter, RefusesCandidateDataTheReaderWouldMisread) {
   const Refusal refusals[] = {
       {"word starting with a capital", {"ab" + kDe + "\tb", "cdL" + kDe + "\tb"}, "record 2 \"cdL"},
-      {"weight too long for the sort key", {"ab" + kDe + "\t99a"}, "longer than the 7-digit sort key"},
+      {"weight too long for the sort key",
+       {"ab" + kDe + "\t99a"},
+       "longer than the 7-digit sort key"},
       {"eight digits", {"ab" + kDe + "\t12345678"}, "sort key"},
       {"NUL inside", {std::string("a\0b", 3)}, "NUL"},
       {"no records", {}, "at least one record"},
-      {"empty first record", {"", "ab" + kDe + "\tb"}, "record 1 \"\": the first record of a candidate list is never empty"},
-      {"record over the record limit", {std::string(kCandidateRecordLimit + 1, 'a')}, "more than the reader's 900000"},
-      {"list over the walk limit", std::vector<std::string>(11, std::string(850'000, 'a')), "reader stops at 9000000"},
+      {"empty first record",
+       {"", "ab" + kDe + "\tb"},
+       "record 1 \"\": the first record of a candidate list is never empty"},
+      {"record over the record limit",
+       {std::string(kCandidateRecordLimit + 1, 'a')},
+       "more than the reader's 900000"},
+      {"list over the walk limit", std::vector<std::string>(11, std::string(850'000, 'a')),
+       "reader stops at 9000000"},
   };
   for (const Refusal& r : refusals) {
     ListWriter writer;
@@ -240,14 +266,17 @@ TEST(ListWriter, RefusesCandidateDataTheReaderWouldMisread) {
   }
   // A weight of seven digits fits.
   ListWriter writer;
-  EXPECT_NO_THROW(writer.AddCandidateList(std::vector<std::string>{"ab" + kDe + "\t9D", "ab" + kDe + "\ta"}));
+  EXPECT_NO_THROW(
+      writer.AddCandidateList(std::vector<std::string>{"ab" + kDe + "\t9D", "ab" + kDe + "\ta"}));
 }
 
 TEST(ListWriter, RefusesWordDataTheReaderWouldMisread) {
   const std::string longWord = "h" + std::string(kWordRecordLimit + 1, 'e') + "o";
   std::vector<std::string> manyLong;
   for (char c = 'a'; c <= 'z'; ++c) {
-    for (char d = 'a'; d <= 'b'; ++d) manyLong.push_back("h" + std::string(1, c) + std::string(1, d) + std::string(9'990, 'e') + "o");
+    for (char d = 'a'; d <= 'b'; ++d)
+      manyLong.push_back("h" + std::string(1, c) + std::string(1, d) + std::string(9'990, 'e') +
+                         "o");
   }
   const Refusal refusals[] = {
       {"middle starting with a capital", {"hello", "hXllo"}, "share marker"},
@@ -278,7 +307,8 @@ TEST(WeightLetters, ValuesAndExpansion) {
   EXPECT_EQ(WeightLetterValue('P'), "90");
   EXPECT_EQ(WeightLetterValue('Z'), "7000");
   EXPECT_EQ(WeightLetterValue('z'), "70000");
-  for (char none : {'A', 'B', 'C', 'E', 'F', 'G', '-', '1'}) EXPECT_EQ(WeightLetterValue(none), "") << none;
+  for (char none : {'A', 'B', 'C', 'E', 'F', 'G', '-', '1'})
+    EXPECT_EQ(WeightLetterValue(none), "") << none;
   std::set<std::string_view> values;
   for (char c : kWeightLetters) values.insert(WeightLetterValue(c));
   EXPECT_EQ(values.size(), 46u);

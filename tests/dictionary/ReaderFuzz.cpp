@@ -17,7 +17,9 @@ using namespace korvane::dictionary;
 const char* g_data = nullptr;
 std::size_t g_size = 0;
 
-std::size_t ByteAt(std::size_t i) { return g_size == 0 ? 0 : static_cast<unsigned char>(g_data[i % g_size]); }
+std::size_t ByteAt(std::size_t i) {
+  return g_size == 0 ? 0 : static_cast<unsigned char>(g_data[i % g_size]);
+}
 
 // Appends up to four entries whose EntryCodes and list addresses come from
 // the data (EntryCodes may hold capitals and high bytes, which no library
@@ -64,6 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   stored += "FFFFF";
   stored += '\0';
   ReadCandidateList(stored.data(), stored.size(), "", &out);
+  // The buffer reader reads what the string reader reads.
+  std::vector<std::string> strings;
+  ReadCandidateList(stored.data(), stored.size(), "l/G", &strings);
+  CandidateRecordBuffer buffer;
+  ReadCandidateList(stored.data(), stored.size(), "l/G", &buffer);
+  if (buffer.size() != strings.size()) __builtin_trap();
+  for (std::size_t i = 0; i < strings.size(); ++i) {
+    if (buffer[i] != strings[i]) __builtin_trap();
+  }
   ReadWordList(stored.data(), stored.size(), "", "x", &out);
 
   const std::vector<ChineseDataLookup*> family(3, &FakeChinese);

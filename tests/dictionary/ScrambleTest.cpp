@@ -56,13 +56,15 @@ TEST(Scramble, StoredCandidateRecordsKeepTheReadersMarkers) {
   for (int run = 0; run < 3000; ++run) {
     std::string plain(1 + rng() % 24, '\0');
     for (char& c : plain) c = static_cast<char>(1 + rng() % 255);
-    if (static_cast<unsigned char>(plain[0]) == 0xC1) continue;  // never the first byte of a written record
+    if (static_cast<unsigned char>(plain[0]) == 0xC1)
+      continue;  // never the first byte of a written record
     const std::string stored = ScrambleCandidateRecord(plain);
     ASSERT_EQ(stored.size(), plain.size());
     EXPECT_EQ(stored.find('\0'), std::string::npos);
     EXPECT_EQ((static_cast<unsigned char>(stored[0]) & 0x7F) == 'A', plain[0] == 'A');
     for (std::size_t i = 1; i < plain.size(); ++i) {
-      EXPECT_EQ(IsCapital(static_cast<unsigned char>(stored[i])), IsCapital(static_cast<unsigned char>(plain[i])));
+      EXPECT_EQ(IsCapital(static_cast<unsigned char>(stored[i])),
+                IsCapital(static_cast<unsigned char>(plain[i])));
       if (IsCapital(static_cast<unsigned char>(plain[i]))) {
         EXPECT_EQ(stored[i], plain[i]);
       }

@@ -28,9 +28,15 @@ TEST(WordReader, RebuildsWordsFromKeyLettersAndMiddles) {
       {"share marker B repeats two characters", {"ell", "Bi"}, {"hello", "helio"}},
       {"empty record gives the key letters", {"ell", ""}, {"hello", "ho"}},
       {"empty first record", {"", "al"}, {"ho", "halo"}},
-      {"share larger than the previous word takes all, last letter too", {"ell", "Zx"}, {"hello", "helloxo"}},
-      {"first record is whole even when it starts with a marker letter", {"Bi", "Cu"}, {"hBio", "hBiouo"}},
-      {"a record starting with A or lower case is whole", {"ell", "Aa", "bb"}, {"hello", "hAao", "hbbo"}},
+      {"share larger than the previous word takes all, last letter too",
+       {"ell", "Zx"},
+       {"hello", "helloxo"}},
+      {"first record is whole even when it starts with a marker letter",
+       {"Bi", "Cu"},
+       {"hBio", "hBiouo"}},
+      {"a record starting with A or lower case is whole",
+       {"ell", "Aa", "bb"},
+       {"hello", "hAao", "hbbo"}},
       {"shares chain over rebuilt words", {"ello", "Da", "Fb"}, {"helloo", "helloao", "helloaobo"}},
       {"order kept, duplicates kept", {"z", "a", "a"}, {"hzo", "hao", "hao"}},
   };
@@ -83,7 +89,8 @@ TEST(WordReader, WalkStopsAtTheWalkLimit) {
   list += '\0';
   EXPECT_EQ(WalkWordList(list.data(), list.size()).size(), 50u);
   EXPECT_FALSE(ListLength(list.data(), list.size(), ListKind::Word).has_value());
-  list.erase(list.size() - 6 - kWordRecordLimit, kWordRecordLimit);  // one record fewer: the end is reached
+  list.erase(list.size() - 6 - kWordRecordLimit,
+             kWordRecordLimit);  // one record fewer: the end is reached
   EXPECT_EQ(ListLength(list.data(), list.size(), ListKind::Word), list.size());
 }
 

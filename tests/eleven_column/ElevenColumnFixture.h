@@ -32,7 +32,8 @@ struct ElevenColumnFixture {
 
   // The middle of a key cell, in client coordinates.
   Point Cell(int column, int row) const {
-    return {column * frame.CellWidth + frame.CellWidth / 2, row * frame.CellHeight + frame.CellHeight / 2};
+    return {column * frame.CellWidth + frame.CellWidth / 2,
+            row * frame.CellHeight + frame.CellHeight / 2};
   }
   void Press(int column, int row) { frame.OnLButtonDown(MK_LBUTTON, Cell(column, row)); }
   void Move(int column, int row) { frame.OnMouseMove(MK_LBUTTON, Cell(column, row)); }

@@ -182,8 +182,9 @@ TEST_P(KeyActionTest, PageMenuSwitchesPages) {
   struct Case {
     int column;
     int page;
-  } const cases[] = {{0, PinyinPY3Page}, {1, English2Page}, {2, English1Page}, {3, Pinyin2Page},
-                     {4, StandardKeyboardPage}, {5, Pinyin1Page}, {6, RadicalPage}, {7, KeypadPage}};
+  } const cases[] = {
+      {0, PinyinPY3Page},        {1, English2Page}, {2, English1Page}, {3, Pinyin2Page},
+      {4, StandardKeyboardPage}, {5, Pinyin1Page},  {6, RadicalPage},  {7, KeypadPage}};
   for (const Case& c : cases) {
     ElevenColumnFixture g(GetParam());
     g.frame.KeypadNumFace = 1;
@@ -192,10 +193,12 @@ TEST_P(KeyActionTest, PageMenuSwitchesPages) {
     g.Release(c.column, 3);
     EXPECT_EQ(g.frame.ShownPage(), c.page) << c.column;
     EXPECT_EQ(g.frame.AnchorCell.column, 2) << c.column;
-    EXPECT_EQ(g.host.moves.back(), (Rect{g.frame.WindowX, g.frame.WindowY, g.frame.WindowX + g.frame.WindowWidth,
-                                         g.frame.WindowY + g.frame.WindowHeight}));
+    EXPECT_EQ(g.host.moves.back(),
+              (Rect{g.frame.WindowX, g.frame.WindowY, g.frame.WindowX + g.frame.WindowWidth,
+                    g.frame.WindowY + g.frame.WindowHeight}));
     EXPECT_EQ(g.Trace(), "");
-    uint16_t expected = (GetParam() == Pinyin2Page && c.page == PinyinPY3Page) ? 0 : PageSwitchKeyCode;
+    uint16_t expected =
+        (GetParam() == Pinyin2Page && c.page == PinyinPY3Page) ? 0 : PageSwitchKeyCode;
     EXPECT_EQ(g.frame.KeyHistory[1], expected) << c.column;
     if (c.page == English1Page) {
       EXPECT_EQ(g.frame.ReturnToEnglish1, 1);
@@ -267,7 +270,8 @@ TEST_P(KeyActionTest, LetterStrokeGoesToTheLookupUnlessTheSymbolFaceIsShown) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, KeyActionTest, ::testing::Values(Pinyin2Page, English2Page),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == Pinyin2Page ? std::string("Pinyin2") : std::string("English2");
+                           return info.param == Pinyin2Page ? std::string("Pinyin2")
+                                                            : std::string("English2");
                          });
 
 // What differs between the pages.

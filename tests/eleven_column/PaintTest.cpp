@@ -43,7 +43,8 @@ class ElevenColumnPaintTest : public ::testing::TestWithParam<int> {
   COLORREF FillAt(const FakeCanvas& dc, int c, int r) const {
     COLORREF colour = 0xFFFFFFFF;
     for (const auto& fill : dc.fills) {
-      if (fill.x == c * m.CellWidth && fill.y == r * m.CellHeight && fill.cy == m.CellHeight) colour = fill.colour;
+      if (fill.x == c * m.CellWidth && fill.y == r * m.CellHeight && fill.cy == m.CellHeight)
+        colour = fill.colour;
     }
     return colour;
   }
@@ -169,12 +170,20 @@ TEST_P(ElevenColumnPaintTest, PopUpsOfHeldKeys) {
     int c, r;
     const char* label;  // shown at (c, r)
   } const cases[] = {
-      {"Ctrl", 4, 1, 4, 0, 1, 2, "a"},        {"Ctrl", 4, 3, 2, 0, 1, 2, "q"},
-      {"Ctrl", 4, 3, 2, 1, 3, 3, "v"},        {"Ctrl", 4, 5, 3, 1, 3, 3, "c"},
-      {"Backspace", 4, 10, 4, 0, 9, 3, "Esc"}, {"Backspace", 4, 10, 4, 0, 10, 3, "Del"},
-      {"Backspace", 4, 8, 4, 1, 9, 3, "k"},   {"Shift", 4, 0, 2, 0, 0, 1, "Caps"},
-      {"Shift", 4, 0, 1, 1, 0, 1, "Caps"},    {"Shift", 4, 1, 1, 1, 0, 1, "#"},
-      {"Space", 3, 8, 4, 0, 1, 3, "\xd3\xa2" "2"}, {"Space", 3, 8, 3, 1, 7, 3, "\xca\xfd"},
+      {"Ctrl", 4, 1, 4, 0, 1, 2, "a"},
+      {"Ctrl", 4, 3, 2, 0, 1, 2, "q"},
+      {"Ctrl", 4, 3, 2, 1, 3, 3, "v"},
+      {"Ctrl", 4, 5, 3, 1, 3, 3, "c"},
+      {"Backspace", 4, 10, 4, 0, 9, 3, "Esc"},
+      {"Backspace", 4, 10, 4, 0, 10, 3, "Del"},
+      {"Backspace", 4, 8, 4, 1, 9, 3, "k"},
+      {"Shift", 4, 0, 2, 0, 0, 1, "Caps"},
+      {"Shift", 4, 0, 1, 1, 0, 1, "Caps"},
+      {"Shift", 4, 1, 1, 1, 0, 1, "#"},
+      {"Space", 3, 8, 4, 0, 1, 3,
+       "\xd3\xa2"
+       "2"},
+      {"Space", 3, 8, 3, 1, 7, 3, "\xca\xfd"},
       {"Space", 5, 8, 4, 0, 7, 3, "l"},
   };
   for (const Case& c : cases) {
@@ -195,7 +204,8 @@ TEST_P(ElevenColumnPaintTest, PopUpsOfHeldKeys) {
       if (t.x == x && (t.y == y || t.y == y + 2)) found = t;
     }
     ASSERT_TRUE(found) << c.pressed << " at " << c.c << "," << c.r;
-    EXPECT_EQ(found->text, c.label) << c.pressed << " pointer " << c.pointerColumn << "," << c.pointerRow;
+    EXPECT_EQ(found->text, c.label)
+        << c.pressed << " pointer " << c.pointerColumn << "," << c.pointerRow;
   }
 }
 
@@ -259,7 +269,8 @@ TEST_P(ElevenColumnPaintTest, PaintsIntoAnImage) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ElevenColumnPaintTest, ::testing::Values(Pinyin2Page, English2Page),
                          [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == Pinyin2Page ? std::string("Pinyin2") : std::string("English2");
+                           return info.param == Pinyin2Page ? std::string("Pinyin2")
+                                                            : std::string("English2");
                          });
 
 }  // namespace

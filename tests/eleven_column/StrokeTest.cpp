@@ -101,7 +101,8 @@ TEST_F(English2StrokeTest, LetterMapAroundTheAnchorColumn) {
   EXPECT_EQ(m.StartKey, "o");
   EXPECT_EQ(m.StrokeArmed, 1);
   EXPECT_EQ(m.PressedLabel, "");
-  for (auto [c, r] : {std::pair{2, 1}, {3, 1}, {4, 1}, {7, 1}, {2, 4}, {6, 4}, {5, 3}, {0, 2}, {8, 0}})
+  for (auto [c, r] :
+       {std::pair{2, 1}, {3, 1}, {4, 1}, {7, 1}, {2, 4}, {6, 4}, {5, 3}, {0, 2}, {8, 0}})
     f.Move(c, r);
   EXPECT_EQ(m.StrokeCode, "oaeoueh00");
   EXPECT_EQ(m.StrokeTraceX.size(), 18u);

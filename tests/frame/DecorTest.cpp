@@ -34,7 +34,8 @@ TEST(DecorTest, PartsOfA1024By369Window) {
       {{minimize.left + 3, minimize.top + 3}, HTMINBUTTON},
       {{close.left - 1, close.top + 3}, HTCAPTION},  // the gap between the boxes
   };
-  for (const Case& c : cases) EXPECT_EQ(FrameDecor::HitTest(w, h, c.p), c.code) << c.p.x << "," << c.p.y;
+  for (const Case& c : cases)
+    EXPECT_EQ(FrameDecor::HitTest(w, h, c.p), c.code) << c.p.x << "," << c.p.y;
   EXPECT_EQ(FrameDecor::ClientRect(w, h), (Rect{0, 0, 1016, 330}));
   EXPECT_EQ(FrameDecor::ClientOrigin(), (Point{4, 35}));
   EXPECT_EQ(FrameDecor::ClientRect(5, 5), (Rect{0, 0, 0, 0}));
@@ -52,14 +53,15 @@ TEST(DecorTest, AWindowIsKeptWhereItsCaptionCanBeReached) {
     Point placed;
   };
   const Case cases[] = {
-      {{0, 481, 1280, 977}, {0, 481}},            // inside: as asked
-      {{-636, 233, 644, 729}, {-636, 233}},       // mostly off the left edge, 644 pixels left
-      {{-2000, 500, -720, 996}, {-1152, 500}},    // past the left edge: 128 pixels stay
-      {{1250, 500, 2530, 996}, {1152, 500}},      // past the right edge
-      {{1270, 500, 1406, 580}, {1152, 500}},      // a narrow window as well
-      {{1200, 1000, 1300, 1080}, {1180, 989}},      // narrower than 128: all of it; caption above the bottom
-      {{100, -150, 1380, 346}, {100, 0}},         // above the top
-      {{100, 5000, 1380, 5496}, {100, 989}},      // below the bottom
+      {{0, 481, 1280, 977}, {0, 481}},          // inside: as asked
+      {{-636, 233, 644, 729}, {-636, 233}},     // mostly off the left edge, 644 pixels left
+      {{-2000, 500, -720, 996}, {-1152, 500}},  // past the left edge: 128 pixels stay
+      {{1250, 500, 2530, 996}, {1152, 500}},    // past the right edge
+      {{1270, 500, 1406, 580}, {1152, 500}},    // a narrow window as well
+      {{1200, 1000, 1300, 1080},
+       {1180, 989}},                       // narrower than 128: all of it; caption above the bottom
+      {{100, -150, 1380, 346}, {100, 0}},  // above the top
+      {{100, 5000, 1380, 5496}, {100, 989}},  // below the bottom
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.window.left << "," << c.window.top);

@@ -38,10 +38,15 @@ TEST_F(DispatchTest, PressHandlersPerPage) {
       {6, 1, {"StartPinyin2Stroke", "PickPinyin2Label", "OnCandidateBarButtonDown"}},
       {7, 1, {"StartEnglish2Stroke", "PickEnglish2Label", "OnWordBarButtonDown"}},
       {8, 0, {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown"}},
-      {8, 1, {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown", "OnSymbolBarButtonDown"}},
+      {8,
+       1,
+       {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown",
+        "OnSymbolBarButtonDown"}},
       {9, 0, {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown"}},
-      {9, 1, {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown",
-              "OnSymbolBarButtonDown"}},
+      {9,
+       1,
+       {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown",
+        "OnSymbolBarButtonDown"}},
       {4, 0, {}},
   };
   for (const Case& c : cases) {
@@ -87,7 +92,8 @@ TEST_F(DispatchTest, MoveHandlersPerPage) {
       {9, 1, 0, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " face " << c.symbolFace << " down " << c.buttonDown);
+    SCOPED_TRACE(testing::Message()
+                 << "page " << c.page << " face " << c.symbolFace << " down " << c.buttonDown);
     f.ShowPage(c.page);
     m.SymbolFace = c.symbolFace;
     m.ButtonDown = c.buttonDown;
@@ -109,7 +115,11 @@ TEST_F(DispatchTest, ReleaseHandlersPerPage) {
     Calls expected;
   };
   const Case cases[] = {
-      {0, 0, 0, {"HitTestStandardKeyboard", "OnStandardKeyboardButtonUp", "ShowTypedLine", "OnSymbolBarButtonUp"}},
+      {0,
+       0,
+       0,
+       {"HitTestStandardKeyboard", "OnStandardKeyboardButtonUp", "ShowTypedLine",
+        "OnSymbolBarButtonUp"}},
       {1, 0, 0, {"HitTestKeypad", "OnKeypadButtonUp"}},
       {2, 0, 0, {"HitTestStockKeypad", "OnStockKeypadButtonUp", "OnStockBarButtonUp"}},
       {3, 0, 1, {"HitTestRadicalCell", "OnRadicalPageButtonUp"}},
@@ -118,9 +128,17 @@ TEST_F(DispatchTest, ReleaseHandlersPerPage) {
       {5, 1, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnSymbolBarButtonUp"}},
       {6, 1, 0, {"ReleasePinyinLetter", "OnPinyin2ButtonUp", "OnCandidateBarButtonUp"}},
       {7, 1, 0, {"ReleaseEnglish2Letter", "OnEnglish2ButtonUp", "OnWordBarButtonUp"}},
-      {8, 0, 0, {"ReleaseEnglish1Letter", "OnTenColumnButtonUp", "OnWordBarButtonUp", "OnSymbolBarButtonUp"}},
+      {8,
+       0,
+       0,
+       {"ReleaseEnglish1Letter", "OnTenColumnButtonUp", "OnWordBarButtonUp",
+        "OnSymbolBarButtonUp"}},
       {9, 0, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp"}},
-      {9, 1, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp", "OnSymbolBarButtonUp"}},
+      {9,
+       1,
+       0,
+       {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp",
+        "OnSymbolBarButtonUp"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " face " << c.symbolFace);
@@ -230,10 +248,11 @@ TEST_F(DispatchTest, AnchorAtThePress) {
   };
   const Case cases[] = {
       {0, 3, 4, 3, 4}, {1, 2, 3, 2, 3}, {2, 5, 1, 5, 1}, {3, 6, 2, 6, 2},
-      {6, 6, 2, 6, 2}, {7, 1, 3, 1, 3}, {6, 3, 4, 3, 4}, {6, 5, 4, 9, 5}, {6, 1, 4, 9, 5},
-      {6, 8, 0, 4, 5}, {7, 8, 1, 4, 5},  // rows 0 and 1 keep the row and take column 4
-      {5, 8, 2, 8, 2}, {9, 0, 3, 0, 3}, {8, 1, 4, 1, 4}, {9, 7, 4, 7, 4}, {9, 8, 4, 9, 5},
-      {9, 0, 4, 9, 5}, {9, 3, 0, 9, 5}, {8, 3, 5, 9, 5},
+      {6, 6, 2, 6, 2}, {7, 1, 3, 1, 3}, {6, 3, 4, 3, 4}, {6, 5, 4, 9, 5},
+      {6, 1, 4, 9, 5}, {6, 8, 0, 4, 5}, {7, 8, 1, 4, 5},  // rows 0 and 1 keep the row and take
+                                                          // column 4
+      {5, 8, 2, 8, 2}, {9, 0, 3, 0, 3}, {8, 1, 4, 1, 4}, {9, 7, 4, 7, 4},
+      {9, 8, 4, 9, 5}, {9, 0, 4, 9, 5}, {9, 3, 0, 9, 5}, {8, 3, 5, 9, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " cell " << c.c << "," << c.r);
@@ -271,7 +290,8 @@ TEST_F(DispatchTest, AnchorJumpsWhileMoving) {
       {9, 1, 0, 4, 7, 2, 4},   // button up: nothing
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " anchor " << c.anchor << " cell " << c.c << "," << c.r);
+    SCOPED_TRACE(testing::Message()
+                 << "page " << c.page << " anchor " << c.anchor << " cell " << c.c << "," << c.r);
     f.ShowPage(c.page);
     m.StrokeArmed = c.armed;
     m.ButtonDown = c.down;
@@ -320,9 +340,14 @@ TEST_F(DispatchTest, CaptionAfterARelease) {
     const char* caption;  // nullptr: left alone
   };
   const Case cases[] = {
-      {9, "ZoG-guo", "zhong-guo"}, {6, "SiaN-Ca", "shian-cha"}, {8, "HeLLo", "hello"},
-      {7, "ABC-d", "abc-d"},      {9, "", ""},                  {5, "ZoG", nullptr},
-      {0, "ZoG", nullptr},        {2, "", nullptr},
+      {9, "ZoG-guo", "zhong-guo"},
+      {6, "SiaN-Ca", "shian-cha"},
+      {8, "HeLLo", "hello"},
+      {7, "ABC-d", "abc-d"},
+      {9, "", ""},
+      {5, "ZoG", nullptr},
+      {0, "ZoG", nullptr},
+      {2, "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -498,12 +523,10 @@ TEST_F(DispatchTest, TargetWindowTracking) {
     WindowHandle target;
   };
   const Step steps[] = {
-      {0, 0},        // none yet
-      {0x500, 0x500},
-      {0x100, 0x500},  // the main window itself
-      {0x700, 0x500},  // not a window
-      {0x600, 0x600},
-      {0, 0x600},
+      {0, 0},                          // none yet
+      {0x500, 0x500}, {0x100, 0x500},  // the main window itself
+      {0x700, 0x500},                  // not a window
+      {0x600, 0x600}, {0, 0x600},
   };
   for (const Step& s : steps) {
     f.host.foreground = s.foreground;
@@ -520,11 +543,11 @@ TEST_F(DispatchTest, RestoreTargetFocusCases) {
     bool activates;
   };
   const Case cases[] = {
-      {0x500, 0x100, true, true},   // the main window became the foreground
-      {0x500, 0, true, true},       // nobody has it
-      {0x500, 0x500, true, false},  // already there
-      {0x500, 0x100, false, false}, // closed since
-      {0, 0x100, false, false},     // none seen yet
+      {0x500, 0x100, true, true},    // the main window became the foreground
+      {0x500, 0, true, true},        // nobody has it
+      {0x500, 0x500, true, false},   // already there
+      {0x500, 0x100, false, false},  // closed since
+      {0, 0x100, false, false},      // none seen yet
   };
   for (const Case& c : cases) {
     FrameFixture g;

@@ -10,7 +10,8 @@ TEST(PageTest, SetPageLeavesExactlyOneFlag) {
   FrameFixture f;
   for (int page : {6, 0, 3, 9, 5}) {
     f.frame.SetPage(page);
-    for (int k = 0; k < 10; ++k) EXPECT_EQ(f.frame.PageFlags[k], k == page ? 1 : 0) << page << " " << k;
+    for (int k = 0; k < 10; ++k)
+      EXPECT_EQ(f.frame.PageFlags[k], k == page ? 1 : 0) << page << " " << k;
     EXPECT_EQ(f.frame.ShownPage(), page);
   }
 }
@@ -29,11 +30,9 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
     CStringArray symbolBar;
   };
   const Case cases[] = {
-      {StandardKeyboardPage, 59, {"typed "}},
-      {StockKeypadPage, 128, {"600000 Bank "}},
+      {StandardKeyboardPage, 59, {"typed "}}, {StockKeypadPage, 128, {"600000 Bank "}},
       {Pinyin2Page, 93, {"600000 Bank "}},  // left as it was
-      {StandardKeyboardPage, 59, {"typed "}},
-      {Pinyin1Page, 102, {"typed "}},
+      {StandardKeyboardPage, 59, {"typed "}}, {Pinyin1Page, 102, {"typed "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -101,13 +100,14 @@ TEST(KeyCellTest, CellsForAClientHeightOf330) {
     int height;
   };
   const Case cases[] = {
-      {9, 0, false, 102, 55}, {8, 0, false, 102, 55}, {5, 0, false, 102, 55},
-      {6, 0, false, 93, 66},  {7, 0, false, 93, 66},  {0, 0, false, 59, 66},
-      {0, 3, false, 58, 66},  {0, 0, true, 59, 55},   {2, 0, false, 128, 110},
+      {9, 0, false, 102, 55}, {8, 0, false, 102, 55},  {5, 0, false, 102, 55},
+      {6, 0, false, 93, 66},  {7, 0, false, 93, 66},   {0, 0, false, 59, 66},
+      {0, 3, false, 58, 66},  {0, 0, true, 59, 55},    {2, 0, false, 128, 110},
       {1, 0, false, 204, 82}, {3, 0, false, 102, 110},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " preset " << c.preset << " compose " << c.compose);
+    SCOPED_TRACE(testing::Message()
+                 << "page " << c.page << " preset " << c.preset << " compose " << c.compose);
     FrameFixture f;
     f.host.clientHeightOverride = 330;
     f.frame.SizePreset = c.preset;

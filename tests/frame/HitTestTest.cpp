@@ -19,7 +19,7 @@ class HitTest : public ::testing::Test {
 TEST_F(HitTest, CellColumnsAndRowsOf100By50Cells) {
   f.frame.CellWidth = 100;
   f.frame.CellHeight = 50;
-  const AxisCase columns[] = {{0, 0},     {1, 0},  {100, 0},   {101, 1},         {200, 1},
+  const AxisCase columns[] = {{0, 0},     {1, 0},     {100, 0},         {101, 1},      {200, 1},
                               {1200, 11}, {1199, 11}, {1201, OFF_GRID}, {-1, OFF_GRID}};
   for (const AxisCase& c : columns) {
     int column = 77, row = 77;
@@ -27,7 +27,8 @@ TEST_F(HitTest, CellColumnsAndRowsOf100By50Cells) {
     EXPECT_EQ(column, c.expected) << "x " << c.v;
     EXPECT_EQ(row, 0);
   }
-  const AxisCase rows[] = {{0, 0}, {1, 0}, {50, 0}, {51, 1}, {350, 6}, {351, OFF_GRID}, {-5, OFF_GRID}};
+  const AxisCase rows[] = {{0, 0},   {1, 0},          {50, 0},       {51, 1},
+                           {350, 6}, {351, OFF_GRID}, {-5, OFF_GRID}};
   for (const AxisCase& c : rows) {
     int column = 77, row = 77;
     f.frame.HitTestCell(column, row, 150, c.v);
@@ -51,8 +52,8 @@ TEST_F(HitTest, RowsAndColumnsAreJudgedApart) {
 TEST_F(HitTest, FinePositions) {
   f.frame.CellWidth = 100;  // unit 12
   f.frame.CellHeight = 50;  // unit 6
-  const AxisCase columns[] = {{0, 0}, {12, 0}, {13, 1}, {96, 7}, {97, 8}, {10572, 880}, {10573, OFF_GRID},
-                              {-1, OFF_GRID}};
+  const AxisCase columns[] = {{0, 0},  {12, 0},      {13, 1},           {96, 7},
+                              {97, 8}, {10572, 880}, {10573, OFF_GRID}, {-1, OFF_GRID}};
   for (const AxisCase& c : columns) {
     int column = 77, row = 77;
     f.frame.HitTestFine(column, row, c.v, 6);
@@ -116,10 +117,14 @@ TEST_F(HitTest, EveryPageUsesItsOwnHitTests) {
     bool fineColumn;
   };
   const Case cases[] = {
-      {0, "HitTestStandardKeyboard", true, true}, {1, "HitTestKeypad", false, false},
-      {2, "HitTestStockKeypad", false, true},     {3, "HitTestRadicalCell", false, false},
-      {5, nullptr, true, true},                    {6, nullptr, true, true},
-      {7, nullptr, true, true},                    {8, nullptr, true, true},
+      {0, "HitTestStandardKeyboard", true, true},
+      {1, "HitTestKeypad", false, false},
+      {2, "HitTestStockKeypad", false, true},
+      {3, "HitTestRadicalCell", false, false},
+      {5, nullptr, true, true},
+      {6, nullptr, true, true},
+      {7, nullptr, true, true},
+      {8, nullptr, true, true},
       {9, nullptr, true, true},
   };
   for (const Case& c : cases) {

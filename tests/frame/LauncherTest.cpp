@@ -1,6 +1,6 @@
 // Starting programs: detached, with an argument list, never through a shell.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,8 +35,9 @@ class LauncherTest : public ::testing::Test {
     fs::create_directories(where);
     fs::path program = where / name;
     std::ofstream script(program);
-    script << "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" << (dir_ / "out").string()
-           << ".tmp\"\nmv \"" << (dir_ / "out").string() << ".tmp\" \"" << (dir_ / "out").string() << "\"\n";
+    script << "#!/bin/sh\nPATH=/usr/bin:/bin\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \""
+           << (dir_ / "out").string() << ".tmp\"\nmv \"" << (dir_ / "out").string() << ".tmp\" \""
+           << (dir_ / "out").string() << "\"\n";
     script.close();
     chmod(program.c_str(), 0755);
     return program;
@@ -89,7 +90,8 @@ TEST_F(LauncherTest, TheProgramNextToTheCallerWinsOverOneOnPath) {
 TEST_F(LauncherTest, TheProgramsOutputGoesToItsLog) {
   fs::create_directories(dir_ / "bin");
   std::ofstream(dir_ / "bin" / "korvane-talk")
-      << "#!/bin/sh\necho to-out; echo to-err >&2\nls /proc/self/fd > \"" << (dir_ / "fds").string() << "\"\n"
+      << "#!/bin/sh\necho to-out; echo to-err >&2\nls /proc/self/fd > \"" << (dir_ / "fds").string()
+      << "\"\n"
       << "mv \"" << (dir_ / "fds").string() << "\" \"" << (dir_ / "out").string() << "\"\n";
   chmod((dir_ / "bin" / "korvane-talk").c_str(), 0755);
   setenv("PATH", "/usr/bin:/bin", 1);
@@ -171,7 +173,8 @@ TEST_F(LauncherTest, TheReasonAProgramCannotStartIsNamed) {
     EXPECT_EQ(launcher.WhyNot(c.program), c.why);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(launcher.Start(c.program, {}));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "korvane: cannot start " + c.program + ": " + c.why + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "korvane: cannot start " + c.program + ": " + c.why + "\n");
   }
 }
 

@@ -25,7 +25,8 @@ Outcome RunQuenda3(const char* display) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry(*e);
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0) env.push_back(entry);
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
+      env.push_back(entry);
   }
   if (display != nullptr) env.push_back(std::string("DISPLAY=") + display);
   std::vector<char*> envp;
@@ -40,7 +41,8 @@ Outcome RunQuenda3(const char* display) {
   char* argv[] = {const_cast<char*>(QUENDA3_PROGRAM), nullptr};
   pid_t pid = 0;
   Outcome run;
-  if (posix_spawn(&pid, QUENDA3_PROGRAM, &actions, nullptr, argv, envp.data()) == 0) waitpid(pid, &run.status, 0);
+  if (posix_spawn(&pid, QUENDA3_PROGRAM, &actions, nullptr, argv, envp.data()) == 0)
+    waitpid(pid, &run.status, 0);
   posix_spawn_file_actions_destroy(&actions);
   close(errFd);
   std::ifstream in(errName);
@@ -63,7 +65,8 @@ TEST(NoDisplay, QuendaSaysSoAndEndsWithStatusOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display == nullptr ? "(unset)" : c.display);
     Outcome run = RunQuenda3(c.display);
-    ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << ": " << run.err;
+    ASSERT_TRUE(WIFEXITED(run.status))
+        << "ended by signal " << WTERMSIG(run.status) << ": " << run.err;
     EXPECT_EQ(WEXITSTATUS(run.status), 1);
     EXPECT_EQ(run.err, c.message);
   }

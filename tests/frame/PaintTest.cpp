@@ -37,15 +37,18 @@ class PaintTest : public ::testing::Test {
     image.fill(Qt::white);
     return image;
   }
-  static COLORREF At(const QImage& image, int x, int y) { return FromQColor(image.pixelColor(x, y)); }
+  static COLORREF At(const QImage& image, int x, int y) {
+    return FromQColor(image.pixelColor(x, y));
+  }
 
   // Every pixel of the rectangle [x0, x1) x [y0, y1) has colour c.
-  static ::testing::AssertionResult Filled(const QImage& image, int x0, int y0, int x1, int y1, COLORREF c) {
+  static ::testing::AssertionResult Filled(const QImage& image, int x0, int y0, int x1, int y1,
+                                           COLORREF c) {
     for (int y = y0; y < y1; ++y) {
       for (int x = x0; x < x1; ++x) {
         if (At(image, x, y) != c) {
-          return ::testing::AssertionFailure()
-                 << "pixel " << x << "," << y << " is " << std::hex << At(image, x, y) << " not " << c;
+          return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << std::hex
+                                               << At(image, x, y) << " not " << c;
         }
       }
     }
@@ -109,7 +112,8 @@ TEST_F(PaintTest, KeyCellFillsItsCellAndDrawsItsLabel) {
 TEST_F(PaintTest, CellPaintersPlaceTheirRectanglesAndLabels) {
   m.CellWidth = 60;
   m.CellHeight = 41;
-  const CString labels[] = {"l0", "l1", "l2", "l3", "l4", "l5", "l6", "l7", "l8", "l9", "l10", "l11"};
+  const CString labels[] = {"l0", "l1", "l2", "l3", "l4",  "l5",
+                            "l6", "l7", "l8", "l9", "l10", "l11"};
   using Text = std::tuple<int, int, std::string>;
   struct Case {
     const char* name;
@@ -118,23 +122,34 @@ TEST_F(PaintTest, CellPaintersPlaceTheirRectanglesAndLabels) {
     std::vector<Text> texts;
   };
   const Case cases[] = {
-      {"DrawKeyCell", [&](Canvas& dc) { m.DrawKeyCell(5, 7, 0x111111, 0x222222, 2, 1, dc, labels[4]); },
-       {125, 48, 60, 41, 0x111111}, {{127, 48, "l4"}}},
-      {"DrawKeyCellFromRow", [&](Canvas& dc) { m.DrawKeyCellFromRow(0, 0, 0x111111, 0x222222, 3, 2, dc, labels[1]); },
-       {180, 82, 60, 41, 0x111111}, {{182, 82, "l4"}}},
+      {"DrawKeyCell",
+       [&](Canvas& dc) { m.DrawKeyCell(5, 7, 0x111111, 0x222222, 2, 1, dc, labels[4]); },
+       {125, 48, 60, 41, 0x111111},
+       {{127, 48, "l4"}}},
+      {"DrawKeyCellFromRow",
+       [&](Canvas& dc) { m.DrawKeyCellFromRow(0, 0, 0x111111, 0x222222, 3, 2, dc, labels[1]); },
+       {180, 82, 60, 41, 0x111111},
+       {{182, 82, "l4"}}},
       {"DrawKeyCellTwoLines",
        [&](Canvas& dc) { m.DrawKeyCellTwoLines(0, 0, 0x111111, 0x222222, 1, 0, dc, labels[6]); },
-       {60, 0, 60, 41, 0x111111}, {{62, 0, "l6"}, {62, 20, "l7"}}},
-      {"DrawWideKeyCell", [&](Canvas& dc) { m.DrawWideKeyCell(0, 0, 30, 0x111111, 0x222222, 3, 2, dc, labels[0]); },
-       {180, 82, 90, 41, 0x111111}, {{182, 82, "l3"}}},
+       {60, 0, 60, 41, 0x111111},
+       {{62, 0, "l6"}, {62, 20, "l7"}}},
+      {"DrawWideKeyCell",
+       [&](Canvas& dc) { m.DrawWideKeyCell(0, 0, 30, 0x111111, 0x222222, 3, 2, dc, labels[0]); },
+       {180, 82, 90, 41, 0x111111},
+       {{182, 82, "l3"}}},
       {"DrawKeyCellFromGrid",
        [&](Canvas& dc) { m.DrawKeyCellFromGrid(2, 5, 0x111111, 0x222222, 1, 1, dc, labels[0]); },
-       {60, 123, 60, 41, 0x111111}, {{62, 125, "l6"}}},
-      {"DrawKeyCellPair", [&](Canvas& dc) { m.DrawKeyCellPair(1, 0x111111, 0x222222, 3, 1, dc, labels[0]); },
-       {180, 82, 60, 41, 0x111111}, {{180, 82, "l6"}, {180, 102, "l7"}}},
+       {60, 123, 60, 41, 0x111111},
+       {{62, 125, "l6"}}},
+      {"DrawKeyCellPair",
+       [&](Canvas& dc) { m.DrawKeyCellPair(1, 0x111111, 0x222222, 3, 1, dc, labels[0]); },
+       {180, 82, 60, 41, 0x111111},
+       {{180, 82, "l6"}, {180, 102, "l7"}}},
       {"DrawKeyCellPairShifted",
        [&](Canvas& dc) { m.DrawKeyCellPairShifted(1, 0x111111, 0x222222, 3, 1, dc, labels[0]); },
-       {180, 82, 60, 41, 0x111111}, {{181, 82, "l6"}, {180, 102, "l7"}}},
+       {180, 82, 60, 41, 0x111111},
+       {{181, 82, "l6"}, {180, 102, "l7"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,7 +293,8 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
     // The grid lines come last, on every page.
     ASSERT_GE(dc.fills.size(), 5u);
     for (int k = 1; k <= 5; ++k) {
-      EXPECT_EQ(dc.fills[dc.fills.size() - 6 + k], (FakeCanvas::Fill{0, k * m.CellHeight, m.WindowWidth, 1, kGreen}));
+      EXPECT_EQ(dc.fills[dc.fills.size() - 6 + k],
+                (FakeCanvas::Fill{0, k * m.CellHeight, m.WindowWidth, 1, kGreen}));
     }
   }
   // Page 0 clears its sixth row after the page and before the bar.
@@ -288,7 +304,8 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
   m.actions["PaintSymbolBar"] = [&] { fillsAtBar = dc.fills.size(); };
   m.OnEraseBkgnd(dc);
   ASSERT_EQ(fillsAtBar, 1u);
-  EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 5 * m.CellHeight - 4, m.WindowWidth, m.CellHeight + 11, kGrey}));
+  EXPECT_EQ(dc.fills[0],
+            (FakeCanvas::Fill{0, 5 * m.CellHeight - 4, m.WindowWidth, m.CellHeight + 11, kGrey}));
 }
 
 // Painting only reads: the bars, the cells and every other field are as

@@ -29,14 +29,22 @@ struct FrameStateCopy {
   LatchState latches;
 
   explicit FrameStateCopy(const CMainFrame& m)
-      : window(m), pointer(m), stroke(m), result(m), press(m), composition(m), lookup(m), bars(m),
+      : window(m),
+        pointer(m),
+        stroke(m),
+        result(m),
+        press(m),
+        composition(m),
+        lookup(m),
+        bars(m),
         latches(m) {}
   bool operator==(const FrameStateCopy&) const = default;
 };
 
 class RecordingFrame : public CMainFrame {
  public:
-  RecordingFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher) : CMainFrame(keys, host, launcher) {}
+  RecordingFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
+      : CMainFrame(keys, host, launcher) {}
 
   // Calls in order; an action registered under a name runs when that handler is called.
   std::vector<std::string> calls;
@@ -52,10 +60,10 @@ class RecordingFrame : public CMainFrame {
   void name(unsigned, Point) override { Note(#name); }
 #define KORVANE_RECORD_PAINT(name) \
   void name(Canvas&) override { Note(#name); }
-#define KORVANE_RECORD_HIT(name)                                  \
-  void name(int& column, int& row, int x, int y) override {       \
-    CMainFrame::name(column, row, x, y);                          \
-    Note(#name);                                                  \
+#define KORVANE_RECORD_HIT(name)                            \
+  void name(int& column, int& row, int x, int y) override { \
+    CMainFrame::name(column, row, x, y);                    \
+    Note(#name);                                            \
   }
 
   KORVANE_RECORD_HIT(HitTestStandardKeyboard)
@@ -63,7 +71,8 @@ class RecordingFrame : public CMainFrame {
   KORVANE_RECORD_HIT(HitTestStockKeypad)
   KORVANE_RECORD_HIT(HitTestRadicalCell)
   void OnStandardKeyboardButtonDown(unsigned, Point, const uint16_t* layer) override {
-    Note(layer == VkLayoutTable[1] ? "OnStandardKeyboardButtonDown(fn)" : "OnStandardKeyboardButtonDown");
+    Note(layer == VkLayoutTable[1] ? "OnStandardKeyboardButtonDown(fn)"
+                                   : "OnStandardKeyboardButtonDown");
   }
   KORVANE_RECORD_MOUSE(OnStandardKeyboardButtonUp)
   KORVANE_RECORD_MOUSE(OnKeypadButtonDown)

@@ -45,8 +45,8 @@ TEST(StrokeStateTest, BeginStrokeOpensAStroke) {
   m.BeginStroke(MK_LBUTTON, {1, 1});
   EXPECT_TRUE(m.KeyRunLengths.empty());
   EXPECT_EQ(m.CurrentKey, 0);
-  for (const CString* s : {&m.StartKey, &m.StrokeCode, &m.StrokeTraceX, &m.StrokeTraceY, &m.ReleaseLetter,
-                           &m.PendingFinals}) {
+  for (const CString* s : {&m.StartKey, &m.StrokeCode, &m.StrokeTraceX, &m.StrokeTraceY,
+                           &m.ReleaseLetter, &m.PendingFinals}) {
     EXPECT_TRUE(s->empty());
   }
   EXPECT_EQ(m.FineRow, -1);
@@ -72,11 +72,12 @@ TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
   EXPECT_EQ(m.PointerMoved, 0);
   EXPECT_EQ(m.RadicalStrokeArmed, 0);
   EXPECT_EQ(m.CurrentKey, 0);
-  for (const CString* s : {&m.StrokeCode, &m.StrokeTraceX, &m.StrokeTraceY, &m.ReleaseLetter, &m.PressedLabel,
-                           &m.PadLabel, &m.RadicalLetters, &m.StartKey}) {
+  for (const CString* s : {&m.StrokeCode, &m.StrokeTraceX, &m.StrokeTraceY, &m.ReleaseLetter,
+                           &m.PressedLabel, &m.PadLabel, &m.RadicalLetters, &m.StartKey}) {
     EXPECT_TRUE(s->empty());
   }
-  for (int v : {m.CandidateBarPressColumn, m.CandidateBarPressRow, m.ItemBarPressColumn, m.ItemBarPressRow}) {
+  for (int v : {m.CandidateBarPressColumn, m.CandidateBarPressRow, m.ItemBarPressColumn,
+                m.ItemBarPressRow}) {
     EXPECT_EQ(v, -1);
   }
   // Left for the release handler and the composition.
@@ -99,7 +100,8 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   EXPECT_TRUE(m.CompositionHistoryText.empty());
   for (const CStringArray& list : m.SyllableCandidates) EXPECT_TRUE(list.empty());
   for (const CStringArray& list : m.WordCandidates) EXPECT_TRUE(list.empty());
-  for (const CStringArray* list : {&m.KeyRuns, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
+  for (const CStringArray* list :
+       {&m.KeyRuns, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
     EXPECT_TRUE(list->empty());
   }
   EXPECT_EQ(f.host.captions.back(), "");
@@ -132,7 +134,8 @@ TEST(StrokeStateTest, ClearCandidatesHidesTheBarsButKeepsTheirLines) {
 
 TEST(StrokeStateTest, AnchorClamps) {
   FrameFixture f;
-  const std::pair<int, int> ten[] = {{0, 2}, {1, 2}, {2, 2}, {4, 4}, {6, 6}, {7, 6}, {9, 6}, {-11, 2}};
+  const std::pair<int, int> ten[] = {{0, 2}, {1, 2}, {2, 2}, {4, 4},
+                                     {6, 6}, {7, 6}, {9, 6}, {-11, 2}};
   for (auto [in, out] : ten) {
     f.frame.AnchorCell = {in, 3};
     f.frame.ClampAnchorForTenColumns();

@@ -19,9 +19,15 @@ TEST(SystemMonitorCommand, SettingThenMonitorThenTerminal) {
     Words expected;
   };
   const Case cases[] = {
-      {"setting split at blanks, never a shell", "  htop-gui --tree  'a;b' ", {"xterm"}, {"htop-gui", "--tree", "'a;b'"}},
+      {"setting split at blanks, never a shell",
+       "  htop-gui --tree  'a;b' ",
+       {"xterm"},
+       {"htop-gui", "--tree", "'a;b'"}},
       {"blank setting is no setting", " \t ", {"lxtask"}, {"lxtask"}},
-      {"first installed monitor in order", nullptr, {"lxtask", "mate-system-monitor"}, {"mate-system-monitor"}},
+      {"first installed monitor in order",
+       nullptr,
+       {"lxtask", "mate-system-monitor"},
+       {"mate-system-monitor"}},
       {"terminal running top", nullptr, {"xterm"}, {"xterm", "-e", "top"}},
       {"nothing installed", nullptr, {}, {}},
   };

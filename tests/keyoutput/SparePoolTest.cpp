@@ -1,8 +1,8 @@
 // The spare-keycode bookkeeping: batches, and no keycode reused before the
 // receiver has read the keys typed with it.
-#include "platform/x11/SparePool.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/x11/SparePool.h"
 
 namespace korvane {
 namespace {

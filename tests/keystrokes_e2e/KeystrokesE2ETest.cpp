@@ -42,9 +42,11 @@ TEST_F(KeystrokesE2E, TypeTextArrivesExactly) {
 TEST_F(KeystrokesE2E, ThirtyDifferentChineseCharactersArriveInOrder) {
   // More characters than there are spare keycodes on many keymaps, so the
   // least recently used ones are mapped again while typing.
-  const std::string text = "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子";
+  const std::string text =
+      "的一是不了在人有我他这个们中来上大为和国地到以说时要就出会可也你对生能而子";
   frame.TypeText(Utf8ToCp936(text));
-  EXPECT_TRUE(receiver->WaitForText(text, std::chrono::seconds(30))) << "received: " << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText(text, std::chrono::seconds(30)))
+      << "received: " << receiver->Text();
 }
 
 TEST_F(KeystrokesE2E, CtrlChordReachesTheReceiverAsAChord) {
@@ -87,7 +89,8 @@ TEST_F(KeystrokesE2E, KeypadDigitsArriveWhateverTheNumLockState) {
     SCOPED_TRACE(numLock ? "Num Lock on" : "Num Lock off");
     if (x.LockOn(XK_Num_Lock) != numLock) x.TapKeysym(XK_Num_Lock);
     x.Sync();
-    ASSERT_TRUE(e2e::WaitUntil([&] { return x.LockOn(XK_Num_Lock) == numLock; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(
+        e2e::WaitUntil([&] { return x.LockOn(XK_Num_Lock) == numLock; }, std::chrono::seconds(2)));
     for (uint16_t vk = 0x60; vk <= 0x69; ++vk) frame.TapKey(vk, 0);  // the keypad's 0 … 9
     expected += "0123456789";
     EXPECT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
@@ -100,7 +103,8 @@ TEST_F(KeystrokesE2E, KeypadDigitsArriveWhateverTheNumLockState) {
 TEST_F(KeystrokesE2E, FunctionKeysTheKeymapLacksArriveAndTheKeymapIsRestored) {
   const std::vector<unsigned long> before = x.Keymap();
   // F13 … F24 have no key on this keymap.
-  for (unsigned long f = XK_F13; f <= XK_F24; ++f) ASSERT_EQ(std::count(before.begin(), before.end(), f), 0);
+  for (unsigned long f = XK_F13; f <= XK_F24; ++f)
+    ASSERT_EQ(std::count(before.begin(), before.end(), f), 0);
   for (uint16_t vk = 0x7C; vk <= 0x87; ++vk) frame.TapKey(vk, 0);
   // Qt numbers F13 … F24 from 0x100003C on.
   std::vector<std::string> expected;

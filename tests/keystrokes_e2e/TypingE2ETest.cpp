@@ -89,7 +89,8 @@ TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
     XTestKeyOutput keys;
     ASSERT_TRUE(keys.ok());
     TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
-    EXPECT_TRUE(receiver.WaitForText(text, 90s)) << "received " << CharCount(receiver.Text()) << " of 150";
+    EXPECT_TRUE(receiver.WaitForText(text, 90s))
+        << "received " << CharCount(receiver.Text()) << " of 150";
     changes = keys.KeymapChanges();
     if (keys.SparePoolSize() >= 19) EXPECT_LE(changes, 150u / 15 + 1);
   }
@@ -99,8 +100,11 @@ TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,
-                         ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk, e2e::ReceiverKind::Xterm),
-                         [](const auto& info) { return std::string(e2e::ReceiverKindName(info.param)); });
+                         ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk,
+                                           e2e::ReceiverKind::Xterm),
+                         [](const auto& info) {
+                           return std::string(e2e::ReceiverKindName(info.param));
+                         });
 
 class StoppedTypistE2E : public TypingE2E {};
 
@@ -113,7 +117,8 @@ TEST_F(StoppedTypistE2E, SignalsAndTheNextStartRestoreTheKeyMap) {
     ASSERT_NE(receiver.window(), 0u);
     const std::string text = e2e::ChineseText(400, 300, static_cast<uint32_t>(sig));
     e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_typist", {text, "--hold-shift"});
-    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 30; }, 30s)) << "signal " << sig;
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 30; }, 30s))
+        << "signal " << sig;
     ASSERT_NE(KeyMap(x.display()), keymapBefore) << "no character was mapped when the signal came";
     kill(typist.pid(), sig);
     int status = 0;
@@ -122,7 +127,8 @@ TEST_F(StoppedTypistE2E, SignalsAndTheNextStartRestoreTheKeyMap) {
     x.Sync();
     if (sig == SIGKILL) {
       EXPECT_TRUE(ClaimsRecorded(x.display()));
-      std::this_thread::sleep_for(200ms);  // the server closes the killed connection on its own time
+      std::this_thread::sleep_for(
+          200ms);  // the server closes the killed connection on its own time
       XTestKeyOutput next;
       ASSERT_TRUE(next.ok());
       x.Key(XK_Shift_L, false);  // a killed program cannot release what it pressed

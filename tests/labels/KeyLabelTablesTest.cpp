@@ -1,9 +1,6 @@
-#include "quenda3/frame/KeyLabelTables.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <fstream>
 #include <map>
 #include <regex>
@@ -13,25 +10,23 @@
 #include <vector>
 
 #include "platform/Gbk.h"
+#include "quenda3/frame/KeyLabelTables.h"
 
 namespace korvane {
 namespace {
 
 // Element counts of every array, one-element arrays included.
 const std::map<int, int> kArrayCounts = {
-    {0, 2},   {1, 2},   {2, 2},   {3, 2},   {4, 2},   {5, 2},   {6, 2},
-    {7, 2},   {8, 2},   {9, 2},   {10, 2},  {11, 2},  {12, 2},  {13, 2},
-    {14, 2},  {15, 2},  {16, 2},  {17, 2},  {18, 2},  {19, 2},  {20, 2},
-    {21, 2},  {22, 2},  {35, 2},  {36, 2},  {37, 2},  {38, 2},  {39, 2},
-    {40, 2},  {41, 2},  {42, 2},  {43, 2},  {44, 10}, {45, 9},  {46, 7},
-    {47, 10}, {48, 9},  {49, 7},  {141, 20}, {142, 16}, {143, 20}, {144, 5},
-    {145, 5}, {146, 5}, {147, 5}, {148, 20}, {155, 2}, {156, 2}, {169, 1},
-    {170, 1}, {171, 8}, {172, 8}, {173, 4}, {174, 3}, {175, 8}, {176, 5},
-    {177, 6}, {178, 4}, {179, 2}, {180, 3}, {181, 3}, {182, 12}, {183, 12},
-    {184, 12}, {185, 2}, {186, 2}, {187, 2}, {188, 2}, {189, 2}, {190, 2},
-    {191, 2}, {192, 2}, {193, 2}, {194, 2}, {195, 2}, {196, 2}, {197, 2},
-    {198, 6}, {199, 6}, {200, 8}, {201, 3}, {202, 3}, {203, 1}, {204, 1},
-    {207, 5}, {208, 1}, {209, 1},
+    {0, 2},    {1, 2},   {2, 2},    {3, 2},    {4, 2},    {5, 2},   {6, 2},   {7, 2},    {8, 2},
+    {9, 2},    {10, 2},  {11, 2},   {12, 2},   {13, 2},   {14, 2},  {15, 2},  {16, 2},   {17, 2},
+    {18, 2},   {19, 2},  {20, 2},   {21, 2},   {22, 2},   {35, 2},  {36, 2},  {37, 2},   {38, 2},
+    {39, 2},   {40, 2},  {41, 2},   {42, 2},   {43, 2},   {44, 10}, {45, 9},  {46, 7},   {47, 10},
+    {48, 9},   {49, 7},  {141, 20}, {142, 16}, {143, 20}, {144, 5}, {145, 5}, {146, 5},  {147, 5},
+    {148, 20}, {155, 2}, {156, 2},  {169, 1},  {170, 1},  {171, 8}, {172, 8}, {173, 4},  {174, 3},
+    {175, 8},  {176, 5}, {177, 6},  {178, 4},  {179, 2},  {180, 3}, {181, 3}, {182, 12}, {183, 12},
+    {184, 12}, {185, 2}, {186, 2},  {187, 2},  {188, 2},  {189, 2}, {190, 2}, {191, 2},  {192, 2},
+    {193, 2},  {194, 2}, {195, 2},  {196, 2},  {197, 2},  {198, 6}, {199, 6}, {200, 8},  {201, 3},
+    {202, 3},  {203, 1}, {204, 1},  {207, 5},  {208, 1},  {209, 1},
 };
 
 TEST(KeyLabelTables, HaveTheirNumbersCountsAndKinds) {
@@ -124,15 +119,9 @@ TEST(KeyLabelTables, EmptyStringsStandWhereTheLayoutsLeaveCellsBare) {
     int count;
     std::set<int> empty;
   } cases[] = {
-      {H5, 2, {1}},
-      {H43, 2, {1}},
-      {H143, 20, {7, 11, 14, 17, 19}},
-      {H144, 5, {1, 2, 3}},
-      {H146, 5, {0, 1, 2, 3}},
-      {H147, 5, {0, 1, 2, 3}},
-      {H197, 2, {1}},
-      {H198, 6, {1}},
-      {&H76, 1, {0}},
+      {H5, 2, {1}},         {H43, 2, {1}},           {H143, 20, {7, 11, 14, 17, 19}},
+      {H144, 5, {1, 2, 3}}, {H146, 5, {0, 1, 2, 3}}, {H147, 5, {0, 1, 2, 3}},
+      {H197, 2, {1}},       {H198, 6, {1}},          {&H76, 1, {0}},
   };
   size_t listed = 0;
   for (const auto& c : cases) {
@@ -154,26 +143,16 @@ TEST(KeyLabelTables, ChineseLabelsAreCodePage936Bytes) {
     const CString& label;
     const char* utf8;
   } cases[] = {
-      {H0[1], "，"},          {H1[1], "。"},
-      {H6[0], "中>"},         {H7[1], "中<auto"},
-      {H8[0], "标c>"},        {H9[0], "标e>"},
-      {H58, "←"},             {H59, "↓"},
-      {H60, "→"},             {H61, "↑"},
-      {H63, "标"},            {H78, "英2"},
-      {H80, "数"},            {H81, "形"},
-      {H84, "拼2"},           {H87, "+回车"},
-      {H88, "拼1"},           {H142[14], "1000万"},
-      {H142[1], "1千"},       {H143[9], "股"},
-      {H165, "uür"},          {H172[3], "uür"},
-      {H176[4], "uür"},       {H178[3], "uür"},
-      {H182[0], "勹肀"},      {H182[11], "犭丂"},
-      {H183[11], "纟乃"},     {H184[11], "匕弋"},
-      {H197[0], "井开"},      {H198[4], "Cr↑"},
-      {H200[1], "英2"},       {H200[4], "标"},
-      {H201[0], "拼1"},       {H202[0], "英1"},
-      {H204[0], "英2"},       {H205, "英1"},
-      {H206, "拼1"},          {H210, "百"},
-      {H213, "亿"},           {H217, "亿+回车"},
+      {H0[1], "，"},     {H1[1], "。"},        {H6[0], "中>"},     {H7[1], "中<auto"},
+      {H8[0], "标c>"},   {H9[0], "标e>"},      {H58, "←"},         {H59, "↓"},
+      {H60, "→"},        {H61, "↑"},           {H63, "标"},        {H78, "英2"},
+      {H80, "数"},       {H81, "形"},          {H84, "拼2"},       {H87, "+回车"},
+      {H88, "拼1"},      {H142[14], "1000万"}, {H142[1], "1千"},   {H143[9], "股"},
+      {H165, "uür"},     {H172[3], "uür"},     {H176[4], "uür"},   {H178[3], "uür"},
+      {H182[0], "勹肀"}, {H182[11], "犭丂"},   {H183[11], "纟乃"}, {H184[11], "匕弋"},
+      {H197[0], "井开"}, {H198[4], "Cr↑"},     {H200[1], "英2"},   {H200[4], "标"},
+      {H201[0], "拼1"},  {H202[0], "英1"},     {H204[0], "英2"},   {H205, "英1"},
+      {H206, "拼1"},     {H210, "百"},         {H213, "亿"},       {H217, "亿+回车"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.label, Utf8ToCp936(c.utf8)) << c.utf8;
 
@@ -220,8 +199,8 @@ TEST(KeyLabelTables, SourceTextOfEveryChineseLabelIsItsGbkBytes) {
   std::string line;
   while (std::getline(source, line)) {
     const std::string code = line.substr(0, line.find("//"));
-    const bool nonAsciiCode = std::any_of(code.begin(), code.end(),
-                                          [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    const bool nonAsciiCode = std::any_of(
+        code.begin(), code.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (!nonAsciiCode) continue;
     const std::string bytes = Utf8ToCp936(LiteralText(code));
     ASSERT_FALSE(bytes.empty()) << line;
@@ -242,13 +221,11 @@ TEST(KeyLabelTables, SourceTextOfEveryChineseLabelIsItsGbkBytes) {
 
 TEST(KeyLabelGroups, CoverTheTablesInOrderUnderTheirNames) {
   const std::vector<std::string> names = {
-      "PunctuationPairLabels", "FaceKeyLabels",    "LanguageKeyLabels",
-      "DigitRowLabels",        "FunctionKeyLabels", "PunctuationKeyLabels",
-      "AlphaKeyLabels",        "LetterRowLabels",  "SpecialKeyLabels",
-      "PageKeyLabels",         "LetterLabels",     "KeypadLayouts",
-      "TopRowLabels",          "InitialLabels",    "FinalLabels",
-      "RadicalLabels",         "PageMenuLabels",   "PopupRowLabels",
-      "AmountUnitLabels",      "ProductTitleLabel"};
+      "PunctuationPairLabels", "FaceKeyLabels",        "LanguageKeyLabels", "DigitRowLabels",
+      "FunctionKeyLabels",     "PunctuationKeyLabels", "AlphaKeyLabels",    "LetterRowLabels",
+      "SpecialKeyLabels",      "PageKeyLabels",        "LetterLabels",      "KeypadLayouts",
+      "TopRowLabels",          "InitialLabels",        "FinalLabels",       "RadicalLabels",
+      "PageMenuLabels",        "PopupRowLabels",       "AmountUnitLabels",  "ProductTitleLabel"};
   ASSERT_EQ(std::size(KeyLabelGroups), names.size());
   int next = 0;
   for (size_t g = 0; g < names.size(); ++g) {
@@ -282,8 +259,8 @@ TEST(KeyLabelGroups, NameTheRunsThePagesUse) {
 
 TEST(KeyLabelTables, ProductTitleNamesTheProductAndTheMakersAddress) {
   EXPECT_EQ(H218, "Korvane-www.korvane.net-invention & design");
-  EXPECT_EQ(H218, std::string(ProductName) + "-" + std::string(MakerWebAddress) +
-                      "-invention & design");
+  EXPECT_EQ(H218,
+            std::string(ProductName) + "-" + std::string(MakerWebAddress) + "-invention & design");
 }
 
 }  // namespace

@@ -37,14 +37,55 @@ TEST_F(CandidateGathering, PartsAndKeysOfEachSyllableAndWord) {
       {"w", {{1, "w", "o"}}},
       {"ZoG-guo", {{1, "0o", "2"}, {1, "gu", "o"}, {2, "0ong", "guo"}}},
       {"lai-loG-qu-mai",
-       {{1, "la", "i"}, {1, "lo", "2"}, {1, "q", "u"}, {1, "ma", "i"},
-        {2, "lai", "lo2"}, {3, "lai", "qu"}, {4, "lai", "mai"}}},
+       {{1, "la", "i"},
+        {1, "lo", "2"},
+        {1, "q", "u"},
+        {1, "ma", "i"},
+        {2, "lai", "lo2"},
+        {3, "lai", "qu"},
+        {4, "lai", "mai"}}},
   };
   for (const Case& c : cases) {
     libraries.queries.clear();
     Look(c.composition);
     EXPECT_EQ(libraries.queries, c.queries) << c.composition;
   }
+}
+
+TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges) {
+  struct Case {
+    const char* before;
+    const char* after;
+    std::vector<Query> queries;
+  };
+  const Case cases[] = {
+      {"lai-loG", "lai-loG-qu", {{1, "q", "u"}, {3, "lai", "qu"}}},
+      {"lai-loG-qu", "lai-loG-qi", {{1, "q", "i"}, {3, "lai", "qi"}}},  // the last syllable changed
+      {"lai-loG-qu-mai", "lai-loG", {}},                                // taken back
+      {"lai-loG-qu", "lai-loG-qu", {}},
+  };
+  for (const Case& c : cases) {
+    f.CandidateLookups.Clear();
+    Look(c.before);
+    libraries.queries.clear();
+    Look(c.after);
+    EXPECT_EQ(libraries.queries, c.queries) << c.before << " -> " << c.after;
+  }
+}
+
+TEST_F(CandidateGathering, ANewCompositionOrOtherLibrariesAskAgain) {
+  Look("ZoG-guo");
+  libraries.queries.clear();
+  f.Composition.clear();  // a new composition: its first stroke asks again
+  f.StartKey = "g";
+  f.StrokeCode = "gggguuuuoooo";
+  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  EXPECT_EQ(libraries.queries, (std::vector<Query>{{1, "gu", "o"}}));
+
+  lookup_test::FakeLibraries other;
+  f.ChineseLibraries = other.Set();
+  Look("guo");
+  EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
 }
 
 TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {

@@ -16,9 +16,9 @@ using ::testing::ElementsAre;
 
 using CandidateRecords = ::testing::Test;
 
-const std::string kA = "\xB0\xA2";          // 阿, index 1 of the hanzi rows: "a|e"
-const std::string kFullWidthA = "\xA3\xC1"; // Ａ, a symbol row
-const std::string kExtension = "\x81\x40";  // 丂, a GBK extension character
+const std::string kA = "\xB0\xA2";           // 阿, index 1 of the hanzi rows: "a|e"
+const std::string kFullWidthA = "\xA3\xC1";  // Ａ, a symbol row
+const std::string kExtension = "\x81\x40";   // 丂, a GBK extension character
 
 struct Parsed {
   std::string code, readings, word, weight;
@@ -84,7 +84,8 @@ TEST(WeightLetters, FortySixLettersHaveAValueAndNothingElse) {
       {'A', ""},        {'B', ""},       {'C', ""},       {'E', ""},       {'F', ""},
       {'G', ""},        {'-', ""},
   };
-  for (auto [letter, value] : cases) EXPECT_EQ(dictionary::WeightLetterValue(letter), value) << letter;
+  for (auto [letter, value] : cases)
+    EXPECT_EQ(dictionary::WeightLetterValue(letter), value) << letter;
   int lettersWithValue = 0;
   for (int c = 1; c < 256; ++c) {
     if (!dictionary::WeightLetterValue(static_cast<char>(c)).empty()) ++lettersWithValue;
@@ -107,6 +108,13 @@ TEST_F(CandidateRecords, SortPutsHigherWeightsFirstAndEqualWeightsByTextDescendi
   CStringArray odd = {"7", "x\ty\t5", "x\t10"};
   lookup::SortByWeight(odd);
   EXPECT_THAT(odd, ElementsAre("x\t10", "7", "x\ty\t5"));
+
+  // Weights sort as their texts padded to seven places: leading zeros do not
+  // count, a weight of eight digits sorts as its text (behind 9000000), and
+  // so does a weight that is no number.
+  CStringArray mixed = {"w\t9", "x\t0020", "y\t20", "z\t12345678", "v\t2x", "u\t9000000"};
+  lookup::SortByWeight(mixed);
+  EXPECT_THAT(mixed, ElementsAre("u\t9000000", "z\t12345678", "v\t2x", "y\t20", "x\t0020", "w\t9"));
 }
 
 // The readings of one inner character are alternatives: a character keeps
@@ -118,12 +126,12 @@ TEST(KeepFittingReadings, EachCharacterKeepsTheReadingsThatFitTheCode) {
     const char* kept;
   };
   const Case cases[] = {
-      {"hui|kuai-", "shehuizhuyi", "hui-"},             // 社会主义
-      {"jia|jie-", "guojiaji", "jia-"},                 // 国家级
-      {"de|dei-", "budebu", "de-"},                     // 不得不: dei's i is foreign
-      {"me|ma-", "zenmeyang", "me|ma-"},                // both fit
-      {"chang|zhang-de|di-", "zhangdi", "zhang-di-"},   // per character
-      {"chang|zhang-", "bobo", "chang|zhang-"},         // none fits: all stay
+      {"hui|kuai-", "shehuizhuyi", "hui-"},            // 社会主义
+      {"jia|jie-", "guojiaji", "jia-"},                // 国家级
+      {"de|dei-", "budebu", "de-"},                    // 不得不: dei's i is foreign
+      {"me|ma-", "zenmeyang", "me|ma-"},               // both fit
+      {"chang|zhang-de|di-", "zhangdi", "zhang-di-"},  // per character
+      {"chang|zhang-", "bobo", "chang|zhang-"},        // none fits: all stay
       {"", "abc", ""},
       {"xi|ji-", "yixilie", "xi-"},
   };

@@ -13,8 +13,9 @@ using lookup_test::LookupTest;
 using CompositionEditing = LookupTest;
 
 TEST_F(CompositionEditing, ExpandPinyinSpellsTheCompactLetters) {
-  ExpectRewrites({{"ZoG-guo", "zhong-guo"}, {"SaN", "shan"}, {"GN", "ngn"}, {"CiN-S", "chin-sh"}, {"", ""}},
-                 [&](std::string& s) { f.ExpandPinyin(s); });
+  ExpectRewrites(
+      {{"ZoG-guo", "zhong-guo"}, {"SaN", "shan"}, {"GN", "ngn"}, {"CiN-S", "chin-sh"}, {"", ""}},
+      [&](std::string& s) { f.ExpandPinyin(s); });
 }
 
 TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
@@ -24,9 +25,12 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
     const char* removed;
   };
   const Case cases[] = {
-      {"ni-hao", "ni", "hao"}, {"ha-n", "han", ""},   {"ha-N", "haN", ""},    {"Si-na", "Si", "na"},
-      {"xi-a", "xia", ""},     {"xi-na", "xi", "na"}, {"xi-g", "xig", ""},    {"ni-hao-ma", "ni-hao", "ma"},
-      {"ba-ge", "ba", "ge"},   {"ba-V", "baV", ""},   {"ba-", "ba", ""},
+      {"ni-hao", "ni", "hao"}, {"ha-n", "han", ""},
+      {"ha-N", "haN", ""},     {"Si-na", "Si", "na"},
+      {"xi-a", "xia", ""},     {"xi-na", "xi", "na"},
+      {"xi-g", "xig", ""},     {"ni-hao-ma", "ni-hao", "ma"},
+      {"ba-ge", "ba", "ge"},   {"ba-V", "baV", ""},
+      {"ba-", "ba", ""},
   };
   for (const Case& c : cases) {
     f.Composition = c.before;
@@ -64,7 +68,8 @@ TEST_F(CompositionEditing, TrimEmptiesTheListsBeyondTheLastSyllableAfterAnEdit) 
     int syllableListsKept;  // lists 0 .. kept-1 keep their entries
     int wordListsKept;      // word lists of 2 .. kept+1 syllables keep theirs
   };
-  const Row rows[] = {{0, 1, 0}, {1, 12, 1}, {2, 12, 2}, {3, 12, 3}, {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
+  const Row rows[] = {{0, 1, 0},  {1, 12, 1}, {2, 12, 2}, {3, 12, 3},
+                      {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
   for (const Row& r : rows) {
     for (int edited = 0; edited <= 1; ++edited) {
       for (CStringArray& list : f.SyllableCandidates) list = {"s"};

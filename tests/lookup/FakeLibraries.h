@@ -65,11 +65,12 @@ class FakeLibraries {
     return set.empty() ? rest.empty() : FindOneOf(rest, set) >= 0;
   }
 
-  void Answer(int wordLength, const std::string& first, const std::string& last, std::vector<std::string>* codes,
-              std::vector<const char*>* lists) {
+  void Answer(int wordLength, const std::string& first, const std::string& last,
+              std::vector<std::string>* codes, std::vector<const char*>* lists) {
     queries.push_back({wordLength, first, last});
     if (first.empty()) return;
-    const std::string lookupKey = first.substr(0, 1) + (last.empty() ? Right(first, 1) : Right(last, 1));
+    const std::string lookupKey =
+        first.substr(0, 1) + (last.empty() ? Right(first, 1) : Right(last, 1));
     const std::string firstRest = first.size() < 2 ? std::string() : first.substr(1);
     const std::string lastRest = last.size() < 2 ? std::string() : Left(last, Len(last) - 1);
     for (const Entry& e : entries_) {
@@ -77,15 +78,17 @@ class FakeLibraries {
       const int slash = Find(e.entryCode, '/', caret + 1);
       if (e.wordLength != wordLength || caret != 3 || slash < 0) continue;
       if (e.entryCode.substr(0, 1) + e.entryCode.substr(2, 1) != lookupKey) continue;
-      if (!Meets(Mid(e.entryCode, 4, slash - 4), firstRest) || !Meets(Mid(e.entryCode, slash + 1), lastRest)) continue;
+      if (!Meets(Mid(e.entryCode, 4, slash - 4), firstRest) ||
+          !Meets(Mid(e.entryCode, slash + 1), lastRest))
+        continue;
       codes->push_back(e.entryCode);
       lists->push_back(writer_.Bytes().data() + e.offset);
     }
   }
 
   template <int WordLength>
-  static void Lookup(const std::string* first, const std::string* last, std::vector<std::string>* codes,
-                     std::vector<const char*>* lists) {
+  static void Lookup(const std::string* first, const std::string* last,
+                     std::vector<std::string>* codes, std::vector<const char*>* lists) {
     if (Current() != nullptr) Current()->Answer(WordLength, *first, *last, codes, lists);
   }
 

@@ -16,9 +16,9 @@
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/WordCandidates.h"
 #include "tests/lookup/FakeLibraries.h"
-#include "tests/support/ByteStrings.h"
 #include "tests/lookup/LookUp.h"
 #include "tests/stroke/StrokeTestSupport.h"
+#include "tests/support/ByteStrings.h"
 
 namespace korvane::lookup_test {
 

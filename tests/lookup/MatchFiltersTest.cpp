@@ -8,7 +8,6 @@
 namespace korvane {
 namespace {
 
-
 using MatchFilters = ::testing::Test;
 
 struct Case {
@@ -19,22 +18,25 @@ struct Case {
 
 TEST_F(MatchFilters, ForeignLetter) {
   const Case cases[] = {
-      {"lang", "lang", 0}, {"lian", "lang", 1}, {"", "lang", 1}, {"lang", "", 0}, {"", "", 0},
-      {"gnal", "lang", 0}, {"l'ang", "lang", 0}, {"Lang", "lang", 1},
+      {"lang", "lang", 0}, {"lian", "lang", 1}, {"", "lang", 1},      {"lang", "", 0},
+      {"", "", 0},         {"gnal", "lang", 0}, {"l'ang", "lang", 0}, {"Lang", "lang", 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lookup::HasForeignLetter(c.first, c.second), c.result) << c.first << " / " << c.second;
+    EXPECT_EQ(lookup::HasForeignLetter(c.first, c.second), c.result)
+        << c.first << " / " << c.second;
   }
 }
 
 TEST_F(MatchFilters, InnerLettersInOrder) {
   const Case cases[] = {
-      {"zhang", "zhuang", 1}, {"zhang", "zang", 0}, {"ab", "", 1},       {"a", "xyz", 1},
-      {"", "", 1},            {"xaay", "xay", 1},   {"x--y", "qq", 1},   {"x/|'-y", "", 1}, {"xa-y", "qq", 0},
+      {"zhang", "zhuang", 1}, {"zhang", "zang", 0}, {"ab", "", 1},
+      {"a", "xyz", 1},        {"", "", 1},          {"xaay", "xay", 1},
+      {"x--y", "qq", 1},      {"x/|'-y", "", 1},    {"xa-y", "qq", 0},
       {"zhang", "hnag", 0},   {"zhang", "han", 1},  {"xabcy", "cba", 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(lookup::InnerLettersInOrder(c.first, c.second), c.result) << c.first << " / " << c.second;
+    EXPECT_EQ(lookup::InnerLettersInOrder(c.first, c.second), c.result)
+        << c.first << " / " << c.second;
   }
 }
 
@@ -75,16 +77,39 @@ void ExpectFlags(std::initializer_list<Threshold> rows, Search search) {
 }
 
 TEST_F(MatchFilters, CodeLettersThresholds) {
-  ExpectFlags({{0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {2, 1, 0}, {9, 9, 1}, {9, 8, 0}, {10, 10, 0}, {23, 23, 0},
-               {24, 24, 1}, {24, 23, 0}, {25, 25, 1}, {25, 24, 0}, {26, 25, 1}, {26, 24, 0}, {30, 25, 1},
+  ExpectFlags({{0, 0, 0},
+               {1, 1, 0},
+               {2, 2, 1},
+               {2, 1, 0},
+               {9, 9, 1},
+               {9, 8, 0},
+               {10, 10, 0},
+               {23, 23, 0},
+               {24, 24, 1},
+               {24, 23, 0},
+               {25, 25, 1},
+               {25, 24, 0},
+               {26, 25, 1},
+               {26, 24, 0},
+               {30, 25, 1},
                {30, 24, 0}},
               [&](auto&... args) { lookup::CodeLettersInOrder(args...); });
 }
 
 TEST_F(MatchFilters, MarkerLettersThresholds) {
-  ExpectFlags({{1, 1, 0}, {2, 2, 1}, {9, 9, 1}, {10, 10, 1}, {10, 9, 0}, {23, 23, 1}, {23, 22, 0},
-               {24, 24, 1}, {24, 23, 0},  // the length left open: every letter
-               {25, 24, 1}, {25, 23, 0}, {40, 24, 1}, {40, 23, 0}},
+  ExpectFlags({{1, 1, 0},
+               {2, 2, 1},
+               {9, 9, 1},
+               {10, 10, 1},
+               {10, 9, 0},
+               {23, 23, 1},
+               {23, 22, 0},
+               {24, 24, 1},
+               {24, 23, 0},  // the length left open: every letter
+               {25, 24, 1},
+               {25, 23, 0},
+               {40, 24, 1},
+               {40, 23, 0}},
               [&](auto&... args) { lookup::MarkerLettersInOrder(args...); });
 }
 

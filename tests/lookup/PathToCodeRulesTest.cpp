@@ -22,13 +22,14 @@ TEST(PathRuleTable, HoldsTheRulesInTheirNumberedPlaces) {
     const char* to;
   };
   const Numbered spots[] = {
-      {1, "E-r", "-EV"},  {31, "I-aG", "iaG"}, {64, "i-u-N", "iuN"}, {71, "i-o-n-g", "ioG"},
-      {86, "o-G", "oG"},  {91, "a-n-g", "aG"}, {113, "u-a", "uA"},   {144, "U-E-N", "uN"},
-      {145, "c-H", "C"},  {155, "s-h", "S"},   {162, "Z-H", "Z"},    {163, "NAN", "N-AN"},
+      {1, "E-r", "-EV"},    {31, "I-aG", "iaG"},  {64, "i-u-N", "iuN"}, {71, "i-o-n-g", "ioG"},
+      {86, "o-G", "oG"},    {91, "a-n-g", "aG"},  {113, "u-a", "uA"},   {144, "U-E-N", "uN"},
+      {145, "c-H", "C"},    {155, "s-h", "S"},    {162, "Z-H", "Z"},    {163, "NAN", "N-AN"},
       {173, "NeR", "N-er"}, {199, "uAG", "u-AG"}, {212, "eEG", "e-EG"}, {215, "joG", "jioG"},
   };
   for (const Numbered& s : spots) {
-    EXPECT_EQ(PathToCodeRules[static_cast<size_t>(s.number - 1)].from, s.from) << "rule " << s.number;
+    EXPECT_EQ(PathToCodeRules[static_cast<size_t>(s.number - 1)].from, s.from)
+        << "rule " << s.number;
     EXPECT_EQ(PathToCodeRules[static_cast<size_t>(s.number - 1)].to, s.to) << "rule " << s.number;
   }
 }

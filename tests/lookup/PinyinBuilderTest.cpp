@@ -83,10 +83,19 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun)
   Stroke("1", "1111aaaa");
   EXPECT_EQ(f.Composition, "baN-aN");
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
+  const size_t asked = libraries.queries.size();
+  EXPECT_EQ(asked, 3u);  // two syllables, one word
+  const CStringArray merged = f.MergedCandidates;
+  const CStringArray bar = f.CandidateBar;
   libraries.queries.clear();
+  f.CandidateBar.clear();
   Stroke("", "");
   EXPECT_EQ(f.Composition, "baN-aN");
-  EXPECT_EQ(libraries.queries.size(), 3u);  // two syllables, one word
+  // The same syllables and word: the lookups run from what this composition
+  // has asked already, and the libraries are not asked again.
+  EXPECT_THAT(libraries.queries, IsEmpty());
+  EXPECT_EQ(f.MergedCandidates, merged);
+  EXPECT_EQ(f.CandidateBar, bar);
 }
 
 TEST_F(PinyinBuilder, ShortRunsAreLeftOutExceptTheLastAndThoseWithATurnInside) {

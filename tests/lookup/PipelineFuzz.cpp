@@ -30,9 +30,10 @@ constexpr std::string_view kRunLetters = "abcdefghijklmnopqrstuvwxyzCSZGNaeiouae
 constexpr std::string_view kMarks = "^*#";
 constexpr std::string_view kCompositionLetters = "abcdefghijklmnopqrstuvwxyzCSZGNVAEIOU--";
 // Compositions that the fake libraries answer with words.
-constexpr std::string_view kKnownCompositions[] = {"ZoG-guo", "ba-ba", "ba-ba-ba", "ba-ba-ba-ba", "ba-ba-ba-ba-ba",
-                                                   "ba-ba-ba-ba-ba-ba-ni"};
-constexpr std::string_view kStartKeys[] = {"a", "b", "n", "zh", "sh", "ch", "ng", "Z", "1", "", ",", "SH", "z"};
+constexpr std::string_view kKnownCompositions[] = {
+    "ZoG-guo", "ba-ba", "ba-ba-ba", "ba-ba-ba-ba", "ba-ba-ba-ba-ba", "ba-ba-ba-ba-ba-ba-ni"};
+constexpr std::string_view kStartKeys[] = {"a", "b", "n", "zh", "sh", "ch", "ng",
+                                           "Z", "1", "",  ",",  "SH", "z"};
 
 bool HasTab(const std::string& s) { return s.find('\t') != std::string::npos; }
 
@@ -90,7 +91,8 @@ void Stroke(CMainFrame& f, Input& in) {
   f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
 
   // Every lookup adds at most the letters of the pairs of the marked string.
-  FUZZ_REQUIRE(f.MarkerLetters.size() <= markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
+  FUZZ_REQUIRE(f.MarkerLetters.size() <=
+               markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
   if (f.PageFlags[5] == 1) {
     FUZZ_REQUIRE(f.Composition.empty());
     return;

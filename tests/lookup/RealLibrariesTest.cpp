@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/lookup/CleanStrokes.h"
 #include "tests/lookup/LookupTestSupport.h"
 
 namespace korvane {
@@ -15,8 +16,8 @@ namespace {
 
 using lookup_test::WordsOf;
 using ::testing::Contains;
-using ::testing::Not;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 class RealLibraries : public stroke_test::FrameTest {
  protected:
@@ -39,8 +40,8 @@ TEST_F(RealLibraries, CommonWordsComeFirst) {
     const char* word;
   };
   const Case cases[] = {
-      {"ZoG-guo", "中国"}, {"ni-hao", "你好"},         {"bei-jiG", "北京"},
-      {"Zi-dao", "知道"},  {"xie-xie", "谢谢"},         {"lai-loG-qu-mai", "来龙去脉"},
+      {"ZoG-guo", "中国"}, {"ni-hao", "你好"},  {"bei-jiG", "北京"},
+      {"Zi-dao", "知道"},  {"xie-xie", "谢谢"}, {"lai-loG-qu-mai", "来龙去脉"},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> merged = Merged(c.composition);
@@ -85,7 +86,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
     const char* word;                    // UTF-8
   };
   const Case cases[] = {
-      {{"Se", "hui", "Zu", "yi"}, "社会主义"}, {{"guo", "jia", "ji"}, "国家级"},
+      {{"Se", "hui", "Zu", "yi"}, "社会主义"},  {{"guo", "jia", "ji"}, "国家级"},
       {{"bu", "de", "bu"}, "不得不"},           {{"zeN", "me", "yaG"}, "怎么样"},
       {{"di", "er", "ci"}, "第二次"},           {{"yi", "hui", "er"}, "一会儿"},
       {{"mi", "Su", "ZaG"}, "秘书长"},          {{"qiN", "lue", "Ze"}, "侵略者"},
@@ -93,27 +94,58 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
       {{"Si", "er", "bu", "jiaN"}, "视而不见"},
   };
   for (const Case& c : cases) {
-    f.ResetComposition();
-    f.Composition.clear();
-    for (const std::string syllable : c.syllables) {
-      std::string code;
-      for (size_t i = 0; i < syllable.size(); ++i) {
-        std::string run(4, syllable[i]);
-        if (i > 0 && i + 1 < syllable.size()) run[2] = '^';
-        code += run;
-      }
-      std::string key = syllable.substr(0, 1);
-      if (key == "S" || key == "Z" || key == "C") key = std::string(1, static_cast<char>(key[0] - 'A' + 'a')) + "h";
-      f.StartKey = key;
-      f.StrokeCode = code;
-      f.StrokeTraceX.clear();
-      f.StrokeTraceY.clear();
-      f.HitRow = 3;
-      f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
-    }
+    lookup_test::StartComposition(f);
+    for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
     const std::vector<std::string> merged = WordsOf(f.MergedCandidates);
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
     EXPECT_EQ(merged.front(), c.word) << f.Composition;
+  }
+}
+
+// Compositions typed stroke by stroke, taken back with Backspace ("<") and
+// typed on: the frame that keeps the lookups of its composition shows, after
+// every step, what a frame that asks the libraries afresh every time shows.
+TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
+  stroke_test::TestFrame freshParts;
+  CMainFrame& fresh = freshParts.frame;
+  fresh.ChineseLibraries = f.ChineseLibraries;
+  fresh.PageFlags[9] = 1;
+  const auto step = [](CMainFrame& frame, const std::string& syllable) {
+    if (syllable != "<") {
+      frame.CompositionEdited = 0;
+      lookup_test::StrokeSyllable(frame, syllable);
+      return;
+    }
+    frame.BackspaceSyllable(frame.RemovedSyllable);
+    frame.CompositionEdited = 1;
+    frame.StartKey.clear();
+    frame.StrokeCode.clear();
+    frame.BuildPinyinCandidates(frame.StrokeCode, frame.KeyRuns, frame.KeyRunLengths);
+  };
+  const std::vector<std::vector<std::string>> sequences = {
+      {"ZoG", "guo", "reN", "<", "<", "hua", "reN", "miN", "goG", "<", "<", "<", "guo"},
+      {"lai", "loG", "qu", "mai", "<", "mai", "<", "<", "<", "lai", "loG"},
+      {"wo", "meN", "<", "<", "ni", "hao", "<", "hao"},
+      {"Se", "hui", "Zu", "yi", "<", "yi", "<", "<", "Zu", "yi", "er"},
+  };
+  for (const std::vector<std::string>& sequence : sequences) {
+    lookup_test::StartComposition(f);
+    lookup_test::StartComposition(fresh);
+    std::string typed;
+    for (const std::string& syllable : sequence) {
+      typed += syllable + " ";
+      step(f, syllable);
+      fresh.CandidateLookups.Clear();
+      step(fresh, syllable);
+      ASSERT_EQ(f.Composition, fresh.Composition) << typed;
+      EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
+      EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
+      EXPECT_EQ(f.MarkerLetters, fresh.MarkerLetters) << typed;
+      for (int k = 0; k < 12; ++k)
+        EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
+      for (int n = 0; n < 4; ++n)
+        EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
+    }
   }
 }
 

@@ -32,8 +32,8 @@ std::vector<std::string> Characters(const std::string& utf8) {
   return out;
 }
 
-CStringArray Lookup(CMainFrame& f, const std::string& first, const std::string& last, const std::string& syllable,
-                    const std::string& marked = "") {
+CStringArray Lookup(CMainFrame& f, const std::string& first, const std::string& last,
+                    const std::string& syllable, const std::string& marked = "") {
   CStringArray records;
   CStringArray result;
   f.LookupSyllableCandidates(first, last, records, result, syllable, marked);
@@ -63,7 +63,8 @@ TEST_F(SyllableCandidates, FallbackRowsInRowOrderWithRepeatsKept) {
   for (const Row& r : rows) {
     const CStringArray result = Lookup(f, r.first, r.last, r.syllable);
     std::vector<std::string> expected;
-    for (const std::string& c : Characters(r.characters)) expected.push_back(r.head + std::string("-") + c + "\t1");
+    for (const std::string& c : Characters(r.characters))
+      expected.push_back(r.head + std::string("-") + c + "\t1");
     std::vector<std::string> got;
     for (const std::string& e : result) got.push_back(U(e));
     EXPECT_THAT(got, ElementsAreArray(expected)) << r.syllable;
@@ -77,10 +78,11 @@ TEST_F(SyllableCandidates, EveryRowOfTheTable) {
     const char* key;
     size_t count;
   };
-  const Row rows[] = {{"a", 9},  {"b", 22}, {"c", 23}, {"d", 22}, {"e", 10}, {"f", 17}, {"g", 18}, {"h", 15},
-                      {"i", 10}, {"j", 10}, {"k", 13}, {"l", 15}, {"m", 14}, {"n", 15}, {"o", 13}, {"p", 17},
-                      {"q", 13}, {"r", 12}, {"s", 14}, {"t", 14}, {"u", 11}, {"v", 9},  {"w", 18}, {"x", 16},
-                      {"y", 18}, {"z", 16}, {"Z", 19}, {"S", 21}, {"C", 18}, {"", 20},  {"X", 20}, {"9", 20}};
+  const Row rows[] = {{"a", 9},  {"b", 22}, {"c", 23}, {"d", 22}, {"e", 10}, {"f", 17}, {"g", 18},
+                      {"h", 15}, {"i", 10}, {"j", 10}, {"k", 13}, {"l", 15}, {"m", 14}, {"n", 15},
+                      {"o", 13}, {"p", 17}, {"q", 13}, {"r", 12}, {"s", 14}, {"t", 14}, {"u", 11},
+                      {"v", 9},  {"w", 18}, {"x", 16}, {"y", 18}, {"z", 16}, {"Z", 19}, {"S", 21},
+                      {"C", 18}, {"", 20},  {"X", 20}, {"9", 20}};
   for (const Row& r : rows) {
     std::string characters = "old";
     lookup::CommonCharsForInitial(r.key + std::string("1"), characters);
@@ -95,8 +97,9 @@ TEST_F(SyllableCandidates, EveryRowOfTheTable) {
 }
 
 TEST_F(SyllableCandidates, QueriesWithLibraryKeysAndKeepsFittingRecordsByWeight) {
-  libraries.Add(1, "b/a^/",
-                {G("八") + "\tb", G("吧") + "\tz", "i" + G("比") + "\tL", G("巴") + "\tA", G("爸") + "\t5"});
+  libraries.Add(
+      1, "b/a^/",
+      {G("八") + "\tb", G("吧") + "\tz", "i" + G("比") + "\tL", G("巴") + "\tA", G("爸") + "\t5"});
   libraries.Add(1, "b/i^/", {G("比") + "\ta"});  // another key: never asked
   const CStringArray result = Lookup(f, "b", "a", "ba");
   EXPECT_THAT(libraries.queries, ElementsAre(Query{1, "b", "a"}));
@@ -115,8 +118,8 @@ TEST_F(SyllableCandidates, KeysOfCompactSyllables) {
     Query query;
   };
   const Case cases[] = {
-      {"Zo", "G", {1, "0o", "2"}},   {"gu", "o", {1, "gu", "o"}}, {"b", "i", {1, "b", "i"}},
-      {"a", "", {1, "a", ""}},       {"ia", "N", {1, "ia", "5"}}, {"Sua", "N", {1, "4ua", "5"}},
+      {"Zo", "G", {1, "0o", "2"}}, {"gu", "o", {1, "gu", "o"}}, {"b", "i", {1, "b", "i"}},
+      {"a", "", {1, "a", ""}},     {"ia", "N", {1, "ia", "5"}}, {"Sua", "N", {1, "4ua", "5"}},
       {"C", "i", {1, "3", "i"}},
   };
   for (const Case& c : cases) {
@@ -146,7 +149,8 @@ TEST_F(SyllableCandidates, MarkerLettersOfEveryPairButTheLast) {
     const char* letters;
   };
   const Case cases[] = {
-      {"b$", ""}, {"b$a#n$", "ba"}, {"b$@@a^N$@@", "baN"}, {"bbA*b$", "A"}, {"bbA*", ""}, {"b$a", "b"}, {"", ""}, {"bbaann", ""},
+      {"b$", ""},   {"b$a#n$", "ba"}, {"b$@@a^N$@@", "baN"}, {"bbA*b$", "A"}, {"bbA*", ""},
+      {"b$a", "b"}, {"", ""},         {"bbaann", ""},
   };
   for (const Case& c : cases) {
     f.MarkerLetters.clear();

@@ -52,9 +52,15 @@ struct FirstLast {
 
 TEST_F(SyllableSplitting, FirstAndLastPartsOfSyllableAndWordCodes) {
   const FirstLast cases[] = {
-      {"ba-dao", "ba", "dao"},   {"iaN", "ia", "N"},         {"ZoG", "Zo", "G"},
-      {"ba", "b", "a"},          {"ZoG-guo-ren", "ZoG", "ren"}, {"ZoG-guo", "ZoG", "guo"},
-      {"b", "old1", "old2"},     {"-ba", "-b", "a"},          {"ba-", "ba", ""},
+      {"ba-dao", "ba", "dao"},
+      {"iaN", "ia", "N"},
+      {"ZoG", "Zo", "G"},
+      {"ba", "b", "a"},
+      {"ZoG-guo-ren", "ZoG", "ren"},
+      {"ZoG-guo", "ZoG", "guo"},
+      {"b", "old1", "old2"},
+      {"-ba", "-b", "a"},
+      {"ba-", "ba", ""},
   };
   for (const FirstLast& c : cases) {
     std::string first = "old1";
@@ -67,8 +73,9 @@ TEST_F(SyllableSplitting, FirstAndLastPartsOfSyllableAndWordCodes) {
 
 TEST_F(SyllableSplitting, OneLetterCodesTakeTheirDefaultFinal) {
   const FirstLast cases[] = {
-      {"a", "a", ""}, {"e", "e", ""}, {"o", "o", ""}, {"w", "w", "o"}, {"f", "f", "o"}, {"g", "g", "e"},
-      {"h", "h", "e"}, {"b", "b", "i"}, {"n", "n", "i"}, {"Z", "Z", "i"}, {"C", "C", "i"}, {"A", "A", "i"},
+      {"a", "a", ""},  {"e", "e", ""},  {"o", "o", ""},  {"w", "w", "o"},
+      {"f", "f", "o"}, {"g", "g", "e"}, {"h", "h", "e"}, {"b", "b", "i"},
+      {"n", "n", "i"}, {"Z", "Z", "i"}, {"C", "C", "i"}, {"A", "A", "i"},
   };
   for (const FirstLast& c : cases) {
     std::string first;

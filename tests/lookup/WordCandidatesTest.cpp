@@ -45,8 +45,8 @@ TEST_F(WordCandidates, CharacterWeightsOfTheFirstTwoCharacters) {
   };
   const Case cases[] = {
       {G("的是") + "\t10000", G("的是") + "\t20553"},
-      {G("的是不") + "\t1", G("的是不") + "\t10554"},         // a third character does not count
-      {kSymbol + G("是") + "\t5", kSymbol + G("是") + "\t2623"},  // a symbol adds nothing
+      {G("的是不") + "\t1", G("的是不") + "\t10554"},  // a third character does not count
+      {kSymbol + G("是") + "\t5", kSymbol + G("是") + "\t2623"},        // a symbol adds nothing
       {"\xD7\xFA" + G("是") + "\t5", "\xD7\xFA" + G("是") + "\t2623"},  // nor an empty position
       {G("的") + "\xD7\xFA" + G("是") + "\t0", G("的") + "\xD7\xFA" + G("是") + "\t10553"},
       {G("的是") + "\t", G("的是") + "\t10553"},
@@ -65,7 +65,8 @@ TEST_F(WordCandidates, CharacterWeightsOfTheFirstTwoCharacters) {
 
 TEST_F(WordCandidates, ExactTwoCharacterMatchGetsTheCharacterWeights) {
   // de-Si: first key de, last key shi; the records read d e s h i.
-  libraries.Add(2, "d/i^e/s", {"h" + G("的是") + "\tb", "h" + G("得失") + "\tL", "hx" + G("的时") + "\ta"});
+  libraries.Add(2, "d/i^e/s",
+                {"h" + G("的是") + "\tb", "h" + G("得失") + "\tL", "hx" + G("的时") + "\ta"});
   const std::vector<std::string> words = Words(f, "de-Si", 2);
   EXPECT_THAT(libraries.queries, ElementsAre(Query{2, "de", "shi"}));
   ASSERT_EQ(words.size(), 2u);  // the x of 的时 is foreign to deshi
@@ -87,7 +88,8 @@ void AddLongWords(lookup_test::FakeLibraries& libraries) {
   // every inner letter.
   const std::string code = "huangzhuangzhuangzhuang";
   const std::string word = G("壮") + kSymbol + kSymbol + kSymbol + G("壮");
-  libraries.Add(5, "0/2^u/z", {code + word + "\tc", code + G("壮") + "\tc", code + "x" + word + "\tc"});
+  libraries.Add(5, "0/2^u/z",
+                {code + word + "\tc", code + G("壮") + "\tc", code + "x" + word + "\tc"});
 }
 
 TEST_F(WordCandidates, LooseMatchOfALongCodeNeedsTheMarkerLettersAndTakesAQuarter) {

@@ -14,7 +14,8 @@ namespace lorvex004a::testing {
 
 namespace {
 
-const char* const kKindNames[kKeyingKinds] = {"full", "first by initial", "last by initial", "both by initials"};
+const char* const kKindNames[kKeyingKinds] = {"full", "first by initial", "last by initial",
+                                              "both by initials"};
 
 struct Asking {
   KeyingKind kind;
@@ -28,7 +29,8 @@ std::vector<Asking> AskingsOf(const gen::Phrase& phrase) {
   const std::string fullLast = gen::LastSyllableCode(phrase.syllables.back());
   for (const gen::Keying& keying : gen::KeyingsOf(phrase.syllables)) {
     const bool byFirst = keying.firstCode != fullFirst, byLast = keying.lastCode != fullLast;
-    const KeyingKind kind = byFirst ? (byLast ? kBothInitials : kFirstInitial) : (byLast ? kLastInitial : kFull);
+    const KeyingKind kind =
+        byFirst ? (byLast ? kBothInitials : kFirstInitial) : (byLast ? kLastInitial : kFull);
     out.push_back({kind, gen::AskedSyllables(phrase.syllables, keying)});
   }
   return out;
@@ -64,7 +66,8 @@ std::vector<gen::Phrase> ReadPhrases(const std::string& path, std::size_t stride
 int ExportOf(const gen::Phrase& phrase) {
   if (phrase.syllables.empty()) return -1;
   const std::string head = gen::FirstSyllableCode(phrase.syllables.front()).substr(0, 1);
-  const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+  const auto exports =
+      korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
   for (std::size_t i = 0; i < exports.size(); ++i)
     if (exports[i].head == head) return static_cast<int>(i);
   return -1;
@@ -77,7 +80,8 @@ std::string WithoutSets(const std::string& record) {
   return record.substr(0, first + 1) + "/" + record.substr(second);
 }
 
-HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model, const std::vector<gen::Phrase>& phrases) {
+HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model,
+                       const std::vector<gen::Phrase>& phrases) {
   HeadAcceptance figures{};
   std::map<std::pair<std::string, std::string>, std::vector<std::string>> queries;
   for (const gen::Phrase& phrase : phrases) {
@@ -90,10 +94,12 @@ HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model, const std::vect
       const std::string code = model.Compose(asking.syllables);
       const lorvexcn::testing::QueryCodes codes = model.WordCodes(code);
       auto it = queries.find({codes.first, codes.last});
-      if (it == queries.end()) it = queries.emplace(std::pair{codes.first, codes.last}, model.Query(4, codes)).first;
+      if (it == queries.end())
+        it = queries.emplace(std::pair{codes.first, codes.last}, model.Query(4, codes)).first;
       bool returned = false, accepted = false, setsOnly = false;
       for (const std::string& record : it->second) {
-        if (RecordSyllables(record) != spelled || model.WordOf(record).word != phrase.word) continue;
+        if (RecordSyllables(record) != spelled || model.WordOf(record).word != phrase.word)
+          continue;
         returned = true;
         if (model.Accepts(record, code)) {
           accepted = true;
@@ -106,7 +112,8 @@ HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model, const std::vect
       } else if (accepted) {
         ++a.accepted;
       } else if (setsOnly) {
-        if (++a.refusedForSets <= 3) a.examples.push_back(korvane::Cp936ToUtf8(phrase.word) + " " + code);
+        if (++a.refusedForSets <= 3)
+          a.examples.push_back(korvane::Cp936ToUtf8(phrase.word) + " " + code);
       } else {
         ++a.refusedOtherwise;
       }
@@ -116,8 +123,10 @@ HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model, const std::vect
 }
 
 void Print(std::ostream& out, const HeadAcceptance& figures) {
-  const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
-  out << "head keying: asked accepted refused-for-the-entry's-sets refused-otherwise not-returned\n";
+  const auto exports =
+      korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+  out << "head keying: asked accepted refused-for-the-entry's-sets refused-otherwise "
+         "not-returned\n";
   Acceptance total[kKeyingKinds];
   for (std::size_t e = 0; e < figures.size(); ++e) {
     for (int k = 0; k < kKeyingKinds; ++k) {
@@ -127,15 +136,17 @@ void Print(std::ostream& out, const HeadAcceptance& figures) {
       total[k].refusedForSets += a.refusedForSets;
       total[k].refusedOtherwise += a.refusedOtherwise;
       total[k].notReturned += a.notReturned;
-      out << std::setw(2) << exports[e].head << ' ' << std::setw(16) << kKindNames[k] << ": " << a.asked << ' '
-          << a.accepted << ' ' << a.refusedForSets << ' ' << a.refusedOtherwise << ' ' << a.notReturned << '\n';
-      for (const std::string& example : a.examples) out << "      refused for the sets: " << example << '\n';
+      out << std::setw(2) << exports[e].head << ' ' << std::setw(16) << kKindNames[k] << ": "
+          << a.asked << ' ' << a.accepted << ' ' << a.refusedForSets << ' ' << a.refusedOtherwise
+          << ' ' << a.notReturned << '\n';
+      for (const std::string& example : a.examples)
+        out << "      refused for the sets: " << example << '\n';
     }
   }
   for (int k = 0; k < kKeyingKinds; ++k) {
     const Acceptance& a = total[k];
-    out << "all " << std::setw(16) << kKindNames[k] << ": " << a.asked << ' ' << a.accepted << ' ' << a.refusedForSets
-        << ' ' << a.refusedOtherwise << ' ' << a.notReturned << '\n';
+    out << "all " << std::setw(16) << kKindNames[k] << ": " << a.asked << ' ' << a.accepted << ' '
+        << a.refusedForSets << ' ' << a.refusedOtherwise << ' ' << a.notReturned << '\n';
   }
 }
 

@@ -26,8 +26,9 @@ struct Acceptance {
   std::size_t asked = 0;           // phrases asked this way
   std::size_t accepted = 0;        // returned and accepted by the filters
   std::size_t refusedForSets = 0;  // returned, refused, and accepted with the entry's sets left out
-  std::size_t refusedOtherwise = 0;// returned and refused whatever the entry (the phrase's or its readings' letters)
-  std::size_t notReturned = 0;     // the query does not bring the phrase back
+  std::size_t refusedOtherwise =
+      0;  // returned and refused whatever the entry (the phrase's or its readings' letters)
+  std::size_t notReturned = 0;        // the query does not bring the phrase back
   std::vector<std::string> examples;  // a few phrases refused for the sets
 };
 
@@ -40,7 +41,8 @@ std::vector<gen::Phrase> ReadPhrases(const std::string& path, std::size_t stride
 // The export index (ordinal - 1) that serves the phrase, or -1.
 int ExportOf(const gen::Phrase& phrase);
 
-HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model, const std::vector<gen::Phrase>& phrases);
+HeadAcceptance Measure(lorvexcn::testing::CandidateModel& model,
+                       const std::vector<gen::Phrase>& phrases);
 
 // The record as its entry's list holds it, with the entry's FirstSet and
 // LastSet left out ("l/i^ai/ma^lai-..." -> "l/i^/^lai-...").

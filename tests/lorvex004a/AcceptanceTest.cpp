@@ -24,10 +24,12 @@ using namespace lorvex004a::testing;
 constexpr std::size_t kStride = 5;
 
 std::vector<gen::HeadGroups> ReadKeyGroups() {
-  const auto exports = korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+  const auto exports =
+      korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
   std::vector<gen::HeadGroups> heads(exports.size());
   for (std::size_t i = 0; i < exports.size(); ++i) {
-    const std::string path = std::string(LORVEX004A_DATA_DIR "/") + gen::GroupFileStem(exports[i].head) + ".txt";
+    const std::string path =
+        std::string(LORVEX004A_DATA_DIR "/") + gen::GroupFileStem(exports[i].head) + ".txt";
     std::string text, error;
     if (!gen::ReadFile(path, text)) continue;
     EXPECT_TRUE(gen::ParseKeyGroups(text, path, exports[i].head, heads[i], error)) << error;
@@ -37,7 +39,9 @@ std::vector<gen::HeadGroups> ReadKeyGroups() {
 
 class Acceptance : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { phrases = new std::vector<gen::Phrase>(ReadPhrases(KORVANE_ZH_WORDS, kStride)); }
+  static void SetUpTestSuite() {
+    phrases = new std::vector<gen::Phrase>(ReadPhrases(KORVANE_ZH_WORDS, kStride));
+  }
   static void TearDownTestSuite() {
     delete phrases;
     phrases = nullptr;
@@ -63,14 +67,16 @@ TEST_F(Acceptance, TheRuleOfThePlacementIsTheJudgementOfTheCandidateFilters) {
     const gen::HeadGroups& head = heads[static_cast<std::size_t>(e)];
     std::string syllables;
     for (const std::string& s : phrase.syllables) syllables += (syllables.empty() ? "" : "-") + s;
-    const std::string word = phrase.word.substr(0, 2) + "\xA1\xA1\xA1\xA1" + phrase.word.substr(6, 2);
+    const std::string word =
+        phrase.word.substr(0, 2) + "\xA1\xA1\xA1\xA1" + phrase.word.substr(6, 2);
     for (const gen::Keying& keying : gen::KeyingsOf(phrase.syllables)) {
       const std::string asked = gen::AskedLetters(phrase.syllables, keying);
       const std::string code = model.Compose(gen::AskedSyllables(phrase.syllables, keying));
       // The program asks with the keying's own codes.
       const lorvexcn::testing::QueryCodes codes = model.WordCodes(code);
       if (codes.first != keying.firstCode || codes.last != keying.lastCode) {
-        if (++codeMismatches <= 5) ADD_FAILURE() << code << " asks " << codes.first << "+" << codes.last;
+        if (++codeMismatches <= 5)
+          ADD_FAILURE() << code << " asks " << codes.first << "+" << codes.last;
         continue;
       }
       const QueryCut cut = CutCodes(keying.firstCode, keying.lastCode);
@@ -81,7 +87,8 @@ TEST_F(Acceptance, TheRuleOfThePlacementIsTheJudgementOfTheCandidateFilters) {
           const std::string record = entry.entryCode + "^" + syllables + word + "\tD";
           const bool real = model.Accepts(record, code);
           ++(real ? accepted : refused);
-          if (real != RecordAcceptable(asked, syllables, entry.firstSet, entry.lastSet) && ++disagreements <= 10) {
+          if (real != RecordAcceptable(asked, syllables, entry.firstSet, entry.lastSet) &&
+              ++disagreements <= 10) {
             ADD_FAILURE() << record.substr(0, record.size() - 10) << " for " << code << ": filters "
                           << (real ? "accept" : "refuse");
           }

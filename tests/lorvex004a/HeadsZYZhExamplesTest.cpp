@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/lorvex004a/LibraryByOrdinal.h"
 #include "lorvex004a/Tables.h"
+#include "tests/lorvex004a/LibraryByOrdinal.h"
 
 namespace {
 
@@ -33,12 +33,13 @@ struct ZyzhLookup {
   const char* first;
   const char* last;
   size_t count;
-  std::vector<std::string> head = {};        // the first codes appended (all of them when size == count)
-  const char* lastCode = nullptr;            // the last code appended
-  std::vector<std::string> firstSets = {};   // the FirstSets the appended entries come from, in order
-  const char* lastSetsMeet = nullptr;        // every appended LastSet holds one of these characters
-  std::vector<std::string> among = {};       // codes that are appended
-  std::vector<std::string> notAmong = {};    // codes that are not
+  std::vector<std::string> head = {};  // the first codes appended (all of them when size == count)
+  const char* lastCode = nullptr;      // the last code appended
+  std::vector<std::string> firstSets =
+      {};                                  // the FirstSets the appended entries come from, in order
+  const char* lastSetsMeet = nullptr;      // every appended LastSet holds one of these characters
+  std::vector<std::string> among = {};     // codes that are appended
+  std::vector<std::string> notAmong = {};  // codes that are not
 };
 
 void PrintTo(const ZyzhLookup& e, std::ostream* os) {
@@ -70,9 +71,11 @@ TEST_P(ZyzhWorkedLookup, AppendsTheseEntriesInOrder) {
       EXPECT_NE(LastSetOf(code).find_first_of(e.lastSetsMeet), std::string_view::npos) << code;
   }
   for (const auto& code : e.among)
-    EXPECT_NE(std::find(r.codes.begin(), r.codes.end(), code), r.codes.end()) << code << " is missing";
+    EXPECT_NE(std::find(r.codes.begin(), r.codes.end(), code), r.codes.end())
+        << code << " is missing";
   for (const auto& code : e.notAmong)
-    EXPECT_EQ(std::find(r.codes.begin(), r.codes.end(), code), r.codes.end()) << code << " is appended";
+    EXPECT_EQ(std::find(r.codes.begin(), r.codes.end(), code), r.codes.end())
+        << code << " is appended";
   for (const char* list : r.lists) EXPECT_NE(list, nullptr);
 }
 
@@ -80,113 +83,171 @@ INSTANTIATE_TEST_SUITE_P(
     HeadsZYZh, ZyzhWorkedLookup,
     ::testing::Values(
         // z (ordinal 15)
-        ZyzhLookup{.ordinal = kZ, .first = "zai", .last = "zhe2", .count = 66, .head = {"z/2^a/che"},
-                   .lastCode = "z/2^ui/zhua", .firstSets = {"a", "ai", "an", "ang", "ao", "i", "uan", "ui"},
+        ZyzhLookup{.ordinal = kZ,
+                   .first = "zai",
+                   .last = "zhe2",
+                   .count = 66,
+                   .head = {"z/2^a/che"},
+                   .lastCode = "z/2^ui/zhua",
+                   .firstSets = {"a", "ai", "an", "ang", "ao", "i", "uan", "ui"},
                    .lastSetsMeet = "zhe"},
-        ZyzhLookup{kZ, "z", "zhe2", 0},
-        ZyzhLookup{kZ, "zai", "0", 1, {"z/0^ai/"}},
-        ZyzhLookup{kZ, "zuo", "4", 1, {"z/4^ong/"}},
-        ZyzhLookup{kZ, "zai", "k", 0},
+        ZyzhLookup{kZ, "z", "zhe2", 0}, ZyzhLookup{kZ, "zai", "0", 1, {"z/0^ai/"}},
+        ZyzhLookup{kZ, "zuo", "4", 1, {"z/4^ong/"}}, ZyzhLookup{kZ, "zai", "k", 0},
         ZyzhLookup{kZ, "0ang", "zhe2", 0},
-        ZyzhLookup{.ordinal = kZ, .first = "zai", .last = "jia5", .count = 164, .head = {"z/5^a/ba"},
-                   .lastCode = "z/5^ui/zha", .firstSets = {"a", "ai", "an", "ao", "ei", "i", "uan", "ui"}},
-        ZyzhLookup{kZ, "zai", "jia", 10,
-                   {"z/a^ai/ji", "z/a^ai/qi", "z/a^ai/xi", "z/a^an/ji", "z/a^an/xi", "z/a^ao/ji", "z/a^i/ji",
-                    "z/a^i/xi", "z/a^ui/ji", "z/a^ui/xi"}},
+        ZyzhLookup{.ordinal = kZ,
+                   .first = "zai",
+                   .last = "jia5",
+                   .count = 164,
+                   .head = {"z/5^a/ba"},
+                   .lastCode = "z/5^ui/zha",
+                   .firstSets = {"a", "ai", "an", "ao", "ei", "i", "uan", "ui"}},
+        ZyzhLookup{kZ,
+                   "zai",
+                   "jia",
+                   10,
+                   {"z/a^ai/ji", "z/a^ai/qi", "z/a^ai/xi", "z/a^an/ji", "z/a^an/xi", "z/a^ao/ji",
+                    "z/a^i/ji", "z/a^i/xi", "z/a^ui/ji", "z/a^ui/xi"}},
         ZyzhLookup{kZ, "zai", "a", 1, {"z/a^ai/"}},
         ZyzhLookup{kZ, "zeng", "d", 2, {"z/d^eng/", "z/d^ong/"}},
-        ZyzhLookup{kZ, "zun", "j", 2, {"z/j^ui/", "z/j^un/"}},
-        ZyzhLookup{kZ, "z", "jia", 0},
-        ZyzhLookup{kZ, "zai", "", 0},
-        ZyzhLookup{kZ, "zai", "b", 0},
+        ZyzhLookup{kZ, "zun", "j", 2, {"z/j^ui/", "z/j^un/"}}, ZyzhLookup{kZ, "z", "jia", 0},
+        ZyzhLookup{kZ, "zai", "", 0}, ZyzhLookup{kZ, "zai", "b", 0},
         ZyzhLookup{kZ, "yai", "jia", 0},
-        ZyzhLookup{.ordinal = kZ, .first = "zuo", .last = "guo", .count = 38, .head = {"z/o^ao/du"},
-                   .lastCode = "z/o^uo/zu", .firstSets = {"ao", "ong", "ou", "u", "uan", "ui", "un", "uo"},
+        ZyzhLookup{.ordinal = kZ,
+                   .first = "zuo",
+                   .last = "guo",
+                   .count = 38,
+                   .head = {"z/o^ao/du"},
+                   .lastCode = "z/o^uo/zu",
+                   .firstSets = {"ao", "ong", "ou", "u", "uan", "ui", "un", "uo"},
                    .among = {"z/o^ong/ga"}},
-        ZyzhLookup{kZ, "zo2", "lu", 6,
+        ZyzhLookup{kZ,
+                   "zo2",
+                   "lu",
+                   6,
                    {"z/u^ao/l", "z/u^ong/l", "z/u^ong/li", "z/u^ou/l", "z/u^uo/l", "z/u^uo/li"}},
         ZyzhLookup{kZ, "zai", "bu", 5, {"z/u^a/b", "z/u^ai/b", "z/u^ao/b", "z/u^i/b", "z/u^ui/b"}},
-        ZyzhLookup{kZ, "zui", "lv", 6, {"z/v^ai/l", "z/v^i/l", "z/v^u/l", "z/v^ui/l", "z/v^un/l", "z/v^uo/l"}},
+        ZyzhLookup{kZ,
+                   "zui",
+                   "lv",
+                   6,
+                   {"z/v^ai/l", "z/v^i/l", "z/v^u/l", "z/v^ui/l", "z/v^un/l", "z/v^uo/l"}},
         ZyzhLookup{kZ, "zi", "nv", 1, {"z/v^i/n"}},
         ZyzhLookup{kZ, "zai", "r", 4, {"z/r^ai/", "z/r^ao/", "z/r^i/", "z/r^ui/"}},
-        ZyzhLookup{kZ, "zu5", "s", 1, {"z/s^un/"}},
-        ZyzhLookup{kZ, "ze2", "s", 0},
-        ZyzhLookup{kZ, "z", "bu", 0},
-        ZyzhLookup{kZ, "zao", "", 0},
-        ZyzhLookup{kZ, "zai", "t", 0},
+        ZyzhLookup{kZ, "zu5", "s", 1, {"z/s^un/"}}, ZyzhLookup{kZ, "ze2", "s", 0},
+        ZyzhLookup{kZ, "z", "bu", 0}, ZyzhLookup{kZ, "zao", "", 0}, ZyzhLookup{kZ, "zai", "t", 0},
         ZyzhLookup{kZ, "0uo", "guo", 0},
         // y (ordinal 13)
-        ZyzhLookup{.ordinal = kY, .first = "yi", .last = "mi2", .count = 46, .head = {"y/2^i/bi"},
-                   .lastCode = "y/2^ing/yi", .firstSets = {"i", "in", "ing"}, .lastSetsMeet = "mi"},
-        ZyzhLookup{kY, "y", "mi2", 0},
-        ZyzhLookup{kY, "yi", "4", 2, {"y/4^i/", "y/4^ing/"}},
-        ZyzhLookup{kY, "yi", "3", 0},
-        ZyzhLookup{kY, "za", "mi2", 0},
-        ZyzhLookup{kY, "yi5", "", 0},
-        ZyzhLookup{kY, "yi", "li", 9,
-                   {"y/i^i/l", "y/i^i/la", "y/i^i/le", "y/i^in/l", "y/i^in/la", "y/i^in/le", "y/i^ing/l",
-                    "y/i^ing/la", "y/i^ing/le"}},
-        ZyzhLookup{.ordinal = kY, .first = "yao", .last = "xue", .count = 28, .head = {"y/e^a/lu"},
-                   .lastCode = "y/e^uan/xu", .firstSets = {"a", "an", "ang", "ao", "ong", "ou", "uan"},
-                   .lastSetsMeet = "xu", .among = {"y/e^a/lu", "y/e^ao/ju", "y/e^an/xi"}},
-        ZyzhLookup{kY, "yi", "jia", 6,
+        ZyzhLookup{.ordinal = kY,
+                   .first = "yi",
+                   .last = "mi2",
+                   .count = 46,
+                   .head = {"y/2^i/bi"},
+                   .lastCode = "y/2^ing/yi",
+                   .firstSets = {"i", "in", "ing"},
+                   .lastSetsMeet = "mi"},
+        ZyzhLookup{kY, "y", "mi2", 0}, ZyzhLookup{kY, "yi", "4", 2, {"y/4^i/", "y/4^ing/"}},
+        ZyzhLookup{kY, "yi", "3", 0}, ZyzhLookup{kY, "za", "mi2", 0}, ZyzhLookup{kY, "yi5", "", 0},
+        ZyzhLookup{kY,
+                   "yi",
+                   "li",
+                   9,
+                   {"y/i^i/l", "y/i^i/la", "y/i^i/le", "y/i^in/l", "y/i^in/la", "y/i^in/le",
+                    "y/i^ing/l", "y/i^ing/la", "y/i^ing/le"}},
+        ZyzhLookup{.ordinal = kY,
+                   .first = "yao",
+                   .last = "xue",
+                   .count = 28,
+                   .head = {"y/e^a/lu"},
+                   .lastCode = "y/e^uan/xu",
+                   .firstSets = {"a", "an", "ang", "ao", "ong", "ou", "uan"},
+                   .lastSetsMeet = "xu",
+                   .among = {"y/e^a/lu", "y/e^ao/ju", "y/e^an/xi"}},
+        ZyzhLookup{kY,
+                   "yi",
+                   "jia",
+                   6,
                    {"y/a^i/ji", "y/a^i/xi", "y/a^in/ji", "y/a^in/xi", "y/a^ing/ji", "y/a^ing/xi"}},
-        ZyzhLookup{kY, "y", "li", 0},
-        ZyzhLookup{kY, "you", "a", 2, {"y/a^ao/", "y/a^ou/"}},
+        ZyzhLookup{kY, "y", "li", 0}, ZyzhLookup{kY, "you", "a", 2, {"y/a^ao/", "y/a^ou/"}},
         ZyzhLookup{kY, "ya", "", 1, {"y/a^ao/"}},
         ZyzhLookup{kY, "yue", "e", 2, {"y/e^ou/", "y/e^u/"}},
-        ZyzhLookup{kY, "yi", "d", 1, {"y/d^i/"}},
-        ZyzhLookup{kY, "yu", "h", 1, {"y/h^uan/"}},
-        ZyzhLookup{kY, "yi", "h", 0},
-        ZyzhLookup{kY, "yi", "b", 0},
-        ZyzhLookup{kY, "zi", "li", 0},
-        ZyzhLookup{.ordinal = kY, .first = "yin", .last = "guo", .count = 68, .head = {"y/o^an/cu"},
+        ZyzhLookup{kY, "yi", "d", 1, {"y/d^i/"}}, ZyzhLookup{kY, "yu", "h", 1, {"y/h^uan/"}},
+        ZyzhLookup{kY, "yi", "h", 0}, ZyzhLookup{kY, "yi", "b", 0}, ZyzhLookup{kY, "zi", "li", 0},
+        ZyzhLookup{.ordinal = kY,
+                   .first = "yin",
+                   .last = "guo",
+                   .count = 68,
+                   .head = {"y/o^an/cu"},
                    .lastCode = "y/o^un/zu",
                    .firstSets = {"an", "ang", "i", "in", "ing", "ong", "uan", "un"}},
-        ZyzhLookup{kY, "y", "guo", 0},
-        ZyzhLookup{kY, "you", "", 0},
+        ZyzhLookup{kY, "y", "guo", 0}, ZyzhLookup{kY, "you", "", 0},
         ZyzhLookup{kY, "yan", "r", 5, {"y/r^an/", "y/r^ao/", "y/r^in/", "y/r^ing/", "y/r^un/"}},
-        ZyzhLookup{kY, "yan", "er", 0},
-        ZyzhLookup{kY, "yuan", "y", 2, {"y/y^ou/", "y/y^uan/"}},
+        ZyzhLookup{kY, "yan", "er", 0}, ZyzhLookup{kY, "yuan", "y", 2, {"y/y^ou/", "y/y^uan/"}},
         // zh (ordinal 14, head "0")
-        ZyzhLookup{.ordinal = kZh, .first = "0a2", .last = "xia2", .count = 114, .head = {"0/2^a/fa"},
-                   .lastCode = "0/2^uang/zhua", .lastSetsMeet = "xia", .notAmong = {"0/2^a/do"}},
-        ZyzhLookup{.ordinal = kZh, .first = "0o2", .last = "do2", .count = 30, .head = {"0/2^ao/di"},
-                   .lastCode = "0/2^uo/yo", .firstSets = {"ao", "ong", "ou", "uo"}},
-        ZyzhLookup{kZh, "0", "do2", 0},
-        ZyzhLookup{kZh, "0a2", "", 0},
-        ZyzhLookup{kZh, "0o2", "4", 1, {"0/4^ong/"}},
-        ZyzhLookup{kZh, "0ua5", "4", 1, {"0/4^uan/"}},
-        ZyzhLookup{kZh, "0o2", "44", 0},
-        ZyzhLookup{kZh, "0a", "3", 0},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0a2",
+                   .last = "xia2",
+                   .count = 114,
+                   .head = {"0/2^a/fa"},
+                   .lastCode = "0/2^uang/zhua",
+                   .lastSetsMeet = "xia",
+                   .notAmong = {"0/2^a/do"}},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0o2",
+                   .last = "do2",
+                   .count = 30,
+                   .head = {"0/2^ao/di"},
+                   .lastCode = "0/2^uo/yo",
+                   .firstSets = {"ao", "ong", "ou", "uo"}},
+        ZyzhLookup{kZh, "0", "do2", 0}, ZyzhLookup{kZh, "0a2", "", 0},
+        ZyzhLookup{kZh, "0o2", "4", 1, {"0/4^ong/"}}, ZyzhLookup{kZh, "0ua5", "4", 1, {"0/4^uan/"}},
+        ZyzhLookup{kZh, "0o2", "44", 0}, ZyzhLookup{kZh, "0a", "3", 0},
         ZyzhLookup{kZh, "z2", "do2", 0},
-        ZyzhLookup{.ordinal = kZh, .first = "0o2", .last = "jia5", .count = 102, .head = {"0/5^ao/a"},
-                   .lastCode = "0/5^uo/xia", .firstSets = {"ao", "ong", "ou", "uo"}, .lastSetsMeet = "jia"},
-        ZyzhLookup{.ordinal = kZh, .first = "0a2", .last = "hua", .count = 11,
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0o2",
+                   .last = "jia5",
+                   .count = 102,
+                   .head = {"0/5^ao/a"},
+                   .lastCode = "0/5^uo/xia",
+                   .firstSets = {"ao", "ong", "ou", "uo"},
+                   .lastSetsMeet = "jia"},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0a2",
+                   .last = "hua",
+                   .count = 11,
                    .head = {"0/a^a/zh", "0/a^an/ch", "0/a^an/hu", "0/a^an/zh", "0/a^ang/zhu"},
-                   .lastCode = "0/a^uang/sh", .notAmong = {"0/a^ao/"}},
-        ZyzhLookup{kZh, "0", "xia5", 0},
-        ZyzhLookup{kZh, "0a5", "", 0},
-        ZyzhLookup{kZh, "0e2", "d", 1, {"0/d^eng/"}},
-        ZyzhLookup{kZh, "0a", "", 1, {"0/a^ao/"}},
-        ZyzhLookup{kZh, "0a", "b", 0},
-        ZyzhLookup{kZh, "za5", "xia5", 0},
-        ZyzhLookup{.ordinal = kZh, .first = "0ong", .last = "shi", .count = 73, .head = {"0/i^an/ch"},
-                   .lastCode = "0/i^uo/zh", .lastSetsMeet = "sh",
+                   .lastCode = "0/a^uang/sh",
+                   .notAmong = {"0/a^ao/"}},
+        ZyzhLookup{kZh, "0", "xia5", 0}, ZyzhLookup{kZh, "0a5", "", 0},
+        ZyzhLookup{kZh, "0e2", "d", 1, {"0/d^eng/"}}, ZyzhLookup{kZh, "0a", "", 1, {"0/a^ao/"}},
+        ZyzhLookup{kZh, "0a", "b", 0}, ZyzhLookup{kZh, "za5", "xia5", 0},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0ong",
+                   .last = "shi",
+                   .count = 73,
+                   .head = {"0/i^an/ch"},
+                   .lastCode = "0/i^uo/zh",
+                   .lastSetsMeet = "sh",
                    .among = {"0/i^an/ch", "0/i^an/s", "0/i^an/sh"}},
-        ZyzhLookup{kZh, "0ai", "e", 6, {"0/e^ai/", "0/e^an/", "0/e^ang/", "0/e^ao/", "0/e^i/", "0/e^ui/"}},
-        ZyzhLookup{kZh, "0ai", "i", 0},
-        ZyzhLookup{kZh, "0eng", "", 2, {"0/g^eng/", "0/g^ong/"}},
-        ZyzhLookup{kZh, "0", "shi", 0},
-        ZyzhLookup{kZh, "0a", "f", 0},
+        ZyzhLookup{
+            kZh, "0ai", "e", 6, {"0/e^ai/", "0/e^an/", "0/e^ang/", "0/e^ao/", "0/e^i/", "0/e^ui/"}},
+        ZyzhLookup{kZh, "0ai", "i", 0}, ZyzhLookup{kZh, "0eng", "", 2, {"0/g^eng/", "0/g^ong/"}},
+        ZyzhLookup{kZh, "0", "shi", 0}, ZyzhLookup{kZh, "0a", "f", 0},
         ZyzhLookup{kZh, "zong", "shi", 0},
-        ZyzhLookup{.ordinal = kZh, .first = "0ong", .last = "guo", .count = 67, .head = {"0/o^an/cu"},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0ong",
+                   .last = "guo",
+                   .count = 67,
+                   .head = {"0/o^an/cu"},
                    .lastCode = "0/o^un/zu"},
         ZyzhLookup{kZh, "0", "guo", 0},
-        ZyzhLookup{.ordinal = kZh, .first = "0ong", .last = "r", .count = 6, .head = {"0/r^an/"},
-                   .lastCode = "0/r^uang/", .notAmong = {"0/r^i/"}},
-        ZyzhLookup{kZh, "0ong", "er", 0},
-        ZyzhLookup{kZh, "0ong", "p", 0},
+        ZyzhLookup{.ordinal = kZh,
+                   .first = "0ong",
+                   .last = "r",
+                   .count = 6,
+                   .head = {"0/r^an/"},
+                   .lastCode = "0/r^uang/",
+                   .notAmong = {"0/r^i/"}},
+        ZyzhLookup{kZh, "0ong", "er", 0}, ZyzhLookup{kZh, "0ong", "p", 0},
         ZyzhLookup{kZh, "zong", "guo", 0}));
 
 // The key chains of the three exports: per key its entries, its entries with
@@ -203,39 +264,57 @@ constexpr const char* kZh18 = "a ai an ang ao e en eng i ong ou u ua uan uang ui
 constexpr const char* kZ16 = "a ai an ang ao e en eng i ong ou u uan ui un uo";
 
 const KeyFigures kKeyFigures[] = {
-    {kY, "y2", 576, 0, kY14},     {kY, "y4", 3, 3, "i ing u"},
-    {kY, "y5", 713, 0, kY14},     {kY, "ya", 152, 3, kY14},
-    {kY, "yd", 1, 1, "i"},        {kY, "ye", 282, 6, kY14},
-    {kY, "yh", 1, 1, "uan"},      {kY, "yi", 554, 0, kY14},
-    {kY, "yj", 1, 1, "ang"},      {kY, "yo", 372, 0, kY14},
+    {kY, "y2", 576, 0, kY14},
+    {kY, "y4", 3, 3, "i ing u"},
+    {kY, "y5", 713, 0, kY14},
+    {kY, "ya", 152, 3, kY14},
+    {kY, "yd", 1, 1, "i"},
+    {kY, "ye", 282, 6, kY14},
+    {kY, "yh", 1, 1, "uan"},
+    {kY, "yi", 554, 0, kY14},
+    {kY, "yj", 1, 1, "ang"},
+    {kY, "yo", 372, 0, kY14},
     {kY, "yr", 9, 9, "an ao e i in ing ou u un"},
-    {kY, "ys", 1, 1, "an"},       {kY, "yu", 418, 0, kY14},
+    {kY, "ys", 1, 1, "an"},
+    {kY, "yu", 418, 0, kY14},
     {kY, "yv", 18, 0, "an ang ao e i in ing ou u uan ue un"},
-    {kY, "yx", 1, 1, "e"},        {kY, "yy", 2, 2, "ou uan"},
+    {kY, "yx", 1, 1, "e"},
+    {kY, "yy", 2, 2, "ou uan"},
     {kY, "yz", 1, 1, "ou"},
-    {kZh, "02", 523, 0, kZh18},   {kZh, "04", 2, 2, "ong uan"},
-    {kZh, "05", 645, 0, kZh18},   {kZh, "0a", 128, 2, kZh18},
-    {kZh, "0d", 1, 1, "eng"},     {kZh, "0e", 283, 9, kZh18},
-    {kZh, "0g", 2, 2, "eng ong"}, {kZh, "0h", 1, 1, "ua"},
-    {kZh, "0i", 505, 0, kZh18},   {kZh, "0j", 2, 2, "ong ou"},
-    {kZh, "0o", 332, 0, kZh18},   {kZh, "0r", 7, 7, "an ao en eng i ong uang"},
+    {kZh, "02", 523, 0, kZh18},
+    {kZh, "04", 2, 2, "ong uan"},
+    {kZh, "05", 645, 0, kZh18},
+    {kZh, "0a", 128, 2, kZh18},
+    {kZh, "0d", 1, 1, "eng"},
+    {kZh, "0e", 283, 9, kZh18},
+    {kZh, "0g", 2, 2, "eng ong"},
+    {kZh, "0h", 1, 1, "ua"},
+    {kZh, "0i", 505, 0, kZh18},
+    {kZh, "0j", 2, 2, "ong ou"},
+    {kZh, "0o", 332, 0, kZh18},
+    {kZh, "0r", 7, 7, "an ao en eng i ong uang"},
     {kZh, "0s", 3, 3, "an eng ong"},
-    {kZh, "0t", 1, 1, "ong"},     {kZh, "0u", 399, 0, kZh18},
+    {kZh, "0t", 1, 1, "ong"},
+    {kZh, "0u", 399, 0, kZh18},
     {kZh, "0v", 17, 0, "ai an ang en eng i ong ou u uan ui un uo"},
-    {kZh, "0w", 2, 2, "eng ong"}, {kZh, "0x", 2, 2, "ong u"},
+    {kZh, "0w", 2, 2, "eng ong"},
+    {kZh, "0x", 2, 2, "ong u"},
     {kZh, "0y", 4, 4, "eng i ong u"},
     {kZh, "0z", 2, 2, "eng ong"},
-    {kZ, "z0", 2, 2, "ai ong"},   {kZ, "z2", 404, 0, kZ16},
+    {kZ, "z0", 2, 2, "ai ong"},
+    {kZ, "z2", 404, 0, kZ16},
     {kZ, "z4", 2, 2, "ai ong"},
     {kZ, "z5", 478, 0, "a ai an ao e ei en eng i ong ou u uan ui un uo"},
     {kZ, "za", 107, 3, "a ai an ao e en eng i ong ou u ui un uo"},
-    {kZ, "zc", 1, 1, "un"},       {kZ, "zd", 3, 3, "eng ong ui"},
+    {kZ, "zc", 1, 1, "un"},
+    {kZ, "zd", 3, 3, "eng ong ui"},
     {kZ, "ze", 211, 7, kZ16},
     {kZ, "zi", 393, 0, "a ai an ao e ei en eng i ong ou u uan ui un uo"},
     {kZ, "zj", 2, 2, "ui un"},
     {kZ, "zo", 219, 0, "a ai an ang ao e ei en eng i ong ou u uan ui un uo"},
     {kZ, "zr", 9, 9, "ai ao en eng i ong u ui uo"},
-    {kZ, "zs", 1, 1, "un"},       {kZ, "zu", 290, 0, kZ16},
+    {kZ, "zs", 1, 1, "un"},
+    {kZ, "zu", 290, 0, kZ16},
     {kZ, "zv", 12, 0, "ai e en eng i ong u ui un uo"},
 };
 
@@ -255,7 +334,9 @@ std::vector<const lorvex004a::EntryRow*> EntriesOf(int ordinal) {
 
 TEST(HeadsZYZhKeyGroups, EachKeyOfTheChainHoldsItsEntriesAndFirstSets) {
   for (int ordinal : {kY, kZh, kZ}) {
-    SCOPED_TRACE(korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a)[ordinal - 1].symbol);
+    SCOPED_TRACE(
+        korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a)[ordinal - 1]
+            .symbol);
     std::vector<const KeyFigures*> want;
     for (const auto& f : kKeyFigures)
       if (f.ordinal == ordinal) want.push_back(&f);
@@ -288,11 +369,13 @@ TEST(HeadsZYZhKeyGroups, EntriesWithAnEmptyLastSetStandWhereTheyBelong) {
   std::vector<std::string> yEmpty;
   for (const auto* row : EntriesOf(kY)) {
     std::string_view code = CodeOf(*row);
-    if (std::string_view("adehi").find(code[2]) != std::string_view::npos && LastSetOf(code).empty())
+    if (std::string_view("adehi").find(code[2]) != std::string_view::npos &&
+        LastSetOf(code).empty())
       yEmpty.emplace_back(code);
   }
-  EXPECT_EQ(yEmpty, (std::vector<std::string>{"y/a^ao/", "y/a^e/", "y/a^ou/", "y/d^i/", "y/e^i/", "y/e^in/",
-                                              "y/e^ing/", "y/e^ong/", "y/e^ou/", "y/e^u/", "y/h^uan/"}));
+  EXPECT_EQ(yEmpty,
+            (std::vector<std::string>{"y/a^ao/", "y/a^e/", "y/a^ou/", "y/d^i/", "y/e^i/", "y/e^in/",
+                                      "y/e^ing/", "y/e^ong/", "y/e^ou/", "y/e^u/", "y/h^uan/"}));
   // In the zh key 0e, their places among its 283 entries (counted from 1).
   std::vector<int> places;
   int place = 0;
@@ -344,8 +427,8 @@ TEST(HeadsZYZhFamily, OrdinalsOneToFifteenOnSharedArraysAppendOnlyFromTheMatchin
     int ordinal;  // the one export that may append
   };
   const Query queries[] = {{"0ang", "zhe2", kZh}, {"zai", "zhe2", kZ}, {"yi", "mi2", kY},
-                           {"0a2", "hua", kZh},   {"zuo", "4", kZ},     {"yan", "r", kY},
-                           {"0eng", "", kZh},     {"zu5", "s", kZ},     {"yuan", "y", kY}};
+                           {"0a2", "hua", kZh},   {"zuo", "4", kZ},    {"yan", "r", kY},
+                           {"0eng", "", kZh},     {"zu5", "s", kZ},    {"yuan", "y", kY}};
   // The arrays start with something of the caller's and are never cleared.
   Appended shared{{"kept"}, {"kept"}};
   Appended expected = shared;

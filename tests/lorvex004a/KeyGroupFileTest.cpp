@@ -35,8 +35,8 @@ TEST(KeyGroupFile, ReadsGroupsEntriesEmptySetsAndShares) {
   EXPECT_EQ(head.groups[0].entries[0].entryCode, "n/0^an/");
   std::vector<std::string> codes;
   for (const auto& e : head.groups[1].entries) codes.push_back(e.entryCode);
-  EXPECT_EQ(codes, (std::vector<std::string>{"n/a^/", "n/a^a/b", "n/a^a/m", "n/a^an/", "n/a^an/b", "n/a^an/ch",
-                                             "n/a^ao/x"}));
+  EXPECT_EQ(codes, (std::vector<std::string>{"n/a^/", "n/a^a/b", "n/a^a/m", "n/a^an/", "n/a^an/b",
+                                             "n/a^an/ch", "n/a^ao/x"}));
   EXPECT_EQ(head.groups[1].entries[3].firstSet, "an");
   EXPECT_EQ(head.groups[1].entries[3].lastSet, "");
   ASSERT_EQ(head.shares.size(), 1u);
@@ -47,8 +47,8 @@ TEST(KeyGroupFile, ReadsGroupsEntriesEmptySetsAndShares) {
 TEST(KeyGroupFile, ASharePutsTheEarlierEntryFirst) {
   HeadGroups head;
   std::string error;
-  ASSERT_TRUE(ParseKeyGroups("head 0\ngroup 0a 2\nang: a zhu\nshare 0/a^ang/zhu 0/a^ang/a\n", "zh.txt", "0", head,
-                             error))
+  ASSERT_TRUE(ParseKeyGroups("head 0\ngroup 0a 2\nang: a zhu\nshare 0/a^ang/zhu 0/a^ang/a\n",
+                             "zh.txt", "0", head, error))
       << error;
   ASSERT_EQ(head.shares.size(), 1u);
   EXPECT_EQ(head.shares[0].first, "0/a^ang/a");
@@ -76,8 +76,7 @@ TEST_P(BrokenFile, IsRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenFile,
     ::testing::Values(
-        Broken{"", "l.txt:1:", "no head line"},
-        Broken{"head m\n", "l.txt:1:", "does not belong"},
+        Broken{"", "l.txt:1:", "no head line"}, Broken{"head m\n", "l.txt:1:", "does not belong"},
         Broken{"head l\nhead l\n", "l.txt:2:", "second head"},
         Broken{"head l\nheads l\n", "l.txt:2:", "unknown directive"},
         Broken{"head l\na: b\n", "l.txt:2:", "outside a group"},
@@ -87,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"head l\ngroup la 0\ngroup l2 0\n", "l.txt:3:", "byte order"},
         Broken{"head l\ngroup la 0\ngroup la 0\n", "l.txt:3:", "byte order"},
         Broken{"head l\ngroup la x\n", "l.txt:2:", "bad entry count"},
-        Broken{"head l\ngroup la 3\na: b c\ngroup le 0\n", "l.txt:2:", "declares 3 entries and lists 2"},
+        Broken{"head l\ngroup la 3\na: b c\ngroup le 0\n",
+               "l.txt:2:", "declares 3 entries and lists 2"},
         Broken{"head l\ngroup la 2\nai: b\na: c\n", "l.txt:4:", "does not follow"},
         Broken{"head l\ngroup la 2\na: c b\n", "l.txt:3:", "does not follow"},
         Broken{"head l\ngroup la 2\na: b b\n", "l.txt:3:", "does not follow"},
@@ -97,9 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         Broken{"head l\ngroup la 1\na:\n", "l.txt:3:", "without LastSets"},
         Broken{"head l\ngroup la 1\na b: c\n", "l.txt:3:", "one FirstSet"},
         Broken{"head l\ngroup la 2\na: b c\nshare l/a^a/b l/a^a/x\n", "l.txt:4:", "no entry"},
-        Broken{"head l\ngroup la 1\na: b\ngroup le 1\na: b\nshare l/a^a/b l/e^a/b\n", "l.txt:6:", "two groups"},
-        Broken{"head l\ngroup la 3\na: b c d\nshare l/a^a/b l/a^a/c\nshare l/a^a/d l/a^a/c\n", "l.txt:5:",
-               "shares a list twice"}),
+        Broken{"head l\ngroup la 1\na: b\ngroup le 1\na: b\nshare l/a^a/b l/e^a/b\n",
+               "l.txt:6:", "two groups"},
+        Broken{"head l\ngroup la 3\na: b c d\nshare l/a^a/b l/a^a/c\nshare l/a^a/d l/a^a/c\n",
+               "l.txt:5:", "shares a list twice"}),
     // The message and the case's place among those of the same message.
     [](const ::testing::TestParamInfo<Broken>& info) {
       return korvane::test::CamelCaseName(info.param.message) + std::to_string(info.index);

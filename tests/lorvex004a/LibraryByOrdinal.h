@@ -52,7 +52,8 @@ struct Appended {
 };
 
 // Asks export `ordinal` and appends its answer to `into`.
-inline void AskInto(int ordinal, const std::string& first, const std::string& last, Appended* into) {
+inline void AskInto(int ordinal, const std::string& first, const std::string& last,
+                    Appended* into) {
   Lookup(ordinal)(&first, &last, &into->codes, &into->lists);
 }
 

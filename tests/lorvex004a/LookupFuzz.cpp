@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<std::string> codes{"kept"};
   std::vector<const char*> lists{nullptr};
-  for (int o = 1; o <= lorvex004a::testing::kOrdinals; ++o) lorvex004a::testing::Lookup(o)(&first, &last, &codes, &lists);
+  for (int o = 1; o <= lorvex004a::testing::kOrdinals; ++o)
+    lorvex004a::testing::Lookup(o)(&first, &last, &codes, &lists);
   if (codes.size() != lists.size() || codes[0] != "kept" || lists[0] != nullptr) std::abort();
   for (size_t i = 1; i < lists.size(); ++i) {
     if (!lists[i] || codes[i].empty() || codes[i].substr(0, 1) != first.substr(0, 1)) std::abort();

@@ -30,7 +30,9 @@ using lorvex004a::GroupRow;
 using lorvex004a::kExportCount;
 using lorvex004a::testing::Lookup;
 
-auto Exports() { return korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a); }
+auto Exports() {
+  return korvane::dictionary::LibraryExports(korvane::dictionary::Library::Lorvex004a);
+}
 
 struct ExportFigures {
   int groups, entries, emptyLastSet, bothEmpty, firstSets, lastSets;  // -1: not checked
@@ -52,8 +54,8 @@ struct EntryView {
 
 EntryView View(const EntryRow& row) {
   std::string_view code(lorvex004a_codes + row.codeOffset, row.codeLength);
-  return {code, code.substr(4, row.firstSetLength), code.substr(5u + row.firstSetLength, row.lastSetLength),
-          row.listOffset};
+  return {code, code.substr(4, row.firstSetLength),
+          code.substr(5u + row.firstSetLength, row.lastSetLength), row.listOffset};
 }
 
 bool HasGroupFile(int index) {
@@ -200,7 +202,8 @@ TEST(CandidateLists, EveryEntryIsAppendedWithItsOwnListAndItWalksToItsEnd) {
           auto it = offsetOf.find(codes[k]);
           ASSERT_NE(it, offsetOf.end()) << codes[k];
           if (!base) base = lists[k] - it->second;
-          ASSERT_EQ(lists[k], base + it->second) << codes[k] << " is paired with another entry's list";
+          ASSERT_EQ(lists[k], base + it->second)
+              << codes[k] << " is paired with another entry's list";
           found = found || codes[k] == entry.code;
         }
         ASSERT_TRUE(found) << entry.code << " is not reached by " << first << " + " << last;

@@ -28,7 +28,8 @@ using lorvex004a::testing::Lookup;
 // ordinals (not part of this test) and then the fifteen of Lorvex004a.
 std::vector<std::string> QueryFourSyllables(const std::string& first, const std::string& last) {
   std::vector<ChineseDataLookup*> family(11, nullptr);
-  for (int ordinal = 1; ordinal <= lorvex004a::testing::kOrdinals; ++ordinal) family.push_back(Lookup(ordinal));
+  for (int ordinal = 1; ordinal <= lorvex004a::testing::kOrdinals; ++ordinal)
+    family.push_back(Lookup(ordinal));
   std::vector<std::string> records;
   korvane::dictionary::QueryWordLibraries(family, first, last, &records);
   return records;
@@ -55,7 +56,8 @@ bool Parse(const std::string& text, Record& out) {
   size_t start = 0;
   for (;;) {
     size_t dash = out.code.find('-', start);
-    out.syllables.push_back(out.code.substr(start, dash == std::string::npos ? dash : dash - start));
+    out.syllables.push_back(
+        out.code.substr(start, dash == std::string::npos ? dash : dash - start));
     if (dash == std::string::npos) break;
     start = dash + 1;
   }
@@ -74,15 +76,18 @@ TEST(PhraseLists, ReadingTheListsForLaiAndMaiGivesLaiLongQuMai) {
     ++found;
     EXPECT_EQ(r.entryCode, "l/i^ai/ma");
     EXPECT_EQ(r.code, "lai-long-qu-mai");
-    EXPECT_FALSE(korvane::dictionary::WeightLetterValue(r.weight.empty() ? ' ' : r.weight[0]).empty()) << r.weight;
+    EXPECT_FALSE(
+        korvane::dictionary::WeightLetterValue(r.weight.empty() ? ' ' : r.weight[0]).empty())
+        << r.weight;
   }
   EXPECT_EQ(found, 1);
 }
 
 TEST(PhraseLists, OneQueryNeverBringsAPhraseBackTwice) {
-  for (auto [first, last] : {std::pair{"la", "do2"}, std::pair{"li", "shi"}, std::pair{"lai", "mai"},
-                             std::pair{"mei", "lv"}, std::pair{"na", "li2"}, std::pair{"ou", "shi"},
-                             std::pair{"lao", "r"}, std::pair{"ma", "ma"}}) {
+  for (auto [first, last] :
+       {std::pair{"la", "do2"}, std::pair{"li", "shi"}, std::pair{"lai", "mai"},
+        std::pair{"mei", "lv"}, std::pair{"na", "li2"}, std::pair{"ou", "shi"},
+        std::pair{"lao", "r"}, std::pair{"ma", "ma"}}) {
     std::set<std::string> seen;
     for (const std::string& text : QueryFourSyllables(first, last)) {
       Record r;
@@ -102,13 +107,15 @@ bool SatisfiesEntry(const std::vector<std::string>& syllables, std::string_view 
                     std::string_view firstSet, std::string_view lastSet) {
   using namespace lorvex004a::gen;
   if (syllables.size() != 4) return false;
-  std::vector<std::string> firsts{FirstSyllableCode(syllables[0])}, lasts{LastSyllableCode(syllables[3])};
+  std::vector<std::string> firsts{FirstSyllableCode(syllables[0])},
+      lasts{LastSyllableCode(syllables[3])};
   if (auto i = InitialOf(syllables[0]); !i.empty()) firsts.push_back(InitialKey(i));
   if (auto i = InitialOf(syllables[3]); !i.empty()) lasts.push_back(InitialKey(i));
   for (const auto& f : firsts)
     for (const auto& l : lasts) {
       lorvex004a::QueryCut cut = lorvex004a::CutCodes(f, l);
-      if (cut.lookupKey == lookupKey && lorvex004a::EntryMatches(cut, firstSet, lastSet)) return true;
+      if (cut.lookupKey == lookupKey && lorvex004a::EntryMatches(cut, firstSet, lastSet))
+        return true;
     }
   return false;
 }
@@ -125,7 +132,8 @@ TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
     for (std::uint32_t e = 0; e < group.entryCount; ++e) {
       const EntryRow& row = lorvex004a_entries[group.firstEntry + e];
       std::string_view code(lorvex004a_codes + row.codeOffset, row.codeLength);
-      owners[row.listOffset].push_back({std::string_view(group.lookupKey, 2), code.substr(4, row.firstSetLength),
+      owners[row.listOffset].push_back({std::string_view(group.lookupKey, 2),
+                                        code.substr(4, row.firstSetLength),
                                         code.substr(5u + row.firstSetLength, row.lastSetLength)});
     }
   }
@@ -157,7 +165,8 @@ TEST(PhraseLists, EveryListHoldsPhrasesOfItsEntryMostFrequentFirst) {
       std::string_view lastSet = code.substr(5u + row.firstSetLength, row.lastSetLength);
       std::vector<std::string> texts;
       korvane::dictionary::ReadCandidateList(lorvex004a_lists + row.listOffset,
-                                             lorvex004a_sizes.listBytes - row.listOffset, code, &texts);
+                                             lorvex004a_sizes.listBytes - row.listOffset, code,
+                                             &texts);
       if (!texts.empty()) ++listsWithPhrases;
       std::uint64_t previous = ~std::uint64_t{0};
       std::set<std::string> seen;

@@ -20,10 +20,11 @@ TEST(PhraseKeys, SyllableCodesUseTheLibraryKeyAlphabet) {
   struct Case {
     const char *syllable, *first, *last, *initialKey;
   };
-  for (const Case& c : {Case{"lai", "lai", "mai" /*unused*/, "l"}, Case{"zhuang", "0uang", "zhua2", "0"},
-                        Case{"chuan", "3uan", "chua5", "3"}, Case{"shi", "4i", "shi", "4"},
-                        Case{"ang", "ang", "a2", ""}, Case{"an", "an", "a5", ""}, Case{"dong", "dong", "do2", "d"},
-                        Case{"er", "er", "er", ""}, Case{"lv", "lv", "lv", "l"}, Case{"yun", "yun", "yu5", "y"}}) {
+  for (const Case& c :
+       {Case{"lai", "lai", "mai" /*unused*/, "l"}, Case{"zhuang", "0uang", "zhua2", "0"},
+        Case{"chuan", "3uan", "chua5", "3"}, Case{"shi", "4i", "shi", "4"},
+        Case{"ang", "ang", "a2", ""}, Case{"an", "an", "a5", ""}, Case{"dong", "dong", "do2", "d"},
+        Case{"er", "er", "er", ""}, Case{"lv", "lv", "lv", "l"}, Case{"yun", "yun", "yu5", "y"}}) {
     SCOPED_TRACE(c.syllable);
     EXPECT_EQ(FirstSyllableCode(c.syllable), c.first);
     if (std::string(c.syllable) != "lai") {
@@ -103,9 +104,10 @@ TEST(Placement, AnEntryWithALetterTheCompositionLacksNeverTakesThePhrase) {
   const KeyGroup& group = head.groups[0];
   // "la"+"mu": all three match, none is covered by the rests "a" and "m".
   const lorvex004a::QueryCut cut = lorvex004a::CutCodes("la", "mu");
-  EXPECT_EQ(ChooseEntry(group, cut, "lamamamu"), -1);  // i and o are foreign: the filters refuse every one
-  EXPECT_EQ(ChooseEntry(group, cut, "labobomu"), 1);   // an inner syllable gives the o
-  EXPECT_EQ(ChooseEntry(group, cut, "lalixumu"), 0);   // the first whose letters are all asked
+  EXPECT_EQ(ChooseEntry(group, cut, "lamamamu"),
+            -1);  // i and o are foreign: the filters refuse every one
+  EXPECT_EQ(ChooseEntry(group, cut, "labobomu"), 1);  // an inner syllable gives the o
+  EXPECT_EQ(ChooseEntry(group, cut, "lalixumu"), 0);  // the first whose letters are all asked
 }
 
 TEST(Placement, AskedLettersCutTheSyllablesGivenByTheirInitials) {
@@ -116,18 +118,20 @@ TEST(Placement, AskedLettersCutTheSyllablesGivenByTheirInitials) {
   EXPECT_EQ(AskedLetters(syllables, keyings[1]), "zhonghuaminsh");
   EXPECT_EQ(AskedLetters(syllables, keyings[2]), "zhhuaminshang");
   EXPECT_EQ(AskedLetters(syllables, keyings[3]), "zhhuaminsh");
-  EXPECT_EQ(AskedLetters({"ou", "ran", "er", "er"}, KeyingsOf({"ou", "ran", "er", "er"})[0]), "ouranerer");
+  EXPECT_EQ(AskedLetters({"ou", "ran", "er", "er"}, KeyingsOf({"ou", "ran", "er", "er"})[0]),
+            "ouranerer");
 }
 
 TEST(Placement, APhraseGoesOnlyWhereTheCandidateFiltersCanAcceptIt) {
-  std::vector<HeadGroups> heads{Parse("head l\n"
-                                      "group lm 2\n"
-                                      "a: -\n"
-                                      "u: -\n"
-                                      "group lu 2\n"
-                                      "ai: m\n"
-                                      "ao: m\n",
-                                      "l")};
+  std::vector<HeadGroups> heads{
+      Parse("head l\n"
+            "group lm 2\n"
+            "a: -\n"
+            "u: -\n"
+            "group lu 2\n"
+            "ai: m\n"
+            "ao: m\n",
+            "l")};
   std::vector<Phrase> phrases{
       {"P1", {"la", "bo", "bo", "mu"}, 1, "e"},  // "ao/m": bo gives the o
       {"P2", {"la", "ba", "ba", "mu"}, 1, "e"},  // i and o foreign to both entries of "lu"
@@ -135,11 +139,11 @@ TEST(Placement, APhraseGoesOnlyWhereTheCandidateFiltersCanAcceptIt) {
   };
   std::vector<PlacementStats> stats;
   ListContents lists = PlacePhrases(heads, phrases, &stats);
-  EXPECT_TRUE(lists[0][1][0].empty());                      // l/u^ai/m
+  EXPECT_TRUE(lists[0][1][0].empty());                         // l/u^ai/m
   EXPECT_EQ(lists[0][1][1], (std::vector<std::uint32_t>{0}));  // l/u^ao/m
   // Asked "la"+"m", P1 and P2 lack the u of "mu": the filters refuse them
   // from any list. P3 asked "lu"+"m" has every letter of its syllables.
-  EXPECT_TRUE(lists[0][0][0].empty());                      // l/m^a/
+  EXPECT_TRUE(lists[0][0][0].empty());                         // l/m^a/
   EXPECT_EQ(lists[0][0][1], (std::vector<std::uint32_t>{2}));  // l/m^u/
   ASSERT_EQ(stats.size(), 1u);
   EXPECT_EQ(stats[0].phrases, 3u);
@@ -176,13 +180,13 @@ TEST(PhraseFile, ReadsFourCharacterPhrasesAsCodePage936) {
   std::string text =
       "来龙去脉\tlai long qu mai\t120\tq\n"
       "# a comment\n"
-      "来龙去脉\tlai long qu mai\t300\tl\n"   // again: the higher frequency stays
-      "一二三\tyi er san\t5\te\n"             // three characters
-      "一二三四\tyi er san\t5\te\n"           // three syllables
-      "一二三四\tyi1 er4 san1 si4\t5\te\n"    // tone numbers
-      "一二三四\tyi er san si\tmany\te\n"     // no number
-      "一二三四\tyi er san si\t5\n"            // no weight letter
-      "一二三四\tyi er san si\t5\t10\n"       // no weight letter
+      "来龙去脉\tlai long qu mai\t300\tl\n"  // again: the higher frequency stays
+      "一二三\tyi er san\t5\te\n"            // three characters
+      "一二三四\tyi er san\t5\te\n"          // three syllables
+      "一二三四\tyi1 er4 san1 si4\t5\te\n"   // tone numbers
+      "一二三四\tyi er san si\tmany\te\n"    // no number
+      "一二三四\tyi er san si\t5\n"          // no weight letter
+      "一二三四\tyi er san si\t5\t10\n"      // no weight letter
       "ABCD\ta b c d\t1\te\n"
       "绿草如茵\tlü cao ru yin\t7\te\r\n";
   std::size_t skipped = 0;
@@ -196,13 +200,14 @@ TEST(PhraseFile, ReadsFourCharacterPhrasesAsCodePage936) {
 }
 
 TEST(TableBuilder, SharedListsAlignedBlocksAndCounts) {
-  std::vector<HeadGroups> heads{Parse("head l\n"
-                                      "group l2 3\n"
-                                      "a: b c d\n"
-                                      "share l/2^a/b l/2^a/d\n"
-                                      "group la 1\n"
-                                      "i: -\n",
-                                      "l")};
+  std::vector<HeadGroups> heads{
+      Parse("head l\n"
+            "group l2 3\n"
+            "a: b c d\n"
+            "share l/2^a/b l/2^a/d\n"
+            "group la 1\n"
+            "i: -\n",
+            "l")};
   std::vector<Phrase> phrases{{"P", {}, 1, "e"}, {"Q", {}, 2, "e"}};
   ListContents contents{{{{0}, {}, {1}}, {{}}}};
   // Each list: one byte per phrase, then the end record.
@@ -213,9 +218,12 @@ TEST(TableBuilder, SharedListsAlignedBlocksAndCounts) {
   };
   BuiltTables tables = BuildTables(heads, contents, phrases, encode);
   ASSERT_EQ(tables.entries.size(), 4 * sizeof(lorvex004a::EntryRow));
-  auto row = [&](int i) { return reinterpret_cast<const lorvex004a::EntryRow*>(tables.entries.data())[i]; };
+  auto row = [&](int i) {
+    return reinterpret_cast<const lorvex004a::EntryRow*>(tables.entries.data())[i];
+  };
   EXPECT_EQ(row(0).listOffset, 0u);
-  EXPECT_EQ(tables.lists.substr(0, 4), std::string("Q\0P\0", 4));  // shared list, most frequent first
+  EXPECT_EQ(tables.lists.substr(0, 4),
+            std::string("Q\0P\0", 4));  // shared list, most frequent first
   EXPECT_EQ(row(1).listOffset, 10u);
   EXPECT_EQ(row(2).listOffset, row(0).listOffset);
   EXPECT_EQ(row(3).listOffset, 16u);  // 16 = 10 + 6, already on a 4-byte boundary

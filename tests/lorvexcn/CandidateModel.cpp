@@ -35,8 +35,10 @@ QueryCodes CandidateModel::LibraryKeys(const std::string& first, const std::stri
 
 QueryCodes CandidateModel::SyllableCodes(const std::string& syllable) {
   std::string first, last;
-  if (korvane::Len(syllable) > 1) frame_.SplitFirstLast(syllable, first, last);
-  else frame_.SplitSingleLetter(syllable, first, last);
+  if (korvane::Len(syllable) > 1)
+    frame_.SplitFirstLast(syllable, first, last);
+  else
+    frame_.SplitSingleLetter(syllable, first, last);
   return LibraryKeys(first, last);
 }
 
@@ -63,7 +65,8 @@ bool CandidateModel::Accepts(const std::string& record, const std::string& code)
   frame_.SpellFilterCode(filter);
   // Word lookups keep the readings of each inner character that fit.
   const std::string pinyin = RecordPinyin(record, &filter);
-  return frame_.HasForeignLetter(pinyin, filter) == 0 && frame_.InnerLettersInOrder(filter, pinyin) == 1;
+  return frame_.HasForeignLetter(pinyin, filter) == 0 &&
+         frame_.InnerLettersInOrder(filter, pinyin) == 1;
 }
 
 std::vector<Candidate> CandidateModel::Lookup(const std::string& code) {

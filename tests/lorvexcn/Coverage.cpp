@@ -27,11 +27,12 @@ Refusal WhyRefused(const TableWord& w) {
   std::string pinyin;
   for (const std::string& s : w.syllables) pinyin += s;
   for (std::size_t i = 2; i + 2 < w.word.size(); i += 2) {
-    std::string_view entry = korvane::HanziReadingTable.At(static_cast<unsigned char>(w.word[i]),
-                                                           static_cast<unsigned char>(w.word[i + 1]));
+    std::string_view entry = korvane::HanziReadingTable.At(
+        static_cast<unsigned char>(w.word[i]), static_cast<unsigned char>(w.word[i + 1]));
     for (char c : entry) {
       if (c == '|' || pinyin.find(c) != std::string::npos) continue;
-      return entry.find('|') != std::string_view::npos ? Refusal::kSeveralReadings : Refusal::kOtherReading;
+      return entry.find('|') != std::string_view::npos ? Refusal::kSeveralReadings
+                                                       : Refusal::kOtherReading;
     }
   }
   return Refusal::kOther;
@@ -39,7 +40,8 @@ Refusal WhyRefused(const TableWord& w) {
 
 }  // namespace
 
-std::vector<TableWord> ReadTable(const std::string& path, std::size_t characters, std::size_t stride) {
+std::vector<TableWord> ReadTable(const std::string& path, std::size_t characters,
+                                 std::size_t stride) {
   std::vector<TableWord> out;
   std::ifstream file(path);
   std::size_t index = 0;
@@ -58,10 +60,12 @@ std::vector<TableWord> ReadTable(const std::string& path, std::size_t characters
   return out;
 }
 
-std::vector<TableWord> WithFirstLetter(const std::vector<TableWord>& words, const std::string& letters) {
+std::vector<TableWord> WithFirstLetter(const std::vector<TableWord>& words,
+                                       const std::string& letters) {
   std::vector<TableWord> out;
   for (const TableWord& w : words)
-    if (!w.syllables.empty() && !w.syllables[0].empty() && letters.find(w.syllables[0][0]) != std::string::npos)
+    if (!w.syllables.empty() && !w.syllables[0].empty() &&
+        letters.find(w.syllables[0][0]) != std::string::npos)
       out.push_back(w);
   return out;
 }
@@ -73,7 +77,8 @@ Coverage Measure(CandidateModel& model, const std::vector<TableWord>& words) {
   std::vector<std::string> codes(words.size());
   for (std::size_t i = 0; i < words.size(); ++i) {
     codes[i] = model.Compose(words[i].syllables);
-    const QueryCodes q = words[i].syllables.size() == 1 ? model.SyllableCodes(codes[i]) : model.WordCodes(codes[i]);
+    const QueryCodes q =
+        words[i].syllables.size() == 1 ? model.SyllableCodes(codes[i]) : model.WordCodes(codes[i]);
     byQuery[{q.first, q.last}].push_back(i);
   }
   for (const auto& [query, indexes] : byQuery) {
@@ -102,13 +107,21 @@ Coverage Measure(CandidateModel& model, const std::vector<TableWord>& words) {
       std::size_t* reason = &c.notReturned;
       if (returned) {
         switch (WhyRefused(w)) {
-          case Refusal::kSeveralReadings: reason = &c.innerSeveralReadings; break;
-          case Refusal::kOtherReading: reason = &c.innerOtherReading; break;
-          case Refusal::kOther: reason = &c.otherFilter; break;
+          case Refusal::kSeveralReadings:
+            reason = &c.innerSeveralReadings;
+            break;
+          case Refusal::kOtherReading:
+            reason = &c.innerOtherReading;
+            break;
+          case Refusal::kOther:
+            reason = &c.otherFilter;
+            break;
         }
       }
       if (++*reason <= 4) {
-        const char* why = reason == &c.notReturned ? "not returned" : reason == &c.otherFilter ? "other" : "inner reading";
+        const char* why = reason == &c.notReturned   ? "not returned"
+                          : reason == &c.otherFilter ? "other"
+                                                     : "inner reading";
         c.examples.push_back(korvane::Cp936ToUtf8(w.word) + " " + codes[i] + " (" + why + ")");
       }
     }
@@ -117,12 +130,12 @@ Coverage Measure(CandidateModel& model, const std::vector<TableWord>& words) {
 }
 
 void Print(std::ostream& out, const std::string& label, const Coverage& c) {
-  out << label << ": " << c.found << " of " << c.words << " found (" << std::fixed << std::setprecision(1)
-      << 100.0 * c.Share() << "%); not found: " << c.notReturned << " not returned, " << c.innerSeveralReadings
-      << " inner character with several readings, " << c.innerOtherReading
-      << " inner character read otherwise, " << c.otherFilter << " other; " << c.queries << " queries, "
-      << (c.queries ? c.records / c.queries : 0) << " records per query on average, " << c.mostRecords
-      << " at most\n";
+  out << label << ": " << c.found << " of " << c.words << " found (" << std::fixed
+      << std::setprecision(1) << 100.0 * c.Share() << "%); not found: " << c.notReturned
+      << " not returned, " << c.innerSeveralReadings << " inner character with several readings, "
+      << c.innerOtherReading << " inner character read otherwise, " << c.otherFilter << " other; "
+      << c.queries << " queries, " << (c.queries ? c.records / c.queries : 0)
+      << " records per query on average, " << c.mostRecords << " at most\n";
   for (const std::string& e : c.examples) out << "    not found: " << e << '\n';
 }
 

@@ -12,12 +12,14 @@
 namespace {
 
 // The words with an inner syllable among `syllables`.
-std::vector<lorvexcn::testing::TableWord> WithInner(const std::vector<lorvexcn::testing::TableWord>& words,
-                                                    const std::set<std::string>& syllables) {
+std::vector<lorvexcn::testing::TableWord> WithInner(
+    const std::vector<lorvexcn::testing::TableWord>& words,
+    const std::set<std::string>& syllables) {
   std::vector<lorvexcn::testing::TableWord> out;
   for (const auto& w : words)
     if (w.syllables.size() > 2 &&
-        std::any_of(w.syllables.begin() + 1, w.syllables.end() - 1, [&](const std::string& s) { return syllables.count(s); }))
+        std::any_of(w.syllables.begin() + 1, w.syllables.end() - 1,
+                    [&](const std::string& s) { return syllables.count(s); }))
       out.push_back(w);
   return out;
 }
@@ -36,12 +38,15 @@ int main(int argc, char** argv) {
     std::vector<TableWord> words = ReadTable(argv[1], n);
     Print(std::cout, "words of " + std::to_string(n) + " characters", Measure(model, words));
     if (n >= 3) {
-      Print(std::cout, "  with an inner syllable of u-umlaut", Measure(model, WithInner(words, {"lv", "nv", "lue", "nue"})));
+      Print(std::cout, "  with an inner syllable of u-umlaut",
+            Measure(model, WithInner(words, {"lv", "nv", "lue", "nue"})));
       Print(std::cout, "  with an inner syllable er", Measure(model, WithInner(words, {"er"})));
     }
     if (n == 4) {
-      Print(std::cout, "  first syllable a-k (Lorvex004b)", Measure(model, WithFirstLetter(words, "abcdefghjk")));
-      Print(std::cout, "  first syllable l-z (Lorvex004a)", Measure(model, WithFirstLetter(words, "lmnopqrstwxyz")));
+      Print(std::cout, "  first syllable a-k (Lorvex004b)",
+            Measure(model, WithFirstLetter(words, "abcdefghjk")));
+      Print(std::cout, "  first syllable l-z (Lorvex004a)",
+            Measure(model, WithFirstLetter(words, "lmnopqrstwxyz")));
     }
   }
   return 0;

@@ -52,8 +52,8 @@ class LongerWords : public DataCoverage, public ::testing::WithParamInterface<Le
 
 TEST_P(LongerWords, AreFoundOrRefusedOnlyForTheReadingsOfTheirInnerCharacters) {
   const LengthCase& p = GetParam();
-  const auto words = lorvexcn::testing::WithFirstLetter(ReadTable(KORVANE_ZH_WORDS, p.characters, kStride / 2),
-                                                        p.firstLetters);
+  const auto words = lorvexcn::testing::WithFirstLetter(
+      ReadTable(KORVANE_ZH_WORDS, p.characters, kStride / 2), p.firstLetters);
   const Coverage c = Measured(std::to_string(p.characters) + " characters", words);
   ASSERT_GT(c.words, 300u);
   EXPECT_EQ(c.notReturned, 0u);

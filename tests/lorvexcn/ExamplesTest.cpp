@@ -51,7 +51,9 @@ TEST_F(Examples, SyllableBaGivesBaAndBaMostFrequentFirst) {
     }
     previous = std::stol(value);
   }
-  const auto pos = [&](const char* w) { return std::find(words.begin(), words.end(), korvane::Utf8ToCp936(w)); };
+  const auto pos = [&](const char* w) {
+    return std::find(words.begin(), words.end(), korvane::Utf8ToCp936(w));
+  };
   EXPECT_LT(pos("把"), pos("八"));  // 把 is the commoner
 }
 
@@ -86,8 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         Composition{{"zhong"}, "中"}, Composition{{"zhuang"}, "装"}, Composition{{"lv"}, "绿"},
         Composition{{"lue"}, "略"}, Composition{{"er"}, "儿"}, Composition{{"a"}, "啊"},
         Composition{{"ang"}, "昂"}, Composition{{"o"}, "哦"}, Composition{{"shi"}, "是"},
-        Composition{{"zhong", "guo"}, "中国"}, Composition{{"er", "zi"}, "儿子"}, Composition{{"nv", "er"}, "女儿"},
-        Composition{{"lue", "wei"}, "略微"}, Composition{{"a", "yi"}, "阿姨"}, Composition{{"e", "xin"}, "恶心"},
+        Composition{{"zhong", "guo"}, "中国"}, Composition{{"er", "zi"}, "儿子"},
+        Composition{{"nv", "er"}, "女儿"}, Composition{{"lue", "wei"}, "略微"},
+        Composition{{"a", "yi"}, "阿姨"}, Composition{{"e", "xin"}, "恶心"},
         Composition{{"tian", "an", "men"}, "天安门"}, Composition{{"guo", "wu", "yuan"}, "国务院"},
         Composition{{"da", "jing", "xiao", "guai"}, "大惊小怪"},
         Composition{{"zhong", "guo", "gong", "chan", "dang"}, "中国共产党"},
@@ -105,12 +108,14 @@ TEST_F(Examples, ZhongGuoIsAskedAsTheProgramAsksIt) {
   // The record as the reader gives it back: the entry its codes spell, the
   // whole pinyin, the word, TAB, the weight letter.
   const std::vector<std::string> records = model.Query(2, codes);
-  EXPECT_NE(std::find(records.begin(), records.end(), "0/o^ong/gu^zhong-guo" + korvane::Utf8ToCp936("中国") + "\tD"),
+  EXPECT_NE(std::find(records.begin(), records.end(),
+                      "0/o^ong/gu^zhong-guo" + korvane::Utf8ToCp936("中国") + "\tD"),
             records.end());
 }
 
 TEST_F(Examples, AWordWhoseFirstSyllableIsAVowelHasAnEntryWithAnEmptyFirstSet) {
-  const std::vector<std::string> records = model.Query(2, model.WordCodes(model.Compose({"a", "yi"})));
+  const std::vector<std::string> records =
+      model.Query(2, model.WordCodes(model.Compose({"a", "yi"})));
   const std::string word = korvane::Utf8ToCp936("阿姨");
   bool found = false;
   for (const std::string& record : records)
@@ -128,8 +133,8 @@ TEST_F(Examples, AFourCharacterPhraseOfHeadDComesFromLorvex004b) {
   korvane::dictionary::QueryWordLibraries(only004b, codes.first, codes.last, &records);
   bool found = false;
   for (const std::string& record : records)
-    found = found || (model.Accepts(record, code) && model.WordOf(record).word ==
-                                                         korvane::Utf8ToCp936("大惊小怪"));
+    found = found || (model.Accepts(record, code) &&
+                      model.WordOf(record).word == korvane::Utf8ToCp936("大惊小怪"));
   EXPECT_TRUE(found);
   std::vector<ChineseDataLookup*> only004a(family.begin() + 11, family.end());
   records.clear();

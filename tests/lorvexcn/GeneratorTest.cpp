@@ -21,8 +21,8 @@ using lorvexcn::gen::Phrase;
 
 TEST(SyllableKeying, TheKeyOfTheInitialWithTheLettersUpToTheEndingAndTheKeyOfTheEnding) {
   const std::vector<std::pair<const char*, Keying>> cases = {
-      {"zhuang", {"0ua", "2"}}, {"ba", {"b", "a"}},   {"bian", {"bia", "5"}}, {"an", {"a", "5"}},
-      {"a", {"a", ""}},         {"er", {"e", "r"}},   {"ang", {"a", "2"}},    {"shi", {"4", "i"}},
+      {"zhuang", {"0ua", "2"}}, {"ba", {"b", "a"}},   {"bian", {"bia", "5"}},  {"an", {"a", "5"}},
+      {"a", {"a", ""}},         {"er", {"e", "r"}},   {"ang", {"a", "2"}},     {"shi", {"4", "i"}},
       {"lv", {"l", "v"}},       {"lue", {"lu", "e"}}, {"chuan", {"3ua", "5"}}, {"ou", {"o", "u"}},
       {"eng", {"e", "2"}},      {"zhi", {"0", "i"}},  {"xiong", {"xio", "2"}}, {"e", {"e", ""}}};
   for (const auto& [syllable, keying] : cases) {
@@ -72,8 +72,8 @@ TEST(ReadWords, CharactersGetEveryReadingAndTheWordTableAddsItsOwn) {
       "阿\te\t17\te\n"
       "略\tlve\t52\td\n",
       "# word\tpinyin\tfrequency\tletter\n"
-      "阿\ta\t100\tc\n"            // a reading the character table has
-      "嚣\tao\t3\te\n"             // one it lacks
+      "阿\ta\t100\tc\n"  // a reading the character table has
+      "嚣\tao\t3\te\n"   // one it lacks
       "中国\tzhong guo\t9\tb\n"
       "天安门\ttian an men\t8\tb\n"
       "大惊小怪\tda jing xiao guai\t7\tb\n"
@@ -94,7 +94,8 @@ TEST(ReadWords, CharactersGetEveryReadingAndTheWordTableAddsItsOwn) {
 }
 
 TEST(FileWords, EachKeyingGoesToTheEntryItsRestsSpellUnderTheExportOfItsHead) {
-  const ExportInfo exports[] = {{Library::Lorvex002b, 1, "x1", "b"}, {Library::Lorvex002b, 2, "x2", "4"}};
+  const ExportInfo exports[] = {{Library::Lorvex002b, 1, "x1", "b"},
+                                {Library::Lorvex002b, 2, "x2", "4"}};
   const std::vector<Phrase> phrases = {
       {"P", {"ba", "ba"}, 5, "e"},      // 爸爸: filed three ways
       {"Q", {"bai", "ban"}, 9, "e"},    // ba... of another group

@@ -36,15 +36,24 @@ ExportMap LoadExports() {
 
 const char* LibraryPath(Library library) {
   switch (library) {
-    case Library::Lorvex001: return LORVEX001_LIBRARY;
-    case Library::Lorvex002a: return LORVEX002A_LIBRARY;
-    case Library::Lorvex002b: return LORVEX002B_LIBRARY;
-    case Library::Lorvex003a: return LORVEX003A_LIBRARY;
-    case Library::Lorvex003b: return LORVEX003B_LIBRARY;
-    case Library::Lorvex004a: return LORVEX004A_LIBRARY;
-    case Library::Lorvex004b: return LORVEX004B_LIBRARY;
-    case Library::Lorvex0056: return LORVEX0056_LIBRARY;
-    case Library::LorvexEN: return nullptr;
+    case Library::Lorvex001:
+      return LORVEX001_LIBRARY;
+    case Library::Lorvex002a:
+      return LORVEX002A_LIBRARY;
+    case Library::Lorvex002b:
+      return LORVEX002B_LIBRARY;
+    case Library::Lorvex003a:
+      return LORVEX003A_LIBRARY;
+    case Library::Lorvex003b:
+      return LORVEX003B_LIBRARY;
+    case Library::Lorvex004a:
+      return LORVEX004A_LIBRARY;
+    case Library::Lorvex004b:
+      return LORVEX004B_LIBRARY;
+    case Library::Lorvex0056:
+      return LORVEX0056_LIBRARY;
+    case Library::LorvexEN:
+      return nullptr;
   }
   return nullptr;
 }

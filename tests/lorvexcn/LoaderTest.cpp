@@ -54,7 +54,8 @@ ProbeRun RunProbe(const fs::path& dir) {
   }
   ProbeRun run;
   int status = 0;
-  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    run.status = WEXITSTATUS(status);
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   return run;
@@ -98,7 +99,8 @@ TEST_F(Loader, WithoutAnyOneLibraryTheLoaderRefusesToStartTheProbe) {
     const ProbeRun run = RunProbe(dir);
     EXPECT_NE(run.status, 0);
     EXPECT_EQ(run.out, "");  // main never ran
-    EXPECT_NE(run.err.find("error while loading shared libraries: " + name), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("error while loading shared libraries: " + name), std::string::npos)
+        << run.err;
     Link(library);
   }
 }

@@ -39,10 +39,14 @@ struct LibraryCase {
   Library library;
   FamilyTables tables;
   std::size_t characters;  // word length served
-  friend void PrintTo(const LibraryCase& c, std::ostream* os) { *os << korvane::dictionary::LibraryName(c.library); }
+  friend void PrintTo(const LibraryCase& c, std::ostream* os) {
+    *os << korvane::dictionary::LibraryName(c.library);
+  }
 };
 
-int Count(Library library) { return static_cast<int>(korvane::dictionary::LibraryExports(library).size()); }
+int Count(Library library) {
+  return static_cast<int>(korvane::dictionary::LibraryExports(library).size());
+}
 
 #define LIBRARY_CASE(name, prefix, characters) \
   LibraryCase { Library::name, LORVEX_FAMILY_TABLES(prefix, Count(Library::name)), characters }
@@ -55,8 +59,8 @@ struct EntryView {
 EntryView View(const FamilyTables& t, std::uint32_t index) {
   const lorvex004a::EntryRow& row = t.entries[index];
   std::string_view code(t.codes + row.codeOffset, row.codeLength);
-  return {code, code.substr(4, row.firstSetLength), code.substr(5u + row.firstSetLength, row.lastSetLength),
-          row.listOffset};
+  return {code, code.substr(4, row.firstSetLength),
+          code.substr(5u + row.firstSetLength, row.lastSetLength), row.listOffset};
 }
 
 std::string KeyOf(const lorvex004a::GroupRow& g) { return std::string(g.lookupKey, 2); }
@@ -64,11 +68,16 @@ std::string KeyOf(const lorvex004a::GroupRow& g) { return std::string(g.lookupKe
 // The spelled letters of a key character.
 std::string Spelled(char key) {
   switch (key) {
-    case '0': return "zh";
-    case '3': return "ch";
-    case '4': return "sh";
-    case '2': return "ng";
-    case '5': return "n";
+    case '0':
+      return "zh";
+    case '3':
+      return "ch";
+    case '4':
+      return "sh";
+    case '2':
+      return "ng";
+    case '5':
+      return "n";
   }
   return std::string(1, key);
 }
@@ -93,7 +102,8 @@ TEST_P(Tables, EachOrdinalServesItsHeadOfTheExportTableAndTheLibraryExportsNothi
 
   std::set<std::string> symbols;
   for (const auto& e : exports) symbols.insert(e.symbol);
-  EXPECT_EQ(korvane::test::DefinedDynamicSymbols(lorvexcn::testing::LibraryPath(c.library)), symbols);
+  EXPECT_EQ(korvane::test::DefinedDynamicSymbols(lorvexcn::testing::LibraryPath(c.library)),
+            symbols);
 }
 
 TEST_P(Tables, GroupsAndEntriesStandInByteOrderAndEachEntryIsTheRestsOfItsWords) {
@@ -113,7 +123,8 @@ TEST_P(Tables, GroupsAndEntriesStandInByteOrderAndEachEntryIsTheRestsOfItsWords)
       for (std::uint32_t e = 0; e < t.groups[g].entryCount; ++e) {
         const EntryView entry = View(t, t.groups[g].firstEntry + e);
         EXPECT_EQ(entry.code, lorvex004a::MakeEntryCode(key, entry.firstSet, entry.lastSet));
-        EXPECT_EQ(entry.code.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789/^"), std::string_view::npos);
+        EXPECT_EQ(entry.code.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789/^"),
+                  std::string_view::npos);
         if (e > 0) {
           EXPECT_LT(View(t, t.groups[g].firstEntry + e - 1).code, entry.code);
         }
@@ -155,8 +166,8 @@ TEST_P(Tables, EveryRecordCarriesTheWholePinyinOfItsWordAndComesMostWeightyFirst
     for (std::uint32_t e = 0; e < t.groups[g].entryCount; ++e) {
       const EntryView entry = View(t, t.groups[g].firstEntry + e);
       std::vector<std::string> texts;
-      korvane::dictionary::ReadCandidateList(t.lists + entry.listOffset, t.sizes->listBytes - entry.listOffset,
-                                             entry.code, &texts);
+      korvane::dictionary::ReadCandidateList(
+          t.lists + entry.listOffset, t.sizes->listBytes - entry.listOffset, entry.code, &texts);
       ASSERT_FALSE(texts.empty()) << entry.code;
       long previous = -1;
       for (const std::string& text : texts) {
@@ -169,10 +180,11 @@ TEST_P(Tables, EveryRecordCarriesTheWholePinyinOfItsWordAndComesMostWeightyFirst
         const std::size_t tab = text.rfind('\t');
         ASSERT_NE(tab, std::string::npos);
         ASSERT_EQ(tab - high, 2 * c.characters);  // the word: two bytes a character
-        EXPECT_EQ(static_cast<std::size_t>(std::count(code.begin(), code.end(), '-')), c.characters - 1);
+        EXPECT_EQ(static_cast<std::size_t>(std::count(code.begin(), code.end(), '-')),
+                  c.characters - 1);
         ASSERT_EQ(code.find_first_not_of("abcdefghijklmnopqrstuvwxyz-"), std::string::npos);
-        const std::string letters =
-            std::string(entry.firstSet) + std::string(entry.lastSet) + Spelled(key[0]) + Spelled(key[1]);
+        const std::string letters = std::string(entry.firstSet) + std::string(entry.lastSet) +
+                                    Spelled(key[0]) + Spelled(key[1]);
         for (char letter : letters) EXPECT_NE(code.find(letter), std::string::npos) << letter;
         const std::string weight = text.substr(tab + 1);
         ASSERT_EQ(weight.size(), 1u);
@@ -196,7 +208,8 @@ TEST_P(Tables, EveryEntryIsAppendedWithItsOwnListByTheLoadedLibrary) {
   const LibraryCase& c = GetParam();
   const FamilyTables& t = c.tables;
   std::map<std::string_view, std::uint32_t> offsetOf;
-  for (std::uint32_t e = 0; e < t.sizes->entries; ++e) offsetOf[View(t, e).code] = View(t, e).listOffset;
+  for (std::uint32_t e = 0; e < t.sizes->entries; ++e)
+    offsetOf[View(t, e).code] = View(t, e).listOffset;
   const char* base = nullptr;  // the loaded library's own list data
   std::size_t reached = 0;
   std::vector<std::string> codes;
@@ -216,10 +229,12 @@ TEST_P(Tables, EveryEntryIsAppendedWithItsOwnListByTheLoadedLibrary) {
         lookup(&first, &last, &codes, &lists);
         ASSERT_EQ(codes.size(), lists.size());
         const auto own = std::find(codes.begin(), codes.end(), entry.code);
-        ASSERT_NE(own, codes.end()) << entry.code << " is not reached by " << first << " + " << last;
+        ASSERT_NE(own, codes.end())
+            << entry.code << " is not reached by " << first << " + " << last;
         const char* list = lists[static_cast<std::size_t>(own - codes.begin())];
         if (base == nullptr) base = list - entry.listOffset;
-        ASSERT_EQ(list, base + entry.listOffset) << entry.code << " is paired with another entry's list";
+        ASSERT_EQ(list, base + entry.listOffset)
+            << entry.code << " is paired with another entry's list";
         ++reached;
       }
     }
@@ -238,7 +253,9 @@ INSTANTIATE_TEST_SUITE_P(Libraries, Tables,
                                            LIBRARY_CASE(Lorvex003a, lorvex003a, 3),
                                            LIBRARY_CASE(Lorvex004b, lorvex004b, 4),
                                            LIBRARY_CASE(Lorvex0056, lorvex0056, 5)),
-                         [](const auto& info) { return std::string(korvane::dictionary::LibraryName(info.param.library)); });
+                         [](const auto& info) {
+                           return std::string(korvane::dictionary::LibraryName(info.param.library));
+                         });
 
 TEST(Exports, ALibraryHoldsNoneOfTheTablesOrOtherLibrariesExportsByName) {
   for (const char* path : {LORVEX001_LIBRARY, LORVEX004B_LIBRARY}) {

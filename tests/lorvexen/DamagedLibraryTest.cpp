@@ -77,9 +77,10 @@ TEST_F(DamagedLibrary, ListsWithoutEndRecordsStopAtTheEndOfTheData) {
     for (char z : {'E', 'S', 'Z'}) {
       const std::string code{a, 'e', z};
       std::vector<std::string> found;
-      dictionary::QueryEnglishLibrary(a <= 'J' ? first : second, code, &found,
-                                      [&](const char* list) { return data.Extent(list); },
-                                      [&](const char* list) { unended.insert(list); });
+      dictionary::QueryEnglishLibrary(
+          a <= 'J' ? first : second, code, &found,
+          [&](const char* list) { return data.Extent(list); },
+          [&](const char* list) { unended.insert(list); });
       words += found.size();
     }
   }

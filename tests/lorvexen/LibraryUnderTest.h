@@ -24,7 +24,9 @@ inline const char* ListOf(int ordinal, const std::string& word) {
 }
 
 // The list of a pair of upper-case letters, through its own ordinal.
-inline const char* PairList(std::string_view pair) { return ListOf(OrdinalOf(pair[0]), std::string(pair)); }
+inline const char* PairList(std::string_view pair) {
+  return ListOf(OrdinalOf(pair[0]), std::string(pair));
+}
 
 inline constexpr std::string_view kPairsWithoutList[] = {
     "BQ", "DQ", "EJ", "FJ", "GQ", "JQ", "KQ", "LJ", "OQ", "PJ", "QJ", "TQ", "UJ", "VJ",

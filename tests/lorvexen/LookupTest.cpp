@@ -96,7 +96,10 @@ TEST(EnglishLookup, WordsAnswerWithTheListOfTheirFirstAndLastLetter) {
       {"GBK character whose second byte is 'A'", "A\x81\x41", 1, nullptr},
       {"GBK character whose second byte is 'Z'", "K\xB0\x5A", 2, nullptr},
       {"letter after a GBK character", "A\xB0\xA1Z", 1, "AZ"},
-      {"first character a GBK character", "\xC1\xCB" "A", 1, nullptr},
+      {"first character a GBK character",
+       "\xC1\xCB"
+       "A",
+       1, nullptr},
   };
   for (const Case& c : cases) {
     const char* expected = c.pair == nullptr ? nullptr : PairList(c.pair);
@@ -125,7 +128,8 @@ TEST(EnglishLookup, CallsOnOneArrayAppendInCallOrder) {
   get_EnglishData_p_EN2(&world, &lists);
   get_EnglishData_p_EN(&bq, &lists);
   get_EnglishData_p_EN(&hello, &lists);
-  EXPECT_THAT(lists, ::testing::ElementsAre(PairList("HO"), nullptr, PairList("WD"), nullptr, PairList("HO")));
+  EXPECT_THAT(lists, ::testing::ElementsAre(PairList("HO"), nullptr, PairList("WD"), nullptr,
+                                            PairList("HO")));
 }
 
 }  // namespace

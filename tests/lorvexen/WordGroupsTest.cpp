@@ -30,15 +30,16 @@ TEST(WordGroups, PairTableHas649KeysAnd648Lists) {
   EXPECT_EQ(keys, 649);
   EXPECT_EQ(lists.size(), 648u);
   EXPECT_EQ(ListPairOf(PairIndex('I', 'J')), PairIndex('I', 'I'));
-  for (const char* pair : {"BQ", "EJ", "XB", "XK", "YZ", "ZW"}) EXPECT_FALSE(PairHasList(PairIndex(pair[0], pair[1]))) << pair;
+  for (const char* pair : {"BQ", "EJ", "XB", "XK", "YZ", "ZW"})
+    EXPECT_FALSE(PairHasList(PairIndex(pair[0], pair[1]))) << pair;
   EXPECT_FALSE(PairHasList(-1));
   EXPECT_FALSE(PairHasList(kPairs));
 }
 
 TEST(WordGroups, ListsOrderCommonWordsFirstThenAlphabetically) {
   const std::vector<RankedWord> table = {
-      {"HALO", 35}, {"HO", 80}, {"HERO", 20}, {"HIPPO", 35}, {"HELLO", 50}, {"HELLO", 10},
-      {"DOT", 10},  {"DONUT", 10}, {"DON'T", 10}, {"DOG'S'T", 40},
+      {"HALO", 35},  {"HO", 80},  {"HERO", 20},  {"HIPPO", 35}, {"HELLO", 50},
+      {"HELLO", 10}, {"DOT", 10}, {"DONUT", 10}, {"DON'T", 10}, {"DOG'S'T", 40},
   };
   const WordGroups groups = GroupWords(table);
   // HELLO keeps its best rank; equal ranks go alphabetically, the apostrophe
@@ -52,19 +53,19 @@ TEST(WordGroups, ListsOrderCommonWordsFirstThenAlphabetically) {
 
 TEST(WordGroups, WordsNoListCanHoldAreLeftOutAndCounted) {
   const std::vector<RankedWord> table = {
-      {"A", 10},                                 // one letter
-      {"I", 10},                                 // one letter
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 80},        // 26 letters: held
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZZ", 80},       // 27: too long
-      {"'TIS", 50},                              // apostrophe at an end
-      {"JAMES'", 50},                            // likewise
-      {"CAF\xC3\x89", 50},                       // a byte outside A-Z
-      {"HE LLO", 50},                            // a blank
-      {"hello", 50},                             // lower case
-      {"BOQ", 80},                               // pair without a list
-      {"ZW", 80},                                // likewise
-      {"IRAQJ", 80},                             // IJ, answered by the list of II
-      {"IRAQI", 50},                             // II: held
+      {"A", 10},                            // one letter
+      {"I", 10},                            // one letter
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 80},   // 26 letters: held
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZZ", 80},  // 27: too long
+      {"'TIS", 50},                         // apostrophe at an end
+      {"JAMES'", 50},                       // likewise
+      {"CAF\xC3\x89", 50},                  // a byte outside A-Z
+      {"HE LLO", 50},                       // a blank
+      {"hello", 50},                        // lower case
+      {"BOQ", 80},                          // pair without a list
+      {"ZW", 80},                           // likewise
+      {"IRAQJ", 80},                        // IJ, answered by the list of II
+      {"IRAQI", 50},                        // II: held
   };
   const WordGroups groups = GroupWords(table);
   const LeftOut& out = groups.leftOut;

@@ -73,7 +73,8 @@ std::vector<std::string> ReadBack(const std::string& code) {
 }
 
 std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? c + 'a' - 'A' : c; });
   return s;
 }
 
@@ -132,7 +133,8 @@ TEST(WordLists, RecordsHoldAtMost24BytesAndNeverTwoEmptyInARow) {
 TEST(WordLists, ReaderGivesBackExactlyTheGeneratorsWords) {
   const WordGroups& groups = Inputs().groups;
   for (const std::string& pair : ListPairs()) {
-    EXPECT_EQ(ReadBack(pair), groups.lists[static_cast<std::size_t>(PairIndex(pair[0], pair[1]))]) << pair;
+    EXPECT_EQ(ReadBack(pair), groups.lists[static_cast<std::size_t>(PairIndex(pair[0], pair[1]))])
+        << pair;
   }
 }
 
@@ -152,7 +154,8 @@ TEST(WordLists, ListsHoldTheTablesWordsCommonestFirst) {
   for (const std::string& pair : ListPairs()) {
     std::vector<std::string> words = ReadBack(pair);
     for (std::size_t i = 1; i < words.size(); ++i) {
-      EXPECT_LE(rank[words[i - 1]], rank[words[i]]) << pair << ": " << words[i - 1] << " before " << words[i];
+      EXPECT_LE(rank[words[i - 1]], rank[words[i]])
+          << pair << ": " << words[i - 1] << " before " << words[i];
     }
     std::vector<std::string>& want = expected[pair];
     if (want.empty()) want.push_back(Lower(pair));  // the word of the key letters

@@ -37,14 +37,18 @@ INSTANTIATE_TEST_SUITE_P(
     Keystrokes, OutputTable,
     ::testing::Values(
         OutputCase{"TapPlain", [](CMainFrame& f, FakeKeyOutput&) { f.TapKey(0x41, 0); }, "A+A^"},
-        OutputCase{"TapShifted", [](CMainFrame& f, FakeKeyOutput&) { f.TapKey(0x41, 1); }, "Shift A+A^ Shift^"},
-        OutputCase{"ChordIsFourCalls", [](CMainFrame& f, FakeKeyOutput&) { f.KeyChord(0x11, 0x43); },
+        OutputCase{"TapShifted", [](CMainFrame& f, FakeKeyOutput&) { f.TapKey(0x41, 1); },
+                   "Shift A+A^ Shift^"},
+        OutputCase{"ChordIsFourCalls",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.KeyChord(0x11, 0x43); },
                    "Ctrl C C^ Ctrl^"},
-        OutputCase{"LettersShiftCapitalsSkipDigits", [](CMainFrame& f, FakeKeyOutput&) { f.TypeLetters("aB1"); },
+        OutputCase{"LettersShiftCapitalsSkipDigits",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeLetters("aB1"); },
                    "A+A^ Shift B+B^ Shift^"},
         OutputCase{"DigitsSkipComma", [](CMainFrame& f, FakeKeyOutput&) { f.TypeDigits("1,000"); },
                    "1+1^ 0+0^ 0+0^ 0+0^"},
-        OutputCase{"LettersUnshifted", [](CMainFrame& f, FakeKeyOutput&) { f.TypeLettersUnshifted("ZhS"); },
+        OutputCase{"LettersUnshifted",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeLettersUnshifted("ZhS"); },
                    "Z+Z^ H+H^ S+S^"},
         OutputCase{"WordWithLatchOn",
                    [](CMainFrame& f, FakeKeyOutput&) {
@@ -52,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                      f.TypeWordWithShiftLatch(" hello");
                    },
                    "Space+Space^ Shift H+H^ Shift^ E+E^ L+L^ L+L^ O+O^"},
-        OutputCase{"WordWithLatchOff", [](CMainFrame& f, FakeKeyOutput&) { f.TypeWordWithShiftLatch(" hello"); },
+        OutputCase{"WordWithLatchOff",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeWordWithShiftLatch(" hello"); },
                    "Space+Space^ H+H^ E+E^ L+L^ L+L^ O+O^"},
         OutputCase{"WordWithLatchOnOneByte",
                    [](CMainFrame& f, FakeKeyOutput&) {
@@ -67,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    ""},
         OutputCase{"AsciiUnshiftedTypesShiftedCharactersAsTheirKey",
-                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeAsciiUnshifted("A!:"); }, "A+A^ 1+1^ vkBA+vkBA^"},
+                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeAsciiUnshifted("A!:"); },
+                   "A+A^ 1+1^ vkBA+vkBA^"},
         OutputCase{"ByteTypersSkipDoubleByteText",
                    [](CMainFrame& f, FakeKeyOutput&) {
                      f.TypeLetters(kZhong);
@@ -77,9 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                      f.TypeWordWithShiftLatch(kZhong);
                    },
                    ""},
-        OutputCase{"ByteTypersSendNothingForAKeylessCharacter",
-                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeAsciiUnshifted(std::string("\x01", 1)); }, ""},
-        OutputCase{"TextChineseThenLetter", [](CMainFrame& f, FakeKeyOutput&) { f.TypeText(kZhong + "a"); },
+        OutputCase{
+            "ByteTypersSendNothingForAKeylessCharacter",
+            [](CMainFrame& f, FakeKeyOutput&) { f.TypeAsciiUnshifted(std::string("\x01", 1)); },
+            ""},
+        OutputCase{"TextChineseThenLetter",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.TypeText(kZhong + "a"); },
                    "u4E2D u4E2D^ A+A^"},
         OutputCase{"TextCapsLockInvertsLetters",
                    [](CMainFrame& f, FakeKeyOutput& k) {
@@ -91,11 +100,13 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CMainFrame& f, FakeKeyOutput&) { f.TypeText("\xA1\xC1"); },  // ×
                    "u00D7 u00D7^"},
         OutputCase{"TextEmpty", [](CMainFrame& f, FakeKeyOutput&) { f.TypeText(""); }, ""},
-        OutputCase{"UnicodeCharEmpty", [](CMainFrame& f, FakeKeyOutput&) { f.SendUnicodeChar(u""); }, ""},
+        OutputCase{"UnicodeCharEmpty",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.SendUnicodeChar(u""); }, ""},
         OutputCase{"UnicodeCharSendsOnlyTheFirstUnit",
-                   [](CMainFrame& f, FakeKeyOutput&) { f.SendUnicodeChar(u"中文"); }, "u4E2D u4E2D^"},
-        OutputCase{"EchoCodeTypesLettersOnly", [](CMainFrame& f, FakeKeyOutput&) { f.EchoCodeRef("m-a"); },
-                   "M+M^ A+A^"}),
+                   [](CMainFrame& f, FakeKeyOutput&) { f.SendUnicodeChar(u"中文"); },
+                   "u4E2D u4E2D^"},
+        OutputCase{"EchoCodeTypesLettersOnly",
+                   [](CMainFrame& f, FakeKeyOutput&) { f.EchoCodeRef("m-a"); }, "M+M^ A+A^"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EchoCode, SetsTheCaptionOnlyForANonEmptyCode) {

@@ -49,7 +49,9 @@ struct TenColumnFixture {
   }
 
   void Press(int c, int r) { frame.OnLButtonDown(MK_LBUTTON, At(c, r)); }
-  void Move(int c, int r, int dx = 0, int dy = 0) { frame.OnMouseMove(MK_LBUTTON, At(c, r, dx, dy)); }
+  void Move(int c, int r, int dx = 0, int dy = 0) {
+    frame.OnMouseMove(MK_LBUTTON, At(c, r, dx, dy));
+  }
   void Hover(int c, int r) { frame.OnMouseMove(0, At(c, r)); }
   void Release(int c, int r) { frame.OnLButtonUp(0, At(c, r)); }
   void Tap(int c, int r) {

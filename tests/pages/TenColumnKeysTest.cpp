@@ -32,17 +32,17 @@ TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
   const Case cases[] = {
       {9, 0, {}, 0, 4, 0, 4, "Shift+Shift^", 0x10},
       {9, 0, {0, 1, 0, 0}, 0, 4, 0, 4, "Ctrl Shift Shift^ Ctrl^", 0x10},
-      {9, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},             // Esc at A + 3
-      {9, 0, {}, 7, 0, 6, 0, "", 0},                          // ... released beside it
+      {9, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},  // Esc at A + 3
+      {9, 0, {}, 7, 0, 6, 0, "", 0},               // ... released beside it
       {9, 0, {0, 0, 1, 0}, 7, 0, 7, 0, "Alt vk1B vk1B^ Alt^", 0x1B},
       {9, 1, {}, 0, 2, 0, 2, "1+1^", '1'},
       {9, 1, {1, 0, 0, 0}, 9, 2, 9, 2, "Shift 0+0^ Shift^", '0'},
-      {9, 1, {}, 0, 2, 1, 2, "", 0},                          // "!" released on "@"
-      {9, 1, {1, 0, 0, 1}, 0, 2, 0, 2, "vk70+vk70^", 0x70},   // F1, never shifted
+      {9, 1, {}, 0, 2, 1, 2, "", 0},                         // "!" released on "@"
+      {9, 1, {1, 0, 0, 1}, 0, 2, 0, 2, "vk70+vk70^", 0x70},  // F1, never shifted
       {9, 1, {0, 0, 0, 1}, 9, 2, 9, 2, "vk79+vk79^", 0x79},
       {9, 1, {}, 7, 3, 7, 3, "vkBD+vkBD^", 0xBD},
       {9, 1, {}, 8, 3, 8, 3, "vkBB+vkBB^", 0xBB},
-      {9, 1, {0, 0, 0, 1}, 7, 3, 7, 3, "vk7A+vk7A^", 0x7A},   // F11 and F12 as drawn
+      {9, 1, {0, 0, 0, 1}, 7, 3, 7, 3, "vk7A+vk7A^", 0x7A},  // F11 and F12 as drawn
       {9, 1, {0, 0, 0, 1}, 8, 3, 8, 3, "vk7B+vk7B^", 0x7B},
       {9, 1, {}, 0, 3, 0, 3, "vkC0+vkC0^", 0xC0},
       {9, 1, {}, 1, 3, 1, 3, "vkDC+vkDC^", 0xDC},
@@ -71,8 +71,9 @@ TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
     t.frame.FnLatch = c.latches.fn;
     t.Press(c.pressColumn, c.pressRow);
     t.Release(c.releaseColumn, c.releaseRow);
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " " << c.pressColumn << "," << c.pressRow << " to "
-                                    << c.releaseColumn << "," << c.releaseRow);
+    SCOPED_TRACE(testing::Message()
+                 << "page " << c.page << " " << c.pressColumn << "," << c.pressRow << " to "
+                 << c.releaseColumn << "," << c.releaseRow);
     EXPECT_EQ(t.trace(), c.sent);
     EXPECT_EQ(t.frame.KeyHistory[1], c.currentKey);
     // A latch is used by one key.
@@ -88,9 +89,9 @@ TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
     unsigned history;
   };
   const Case cases[] = {
-      {7, 3, Pinyin1Page, 135},   {8, 3, RadicalPage, 135},   {9, 3, KeypadPage, 135},
-      {7, 4, PinyinPY3Page, 0},   {9, 4, English2Page, 135},  {7, 5, English1Page, 135},
-      {8, 5, Pinyin2Page, 135},   {9, 5, StandardKeyboardPage, 135},
+      {7, 3, Pinyin1Page, 135}, {8, 3, RadicalPage, 135},          {9, 3, KeypadPage, 135},
+      {7, 4, PinyinPY3Page, 0}, {9, 4, English2Page, 135},         {7, 5, English1Page, 135},
+      {8, 5, Pinyin2Page, 135}, {9, 5, StandardKeyboardPage, 135},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(English1Page);
@@ -154,12 +155,17 @@ TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
     const char* sent;
   };
   const Case cases[] = {
-      {1, 1, 4, 1, 3, "Ctrl Shift Shift^ Ctrl^"}, {1, 1, 4, 0, 2, "Ctrl A A^ Ctrl^"},
-      {1, 1, 4, 0, 3, "Ctrl Z Z^ Ctrl^"},         {1, 1, 4, 2, 3, "Ctrl X X^ Ctrl^"},
-      {1, 1, 4, 3, 3, "Ctrl C C^ Ctrl^"},         {1, 1, 4, 4, 3, "Ctrl V V^ Ctrl^"},
-      {1, 1, 4, 2, 4, "Ctrl Space Space^ Ctrl^"},   {1, 1, 4, 1, 4, ""},
+      {1, 1, 4, 1, 3, "Ctrl Shift Shift^ Ctrl^"},
+      {1, 1, 4, 0, 2, "Ctrl A A^ Ctrl^"},
+      {1, 1, 4, 0, 3, "Ctrl Z Z^ Ctrl^"},
+      {1, 1, 4, 2, 3, "Ctrl X X^ Ctrl^"},
+      {1, 1, 4, 3, 3, "Ctrl C C^ Ctrl^"},
+      {1, 1, 4, 4, 3, "Ctrl V V^ Ctrl^"},
+      {1, 1, 4, 2, 4, "Ctrl Space Space^ Ctrl^"},
+      {1, 1, 4, 1, 4, ""},
       {0, 1, 4, 2, 3, ""},  // no Ctrl key on the letter face
-      {0, 9, 3, 9, 2, "vk2E+vk2E^"},              {1, 9, 3, 9, 2, "vk2E+vk2E^"},
+      {0, 9, 3, 9, 2, "vk2E+vk2E^"},
+      {1, 9, 3, 9, 2, "vk2E+vk2E^"},
       {0, 9, 3, 8, 2, "vk1B+vk1B^"},
   };
   for (const Case& c : cases) {
@@ -168,8 +174,8 @@ TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
     t.frame.CtrlLatch = 0;
     t.frame.Composition = "ba";
     t.Stroke({{c.pressColumn, c.pressRow}, {c.releaseColumn, c.releaseRow}});
-    SCOPED_TRACE(testing::Message() << c.pressColumn << "," << c.pressRow << " to " << c.releaseColumn << ","
-                                    << c.releaseRow);
+    SCOPED_TRACE(testing::Message() << c.pressColumn << "," << c.pressRow << " to "
+                                    << c.releaseColumn << "," << c.releaseRow);
     EXPECT_EQ(t.trace(), c.sent);
     EXPECT_EQ(t.frame.KeyHistory[1], 0u);  // neither sets a key code
   }

@@ -86,14 +86,16 @@ TEST_F(TenColumnPaint, TheLetterFaceAboutTheAnchor) {
     COLORREF fill;
   };
   const Case cases[] = {
-      {0, 2, kWhite},  {1, 2, kDarkGrey}, {0, 3, kDarkGrey}, {1, 3, kWhite}, {2, 4, kWhite},
-      {3, 4, kLit},    {1, 4, kDarkGrey}, {9, 3, kDark},     {0, 4, kTeal},  {9, 4, kTeal},
-      {8, 4, kGreen},  {2, 5, kFinalsGreen}, {3, 5, kYellow}, {8, 5, kFinalsGreen},
-      {7, 0, kTeal},   {8, 0, kGreen},   {1, 0, kTeal},      {2, 0, kFinalsGreen}, {3, 0, kYellow},
-      {6, 0, kFinalsGreen}, {2, 1, kYellow}, {3, 1, kFinalsGreen}, {7, 1, kFinalsGreen}, {8, 1, kTeal},
+      {0, 2, kWhite},  {1, 2, kDarkGrey},    {0, 3, kDarkGrey},    {1, 3, kWhite},
+      {2, 4, kWhite},  {3, 4, kLit},         {1, 4, kDarkGrey},    {9, 3, kDark},
+      {0, 4, kTeal},   {9, 4, kTeal},        {8, 4, kGreen},       {2, 5, kFinalsGreen},
+      {3, 5, kYellow}, {8, 5, kFinalsGreen}, {7, 0, kTeal},        {8, 0, kGreen},
+      {1, 0, kTeal},   {2, 0, kFinalsGreen}, {3, 0, kYellow},      {6, 0, kFinalsGreen},
+      {2, 1, kYellow}, {3, 1, kFinalsGreen}, {7, 1, kFinalsGreen}, {8, 1, kTeal},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Fill(image, c.c, c.r), c.fill) << std::hex << "cell " << std::dec << c.c << "," << c.r;
+    EXPECT_EQ(Fill(image, c.c, c.r), c.fill)
+        << std::hex << "cell " << std::dec << c.c << "," << c.r;
   }
 }
 
@@ -133,7 +135,7 @@ TEST_F(TenColumnPaint, PaintingReadsTheAnchorClampedAndChangesNothing) {
   m.AnchorCell.column = 9;
   FakeCanvas dc = Record();
   EXPECT_EQ(m.AnchorCell.column, 9);
-  EXPECT_EQ(LabelText(dc, 4, 5), "ng");  // row 5 from A - 2 = 4
+  EXPECT_EQ(LabelText(dc, 4, 5), "ng");   // row 5 from A - 2 = 4
   EXPECT_EQ(LabelText(dc, 9, 0), "Esc");  // the right group keeps only its Esc
   EXPECT_EQ(LabelText(dc, 3, 0), "Zoom");
   m.AnchorCell.column = 2;
@@ -205,9 +207,9 @@ TEST_F(TenColumnPaint, TheSymbolFaceWithItsCtrlAndFnKeys) {
   EXPECT_EQ(LabelText(dc, 9, 2), "F10");
   EXPECT_EQ(LabelText(dc, 7, 3), "F11");
   EXPECT_EQ(LabelText(dc, 8, 3), "F12");
-  EXPECT_EQ(Fill(image, 1, 4), kLit);  // Ctrl lit while latched
+  EXPECT_EQ(Fill(image, 1, 4), kLit);    // Ctrl lit while latched
   EXPECT_EQ(Fill(image, 4, 5), kWhite);  // row 5 is the symbol bar
-  EXPECT_EQ(LabelText(dc, 8, 0), "");  // the language key is blank on this face
+  EXPECT_EQ(LabelText(dc, 8, 0), "");    // the language key is blank on this face
   EXPECT_EQ(LabelText(dc, 8, 1), "abc");
 
   m.FnLatch = 0;
@@ -266,7 +268,8 @@ TEST_F(TenColumnPaint, English1DrawsItsOwnFinalsAndItsSymbolFaceAboutTheAnchorAs
   e.OnEraseBkgnd(dc);
   auto label = [&](int c, int r) {
     for (auto t = dc.texts.rbegin(); t != dc.texts.rend(); ++t) {
-      if (t->x == c * english.W() + 2 && (t->y == r * english.H() || t->y == r * english.H() + 2)) return t->text;
+      if (t->x == c * english.W() + 2 && (t->y == r * english.H() || t->y == r * english.H() + 2))
+        return t->text;
     }
     return std::string("(none)");
   };
@@ -275,7 +278,9 @@ TEST_F(TenColumnPaint, English1DrawsItsOwnFinalsAndItsSymbolFaceAboutTheAnchorAs
   EXPECT_EQ(label(2, 0), "e");
   EXPECT_EQ(label(7, 1), "o");
   EXPECT_EQ(label(8, 0), "EN>");
-  EXPECT_EQ(label(9, 0), "\xb1\xea" "e>");
+  EXPECT_EQ(label(9, 0),
+            "\xb1\xea"
+            "e>");
 
   e.SymbolFace = 1;
   e.AnchorCell.column = 0;

@@ -65,14 +65,16 @@ TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
 // letter's key, the first one included: the word meant comes first.
 TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"that", "target"}, {"and", "add"}, {"what", "west"}, {"all", "al"}, {"see", "se"}, {"hello", "helo"}};
+      {"that", "target"}, {"and", "add"}, {"what", "west"},
+      {"all", "al"},      {"see", "se"},  {"hello", "helo"}};
   for (const auto& [word, rival] : cases) {
     Writing w(English1Page);
     static const char* const rows[] = {"qwertyuiop", "asdfghjkl", " zxcvbnm"};
     std::vector<Point> keys;
     for (const char* c = word; *c != '\0'; ++c) {
       for (int r = 0; r < 3; ++r) {
-        if (const char* at = std::strchr(rows[r], *c)) keys.push_back(w.At(static_cast<int>(at - rows[r]), r + 2));
+        if (const char* at = std::strchr(rows[r], *c))
+          keys.push_back(w.At(static_cast<int>(at - rows[r]), r + 2));
       }
     }
     w.frame.OnLButtonDown(MK_LBUTTON, keys.front());

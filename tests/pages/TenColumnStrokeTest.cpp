@@ -23,7 +23,9 @@ TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
     int armed;
     const char* label;
   };
-  const char* kStdC = "\xb1\xea" "c>";  // 标c>
+  const char* kStdC =
+      "\xb1\xea"
+      "c>";  // 标c>
   const Case cases[] = {
       {9, 4, 0, 0, 0, 2, "q", 1, ""},
       {9, 4, 0, 1, 2, 2, "E", 1, ""},
@@ -44,8 +46,10 @@ TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
       {5, 4, 0, 0, 9, 0, "", 1, kStdC},
       {5, 4, 1, 0, 9, 0, "", 1, ""},  // PY3's symbol face has no 标 label
       {9, 4, 1, 0, 9, 0, "", 1, kStdC},
-      {8, 4, 0, 0, 9, 0, "", 1, "\xb1\xea" "e>"},
-      {9, 4, 1, 0, 2, 0, "", 1, ""},  // finals start only on the letter face
+      {8, 4, 0, 0, 9, 0, "", 1,
+       "\xb1\xea"
+       "e>"},
+      {9, 4, 1, 0, 2, 0, "", 1, ""},    // finals start only on the letter face
       {9, 4, 1, 0, 1, 3, "s", 1, "|"},  // letters on both faces
       {9, 4, 0, 0, 0, 4, "", 0, "Shift"},
       {9, 4, 0, 0, 9, 3, "", 0, "Backspace"},
@@ -77,31 +81,19 @@ TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
     const char* label;
   };
   const Case cases[] = {
-      {9, 4, 0, 0, 0, 7, 0, "Esc"},
-      {9, 4, 0, 0, 0, 8, 0, "\xd6\xd0>"},  // 中>
-      {9, 4, 0, 0, 1, 8, 0, "EN>"},
-      {9, 4, 0, 0, 0, 1, 0, "Zoom"},
-      {9, 4, 0, 0, 0, 8, 1, "!@#"},
-      {9, 4, 1, 0, 0, 8, 1, "abc"},
-      {9, 4, 0, 0, 0, 9, 1, "<"},
-      {9, 4, 0, 0, 0, 0, 1, ">"},
+      {9, 4, 0, 0, 0, 7, 0, "Esc"},  {9, 4, 0, 0, 0, 8, 0, "\xd6\xd0>"},  // 中>
+      {9, 4, 0, 0, 1, 8, 0, "EN>"},  {9, 4, 0, 0, 0, 1, 0, "Zoom"},
+      {9, 4, 0, 0, 0, 8, 1, "!@#"},  {9, 4, 1, 0, 0, 8, 1, "abc"},
+      {9, 4, 0, 0, 0, 9, 1, "<"},    {9, 4, 0, 0, 0, 0, 1, ">"},
       {9, 4, 0, 0, 0, 0, 0, ""},  // blank group key
-      {9, 6, 0, 0, 0, 9, 0, "Esc"},
-      {9, 6, 0, 0, 0, 0, 0, "\xd6\xd0>"},
-      {9, 6, 0, 0, 0, 3, 0, "Zoom"},
-      {9, 6, 0, 0, 0, 0, 1, "!@#"},
-      {9, 6, 0, 0, 0, 1, 1, "<"},
-      {9, 6, 0, 0, 0, 2, 1, ">"},
-      {9, 4, 1, 0, 0, 0, 2, "!"},
-      {9, 4, 1, 1, 0, 0, 2, "F1"},
-      {9, 4, 1, 0, 0, 9, 2, ")"},
-      {9, 4, 1, 1, 0, 9, 2, "F10"},
-      {9, 4, 1, 0, 0, 7, 3, "_"},
-      {9, 4, 1, 1, 0, 7, 3, "F11"},
-      {9, 4, 1, 1, 0, 8, 3, "F12"},
-      {9, 4, 1, 1, 0, 3, 3, "\""},
-      {9, 4, 1, 0, 0, 6, 3, "}"},
-      {9, 4, 1, 0, 0, 1, 4, "Ctrl"},
+      {9, 6, 0, 0, 0, 9, 0, "Esc"},  {9, 6, 0, 0, 0, 0, 0, "\xd6\xd0>"},
+      {9, 6, 0, 0, 0, 3, 0, "Zoom"}, {9, 6, 0, 0, 0, 0, 1, "!@#"},
+      {9, 6, 0, 0, 0, 1, 1, "<"},    {9, 6, 0, 0, 0, 2, 1, ">"},
+      {9, 4, 1, 0, 0, 0, 2, "!"},    {9, 4, 1, 1, 0, 0, 2, "F1"},
+      {9, 4, 1, 0, 0, 9, 2, ")"},    {9, 4, 1, 1, 0, 9, 2, "F10"},
+      {9, 4, 1, 0, 0, 7, 3, "_"},    {9, 4, 1, 1, 0, 7, 3, "F11"},
+      {9, 4, 1, 1, 0, 8, 3, "F12"},  {9, 4, 1, 1, 0, 3, 3, "\""},
+      {9, 4, 1, 0, 0, 6, 3, "}"},    {9, 4, 1, 0, 0, 1, 4, "Ctrl"},
       {9, 4, 0, 0, 0, 1, 4, ""},  // the letter z on the letter face
       {8, 4, 1, 0, 0, 1, 4, "Ctrl"},
   };
@@ -112,7 +104,8 @@ TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
     t.frame.FnLatch = c.fn;
     t.frame.ReturnToPinyin1 = c.returnToPinyin1;
     t.Press(c.column, c.row);
-    EXPECT_EQ(t.frame.PressedLabel, c.label) << "A " << c.anchor << " cell " << c.column << "," << c.row;
+    EXPECT_EQ(t.frame.PressedLabel, c.label)
+        << "A " << c.anchor << " cell " << c.column << "," << c.row;
   }
 }
 
@@ -136,7 +129,8 @@ TEST_F(TenColumnStroke, ThePressLeavesTheAnchorAsTheBoardIsDrawn) {
     t.frame.AnchorCell.column = c.anchorBefore;
     t.frame.SymbolFace = c.face;
     t.Press(c.column, c.row);
-    EXPECT_EQ(t.frame.AnchorCell.column, c.anchorAfter) << c.page << " " << c.column << "," << c.row;
+    EXPECT_EQ(t.frame.AnchorCell.column, c.anchorAfter)
+        << c.page << " " << c.column << "," << c.row;
   }
 }
 
@@ -188,8 +182,8 @@ TEST_F(TenColumnStroke, EachMoveRecordsTheCodeOfItsKey) {
     t.Press(c.startColumn, c.startRow);
     t.frame.AnchorCell.column = c.anchor;
     t.Move(c.column, c.row);
-    SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.startColumn << "," << c.startRow << " to "
-                                    << c.column << "," << c.row);
+    SCOPED_TRACE(testing::Message() << "page " << c.page << " from " << c.startColumn << ","
+                                    << c.startRow << " to " << c.column << "," << c.row);
     EXPECT_EQ(t.frame.StrokeCode, c.code);
     EXPECT_EQ(t.frame.PendingFinals, c.pending);
     EXPECT_EQ(t.frame.StrokeTraceX.size(), 2u);
@@ -257,13 +251,13 @@ TEST_F(TenColumnStroke, TheReleaseStep) {
   };
   const int w = f.W();
   const Case cases[] = {
-      {9, 2, 1, 2 * w + 5, 4, "qe", 2, 4},           // (A - 2, 1) adds an e
-      {9, 3, 1, 3 * w + 5, 4, "q", 3, 4},            // (A - 1, 1) adds nothing
+      {9, 2, 1, 2 * w + 5, 4, "qe", 2, 4},  // (A - 2, 1) adds an e
+      {9, 3, 1, 3 * w + 5, 4, "q", 3, 4},   // (A - 1, 1) adds nothing
       {5, 0, 1, 5, 2, "qe", 0, 2},
-      {9, 8, 3, 8 * w + 5, 8, "q", 8, 6},            // rows 2-4 clamp the anchor
+      {9, 8, 3, 8 * w + 5, 8, "q", 8, 6},           // rows 2-4 clamp the anchor
       {9, 11, 3, 11 * w + 1, 4, "q", OFF_GRID, 4},  // past eleven cells
       {9, 0, 3, -3, 4, "q", OFF_GRID, 4},
-      {8, 2, 1, 2 * w + 5, 4, "q", 2, 4},            // 英1 adds no letter
+      {8, 2, 1, 2 * w + 5, 4, "q", 2, 4},  // 英1 adds no letter
       {8, 8, 3, 8 * w + 5, 8, "q", 8, 6},
   };
   for (const Case& c : cases) {

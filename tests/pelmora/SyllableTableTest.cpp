@@ -96,10 +96,9 @@ TEST(SyllableTable, HoldsExactlyTheListedKeys) {
 
 TEST(SyllableTable, OtherStringsAreRejectedAndEvIsEr) {
   const std::pair<const char*, const char*> cases[] = {
-      {"ev", "er"}, {"er", "er"},   {"", ""},       {"Zong", ""},  {"BA", ""},
-      {"xong", ""}, {"bii", ""},    {"dng", ""},    {"liv", ""},   {"gua ", ""},
-      {"zh", "zh"}, {"b", "b"},     {"lv", "lv"},   {"nv", "nv"},  {"rv", "ru"},
-      {"rov", "rou"}, {"evv", ""},  {"zhuangg", ""},
+      {"ev", "er"}, {"er", "er"}, {"", ""},     {"Zong", ""},   {"BA", ""},   {"xong", ""},
+      {"bii", ""},  {"dng", ""},  {"liv", ""},  {"gua ", ""},   {"zh", "zh"}, {"b", "b"},
+      {"lv", "lv"}, {"nv", "nv"}, {"rv", "ru"}, {"rov", "rou"}, {"evv", ""},  {"zhuangg", ""},
   };
   for (const auto& [in, out] : cases) {
     std::string candidate = in;

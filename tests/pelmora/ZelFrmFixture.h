@@ -55,7 +55,8 @@ struct Pad {
                               return true;
                             },
                             clipboard, inputMethods, launcher, settings, [this] { return layout; },
-                            [this, hints = std::move(hints)](const std::string& code, auto& texts, auto& slots) {
+                            [this, hints = std::move(hints)](const std::string& code, auto& texts,
+                                                             auto& slots) {
                               lookedUp.push_back(code);
                               return hints ? hints(code, texts, slots) : false;
                             },

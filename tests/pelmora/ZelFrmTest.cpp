@@ -246,7 +246,8 @@ TEST(ZelFrmHints, EachGridStrokeShowsThePhraseHintsOfTheWholeCode) {
   pad.Load();
   auto cells = [&] {
     std::array<std::string, 6> shown;
-    for (int n = 0; n < 6; ++n) shown[static_cast<size_t>(n)] = pad.form.Find("Label10", n)->caption;
+    for (int n = 0; n < 6; ++n)
+      shown[static_cast<size_t>(n)] = pad.form.Find("Label10", n)->caption;
     return shown;
   };
   const struct {
@@ -256,9 +257,21 @@ TEST(ZelFrmHints, EachGridStrokeShowsThePhraseHintsOfTheWholeCode) {
     std::array<std::string, 6> cells;
     std::vector<std::pair<size_t, std::string>> picks;  // slot 0 to 35 not "+1"
   } strokes[] = {
-      {"a1", "a1", "1a", {"小/", "木/", "长/丫", "少 丿", "丶/*", "术"},
-       {{3, "+2"}, {6, "+4"}, {9, "+6"}, {10, "+5"}, {12, "+3"}, {18, "+2"}, {19, "+2"}, {20, "+6"},
-        {26, "+5"}, {27, "+7"}, {30, "+5"}}},
+      {"a1",
+       "a1",
+       "1a",
+       {"小/", "木/", "长/丫", "少 丿", "丶/*", "术"},
+       {{3, "+2"},
+        {6, "+4"},
+        {9, "+6"},
+        {10, "+5"},
+        {12, "+3"},
+        {18, "+2"},
+        {19, "+2"},
+        {20, "+6"},
+        {26, "+5"},
+        {27, "+7"},
+        {30, "+5"}}},
       {"a1", "a1", "1a1a", {"", "", "", "", "", ""}, {}},  // no key: the cells empty
       {"v1", "i2", "1a1ahv5", {"小将/少", "", "", "将", "", ""}, {{19, "+2"}}},
   };

@@ -1,6 +1,6 @@
-#include "common/ByteString.h"
-
 #include <gtest/gtest.h>
+
+#include "common/ByteString.h"
 
 namespace korvane {
 namespace {
@@ -40,8 +40,8 @@ TEST(ByteString, ReplaceScansFromTheLeftWithoutOverlaps) {
 }
 
 TEST(ByteString, CaseChangesLeaveDoubleByteCharactersWhole) {
-  const std::string kao = "\xBF\xBC";        // 考: no letter-valued byte
-  const std::string shang = "\x81\x42";      // a GBK character whose second byte is 'B'
+  const std::string kao = "\xBF\xBC";    // 考: no letter-valued byte
+  const std::string shang = "\x81\x42";  // a GBK character whose second byte is 'B'
   EXPECT_EQ(MakeLower("HeLLo" + shang + "AB" + kao), "hello" + shang + "ab" + kao);
   EXPECT_EQ(MakeUpper("ab" + shang + "cd"), "AB" + shang + "CD");
   EXPECT_EQ(MakeLower(""), "");
@@ -50,9 +50,9 @@ TEST(ByteString, CaseChangesLeaveDoubleByteCharactersWhole) {
 }
 
 TEST(ByteString, AsciiLettersAndCase) {
-  const std::pair<unsigned, bool> letters[] = {{'a', true},  {'z', true},  {'A', true},   {'Z', true},
-                                               {'@', false}, {'[', false}, {'`', false},  {'{', false},
-                                               {'0', false}, {0xC1, false}, {0x141, false}, {0, false}};
+  const std::pair<unsigned, bool> letters[] = {
+      {'a', true},  {'z', true},  {'A', true},  {'Z', true},   {'@', false},   {'[', false},
+      {'`', false}, {'{', false}, {'0', false}, {0xC1, false}, {0x141, false}, {0, false}};
   for (auto [c, letter] : letters) EXPECT_EQ(IsAsciiLetter(c), letter) << c;
   EXPECT_FALSE(IsAsciiLetter('\xC1'));  // a lead byte
   EXPECT_TRUE(IsAsciiLetter('q'));

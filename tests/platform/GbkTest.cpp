@@ -1,6 +1,6 @@
-#include "platform/Gbk.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Gbk.h"
 
 namespace korvane {
 namespace {

@@ -15,11 +15,7 @@ TEST(RecordLog, KeepsEverythingOrTheLatestEntries) {
     std::vector<int> kept;
   };
   const Case cases[] = {
-      {0, 5, {0, 1, 2, 3, 4}},
-      {3, 2, {0, 1}},
-      {3, 3, {0, 1, 2}},
-      {3, 7, {4, 5, 6}},
-      {1, 4, {3}},
+      {0, 5, {0, 1, 2, 3, 4}}, {3, 2, {0, 1}}, {3, 3, {0, 1, 2}}, {3, 7, {4, 5, 6}}, {1, 4, {3}},
   };
   for (const Case& c : cases) {
     std::vector<int> log;

@@ -56,24 +56,44 @@ TEST(PhraseHintLookup, EntriesWriteTheirTextsAndSlotsOverAFreshPad) {
   const Answer cases[] = {
       {"1a",
        {"小/", "木/", "长/丫", "少 丿", "丶/*", "术"},
-       {{3, "+2"}, {6, "+4"}, {9, "+6"}, {10, "+5"}, {12, "+3"}, {18, "+2"},
-        {19, "+2"}, {20, "+6"}, {26, "+5"}, {27, "+7"}, {30, "+5"}}},
+       {{3, "+2"},
+        {6, "+4"},
+        {9, "+6"},
+        {10, "+5"},
+        {12, "+3"},
+        {18, "+2"},
+        {19, "+2"},
+        {20, "+6"},
+        {26, "+5"},
+        {27, "+7"},
+        {30, "+5"}}},
       {"1a1ahv5", {"小将/少", "", "", "将", "", ""}, {{19, "+2"}}},
-      {"2ot9", {"哺/圃", "日用/自", "晡", "里", "", ""}, {{6, "+4"}, {12, "+3"}, {19, "+2"}, {20, "+5"}}},
+      {"2ot9",
+       {"哺/圃", "日用/自", "晡", "里", "", ""},
+       {{6, "+4"}, {12, "+3"}, {19, "+2"}, {20, "+5"}}},
       {"dv8d8", {"硬", "", "", "", "", ""}, {}},
       {"2io2", {"上回", "", "", "", "", ""}, {{0, "+2"}}},
       {"2ovl1a", {"", "最", "", "小", "少", "长"}, {{20, "+3"}, {32, "+2"}}},
-      {"3a", {"人/", "大/", "入/犬", "个 一  丨", "丶/*", "二 丿"},
-       {{0, "+2"}, {5, "+6"}, {6, "+3"}, {11, "+9"}, {12, "+8"}, {20, "+4"},
-        {26, "+5"}, {27, "+7"}, {31, "+6"}, {32, "+9"}}},
+      {"3a",
+       {"人/", "大/", "入/犬", "个 一  丨", "丶/*", "二 丿"},
+       {{0, "+2"},
+        {5, "+6"},
+        {6, "+3"},
+        {11, "+9"},
+        {12, "+8"},
+        {20, "+4"},
+        {26, "+5"},
+        {27, "+7"},
+        {31, "+6"},
+        {32, "+9"}}},
       {"1afv9sv9fv9", {"少年先锋队", "少生优生", "", "", "", ""}, {{6, "+2"}, {7, "+2"}}},
       {"1afv9", {"性/忄", "", "", "", "", ""}, {}},
       {"3i",
        {"于千手壬", "工干土士", "王丰主玉", "一/*", "二/*", "三/*"},
-       {{6, "+3"}, {12, "+5"}, {18, "+7"}, {19, "{pgdn}+2"}, {20, "+4"}, {21, "{pgdn}+1"},
-        {24, "+8"}, {25, "+6"}, {26, "+0"}, {27, "+2"}, {30, "+9"}, {31, "{pgdn}+4"},
-        {32, "{pgdn}+5"}, {33, "{pgdn}+3"}, {36, "{pgdn}+2"}, {37, "+4"}, {38, "{pgdn}+1"},
-        {42, "+6"}, {43, "+0"}, {44, "+2"}}},
+       {{6, "+3"},        {12, "+5"},       {18, "+7"},       {19, "{pgdn}+2"}, {20, "+4"},
+        {21, "{pgdn}+1"}, {24, "+8"},       {25, "+6"},       {26, "+0"},       {27, "+2"},
+        {30, "+9"},       {31, "{pgdn}+4"}, {32, "{pgdn}+5"}, {33, "{pgdn}+3"}, {36, "{pgdn}+2"},
+        {37, "+4"},       {38, "{pgdn}+1"}, {42, "+6"},       {43, "+0"},       {44, "+2"}}},
       // Keys without known values still answer, with nothing to show.
       {"p5", {"", "", "", "", "", ""}, {}},
       {"yv47wv9cv1j", {"", "", "", "", "", ""}, {}},
@@ -91,12 +111,13 @@ TEST(PhraseHintLookup, EntriesWriteTheirTextsAndSlotsOverAFreshPad) {
 }
 
 TEST(PhraseHintLookup, CodesThatAreNoKeyFindNothingAndLeaveTheOuterSlots) {
-  const char* misses[] = {
-      "", "1", "1A", " 1a", "1a ", "1a1a1a1a1a1a",  // case, blanks, twelve characters
-      "p51",         // begins two keys
-      "1afv9sv9",    // begins an eleven-character key
-      "1a1a1a1a1a",  // five tokens
-      "10", "p5\n", "1a\t", "小", "zv7x", "1aa7 "};
+  const char* misses[] = {"",           "1",    "1A",
+                          " 1a",        "1a ",  "1a1a1a1a1a1a",  // case, blanks, twelve characters
+                          "p51",                                 // begins two keys
+                          "1afv9sv9",                            // begins an eleven-character key
+                          "1a1a1a1a1a",                          // five tokens
+                          "10",         "p5\n", "1a\t",
+                          "小",         "zv7x", "1aa7 "};
   for (const char* code : misses) {
     SCOPED_TRACE(code);
     Lookup l = Look(code);
@@ -111,7 +132,7 @@ TEST(PhraseHintLookup, EachLookupReplacesTheLastButSlotsOutsideThePadStay) {
   Lookup second = Look("1a1ahv5", first.slots);
   EXPECT_EQ(second.texts, (HintTexts{"小将/少", "", "", "将", "", ""}));
   std::map<size_t, std::string> kept{{19, "+2"}, {36, "{pgdn}+2"}, {37, "+4"}, {38, "{pgdn}+1"},
-                                     {42, "+6"}, {43, "+0"}, {44, "+2"}};
+                                     {42, "+6"}, {43, "+0"},       {44, "+2"}};
   ExpectSlots(second.slots, kept);
   Lookup miss = Look("zz", second.slots);
   kept.erase(19);
@@ -146,8 +167,9 @@ TEST(PhraseHintTableReader, SkipsAndReportsMalformedLines) {
   for (const auto& b : bad) {
     SCOPED_TRACE(b.line);
     std::vector<std::string> reports;
-    PhraseHintTable table = PhraseHintTable::Parse("# comment\n" + good + b.line + "1j\tnone\t\t\t\t\t\t\t\r\n",
-                                                   [&](const std::string& m) { reports.push_back(m); });
+    PhraseHintTable table =
+        PhraseHintTable::Parse("# comment\n" + good + b.line + "1j\tnone\t\t\t\t\t\t\t\r\n",
+                               [&](const std::string& m) { reports.push_back(m); });
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find(b.message), std::string::npos) << reports[0];
     ASSERT_EQ(table.Entries().size(), 2u);  // the good lines around it
@@ -160,8 +182,8 @@ TEST(PhraseHintTableReader, SkipsAndReportsMalformedLines) {
 
 TEST(PhraseHintTableReader, TheBuiltInTableReadsWithoutComplaint) {
   std::vector<std::string> reports;
-  PhraseHintTable table =
-      PhraseHintTable::Parse(BuiltInPhraseHintText(), [&](const std::string& m) { reports.push_back(m); });
+  PhraseHintTable table = PhraseHintTable::Parse(
+      BuiltInPhraseHintText(), [&](const std::string& m) { reports.push_back(m); });
   EXPECT_EQ(reports, std::vector<std::string>{});
   EXPECT_EQ(table.Entries().size(), 2777u);
 }
@@ -211,8 +233,16 @@ TEST(PhraseHintKeys, CountLengthsGroupsAndTokensHold) {
     withVl += vl;
     endingVl += split.back() == "vl";
   }
-  EXPECT_EQ(byLength, (std::map<size_t, int>{{2, 148}, {3, 48}, {4, 666}, {5, 314}, {6, 820},
-                                             {7, 344}, {8, 275}, {9, 129}, {10, 27}, {11, 6}}));
+  EXPECT_EQ(byLength, (std::map<size_t, int>{{2, 148},
+                                             {3, 48},
+                                             {4, 666},
+                                             {5, 314},
+                                             {6, 820},
+                                             {7, 344},
+                                             {8, 275},
+                                             {9, 129},
+                                             {10, 27},
+                                             {11, 6}}));
   EXPECT_EQ(groups.size(), 190u);
   EXPECT_EQ(twoCharacterGroups, 148);
   EXPECT_EQ(byTokens, (std::map<size_t, int>{{1, 196}, {2, 1006}, {3, 1190}, {4, 385}}));
@@ -265,8 +295,9 @@ bool ConvertsToCodePage936(const std::string& text) {
 }
 
 TEST(PhraseHintValues, EveryTextAndKeystrokeFollowsTheTablesRules) {
-  const std::set<std::string> keystrokes = {"+2", "+3", "+4", "+5", "+6", "+7", "+8", "+9", "+0",
-                                            "{pgdn}+1", "{pgdn}+2", "{pgdn}+3", "{pgdn}+4", "{pgdn}+5"};
+  const std::set<std::string> keystrokes = {
+      "+2", "+3", "+4",       "+5",       "+6",       "+7",       "+8",
+      "+9", "+0", "{pgdn}+1", "{pgdn}+2", "{pgdn}+3", "{pgdn}+4", "{pgdn}+5"};
   const std::set<int> neverWritten = {2, 4, 16, 17, 22, 35, 39, 40, 41, 45, 46, 47};
   std::map<HintValues, int> byState;
   for (const PhraseHintEntry& e : Table().Entries()) {
@@ -302,8 +333,9 @@ TEST(PhraseHintValues, EveryTextAndKeystrokeFollowsTheTablesRules) {
       }
     }
   }
-  EXPECT_EQ(byState, (std::map<HintValues, int>{
-                         {HintValues::full, 32}, {HintValues::partial, 2}, {HintValues::none, 2743}}));
+  EXPECT_EQ(byState,
+            (std::map<HintValues, int>{
+                {HintValues::full, 32}, {HintValues::partial, 2}, {HintValues::none, 2743}}));
 }
 
 }  // namespace

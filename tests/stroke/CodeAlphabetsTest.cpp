@@ -37,9 +37,9 @@ TEST_F(CodeAlphabetsTest, LibraryCodesOfWholeSyllables) {
     const char* last;
   };
   const Case cases[] = {
-      {"CuaN", "3uan", "chua5"}, {"SaG", "4ang", "sha2"}, {"Zi", "0i", "zhi"},
-      {"aG", "ang", "a2"},       {"eN", "en", "e5"},      {"a", "a", "a"},
-      {"nV", "nV", "nV"},        {"Z", "0", "0"},         {"", "", ""},
+      {"CuaN", "3uan", "chua5"}, {"SaG", "4ang", "sha2"},  {"Zi", "0i", "zhi"},
+      {"aG", "ang", "a2"},       {"eN", "en", "e5"},       {"a", "a", "a"},
+      {"nV", "nV", "nV"},        {"Z", "0", "0"},          {"", "", ""},
       {"ZoG", "0ong", "zho2"},   {"xiaN", "xian", "xia5"}, {"luN", "lun", "lu5"},
   };
   for (const Case& c : cases) {
@@ -55,10 +55,23 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyKeyPart) {
     const char* out;
   };
   const Case cases[] = {
-      {"C", "3"}, {"S", "4"}, {"Z", "0"}, {"G", "2"}, {"N", "5"},
-      {"c", "c"}, {"V", "V"}, {"a", "a"}, {"", ""},   {"3", "3"},
+      {"C", "3"},
+      {"S", "4"},
+      {"Z", "0"},
+      {"G", "2"},
+      {"N", "5"},
+      {"c", "c"},
+      {"V", "V"},
+      {"a", "a"},
+      {"", ""},
+      {"3", "3"},
       // Longer key parts: a final in the key alphabet.
-      {"ng", "2"}, {"aN", "a5"}, {"an", "a5"}, {"un", "u5"}, {"uN", "u5"}, {"oN", "o5"},
+      {"ng", "2"},
+      {"aN", "a5"},
+      {"an", "a5"},
+      {"un", "u5"},
+      {"uN", "u5"},
+      {"oN", "o5"},
       {"ch", "ch"},
   };
   for (const Case& c : cases) {
@@ -78,18 +91,42 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyRestPartTakesOneRule) {
   };
   const Case cases[] = {
       // Whole rests.
-      {"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
-      {"aN", "an"}, {"eN", "en"}, {"iN", "in"}, {"oN", "on"},
-      {"VN", "un"}, {"vN", "un"}, {"uN", "un"},
+      {"C", "ch"},
+      {"S", "sh"},
+      {"Z", "zh"},
+      {"G", "ng"},
+      {"N", "n"},
+      {"aN", "an"},
+      {"eN", "en"},
+      {"iN", "in"},
+      {"oN", "on"},
+      {"VN", "un"},
+      {"vN", "un"},
+      {"uN", "un"},
       // Short rests without a rule.
-      {"a", "a"}, {"V", "V"}, {"", ""},
+      {"a", "a"},
+      {"V", "V"},
+      {"", ""},
       // Leading retroflex letter.
-      {"Cua", "chua"}, {"Sa", "sha"}, {"Zo", "zho"},
+      {"Cua", "chua"},
+      {"Sa", "sha"},
+      {"Zo", "zho"},
       // Trailing final consonant.
-      {"uaG", "uang"}, {"iaN", "ian"}, {"ueN", "uen"}, {"aiN", "ain"}, {"luN", "lun"},
-      {"yoN", "yon"}, {"lvN", "lun"}, {"lVN", "lun"}, {"vn", "un"}, {"lvn", "lun"},
+      {"uaG", "uang"},
+      {"iaN", "ian"},
+      {"ueN", "uen"},
+      {"aiN", "ain"},
+      {"luN", "lun"},
+      {"yoN", "yon"},
+      {"lvN", "lun"},
+      {"lVN", "lun"},
+      {"vn", "un"},
+      {"lvn", "lun"},
       // Nothing to do, and only one rule.
-      {"an", "an"}, {"ua", "ua"}, {"SaN", "shaN"}, {"CaG", "chaG"},
+      {"an", "an"},
+      {"ua", "ua"},
+      {"SaN", "shaN"},
+      {"CaG", "chaG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rest);
@@ -102,19 +139,34 @@ TEST_F(CodeAlphabetsTest, ToLibraryKeyRestPartTakesOneRule) {
 }
 
 TEST_F(CodeAlphabetsTest, FromLibraryKey) {
-  ExpectRewrites({{"3", "ch"}, {"4", "sh"}, {"0", "zh"}, {"2", "ng"}, {"5", "n"},
-                  {"C", "ch"}, {"S", "sh"}, {"Z", "zh"}, {"G", "ng"}, {"N", "n"},
-                  {"a", "a"},  {"1", "1"},  {"V", "V"},  {"", ""},    {"c", "c"},
-                  {"aN", "an"}, {"vN", "un"}, {"ab", "ab"}},
+  ExpectRewrites({{"3", "ch"},
+                  {"4", "sh"},
+                  {"0", "zh"},
+                  {"2", "ng"},
+                  {"5", "n"},
+                  {"C", "ch"},
+                  {"S", "sh"},
+                  {"Z", "zh"},
+                  {"G", "ng"},
+                  {"N", "n"},
+                  {"a", "a"},
+                  {"1", "1"},
+                  {"V", "V"},
+                  {"", ""},
+                  {"c", "c"},
+                  {"aN", "an"},
+                  {"vN", "un"},
+                  {"ab", "ab"}},
                  [&](std::string& s) { pinyin::FromLibraryKey(s); });
 }
 
 TEST_F(CodeAlphabetsTest, CompactSyllable) {
-  ExpectRewrites({{"an", "aN"},      {"ang", "aG"},     {"lvn", "luN"}, {"a", "a"},     {"", ""},
-                  {"shang", "SaG"},  {"zhuan", "ZuaN"}, {"chi", "Ci"},  {"sh", "S"},    {"ch", "C"},
-                  {"zh", "Z"},       {"jian", "jiaN"},  {"jun", "juN"}, {"lVn", "luN"}, {"ren", "reN"},
-                  {"jin", "jiN"},    {"ng", "G"},       {"on", "on"},   {"ou", "ou"},   {"zhong", "ZoG"}},
-                 [&](std::string& s) { pinyin::CompactSyllable(s); });
+  ExpectRewrites(
+      {{"an", "aN"},     {"ang", "aG"},     {"lvn", "luN"}, {"a", "a"},     {"", ""},
+       {"shang", "SaG"}, {"zhuan", "ZuaN"}, {"chi", "Ci"},  {"sh", "S"},    {"ch", "C"},
+       {"zh", "Z"},      {"jian", "jiaN"},  {"jun", "juN"}, {"lVn", "luN"}, {"ren", "reN"},
+       {"jin", "jiN"},   {"ng", "G"},       {"on", "on"},   {"ou", "ou"},   {"zhong", "ZoG"}},
+      [&](std::string& s) { pinyin::CompactSyllable(s); });
 }
 
 TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
@@ -123,10 +175,10 @@ TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
     const char* plain;
   };
   const Case cases[] = {
-      {"G", "ng"}, {"N", "n"},    {"Z", "zh"},   {"C", "ch"},   {"S", "sh"},   {"A", "a"},
-      {"E", "e"},  {"O", "o"},    {"R", "r"},    {"V", "v"},    {"H", "h"},    {"I", "I"},
-      {"U", "U"},  {"b", "b"},    {"5", "5"},    {"CG", "chng"}, {"Ci", "chi"}, {"iu", "iu"},
-      {"ZV", "zhv"}, {"ang", "ang"}, {"", ""},   {"SaG", "SaG"},
+      {"G", "ng"},   {"N", "n"},     {"Z", "zh"}, {"C", "ch"},    {"S", "sh"},   {"A", "a"},
+      {"E", "e"},    {"O", "o"},     {"R", "r"},  {"V", "v"},     {"H", "h"},    {"I", "I"},
+      {"U", "U"},    {"b", "b"},     {"5", "5"},  {"CG", "chng"}, {"Ci", "chi"}, {"iu", "iu"},
+      {"ZV", "zhv"}, {"ang", "ang"}, {"", ""},    {"SaG", "SaG"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
@@ -146,10 +198,10 @@ TEST_F(CodeAlphabetsTest, LetterClasses) {
     int consonant;
   };
   const Case cases[] = {
-      {"a", 1, 0}, {"A", 1, 0}, {"e", 1, 0}, {"E", 1, 0}, {"i", 1, 0}, {"I", 1, 0},
-      {"o", 1, 0}, {"O", 1, 0}, {"u", 1, 0}, {"U", 1, 0}, {"v", 0, 1}, {"V", 0, 1},
-      {"b", 0, 1}, {"z", 0, 1}, {"Z", 0, 1}, {"G", 0, 1}, {"", 0, 0},  {"5", 0, 0},
-      {"^", 0, 0}, {"#", 0, 0}, {"[", 0, 0}, {"`", 0, 0}, {"{", 0, 0}, {"@", 0, 0},
+      {"a", 1, 0},    {"A", 1, 0},        {"e", 1, 0},  {"E", 1, 0},  {"i", 1, 0}, {"I", 1, 0},
+      {"o", 1, 0},    {"O", 1, 0},        {"u", 1, 0},  {"U", 1, 0},  {"v", 0, 1}, {"V", 0, 1},
+      {"b", 0, 1},    {"z", 0, 1},        {"Z", 0, 1},  {"G", 0, 1},  {"", 0, 0},  {"5", 0, 0},
+      {"^", 0, 0},    {"#", 0, 0},        {"[", 0, 0},  {"`", 0, 0},  {"{", 0, 0}, {"@", 0, 0},
       {"\xb0", 0, 0}, {"\xb0\xa1", 0, 0}, {"aa", 0, 1}, {"zz", 0, 0},
   };
   for (const Case& c : cases) {

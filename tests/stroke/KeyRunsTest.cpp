@@ -26,7 +26,8 @@ class KeyRunsTest : public StrokeTest {
     Result r{};
     r.average = -1;
     r.longest = -1;
-    pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, r.average, r.longest, code, r.runs, r.lengths);
+    pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, r.average, r.longest, code, r.runs,
+                         r.lengths);
     r.code = code;
     return r;
   }
@@ -39,10 +40,10 @@ TEST_F(KeyRunsTest, IsCodePending) {
     int pending;
   };
   const Case cases[] = {
-      {"0", "", 1},    {"a", "Esc", 1},   {"", "a", 1},    {"", "N", 1},     {"", "Z", 1},
-      {"", "zh", 1},   {"", "CH", 1},     {"", "ng", 1},   {"", "NG", 1},    {"", "sh", 1},
-      {"", "", 0},     {"", "Esc", 0},    {"", "Shift", 0}, {"", "1", 0},    {"", "Zh", 0},
-      {"", "uür", 0},  {"", "^", 0},      {"", "\xb0\xa1", 0},
+      {"0", "", 1},   {"a", "Esc", 1}, {"", "a", 1},        {"", "N", 1},  {"", "Z", 1},
+      {"", "zh", 1},  {"", "CH", 1},   {"", "ng", 1},       {"", "NG", 1}, {"", "sh", 1},
+      {"", "", 0},    {"", "Esc", 0},  {"", "Shift", 0},    {"", "1", 0},  {"", "Zh", 0},
+      {"", "uür", 0}, {"", "^", 0},    {"", "\xb0\xa1", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << '"' << c.code << "\" / \"" << c.startKey << '"');

@@ -132,8 +132,8 @@ TEST_F(StrokePathTest, ReversalDistanceAndPauseWithUnitTwelve) {
     int blanks;   // pause steps right after the u
     bool marked;
   };
-  for (const Case& c : {Case{12, 6, true}, Case{12, 5, false}, Case{13, 6, false},
-                        Case{1, 6, true}, Case{1, 24, true}}) {
+  for (const Case& c : {Case{12, 6, true}, Case{12, 5, false}, Case{13, 6, false}, Case{1, 6, true},
+                        Case{1, 24, true}}) {
     SCOPED_TRACE(::testing::Message() << "distance " << c.between << " blanks " << c.blanks);
     const std::string moves = "d" + std::string(static_cast<size_t>(c.between - 1), 'l') + "u" +
                               std::string(static_cast<size_t>(c.blanks), ' ') +
@@ -209,8 +209,8 @@ TEST_F(StrokePathTest, DiagonalCornerAfterAHorizontalRunNeedsAVowelUnderTheRun) 
     char atSampleOne;
     bool marked;
   };
-  for (const Case& c : {Case{'a', true}, Case{'U', true}, Case{'b', false}, Case{'0', false},
-                        Case{'^', false}}) {
+  for (const Case& c :
+       {Case{'a', true}, Case{'U', true}, Case{'b', false}, Case{'0', false}, Case{'^', false}}) {
     SCOPED_TRACE(c.atSampleOne);
     std::string code(static_cast<size_t>(SampleCount(moves)), 'a');
     code[1] = c.atSampleOne;
@@ -269,11 +269,11 @@ TEST_F(StrokePathTest, IrregularTracesAreReadPieceByPiece) {
     const char* steps;
   };
   const Case cases[] = {
-      {"1011", "20", "f"},          // the samples count from the row trace alone
-      {"", "0507", "du"},           // a missing column counts as 0
-      {"1", "123", "hu"},           // odd lengths: the last piece is one character
-      {"0505", "0-07", "dh"},       // "0-" reads as 0
-      {"0505", "5 05", "h"},        // "5 " is 5 and "05" is 5: no row matches
+      {"1011", "20", "f"},                // the samples count from the row trace alone
+      {"", "0507", "du"},                 // a missing column counts as 0
+      {"1", "123", "hu"},                 // odd lengths: the last piece is one character
+      {"0505", "0-07", "dh"},             // "0-" reads as 0
+      {"0505", "5 05", "h"},              // "5 " is 5 and "05" is 5: no row matches
       {"\xb0\xa1\xb0\xa1", "0102", "d"},  // non-digits read as 0
   };
   for (const Case& c : cases) {

@@ -24,19 +24,22 @@ int main(int argc, char** argv) {
       seed = static_cast<unsigned>(std::atol(argv[i] + 7));
     } else {
       std::ifstream in(argv[i], std::ios::binary);
-      std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
       LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
   }
   std::mt19937 rng(seed);
-  static const char kAlphabet[] = "abcdefghijklmnopqrstuvwxyzACEGINSVZ0123456789^*#$@-F\t\x01\x80\xb0\xa1\xfe ";
+  static const char kAlphabet[] =
+      "abcdefghijklmnopqrstuvwxyzACEGINSVZ0123456789^*#$@-F\t\x01\x80\xb0\xa1\xfe ";
   std::vector<uint8_t> buf;
   for (long r = 0; r < runs; ++r) {
     size_t len = (r % 10 == 0) ? rng() % 4096 : rng() % 128;
     buf.resize(len);
     bool textual = (rng() % 2) == 0;
     for (auto& b : buf) {
-      b = textual ? static_cast<uint8_t>(kAlphabet[rng() % (sizeof kAlphabet - 1)]) : static_cast<uint8_t>(rng());
+      b = textual ? static_cast<uint8_t>(kAlphabet[rng() % (sizeof kAlphabet - 1)])
+                  : static_cast<uint8_t>(rng());
     }
     LLVMFuzzerTestOneInput(buf.data(), buf.size());
   }

@@ -41,10 +41,15 @@ void ReportUnended(const char* list) {
   std::lock_guard<std::mutex> lock(mutex);
   if (!reported.insert(library).second) return;
   if (library.empty()) {
-    std::fprintf(stderr, "quenda3: a dictionary lookup gave a list outside the libraries' data; it is not read\n");
+    std::fprintf(
+        stderr,
+        "quenda3: a dictionary lookup gave a list outside the libraries' data; it is not read\n");
   } else {
-    std::fprintf(stderr, "quenda3: %s: a list reaches the end of the library's data without its end record; "
-                         "the library is damaged\n", library.c_str());
+    std::fprintf(
+        stderr,
+        "quenda3: %s: a list reaches the end of the library's data without its end record; "
+        "the library is damaged\n",
+        library.c_str());
   }
 }
 
@@ -52,8 +57,9 @@ void ReportUnended(const char* list) {
 
 const ChineseLibrarySet& LinkedChineseLibraries() {
   static const ChineseLibrarySet linked = [] {
-    auto set = ChineseLibrarySet::FromResolver(
-        [](dictionary::Library library, int ordinal) { return Usable(dictionary::LinkedChineseExport(library, ordinal)); });
+    auto set = ChineseLibrarySet::FromResolver([](dictionary::Library library, int ordinal) {
+      return Usable(dictionary::LinkedChineseExport(library, ordinal));
+    });
     set.extent = Extent;
     set.unended = ReportUnended;
     return set;
@@ -72,8 +78,10 @@ const dictionary::ListBounds& LinkedEnglishListBounds() {
 
 bool CheckLinkedLibraries() {
   for (const std::string& library : LibraryData().ShortFiles()) {
-    std::fprintf(stderr, "quenda3: %s is shorter than its loaded data; the library is damaged and is not used\n",
-                 library.c_str());
+    std::fprintf(
+        stderr,
+        "quenda3: %s is shorter than its loaded data; the library is damaged and is not used\n",
+        library.c_str());
   }
   return LibraryData().ShortFiles().empty();
 }

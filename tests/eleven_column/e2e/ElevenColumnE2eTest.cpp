@@ -37,9 +37,9 @@ class ElevenColumnE2e : public ::testing::Test {
     chmod(monitor.c_str(), 0755);
     receiver = std::make_unique<Receiver>(x);
     ASSERT_NE(receiver->window(), 0u);
-    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-                                        std::vector<std::string>{"KORVANE_SYSTEM_MONITOR=" + monitor + " " +
-                                                                 scratch + "/starts"});
+    quenda3 = std::make_unique<Process>(
+        BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+        std::vector<std::string>{"KORVANE_SYSTEM_MONITOR=" + monitor + " " + scratch + "/starts"});
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     Settled(x, window);
@@ -175,7 +175,8 @@ TEST_F(ElevenColumnE2e, AnEnglishStrokeAndAPickTypeAWord) {
   ASSERT_TRUE(WaitUntil([&] { return receiver->Text().size() > 1; }, 5s)) << "nothing arrived";
   std::string text = receiver->Text();
   ASSERT_EQ(text[0], ' ') << "received: " << text;
-  for (size_t i = 1; i < text.size(); ++i) EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(text[i]))) << text;
+  for (size_t i = 1; i < text.size(); ++i)
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(text[i]))) << text;
   EXPECT_EQ(std::tolower(static_cast<unsigned char>(text[1])), 'h') << text;
   EXPECT_EQ(std::tolower(static_cast<unsigned char>(text.back())), 'e') << text;
 }
@@ -224,14 +225,14 @@ TEST(ElevenColumnKeysE2e, VirtualKeysArriveAsTheirKeys) {
   struct Case {
     uint16_t vk;
     int qtKey;
-  } const cases[] = {
-      {0x1B, 0x01000000}, {0x08, 0x01000003}, {0x0D, 0x01000004}, {0x2E, 0x01000007}, {0x24, 0x01000010},
-      {0x23, 0x01000011}, {0x25, 0x01000012}, {0x26, 0x01000013}, {0x27, 0x01000014}, {0x28, 0x01000015},
-      {0x21, 0x01000016}, {0x22, 0x01000017}, {0x70, 0x01000030}, {0x79, 0x01000039}, {0x20, 0x20},
-      {0x30, 0x30},       {0x39, 0x39},       {0x56, 0x56},       {0xC0, 0x60},       {0xDC, 0x5C},
-      {0xBD, 0x2D},       {0xBB, 0x3D},       {0xBA, 0x3B},       {0xDE, 0x27},       {0xDB, 0x5B},
-      {0xDD, 0x5D},       {0xBF, 0x2F},       {0xBC, 0x2C},       {0xBE, 0x2E}
-  };
+  } const cases[] = {{0x1B, 0x01000000}, {0x08, 0x01000003}, {0x0D, 0x01000004}, {0x2E, 0x01000007},
+                     {0x24, 0x01000010}, {0x23, 0x01000011}, {0x25, 0x01000012}, {0x26, 0x01000013},
+                     {0x27, 0x01000014}, {0x28, 0x01000015}, {0x21, 0x01000016}, {0x22, 0x01000017},
+                     {0x70, 0x01000030}, {0x79, 0x01000039}, {0x20, 0x20},       {0x30, 0x30},
+                     {0x39, 0x39},       {0x56, 0x56},       {0xC0, 0x60},       {0xDC, 0x5C},
+                     {0xBD, 0x2D},       {0xBB, 0x3D},       {0xBA, 0x3B},       {0xDE, 0x27},
+                     {0xDB, 0x5B},       {0xDD, 0x5D},       {0xBF, 0x2F},       {0xBC, 0x2C},
+                     {0xBE, 0x2E}};
   for (const Case& c : cases) {
     size_t before = receiver.Releases().size();
     keys.Send({{c.vk, 0, 0}, {c.vk, 0, kKeyEventKeyUp}});

@@ -20,8 +20,8 @@ std::vector<unsigned long> Longs(X11Session& x, XWindow w, const char* property,
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> out;
-  if (XGetWindowProperty(x.display(), w, XInternAtom(x.display(), property, False), 0, 4096, False, type, &actual,
-                         &format, &n, &after, &data) == Success &&
+  if (XGetWindowProperty(x.display(), w, XInternAtom(x.display(), property, False), 0, 4096, False,
+                         type, &actual, &format, &n, &after, &data) == Success &&
       data != nullptr && format == 32) {
     auto* values = reinterpret_cast<unsigned long*>(data);
     out.assign(values, values + n);
@@ -43,7 +43,9 @@ std::string Str(const Geometry& g) {
 Geometry WorkArea(X11Session& x) {
   std::vector<unsigned long> a = Longs(x, Root(x), "_NET_WORKAREA", XA_CARDINAL);
   Geometry g;
-  if (a.size() >= 4) g = {static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]), static_cast<int>(a[3])};
+  if (a.size() >= 4)
+    g = {static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[2]),
+         static_cast<int>(a[3])};
   return g;
 }
 
@@ -107,7 +109,9 @@ XWindow FocusedWindow(X11Session& x) {
   return focus;
 }
 
-std::vector<XWindow> Stacking(X11Session& x) { return Longs(x, Root(x), "_NET_CLIENT_LIST_STACKING", XA_WINDOW); }
+std::vector<XWindow> Stacking(X11Session& x) {
+  return Longs(x, Root(x), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+}
 
 void GiveFocus(X11Session& x, XWindow window) {
   XSetInputFocus(x.display(), window, RevertToPointerRoot, CurrentTime);
@@ -131,8 +135,8 @@ void Drag(X11Session& x, ScreenPoint from, ScreenPoint to) {
 }
 
 bool Reachable(const Geometry& g) {
-  return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable && g.y >= 0 &&
-         g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
+  return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable &&
+         g.y >= 0 && g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
 }
 
 }  // namespace korvane::e2e

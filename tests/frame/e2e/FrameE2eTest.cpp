@@ -24,7 +24,8 @@ class FrameE2e : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
-    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    quenda3 =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
     ASSERT_GT(quenda3->pid(), 0);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
@@ -123,11 +124,16 @@ TEST_F(FrameE2e, APressGivesTheFocusBackToTheReceivingProgram) {
   PointAtClient(300, 150);  // quenda3 notes the receiver as its target
   // Then quenda3's own window takes the focus.
   GiveFocus(x, window);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s)) << "the window manager did not follow";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s))
+      << "the window manager did not follow";
   Click();
-  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window(); },
-                        3s))
-      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver " << receiver.window();
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window();
+      },
+      3s))
+      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver "
+      << receiver.window();
 }
 
 TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
@@ -188,8 +194,8 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
 TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
   struct Edge {
     const char* name;
-    Point pointer;  // where the drag takes the pointer
-    bool grabRight; // grabbed near the right end of the caption, else near the left
+    Point pointer;   // where the drag takes the pointer
+    bool grabRight;  // grabbed near the right end of the caption, else near the left
   };
   const Edge edges[] = {
       {"right", {1279, 600}, false},
@@ -224,10 +230,15 @@ TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
   std::this_thread::sleep_for(700ms);
   std::string command = "xdotool windowmove " + std::to_string(window) + " 150 250";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(WaitUntil([&] { return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height}); }, 5s))
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height});
+      },
+      5s))
       << Str(x.GeometryOf(window));
   std::this_thread::sleep_for(700ms);
-  EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height})) << "the window stays where it was put";
+  EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height}))
+      << "the window stays where it was put";
 
   // Following the pointer starts from the new place.
   Point o = FrameDecor::ClientOrigin();

@@ -56,7 +56,8 @@ struct Counts {
 TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   X11Session x;
   ASSERT_TRUE(x.ok());
-  const unsigned seed = static_cast<unsigned>(EnvNumber("KORVANE_MONKEY_SEED", static_cast<long>(std::random_device{}() % 1000000)));
+  const unsigned seed = static_cast<unsigned>(
+      EnvNumber("KORVANE_MONKEY_SEED", static_cast<long>(std::random_device{}() % 1000000)));
   const long seconds = EnvNumber("KORVANE_MONKEY_SECONDS", 300);
   std::printf("monkey: seed %u, %ld seconds\n", seed, seconds);
   std::fflush(stdout);
@@ -84,7 +85,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
 
   // A point over the window or a little around it.
   auto around = [&](const Geometry& g) {
-    return ScreenPoint{clampX(g.x + pick(-40, g.width + 40)), clampY(g.y + pick(-40, g.height + 40))};
+    return ScreenPoint{clampX(g.x + pick(-40, g.width + 40)),
+                       clampY(g.y + pick(-40, g.height + 40))};
   };
   // Presses go to quenda3's window only (the receiver and the desktop are
   // left alone), and never to its minimize and close boxes.
@@ -146,12 +148,14 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ++n.outAndIn;
     } else if (action < 96) {
       // A caption drag to anywhere, the screen edges included.
-      ScreenPoint grab{g.x + pick(10, std::max(11, g.width - 90)), g.y + FrameDecor::kBorder + pick(2, FrameDecor::kCaption - 2)};
+      ScreenPoint grab{g.x + pick(10, std::max(11, g.width - 90)),
+                       g.y + FrameDecor::kBorder + pick(2, FrameDecor::kCaption - 2)};
       if (grab.x < 0 || grab.x > 1279 || grab.y < 0 || grab.y > 1023) {
         ++n.skipped;
         continue;
       }
-      ScreenPoint to{pick(0, 4) == 0 ? 1279 * pick(0, 1) : pick(0, 1279), pick(0, 4) == 0 ? 1023 * pick(0, 1) : pick(0, 1023)};
+      ScreenPoint to{pick(0, 4) == 0 ? 1279 * pick(0, 1) : pick(0, 1279),
+                     pick(0, 4) == 0 ? 1023 * pick(0, 1) : pick(0, 1023)};
       Drag(x, grab, to);
       ++n.captionDrags;
     } else {
@@ -177,9 +181,11 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       if (!Reachable(Settled(x, window))) ++unreachable;
     }
   }
-  std::printf("monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption drags, "
-              "%ld zooms, %ld presses skipped (off the window or on its boxes)\n",
-              seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
+  std::printf(
+      "monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption "
+      "drags, "
+      "%ld zooms, %ld presses skipped (off the window or on its boxes)\n",
+      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
   std::fflush(stdout);
 
   ASSERT_TRUE(quenda3.Running()) << "quenda3 ended; seed " << seed;
@@ -194,7 +200,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   Geometry g = Settled(x, window);
   ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
   int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
-  Drag(x, {grabX, g.y + FrameDecor::kBorder + 10}, {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
+  Drag(x, {grabX, g.y + FrameDecor::kBorder + 10},
+       {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
   Geometry moved = Settled(x, window);
   EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height})) << "seed " << seed;
   // A press there gives the focus back to the receiving program, whatever
@@ -211,8 +218,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   x.Button(true);
   x.Button(false);
   EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 3s))
-      << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver " << receiver.window()
-      << ", quenda3 " << window << "; seed " << seed;
+      << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver "
+      << receiver.window() << ", quenda3 " << window << "; seed " << seed;
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class TenColumnE2e : public ::testing::Test {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
     receiver = std::make_unique<Receiver>(x);
-    quenda3 = std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    quenda3 =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);
@@ -41,10 +42,12 @@ class TenColumnE2e : public ::testing::Test {
     x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
     const int left = home.x + followOffset - (cx >> 1);
     const int top = home.y - (cy >> 1);
-    WaitUntil([&] {
-      Geometry now = x.GeometryOf(window);
-      return now.x == left && now.y == top;
-    }, 500ms);
+    WaitUntil(
+        [&] {
+          Geometry now = x.GeometryOf(window);
+          return now.x == left && now.y == top;
+        },
+        500ms);
   }
 
   // Puts the pointer on client point (cx, cy) and leaves it there: after the
@@ -82,7 +85,8 @@ class TenColumnE2e : public ::testing::Test {
     std::this_thread::sleep_for(30ms);
     for (size_t i = 1; i < cells.size(); ++i) {
       const Point q = Cell(cells[i].first, cells[i].second);
-      for (int s = 1; s <= 4; ++s) MoveToClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
+      for (int s = 1; s <= 4; ++s)
+        MoveToClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
       for (int d = 1; d <= 3; ++d) MoveToClient(q.x + 2 * d, q.y);
       p = q;
     }

@@ -49,7 +49,8 @@ std::string WhyNoFcitx5() {
     return "fcitx5's pinyin engine is not installed (fcitx5-pinyin)";
   std::string plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() +
                        "/platforminputcontexts/libfcitx5platforminputcontextplugin.so";
-  if (!fs::exists(plugin)) return "fcitx5's Qt 6 input-context plugin is missing (fcitx5-frontend-qt6)";
+  if (!fs::exists(plugin))
+    return "fcitx5's Qt 6 input-context plugin is missing (fcitx5-frontend-qt6)";
   return "";
 }
 
@@ -123,7 +124,8 @@ namespace korvane::e2e {
 namespace {
 
 void PinyinPadE2e::XTestButton(int button, bool down) {
-  XTestFakeButtonEvent(x.display(), static_cast<unsigned>(button), down ? True : False, CurrentTime);
+  XTestFakeButtonEvent(x.display(), static_cast<unsigned>(button), down ? True : False,
+                       CurrentTime);
   x.Sync();
 }
 
@@ -141,7 +143,9 @@ TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   QGuiApplication application(argc, argv);
   ASSERT_TRUE(WaitUntil(
       [] {
-        return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.fcitx.Fcitx5")
+        return QDBusConnection::sessionBus()
+            .interface()
+            ->isServiceRegistered("org.fcitx.Fcitx5")
             .value();
       },
       20s))

@@ -25,7 +25,8 @@ namespace {
 
 std::string HexDecode(const std::string& hex) {
   std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  for (size_t i = 0; i + 1 < hex.size(); i += 2)
+    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
   return out;
 }
 
@@ -51,8 +52,8 @@ std::vector<XWindow> X11Session::ClientWindows() {
   int format;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 4096, False, XA_WINDOW, &type, &format, &n,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 4096, False, XA_WINDOW,
+                         &type, &format, &n, &after, &data) == Success &&
       data) {
     auto* ids = reinterpret_cast<unsigned long*>(data);
     out.assign(ids, ids + n);
@@ -69,7 +70,8 @@ std::string X11Session::Title(XWindow w) {
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   std::string title;
-  if (XGetWindowProperty(display_, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after, &data) == Success &&
+  if (XGetWindowProperty(display_, w, prop, 0, 1024, False, utf8, &type, &format, &n, &after,
+                         &data) == Success &&
       data) {
     title.assign(reinterpret_cast<char*>(data), n);
     XFree(data);
@@ -107,8 +109,8 @@ XWindow X11Session::ActiveWindow() {
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
   XWindow w = 0;
-  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 1, False, XA_WINDOW, &type, &format, &n,
-                         &after, &data) == Success &&
+  if (XGetWindowProperty(display_, DefaultRootWindow(display_), prop, 0, 1, False, XA_WINDOW, &type,
+                         &format, &n, &after, &data) == Success &&
       data) {
     if (n == 1) w = *reinterpret_cast<unsigned long*>(data);
     XFree(data);
@@ -124,7 +126,8 @@ void X11Session::Activate(XWindow w) {
   e.xclient.format = 32;
   e.xclient.data.l[0] = 2;
   e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display_, DefaultRootWindow(display_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XSendEvent(display_, DefaultRootWindow(display_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
   XFlush(display_);
 }
 
@@ -179,7 +182,8 @@ std::vector<unsigned long> X11Session::Keymap() {
   int min = 0, max = 0, per = 0;
   XDisplayKeycodes(display_, &min, &max);
   KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(min), max - min + 1, &per);
-  std::vector<unsigned long> map(syms, syms + static_cast<size_t>(max - min + 1) * static_cast<size_t>(per));
+  std::vector<unsigned long> map(
+      syms, syms + static_cast<size_t>(max - min + 1) * static_cast<size_t>(per));
   XFree(syms);
   return map;
 }
@@ -209,7 +213,8 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
   return cond();
 }
 
-Process::Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env) {
+Process::Process(const std::string& path, const std::vector<std::string>& args,
+                 const std::vector<std::string>& env) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -248,7 +253,8 @@ Process::~Process() {
 
 BusyLoops::BusyLoops(int n) {
   for (int i = 0; i < n; ++i) {
-    loops_.push_back(std::make_unique<Process>("/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
+    loops_.push_back(std::make_unique<Process>(
+        "/bin/sh", std::vector<std::string>{"-c", "while :; do :; done"}));
   }
 }
 
@@ -256,36 +262,44 @@ bool Process::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 
 
 const char* ReceiverKindName(ReceiverKind kind) {
   switch (kind) {
-    case ReceiverKind::Qt: return "Qt";
-    case ReceiverKind::Gtk: return "Gtk";
-    case ReceiverKind::Xterm: return "Xterm";
+    case ReceiverKind::Qt:
+      return "Qt";
+    case ReceiverKind::Gtk:
+      return "Gtk";
+    case ReceiverKind::Xterm:
+      return "Xterm";
   }
   return "?";
 }
 
-Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter) : x_(x) {
+Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter)
+    : x_(x) {
   char dir[] = "/tmp/korvane-receiver-XXXXXX";
   log_ = std::string(mkdtemp(dir)) + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
   static int serial = 0;
-  const std::string unique = title + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
+  const std::string unique =
+      title + "-" + std::to_string(getpid()) + "-" + std::to_string(++serial);
   const std::string stall = std::to_string(stallAfter);
   const char* source = std::getenv("KORVANE_SOURCE_DIR");
-  const std::string scripts = std::string(source != nullptr ? source : ".") + "/tests/support/receiver/";
+  const std::string scripts =
+      std::string(source != nullptr ? source : ".") + "/tests/support/receiver/";
   switch (kind) {
     case ReceiverKind::Qt:
       process_ = std::make_unique<Process>(BinaryDir() + "/tests/support/korvane_receiver",
                                            std::vector<std::string>{log_, unique, stall});
       break;
     case ReceiverKind::Gtk:
-      process_ = std::make_unique<Process>("/usr/bin/python3",
-                                           std::vector<std::string>{scripts + "gtk_receiver.py", log_, unique, stall});
+      process_ = std::make_unique<Process>(
+          "/usr/bin/python3",
+          std::vector<std::string>{scripts + "gtk_receiver.py", log_, unique, stall});
       break;
     case ReceiverKind::Xterm:
       process_ = std::make_unique<Process>(
           "/usr/bin/xterm",
-          std::vector<std::string>{"-T", unique, "-geometry", "60x4+300+700", "-fa", "Liberation Mono", "-e",
-                                   "/usr/bin/python3", scripts + "tty_receiver.py", log_, stall},
+          std::vector<std::string>{"-T", unique, "-geometry", "60x4+300+700", "-fa",
+                                   "Liberation Mono", "-e", "/usr/bin/python3",
+                                   scripts + "tty_receiver.py", log_, stall},
           std::vector<std::string>{"LC_ALL=C.UTF-8"});
       break;
   }

@@ -31,7 +31,8 @@ class X11Session {
   // Top-level client windows (as the window manager lists them) and their titles.
   std::vector<XWindow> ClientWindows();
   std::string Title(XWindow w);
-  XWindow WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  XWindow WaitForWindow(const std::string& title,
+                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
   XWindow ActiveWindow();
   void Activate(XWindow w);
   // The window's own area in root coordinates (without the manager's frame).
@@ -55,12 +56,14 @@ class X11Session {
 };
 
 // Polls cond every 20 ms until it holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& cond,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 // A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
 class Process {
  public:
-  Process(const std::string& path, const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+  Process(const std::string& path, const std::vector<std::string>& args,
+          const std::vector<std::string>& env = {});
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -90,8 +93,8 @@ class BusyLoops {
 // first holds that many characters.
 class Receiver {
  public:
-  explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver", ReceiverKind kind = ReceiverKind::Qt,
-                    int stallAfter = 0);
+  explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver",
+                    ReceiverKind kind = ReceiverKind::Qt, int stallAfter = 0);
   XWindow window() const { return window_; }
   // The line edit's text as UTF-8 (the last "text" line of the log).
   std::string Text();
@@ -100,7 +103,8 @@ class Receiver {
   // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
   // window manager takes at its press (Print under openbox) shows only here.
   std::vector<std::string> Releases();
-  bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool WaitForText(const std::string& utf8,
+                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
   void Focus();
 
  private:

@@ -41,7 +41,9 @@ class LoggingEdit : public QLineEdit {
   }
   void keyReleaseEvent(QKeyEvent* e) override {
     if (!e->isAutoRepeat()) {
-      Write(QStringLiteral("release %1 %2").arg(e->key(), 0, 16).arg(static_cast<int>(e->modifiers()), 0, 16));
+      Write(QStringLiteral("release %1 %2")
+                .arg(e->key(), 0, 16)
+                .arg(static_cast<int>(e->modifiers()), 0, 16));
     }
     QLineEdit::keyReleaseEvent(e);
   }
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   QWidget window;
-  window.setWindowTitle(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("korvane-receiver"));
+  window.setWindowTitle(argc > 2 ? QString::fromLocal8Bit(argv[2])
+                                 : QStringLiteral("korvane-receiver"));
   auto* layout = new QVBoxLayout(&window);
   auto* edit = new LoggingEdit(&log, argc > 3 ? std::atoi(argv[3]) : 0);
   layout->addWidget(edit);

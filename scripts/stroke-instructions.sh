@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Instruction counts of every stroke of the benchmark compositions (or of the
+# compositions given), measured with callgrind over the real libraries.
+#   scripts/stroke-instructions.sh [build-dir] [composition ...]
+# Ends with the budgets of the benchmark compositions; exits 1 when one is over.
+set -euo pipefail
+build=${1:-build}
+shift || true
+driver="$build/bench/lookup/stroke_instructions"
+[ -x "$driver" ] || { echo "stroke-instructions: no $driver; build it first" >&2; exit 1; }
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file="$out/cg.%p" "$driver" "$@" >/dev/null 2>"$out/log" ||
+  { cat "$out/log" >&2; exit 1; }
+# One dump per stroke, in order: its label and its total of instructions.
+for name in $(ls "$out" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
+  f="$out/$name"
+  label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
+  total=$(sed -n 's/^totals: //p' "$f" | awk '{print $1}')
+  printf '%s\t%s\n' "$label" "${total:-0}"
+done | awk -F'\t' '
+  { split($1, p, "#"); c = p[1]; n = p[2]
+    if (c != last && last != "") { printf "%-48s all %6.2f M  max %5.2f M\n", last, sum / 1e6, max / 1e6; sum = 0; max = 0 }
+    last = c; sum += $2; if ($2 > max) max = $2
+    printf "  %-46s stroke %2d %6.3f M\n", c, n, $2 / 1e6 }
+  END { if (last != "") printf "%-48s all %6.2f M  max %5.2f M\n", last, sum / 1e6, max / 1e6 }' | tee "$out/table"
+# The budgets: no stroke of the two long compositions above 0.6 M, the
+# 9-syllable one in all at most 6 M, lai-loG-qu-mai 1.8 M, ZoG-guo 0.5 M.
+awk '
+  function check(what, value, limit) {
+    printf "budget %-52s %5.2f M of %4.2f M  %s\n", what, value, limit, value <= limit ? "ok" : "OVER"
+    if (value > limit) over = 1
+  }
+  $1 !~ /^ / && $2 == "all" {
+    if ($1 == "wo-meN-miG-tiaN-yi-qi-qu-bei-jiG-kaN-diaN-yiG") check($1 " (max)", $6, 0.6)
+    if ($1 == "ZoG-hua-reN-miN-goG-he-guo-waN-sui") { check($1 " (max)", $6, 0.6); check($1 " (all)", $3, 6.0) }
+    if ($1 == "lai-loG-qu-mai") check($1 " (all)", $3, 1.8)
+    if ($1 == "ZoG-guo") check($1 " (all)", $3, 0.5)
+  }
+  END { exit over }' "$out/table"
