@@ -1,8 +1,8 @@
 #include "pelmora/app/PelmoView.h"
 
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QIcon>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -24,10 +24,14 @@ QColor Colour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallb
   if (value == kDefaultColour) return palette.color(fallback);
   if (value & 0x80000000u) {
     switch (value & 0xFF) {
-      case 0x0F: return palette.color(QPalette::Button);
-      case 0x0D: return palette.color(QPalette::Highlight);
-      case 0x0E: return palette.color(QPalette::HighlightedText);
-      default: return palette.color(fallback);
+      case 0x0F:
+        return palette.color(QPalette::Button);
+      case 0x0D:
+        return palette.color(QPalette::Highlight);
+      case 0x0E:
+        return palette.color(QPalette::HighlightedText);
+      default:
+        return palette.color(fallback);
     }
   }
   return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
@@ -90,8 +94,9 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
                      InputMethodSwitch& inputMethods, ShapeCodePadOpener& shapeCodePad,
                      Settings& settings, LoadedForms& forms)
     : QWidget(nullptr, Qt::Window),
-      pad_(*this, [this](const std::string& keys) { keystrokes_.Send(keys, true); }, clipboard,
-           inputMethods, shapeCodePad, StartInputMethod(settings)),
+      pad_(
+          *this, [this](const std::string& keys) { keystrokes_.Send(keys, true); }, clipboard,
+          inputMethods, shapeCodePad, StartInputMethod(settings)),
       keystrokes_(keystrokes),
       forms_(forms) {
   setObjectName("Pelmo");
@@ -107,9 +112,8 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   song.setPixelSize(15);  // 11.25 pt
   text1_->setFont(song);
   setFocusProxy(text1_);
-  connect(text1_, &QLineEdit::textChanged, this, [this] {
-    Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); });
-  });
+  connect(text1_, &QLineEdit::textChanged, this,
+          [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
   text1_->installEventFilter(this);
   resize(Px(kPadDesignWidth), Px(kPadDesignHeight));
   forms_.Add(this);
@@ -209,8 +213,7 @@ bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
           if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
         });
       }
-    }
-    else if (event->type() == QEvent::FocusOut)
+    } else if (event->type() == QEvent::FocusOut)
       Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });
   }
   return QWidget::eventFilter(watched, event);

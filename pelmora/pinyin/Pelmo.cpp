@@ -22,28 +22,26 @@ struct InitialKeyDesign {
   uint32_t back;
 };
 constexpr InitialKeyDesign kInitialKeys[22] = {
-    {"b", 0, false, kSysButtonFace}, {"d", 0, true, 0xFFFFFF},  {"p", 1, false, 0xFFFFFF},
-    {"t", 1, true, 0xC0C0C0},        {"m", 2, false, 0xC0C0C0}, {"n", 2, true, 0xFFFFFF},
-    {"f", 3, false, 0xFFFFFF},       {"l", 3, true, 0xC0C0C0},  {"g", 4, false, 0xC0C0C0},
-    {"j", 4, true, 0xFFFFFF},        {"q", 5, true, 0xC0C0C0},  {"k", 5, false, 0xFFFFFF},
-    {"h", 6, false, kSysButtonFace}, {"x", 6, true, 0xFFFFFF},  {"zh", 7, false, 0xFFFFFF},
-    {"z", 7, true, 0xC0C0C0},        {"c", 8, true, 0xFFFFFF},  {"ch", 8, false, 0xC0C0C0},
-    {"sh", 9, false, 0xFFFFFF},      {"s", 9, true, kSysButtonFace},
+    {"b", 0, false, kSysButtonFace},  {"d", 0, true, 0xFFFFFF},
+    {"p", 1, false, 0xFFFFFF},        {"t", 1, true, 0xC0C0C0},
+    {"m", 2, false, 0xC0C0C0},        {"n", 2, true, 0xFFFFFF},
+    {"f", 3, false, 0xFFFFFF},        {"l", 3, true, 0xC0C0C0},
+    {"g", 4, false, 0xC0C0C0},        {"j", 4, true, 0xFFFFFF},
+    {"q", 5, true, 0xC0C0C0},         {"k", 5, false, 0xFFFFFF},
+    {"h", 6, false, kSysButtonFace},  {"x", 6, true, 0xFFFFFF},
+    {"zh", 7, false, 0xFFFFFF},       {"z", 7, true, 0xC0C0C0},
+    {"c", 8, true, 0xFFFFFF},         {"ch", 8, false, 0xC0C0C0},
+    {"sh", 9, false, 0xFFFFFF},       {"s", 9, true, kSysButtonFace},
     {"y", 10, false, kSysButtonFace}, {"w", 10, true, 0xFFFFFF},
 };
 
 // Hit cells of the initial grid: [column][upper, lower].
 constexpr InitialCell kInitialCells[11][2] = {
-    {{"b", 0, "2"}, {"d", 1, "1"}},
-    {{"p", 2, "2"}, {"t", 3, "2"}},
-    {{"m", 4, "2"}, {"n", 5, "3"}},
-    {{"f", 6, "2"}, {"l", 7, "4"}},
-    {{"g", 8, "2"}, {"j", 9, "5"}},
-    {{"k", 11, "“”"}, {"q", 10, "6"}},
-    {{"h", 12, "："}, {"x", 13, "7"}},
-    {{"Z", 14, "；"}, {"z", 15, "8"}},
-    {{"C", 17, "、"}, {"c", 16, "9"}},
-    {{"S", 18, "？"}, {"s", 19, "0"}},
+    {{"b", 0, "2"}, {"d", 1, "1"}},     {{"p", 2, "2"}, {"t", 3, "2"}},
+    {{"m", 4, "2"}, {"n", 5, "3"}},     {{"f", 6, "2"}, {"l", 7, "4"}},
+    {{"g", 8, "2"}, {"j", 9, "5"}},     {{"k", 11, "“”"}, {"q", 10, "6"}},
+    {{"h", 12, "："}, {"x", 13, "7"}},  {{"Z", 14, "；"}, {"z", 15, "8"}},
+    {{"C", 17, "、"}, {"c", 16, "9"}},  {{"S", 18, "？"}, {"s", 19, "0"}},
     {{"y", 20, "。"}, {"w", 21, "，"}},
 };
 
@@ -57,18 +55,17 @@ struct VowelKeyDesign {
   uint32_t back;
 };
 constexpr VowelKeyDesign kVowelKeys[10] = {
-    {4, "o", 0, false, 0xC000},  {5, "n", 1, false, 0xC0FFC0}, {6, "ng", 2, false, 0xC000},
-    {7, "ü/r", 3, false, 0x8080FF}, {8, "e", -1, true, 0xC000}, {3, "u", 0, true, 0xC0FFC0},
-    {0, "a", 1, true, 0xC000},   {1, "i", 2, true, 0xC0FFC0},  {2, "e", 3, true, 0xC000},
+    {4, "o", 0, false, 0xC000},     {5, "n", 1, false, 0xC0FFC0}, {6, "ng", 2, false, 0xC000},
+    {7, "ü/r", 3, false, 0x8080FF}, {8, "e", -1, true, 0xC000},   {3, "u", 0, true, 0xC0FFC0},
+    {0, "a", 1, true, 0xC000},      {1, "i", 2, true, 0xC0FFC0},  {2, "e", 3, true, 0xC000},
     {9, "n", 4, true, 0xC0FFC0},
 };
 
 // Hit cells of the vowel block, upper row then lower row, in cell order.
 constexpr VowelCell kUpperVowels[4] = {
     {"o", 4, "o", "o"}, {"n", 5, "n", "N"}, {"ng", 6, "ng", "G"}, {"ü/r", 7, "r", "v"}};
-constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e"}, {"u", 3, "u", "u"},
-                                       {"a", 0, "a", "a"}, {"i", 1, "i", "i"},
-                                       {"e", 2, "e", "e"}, {"n", 9, "n", "N"}};
+constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e"}, {"u", 3, "u", "u"}, {"a", 0, "a", "a"},
+                                       {"i", 1, "i", "i"}, {"e", 2, "e", "e"}, {"n", 9, "n", "N"}};
 
 // Function keys: design (caption, left, top, rest colour, text colour) and
 // hit cells (two columns of 435 from 5520, rows of 217.5 from 960).
@@ -93,14 +90,16 @@ struct LegendDesign {
   double left, top;
 };
 constexpr LegendDesign kLegends[18] = {
-    {"1", 840, 1560},  {"2", 1320, 1560}, {"3", 1680, 1560}, {"4", 2160, 1560},
-    {"5", 2520, 1560}, {"6", 3000, 1560}, {"7", 3480, 1560}, {"8", 3840, 1560},
-    {"9", 4320, 1560}, {"0", 4800, 1560}, {"，", 5160, 1560}, {"。", 5160, 1080},
+    {"1", 840, 1560},   {"2", 1320, 1560},  {"3", 1680, 1560},  {"4", 2160, 1560},
+    {"5", 2520, 1560},  {"6", 3000, 1560},  {"7", 3480, 1560},  {"8", 3840, 1560},
+    {"9", 4320, 1560},  {"0", 4800, 1560},  {"，", 5160, 1560}, {"。", 5160, 1080},
     {"？", 4680, 1080}, {"、", 4320, 1080}, {"；", 3840, 1080}, {"：", 3360, 1080},
-    {"”", 3000, 1080}, {"“", 2880, 1080},
+    {"”", 3000, 1080},  {"“", 2880, 1080},
 };
 
-std::string Indexed(const char* name, int i) { return std::string(name) + "(" + std::to_string(i) + ")"; }
+std::string Indexed(const char* name, int i) {
+  return std::string(name) + "(" + std::to_string(i) + ")";
+}
 
 PadLabel MakeLabel(std::string name, double left, double top, double width, double height,
                    bool opaque, uint32_t back, std::string caption, uint32_t fore,
@@ -138,7 +137,8 @@ bool HasRun(const std::array<std::string, 10>& runs, char letter) {
 bool AbsentShapeCodePad::Show() {
   if (!reported_) {
     reported_ = true;
-    std::fprintf(stderr, "pelmora: the shape-code pad is not part of this build; the pinyin pad stays\n");
+    std::fprintf(stderr,
+                 "pelmora: the shape-code pad is not part of this build; the pinyin pad stays\n");
   }
   return false;
 }
@@ -146,16 +146,26 @@ bool AbsentShapeCodePad::Show() {
 void ExpandKeyCodes(std::string& code) {
   auto one = [](char c) -> std::string {
     switch (c) {
-      case 'G': return "ng";
-      case 'N': return "n";
-      case 'Z': return "zh";
-      case 'C': return "ch";
-      case 'S': return "sh";
-      case 'A': return "a";
-      case 'E': return "e";
-      case 'O': return "o";
-      case 'R': return "r";
-      default: return std::string(1, c);
+      case 'G':
+        return "ng";
+      case 'N':
+        return "n";
+      case 'Z':
+        return "zh";
+      case 'C':
+        return "ch";
+      case 'S':
+        return "sh";
+      case 'A':
+        return "a";
+      case 'E':
+        return "e";
+      case 'O':
+        return "o";
+      case 'R':
+        return "r";
+      default:
+        return std::string(1, c);
     }
   };
   auto ofTwo = [&](char c) -> std::string {
@@ -227,7 +237,8 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
                           kD, kLegends[i].caption, 0x404080));
   for (int i = 3; i >= 0; --i) {
     const auto& f = kFunctionKeys[i];
-    L.push_back(MakeLabel(Indexed("fnkey", i), f.left, f.top, 375, 255, true, f.back, f.caption, f.fore));
+    L.push_back(
+        MakeLabel(Indexed("fnkey", i), f.left, f.top, 375, 255, true, f.back, f.caption, f.fore));
   }
   for (int i = 7; i >= 0; --i)
     L.push_back(MakeLabel(Indexed("key1", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
@@ -361,10 +372,14 @@ void Pelmo::PointerPress(int button, double x, double y) {
   capturedLeft_ = l.left;
   capturedTop_ = l.top;
   double lx = x - capturedLeft_, ly = y - capturedTop_;
-  if (target == "keyinput1") Keyinput1MouseDown(button, lx, ly);
-  else if (target == "Label_bk") LabelBkMouseDown();
-  else if (target == "Label_esc") LabelEscMouseDown();
-  else if (target == "Labelvq") LabelvqMouseDown();
+  if (target == "keyinput1")
+    Keyinput1MouseDown(button, lx, ly);
+  else if (target == "Label_bk")
+    LabelBkMouseDown();
+  else if (target == "Label_esc")
+    LabelEscMouseDown();
+  else if (target == "Labelvq")
+    LabelvqMouseDown();
 }
 
 void Pelmo::PointerMove(int buttons, double x, double y) {
@@ -385,10 +400,14 @@ void Pelmo::PointerRelease(int button, double x, double y) {
   std::string target = captured_;
   captured_.clear();
   double lx = x - capturedLeft_, ly = y - capturedTop_;
-  if (target == "keyinput1") Keyinput1MouseUp(button, lx, ly);
-  else if (target == "Label_bk") LabelBkMouseUp(lx, ly);
-  else if (target == "Label_esc") LabelEscMouseUp(lx, ly);
-  else if (target == "Labelvq") LabelvqMouseUp();
+  if (target == "keyinput1")
+    Keyinput1MouseUp(button, lx, ly);
+  else if (target == "Label_bk")
+    LabelBkMouseUp(lx, ly);
+  else if (target == "Label_esc")
+    LabelEscMouseUp(lx, ly);
+  else if (target == "Labelvq")
+    LabelvqMouseUp();
 }
 
 // ---- Strokes ----
@@ -530,8 +549,10 @@ void Pelmo::ComposeSyllable(std::string& track) {
   if (code == "r" && track.empty() && VowelPressed && !sent) send("r");
   if (!code.empty() && track.empty() && InitialPressed) attempt(expanded(code));
   if (VowelPressed && code != "r") {
-    if (slots > 1) code.clear();
-    else attempt(code);
+    if (slots > 1)
+      code.clear();
+    else
+      attempt(code);
   }
   if (slots >= 3 && !sent) {
     const std::string e = expanded(code);
@@ -540,14 +561,20 @@ void Pelmo::ComposeSyllable(std::string& track) {
     if (code == "r" && v && ee && last == "N") attempt(e + "ven");
     if (code == "r" && v && a && last == "N") attempt(e + "van");
     if ((u || v) && a) {
-      if (last == "N") attempt(e + "uan");
-      else if (last == "i") attempt(e + "uai");
-      else if (last == "G") attempt(e + "uang");
+      if (last == "N")
+        attempt(e + "uan");
+      else if (last == "i")
+        attempt(e + "uai");
+      else if (last == "G")
+        attempt(e + "uang");
     }
     if (i && a) {
-      if (last == "o") attempt(e + "iao");
-      else if (last == "N") attempt(e + "ian");
-      else if (last == "G") attempt(e + "iang");
+      if (last == "o")
+        attempt(e + "iao");
+      else if (last == "N")
+        attempt(e + "ian");
+      else if (last == "G")
+        attempt(e + "iang");
     }
     if (i && o && last == "G") attempt(e + "iong");
   }

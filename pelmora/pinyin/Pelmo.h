@@ -212,7 +212,7 @@ class Pelmo {
 // The hit cells of the strip (half-open rectangles, client twips).
 struct InitialCell {
   const char* code;
-  int key0;  // index of the key label
+  int key0;                 // index of the key label
   const char* otherButton;  // what a press with another button types
 };
 // The initial key under (x, y), nullptr for none; the column in *column.

@@ -66,8 +66,8 @@ TEST_F(PelmoTest, WorkedStrokesTypeTheirSyllables) {
 
 TEST(ExpandKeyCodes, RewritesKeyCodesOfOneAndTwoLetters) {
   const std::pair<const char*, const char*> cases[] = {
-      {"G", "ng"}, {"N", "n"},   {"Z", "zh"},  {"C", "ch"},   {"S", "sh"},  {"A", "a"},
-      {"E", "e"},  {"O", "o"},   {"R", "r"},   {"b", "b"},    {"", ""},     {"ZG", "zhng"},
+      {"G", "ng"},  {"N", "n"},   {"Z", "zh"},    {"C", "ch"},  {"S", "sh"},   {"A", "a"},
+      {"E", "e"},   {"O", "o"},   {"R", "r"},     {"b", "b"},   {"", ""},      {"ZG", "zhng"},
       {"AN", "An"}, {"ng", "ng"}, {"NGZ", "NGZ"}, {"OE", "OE"}, {"RC", "rch"},
   };
   for (const auto& [in, out] : cases) {

@@ -9,7 +9,7 @@ namespace {
 TEST_F(PelmoTest, EditKeysActInsideAndOutside) {
   // Release points relative to the key (its top left at 0, 960 or 0, 1320).
   const std::tuple<double, double, bool> cases[] = {
-      {0, 0, true},   {494, 375, true},  {494.9, 0, true},  {495, 0, false},
+      {0, 0, true},      {494, 375, true},  {494.9, 0, true}, {495, 0, false},
       {0, 375.1, false}, {-0.1, 10, false}, {10, -15, false}, {300, 376, false},
   };
   for (const auto& [x, y, inside] : cases) {

@@ -59,7 +59,8 @@ class RecordingShapeCodePad : public ShapeCodePadOpener {
 class PelmoTest : public ::testing::Test {
  protected:
   PelmoTest()
-      : pad(window, [this](const std::string& k) { Typed(k); }, clipboard, inputMethods,
+      : pad(
+            window, [this](const std::string& k) { Typed(k); }, clipboard, inputMethods,
             shapeCodePad) {
     pad.FormLoad();
     pad.FormResize(6570, 2790);

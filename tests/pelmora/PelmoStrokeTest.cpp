@@ -24,35 +24,50 @@ void ExpectCells(const std::vector<CellCase>& cases, Lookup lookup, const char* 
 
 TEST(PelmoCells, InitialKeysAreHalfOpenCells) {
   const std::vector<CellCase> cases = {
-      {674.9, 1000, nullptr}, {675, 1000, "b"},    {1109.9, 1000, "b"}, {1110, 1000, "p"},
-      {1000, 1304.9, "b"},    {1000, 1305, "d"},   {1000, 1739.9, "d"}, {1000, 1740, nullptr},
-      {1000, 869.9, nullptr}, {2850, 1304, "k"},   {2850, 1305, "q"},   {4155, 870, "C"},
-      {4155, 1305, "c"},      {3720, 900, "Z"},    {4590, 900, "S"},    {5459.9, 1739, "w"},
+      {674.9, 1000, nullptr}, {675, 1000, "b"},  {1109.9, 1000, "b"}, {1110, 1000, "p"},
+      {1000, 1304.9, "b"},    {1000, 1305, "d"}, {1000, 1739.9, "d"}, {1000, 1740, nullptr},
+      {1000, 869.9, nullptr}, {2850, 1304, "k"}, {2850, 1305, "q"},   {4155, 870, "C"},
+      {4155, 1305, "c"},      {3720, 900, "Z"},  {4590, 900, "S"},    {5459.9, 1739, "w"},
       {5460, 1000, nullptr},
   };
-  ExpectCells(cases, [](double x, double y) { return InitialKeyAt(x, y); }, &InitialCell::code);
+  ExpectCells(
+      cases, [](double x, double y) { return InitialKeyAt(x, y); }, &InitialCell::code);
 }
 
 TEST(PelmoCells, VowelKeysFollowTheBlock) {
   const double L = 675;
   const std::vector<CellCase> cases = {
-      {L, 0, "o"},           {L - 0.1, 0, nullptr},  {L + 435, 434.9, "N"}, {L + 870, 0, "G"},
-      {L + 1739.9, 0, "v"},  {L + 1740, 0, nullptr}, {L - 435, 435, "e"},   {L - 435.1, 600, nullptr},
-      {L, 435, "u"},         {L + 435, 869.9, "a"},  {L + 870, 500, "i"},   {L + 1305, 500, "e"},
-      {L + 2174.9, 500, "N"}, {L + 2175, 500, nullptr}, {L, 870, nullptr}, {L, -0.1, nullptr},
+      {L, 0, "o"},
+      {L - 0.1, 0, nullptr},
+      {L + 435, 434.9, "N"},
+      {L + 870, 0, "G"},
+      {L + 1739.9, 0, "v"},
+      {L + 1740, 0, nullptr},
+      {L - 435, 435, "e"},
+      {L - 435.1, 600, nullptr},
+      {L, 435, "u"},
+      {L + 435, 869.9, "a"},
+      {L + 870, 500, "i"},
+      {L + 1305, 500, "e"},
+      {L + 2174.9, 500, "N"},
+      {L + 2175, 500, nullptr},
+      {L, 870, nullptr},
+      {L, -0.1, nullptr},
   };
-  ExpectCells(cases, [&](double x, double y) { return VowelKeyAt(L, x, y); }, &VowelCell::trackCode);
+  ExpectCells(
+      cases, [&](double x, double y) { return VowelKeyAt(L, x, y); }, &VowelCell::trackCode);
 }
 
 TEST(PelmoCells, FunctionKeysAreTwoColumnsOfThreeRows) {
   const std::vector<CellCase> cases = {
-      {5519.9, 1000, nullptr}, {5520, 960, "pgup"},   {5954.9, 1177.4, "pgup"},
-      {5955, 960, "pgdn"},     {5880, 1000, "pgup"},  {5520, 1177.5, "sp"},
-      {5955, 1394.9, "'"},     {5955, 1395, "ctrlr"}, {6389.9, 1612.4, "ctrlr"},
+      {5519.9, 1000, nullptr}, {5520, 960, "pgup"},     {5954.9, 1177.4, "pgup"},
+      {5955, 960, "pgdn"},     {5880, 1000, "pgup"},    {5520, 1177.5, "sp"},
+      {5955, 1394.9, "'"},     {5955, 1395, "ctrlr"},   {6389.9, 1612.4, "ctrlr"},
       {5520, 1395, nullptr},   {5955, 1612.5, nullptr}, {6390, 1000, nullptr},
       {5600, 959.9, nullptr},
   };
-  ExpectCells(cases, [](double x, double y) { return FunctionKeyAt(x, y); }, &FunctionCell::code);
+  ExpectCells(
+      cases, [](double x, double y) { return FunctionKeyAt(x, y); }, &FunctionCell::code);
 }
 
 TEST_F(PelmoTest, LoadLaysOutTheStrip) {
@@ -89,12 +104,13 @@ TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
 
 TEST_F(PelmoTest, APressGoesToTheFrontmostLabel) {
   const std::vector<CellCase> cases = {
-      {0, 1319, "Label_bk"}, {0, 1320, "Label_esc"}, {494, 1000, "Label_bk"},
-      {0, 1799, "Labelvq"},  {0, 1800, "Text1"},     {100, 100, "keyinput1"},
-      {6000, 50, "keyinput1"}, {5900, 1500, "keyinput1"}, {6530, 1000, ""},
+      {0, 1319, "Label_bk"},    {0, 1320, "Label_esc"},    {494, 1000, "Label_bk"},
+      {0, 1799, "Labelvq"},     {0, 1800, "Text1"},        {100, 100, "keyinput1"},
+      {6000, 50, "keyinput1"},  {5900, 1500, "keyinput1"}, {6530, 1000, ""},
       {495, 1000, "keyinput1"},
   };
-  for (const auto& [x, y, control] : cases) EXPECT_EQ(pad.ControlAt(x, y), control) << x << "," << y;
+  for (const auto& [x, y, control] : cases)
+    EXPECT_EQ(pad.ControlAt(x, y), control) << x << "," << y;
 }
 
 TEST_F(PelmoTest, ALeftPressOnAnInitialKeyMovesTheBlockAndTypesAtTheRelease) {
@@ -188,11 +204,11 @@ TEST_F(PelmoTest, AWindowThatFillsTheScreenDoesNotSlide) {
 }
 
 TEST_F(PelmoTest, MovesOverTheBlockRecordTrackCodes) {
-  pad.PointerPress(kLeftButton, 700, 1000);  // b: L = 240
+  pad.PointerPress(kLeftButton, 700, 1000);                            // b: L = 240
   for (int i = 0; i < 5; ++i) pad.PointerMove(kLeftButton, 700, 600);  // a
-  for (int i = 0; i < 3; ++i) pad.PointerMove(kLeftButton, 700, 200);   // n above it
-  pad.PointerMove(kLeftButton, 700, 10);                                // above the zone
-  pad.PointerMove(kLeftButton, 700, 860);                               // below the zone
+  for (int i = 0; i < 3; ++i) pad.PointerMove(kLeftButton, 700, 200);  // n above it
+  pad.PointerMove(kLeftButton, 700, 10);                               // above the zone
+  pad.PointerMove(kLeftButton, 700, 860);                              // below the zone
   EXPECT_EQ(pad.VowelTrack, "aaaaaNNN");
   pad.PointerRelease(kLeftButton, 700, 200);
   EXPECT_EQ(sent, std::vector<std::string>{"ban"});

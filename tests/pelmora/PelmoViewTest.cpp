@@ -52,14 +52,14 @@ class PelmoViewTest : public ::testing::Test {
 TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
   EXPECT_EQ(view->size(), QSize(438, 186));
   EXPECT_EQ(forms.List().size(), 1u);
-  EXPECT_EQ(Pixel(430, 60), 0x008080u);    // the window's &H808000
-  EXPECT_EQ(Pixel(114, 27), 0xFF8080u);    // ü/r: &H8080FF
-  EXPECT_EQ(Pixel(101, 90), 0xC0C0C0u);    // t at rest
-  EXPECT_EQ(Pixel(85, 55), 0xC0FFC0u);     // i with the block at its load place
+  EXPECT_EQ(Pixel(430, 60), 0x008080u);  // the window's &H808000
+  EXPECT_EQ(Pixel(114, 27), 0xFF8080u);  // ü/r: &H8080FF
+  EXPECT_EQ(Pixel(101, 90), 0xC0C0C0u);  // t at rest
+  EXPECT_EQ(Pixel(85, 55), 0xC0FFC0u);   // i with the block at its load place
 
   Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);  // t
-  EXPECT_EQ(Pixel(101, 90), 0x00FFFFu);  // lit: &HFFFF00
-  EXPECT_EQ(Pixel(85, 55), 0x00C000u);   // a, now above the t column
+  EXPECT_EQ(Pixel(101, 90), 0x00FFFFu);                      // lit: &HFFFF00
+  EXPECT_EQ(Pixel(85, 55), 0x00C000u);                       // a, now above the t column
   EXPECT_TRUE(keys.sends.empty());
   Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
   EXPECT_EQ(keys.sends.size(), 1u);
