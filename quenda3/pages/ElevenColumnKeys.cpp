@@ -150,18 +150,7 @@ bool CMainFrame::ElevenColumnPageMenu(bool pinyin) {
   }
   int page = kMenuPages[entry];
   if (!(pinyin && page == PinyinPY3Page)) CurrentKey = PageSwitchKeyCode;
-  SetPage(page);
-  if (page == English1Page) {
-    ReturnToEnglish1 = 1;
-    RebuildSymbolBar();
-  } else if (page == Pinyin1Page) {
-    ReturnToPinyin1 = 0;
-    RebuildSymbolBar();
-  } else if (page == KeypadPage) {
-    KeypadNumFace = 0;
-  }
-  ComputeKeyCells();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+  SwitchPageFromMenu(page);
   return true;
 }
 
