@@ -4,54 +4,85 @@
 
 namespace korvane {
 
-SparePool::SparePool(std::vector<unsigned> keycodes) {
+SparePool::SparePool(std::vector<unsigned> keycodes, unsigned levels)
+    : levels_(std::clamp(levels, 1u, 2u)) {
   std::sort(keycodes.begin(), keycodes.end());
   keycodes.erase(std::unique(keycodes.begin(), keycodes.end()), keycodes.end());
-  for (unsigned kc : keycodes) slots_.push_back({kc, 0, 0});
+  for (unsigned kc : keycodes) {
+    for (unsigned level = 0; level < levels_; ++level) slots_.push_back({kc, level, 0, 0});
+  }
 }
 
 std::vector<unsigned> SparePool::Keycodes() const {
   std::vector<unsigned> out;
-  for (const Slot& s : slots_) out.push_back(s.keycode);
+  for (const Slot& s : slots_) {
+    if (out.empty() || out.back() != s.keycode) out.push_back(s.keycode);
+  }
   return out;
 }
 
-int SparePool::IndexOf(unsigned keycode) const {
+int SparePool::IndexOf(unsigned keycode, unsigned level) const {
   for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].keycode == keycode) return static_cast<int>(i);
+    if (slots_[i].keycode == keycode && slots_[i].level == level) return static_cast<int>(i);
   }
   return -1;
 }
 
-bool SparePool::Contains(unsigned keycode) const { return IndexOf(keycode) >= 0; }
+bool SparePool::Contains(unsigned keycode) const {
+  return std::any_of(slots_.begin(), slots_.end(),
+                     [keycode](const Slot& s) { return s.keycode == keycode; });
+}
 
-unsigned SparePool::KeycodeOf(unsigned long keysym) const {
-  if (keysym == 0) return 0;
+SparePool::Place SparePool::Find(unsigned long keysym, unsigned levelMask) const {
+  if (keysym == 0) return {};
   for (const Slot& s : slots_) {
-    if (s.keysym == keysym) return s.keycode;
+    if (s.keysym == keysym && (levelMask >> s.level & 1u) != 0) return {s.keycode, s.level};
   }
-  return 0;
+  return {};
+}
+
+std::vector<unsigned long> SparePool::Row(unsigned keycode) const {
+  std::vector<unsigned long> row(levels_, 0);
+  for (const Slot& s : slots_) {
+    if (s.keycode == keycode) row[s.level] = s.keysym;
+  }
+  return row;
 }
 
 SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted) const {
+  return PlanBatch(wanted, Keycodes(), kAnyLevel);
+}
+
+SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
+                                     const std::vector<unsigned>& keycodes,
+                                     unsigned levelMask) const {
+  return PlanBatch(wanted, keycodes, std::vector<unsigned>(wanted.size(), levelMask));
+}
+
+SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
+                                     const std::vector<unsigned>& keycodes,
+                                     const std::vector<unsigned>& levelMasks) const {
   Plan plan;
+  auto usable = [](const Slot& s, unsigned mask) { return (mask >> s.level & 1u) != 0; };
   std::vector<bool> taken(slots_.size(), false);
-  // Keysyms of the batch that are already held keep their keycodes.
-  for (unsigned long w : wanted) {
+  // Keysyms of the batch that are already held keep their slots.
+  for (size_t w = 0; w < wanted.size(); ++w) {
     for (size_t i = 0; i < slots_.size(); ++i) {
-      if (slots_[i].keysym == w && w != 0) taken[i] = true;
+      if (slots_[i].keysym == wanted[w] && wanted[w] != 0 && usable(slots_[i], levelMasks[w]))
+        taken[i] = true;
     }
   }
-  for (unsigned long w : wanted) {
-    if (w == 0) break;
-    if (KeycodeOf(w) != 0) {
+  for (size_t w = 0; w < wanted.size(); ++w) {
+    if (wanted[w] == 0) break;
+    if (Find(wanted[w], levelMasks[w]).keycode != 0) {
       ++plan.covered;
       continue;
     }
     int best = -1;
     for (size_t i = 0; i < slots_.size(); ++i) {
-      if (taken[i]) continue;
       const Slot& s = slots_[i];
+      if (taken[i] || !usable(s, levelMasks[w])) continue;
+      if (std::find(keycodes.begin(), keycodes.end(), s.keycode) == keycodes.end()) continue;
       if (s.keysym == 0) {
         if (best < 0 || slots_[static_cast<size_t>(best)].keysym != 0) best = static_cast<int>(i);
         continue;
@@ -66,7 +97,8 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted) c
     }
     if (best < 0) break;
     taken[static_cast<size_t>(best)] = true;
-    plan.changes.push_back({slots_[static_cast<size_t>(best)].keycode, w});
+    const Slot& s = slots_[static_cast<size_t>(best)];
+    plan.changes.push_back({s.keycode, wanted[w], s.level});
     ++plan.covered;
   }
   return plan;
@@ -74,18 +106,17 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted) c
 
 void SparePool::Apply(const std::vector<Change>& changes) {
   for (const Change& c : changes) {
-    int i = IndexOf(c.keycode);
+    int i = IndexOf(c.keycode, c.level);
     if (i >= 0) slots_[static_cast<size_t>(i)].keysym = c.keysym;
   }
 }
 
 void SparePool::Remove(unsigned keycode) {
-  int i = IndexOf(keycode);
-  if (i >= 0) slots_.erase(slots_.begin() + i);
+  std::erase_if(slots_, [keycode](const Slot& s) { return s.keycode == keycode; });
 }
 
-void SparePool::NoteUse(unsigned keycode, Round round) {
-  int i = IndexOf(keycode);
+void SparePool::NoteUse(unsigned keycode, Round round, unsigned level) {
+  int i = IndexOf(keycode, level);
   if (i >= 0)
     slots_[static_cast<size_t>(i)].lastUse =
         std::max(slots_[static_cast<size_t>(i)].lastUse, round);
@@ -94,14 +125,15 @@ void SparePool::NoteUse(unsigned keycode, Round round) {
 void SparePool::Acknowledge(Round round) { acknowledged_ = std::max(acknowledged_, round); }
 
 bool SparePool::Released(unsigned keycode) const {
-  int i = IndexOf(keycode);
-  return i < 0 || slots_[static_cast<size_t>(i)].lastUse <= acknowledged_;
+  return std::all_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
+    return s.keycode != keycode || s.lastUse <= acknowledged_;
+  });
 }
 
 std::vector<SparePool::Change> SparePool::MappedAsEmpty() const {
   std::vector<Change> out;
   for (const Slot& s : slots_) {
-    if (s.keysym != 0) out.push_back({s.keycode, 0});
+    if (s.keysym != 0) out.push_back({s.keycode, 0, s.level});
   }
   return out;
 }

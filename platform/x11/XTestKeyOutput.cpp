@@ -30,6 +30,9 @@ constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
 // and how long an unanswered ping is waited for.
 constexpr auto kUnpingedHold = std::chrono::seconds(1);
 constexpr auto kPingPatience = std::chrono::seconds(5);
+// How long after a window fetched the rows of a change the keys typed before
+// the change are held: it has them in its queue and translates them next.
+constexpr auto kFetchGrace = std::chrono::milliseconds(200);
 // How long the typing thread, woken from idle, lets a burst of sends arrive.
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.
@@ -274,26 +277,35 @@ bool WindowExists(Display* display, unsigned long window) {
   return !trap.Failed() && status != 0;
 }
 
-// Sets the rows of the keycodes named (one keysym each, or none) in one
-// key-map change over the range they span; the rows between are sent back
-// as the server has them, with their key types and groups.
-bool ChangeRows(Display* display, XkbDescPtr xkb, const std::vector<SparePool::Change>& changes) {
-  if (changes.empty()) return true;
+using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
+
+// Sets the rows named (a keysym per level: one level, the key alone, or two,
+// the second behind Shift; none at all empties the keycode) in one key-map
+// change over the range lo..hi, widened to cover them; the rows between are
+// sent back as the server has them, with their key types and groups.
+bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi) {
+  if (rows.empty()) return true;
   XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
+  // Widening a key asks after its actions: an empty table says it has none
+  // (only the symbols are sent).
+  if (xkb->server == nullptr) XkbAllocServerMap(xkb, XkbKeyActionsMask, 0);
   XkbMapChangesRec record{};
-  unsigned lo = 255, hi = 0;
-  for (const SparePool::Change& c : changes) {
-    const auto kc = static_cast<KeyCode>(c.keycode);
-    if (c.keysym != 0) {
-      int type = XkbOneLevelIndex;
+  for (const auto& [keycode, row] : rows) {
+    const auto kc = static_cast<KeyCode>(keycode);
+    const bool second = row.size() > 1 && row[1] != 0;
+    if (second || (!row.empty() && row[0] != 0)) {
+      int type = second ? XkbTwoLevelIndex : XkbOneLevelIndex;
       XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);
-      KeySym* syms = XkbResizeKeySyms(xkb, kc, 1);
-      if (syms != nullptr) syms[0] = c.keysym;
+      KeySym* syms = XkbResizeKeySyms(xkb, kc, second ? 2 : 1);
+      if (syms != nullptr) {
+        syms[0] = row[0];
+        if (second) syms[1] = row[1];
+      }
     } else {
       XkbChangeTypesOfKey(xkb, kc, 0, XkbGroup1Mask, nullptr, &record);
     }
-    lo = std::min(lo, c.keycode);
-    hi = std::max(hi, c.keycode);
+    lo = std::min(lo, keycode);
+    hi = std::max(hi, keycode);
   }
   record.changed = XkbKeySymsMask;
   record.first_key_sym = static_cast<KeyCode>(lo);
@@ -399,8 +411,9 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
                  "korvane: the X server has no keyboard extension; characters without a key cannot "
                  "be typed\n");
   } else {
-    spareKeycodes_ = keymap_.EmptyKeycodes();
-    pool_ = SparePool(spareKeycodes_);
+    shiftKeycode_ = keymap_.Find(XK_Shift_L, {}, nullptr);
+    slotLevels_ = shiftKeycode_ != 0 ? 2 : 1;
+    SetPool(keymap_.EmptyKeycodes());
     if (spareKeycodes_.empty()) {
       std::fprintf(
           stderr,
@@ -409,6 +422,11 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   }
   queryKeymap_.Load(query_);
   queryLoaded_ = Clock::now();
+  if (xkb_ != nullptr && spareKeycodes_.size() >= 2) {
+    watch_ = std::make_unique<KeymapFetchWatch>(displayName);
+    if (!watch_->ok()) watch_.reset();
+    ownClient_ = KeymapFetchWatch::ClientOfConnection(display_);
+  }
   XSync(display_, False);
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
@@ -540,15 +558,19 @@ void XTestKeyOutput::Run() {
     // Sleep until input, an answer from a receiver, or the next deadline.
     auto now = Clock::now();
     auto wake = now + std::chrono::seconds(1);
-    for (const Pending& p : pending_)
+    for (const Pending& p : pending_) {
       wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
+      if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
+    }
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
     if (XPending(display_) > 0) continue;
     int ms = static_cast<int>(
                  std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
              1;
-    pollfd fds[2] = {{ConnectionNumber(display_), POLLIN, 0}, {wakeFds_[0], POLLIN, 0}};
-    poll(fds, 2, std::max(ms, 1));
+    pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0},
+                     {wakeFds_[0], POLLIN, 0},
+                     {watch_ ? watch_->fd() : -1, POLLIN, 0}};
+    poll(fds, 3, std::max(ms, 1));
     char drain[64];
     while (read(wakeFds_[0], drain, sizeof drain) > 0) {
     }
@@ -572,36 +594,56 @@ bool XTestKeyOutput::TypeSome() {
     ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
   ReloadKeymapIfStale();
+  const unsigned levels = UsableLevels();
   // The distinct characters without a key that come next, as many as the
-  // pool holds: one key-map change maps them all.
+  // pool holds (half of it for a window that answers by fetching): one
+  // key-map change maps them all.
+  const bool split = watch_ != nullptr && !halves_[1].empty() && Fetchable(ActiveWindow());
+  const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
+  const size_t batch = keycodes.size() * (levels == SparePool::kAnyLevel ? pool_.levels() : 1);
+  // Only characters go behind Shift: a function or keypad key with Shift is
+  // another key to the receiver.
+  auto levelsOf = [levels](unsigned long keysym) {
+    const unsigned long page = keysym & ~0xFFul;
+    return page == 0xFF00 || page == 0xFE00 ? 1u : levels;
+  };
   std::vector<unsigned long> wanted;
+  std::vector<unsigned> masks;
   for (const KeyEvent& e : ahead) {
-    if (wanted.size() >= pool_.size()) break;
+    if (wanted.size() >= batch) break;
     if (!e.down || keymap_.Find(e.keysym, spareKeycodes_, nullptr) != 0) continue;
-    if (std::find(wanted.begin(), wanted.end(), e.keysym) == wanted.end())
-      wanted.push_back(e.keysym);
+    if (std::find(wanted.begin(), wanted.end(), e.keysym) != wanted.end()) continue;
+    wanted.push_back(e.keysym);
+    masks.push_back(levelsOf(e.keysym));
   }
   if (!wanted.empty()) {
-    SparePool::Plan plan = pool_.PlanBatch(wanted);
+    SparePool::Plan plan = pool_.PlanBatch(wanted, keycodes, masks);
     if (plan.covered < wanted.size()) {
-      // Keycodes the receiver may still be reading: wait for it rather than
+      // Slots the receiver may still be reading: wait for it rather than
       // reuse them early or make a small batch now.
       if (roundTyped_) EndRound();
-      if (!pending_.empty()) return false;
+      if (AwaitingAnswers()) return false;
     }
-    if (!plan.changes.empty() && !ApplyChanges(plan.changes))
-      return true;  // plan again without the refused keycode
+    if (!plan.changes.empty()) {
+      // A change begins a round: a fetch of its rows answers for the rounds
+      // before it.
+      if (roundTyped_) EndRound();
+      if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
+      if (split) nextHalf_ ^= 1;
+    }
   }
 
+  auto isShift = [](unsigned long keysym) { return keysym == XK_Shift_L || keysym == XK_Shift_R; };
   size_t typed = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
     unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
-    bool spare = false;
+    SparePool::Place place;
     if (kc == 0) {
-      kc = pool_.KeycodeOf(e.keysym);
-      spare = kc != 0;
+      place = pool_.Find(e.keysym, levelsOf(e.keysym));
+      kc = place.keycode;
     }
+    bool spare = place.keycode != 0;
     if (e.down) {
       if (kc == 0) {
         if (pool_.size() != 0) {
@@ -616,13 +658,34 @@ bool XTestKeyOutput::TypeSome() {
       }
       auto held = down_.find(e.keysym);
       if (held != down_.end()) XTestFakeKeyEvent(display_, held->second, False, CurrentTime);
+      // A spare key is translated with Shift as the level wants it at the
+      // press; the Shift keys held for the text step aside for the key alone.
+      std::vector<unsigned> shifts;
+      for (const auto& [sym, code] : down_) {
+        if (isShift(sym)) shifts.push_back(code);
+      }
+      const std::vector<unsigned long> row = spare ? pool_.Row(kc) : std::vector<unsigned long>{};
+      const bool addShift = spare && place.level == 1 && shifts.empty() && !userShift_;
+      const bool dropShift = spare && place.level == 0 && row.size() > 1 && row[1] != 0;
+      if (addShift) XTestFakeKeyEvent(display_, shiftKeycode_, True, CurrentTime);
+      if (dropShift) {
+        for (unsigned code : shifts) XTestFakeKeyEvent(display_, code, False, CurrentTime);
+      }
       XTestFakeKeyEvent(display_, kc, True, CurrentTime);
+      if (addShift) XTestFakeKeyEvent(display_, shiftKeycode_, False, CurrentTime);
+      if (dropShift) {
+        for (unsigned code : shifts) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+      }
       down_[e.keysym] = kc;
+      if (spare) downLevel_[e.keysym] = place.level;
     } else {
       auto held = down_.find(e.keysym);
       if (held != down_.end()) {
         kc = held->second;
         spare = pool_.Contains(kc);
+        auto level = downLevel_.find(e.keysym);
+        place = {kc, level != downLevel_.end() ? level->second : 0};
+        if (level != downLevel_.end()) downLevel_.erase(level);
         down_.erase(held);
       } else if (spare) {
         kc = 0;  // never pressed: nothing to release
@@ -630,7 +693,7 @@ bool XTestKeyOutput::TypeSome() {
       if (kc != 0) XTestFakeKeyEvent(display_, kc, False, CurrentTime);
     }
     if (spare && kc != 0) {
-      pool_.NoteUse(kc, round_);
+      pool_.NoteUse(kc, round_, place.level);
       roundTyped_ = true;
     }
     ++typed;
@@ -646,6 +709,32 @@ bool XTestKeyOutput::TypeSome() {
   }
   if ((blocked || nowEmpty) && roundTyped_) EndRound();
   return typed > 0;
+}
+
+unsigned XTestKeyOutput::UsableLevels() {
+  userShift_ = false;
+  if (pool_.levels() < 2) return SparePool::kAnyLevel;
+  // Shift held by the user turns every key to its second level: only those
+  // slots type what they hold. (Shift held by the text is stepped around.)
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return SparePool::kAnyLevel;
+  if ((state.base_mods & ShiftMask) == 0) return SparePool::kAnyLevel;
+  for (const auto& [sym, code] : down_) {
+    if (sym == XK_Shift_L || sym == XK_Shift_R) return SparePool::kAnyLevel;
+  }
+  userShift_ = true;
+  return 1u << 1;
+}
+
+void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes) {
+  std::sort(keycodes.begin(), keycodes.end());
+  pool_ = SparePool(keycodes, slotLevels_);
+  const size_t lower = (keycodes.size() + 1) / 2;
+  halves_[0].assign(keycodes.begin(), keycodes.begin() + static_cast<std::ptrdiff_t>(lower));
+  halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
+  nextHalf_ = 0;
+  std::lock_guard<std::mutex> lock(mutex_);
+  spareKeycodes_ = keycodes;
 }
 
 unsigned long XTestKeyOutput::ActiveWindow() {
@@ -679,6 +768,8 @@ bool XTestKeyOutput::AnswersPings(unsigned long window) {
 void XTestKeyOutput::EndRound() {
   Pending p{round_, Clock::now(), 0};
   unsigned long window = ActiveWindow();
+  p.window = window;
+  p.fetchable = Fetchable(window);
   if (window != 0 && AnswersPings(window)) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -702,6 +793,7 @@ void XTestKeyOutput::EndRound() {
 }
 
 void XTestKeyOutput::PumpEvents() {
+  ReadFetches();
   Window root = DefaultRootWindow(display_);
   while (XPending(display_) > 0) {
     XEvent e;
@@ -721,14 +813,62 @@ void XTestKeyOutput::PumpEvents() {
   }
 }
 
+bool XTestKeyOutput::Fetchable(unsigned long window) {
+  return window != 0 && watch_ != nullptr && !AnswersPings(window);
+}
+
+void XTestKeyOutput::ReadFetches() {
+  if (!watch_) return;
+  const auto now = Clock::now();
+  for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    if (r.change) {
+      if (r.client != ownClient_) continue;
+      // Our changes reach the server in the order they were sent.
+      while (!issued_.empty() &&
+             (issued_.front().first != r.first || issued_.front().count != r.count))
+        issued_.pop_front();
+      if (issued_.empty()) continue;
+      seen_.push_back(issued_.front());
+      issued_.pop_front();
+      if (seen_.size() > 512) seen_.pop_front();
+      continue;
+    }
+    // A client reads the changes in order and fetches the rows of each once:
+    // this fetch is for the oldest change with these rows it has not fetched
+    // yet, and it has taken in every key typed before that change.
+    if (r.client == ownClient_) continue;
+    uint64_t& upTo = fetchedUpTo_[r.client];
+    for (const Issued& c : seen_) {
+      if (c.serial < upTo || c.first != r.first || c.count != r.count) continue;
+      upTo = c.serial + 1;
+      for (Pending& p : pending_) {
+        if (p.fetchable && p.round < c.round && p.readBy == Clock::time_point{} &&
+            watch_->ClientOf(p.window) == r.client)
+          p.readBy = now + kFetchGrace;
+      }
+      break;
+    }
+  }
+}
+
+bool XTestKeyOutput::AwaitingAnswers() const {
+  // Rounds typed into a fetching window since the last change are answered
+  // only once another change is made: waiting would not free them.
+  return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
+    return !p.fetchable || p.round < lastChangeRound_;
+  });
+}
+
 void XTestKeyOutput::AcknowledgeByTime() {
   const auto now = Clock::now();
   while (!pending_.empty()) {
     const Pending& p = pending_.front();
     bool read = p.pinged == ~0ul;
     if (!read && p.pinged == 0) read = now - p.sent >= kUnpingedHold;
+    if (!read && p.readBy != Clock::time_point{}) read = now >= p.readBy;
     // A window closed before it answered reads nothing more.
-    if (!read && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
+    if (!read && p.pinged != 0 && now - p.sent >= kGoneCheck &&
+        now - lastGoneCheck_ >= kGoneCheck) {
       lastGoneCheck_ = now;
       read = !WindowExists(display_, p.pinged);
     }
@@ -748,47 +888,83 @@ void XTestKeyOutput::AcknowledgeByTime() {
   }
 }
 
-bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes) {
+std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
+    const std::vector<SparePool::Change>& changes) const {
+  std::vector<Row> rows;
+  for (const SparePool::Change& c : changes) {
+    auto it =
+        std::find_if(rows.begin(), rows.end(), [&](const Row& r) { return r.first == c.keycode; });
+    if (it == rows.end()) it = rows.insert(rows.end(), {c.keycode, pool_.Row(c.keycode)});
+    if (c.level < it->second.size()) it->second[c.level] = c.keysym;
+  }
+  return rows;
+}
+
+bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi) {
+  if (rows.empty()) return true;
+  for (const Row& r : rows) {
+    lo = std::min(lo, r.first);
+    hi = std::max(hi, r.first);
+  }
+  ++keymapChanges_;
+  if (watch_) {
+    issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
+    if (issued_.size() > 512) issued_.pop_front();
+  }
+  return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi);
+}
+
+bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes,
+                                  const std::vector<unsigned>& range) {
   XGrabServer(display_);
   RecordClaims(changes);
-  bool sent = ChangeRows(display_, xkb_, changes);
-  ++keymapChanges_;
+  // The change names every row of the keycodes it was planned on (a half, or
+  // the pool), so that two changes in a row name different rows.
+  const std::vector<Row> rows = RowsAfter(changes);
+  bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back());
   // Read the rows back: a change refused, or undone by another client, is
   // never typed as a wrong character.
-  std::vector<SparePool::Change> accepted, refused;
-  auto check = [&](const std::vector<SparePool::Change>& which) {
-    for (const SparePool::Change& c : which) {
+  std::vector<Row> accepted, refused;
+  auto check = [&](const std::vector<Row>& which) {
+    for (const Row& r : which) {
       int per = 0;
-      KeySym* row = XGetKeyboardMapping(display_, static_cast<KeyCode>(c.keycode), 1, &per);
-      bool ok = row != nullptr && per > 0 && row[0] == c.keysym;
-      for (int l = 1; ok && c.keysym == 0 && l < per; ++l) ok = row[l] == NoSymbol;
-      if (row != nullptr) XFree(row);
-      (ok ? accepted : refused).push_back(c);
+      KeySym* got = XGetKeyboardMapping(display_, static_cast<KeyCode>(r.first), 1, &per);
+      const bool empty =
+          std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
+      bool ok = got != nullptr && per > 0 && got[0] == r.second[0];
+      if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
+      for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
+      if (got != nullptr) XFree(got);
+      (ok ? accepted : refused).push_back(r);
     }
   };
-  check(changes);
-  if (!sent && !refused.empty() && changes.size() > 1) {
+  check(rows);
+  if (!sent && !refused.empty() && rows.size() > 1) {
     // Find the keycode at fault: one change each.
-    std::vector<SparePool::Change> retry;
+    std::vector<Row> retry;
     retry.swap(refused);
-    for (const SparePool::Change& c : retry) {
-      ChangeRows(display_, xkb_, {c});
-      ++keymapChanges_;
-      check({c});
+    for (const Row& r : retry) {
+      SendRows({r}, r.first, r.first);
+      check({r});
     }
   }
   XUngrabServer(display_);
   XFlush(display_);
-  pool_.Apply(accepted);
-  for (const SparePool::Change& c : refused) {
-    std::fprintf(
-        stderr,
-        "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not used again\n",
-        c.keysym, c.keycode);
-    pool_.Remove(c.keycode);
+  lastChangeRound_ = round_;
+  for (const SparePool::Change& c : changes) {
+    const bool ok = std::any_of(accepted.begin(), accepted.end(),
+                                [&](const Row& r) { return r.first == c.keycode; });
+    if (ok) pool_.Apply({c});
+  }
+  for (const Row& r : refused) {
+    std::fprintf(stderr,
+                 "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not "
+                 "used again\n",
+                 r.second[0] != 0 ? r.second[0] : (r.second.size() > 1 ? r.second[1] : 0), r.first);
+    pool_.Remove(r.first);
+    for (auto& half : halves_) std::erase(half, r.first);
     std::lock_guard<std::mutex> lock(mutex_);
-    spareKeycodes_.erase(std::remove(spareKeycodes_.begin(), spareKeycodes_.end(), c.keycode),
-                         spareKeycodes_.end());
+    std::erase(spareKeycodes_, r.first);
   }
   return refused.empty();
 }
@@ -835,9 +1011,12 @@ void XTestKeyOutput::ReleaseHeldKeys() {
 void XTestKeyOutput::RestoreAll() {
   std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
   if (empty.empty()) return;
+  std::vector<Row> rows;
+  for (const SparePool::Change& c : empty) {
+    if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
+  }
   XGrabServer(display_);
-  ChangeRows(display_, xkb_, empty);
-  ++keymapChanges_;
+  SendRows(rows, 255, 0);
   pool_.Apply(empty);
   RecordClaims({});
   XUngrabServer(display_);
@@ -851,9 +1030,7 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
   if (xkb_ == nullptr) return;
   std::vector<unsigned> empty = keymap_.EmptyKeycodes();
   if (empty == pool_.Keycodes()) return;
-  pool_ = SparePool(empty);
-  std::lock_guard<std::mutex> lock(mutex_);
-  spareKeycodes_ = empty;
+  SetPool(empty);
 }
 
 void XTestKeyOutput::Abort() {
@@ -900,10 +1077,10 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   XGrabServer(display);
   std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
   std::vector<unsigned long> kept;
-  std::vector<SparePool::Change> restore;
+  KeyRows restore;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
     if (gone.count(pairs[i]) != 0) {
-      restore.push_back({static_cast<unsigned>(pairs[i + 1]), 0});
+      restore.push_back({static_cast<unsigned>(pairs[i + 1]), {}});
     } else {
       kept.push_back(pairs[i]);
       kept.push_back(pairs[i + 1]);
@@ -911,7 +1088,7 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   }
   if (!restore.empty() && UseXkb(display)) {
     if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
-      ChangeRows(display, xkb, restore);
+      ChangeRows(display, xkb, restore, 255, 0);
       XkbFreeKeyboard(xkb, 0, True);
     }
     if (kept.empty()) {

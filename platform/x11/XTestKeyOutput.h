@@ -4,17 +4,22 @@
 // order, so the window keeps painting and following the pointer while a long
 // text is typed. Virtual keys are translated to keysyms and then to keycodes
 // of the current keymap. A character without a key is mapped on a spare
-// keycode (a keycode without any symbol): the typing thread looks ahead in
-// the queue, maps as many distinct characters as there are spare keycodes in
-// one key-map change, types them, and only then maps the next batch.
+// keycode (a keycode without any symbol), on the key alone or behind Shift,
+// so each spare keycode holds two: the typing thread looks ahead in the
+// queue, maps as many distinct characters as the pool holds in one key-map
+// change, types them, and only then maps the next batch.
 //
 // A receiver translates a key event with the key map of the moment it reads
-// the event, so a spare keycode is given a new character (or emptied) only
-// once the receiver has read every key typed with it: the active window is
-// asked for a _NET_WM_PING after each round of typing, and its answer comes
-// after it has read the keys before it. A window that does not answer pings
-// is given a second after the round; one that never answers, five. When the
-// pool is short the thread waits rather than reuse a keycode early.
+// the event, so a slot is given a new character (or emptied) only once the
+// receiver has read every key typed with it: the active window is asked for
+// a _NET_WM_PING after each round of typing, and its answer comes after it
+// has read the keys before it. A window that does not answer pings is typed
+// into in half batches, alternating between the two halves of the spare
+// keycodes: when it fetches the rows of a change (seen through RECORD), it
+// has taken in every key typed before that change, and those keys are held
+// a little longer for it to translate them. A window that gives neither
+// answer is given a second after the round; an unanswered ping, five. When
+// the pool is short the thread waits rather than reuse a slot early.
 //
 // The keycodes in use are recorded on the root window with the window that
 // owns them, so the next start restores what a killed instance left behind;
@@ -29,6 +34,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -37,6 +43,7 @@
 
 #include "platform/KeyOutput.h"
 #include "platform/x11/KeyEvents.h"
+#include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/SparePool.h"
 
 typedef struct _XDisplay Display;
@@ -65,9 +72,10 @@ class XTestKeyOutput : public KeyOutput {
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.
   bool WaitTyped(std::chrono::milliseconds timeout = std::chrono::seconds(60));
-  // Spare keycodes in the pool, and the key-map changes made so far (for
-  // tests, benchmarks and diagnostics).
+  // Spare keycodes in the pool, characters it holds at once, and the key-map
+  // changes made so far (for tests, benchmarks and diagnostics).
   size_t SparePoolSize() const { return spareKeycodes_.size(); }
+  size_t SpareSlots() const { return spareKeycodes_.size() * slotLevels_; }
   unsigned KeymapChanges() const { return keymapChanges_.load(); }
 
   // The name of the root-window property that records the keycodes in use.
@@ -78,8 +86,19 @@ class XTestKeyOutput : public KeyOutput {
   struct Pending {
     SparePool::Round round = 0;
     Clock::time_point sent;
-    unsigned long pinged = 0;  // the window asked, 0 when none could be
+    unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
+    unsigned long window = 0;    // the window typed into
+    bool fetchable = false;      // answers by fetching the rows of a later change
+    Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
   };
+  // A key-map change of ours: the rows it names, and the round typed after it.
+  struct Issued {
+    uint64_t serial = 0;
+    unsigned first = 0, count = 0;
+    SparePool::Round round = 0;
+  };
+  // A keycode row as written: its keycode and the keysym of each level.
+  using Row = std::pair<unsigned, std::vector<unsigned long>>;
   // The core keymap, as the translation of keysyms to keycodes needs it.
   struct CoreKeymap {
     int minKeycode = 8;
@@ -101,8 +120,15 @@ class XTestKeyOutput : public KeyOutput {
   void EndRound();
   void PumpEvents();
   void AcknowledgeByTime();
-  bool ApplyChanges(const std::vector<SparePool::Change>& changes);
-  bool ChangeKeymap(const std::vector<SparePool::Change>& changes);
+  bool ApplyChanges(const std::vector<SparePool::Change>& changes,
+                    const std::vector<unsigned>& range);
+  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi);
+  void ReadFetches();
+  bool AwaitingAnswers() const;
+  bool Fetchable(unsigned long window);
+  std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
+  unsigned UsableLevels();
+  void SetPool(std::vector<unsigned> keycodes);
   void RecordClaims(const std::vector<SparePool::Change>& changes);
   void ReleaseHeldKeys();
   void RestoreAll();
@@ -125,7 +151,20 @@ class XTestKeyOutput : public KeyOutput {
   CoreKeymap keymap_;
   XkbDescPtr xkb_ = nullptr;
   SparePool pool_;
-  std::map<unsigned long, unsigned> down_;  // keysym -> keycode pressed
+  unsigned slotLevels_ = 1;          // 2 when characters are also mapped behind Shift
+  unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
+  bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
+  std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
+  unsigned nextHalf_ = 0;
+  std::unique_ptr<KeymapFetchWatch> watch_;
+  unsigned long ownClient_ = 0;
+  uint64_t nextSerial_ = 0;
+  std::deque<Issued> issued_;                      // sent, not yet seen by the watch
+  std::deque<Issued> seen_;                        // seen by the watch, oldest first
+  std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
+  SparePool::Round lastChangeRound_ = 0;
+  std::map<unsigned long, unsigned> down_;       // keysym -> keycode pressed
+  std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
   std::deque<Pending> pending_;
   SparePool::Round round_ = 1;
   bool roundTyped_ = false;

@@ -69,5 +69,52 @@ TEST(SparePool, RestoringEmptiesEveryMappedKeycodeAndARefusedKeycodeLeaves) {
   EXPECT_EQ(SparePool().PlanBatch({0x1004E2D}).covered, 0u);
 }
 
+TEST(SparePool, TwoLevelsHoldTwoCharactersOnEachKeycode) {
+  SparePool pool({20, 10}, 2);
+  EXPECT_EQ(pool.size(), 4u);
+  SparePool::Plan plan = pool.PlanBatch({0x1004E2D, 0x1006587, 0x1008F93, 0x1005165, 0x1004EBA});
+  EXPECT_EQ(plan.covered, 4u);
+  EXPECT_EQ(plan.changes,
+            (std::vector<Change>{
+                {10, 0x1004E2D, 0}, {10, 0x1006587, 1}, {20, 0x1008F93, 0}, {20, 0x1005165, 1}}));
+  pool.Apply(plan.changes);
+  EXPECT_EQ(pool.Row(10), (std::vector<unsigned long>{0x1004E2D, 0x1006587}));
+  EXPECT_EQ(pool.Find(0x1005165).keycode, 20u);
+  EXPECT_EQ(pool.Find(0x1005165).level, 1u);
+  // Only the second level: the character on the first is not held there.
+  EXPECT_EQ(pool.Find(0x1004E2D, 1u << 1).keycode, 0u);
+}
+
+TEST(SparePool, ASlotIsReusedOnlyOnceItsRoundIsReadWhateverItsNeighbourLevel) {
+  SparePool pool({10}, 2);
+  pool.Apply({{10, 0x1004E2D, 0}, {10, 0x1006587, 1}});
+  pool.NoteUse(10, 1, 0);
+  pool.NoteUse(10, 2, 1);
+  pool.Acknowledge(1);
+  // Level 0 was read, level 1 may still be read.
+  SparePool::Plan plan = pool.PlanBatch({0x1008F93, 0x1005165});
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{10, 0x1008F93, 0}}));
+  EXPECT_EQ(plan.covered, 1u);
+  EXPECT_FALSE(pool.Released(10));
+  EXPECT_FALSE(pool.AllReleased());
+  pool.Acknowledge(2);
+  EXPECT_TRUE(pool.Released(10));
+}
+
+TEST(SparePool, PlansKeepToTheKeycodesAndLevelsAllowedForEachCharacter) {
+  SparePool pool({10, 20, 30}, 2);
+  pool.Apply({{10, 0x1004E2D, 0}});
+  // 0x1004E2D is held on level 0 only; with the second level alone it needs
+  // a slot of its own, and a key without Shift takes only first levels.
+  SparePool::Plan plan =
+      pool.PlanBatch({0x1004E2D, 0xFFCA, 0x1006587}, {10, 30}, {1u << 1, 1u, 1u << 1});
+  EXPECT_EQ(plan.covered, 3u);
+  EXPECT_EQ(plan.changes,
+            (std::vector<Change>{{10, 0x1004E2D, 1}, {30, 0xFFCA, 0}, {30, 0x1006587, 1}}));
+  pool.Apply(plan.changes);
+  EXPECT_EQ(pool.MappedAsEmpty(),
+            (std::vector<Change>{{10, 0, 0}, {10, 0, 1}, {30, 0, 0}, {30, 0, 1}}));
+}
+
 }  // namespace
 }  // namespace korvane

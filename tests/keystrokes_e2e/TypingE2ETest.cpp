@@ -99,6 +99,32 @@ TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
   EXPECT_FALSE(ClaimsRecorded(x.display()));
 }
 
+// Each spare keycode holds a character on the key alone and one behind
+// Shift: a text typed while Shift is held, by the text itself or by the
+// user, arrives exactly, and the user's Shift stays held.
+TEST_P(TypingE2E, TextTypedWhileShiftIsHeldArrivesExactly) {
+  e2e::Receiver receiver(x, "korvane-shifted", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  ASSERT_EQ(keys.SpareSlots(), 2 * keys.SparePoolSize()) << "no Shift key on this keymap";
+  const std::string byText = e2e::ChineseText(80, 60, 7);
+  keys.Send({{kVkShift, 0, 0}});
+  TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(byText)));
+  keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
+  EXPECT_TRUE(receiver.WaitForText(byText, 60s))
+      << "Shift held by the text: received " << CharCount(receiver.Text()) << " of 80";
+  ASSERT_TRUE(keys.WaitTyped());
+  const std::string byUser = e2e::ChineseText(80, 60, 8);
+  x.Key(XK_Shift_L, true);
+  TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(byUser)));
+  EXPECT_TRUE(receiver.WaitForText(byText + byUser, 60s))
+      << "Shift held by the user: received " << CharCount(receiver.Text()) << " of 160";
+  ASSERT_TRUE(keys.WaitTyped());
+  EXPECT_TRUE(keys.ShiftKeyDown()) << "the user's Shift was released";
+  x.Key(XK_Shift_L, false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,
                          ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk,
                                            e2e::ReceiverKind::Xterm),

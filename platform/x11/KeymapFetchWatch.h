@@ -1,0 +1,59 @@
+// Watches, through the RECORD extension, the key-map changes made on the
+// display and the key symbols its clients fetch, in the order the server
+// carried them out.
+//
+// An Xlib client that reads a key-map change from its connection fetches the
+// rows the change named, once, before it translates its next key: the fetch
+// shows that the client has read everything the server sent it before the
+// change.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace korvane {
+
+class KeymapFetchWatch {
+ public:
+  struct Record {
+    bool change = false;       // a key-map change; else a fetch of key symbols
+    unsigned long client = 0;  // the client's resource base
+    unsigned first = 0;        // the rows named: first keycode and count
+    unsigned count = 0;
+    friend bool operator==(const Record&, const Record&) = default;
+  };
+
+  // Opens its own two connections to the display named; ok() is false when
+  // the display has no RECORD extension (the reason went to stderr).
+  explicit KeymapFetchWatch(const char* displayName);
+  ~KeymapFetchWatch();
+  KeymapFetchWatch(const KeymapFetchWatch&) = delete;
+  KeymapFetchWatch& operator=(const KeymapFetchWatch&) = delete;
+
+  bool ok() const { return data_ != nullptr; }
+  // The descriptor to poll for new records.
+  int fd() const;
+  // The records that have arrived since the last call, oldest first.
+  std::vector<Record> Read();
+  // The client that owns a resource (a window) of the display.
+  unsigned long ClientOf(unsigned long resource) const { return resource & ~resourceMask_; }
+  // The client of a connection of ours.
+  static unsigned long ClientOfConnection(Display* display);
+
+  // One recorded request (little-endian, as this machine's clients send
+  // them): false when it is neither a change of key symbols nor a fetch of
+  // some rows of them.
+  static bool Parse(const unsigned char* request, size_t length, int xkbOpcode, Record* out);
+
+ private:
+  Display* control_ = nullptr;
+  Display* data_ = nullptr;
+  unsigned long context_ = 0;
+  unsigned long resourceMask_ = 0;
+  int xkbOpcode_ = -1;
+  std::vector<Record> arrived_;
+};
+
+}  // namespace korvane

@@ -1,0 +1,64 @@
+// Reading recorded keyboard-extension requests: which are key-map changes,
+// which fetch rows of key symbols, and the rows they name.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/x11/KeymapFetchWatch.h"
+
+namespace korvane {
+namespace {
+
+constexpr int kXkb = 135;
+
+// A 16-byte request head: opcode, minor, length, deviceSpec, then the mask
+// at 6 (set) or 8 (get) and the first row and count at 14 (set) or 12 (get).
+std::array<unsigned char, 16> Request(int opcode, int minor, int maskAt, unsigned mask, int rowsAt,
+                                      int first, int count) {
+  std::array<unsigned char, 16> r{};
+  r[0] = static_cast<unsigned char>(opcode);
+  r[1] = static_cast<unsigned char>(minor);
+  r[4] = 0x00;
+  r[5] = 0x01;  // the core keyboard
+  r[static_cast<size_t>(maskAt)] = static_cast<unsigned char>(mask & 0xFF);
+  r[static_cast<size_t>(maskAt + 1)] = static_cast<unsigned char>(mask >> 8);
+  r[static_cast<size_t>(rowsAt)] = static_cast<unsigned char>(first);
+  r[static_cast<size_t>(rowsAt + 1)] = static_cast<unsigned char>(count);
+  return r;
+}
+
+TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
+  struct Case {
+    const char* what;
+    std::array<unsigned char, 16> request;
+    size_t length;
+    bool parsed;
+    KeymapFetchWatch::Record record;
+  };
+  const Case cases[] = {
+      {"a change of key symbols",
+       Request(kXkb, 9, 6, 0x2, 14, 183, 66),
+       16,
+       true,
+       {true, 0, 183, 66}},
+      {"a fetch of some rows",
+       Request(kXkb, 8, 8, 0x2, 12, 183, 31),
+       16,
+       true,
+       {false, 0, 183, 31}},
+      {"a change of types only", Request(kXkb, 9, 6, 0x1, 14, 183, 66), 16, false, {}},
+      {"a fetch of the whole map", Request(kXkb, 8, 8, 0x0, 12, 0, 0), 16, false, {}},
+      {"a fetch naming no rows", Request(kXkb, 8, 8, 0x2, 12, 8, 0), 16, false, {}},
+      {"another minor request", Request(kXkb, 4, 8, 0x2, 12, 8, 1), 16, false, {}},
+      {"another extension", Request(kXkb + 1, 8, 8, 0x2, 12, 8, 1), 16, false, {}},
+      {"a request cut short", Request(kXkb, 8, 8, 0x2, 12, 8, 1), 12, false, {}},
+  };
+  for (const Case& c : cases) {
+    KeymapFetchWatch::Record r;
+    EXPECT_EQ(KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r), c.parsed) << c.what;
+    if (c.parsed) EXPECT_EQ(r, c.record) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace korvane
