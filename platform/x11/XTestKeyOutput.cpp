@@ -833,20 +833,35 @@ void XTestKeyOutput::ReadFetches() {
       if (seen_.size() > 512) seen_.pop_front();
       continue;
     }
-    // A client reads the changes in order and fetches the rows of each once:
-    // this fetch is for the oldest change with these rows it has not fetched
-    // yet, and it has taken in every key typed before that change.
+    // A client reads the changes in order and, before it translates its next
+    // key, fetches the rows of those it has read since its last fetch (the
+    // span of their rows). This fetch is taken for the shortest run of
+    // changes it has not fetched yet whose rows span the same: the client has
+    // taken in every key typed before the last change of the run.
     if (r.client == ownClient_) continue;
     uint64_t& upTo = fetchedUpTo_[r.client];
-    for (const Issued& c : seen_) {
-      if (c.serial < upTo || c.first != r.first || c.count != r.count) continue;
-      upTo = c.serial + 1;
-      for (Pending& p : pending_) {
-        if (p.fetchable && p.round < c.round && p.readBy == Clock::time_point{} &&
-            watch_->ClientOf(p.window) == r.client)
-          p.readBy = now + kFetchGrace;
+    const unsigned lo = r.first, hi = r.first + r.count - 1;
+    size_t end = seen_.size();
+    for (size_t j = 0; j < end; ++j) {
+      if (seen_[j].serial < upTo) continue;
+      unsigned first = 255, last = 0;
+      for (size_t k = j; k < end; ++k) {
+        first = std::min(first, seen_[k].first);
+        last = std::max(last, seen_[k].first + seen_[k].count - 1);
+        if (first < lo || last > hi) break;
+        if (first == lo && last == hi) {
+          end = k;
+          break;
+        }
       }
-      break;
+    }
+    if (end == seen_.size()) continue;
+    const Issued& c = seen_[end];
+    upTo = c.serial + 1;
+    for (Pending& p : pending_) {
+      if (p.fetchable && p.round < c.round && p.readBy == Clock::time_point{} &&
+          watch_->ClientOf(p.window) == r.client)
+        p.readBy = now + kFetchGrace;
     }
   }
 }
