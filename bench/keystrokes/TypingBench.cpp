@@ -123,6 +123,19 @@ class MappingCounter {
   std::thread thread_;
 };
 
+// After the typing: until the window manager has been idle for a second (at
+// most the limit given); its CPU time then.
+double WaitForIdleWindowManager(pid_t wm, double cpu, std::chrono::seconds limit = 60s) {
+  double last = cpu;
+  for (int quiet = 0, i = 0; quiet < 2 && i < 2 * limit.count(); ++i) {
+    std::this_thread::sleep_for(500ms);
+    const double now = CpuSeconds(wm);
+    quiet = now - last < 0.02 ? quiet + 1 : 0;
+    last = now;
+  }
+  return last;
+}
+
 bool NeedDisplay(benchmark::State& state) {
   if (std::getenv("DISPLAY") != nullptr) return true;
   state.SkipWithError("no X display: run under scripts/with-display.sh");
@@ -136,13 +149,15 @@ void TypeUtf8(XTestKeyOutput& keys, const std::string& utf8) {
   }
 }
 
-// Clears the receiver's text (Ctrl+A, BackSpace) and waits until it is empty.
-bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver) {
+// Clears the receiver's text (Ctrl+A, BackSpace; in the terminal Ctrl+U) and
+// waits until it is empty.
+bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind) {
+  const bool terminal = kind == e2e::ReceiverKind::Xterm;
   for (int attempt = 0; attempt < 5 && !receiver.Text().empty(); ++attempt) {
     x.Key(XK_Control_L, true);
-    x.TapKeysym(XK_a);
+    x.TapKeysym(terminal ? XK_u : XK_a);
     x.Key(XK_Control_L, false);
-    x.TapKeysym(XK_BackSpace);
+    if (!terminal) x.TapKeysym(XK_BackSpace);
     e2e::WaitUntil([&] { return receiver.Text().empty(); }, 3s);
   }
   return receiver.Text().empty();
@@ -180,14 +195,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     state.PauseTiming();
     const double wm1 = CpuSeconds(wm);
     load.reset();
-    // After the typing: until the window manager has been idle for a second.
-    double last = wm1;
-    for (int quiet = 0, i = 0; quiet < 2 && i < 120; ++i) {
-      std::this_thread::sleep_for(500ms);
-      const double now = CpuSeconds(wm);
-      quiet = now - last < 0.02 ? quiet + 1 : 0;
-      last = now;
-    }
+    const double last = WaitForIdleWindowManager(wm, wm1);
     wmDuring += wm1 - wm0;
     wmAfter += last - wm1;
     changes += keys.KeymapChanges();
@@ -218,7 +226,7 @@ void BM_XdotoolType(benchmark::State& state) {
   const std::string prefix = text.substr(0, 600);  // 200 characters
   double seconds = 0;
   auto typeWith = [&](e2e::Receiver& receiver, const std::string& what, int delay) {
-    ClearReceiver(x, receiver);
+    ClearReceiver(x, receiver, kind);
     const auto start = Clock::now();
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), what});
     while (xdotool.Running()) std::this_thread::sleep_for(10ms);
@@ -226,6 +234,7 @@ void BM_XdotoolType(benchmark::State& state) {
     seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return exact;
   };
+  const pid_t wm = WindowManagerPid();
   int delay = -1;
   double prefixSeconds = 0;
   for (auto _ : state) {
@@ -236,7 +245,7 @@ void BM_XdotoolType(benchmark::State& state) {
       return;
     }
     if (delay < 0) {
-      for (int d : {1, 2, 5, 10, 20, 30, 50, 80}) {
+      for (int d : {1, 2, 5, 10, 20, 30, 50, 80, 120, 200}) {
         if (typeWith(receiver, prefix, d)) {
           prefixSeconds = seconds;
           delay = d;
@@ -248,13 +257,21 @@ void BM_XdotoolType(benchmark::State& state) {
         return;
       }
     }
-    ClearReceiver(x, receiver);
+    ClearReceiver(x, receiver, kind);
+    const double wm0 = WaitForIdleWindowManager(wm, CpuSeconds(wm));
     state.ResumeTiming();
     const auto start = Clock::now();
     e2e::Process xdotool("/usr/bin/xdotool", {"type", "--delay", std::to_string(delay), text});
     while (xdotool.Running()) std::this_thread::sleep_for(10ms);
     const bool exact = receiver.WaitForText(text, 5s);
     state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    state.PauseTiming();
+    // The window manager works through xdotool's key-map changes long after
+    // it ends; the next receiver's window waits for it.
+    const double wm1 = CpuSeconds(wm);
+    state.counters["wm_cpu_during_s"] = wm1 - wm0;
+    state.counters["wm_cpu_after_s"] = WaitForIdleWindowManager(wm, wm1, 600s) - wm1;
+    state.ResumeTiming();
     state.counters["whole_text_exact"] = exact ? 1 : 0;
   }
   // The rate of the exact 200-character run: the whole text at that delay

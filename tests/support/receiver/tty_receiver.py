@@ -2,7 +2,7 @@
 """The terminal side of the xterm receiver for the end-to-end tests: reads
 the terminal raw and appends the text typed so far to the log file named by
 the first argument as "text <UTF-8 hex>" after every read (DEL and BS erase
-the last character). A second argument N > 0 makes it stop reading for one
+the last character, Ctrl+U the whole text). A second argument N > 0 makes it stop reading for one
 second once the text first holds N characters."""
 import codecs
 import os
@@ -26,6 +26,8 @@ def main():
         for ch in decoder.decode(data):
             if ch in ("\x7f", "\b"):
                 text = text[:-1]
+            elif ch == "\x15":
+                text = ""
             else:
                 text += ch
         log.write("text " + text.encode("utf-8").hex() + "\n")
