@@ -41,6 +41,8 @@ constexpr auto kGoneCheck = std::chrono::milliseconds(250);
 // after another reuse them without a key-map change.
 constexpr auto kIdleRestore = std::chrono::seconds(1);
 
+bool IsShiftKeysym(unsigned long keysym) { return keysym == XK_Shift_L || keysym == XK_Shift_R; }
+
 // Keysym of a virtual key (the base, unshifted symbol of its key).
 unsigned long KeysymOfVk(uint16_t vk) {
   if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
@@ -633,7 +635,6 @@ bool XTestKeyOutput::TypeSome() {
     }
   }
 
-  auto isShift = [](unsigned long keysym) { return keysym == XK_Shift_L || keysym == XK_Shift_R; };
   size_t typed = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
@@ -662,7 +663,7 @@ bool XTestKeyOutput::TypeSome() {
       // press; the Shift keys held for the text step aside for the key alone.
       std::vector<unsigned> shifts;
       for (const auto& [sym, code] : down_) {
-        if (isShift(sym)) shifts.push_back(code);
+        if (IsShiftKeysym(sym)) shifts.push_back(code);
       }
       const std::vector<unsigned long> row = spare ? pool_.Row(kc) : std::vector<unsigned long>{};
       const bool addShift = spare && place.level == 1 && shifts.empty() && !userShift_;
@@ -720,7 +721,7 @@ unsigned XTestKeyOutput::UsableLevels() {
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return SparePool::kAnyLevel;
   if ((state.base_mods & ShiftMask) == 0) return SparePool::kAnyLevel;
   for (const auto& [sym, code] : down_) {
-    if (sym == XK_Shift_L || sym == XK_Shift_R) return SparePool::kAnyLevel;
+    if (IsShiftKeysym(sym)) return SparePool::kAnyLevel;
   }
   userShift_ = true;
   return 1u << 1;
