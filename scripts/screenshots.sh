@@ -38,7 +38,7 @@ receiver=$!
 quiet="$(mktemp -d)"
 printf '#!/bin/sh\nexit 0\n' >"$quiet/pelmora"
 chmod +x "$quiet/pelmora"
-PATH="$quiet:$PATH" "$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+KORVANE_PROGRAM_DIR="$quiet" PATH="$quiet:$PATH" "$build/quenda3/quenda3" >/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
 quenda3=$!
 trap 'kill $quenda3 $receiver 2>/dev/null || true; rm -rf "$quiet"' EXIT
 
@@ -169,6 +169,27 @@ shot_pinyin1() {
   park
   save pinyin1
   cancel
+}
+
+# 中国 picked from the bar of 拼1 and typed into the receiving window (both
+# characters go out on spare keycodes, the second behind Shift).
+shot_typed() {
+  xdotool windowmove "$window" 60 60
+  xdotool windowmove "$receiver_window" 60 760  # out from under quenda3
+  menu_to 7 3
+  cancel
+  ten 1 4 0 4 0 5 3 5 0 5  # zhong
+  ten 4 3 4 4 4 5 5 5      # guo
+  point_at 20 $(cell_point 0 0 10 6 | cut -d' ' -f2)  # the first item of the bar
+  xdotool mousedown 1
+  sleep 0.03
+  xdotool mouseup 1
+  park
+  sleep 1
+  local rx ry rw rh
+  eval "$(xdotool getwindowgeometry --shell "$receiver_window" | sed -n 's/^X=/rx=/p; s/^Y=/ry=/p; s/^WIDTH=/rw=/p; s/^HEIGHT=/rh=/p')"
+  import -window root -crop "${rw}x${rh}+${rx}+${ry}" +repage "$out/typed.png"
+  echo "screenshots: $out/typed.png"
 }
 
 shot_english1() {
@@ -349,7 +370,7 @@ shot_pelmora() {
 restart_on_page() {
   kill $quenda3 2>/dev/null || true
   wait $quenda3 2>/dev/null || true
-  KORVANE_START_PAGE=$1 PATH="$quiet:$PATH" "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
+  KORVANE_START_PAGE=$1 KORVANE_PROGRAM_DIR="$quiet" PATH="$quiet:$PATH" "$build/quenda3/quenda3" >>/tmp/korvane-screenshots-quenda3.$$.log 2>&1 &
   quenda3=$!
   window="$(wait_window $quenda3)"
   sleep 0.5
@@ -523,6 +544,6 @@ shot_standard_keyboard() {
 
 # KORVANE_SHOTS names the shots to take (default: all).
 for shot in ${KORVANE_SHOTS:-pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
-    radical_page pelmora pinyin_pad shape_code_pad}; do
+    radical_page typed pelmora pinyin_pad shape_code_pad}; do
   "shot_$shot"
 done
