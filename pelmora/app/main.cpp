@@ -1,5 +1,6 @@
 // pelmora: the companion program. Shows the start window and the browser;
-// ends when the start window closes. Reads no command line.
+// ends when the start window closes. Its command line: --help, --version and
+// Qt's own options.
 //
 // Qt WebEngine runs Chromium, which refuses its sandbox to the root user and
 // gives up when its GPU process cannot run. So: as root the sandbox is
@@ -15,7 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "common/CommandLine.h"
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
 #include "pelmora/app/DesktopPads.h"
@@ -24,6 +27,34 @@
 #include "pelmora/forms/Module1.h"
 
 namespace {
+
+const char kUsage[] =
+    "Usage: pelmora [--help] [--version] [Qt options]\n"
+    "\n"
+    "Korvane's companion program, started by quenda3: a start window, a small\n"
+    "browser, and two stroke pads (pinyin and shape code) that feed the\n"
+    "installed input method (fcitx5 or IBus). It ends when its start window\n"
+    "closes. Needs an X display.\n"
+    "\n"
+    "Environment:\n"
+    "  DISPLAY                the X display\n"
+    "  XDG_CONFIG_HOME        where the settings are (default ~/.config)\n"
+    "  KORVANE_PELMORA_PAD    pinyin or shapecode: open that pad at start\n"
+    "  QT_IM_MODULE           the input method of the pads' edit pads (fcitx, ibus)\n"
+    "  IBUS_ADDRESS           the IBus bus, when IBus is the input method\n"
+    "  QTWEBENGINE_DISABLE_SANDBOX, QTWEBENGINE_CHROMIUM_FLAGS, QT_QUICK_BACKEND\n"
+    "                         kept as set; else pelmora sets them as root (no\n"
+    "                         sandbox) or without OpenGL (software rendering)\n"
+    "\n"
+    "Files:\n"
+    "  $XDG_CONFIG_HOME/korvane/Pelmora.ini\n"
+    "      the settings; the start window's place is written when it closes\n"
+    "  $XDG_CONFIG_HOME/korvane/Qorkbname\n"
+    "      the shape-code pad's layout number (first line), read only\n"
+    "  $XDG_CONFIG_HOME/korvane/wordinput.txt\n"
+    "      the word file the shape-code pad opens in the editor\n"
+    "\n"
+    "Qt's own options (-display, -platform, -style, ...) go to Qt. See pelmora(1).\n";
 
 // The start page that ships with the program (a Qt resource).
 const char kStartPage[] = "qrc:/pelmora/start.html";
@@ -73,12 +104,32 @@ class Windows : public korvane::pelmora::StartupWindows {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The command line is read first: --help and --version need no display.
+  const korvane::CommandLine line = korvane::ParseCommandLine(argc, argv);
+  switch (line.action) {
+    case korvane::CommandLine::Action::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case korvane::CommandLine::Action::Version:
+      std::printf("pelmora (Korvane) %s\n", KORVANE_VERSION);
+      return 0;
+    case korvane::CommandLine::Action::Error:
+      std::fprintf(stderr, "pelmora: %s; see pelmora --help\n", line.error.c_str());
+      return 2;
+    case korvane::CommandLine::Action::Run:
+      break;
+  }
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  // The command line is not read; Qt sees only the program name.
-  int qtArgc = argc > 0 ? 1 : 0;
-  QApplication application(qtArgc, argv);
+  // Qt sees its own options only; the strings live as long as the program.
+  std::vector<std::string> qtArguments = line.qtArguments;
+  std::vector<char*> qtArgv;
+  for (std::string& a : qtArguments) qtArgv.push_back(a.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
+  QApplication application(qtArgc, qtArgv.data());
   QApplication::setApplicationName("Pelmora");
+  QApplication::setApplicationVersion(KORVANE_VERSION);
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/CommandLine.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
@@ -15,6 +16,35 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 namespace {
+
+const char kUsage[] =
+    "Usage: quenda3 [--help] [--version] [Qt options]\n"
+    "\n"
+    "Korvane's stroke keyboard: write Chinese (pinyin) or English with mouse\n"
+    "strokes across the keys of its window, pick from the candidates, and the\n"
+    "text goes to the window that had the focus. It also offers plain on-screen\n"
+    "keyboards and starts the companion program pelmora. Needs an X display.\n"
+    "\n"
+    "Environment:\n"
+    "  DISPLAY                 the X display (required)\n"
+    "  KORVANE_START_PAGE      the page shown first: 0 standard keyboard, 1 keypad,\n"
+    "                          2 stock keypad, 3 radicals, 5 PY3, 6 拼2, 7 英2, 8 英1,\n"
+    "                          9 拼1 (the default)\n"
+    "  KORVANE_PROGRAM_DIR     an absolute directory searched for pelmora first;\n"
+    "                          then the directory of quenda3, then PATH\n"
+    "  KORVANE_SYSTEM_MONITOR  the command that Ctrl, Alt, Del start\n"
+    "  XDG_STATE_HOME          where pelmora's log goes (default ~/.local/state)\n"
+    "  QT_QPA_PLATFORM         Qt's platform (default xcb)\n"
+    "\n"
+    "Files:\n"
+    "  ./股票.txt\n"
+    "      the stock list, read from the current directory (GBK or UTF-8 text)\n"
+    "  $XDG_STATE_HOME/korvane/pelmora.log\n"
+    "      pelmora's output, replaced at each start\n"
+    "  ../lib/korvane/liblorvex*.so.1 (from the directory of quenda3)\n"
+    "      the dictionary libraries, linked when the program is loaded\n"
+    "\n"
+    "Qt's own options (-display, -platform, -style, ...) go to Qt. See quenda3(1).\n";
 
 // KORVANE_START_PAGE, when set, names the page shown first by its number (0
 // standard keyboard, 1 keypad, 2 stock keypad, 3 radical page, 5 PY3, 6 拼2,
@@ -37,6 +67,23 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The command line is read first: --help and --version need no display.
+  const korvane::CommandLine line = korvane::ParseCommandLine(argc, argv);
+  switch (line.action) {
+    case korvane::CommandLine::Action::Help:
+      std::fputs(kUsage, stdout);
+      return 0;
+    case korvane::CommandLine::Action::Version:
+      std::printf("quenda3 (Korvane) %s\n", KORVANE_VERSION);
+      return 0;
+    case korvane::CommandLine::Action::Error:
+      std::fprintf(stderr, "quenda3: %s; see quenda3 --help\n", line.error.c_str());
+      return 2;
+    case korvane::CommandLine::Action::Run:
+      break;
+  }
+  // Qt's -display names the display for the X layer too.
+  if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
   // The display is opened before Qt's, which would abort the program without
   // one: no display is a plain message and exit status 1.
   const char* displayName = std::getenv("DISPLAY");
@@ -51,8 +98,15 @@ int main(int argc, char** argv) {
   }
   // The window's X calls need Qt on the same X server.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  QApplication application(argc, argv);
+  // Qt sees its own options only; the strings live as long as the program.
+  std::vector<std::string> qtArguments = line.qtArguments;
+  std::vector<char*> qtArgv;
+  for (std::string& a : qtArguments) qtArgv.push_back(a.data());
+  qtArgv.push_back(nullptr);
+  int qtArgc = static_cast<int>(qtArguments.size());
+  QApplication application(qtArgc, qtArgv.data());
   QApplication::setApplicationName("quenda3");
+  QApplication::setApplicationVersion(KORVANE_VERSION);
 
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;

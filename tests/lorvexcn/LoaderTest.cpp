@@ -106,12 +106,12 @@ TEST_F(Loader, WithoutAnyOneLibraryTheLoaderRefusesToStartTheProbe) {
 }
 
 TEST_F(Loader, ALibraryWithoutItsExportsIsRefusedToo) {
-  // liblorvex002a.so in name, but another library's exports.
+  // liblorvex002a.so.N in name, but another library's exports.
   std::string other, renamed;
   for (const char* library : kLibraries) {
     const std::string name = fs::path(library).filename().string();
-    if (name == "liblorvex002b.so") other = library;
-    if (name == "liblorvex002a.so") renamed = name;
+    if (name.rfind("liblorvex002b.so", 0) == 0) other = library;
+    if (name.rfind("liblorvex002a.so", 0) == 0) renamed = name;
   }
   ASSERT_FALSE(other.empty());
   ASSERT_FALSE(renamed.empty());

@@ -24,8 +24,7 @@ class TenColumnE2e : public ::testing::Test {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
     receiver = std::make_unique<Receiver>(x);
-    quenda3 =
-        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    quenda3 = std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{});
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);

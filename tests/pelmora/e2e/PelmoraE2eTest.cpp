@@ -105,7 +105,7 @@ class PelmoraE2e : public ::testing::Test {
   fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
   void StartQuenda3() {
     quenda3_ =
-        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+        std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{},
                                   std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
     ASSERT_GT(quenda3_->pid(), 0);
   }
@@ -179,7 +179,7 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
 // the program running, closing the start window (the window manager's close
 // key) ends it.
 TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
-  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+  Process pelmora(ProgramPath("pelmora"), {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "QT_XCB_GL_INTEGRATION=none"});
   XWindow main = WaitForNewWindow("股票与帮助", 30s);
   ASSERT_NE(main, 0u) << "no start window";

@@ -369,6 +369,12 @@ std::string BinaryDir() {
   return dir ? dir : ".";
 }
 
+std::string ProgramPath(const std::string& name) {
+  const char* installed = std::getenv("KORVANE_INSTALLED_BIN_DIR");
+  if (installed != nullptr && *installed != '\0') return std::string(installed) + "/" + name;
+  return BinaryDir() + "/quenda3/" + name;
+}
+
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;

@@ -116,6 +116,10 @@ class Receiver {
 };
 
 std::string BinaryDir();
+// The program under test, quenda3 or pelmora: the one in the directory that
+// KORVANE_INSTALLED_BIN_DIR names (an installed copy), else the one built
+// into BinaryDir()/quenda3.
+std::string ProgramPath(const std::string& name);
 std::string ReadFile(const std::string& path);
 
 }  // namespace korvane::e2e

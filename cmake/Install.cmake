@@ -1,0 +1,115 @@
+# Installation (cmake --install build --prefix P) and the Debian package
+# (cpack --config build/CPackConfig.cmake). The layout under the prefix:
+#   bin/quenda3, bin/pelmora
+#   lib/korvane/liblorvex*.so.1           the dictionary libraries
+#   share/applications/korvane.desktop    the menu entry
+#   share/icons/hicolor/scalable/apps/korvane.svg
+#   share/man/man1/quenda3.1.gz, pelmora.1.gz
+#   share/doc/korvane/                    licences, notices, changelog
+#   etc/xdg/autostart/korvane.desktop     the session's autostart entry, off
+#                                         (/etc itself for the prefix /usr)
+# quenda3 finds the libraries through its run path relative to its own
+# directory, so the installed tree can be moved as a whole. Pelmora reads no
+# installed data: its start page and phrase hints are built into it.
+include(GNUInstallDirs)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+set(KORVANE_LIBRARY_TARGETS lorvexen lorvex004a lorvex001 lorvex002a lorvex002b lorvex003a
+    lorvex003b lorvex004b lorvex0056)
+set(KORVANE_INSTALL_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/korvane)
+
+# The libraries' interface is their rows of dictionary/LibraryExports.def:
+# the exported names and their call shapes. Their SONAME carries that
+# interface's version; raise it when a row changes its name or its shape.
+set(KORVANE_LIBRARY_SOVERSION 1)
+foreach(lib ${KORVANE_LIBRARY_TARGETS})
+  if(TARGET ${lib})
+    set_target_properties(${lib} PROPERTIES SOVERSION ${KORVANE_LIBRARY_SOVERSION})
+    install(TARGETS ${lib} LIBRARY DESTINATION ${KORVANE_INSTALL_LIBRARY_DIR} NAMELINK_SKIP)
+  endif()
+endforeach()
+
+file(RELATIVE_PATH KORVANE_BIN_TO_LIBRARIES /${CMAKE_INSTALL_BINDIR} /${KORVANE_INSTALL_LIBRARY_DIR})
+foreach(program quenda3 pelmora)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+if(TARGET quenda3)
+  # The build tree keeps its absolute run path; the installed program looks
+  # beside its own directory.
+  set_target_properties(quenda3 PROPERTIES INSTALL_RPATH "$ORIGIN/${KORVANE_BIN_TO_LIBRARIES}")
+endif()
+
+set(KORVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(KORVANE_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
+install(FILES ${KORVANE_PACKAGING_DIR}/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KORVANE_PACKAGING_DIR}/korvane.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# Manual pages and the changelog, with the version filled in, compressed as
+# Debian keeps them (gzip -9n: no name, no time stamp).
+set(KORVANE_COMPRESSED_DOCS)
+foreach(page quenda3.1 pelmora.1 changelog)
+  configure_file(${KORVANE_PACKAGING_DIR}/${page} ${KORVANE_PACKAGING_OUT}/${page} @ONLY)
+  add_custom_command(
+    OUTPUT ${KORVANE_PACKAGING_OUT}/${page}.gz
+    COMMAND gzip -9n -c ${KORVANE_PACKAGING_OUT}/${page} > ${KORVANE_PACKAGING_OUT}/${page}.gz
+    DEPENDS ${KORVANE_PACKAGING_OUT}/${page}
+    VERBATIM)
+  list(APPEND KORVANE_COMPRESSED_DOCS ${KORVANE_PACKAGING_OUT}/${page}.gz)
+endforeach()
+add_custom_target(korvane_compressed_docs ALL DEPENDS ${KORVANE_COMPRESSED_DOCS})
+install(FILES ${KORVANE_PACKAGING_OUT}/quenda3.1.gz ${KORVANE_PACKAGING_OUT}/pelmora.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD-PARTY-NOTICES
+              ${KORVANE_PACKAGING_DIR}/copyright ${KORVANE_PACKAGING_OUT}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/korvane)
+
+# The autostart entry goes to the system configuration directory: /etc for
+# the prefix /usr (as the Debian package installs), <prefix>/etc otherwise.
+# Decided at install time, when the prefix is known; DESTDIR is honoured.
+set(KORVANE_AUTOSTART_FILE ${KORVANE_PACKAGING_DIR}/korvane-autostart.desktop)
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(korvane_autostart_dir /etc/xdg/autostart)
+  else()
+    set(korvane_autostart_dir \"\${CMAKE_INSTALL_PREFIX}/etc/xdg/autostart\")
+  endif()
+  file(INSTALL DESTINATION \"\${korvane_autostart_dir}\" TYPE FILE
+       RENAME korvane.desktop FILES \"${KORVANE_AUTOSTART_FILE}\")
+")
+
+# The Debian package: cpack --config build/CPackConfig.cmake (in build/).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME korvane)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Korvane developers")
+set(CPACK_PACKAGE_CONTACT "The Korvane developers <korvane@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "mouse-operated stroke keyboard for pinyin and English")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvane is an on-screen keyboard for X11 desktops that is written on with
+the mouse. A stroke across its keys spells a pinyin syllable or a piece of
+an English word; the candidates from its Chinese and English dictionaries
+appear in the window, and a click types the chosen text into the program
+that had the focus. Its window stays on top and never takes the focus.
+.
+It also offers a PC keyboard, a numeric keypad, a stock keypad and a
+radical keyboard, and the companion program pelmora with a start window,
+a small browser and two stroke pads that feed the input method.")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Installed with the prefix /usr under a staging DESTDIR, so that the
+# autostart entry lands in /etc.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+file(CONFIGURE OUTPUT ${KORVANE_PACKAGING_OUT}/control/conffiles
+     CONTENT "/etc/xdg/autostart/korvane.desktop\n")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KORVANE_PACKAGING_OUT}/control/conffiles)
+set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
+include(CPack)
