@@ -23,6 +23,9 @@ PACKAGES=(
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
   # pinyin engine, its Qt 6 input-context plugin)
   fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
+  # the Debian package (scripts/package.sh, CPack): dpkg-shlibdeps, file for
+  # CPack's look at the binaries, lintian for scripts/check-install.sh
+  dpkg-dev file lintian
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
