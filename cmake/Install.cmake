@@ -5,12 +5,14 @@
 #   share/applications/korvane.desktop    the menu entry
 #   share/icons/hicolor/scalable/apps/korvane.svg
 #   share/man/man1/quenda3.1.gz, pelmora.1.gz
+#   share/help/C/korvane-shape-code/      the shape-code pad's help page
 #   share/doc/korvane/                    licences, notices, changelog
 #   etc/xdg/autostart/korvane.desktop     the session's autostart entry, off
 #                                         (/etc itself for the prefix /usr)
 # quenda3 finds the libraries through its run path relative to its own
 # directory, so the installed tree can be moved as a whole. Pelmora reads no
-# installed data: its start page and phrase hints are built into it.
+# installed data itself (its start page and phrase hints are built into it);
+# the help viewer it starts reads the help page.
 include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -47,6 +49,10 @@ set(KORVANE_PACKAGING_OUT ${PROJECT_BINARY_DIR}/packaging)
 install(FILES ${KORVANE_PACKAGING_DIR}/korvane.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${KORVANE_PACKAGING_DIR}/korvane.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The help page of pelmora's shape-code pad, which it opens with
+# "yelp help:korvane-shape-code".
+install(FILES ${KORVANE_PACKAGING_DIR}/help/C/korvane-shape-code/index.page
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/help/C/korvane-shape-code)
 
 # Manual pages and the changelog, with the version filled in, compressed as
 # Debian keeps them (gzip -9n: no name, no time stamp).
@@ -101,6 +107,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The help viewer of the shape-code pad's help page.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS yelp)
 # Installed with the prefix /usr under a staging DESTDIR, so that the
 # autostart entry lands in /etc.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

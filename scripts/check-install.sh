@@ -38,7 +38,8 @@ expected_files() {
     share/applications/korvane.desktop share/icons/hicolor/scalable/apps/korvane.svg \
     share/man/man1/quenda3.1.gz share/man/man1/pelmora.1.gz \
     share/doc/korvane/LICENSE share/doc/korvane/THIRD-PARTY-NOTICES \
-    share/doc/korvane/copyright share/doc/korvane/changelog.gz
+    share/doc/korvane/copyright share/doc/korvane/changelog.gz \
+    share/help/C/korvane-shape-code/index.page
   for lib in 001 002a 002b 003a 003b 004a 004b 0056 en; do
     echo "lib/korvane/liblorvex$lib.so.1"
   done
@@ -85,6 +86,8 @@ for f in "$prefix"/bin/* "$prefix"/lib/korvane/*; do
     fail "$f has a run path into the build tree: $(readelf -d "$f" | grep -E 'R(UN)?PATH')"
   fi
 done
+python3 -c 'import sys, xml.dom.minidom; xml.dom.minidom.parse(sys.argv[1])' \
+  "$prefix/share/help/C/korvane-shape-code/index.page" || fail "the help page is not well-formed XML"
 for program in quenda3 pelmora; do
   "$prefix/bin/$program" --version | grep -q "^$program (Korvane) " || fail "$program --version"
 done
