@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pelmora/app/InputMethodFocus.h"
+
 namespace korvane::pelmora {
 namespace {
 
 constexpr double kTw = kPadTwipsPerPixel;
-constexpr int kInputMethodSettle = 150;  // ms
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -112,9 +113,14 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   song.setPixelSize(15);  // 11.25 pt
   text1_->setFont(song);
   setFocusProxy(text1_);
-  connect(text1_, &QLineEdit::textChanged, this,
-          [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
-  text1_->installEventFilter(this);
+  // The change handling follows the committed text, never the input
+  // method's pending input.
+  text1Text_ = new EditPadText(
+      text1_, [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
+  new InputMethodFocus(
+      text1_, {[this] { Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); }); },
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); }});
   resize(Px(kPadDesignWidth), Px(kPadDesignHeight));
   forms_.Add(this);
 }
@@ -135,11 +141,7 @@ void PelmoView::ShowPad() {
 
 void PelmoView::ShowPadWithText(const std::string& utf8) {
   ShowPad();
-  QString text = Q(utf8);
-  if (text1_->text() == text)
-    Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); });
-  else
-    text1_->setText(text);
+  text1Text_->Set(Q(utf8));
 }
 
 void PelmoView::SetCaption(const std::string& utf8) { setWindowTitle(Q(utf8)); }
@@ -171,8 +173,8 @@ double PelmoView::ScreenHeight() {
   return s ? s->geometry().height() * kTw : 0;
 }
 
-std::string PelmoView::EditText() { return text1_->text().toStdString(); }
-void PelmoView::SetEditText(const std::string& utf8) { text1_->setText(Q(utf8)); }
+std::string PelmoView::EditText() { return text1Text_->Text().toStdString(); }
+void PelmoView::SetEditText(const std::string& utf8) { text1Text_->Set(Q(utf8)); }
 void PelmoView::PutCaretAtEnd() {
   text1_->deselect();
   text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
@@ -197,26 +199,6 @@ void PelmoView::resizeEvent(QResizeEvent*) {
   Guarded("pinyin pad resize", [&] { pad_.FormResize(width() * kTw, height() * kTw); });
   const TwipsBox& box = pad_.EditPadBox();
   text1_->setGeometry(Px(box.left), Px(box.top), Px(box.width), Px(box.height));
-}
-
-bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_) {
-    if (event->type() == QEvent::FocusIn) {
-      // The desktop's input-method module tells the input method about the
-      // focus on its own time (creating the input context on first use);
-      // the switch goes after it, while the edit pad still has the focus.
-      QTimer::singleShot(kInputMethodSettle, this, [this] {
-        if (text1_->hasFocus()) Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); });
-      });
-      for (int later : {4 * kInputMethodSettle, 10 * kInputMethodSettle}) {
-        QTimer::singleShot(later, this, [this] {
-          if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
-        });
-      }
-    } else if (event->type() == QEvent::FocusOut)
-      Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void PelmoView::mousePressEvent(QMouseEvent* e) {

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <deque>
 
+#include "pelmora/app/EditPadText.h"
 #include "pelmora/desktop/Keystrokes.h"
 #include "pelmora/pinyin/Pelmo.h"
 #include "platform/Settings.h"
@@ -52,7 +53,6 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class PointerKind { Press, Move, Release };
@@ -68,6 +68,7 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   KeystrokeSender& keystrokes_;
   LoadedForms& forms_;
   QLineEdit* text1_ = nullptr;
+  EditPadText* text1Text_ = nullptr;
   bool loaded_ = false;
   // The client area's screen position, kept from the moves this pad makes.
   QPoint clientOrigin_;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "pelmora/app/InputMethodFocus.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -75,7 +76,17 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
   text1_->installEventFilter(this);
   text1_->viewport()->installEventFilter(this);
   setFocusProxy(text1_);
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+  auto whenLoaded = [this](void (ZelFrm::*handler)()) {
+    return [this, handler] {
+      if (loaded_) Guarded("the edit pad's focus", [&] { (form_.*handler)(); });
+    };
+  };
+  new InputMethodFocus(
+      text1_, {whenLoaded(&ZelFrm::Text1GotFocus), whenLoaded(&ZelFrm::Text1SettleInputMethod),
+               whenLoaded(&ZelFrm::Text1LostFocus)});
+  // The change handling follows the committed text, never the input
+  // method's pending input.
+  text1Text_ = new EditPadText(text1_, [this] {
     if (!loaded_) return;
     Guarded("the edit pad's change", [&] { form_.Text1Change(); });
   });
@@ -134,9 +145,9 @@ void ZelView::PlaceEditPad(const TwipsRect& rect) {
   text1_->setGeometry(p.left, p.top, p.width, p.height);
 }
 
-std::string ZelView::EditText() { return text1_->toPlainText().toStdString(); }
+std::string ZelView::EditText() { return text1Text_->Text().toStdString(); }
 
-void ZelView::SetEditText(const std::string& text) { text1_->setPlainText(Q(text)); }
+void ZelView::SetEditText(const std::string& text) { text1Text_->Set(Q(text)); }
 
 void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 
@@ -291,10 +302,6 @@ void ZelView::closeEvent(QCloseEvent* event) {
 }
 
 bool ZelView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_ && event->type() == QEvent::FocusIn && loaded_)
-    Guarded("the edit pad's focus", [&] { form_.Text1GotFocus(); });
-  if (watched == text1_ && event->type() == QEvent::FocusOut && loaded_)
-    Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
   if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
     auto* release = static_cast<QMouseEvent*>(event);
     if (release->button() == Qt::LeftButton &&

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "pelmora/app/EditPadText.h"
 #include "pelmora/forms/ZelFrm.h"
 
 namespace korvane::pelmora {
@@ -19,6 +20,8 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
 
   // Shows the pad without waiting, loading it when it is not loaded.
   void ShowPad();
+
+  const ZelFrm& Model() const { return form_; }
 
   // ZelFrmWindow
   std::pair<double, double> Position() override;
@@ -63,6 +66,7 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   ZelFrm form_;
   LoadedForms& forms_;
   QPlainTextEdit* text1_;
+  EditPadText* text1Text_;
   bool loaded_ = false;
   // The label that holds the mouse between a press and its release.
   std::string pressedName_;

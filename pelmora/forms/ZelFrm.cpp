@@ -456,10 +456,27 @@ void ZelFrm::Text1GotFocus() {
   window_.PutCaretAtEnd();
 }
 
+void ZelFrm::Text1SettleInputMethod() {
+  std::weak_ptr<int> alive = alive_;
+  Guarded("activating the shape-code input method", [&] {
+    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
+      if (alive.expired()) return;
+      Guarded("activating the shape-code input method", [&] {
+        if (!current.empty() && current != ImeInputMethod)
+          services_.inputMethods.Activate(ImeInputMethod);
+      });
+    });
+  });
+}
+
 void ZelFrm::Text1LostFocus() {
-  std::string current = services_.inputMethods.Current();
-  // With no input-method framework to ask, the pad keeps its own.
-  if (!current.empty()) ImeInputMethod = current;
+  std::weak_ptr<int> alive = alive_;
+  Guarded("the shape-code pad's input method", [&] {
+    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
+      // With no input-method framework to ask, the pad keeps its own.
+      if (!alive.expired() && !current.empty()) ImeInputMethod = current;
+    });
+  });
 }
 
 void ZelFrm::Text1DblClick() {

@@ -3,13 +3,23 @@
 // $IBUS_ADDRESS or the file IBus keeps under the config directory), else
 // nothing: Current() is "" and Activate() reports once that there is no
 // input-method framework.
+//
+// No call waits for the framework: requests go out asynchronously and their
+// answers arrive through the event loop of the thread that made the switch
+// (the program's window thread), so a framework that hangs never freezes
+// the windows. Current() answers with the name known last (from the last
+// answer or the last switch asked for) and asks again in the background.
 #pragma once
 
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 
 #include "platform/InputMethodSwitch.h"
+
+class QDBusMessage;
 
 namespace korvane {
 
@@ -19,6 +29,7 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   ~DBusInputMethodSwitch() override;
   std::string Current() override;
   bool Activate(const std::string& name) override;
+  void QueryCurrent(std::function<void(const std::string&)> answer) override;
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -28,10 +39,19 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   enum class Framework { None, Fcitx5, Ibus };
   Framework Find();
   void ReportOnce(const std::string& what);
+  // Sends the call without waiting; `done` gets the answer (or the error)
+  // through the event loop, never after the switch is gone.
+  void Send(const QDBusMessage& call, std::function<void(const QDBusMessage&)> done);
+  // The current input method's name from an answer, "" for none.
+  std::string NameFrom(const QDBusMessage& reply);
 
   Framework framework_ = Framework::None;
   bool ibusConnected_ = false;
   std::set<std::string> reported_;
+  // Owns the watchers of the calls on their way.
+  std::unique_ptr<QObject> calls_;
+  std::string known_;
+  bool asking_ = false;
 };
 
 }  // namespace korvane

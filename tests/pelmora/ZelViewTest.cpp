@@ -1,0 +1,163 @@
+// The shape-code pad's window under Qt's offscreen platform: the edit pad's
+// change handling follows its committed text (the input method's pending
+// input is no change), and the mouse reaches the form as the pad's labels
+// and edit pad take it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+#include "pelmora/app/PelmoView.h"
+#include "pelmora/app/ZelView.h"
+#include "platform/FakeKeyOutput.h"
+#include "platform/Launcher.h"
+#include "platform/Settings.h"
+
+namespace korvane::pelmora {
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "zel_view_tests";
+  static char* argv[] = {name, nullptr};
+  if (!qApp) new QApplication(argc, argv);
+}
+
+// The input method's pending input, or its commit.
+void Preedit(QWidget* edit, const QString& pending) {
+  QInputMethodEvent e(pending, {});
+  QApplication::sendEvent(edit, &e);
+}
+void Commit(QWidget* edit, const QString& text) {
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QApplication::sendEvent(edit, &e);
+}
+
+class ZelViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  ZelViewTest() {
+    ZelFrmServices services{[this](const std::string& k) {
+                              typed.push_back(k);
+                              return true;
+                            },
+                            clipboard,
+                            inputMethods,
+                            launcher,
+                            settings,
+                            [] { return std::optional<std::string>(); },
+                            {},
+                            [this](const std::string& k) {
+                              typed.push_back("wait:" + k);
+                              return true;
+                            },
+                            [] { return std::string("/tmp/wordinput.txt"); },
+                            {}};
+    view = new ZelView(std::move(services), forms);
+    view->ShowPad();
+    edit = view->findChild<QPlainTextEdit*>("Text1");
+  }
+  ~ZelViewTest() override { delete view; }
+
+  // A press and release of the button at a point of the client area, in
+  // twips (15 to a pixel at the offscreen screen's 96 dots per inch).
+  void Mouse(QEvent::Type type, Qt::MouseButton button, double xTwips, double yTwips) {
+    QPointF local(xTwips / 15, yTwips / 15);
+    QMouseEvent e(type, local, view->mapToGlobal(local), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+  // A tap on a grid key (column-first name, "o1").
+  void Tap(const std::string& key, Qt::MouseButton button = Qt::LeftButton) {
+    double x = 720 + 405.0 * std::string("eiovaj").find(key[0]) + 200;
+    double y = 405.0 * (key[1] - '1') + 200;
+    Mouse(QEvent::MouseButtonPress, button, x, y);
+    Mouse(QEvent::MouseButtonRelease, button, x, y);
+  }
+  void EditPadMouse(QEvent::Type type) {
+    QPointF at(20, 10);
+    QMouseEvent e(type, at, edit->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &e);
+  }
+  int CyanKeys() {
+    int n = 0;
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"})
+      for (int row = 0; row < 3; ++row) n += view->Model().Find(name, row)->back == 0xFFFF00;
+    return n;
+  }
+
+  std::vector<std::string> typed;
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  FakeLauncher launcher;
+  FakeSettings settings;
+  LoadedForms forms;
+  ZelView* view = nullptr;
+  QPlainTextEdit* edit = nullptr;
+};
+
+// The input method composes a tap, a second tap and a stroke: its pending
+// input changes at each, and none of them ends the composition; its commit
+// does.
+TEST_F(ZelViewTest, PendingInputIsNoChangeOfTheEditPad) {
+  ASSERT_NE(edit, nullptr);
+  Tap("o1");
+  Preedit(edit, "d");
+  Tap("a2");
+  Preedit(edit, "dx");
+  EXPECT_EQ(view->Model().CompositionCode, "1o2a");
+  EXPECT_EQ(view->windowTitle(), "中八");
+  EXPECT_TRUE(clipboard.calls.empty());
+
+  Commit(edit, "顷");
+  EXPECT_EQ(view->Model().CompositionCode, "");
+  EXPECT_EQ(clipboard.text, "顷");
+  // The pending input cleared by Esc changes nothing either.
+  clipboard.calls.clear();
+  Tap("o1");
+  Preedit(edit, "d");
+  Preedit(edit, "");
+  EXPECT_EQ(view->Model().CompositionCode, "1o");
+  EXPECT_TRUE(clipboard.calls.empty());
+  // Setting the text runs the change handling, also for the same text.
+  view->SetEditText("顷");
+  EXPECT_EQ(view->Model().CompositionCode, "");
+  EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:顷"}));
+}
+
+// The pinyin pad's line edit follows the same rule.
+TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
+  EnsureApplication();
+  FakeKeyOutput keys;
+  KeystrokeSender sender{keys, [](size_t) {}};
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  AbsentShapeCodePad shapeCodePad;
+  FakeSettings settings;
+  LoadedForms forms;
+  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
+  view->ShowPad();
+  auto* edit = view->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(edit, nullptr);
+  edit->setText("你");
+  clipboard.calls.clear();
+  view->setWindowTitle("hao");
+  Preedit(edit, "hao");
+  Preedit(edit, "");
+  EXPECT_TRUE(clipboard.calls.empty());
+  EXPECT_EQ(view->windowTitle(), "hao");
+  Commit(edit, "好");
+  EXPECT_EQ(clipboard.text, "你好");
+  view->ShowPadWithText("你好");
+  EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
+  delete view;
+}
+
+}  // namespace
+}  // namespace korvane::pelmora
