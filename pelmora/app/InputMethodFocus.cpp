@@ -1,13 +1,16 @@
 #include "pelmora/app/InputMethodFocus.h"
 
 #include <QEvent>
-#include <QTimer>
 
 namespace korvane::pelmora {
 
 InputMethodFocus::InputMethodFocus(QWidget* edit, Handlers handlers)
-    : QObject(edit), edit_(edit), handlers_(std::move(handlers)) {
+    : QObject(edit), edit_(edit), notes_(new QTimer(this)), handlers_(std::move(handlers)) {
   edit->installEventFilter(this);
+  notes_->setInterval(kNoteEvery);
+  connect(notes_, &QTimer::timeout, this, [this] {
+    if (edit_->hasFocus() && handlers_.remember) handlers_.remember();
+  });
 }
 
 void InputMethodFocus::Later(int ms, const std::function<void()>& step) {
@@ -23,9 +26,10 @@ bool InputMethodFocus::eventFilter(QObject* watched, QEvent* event) {
     ++focusChanges_;
     Later(kSwitchDelay, handlers_.gotFocus);
     for (int later : kSettleDelays) Later(later, handlers_.settle);
+    Later(kSettleDelays[1] + kNoteEvery, [this] { notes_->start(); });
   } else if (event->type() == QEvent::FocusOut) {
     ++focusChanges_;
-    if (handlers_.lostFocus) handlers_.lostFocus();
+    notes_->stop();
   }
   return false;
 }

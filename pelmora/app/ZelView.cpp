@@ -302,14 +302,41 @@ void ZelView::closeEvent(QCloseEvent* event) {
 }
 
 bool ZelView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
-    auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() == Qt::LeftButton &&
-        text1_->viewport()->rect().contains(release->position().toPoint()))
-      Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+  if (watched != text1_->viewport() || !loaded_) return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      // A press in the edit widget commits the input method's pending input
+      // as it stands; the click's own replay cancels and retypes it instead.
+      if (mouse->button() == Qt::LeftButton && text1Text_->Composing()) {
+        pressWhileComposing_ = true;
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      afterDoubleClick_ = true;
+      Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
+      if (mouse->button() == Qt::LeftButton && text1Text_->Composing()) {
+        pressWhileComposing_ = true;
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease: {
+      bool swallow = pressWhileComposing_;
+      pressWhileComposing_ = false;
+      if (afterDoubleClick_) {
+        // The release that ends a double click is no click of its own.
+        afterDoubleClick_ = false;
+      } else if (mouse->button() == Qt::LeftButton &&
+                 text1_->viewport()->rect().contains(mouse->position().toPoint())) {
+        Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+      }
+      if (swallow) return true;
+      break;
+    }
+    default:
+      break;
   }
-  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)
-    Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
   return QWidget::eventFilter(watched, event);
 }
 

@@ -73,6 +73,11 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   int pressedIndex_ = -1;
   TwipsRect pressedRect_;
   bool focusReported_ = false;
+  // A left press on the edit pad that the view kept from it while the input
+  // method was composing; its release is kept too.
+  bool pressWhileComposing_ = false;
+  // Qt's second release of a double click comes next.
+  bool afterDoubleClick_ = false;
   // The pad's place was saved since it was last shown.
   bool originPlaced_ = false;
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -18,6 +19,16 @@
 
 namespace korvane::pelmora {
 namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
 
 void EnsureApplication() {
   static int argc = 1;
@@ -36,6 +47,16 @@ void Commit(QWidget* edit, const QString& text) {
   e.setCommitString(text);
   QApplication::sendEvent(edit, &e);
 }
+
+// Counts the questions the pad asks.
+class CountingInputMethodSwitch : public FakeInputMethodSwitch {
+ public:
+  void QueryCurrent(std::function<void(const std::string&)> answer) override {
+    ++queries;
+    answer(current);
+  }
+  int queries = 0;
+};
 
 class ZelViewTest : public ::testing::Test {
  protected:
@@ -94,7 +115,7 @@ class ZelViewTest : public ::testing::Test {
 
   std::vector<std::string> typed;
   FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
+  CountingInputMethodSwitch inputMethods;
   FakeLauncher launcher;
   FakeSettings settings;
   LoadedForms forms;
@@ -129,6 +150,57 @@ TEST_F(ZelViewTest, PendingInputIsNoChangeOfTheEditPad) {
   view->SetEditText("顷");
   EXPECT_EQ(view->Model().CompositionCode, "");
   EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:顷"}));
+}
+
+// A click on the edit pad replays the composition; a double click lights
+// all 18 grid keys until the next reset and starts the help viewer. Qt ends
+// a double click with a second release, which is no click: it neither
+// replays again nor resets the keys. While the input method composes, the
+// press does not reach the edit widget, which would commit the pending input
+// as it stands.
+TEST_F(ZelViewTest, ClicksAndDoubleClicksOnTheEditPad) {
+  launcher.installed.insert("yelp");
+  Tap("o1");
+  Tap("v2");
+  Preedit(edit, "dl");
+  typed.clear();
+  EditPadMouse(QEvent::MouseButtonPress);
+  EditPadMouse(QEvent::MouseButtonRelease);
+  // Two taps replay as the one stroke from o1 to v2, typed again after Esc.
+  EXPECT_EQ(typed, (std::vector<std::string>{"{ESC}", "{ESC}", "dl,"}));
+  EXPECT_EQ(view->windowTitle(), "(中亻)");
+  EXPECT_TRUE(clipboard.calls.empty()) << "the press committed the pending input";
+
+  typed.clear();
+  EditPadMouse(QEvent::MouseButtonDblClick);
+  EditPadMouse(QEvent::MouseButtonRelease);
+  EXPECT_EQ(CyanKeys(), 18);
+  EXPECT_TRUE(typed.empty());
+  EXPECT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(view->Model().TypedImeKeys, "dl");
+}
+
+// The pad makes its input method current a moment after its edit pad got
+// the focus, and again when the input method did not take that switch (it
+// learns of the focused edit pad on its own time); an input method the user
+// picks while typing is noted and comes back with the focus.
+TEST_F(ZelViewTest, TheEditPadMakesItsInputMethodCurrentOnceItHasTheFocus) {
+  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }, 5000)) << "no focus offscreen";
+  // The switch at loading went to the window that had the focus then.
+  inputMethods.current = "keyboard-us";
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000))
+      << testing::PrintToString(inputMethods.activated);
+  inputMethods.current = "keyboard-us";  // the input method missed it
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000));
+
+  // The two checks, then the first note: the user's choice from now on.
+  ASSERT_TRUE(WaitFor([&] { return inputMethods.queries >= 3; }, 5000));
+  inputMethods.current = "pinyin";
+  EXPECT_TRUE(WaitFor([&] { return view->Model().ImeInputMethod == "pinyin"; }, 5000));
+  edit->clearFocus();
+  inputMethods.current = "keyboard-us";
+  edit->setFocus();
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "pinyin"; }, 5000));
 }
 
 // The pinyin pad's line edit follows the same rule.
