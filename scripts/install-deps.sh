@@ -23,6 +23,9 @@ PACKAGES=(
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
   # pinyin engine, its Qt 6 input-context plugin)
   fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
+  # pelmora's shape-code pad: a table input method for its letters (the
+  # tests use Cangjie; its table data comes with libime-data)
+  fcitx5-table libime-data
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
