@@ -1,5 +1,6 @@
 #include "pelmora/app/PelmoView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -11,6 +12,10 @@
 #include <cmath>
 
 #include "pelmora/app/InputMethodFocus.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace korvane::pelmora {
 namespace {
@@ -89,6 +94,18 @@ std::string StartInputMethod(Settings& settings) {
   return name && !name->empty() ? *name : kDefaultPinyinInputMethod;
 }
 
+void ClearNativeTitle(QWidget* window) {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->display() || !window->windowHandle()) return;
+  Display* display = x11->display();
+  ::Window id = static_cast<::Window>(window->winId());
+  const unsigned char nothing[] = "";
+  XChangeProperty(display, id, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, nothing, 0);
+  XChangeProperty(display, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, nothing, 0);
+  XFlush(display);
+}
+
 }  // namespace
 
 PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
@@ -144,7 +161,12 @@ void PelmoView::ShowPadWithText(const std::string& utf8) {
   text1Text_->Set(Q(utf8));
 }
 
-void PelmoView::SetCaption(const std::string& utf8) { setWindowTitle(Q(utf8)); }
+void PelmoView::SetCaption(const std::string& utf8) {
+  setWindowTitle(Q(utf8));
+  // Qt names a window without a title after the application; the pad's
+  // caption is empty then, and so is its title.
+  if (utf8.empty()) ClearNativeTitle(this);
+}
 
 void PelmoView::OuterOrigin(int* left, int* top) {
   QRect frame = frameGeometry();

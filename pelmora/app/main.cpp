@@ -23,6 +23,9 @@
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
 
+// Xlib's macros after every other header.
+#include <X11/Xlib.h>
+
 namespace {
 
 // The start page that ships with the program (a Qt resource).
@@ -73,6 +76,22 @@ class Windows : public korvane::pelmora::StartupWindows {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Qt aborts the program when it finds no display; like quenda3, pelmora
+  // says that it needs one and ends with status 1.
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform.startsWith("xcb")) {
+    const char* displayName = std::getenv("DISPLAY");
+    if (displayName == nullptr || *displayName == '\0') {
+      std::fprintf(stderr, "pelmora: DISPLAY is not set; pelmora needs an X display\n");
+      return 1;
+    }
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr) {
+      std::fprintf(stderr, "pelmora: cannot open the X display \"%s\"\n", displayName);
+      return 1;
+    }
+    XCloseDisplay(display);
+  }
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   // The command line is not read; Qt sees only the program name.

@@ -148,8 +148,8 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     pad_ = x.GeometryOf(window_);
     int left = X(3195 + 600 * ((n - 1) / 3)) + 2, top = Y(405 * ((n - 1) % 3)) + 2;
     const int width = 36, height = 23;
-    XImage* image = XGetImage(x.display(), DefaultRootWindow(x.display()), left, top, width,
-                              height, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(x.display(), DefaultRootWindow(x.display()), left, top, width, height,
+                              AllPlanes, ZPixmap);
     if (!image) return -1;
     std::map<unsigned long, int> counts;
     for (int yy = 0; yy < height; ++yy)
@@ -205,8 +205,7 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   // The receiver of the focus test talks to fcitx5 too.
   setenv("QT_IM_MODULE", "fcitx", 1);
   setenv("XMODIFIERS", "@im=fcitx", 1);
-  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora",
-                                       std::vector<std::string>{},
+  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
                                        std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
   window_ = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
