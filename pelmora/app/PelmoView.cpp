@@ -202,6 +202,13 @@ void PelmoView::PutCaretAtEnd() {
   text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
 }
 
+PelmoView::LabelDrawing PelmoView::Drawing(const PadLabel& l, const QFont& base,
+                                           const QPaintDevice* device) {
+  QRect box(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
+  QString text = Q(l.caption);
+  return {box, text, FitLabel(text, LabelFontOf(l.font, base, box.height()), box, device)};
+}
+
 void PelmoView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Colour(0x808000, palette(), QPalette::Window));
@@ -211,9 +218,10 @@ void PelmoView::paintEvent(QPaintEvent*) {
     QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
     if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
     if (l.caption.empty()) continue;
-    p.setFont(LabelFontOf(l.font, font(), r.height()));
+    LabelDrawing drawing = Drawing(l, font(), this);
+    p.setFont(drawing.fit.font);
     p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Q(l.caption));
+    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
   }
 }
 

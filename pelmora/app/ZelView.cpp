@@ -204,6 +204,14 @@ void ZelView::PaintGridPicture(QPainter& p, const QRect& area, double pxPerTwip)
   }
 }
 
+ZelView::LabelDrawing ZelView::Drawing(const Control& c, const TwipsScale& scale,
+                                       const QPaintDevice* device) {
+  PixelRect r = scale.ToPixels(c.rect);
+  QRect box(r.left, r.top, r.width, r.height);
+  QString text = Displayed(c.caption);
+  return {box, text, FitLabel(text, PadFont(c.points, c.bold), box, device)};
+}
+
 void ZelView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Colour(kFormBack));
@@ -220,11 +228,12 @@ void ZelView::paintEvent(QPaintEvent*) {
     }
     if (c.opaque) p.fillRect(box, Colour(c.back));
     if (c.caption.empty()) continue;
+    LabelDrawing drawing = Drawing(c, scale, this);
     p.save();
     p.setClipRect(box);
     p.setPen(Colour(c.fore));
-    p.setFont(PadFont(c.points, c.bold));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Displayed(c.caption));
+    p.setFont(drawing.fit.font);
+    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
     p.restore();
   }
 }

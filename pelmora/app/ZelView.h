@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "pelmora/app/EditPadText.h"
+#include "pelmora/app/LabelFit.h"
 #include "pelmora/forms/ZelFrm.h"
 
 namespace korvane::pelmora {
@@ -22,6 +23,16 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   void ShowPad();
 
   const ZelFrm& Model() const { return form_; }
+
+  // How a label's caption is drawn: its rectangle in pixels, the text and
+  // the font and flags that fit the text into the rectangle.
+  struct LabelDrawing {
+    QRect box;
+    QString text;
+    FittedLabel fit;
+  };
+  static LabelDrawing Drawing(const Control& c, const TwipsScale& scale,
+                              const QPaintDevice* device);
 
   // ZelFrmWindow
   std::pair<double, double> Position() override;

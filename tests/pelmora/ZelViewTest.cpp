@@ -4,18 +4,23 @@
 // and edit pad take it.
 #include <gtest/gtest.h>
 
+// Before Qt's headers, whose "slots" is a macro.
+#include "tests/pelmora/ZelFrmFixture.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <algorithm>
 
 #include "pelmora/app/PelmoView.h"
 #include "pelmora/app/ZelView.h"
 #include "platform/FakeKeyOutput.h"
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
+#include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -228,6 +233,86 @@ TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EXPECT_EQ(clipboard.text, "你好");
   view->ShowPadWithText("你好");
   EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
+  delete view;
+}
+
+// Every caption of both pads fits its label with the fonts installed here:
+// the shape-code pad's labels as loaded, with the number-pad legends, with
+// both radical panels and with the hints of every hint-table entry that has
+// any; the pinyin pad's labels at rest and during a stroke.
+class LabelFitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  void ExpectFits(const std::string& what, const QRect& box, const QString& text,
+                  const FittedLabel& fit) {
+    if (text.isEmpty()) return;
+    QSize used = LabelExtent(text, fit, box, &device);
+    EXPECT_LE(used.width(), box.width()) << what << " \"" << text.toStdString() << "\"";
+    // A label lower than any legible text (Label6(73), 15 twips high, shows
+    // a sliver of its caption by design) is only measured across.
+    if (box.height() >= 7)
+      EXPECT_LE(used.height(), box.height()) << what << " \"" << text.toStdString() << "\"";
+    ++checked;
+  }
+  void ExpectZelLabelsFit(const ZelFrm& form, const std::string& state) {
+    for (const Control& c : form.Controls()) {
+      if (c.picture) continue;
+      ZelView::LabelDrawing d = ZelView::Drawing(c, TwipsScale(96, 96), &device);
+      ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text,
+                 d.fit);
+    }
+  }
+  QWidget device;
+  int checked = 0;
+};
+
+TEST_F(LabelFitTest, ShapeCodePadCaptionsFitTheirLabels) {
+  Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+  pad.Load();
+  ExpectZelLabelsFit(pad.form, "loaded");
+  pad.form.Text1Change();
+  ExpectZelLabelsFit(pad.form, "legends");
+  pad.form.ShowLeftHints();
+  pad.form.ShowRightHints();
+  ExpectZelLabelsFit(pad.form, "radical panels");
+  int entries = 0;
+  for (const shapecode::PhraseHintEntry& e : shapecode::BuiltInPhraseHints().Entries()) {
+    if (std::all_of(e.texts.begin(), e.texts.end(), [](const auto& t) { return t.empty(); }))
+      continue;
+    pad.form.LookupHints(e.key);
+    ExpectZelLabelsFit(pad.form, "hints of " + e.key);
+    ++entries;
+  }
+  EXPECT_GT(entries, 30);
+  EXPECT_GT(checked, 100);
+}
+
+TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
+  FakeKeyOutput keys;
+  KeystrokeSender sender{keys, [](size_t) {}};
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  AbsentShapeCodePad shapeCodePad;
+  FakeSettings settings;
+  LoadedForms forms;
+  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
+  view->ShowPad();
+  auto check = [&](const std::string& state) {
+    for (const PadLabel& l : view->Model().Labels()) {
+      PelmoView::LabelDrawing d = PelmoView::Drawing(l, view->font(), &device);
+      ExpectFits(state + ": " + l.name, d.box, d.text, d.fit);
+    }
+  };
+  check("at rest");
+  QPoint at(80, 100);  // the initial t: the vowel block shows its captions
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  check("during a stroke");
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  EXPECT_GT(checked, 30);
   delete view;
 }
 
