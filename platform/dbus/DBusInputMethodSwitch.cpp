@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 #include <QVariantMap>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +53,6 @@ QString IbusAddressFilePath() {
 
 DBusInputMethodSwitch::DBusInputMethodSwitch() : calls_(std::make_unique<QObject>()) {
   framework_ = Find();
-  // Learn the current input method while the program starts.
-  if (framework_ != Framework::None) Current();
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
@@ -90,20 +89,35 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
 }
 
 void DBusInputMethodSwitch::ReportOnce(const std::string& what) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!reported_.insert(what).second) return;
   std::fprintf(stderr, "korvane: %s\n", what.c_str());
+}
+
+bool DBusInputMethodSwitch::AnswersCome() const {
+  QThread* here = QThread::currentThread();
+  return here == calls_->thread() && here->loopLevel() > 0;
 }
 
 void DBusInputMethodSwitch::Send(const QDBusMessage& call,
                                  std::function<void(const QDBusMessage&)> done) {
   QDBusConnection bus = framework_ == Framework::Ibus ? QDBusConnection(kIbusConnection)
                                                       : QDBusConnection::sessionBus();
+  if (!AnswersCome()) {
+    done(bus.call(call, QDBus::Block, kAnswerTimeoutMs));
+    return;
+  }
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs), calls_.get());
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, calls_.get(),
                    [watcher, done = std::move(done)] {
                      watcher->deleteLater();
                      done(watcher->reply());
                    });
+}
+
+void DBusInputMethodSwitch::SetKnown(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  known_ = name;
 }
 
 std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
@@ -143,17 +157,31 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
   }
   Send(call, [this, answer = std::move(answer)](const QDBusMessage& reply) {
     std::string name = NameFrom(reply);
-    if (!name.empty()) known_ = name;
+    if (!name.empty()) SetKnown(name);
     answer(name);
   });
 }
 
 std::string DBusInputMethodSwitch::Current() {
   if (framework_ == Framework::None) return {};
-  if (!asking_) {
-    asking_ = true;
-    QueryCurrent([this](const std::string&) { asking_ = false; });
+  if (!AnswersCome()) {
+    std::string name;
+    QueryCurrent([&](const std::string& answer) { name = answer; });
+    return name;
   }
+  bool ask = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ask = !asking_;
+    asking_ = true;
+  }
+  if (ask) {
+    QueryCurrent([this](const std::string&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      asking_ = false;
+    });
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
   return known_;
 }
 
@@ -175,17 +203,20 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
       return false;
   }
   call << QString::fromStdString(name);
-  known_ = name;
-  Send(call, [this, name](const QDBusMessage& reply) {
+  SetKnown(name);
+  // Filled at once where the call waits for its answer.
+  auto refused = std::make_shared<bool>(false);
+  Send(call, [this, name, refused](const QDBusMessage& reply) {
     if (reply.type() == QDBusMessage::ErrorMessage) {
+      *refused = true;
       ReportOnce("cannot switch to the input method " + name + ": " +
                  reply.errorMessage().toStdString());
-      Current();  // what is current, then
+      if (AnswersCome()) Current();  // what is current, then
     } else {
-      known_ = name;
+      SetKnown(name);
     }
   });
-  return true;
+  return !*refused;
 }
 
 }  // namespace korvane

@@ -12,6 +12,7 @@
 #include <QMutexLocker>
 #include <QStringList>
 #include <QThread>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -155,22 +156,27 @@ TEST_F(InputMethodSwitchTest, AControllerThatNeverAnswersHoldsNothingUp) {
   OnTheBus<HungFcitx> fcitx;
   ASSERT_TRUE(fcitx.ok);
 
-  QElapsedTimer clock;
-  clock.start();
-  DBusInputMethodSwitch inputMethods;
-  std::optional<std::string> answer;
-  for (int focusChange = 0; focusChange < 3; ++focusChange) {
-    EXPECT_EQ(inputMethods.Current(), focusChange == 0 ? "" : "wbx");
-    EXPECT_TRUE(inputMethods.Activate("wbx"));
-    inputMethods.QueryCurrent([&](const std::string& name) { answer = name; });
-  }
-  // One blocked call alone would take the 2 s of its timeout.
-  EXPECT_LT(clock.elapsed(), 1000);
-  EXPECT_FALSE(answer.has_value());
-  EXPECT_TRUE(WaitFor([&] { return fcitx.controller.Calls().size() >= 7; }, 10s))
-      << fcitx.controller.Calls().join(", ").toStdString();
-  EXPECT_TRUE(WaitFor([&] { return answer.has_value(); }, 10s));
-  EXPECT_EQ(answer.value_or("(none)"), "");
+  // As in the program: the calls come from the window thread's event loop.
+  QTimer::singleShot(0, [&] {
+    QElapsedTimer clock;
+    clock.start();
+    DBusInputMethodSwitch inputMethods;
+    std::optional<std::string> answer;
+    for (int focusChange = 0; focusChange < 3; ++focusChange) {
+      EXPECT_EQ(inputMethods.Current(), focusChange == 0 ? "" : "wbx");
+      EXPECT_TRUE(inputMethods.Activate("wbx"));
+      inputMethods.QueryCurrent([&](const std::string& name) { answer = name; });
+    }
+    // One blocked call alone would take the 2 s of its timeout.
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_FALSE(answer.has_value());
+    EXPECT_TRUE(WaitFor([&] { return fcitx.controller.Calls().size() >= 7; }, 10s))
+        << fcitx.controller.Calls().join(", ").toStdString();
+    EXPECT_TRUE(WaitFor([&] { return answer.has_value(); }, 10s));
+    EXPECT_EQ(answer.value_or("(none)"), "");
+    QCoreApplication::quit();
+  });
+  QCoreApplication::exec();
 }
 
 }  // namespace
