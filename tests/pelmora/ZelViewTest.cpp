@@ -4,8 +4,10 @@
 // and edit pad take it.
 #include <gtest/gtest.h>
 
+// clang-format off
 // Before Qt's headers, whose "slots" is a macro.
 #include "tests/pelmora/ZelFrmFixture.h"
+// clang-format on
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -258,8 +260,7 @@ class LabelFitTest : public ::testing::Test {
     for (const Control& c : form.Controls()) {
       if (c.picture) continue;
       ZelView::LabelDrawing d = ZelView::Drawing(c, TwipsScale(96, 96), &device);
-      ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text,
-                 d.fit);
+      ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text, d.fit);
     }
   }
   QWidget device;
