@@ -3,6 +3,7 @@
 // their edit pad has the focus and give the previous one back afterwards.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,11 +13,20 @@ class InputMethodSwitch {
  public:
   virtual ~InputMethodSwitch() = default;
   // The name of the current input method, "" when there is no input-method
-  // framework to ask.
+  // framework to ask. A switch that talks to the framework over a bus
+  // answers at once with what it knew last and asks again in the
+  // background.
   virtual std::string Current() = 0;
   // Makes the named input method current; false when it could not (the
-  // reason goes to stderr once). An empty name does nothing.
+  // reason goes to stderr once). An empty name does nothing. A switch that
+  // talks over a bus only sends the request: true means it went out, and a
+  // refusal is reported on stderr when it comes.
   virtual bool Activate(const std::string& name) = 0;
+  // Asks which input method is current and calls `answer` with its name
+  // once it is known ("" when there is no framework to ask or it gives no
+  // answer), later on the caller's thread for a switch that talks over a
+  // bus; the caller never waits for it.
+  virtual void QueryCurrent(std::function<void(const std::string&)> answer) { answer(Current()); }
 };
 
 // Recording switch for tests.

@@ -26,6 +26,9 @@ PACKAGES=(
   # the Debian package (scripts/package.sh, CPack): dpkg-shlibdeps, file for
   # CPack's look at the binaries, lintian for scripts/check-install.sh
   dpkg-dev file lintian
+  # pelmora's shape-code pad: a table input method for its letters (the
+  # tests use Cangjie; its table data comes with libime-data)
+  fcitx5-table libime-data
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -3,7 +3,9 @@
 # Xvfb display beside the receiving test program, writes with real pointer
 # strokes, switches pages through the page menu and saves the window as
 # docs/screenshots/<page>.png; last, Pelmora's windows as pelmora.png and
-# its pinyin pad and shape-code pad as pinyin-pad.png and shape-code-pad.png.
+# its pinyin pad and shape-code pad as pinyin-pad.png and shape-code-pad.png,
+# and the shape-code pad composing with a table input method as
+# shape-code-hints.png.
 #
 #   scripts/screenshots.sh [build dir]      (default: build)
 #   KORVANE_SHOTS="pinyin1 keypad" scripts/screenshots.sh   (only these)
@@ -512,6 +514,63 @@ shot_shape_code_pad() {
   rm -rf "$config"
 }
 
+# Pelmora's shape-code pad over fcitx5's Cangjie table, made current by the
+# pad's setting: taps on a1 and a1, then a stroke from v1 to i2; the
+# composition is pending in the input method (its letters below the pad's
+# edit line) and the hints of the code 1a1ahv5 fill cells 1 and 4. Shown at
+# twice its size; without fcitx5 the shot is left out.
+shot_shape_code_hints() {
+  if ! command -v fcitx5 >/dev/null || [ ! -e /usr/share/fcitx5/inputmethod/cangjie.conf ]; then
+    echo "screenshots: fcitx5 with its table input methods is missing; no shape-code-hints.png" >&2
+    return 0
+  fi
+  local config fcitx_pid pelmora pad px py
+  config="$(mktemp -d)"
+  mkdir -p "$config/fcitx5" "$config/korvane"
+  printf '%s\n' '[Groups/0]' 'Name=Default' 'Default Layout=us' 'DefaultIM=keyboard-us' '' \
+    '[Groups/0/Items/0]' 'Name=keyboard-us' 'Layout=' '' '[Groups/0/Items/1]' 'Name=cangjie' \
+    'Layout=' '' '[GroupOrder]' '0=Default' >"$config/fcitx5/profile"
+  printf '[InputMethods]\nE0200804=cangjie\n' >"$config/korvane/Pelmora.ini"
+  XDG_CONFIG_HOME="$config" fcitx5 --disable=wayland,waylandim >/dev/null 2>&1 &
+  fcitx_pid=$!
+  sleep 2
+  XDG_CONFIG_HOME="$config" KORVANE_PELMORA_PAD=shapecode QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx \
+    "$build/quenda3/pelmora" >/dev/null 2>&1 &
+  pelmora=$!
+  pad="$(wait_titled "形码笔画输入板 — 字根笔画设计" 30)"
+  sleep 2  # the pad makes its input method current
+  px=$(xwininfo -id "$pad" | awk '/Absolute upper-left X/ {print $NF}')
+  py=$(xwininfo -id "$pad" | awk '/Absolute upper-left Y/ {print $NF}')
+  # Grid keys: 48 pixels in, 27 pixels a key; a1 is column 4, row 0.
+  xdotool mousemove $((px + 48 + 121)) $((py + 13)) click 1
+  sleep 0.5
+  xdotool mousemove $((px + 48 + 121)) $((py + 13)) click 1
+  sleep 0.5
+  # v1 to i2: the pad slides, so the pointer goes half the way.
+  xdotool mousemove $((px + 48 + 94)) $((py + 13)) mousedown 1
+  for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do
+    sleep 0.04
+    xdotool mousemove $((px + 48 + 94 - 27 * i / 14)) $((py + 13 + 13 * i / 14))
+  done
+  sleep 0.3
+  xdotool mouseup 1
+  sleep 1
+  # The pad with its frame.
+  local info x y
+  info="$(xwininfo -id "$pad")"
+  x=$(awk '/Absolute upper-left X/ {print $NF}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y/ {print $NF}' <<<"$info")
+  import -window root -crop "$((291 + 8))x$((127 + 26 + 4))+$((x - 4))+$((y - 26))" +repage \
+    "$out/shape-code-hints.png"
+  convert "$out/shape-code-hints.png" -scale 200% "$out/shape-code-hints.png"
+  echo "wrote docs/screenshots/shape-code-hints.png"
+  kill $pelmora 2>/dev/null || true
+  wait $pelmora 2>/dev/null || true
+  kill "$fcitx_pid" 2>/dev/null || true
+  wait "$fcitx_pid" 2>/dev/null || true
+  rm -rf "$config"
+}
+
 # The middle of key `column` of the standard keyboard's row `row`: 17 x 5
 # cells, rows 1 to 3 begin a half, three quarters and one and a quarter key
 # further right.
@@ -544,6 +603,6 @@ shot_standard_keyboard() {
 
 # KORVANE_SHOTS names the shots to take (default: all).
 for shot in ${KORVANE_SHOTS:-pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
-    radical_page typed pelmora pinyin_pad shape_code_pad}; do
+    radical_page typed pelmora pinyin_pad shape_code_pad shape_code_hints}; do
   "shot_$shot"
 done

@@ -127,11 +127,44 @@ std::vector<PixelRect> MainView::Screens() {
 }
 
 void MainView::Place(const PixelRect& bounds) {
+  // The bounds are the window's outer ones, frame included. The frame is
+  // known only once the window manager has framed the shown window: until
+  // then the window takes the whole size, and FitFrame takes the frame off.
+  placed_ = bounds;
+  framePending_ = true;
   move(bounds.left, bounds.top);
   resize(bounds.width, bounds.height);
+  if (!frameWatch_.isActive()) {
+    frameWatch_.setInterval(20);
+    connect(&frameWatch_, &QTimer::timeout, this, &MainView::FitFrame, Qt::UniqueConnection);
+    frameWatch_.start();
+    frameWatchStarted_.start();
+  }
 }
 
-PixelRect MainView::Bounds() { return {x(), y(), width(), height()}; }
+void MainView::FitFrame() {
+  QSize frame = frameGeometry().size() - size();
+  // A window manager frames the window soon after it is shown; without one
+  // (or with a frameless one) the outer size is the window's own.
+  bool framed = isVisible() && !frame.isEmpty() && frame != QSize(0, 0);
+  if (framePending_ && framed) {
+    framePending_ = false;
+    resize(std::max(1, placed_.width - frame.width()),
+           std::max(1, placed_.height - frame.height()));
+    move(placed_.left, placed_.top);
+  }
+  if (!framePending_ || frameWatchStarted_.elapsed() > 5000) {
+    framePending_ = false;
+    frameWatch_.stop();
+  }
+}
+
+PixelRect MainView::Bounds() {
+  QRect outer = frameGeometry();
+  // Not framed yet: the bounds placed.
+  if (framePending_) return placed_;
+  return {outer.x(), outer.y(), outer.width(), outer.height()};
+}
 
 WindowState MainView::State() {
   if (isMinimized()) return WindowState::Minimized;

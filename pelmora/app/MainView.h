@@ -2,6 +2,7 @@
 // status bar panels, the Open dialog and the About box; events go to FrmMain.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QTimer>
@@ -38,12 +39,20 @@ class MainView : public QMainWindow, public FrmMainWindow, public Form {
   void BuildToolbar();
   void BuildStatusBar();
   void UpdateStatusBar();
+  // Once the window manager has framed the window, sizes it so that its
+  // outer size (frame included) is the placed one.
+  void FitFrame();
 
   FrmMain form_;
   LoadedForms& forms_;
   QLabel* statusPanels_[3] = {};
   QTimer clock_;
   bool unloaded_ = false;
+  // The outer bounds Place asked for, until the frame is known.
+  PixelRect placed_;
+  bool framePending_ = false;
+  QTimer frameWatch_;
+  QElapsedTimer frameWatchStarted_;
 };
 
 }  // namespace korvane::pelmora

@@ -1,5 +1,6 @@
 #include "pelmora/app/PelmoView.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMouseEvent>
@@ -10,11 +11,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pelmora/app/InputMethodFocus.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace korvane::pelmora {
 namespace {
 
 constexpr double kTw = kPadTwipsPerPixel;
-constexpr int kInputMethodSettle = 150;  // ms
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -88,6 +94,18 @@ std::string StartInputMethod(Settings& settings) {
   return name && !name->empty() ? *name : kDefaultPinyinInputMethod;
 }
 
+void ClearNativeTitle(QWidget* window) {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->display() || !window->windowHandle()) return;
+  Display* display = x11->display();
+  ::Window id = static_cast<::Window>(window->winId());
+  const unsigned char nothing[] = "";
+  XChangeProperty(display, id, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, nothing, 0);
+  XChangeProperty(display, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, nothing, 0);
+  XFlush(display);
+}
+
 }  // namespace
 
 PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
@@ -112,9 +130,14 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   song.setPixelSize(15);  // 11.25 pt
   text1_->setFont(song);
   setFocusProxy(text1_);
-  connect(text1_, &QLineEdit::textChanged, this,
-          [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
-  text1_->installEventFilter(this);
+  // The change handling follows the committed text, never the input
+  // method's pending input.
+  text1Text_ = new EditPadText(
+      text1_, [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
+  new InputMethodFocus(
+      text1_, {[this] { Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); }); },
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); }});
   resize(Px(kPadDesignWidth), Px(kPadDesignHeight));
   forms_.Add(this);
 }
@@ -135,14 +158,15 @@ void PelmoView::ShowPad() {
 
 void PelmoView::ShowPadWithText(const std::string& utf8) {
   ShowPad();
-  QString text = Q(utf8);
-  if (text1_->text() == text)
-    Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); });
-  else
-    text1_->setText(text);
+  text1Text_->Set(Q(utf8));
 }
 
-void PelmoView::SetCaption(const std::string& utf8) { setWindowTitle(Q(utf8)); }
+void PelmoView::SetCaption(const std::string& utf8) {
+  setWindowTitle(Q(utf8));
+  // Qt names a window without a title after the application; the pad's
+  // caption is empty then, and so is its title.
+  if (utf8.empty()) ClearNativeTitle(this);
+}
 
 void PelmoView::OuterOrigin(int* left, int* top) {
   QRect frame = frameGeometry();
@@ -171,11 +195,18 @@ double PelmoView::ScreenHeight() {
   return s ? s->geometry().height() * kTw : 0;
 }
 
-std::string PelmoView::EditText() { return text1_->text().toStdString(); }
-void PelmoView::SetEditText(const std::string& utf8) { text1_->setText(Q(utf8)); }
+std::string PelmoView::EditText() { return text1Text_->Text().toStdString(); }
+void PelmoView::SetEditText(const std::string& utf8) { text1Text_->Set(Q(utf8)); }
 void PelmoView::PutCaretAtEnd() {
   text1_->deselect();
   text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
+}
+
+PelmoView::LabelDrawing PelmoView::Drawing(const PadLabel& l, const QFont& base,
+                                           const QPaintDevice* device) {
+  QRect box(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
+  QString text = Q(l.caption);
+  return {box, text, FitLabel(text, LabelFontOf(l.font, base, box.height()), box, device)};
 }
 
 void PelmoView::paintEvent(QPaintEvent*) {
@@ -187,9 +218,10 @@ void PelmoView::paintEvent(QPaintEvent*) {
     QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
     if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
     if (l.caption.empty()) continue;
-    p.setFont(LabelFontOf(l.font, font(), r.height()));
+    LabelDrawing drawing = Drawing(l, font(), this);
+    p.setFont(drawing.fit.font);
     p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, Q(l.caption));
+    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
   }
 }
 
@@ -197,26 +229,6 @@ void PelmoView::resizeEvent(QResizeEvent*) {
   Guarded("pinyin pad resize", [&] { pad_.FormResize(width() * kTw, height() * kTw); });
   const TwipsBox& box = pad_.EditPadBox();
   text1_->setGeometry(Px(box.left), Px(box.top), Px(box.width), Px(box.height));
-}
-
-bool PelmoView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_) {
-    if (event->type() == QEvent::FocusIn) {
-      // The desktop's input-method module tells the input method about the
-      // focus on its own time (creating the input context on first use);
-      // the switch goes after it, while the edit pad still has the focus.
-      QTimer::singleShot(kInputMethodSettle, this, [this] {
-        if (text1_->hasFocus()) Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); });
-      });
-      for (int later : {4 * kInputMethodSettle, 10 * kInputMethodSettle}) {
-        QTimer::singleShot(later, this, [this] {
-          if (text1_->hasFocus()) pad_.Text1SettleInputMethod();
-        });
-      }
-    } else if (event->type() == QEvent::FocusOut)
-      Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); });
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 void PelmoView::mousePressEvent(QMouseEvent* e) {

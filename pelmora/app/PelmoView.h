@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <deque>
 
+#include "pelmora/app/EditPadText.h"
+#include "pelmora/app/LabelFit.h"
 #include "pelmora/desktop/Keystrokes.h"
 #include "pelmora/pinyin/Pelmo.h"
 #include "platform/Settings.h"
@@ -29,6 +31,15 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   void ShowPadWithText(const std::string& utf8);
 
   const Pelmo& Model() const { return pad_; }
+
+  // How a label's caption is drawn: its rectangle in pixels, the text and
+  // the font and flags that fit the text into the rectangle.
+  struct LabelDrawing {
+    QRect box;
+    QString text;
+    FittedLabel fit;
+  };
+  static LabelDrawing Drawing(const PadLabel& l, const QFont& base, const QPaintDevice* device);
 
   // PelmoWindow
   void SetCaption(const std::string& utf8) override;
@@ -52,7 +63,6 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
   void mouseMoveEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   enum class PointerKind { Press, Move, Release };
@@ -68,6 +78,7 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   KeystrokeSender& keystrokes_;
   LoadedForms& forms_;
   QLineEdit* text1_ = nullptr;
+  EditPadText* text1Text_ = nullptr;
   bool loaded_ = false;
   // The client area's screen position, kept from the moves this pad makes.
   QPoint clientOrigin_;

@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <cstdio>
 
+#include "pelmora/app/InputMethodFocus.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -75,7 +76,17 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
   text1_->installEventFilter(this);
   text1_->viewport()->installEventFilter(this);
   setFocusProxy(text1_);
-  connect(text1_, &QPlainTextEdit::textChanged, this, [this] {
+  auto whenLoaded = [this](void (ZelFrm::*handler)()) {
+    return [this, handler] {
+      if (loaded_) Guarded("the edit pad's focus", [&] { (form_.*handler)(); });
+    };
+  };
+  new InputMethodFocus(
+      text1_, {whenLoaded(&ZelFrm::Text1GotFocus), whenLoaded(&ZelFrm::Text1SettleInputMethod),
+               whenLoaded(&ZelFrm::Text1LostFocus)});
+  // The change handling follows the committed text, never the input
+  // method's pending input.
+  text1Text_ = new EditPadText(text1_, [this] {
     if (!loaded_) return;
     Guarded("the edit pad's change", [&] { form_.Text1Change(); });
   });
@@ -134,9 +145,9 @@ void ZelView::PlaceEditPad(const TwipsRect& rect) {
   text1_->setGeometry(p.left, p.top, p.width, p.height);
 }
 
-std::string ZelView::EditText() { return text1_->toPlainText().toStdString(); }
+std::string ZelView::EditText() { return text1Text_->Text().toStdString(); }
 
-void ZelView::SetEditText(const std::string& text) { text1_->setPlainText(Q(text)); }
+void ZelView::SetEditText(const std::string& text) { text1Text_->Set(Q(text)); }
 
 void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 
@@ -193,6 +204,14 @@ void ZelView::PaintGridPicture(QPainter& p, const QRect& area, double pxPerTwip)
   }
 }
 
+ZelView::LabelDrawing ZelView::Drawing(const Control& c, const TwipsScale& scale,
+                                       const QPaintDevice* device) {
+  PixelRect r = scale.ToPixels(c.rect);
+  QRect box(r.left, r.top, r.width, r.height);
+  QString text = Displayed(c.caption);
+  return {box, text, FitLabel(text, PadFont(c.points, c.bold), box, device)};
+}
+
 void ZelView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.fillRect(rect(), Colour(kFormBack));
@@ -209,11 +228,12 @@ void ZelView::paintEvent(QPaintEvent*) {
     }
     if (c.opaque) p.fillRect(box, Colour(c.back));
     if (c.caption.empty()) continue;
+    LabelDrawing drawing = Drawing(c, scale, this);
     p.save();
     p.setClipRect(box);
     p.setPen(Colour(c.fore));
-    p.setFont(PadFont(c.points, c.bold));
-    p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Displayed(c.caption));
+    p.setFont(drawing.fit.font);
+    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
     p.restore();
   }
 }
@@ -291,18 +311,41 @@ void ZelView::closeEvent(QCloseEvent* event) {
 }
 
 bool ZelView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == text1_ && event->type() == QEvent::FocusIn && loaded_)
-    Guarded("the edit pad's focus", [&] { form_.Text1GotFocus(); });
-  if (watched == text1_ && event->type() == QEvent::FocusOut && loaded_)
-    Guarded("the edit pad's focus", [&] { form_.Text1LostFocus(); });
-  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonRelease && loaded_) {
-    auto* release = static_cast<QMouseEvent*>(event);
-    if (release->button() == Qt::LeftButton &&
-        text1_->viewport()->rect().contains(release->position().toPoint()))
-      Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+  if (watched != text1_->viewport() || !loaded_) return QWidget::eventFilter(watched, event);
+  auto* mouse = static_cast<QMouseEvent*>(event);
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      // A press in the edit widget commits the input method's pending input
+      // as it stands; the click's own replay cancels and retypes it instead.
+      if (mouse->button() == Qt::LeftButton && text1Text_->Composing()) {
+        pressWhileComposing_ = true;
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonDblClick:
+      afterDoubleClick_ = true;
+      Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
+      if (mouse->button() == Qt::LeftButton && text1Text_->Composing()) {
+        pressWhileComposing_ = true;
+        return true;
+      }
+      break;
+    case QEvent::MouseButtonRelease: {
+      bool swallow = pressWhileComposing_;
+      pressWhileComposing_ = false;
+      if (afterDoubleClick_) {
+        // The release that ends a double click is no click of its own.
+        afterDoubleClick_ = false;
+      } else if (mouse->button() == Qt::LeftButton &&
+                 text1_->viewport()->rect().contains(mouse->position().toPoint())) {
+        Guarded("click on the edit pad", [&] { form_.Text1Click(); });
+      }
+      if (swallow) return true;
+      break;
+    }
+    default:
+      break;
   }
-  if (watched == text1_->viewport() && event->type() == QEvent::MouseButtonDblClick && loaded_)
-    Guarded("double click on the edit pad", [&] { form_.Text1DblClick(); });
   return QWidget::eventFilter(watched, event);
 }
 

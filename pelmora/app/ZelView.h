@@ -7,6 +7,8 @@
 #include <QPlainTextEdit>
 #include <QWidget>
 
+#include "pelmora/app/EditPadText.h"
+#include "pelmora/app/LabelFit.h"
 #include "pelmora/forms/ZelFrm.h"
 
 namespace korvane::pelmora {
@@ -19,6 +21,18 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
 
   // Shows the pad without waiting, loading it when it is not loaded.
   void ShowPad();
+
+  const ZelFrm& Model() const { return form_; }
+
+  // How a label's caption is drawn: its rectangle in pixels, the text and
+  // the font and flags that fit the text into the rectangle.
+  struct LabelDrawing {
+    QRect box;
+    QString text;
+    FittedLabel fit;
+  };
+  static LabelDrawing Drawing(const Control& c, const TwipsScale& scale,
+                              const QPaintDevice* device);
 
   // ZelFrmWindow
   std::pair<double, double> Position() override;
@@ -63,12 +77,18 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   ZelFrm form_;
   LoadedForms& forms_;
   QPlainTextEdit* text1_;
+  EditPadText* text1Text_;
   bool loaded_ = false;
   // The label that holds the mouse between a press and its release.
   std::string pressedName_;
   int pressedIndex_ = -1;
   TwipsRect pressedRect_;
   bool focusReported_ = false;
+  // A left press on the edit pad that the view kept from it while the input
+  // method was composing; its release is kept too.
+  bool pressWhileComposing_ = false;
+  // Qt's second release of a double click comes next.
+  bool afterDoubleClick_ = false;
   // The pad's place was saved since it was last shown.
   bool originPlaced_ = false;
 };

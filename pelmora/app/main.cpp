@@ -26,6 +26,9 @@
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
 
+// Xlib's macros after every other header.
+#include <X11/Xlib.h>
+
 namespace {
 
 const char kUsage[] =
@@ -118,6 +121,24 @@ int main(int argc, char** argv) {
       return 2;
     case korvane::CommandLine::Action::Run:
       break;
+  }
+  // Qt's -display names the display for the check below too.
+  if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
+  // Qt aborts the program when it finds no display; like quenda3, pelmora
+  // says that it needs one and ends with status 1.
+  QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+  if (platform.isEmpty() || platform.startsWith("xcb")) {
+    const char* displayName = std::getenv("DISPLAY");
+    if (displayName == nullptr || *displayName == '\0') {
+      std::fprintf(stderr, "pelmora: DISPLAY is not set; pelmora needs an X display\n");
+      return 1;
+    }
+    Display* display = XOpenDisplay(displayName);
+    if (display == nullptr) {
+      std::fprintf(stderr, "pelmora: cannot open the X display \"%s\"\n", displayName);
+      return 1;
+    }
+    XCloseDisplay(display);
   }
   if (geteuid() == 0) setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

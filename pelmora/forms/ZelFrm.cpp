@@ -456,10 +456,27 @@ void ZelFrm::Text1GotFocus() {
   window_.PutCaretAtEnd();
 }
 
+void ZelFrm::Text1SettleInputMethod() {
+  std::weak_ptr<int> alive = alive_;
+  Guarded("activating the shape-code input method", [&] {
+    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
+      if (alive.expired()) return;
+      Guarded("activating the shape-code input method", [&] {
+        if (!current.empty() && current != ImeInputMethod)
+          services_.inputMethods.Activate(ImeInputMethod);
+      });
+    });
+  });
+}
+
 void ZelFrm::Text1LostFocus() {
-  std::string current = services_.inputMethods.Current();
-  // With no input-method framework to ask, the pad keeps its own.
-  if (!current.empty()) ImeInputMethod = current;
+  std::weak_ptr<int> alive = alive_;
+  Guarded("the shape-code pad's input method", [&] {
+    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
+      // With no input-method framework to ask, the pad keeps its own.
+      if (!alive.expired() && !current.empty()) ImeInputMethod = current;
+    });
+  });
 }
 
 void ZelFrm::Text1DblClick() {
@@ -883,7 +900,11 @@ void ZelFrm::LabelpyMouseUp() {
 // --- the grid ----------------------------------------------------------------
 
 void ZelFrm::Label11MouseDown(int button, double x, double y) {
-  if (button != 1) return;  // the other buttons pick at the release
+  if (button != 1) {
+    // Another button: a left press in the candidate pad's first cell.
+    Label13MouseDown(1, 10, 10);
+    return;
+  }
   Dragging = true;
   AnchorX = x / 2 + OriginLeft;
   AnchorY = y / 2 + OriginTop;
@@ -967,21 +988,30 @@ bool ZelFrm::GridRelease(double x, double y) {
     region = kBelow;
   else if (x > 3240 && 0 <= y && y <= 1215)
     region = kRight;
-  if (region && !PressedKey.empty()) SendToken(RegionToken(PressedKey, *region));
+  if (region && !PressedKey.empty())
+    SendToken(RegionToken(PressedKey, *region));
+  else
+    SendToken({});  // no token: the hints of the pending code come back
   return false;
 }
 
 void ZelFrm::SendToken(const std::string& token) {
   // A press on a line between keys hits no key: its stroke has no token
-  // and types nothing.
-  if (token.empty()) return;
-  SendComposition(token);
+  // and types nothing; the hints of the pending code come back all the same.
+  if (!token.empty()) SendComposition(token);
   LookupHints(CompositionCode);
 }
 
 void ZelFrm::Label11MouseUp(int button, double x, double y) {
   if (button != 1) {
-    PickFirstCandidate();
+    // Another button: with a composition pending, a left release in the
+    // candidate pad's first cell, which with the press makes a tap there.
+    if (CompositionCode.empty()) {
+      std::string one = "+1";
+      SendPickKeys(one);
+    } else {
+      Label13MouseUp(1, 10, 10);
+    }
     ResetComposition();
     return;
   }
@@ -1125,7 +1155,8 @@ void ZelFrm::EchoStrokeInCaption(const std::string& start, const std::string& en
   if (start == end) {
     piece = sc::KeyRadical(start);
   } else if (end.size() >= 1 && start == std::string{end.back(), end.front()}) {
-    std::string radical = sc::KeyRadical(start);
+    // Twice the radical of a key; the special key is none ("vl", "lv").
+    std::string radical = start == sc::kSpecialToken ? std::string() : sc::KeyRadical(start);
     if (!radical.empty()) piece = "(" + radical + radical + ")";
   } else {
     auto keyRadical = [](const std::string& key) {

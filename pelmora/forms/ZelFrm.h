@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -155,6 +156,11 @@ class ZelFrm {
   void AltKeyColours();
   void Text1GotFocus();
   void Text1LostFocus();
+  // Shortly after the edit pad got the focus: makes the pad's input method
+  // current again when the input method did not take the first switch (it
+  // learns of a newly focused edit pad on its own time). Not when there is
+  // no framework to ask.
+  void Text1SettleInputMethod();
   void Text1DblClick();
   // The edit pad's text changed (typed, committed or set).
   void Text1Change();
@@ -263,6 +269,9 @@ class ZelFrm {
   ZelFrmServices services_;
   std::vector<Control> controls_;
   bool loaded_ = false;
+  // Answers of the input-method framework that come after the pad is gone
+  // find this expired.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // Whether a kind pattern of the re-segmentation rules ("ss[c,l,z]")

@@ -681,17 +681,24 @@ void Pelmo::Text1GotFocus() {
 }
 
 void Pelmo::Text1SettleInputMethod() {
+  std::weak_ptr<int> alive = alive_;
   Guarded("pinyin pad input method", [&] {
-    std::string current = inputMethods_.Current();
-    if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
+    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
+      if (alive.expired()) return;
+      Guarded("pinyin pad input method", [&] {
+        if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
+      });
+    });
   });
 }
 
 void Pelmo::Text1LostFocus() {
+  std::weak_ptr<int> alive = alive_;
   Guarded("pinyin pad input method", [&] {
-    std::string current = inputMethods_.Current();
-    // With no input-method framework to ask, the pad keeps its own.
-    if (!current.empty()) ImeLayout = current;
+    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
+      // With no input-method framework to ask, the pad keeps its own.
+      if (!alive.expired() && !current.empty()) ImeLayout = current;
+    });
   });
 }
 

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,9 @@ class Pelmo {
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
+  // Answers of the input-method framework that come after the pad is gone
+  // find this expired.
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).

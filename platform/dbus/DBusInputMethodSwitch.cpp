@@ -4,11 +4,13 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QString>
+#include <QThread>
 #include <QVariantMap>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +27,9 @@ const char kIbusService[] = "org.freedesktop.IBus";
 const char kIbusPath[] = "/org/freedesktop/IBus";
 const char kIbusInterface[] = "org.freedesktop.IBus";
 const char kIbusConnection[] = "korvane-ibus";
+// How long an answer may take before the call counts as failed (the
+// windows go on meanwhile).
+constexpr int kAnswerTimeoutMs = 2000;
 
 // The file IBus writes its address to: <config>/ibus/bus/<machine id>-<host>-<display number>.
 QString IbusAddressFilePath() {
@@ -46,9 +51,13 @@ QString IbusAddressFilePath() {
 
 }  // namespace
 
-DBusInputMethodSwitch::DBusInputMethodSwitch() { framework_ = Find(); }
+DBusInputMethodSwitch::DBusInputMethodSwitch() : calls_(std::make_unique<QObject>()) {
+  framework_ = Find();
+}
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
+  // Answers still on their way go nowhere.
+  calls_.reset();
   if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
 }
 
@@ -80,77 +89,134 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
 }
 
 void DBusInputMethodSwitch::ReportOnce(const std::string& what) {
+  std::lock_guard<std::mutex> lock(mutex_);
   if (!reported_.insert(what).second) return;
   std::fprintf(stderr, "korvane: %s\n", what.c_str());
 }
 
-std::string DBusInputMethodSwitch::Current() {
-  switch (framework_) {
-    case Framework::Fcitx5: {
-      QDBusMessage call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                                         "CurrentInputMethod");
-      QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 2000);
-      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        ReportOnce("fcitx5 does not say which input method is current: " +
-                   reply.errorMessage().toStdString());
-        return {};
-      }
-      return reply.arguments().first().toString().toStdString();
-    }
-    case Framework::Ibus: {
-      QDBusMessage call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                                         "GetGlobalEngine");
-      QDBusMessage reply = QDBusConnection(kIbusConnection).call(call, QDBus::Block, 2000);
-      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        ReportOnce("IBus does not say which engine is current: " +
-                   reply.errorMessage().toStdString());
-        return {};
-      }
-      // The engine description: (type name, attachments, engine name, ...).
-      QDBusArgument description =
-          reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
-      QString typeName;
-      QVariantMap attachments;
-      QString engine;
-      description.beginStructure();
-      description >> typeName >> attachments >> engine;
-      description.endStructure();
-      return engine.toStdString();
-    }
-    case Framework::None:
-      return {};
+bool DBusInputMethodSwitch::AnswersCome() const {
+  QThread* here = QThread::currentThread();
+  return here == calls_->thread() && here->loopLevel() > 0;
+}
+
+void DBusInputMethodSwitch::Send(const QDBusMessage& call,
+                                 std::function<void(const QDBusMessage&)> done) {
+  QDBusConnection bus = framework_ == Framework::Ibus ? QDBusConnection(kIbusConnection)
+                                                      : QDBusConnection::sessionBus();
+  if (!AnswersCome()) {
+    done(bus.call(call, QDBus::Block, kAnswerTimeoutMs));
+    return;
   }
-  return {};
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs), calls_.get());
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, calls_.get(),
+                   [watcher, done = std::move(done)] {
+                     watcher->deleteLater();
+                     done(watcher->reply());
+                   });
+}
+
+void DBusInputMethodSwitch::SetKnown(const std::string& name) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  known_ = name;
+}
+
+std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    ReportOnce(
+        std::string(framework_ == Framework::Ibus ? "IBus" : "fcitx5") +
+        " does not say which input method is current: " + reply.errorMessage().toStdString());
+    return {};
+  }
+  if (framework_ == Framework::Fcitx5) return reply.arguments().first().toString().toStdString();
+  // IBus: the engine description (type name, attachments, engine name, ...).
+  QDBusArgument description =
+      reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+  QString typeName;
+  QVariantMap attachments;
+  QString engine;
+  description.beginStructure();
+  description >> typeName >> attachments >> engine;
+  description.endStructure();
+  return engine.toStdString();
+}
+
+void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)> answer) {
+  QDBusMessage call;
+  switch (framework_) {
+    case Framework::Fcitx5:
+      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
+                                            "CurrentInputMethod");
+      break;
+    case Framework::Ibus:
+      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                            "GetGlobalEngine");
+      break;
+    case Framework::None:
+      answer({});
+      return;
+  }
+  Send(call, [this, answer = std::move(answer)](const QDBusMessage& reply) {
+    std::string name = NameFrom(reply);
+    if (!name.empty()) SetKnown(name);
+    answer(name);
+  });
+}
+
+std::string DBusInputMethodSwitch::Current() {
+  if (framework_ == Framework::None) return {};
+  if (!AnswersCome()) {
+    std::string name;
+    QueryCurrent([&](const std::string& answer) { name = answer; });
+    return name;
+  }
+  bool ask = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ask = !asking_;
+    asking_ = true;
+  }
+  if (ask) {
+    QueryCurrent([this](const std::string&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      asking_ = false;
+    });
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  return known_;
 }
 
 bool DBusInputMethodSwitch::Activate(const std::string& name) {
   if (name.empty()) return false;
-  QDBusMessage reply;
+  QDBusMessage call;
   switch (framework_) {
     case Framework::Fcitx5:
-      reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "SetCurrentIM")
-              << QString::fromStdString(name),
-          QDBus::Block, 2000);
+      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
+                                            "SetCurrentIM");
       break;
     case Framework::Ibus:
-      reply = QDBusConnection(kIbusConnection)
-                  .call(QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                                       "SetGlobalEngine")
-                            << QString::fromStdString(name),
-                        QDBus::Block, 2000);
+      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                            "SetGlobalEngine");
       break;
     case Framework::None:
       ReportOnce(
           "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
       return false;
   }
-  if (reply.type() == QDBusMessage::ErrorMessage) {
-    ReportOnce("cannot switch to the input method " + name + ": " +
-               reply.errorMessage().toStdString());
-    return false;
-  }
-  return true;
+  call << QString::fromStdString(name);
+  SetKnown(name);
+  // Filled at once where the call waits for its answer.
+  auto refused = std::make_shared<bool>(false);
+  Send(call, [this, name, refused](const QDBusMessage& reply) {
+    if (reply.type() == QDBusMessage::ErrorMessage) {
+      *refused = true;
+      ReportOnce("cannot switch to the input method " + name + ": " +
+                 reply.errorMessage().toStdString());
+      if (AnswersCome()) Current();  // what is current, then
+    } else {
+      SetKnown(name);
+    }
+  });
+  return !*refused;
 }
 
 }  // namespace korvane

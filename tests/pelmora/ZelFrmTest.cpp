@@ -190,9 +190,19 @@ TEST(ZelFrmComposition, EchoInTheCaption) {
     const char *start, *end, *piece;
   };
   const Echo cases[] = {
-      {"1a", "a1", "(忄忄)"}, {"vl", "vl", "井"}, {"2o", "2o", "口"}, {"1a", "", "(忄)"},
-      {"1a", "3i", "(忄扌)"}, {"1a", "1a", "忄"}, {"xx", "xx", ""},   {"", "", ""},
-      {"vl", "1a", "(忄)"},   {"9z", "z9", ""},   {"", "2o", "(口)"},
+      {"1a", "a1", "(忄忄)"},
+      {"vl", "vl", "井"},
+      {"2o", "2o", "口"},
+      {"1a", "", "(忄)"},
+      {"1a", "3i", "(忄扌)"},
+      {"1a", "1a", "忄"},
+      {"xx", "xx", ""},
+      {"", "", ""},
+      {"vl", "1a", "(忄)"},
+      {"9z", "z9", ""},
+      {"", "2o", "(口)"},
+      // The special key is no key: named the other way round, it is nothing.
+      {"vl", "lv", ""},
   };
   for (const Echo& c : cases) {
     SCOPED_TRACE(std::string(c.start) + "," + c.end);
@@ -419,6 +429,47 @@ TEST(ZelFrmGrid, APressOnALineHitsNoKey) {
   EXPECT_EQ(pad.typed.size(), typed);
   EXPECT_EQ(pad.form.EndCells, "1o1o");
   EXPECT_EQ(pad.form.StrokeKinds, "ss");
+}
+
+// A release that sends no token (a press on a line, a release on one)
+// still brings back the hints of the pending code, which the press cleared.
+TEST(ZelFrmGrid, AStrokeWithoutATokenLooksThePendingCodeUpAgain) {
+  Pad pad(std::nullopt, [](const std::string& code, auto& texts, auto&) {
+    texts[0] = "[" + code + "]";
+    return true;
+  });
+  pad.Load();
+  pad.Stroke("o1", "o1");
+  pad.form.MouseDown("Label11", -1, 1, 405, 200);  // on a line: no key
+  EXPECT_EQ(pad.form.HintStrings[0], "");
+  pad.form.MouseUp("Label11", -1, 1, 1000, 200);
+  EXPECT_EQ(pad.form.HintStrings[0], "[1o]");
+  pad.form.MouseDown("Label11", -1, 1, 200, 200);
+  pad.form.MouseUp("Label11", -1, 1, 810, 200);  // released on a line
+  EXPECT_EQ(pad.form.CompositionCode, "1o");
+  EXPECT_EQ(pad.form.HintStrings[0], "[1o]");
+  EXPECT_EQ(pad.lookedUp, (std::vector<std::string>{"1o", "1o", "1o"}));
+}
+
+// A press with another button on the grid is a left press in the candidate
+// pad's first cell: it restores the key colours and starts a pad stroke
+// there, so its release picks the tap on cell 1 whatever pad stroke went
+// before.
+TEST(ZelFrmGrid, AnotherButtonsPressIsAPressInTheFirstPadCell) {
+  Pad pad;
+  pad.Load();
+  pad.form.MouseDown("Label13", 0, 1, 10, 820);  // a tap on cell 3
+  pad.form.MouseUp("Label13", 0, 1, 10, 820);
+  EXPECT_EQ(pad.form.PadStartCell, "+3");
+  pad.Stroke("a1", "a2");
+  EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xFFFF00u);
+  pad.form.PickSlot[0] = "+4";
+  pad.form.PickSlot[2] = "+8";  // a stroke from cell 3 to cell 1
+  pad.form.MouseDown("Label11", -1, 2, 100, 100);
+  EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xC0C0C0u);
+  EXPECT_EQ(pad.form.PadStartCell, "+1");
+  pad.form.MouseUp("Label11", -1, 2, 100, 100);
+  EXPECT_EQ(pad.typed.back(), "4");
 }
 
 TEST(ZelFrmGrid, AnotherButtonPicksTheFirstCandidateAndEndsTheComposition) {

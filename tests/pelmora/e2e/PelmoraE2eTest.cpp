@@ -132,15 +132,21 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
   ASSERT_NE(browser, 0u) << "the browser shows no start page title";
 
-  // The start window stands at its stored place: its frame at 200, 150, its
-  // inner area 500 x 400.
-  std::vector<long> extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+  // The start window stands at its stored place and size, which are its
+  // outer ones: its frame at 200, 150, 500 x 400 with the frame.
+  std::vector<long> extents;
+  Geometry g;
+  auto outer = [&] {
+    extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    g = x.GeometryOf(main);
+    return extents.size() == 4u && g.width + extents[0] + extents[1] == 500 &&
+           g.height + extents[2] + extents[3] == 400;
+  };
+  EXPECT_TRUE(WaitUntil(outer, 10s)) << g.width << " x " << g.height;
   ASSERT_EQ(extents.size(), 4u);
-  Geometry g = x.GeometryOf(main);
+  EXPECT_GT(extents[2], 0) << "the window manager framed the window";
   EXPECT_EQ(g.x - extents[0], 200);
   EXPECT_EQ(g.y - extents[2], 150);
-  EXPECT_EQ(g.width, 500);
-  EXPECT_EQ(g.height, 400);
   // The browser stands beside it.
   Geometry b = x.GeometryOf(browser);
   EXPECT_GE(b.x, g.x + g.width);

@@ -137,6 +137,9 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   std::this_thread::sleep_for(300ms);
   for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
   ASSERT_TRUE(ClipboardBecomes("pin"));
+  // The change of the edit pad empties the caption: the title is empty, not
+  // the application's name.
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); }, 5s)) << x.Title(pinyin);
 
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);

@@ -1,0 +1,321 @@
+// The shape-code pad's window under Qt's offscreen platform: the edit pad's
+// change handling follows its committed text (the input method's pending
+// input is no change), and the mouse reaches the form as the pad's labels
+// and edit pad take it.
+#include <gtest/gtest.h>
+
+// clang-format off
+// Before Qt's headers, whose "slots" is a macro.
+#include "tests/pelmora/ZelFrmFixture.h"
+// clang-format on
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <algorithm>
+
+#include "pelmora/app/PelmoView.h"
+#include "pelmora/app/ZelView.h"
+#include "platform/FakeKeyOutput.h"
+#include "platform/Launcher.h"
+#include "platform/Settings.h"
+#include "shapecode/PhraseHints.h"
+
+namespace korvane::pelmora {
+namespace {
+
+bool WaitFor(const std::function<bool()>& condition, int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!condition()) {
+    if (clock.elapsed() > ms) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "zel_view_tests";
+  static char* argv[] = {name, nullptr};
+  if (!qApp) new QApplication(argc, argv);
+}
+
+// The input method's pending input, or its commit.
+void Preedit(QWidget* edit, const QString& pending) {
+  QInputMethodEvent e(pending, {});
+  QApplication::sendEvent(edit, &e);
+}
+void Commit(QWidget* edit, const QString& text) {
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QApplication::sendEvent(edit, &e);
+}
+
+// Counts the questions the pad asks.
+class CountingInputMethodSwitch : public FakeInputMethodSwitch {
+ public:
+  void QueryCurrent(std::function<void(const std::string&)> answer) override {
+    ++queries;
+    answer(current);
+  }
+  int queries = 0;
+};
+
+class ZelViewTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  ZelViewTest() {
+    ZelFrmServices services{[this](const std::string& k) {
+                              typed.push_back(k);
+                              return true;
+                            },
+                            clipboard,
+                            inputMethods,
+                            launcher,
+                            settings,
+                            [] { return std::optional<std::string>(); },
+                            {},
+                            [this](const std::string& k) {
+                              typed.push_back("wait:" + k);
+                              return true;
+                            },
+                            [] { return std::string("/tmp/wordinput.txt"); },
+                            {}};
+    view = new ZelView(std::move(services), forms);
+    view->ShowPad();
+    edit = view->findChild<QPlainTextEdit*>("Text1");
+  }
+  ~ZelViewTest() override { delete view; }
+
+  // A press and release of the button at a point of the client area, in
+  // twips (15 to a pixel at the offscreen screen's 96 dots per inch).
+  void Mouse(QEvent::Type type, Qt::MouseButton button, double xTwips, double yTwips) {
+    QPointF local(xTwips / 15, yTwips / 15);
+    QMouseEvent e(type, local, view->mapToGlobal(local), button,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
+    QApplication::sendEvent(view, &e);
+  }
+  // A tap on a grid key (column-first name, "o1").
+  void Tap(const std::string& key, Qt::MouseButton button = Qt::LeftButton) {
+    double x = 720 + 405.0 * std::string("eiovaj").find(key[0]) + 200;
+    double y = 405.0 * (key[1] - '1') + 200;
+    Mouse(QEvent::MouseButtonPress, button, x, y);
+    Mouse(QEvent::MouseButtonRelease, button, x, y);
+  }
+  void EditPadMouse(QEvent::Type type) {
+    QPointF at(20, 10);
+    QMouseEvent e(type, at, edit->viewport()->mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(edit->viewport(), &e);
+  }
+  int CyanKeys() {
+    int n = 0;
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6"})
+      for (int row = 0; row < 3; ++row) n += view->Model().Find(name, row)->back == 0xFFFF00;
+    return n;
+  }
+
+  std::vector<std::string> typed;
+  FakeClipboard clipboard;
+  CountingInputMethodSwitch inputMethods;
+  FakeLauncher launcher;
+  FakeSettings settings;
+  LoadedForms forms;
+  ZelView* view = nullptr;
+  QPlainTextEdit* edit = nullptr;
+};
+
+// The input method composes a tap, a second tap and a stroke: its pending
+// input changes at each, and none of them ends the composition; its commit
+// does.
+TEST_F(ZelViewTest, PendingInputIsNoChangeOfTheEditPad) {
+  ASSERT_NE(edit, nullptr);
+  Tap("o1");
+  Preedit(edit, "d");
+  Tap("a2");
+  Preedit(edit, "dx");
+  EXPECT_EQ(view->Model().CompositionCode, "1o2a");
+  EXPECT_EQ(view->windowTitle(), "中八");
+  EXPECT_TRUE(clipboard.calls.empty());
+
+  Commit(edit, "顷");
+  EXPECT_EQ(view->Model().CompositionCode, "");
+  EXPECT_EQ(clipboard.text, "顷");
+  // The pending input cleared by Esc changes nothing either.
+  clipboard.calls.clear();
+  Tap("o1");
+  Preedit(edit, "d");
+  Preedit(edit, "");
+  EXPECT_EQ(view->Model().CompositionCode, "1o");
+  EXPECT_TRUE(clipboard.calls.empty());
+  // Setting the text runs the change handling, also for the same text.
+  view->SetEditText("顷");
+  EXPECT_EQ(view->Model().CompositionCode, "");
+  EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:顷"}));
+}
+
+// A click on the edit pad replays the composition; a double click lights
+// all 18 grid keys until the next reset and starts the help viewer. Qt ends
+// a double click with a second release, which is no click: it neither
+// replays again nor resets the keys. While the input method composes, the
+// press does not reach the edit widget, which would commit the pending input
+// as it stands.
+TEST_F(ZelViewTest, ClicksAndDoubleClicksOnTheEditPad) {
+  launcher.installed.insert("yelp");
+  Tap("o1");
+  Tap("v2");
+  Preedit(edit, "dl");
+  typed.clear();
+  EditPadMouse(QEvent::MouseButtonPress);
+  EditPadMouse(QEvent::MouseButtonRelease);
+  // Two taps replay as the one stroke from o1 to v2, typed again after Esc.
+  EXPECT_EQ(typed, (std::vector<std::string>{"{ESC}", "{ESC}", "dl,"}));
+  EXPECT_EQ(view->windowTitle(), "(中亻)");
+  EXPECT_TRUE(clipboard.calls.empty()) << "the press committed the pending input";
+
+  typed.clear();
+  EditPadMouse(QEvent::MouseButtonDblClick);
+  EditPadMouse(QEvent::MouseButtonRelease);
+  EXPECT_EQ(CyanKeys(), 18);
+  EXPECT_TRUE(typed.empty());
+  EXPECT_EQ(launcher.calls.size(), 1u);
+  EXPECT_EQ(view->Model().TypedImeKeys, "dl");
+}
+
+// The pad makes its input method current a moment after its edit pad got
+// the focus, and again when the input method did not take that switch (it
+// learns of the focused edit pad on its own time); an input method the user
+// picks while typing is noted and comes back with the focus.
+TEST_F(ZelViewTest, TheEditPadMakesItsInputMethodCurrentOnceItHasTheFocus) {
+  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }, 5000)) << "no focus offscreen";
+  // The switch at loading went to the window that had the focus then.
+  inputMethods.current = "keyboard-us";
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000))
+      << testing::PrintToString(inputMethods.activated);
+  inputMethods.current = "keyboard-us";  // the input method missed it
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000));
+
+  // The two checks, then the first note: the user's choice from now on.
+  ASSERT_TRUE(WaitFor([&] { return inputMethods.queries >= 3; }, 5000));
+  inputMethods.current = "pinyin";
+  EXPECT_TRUE(WaitFor([&] { return view->Model().ImeInputMethod == "pinyin"; }, 5000));
+  edit->clearFocus();
+  inputMethods.current = "keyboard-us";
+  edit->setFocus();
+  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "pinyin"; }, 5000));
+}
+
+// The pinyin pad's line edit follows the same rule.
+TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
+  EnsureApplication();
+  FakeKeyOutput keys;
+  KeystrokeSender sender{keys, [](size_t) {}};
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  AbsentShapeCodePad shapeCodePad;
+  FakeSettings settings;
+  LoadedForms forms;
+  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
+  view->ShowPad();
+  auto* edit = view->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(edit, nullptr);
+  edit->setText("你");
+  clipboard.calls.clear();
+  view->setWindowTitle("hao");
+  Preedit(edit, "hao");
+  Preedit(edit, "");
+  EXPECT_TRUE(clipboard.calls.empty());
+  EXPECT_EQ(view->windowTitle(), "hao");
+  Commit(edit, "好");
+  EXPECT_EQ(clipboard.text, "你好");
+  view->ShowPadWithText("你好");
+  EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
+  delete view;
+}
+
+// Every caption of both pads fits its label with the fonts installed here:
+// the shape-code pad's labels as loaded, with the number-pad legends, with
+// both radical panels and with the hints of every hint-table entry that has
+// any; the pinyin pad's labels at rest and during a stroke.
+class LabelFitTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  void ExpectFits(const std::string& what, const QRect& box, const QString& text,
+                  const FittedLabel& fit) {
+    if (text.isEmpty()) return;
+    QSize used = LabelExtent(text, fit, box, &device);
+    EXPECT_LE(used.width(), box.width()) << what << " \"" << text.toStdString() << "\"";
+    // A label lower than any legible text (Label6(73), 15 twips high, shows
+    // a sliver of its caption by design) is only measured across.
+    if (box.height() >= 7)
+      EXPECT_LE(used.height(), box.height()) << what << " \"" << text.toStdString() << "\"";
+    ++checked;
+  }
+  void ExpectZelLabelsFit(const ZelFrm& form, const std::string& state) {
+    for (const Control& c : form.Controls()) {
+      if (c.picture) continue;
+      ZelView::LabelDrawing d = ZelView::Drawing(c, TwipsScale(96, 96), &device);
+      ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text, d.fit);
+    }
+  }
+  QWidget device;
+  int checked = 0;
+};
+
+TEST_F(LabelFitTest, ShapeCodePadCaptionsFitTheirLabels) {
+  Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+  pad.Load();
+  ExpectZelLabelsFit(pad.form, "loaded");
+  pad.form.Text1Change();
+  ExpectZelLabelsFit(pad.form, "legends");
+  pad.form.ShowLeftHints();
+  pad.form.ShowRightHints();
+  ExpectZelLabelsFit(pad.form, "radical panels");
+  int entries = 0;
+  for (const shapecode::PhraseHintEntry& e : shapecode::BuiltInPhraseHints().Entries()) {
+    if (std::all_of(e.texts.begin(), e.texts.end(), [](const auto& t) { return t.empty(); }))
+      continue;
+    pad.form.LookupHints(e.key);
+    ExpectZelLabelsFit(pad.form, "hints of " + e.key);
+    ++entries;
+  }
+  EXPECT_GT(entries, 30);
+  EXPECT_GT(checked, 100);
+}
+
+TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
+  FakeKeyOutput keys;
+  KeystrokeSender sender{keys, [](size_t) {}};
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  AbsentShapeCodePad shapeCodePad;
+  FakeSettings settings;
+  LoadedForms forms;
+  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
+  view->ShowPad();
+  auto check = [&](const std::string& state) {
+    for (const PadLabel& l : view->Model().Labels()) {
+      PelmoView::LabelDrawing d = PelmoView::Drawing(l, view->font(), &device);
+      ExpectFits(state + ": " + l.name, d.box, d.text, d.fit);
+    }
+  };
+  check("at rest");
+  QPoint at(80, 100);  // the initial t: the vowel block shows its captions
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &press);
+  check("during a stroke");
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view, &release);
+  EXPECT_GT(checked, 30);
+  delete view;
+}
+
+}  // namespace
+}  // namespace korvane::pelmora

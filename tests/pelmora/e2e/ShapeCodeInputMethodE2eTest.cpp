@@ -1,0 +1,287 @@
+// The shape-code pad feeding a real composing input method: fcitx5 runs one
+// of its table input methods (Cangjie), which the pad makes current through
+// its own setting ([InputMethods] E0200804=cangjie in Pelmora.ini). Taps and
+// a stroke with real pointer events build one composition while the input
+// method composes their letters, the phrase hints of the code fill their
+// cells, a click on the edit pad replays the composition, a tap on a
+// candidate cell picks the input method's candidate, and the pad's input
+// method is current again once the focus came back from another window.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QGuiApplication>
+#include <QLibraryInfo>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
+
+#include "tests/support/e2e/X11Session.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+constexpr char kPadTitle[] = "形码笔画输入板 — 字根笔画设计";
+constexpr char kInputMethod[] = "cangjie";
+
+std::string FindProgram(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string list = path ? path : "/usr/bin:/bin";
+  for (size_t start = 0;;) {
+    size_t colon = list.find(':', start);
+    std::string dir = list.substr(start, colon == std::string::npos ? colon : colon - start);
+    if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return dir + "/" + name;
+    if (colon == std::string::npos) return "";
+    start = colon + 1;
+  }
+}
+
+// Why fcitx5 with its table input method cannot run here, "" when it can.
+std::string WhyNoFcitx5() {
+  if (FindProgram("fcitx5").empty()) return "fcitx5 is not installed (scripts/install-deps.sh)";
+  if (!fs::exists(std::string("/usr/share/fcitx5/inputmethod/") + kInputMethod + ".conf"))
+    return "fcitx5's table input methods are not installed (fcitx5-table)";
+  std::string plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() +
+                       "/platforminputcontexts/libfcitx5platforminputcontextplugin.so";
+  if (!fs::exists(plugin))
+    return "fcitx5's Qt 6 input-context plugin is missing (fcitx5-frontend-qt6)";
+  return "";
+}
+
+// The input method fcitx5 calls current ("" when it does not answer).
+std::string CurrentInputMethod() {
+  QDBusMessage reply = QDBusConnection::sessionBus().call(
+      QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller",
+                                     "org.fcitx.Fcitx.Controller1", "CurrentInputMethod"),
+      QDBus::Block, 2000);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return "";
+  return reply.arguments().first().toString().toStdString();
+}
+
+class ShapeCodeInputMethodE2e : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    char dir[] = "/tmp/korvane-zel-ime-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    config_ = dir;
+    fs::create_directories(config_ / "fcitx5");
+    fs::create_directories(config_ / "korvane");
+    // fcitx5's input methods: the keyboard and the table; the keyboard is
+    // current at start, so that only the pad can make the table current.
+    std::ofstream(config_ / "fcitx5" / "profile")
+        << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+           "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+           "[Groups/0/Items/1]\nName="
+        << kInputMethod << "\nLayout=\n\n[GroupOrder]\n0=Default\n";
+    // The pad's layout (the default one) names the table.
+    std::ofstream(config_ / "korvane" / "Pelmora.ini")
+        << "[InputMethods]\nE0200804=" << kInputMethod << "\n";
+  }
+  void TearDown() override {
+    pelmora_.reset();
+    fcitx_.reset();
+    fs::remove_all(config_);
+  }
+
+  // A point of the pad's client area in twips, on the screen.
+  int X(double twips) { return pad_.x + static_cast<int>(twips / 15); }
+  int Y(double twips) { return pad_.y + static_cast<int>(twips / 15); }
+  // The middle of a grid key (column first, "a1") in the client area.
+  static std::pair<double, double> Key(const std::string& key) {
+    double column = static_cast<double>(std::string("eiovaj").find(key[0]));
+    return {720 + 405 * column + 200, 405.0 * (key[1] - '1') + 200};
+  }
+  void Tap(double xTwips, double yTwips) {
+    pad_ = x.GeometryOf(window_);
+    x.Click(X(xTwips), Y(yTwips));
+    std::this_thread::sleep_for(150ms);
+  }
+  void TapKey(const std::string& key) { Tap(Key(key).first, Key(key).second); }
+  // A stroke from one key to another: the pad slides against the pointer,
+  // so the pointer covers half the distance on the screen; small steps, a
+  // few to and fro at the end, let the window keep up.
+  void Stroke(const std::string& from, const std::string& to) {
+    pad_ = x.GeometryOf(window_);
+    auto [fx, fy] = Key(from);
+    auto [tx, ty] = Key(to);
+    int x0 = X(fx), y0 = Y(fy);
+    int dx = static_cast<int>((tx - fx) / 30), dy = static_cast<int>((ty - fy) / 30);
+    x.MovePointer(x0, y0);
+    x.Sync();
+    std::this_thread::sleep_for(50ms);
+    x.Button(true);
+    const int steps = 14;
+    for (int step = 1; step <= steps; ++step) {
+      std::this_thread::sleep_for(40ms);
+      x.MovePointer(x0 + dx * step / steps, y0 + dy * step / steps);
+    }
+    for (int wiggle = 0; wiggle < 8; ++wiggle) {
+      std::this_thread::sleep_for(40ms);
+      x.MovePointer(x0 + dx - wiggle % 2, y0 + dy);
+    }
+    std::this_thread::sleep_for(200ms);
+    x.Button(false);
+    std::this_thread::sleep_for(150ms);
+  }
+  bool TitleBecomes(const std::string& title) {
+    bool ok = WaitUntil([&] { return x.Title(window_) == title; }, 10s);
+    if (!ok) ADD_FAILURE() << "title \"" << x.Title(window_) << "\", not \"" << title << "\"";
+    return ok;
+  }
+  // The pixels of candidate cell n (1 .. 6) that differ from the cell's own
+  // background: the ink of the caption shown there.
+  int CellInk(int n) {
+    pad_ = x.GeometryOf(window_);
+    int left = X(3195 + 600 * ((n - 1) / 3)) + 2, top = Y(405 * ((n - 1) % 3)) + 2;
+    const int width = 36, height = 23;
+    XImage* image = XGetImage(x.display(), DefaultRootWindow(x.display()), left, top, width, height,
+                              AllPlanes, ZPixmap);
+    if (!image) return -1;
+    std::map<unsigned long, int> counts;
+    for (int yy = 0; yy < height; ++yy)
+      for (int xx = 0; xx < width; ++xx) ++counts[XGetPixel(image, xx, yy)];
+    XDestroyImage(image);
+    int most = 0;
+    for (auto& [pixel, count] : counts) most = std::max(most, count);
+    return width * height - most;
+  }
+  // Which of the six cells show a caption ("1..4.." style).
+  std::string InkedCells() {
+    std::string cells;
+    for (int n = 1; n <= 6; ++n) cells += CellInk(n) > 8 ? static_cast<char>('0' + n) : '.';
+    return cells;
+  }
+  bool CellsBecome(const std::string& cells) {
+    std::string last;
+    bool ok = WaitUntil([&] { return (last = InkedCells()) == cells; }, 10s);
+    if (!ok) ADD_FAILURE() << "captions in cells " << last << ", not " << cells;
+    return ok;
+  }
+
+  X11Session x;
+  fs::path config_;
+  std::unique_ptr<Process> fcitx_;
+  std::unique_ptr<Process> pelmora_;
+  XWindow window_ = 0;
+  Geometry pad_;
+};
+
+TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
+  std::string why = WhyNoFcitx5();
+  if (!why.empty()) GTEST_SKIP() << why;
+
+  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
+                                     std::vector<std::string>{"--disable=wayland,waylandim"});
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return QDBusConnection::sessionBus()
+            .interface()
+            ->isServiceRegistered("org.fcitx.Fcitx5")
+            .value();
+      },
+      20s))
+      << "fcitx5 did not come up on the session bus";
+  EXPECT_NE(CurrentInputMethod(), kInputMethod);
+
+  // The receiver of the focus test talks to fcitx5 too.
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
+                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
+  window_ = x.WaitForWindow(kPadTitle, 60s);
+  ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
+  x.Activate(window_);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }, 5s));
+  // The pad made its own input method current once it had the focus.
+  ASSERT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
+      << "current input method: " << CurrentInputMethod();
+
+  // A tap, a second tap on a1 and a stroke from v1 to i2: one composition,
+  // its letters pending in the input method, so nothing is committed and
+  // the caption echoes all three.
+  TapKey("a1");
+  EXPECT_TRUE(TitleBecomes("忄"));
+  TapKey("a1");
+  EXPECT_TRUE(TitleBecomes("忄忄"));
+  // "1a1a" has no hints: the hint cells are empty, not covered by the
+  // number pad's legends.
+  EXPECT_TRUE(CellsBecome("......"));
+  Stroke("v1", "i2");
+  EXPECT_TRUE(TitleBecomes("忄忄(又十)"));
+  // The three-stroke code "1a1ahv5" has hints for cells 1 and 4.
+  EXPECT_TRUE(CellsBecome("1..4.."));
+
+  // A click on the edit pad replays the whole composition: the first two
+  // taps become the key named column first, the stroke stays. The press
+  // does not commit the pending letters as they stand; what the input
+  // method makes of the replay (its suffix included) is its own.
+  Tap(2000, 1500);
+  EXPECT_TRUE(TitleBecomes("(忄忄)(又十)"));
+  std::this_thread::sleep_for(500ms);
+  std::string clip = QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_EQ(clip.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << clip;
+
+  // Esc (the Esc/Enter key, inside), then the taps on i2 and j1: the
+  // two-stroke code "2i1j" has hints for cells 1, 2 and 4.
+  Tap(400, 1000);
+  TapKey("i2");
+  TapKey("j1");
+  EXPECT_TRUE(TitleBecomes("十力"));
+  EXPECT_TRUE(CellsBecome("12.4.."));
+
+  // Esc, a tap on i3 ("f" pending), and a tap on candidate cell 3: its pick
+  // slot picks one of the input method's candidates, which the edit pad
+  // commits and the pad copies to the clipboard.
+  Tap(400, 1000);
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  QString before = QGuiApplication::clipboard()->text();
+  Tap(3195 + 300, 810 + 200);
+  QString text;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        text = QGuiApplication::clipboard()->text();
+        return text != before;
+      },
+      10s));
+  ASSERT_TRUE(text.startsWith(before));
+  text = text.mid(before.size());
+  std::string committed = text.toStdString();
+  ASSERT_EQ(text.size(), 1) << committed;
+  EXPECT_TRUE(text[0].unicode() >= 0x4E00 && text[0].unicode() <= 0x9FFF) << committed;
+
+  // The focus goes to another window and comes back: the pad's input
+  // method is current again.
+  {
+    Receiver receiver(x);
+    receiver.Focus();
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+    std::this_thread::sleep_for(500ms);
+    x.Activate(window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }, 5s));
+    EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
+        << "current input method: " << CurrentInputMethod();
+  }
+}
+
+}  // namespace
+}  // namespace korvane::e2e
