@@ -88,6 +88,9 @@ class CMainFrame : public WindowState,
   int ShownPage() const;  // the page whose flag is 1, or -1
   void ComputeKeyCells();
   void CycleWindowSize();
+  // The window's client area took another size (a size preset, or the window
+  // system's own answer to a request): the cells follow it.
+  void OnSize();
   bool OnEraseBkgnd(Canvas& dc);
   void DrawGridLines(Canvas& dc);
   void DrawStrokeGuides(Canvas& dc);

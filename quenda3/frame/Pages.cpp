@@ -100,8 +100,15 @@ void CMainFrame::CycleWindowSize() {
   // The position above comes from the size before this floor.
   if (WindowWidth <= kMinWindowWidth) WindowWidth = kMinWindowWidth;
   if (WindowHeight <= kMinWindowHeight) WindowHeight = kMinWindowHeight;
-  ComputeKeyCells();
+  // The cells divide the client area of the new size: the window takes it
+  // first, so that the client height read is no longer the old one.
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+  ComputeKeyCells();
+}
+
+void CMainFrame::OnSize() {
+  ComputeKeyCells();
+  Host.Invalidate();
 }
 
 bool CMainFrame::OnEraseBkgnd(Canvas& dc) {
