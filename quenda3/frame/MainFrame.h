@@ -135,6 +135,11 @@ class CMainFrame : public WindowState,
   void ClearCandidates();
   void ClampAnchorForTenColumns();
   void ClampAnchorForElevenColumns();
+  // The ten-column board is drawn about an anchor column of 2 to 6 (on 英1
+  // only on its letter face): the anchor is kept there whenever such a page
+  // is entered and after every pointer event, so that the keys act where
+  // they are drawn.
+  void FitAnchorToBoard();
 
   // Hit-testing (HitTest.cpp): (column output, row output, x, y).
   // AxisPosition is the rule they share: the position k of coordinate v on

@@ -19,6 +19,7 @@ constexpr int kMinWindowHeight = 80;
 void CMainFrame::SetPage(int page) {
   for (int k = 0; k < 10; ++k) PageFlags[k] = 0;
   PageFlags[page] = 1;
+  FitAnchorToBoard();
   ComputeKeyCells();
   if (page == StandardKeyboardPage) ShowTypedLine();
   if (page == StockKeypadPage) RebuildSymbolBar();
