@@ -55,6 +55,12 @@ void CMainFrame::ComputeKeyCells() {
     CellHeight = ch / 6;
     CellWidth = WindowWidth / 10;
   }
+  // The bars of these pages place their characters in fine units: they
+  // follow the cells at once, not only at the next pointer event.
+  const int page = ShownPage();
+  if (page == StandardKeyboardPage || page == StockKeypadPage ||
+      (page >= PinyinPY3Page && page <= Pinyin1Page))
+    UpdateFineUnits();
 }
 
 void CMainFrame::CycleWindowSize() {

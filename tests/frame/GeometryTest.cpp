@@ -1,6 +1,8 @@
 // Pages, size presets and key-cell sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingFrame.h"
 
 namespace korvane {
@@ -128,6 +130,22 @@ TEST(SizePresetTest, ASizeGivenByTheWindowSystemResizesTheCells) {
   EXPECT_NE(f.frame.CellHeight, before);
   EXPECT_EQ(f.frame.CellHeight, 20);
   EXPECT_GT(f.host.invalidations, invalidations);
+}
+
+// The bars place their characters in fine units: a page switch and a size
+// preset give the units of the new cells before any pointer event.
+TEST(KeyCellTest, TheFineUnitsFollowTheCells) {
+  FrameFixture f;
+  for (int page : {StockKeypadPage, StandardKeyboardPage, Pinyin1Page, Pinyin2Page}) {
+    for (int preset = 0; preset < 6; ++preset) {
+      SCOPED_TRACE(testing::Message() << "page " << page << " preset " << preset);
+      f.frame.SetPage(page);
+      EXPECT_EQ(f.frame.FineUnitX, std::max(1, f.frame.CellWidth >> 3));
+      EXPECT_EQ(f.frame.FineUnitY, std::max(1, f.frame.CellHeight >> 3));
+      f.frame.CycleWindowSize();
+      EXPECT_EQ(f.frame.FineUnitX, std::max(1, f.frame.CellWidth >> 3));
+    }
+  }
 }
 
 TEST(KeyCellTest, CellsForAClientHeightOf330) {
