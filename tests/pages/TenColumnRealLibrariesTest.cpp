@@ -145,5 +145,27 @@ TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
   }
 }
 
+// On 拼2 a stroke that rests on z, c or s and passes an h (the consonant, or
+// the h that the held finals row shows two keys left of the start) writes
+// zh, ch or sh.
+TEST(TenColumnWriting, RetroflexInitialsOnPinyin2) {
+  struct Case {
+    Cells stroke;  // the start cell twice: a rest on it
+    const char* composition;
+  };
+  const Case cases[] = {
+      {{{0, 3}, {0, 3}, {0, 4}, {1, 4}}, "Zi"},                   // z, the finals' h, i
+      {{{6, 3}, {6, 3}, {4, 4}, {5, 4}}, "Si"},                   // s, the finals' h, i
+      {{{3, 3}, {3, 3}, {1, 4}, {2, 4}}, "Ci"},                   // c, the finals' h, i
+      {{{6, 3}, {6, 3}, {5, 3}, {5, 4}}, "Si"},                   // s, the consonant h, i
+      {{{0, 3}, {0, 3}, {0, 4}, {0, 0}, {1, 0}, {0, 0}}, "ZoG"},  // z, h, ng, o, ng
+  };
+  for (const Case& c : cases) {
+    Writing w(Pinyin2Page);
+    w.Stroke(c.stroke);
+    EXPECT_EQ(w.frame.Composition, c.composition);
+  }
+}
+
 }  // namespace
 }  // namespace korvane::pages_test
