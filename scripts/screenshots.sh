@@ -173,6 +173,68 @@ shot_pinyin1() {
   cancel
 }
 
+# The README's first word, one picture in two parts: the page after the
+# stroke for zhong, with that stroke drawn over it, then the page after the
+# stroke for guo (the finals row has moved under g) with that stroke and the
+# tap on the bar. ImageMagick's convert draws the marks.
+shot_first_word() {
+  menu_to 7 3
+  cancel
+  ten 1 4 0 4 0 5 3 5 0 5  # zhong
+  # The pointer rests at the left end of the bar, where it lights no key.
+  point_at 1 8
+  save first-word-zhong
+  ten 4 3 4 4 4 5 5 5      # guo
+  point_at 1 8
+  save first-word-guo
+  cancel
+  geometry
+  local w=$((WIDTH / 10)) h=$(((HEIGHT - 2 * border - caption) / 6))
+  # The middle of cell (c, r) in a picture of the window, nudged by (dx, dy).
+  at() { echo "$((border + $1 * w + w / 2 + ${3:-0})),$((border + caption + $2 * h + h / 2 + ${4:-0}))"; }
+  # A path as one line per leg (convert's polyline misdraws straight runs).
+  legs() {
+    local out="" last=""
+    for p in "$@"; do
+      [ -n "$last" ] && out="$out line $last $p"
+      last=$p
+    done
+    echo "$out"
+  }
+  local font=/usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  local red='#d00000' blue='#0030e0' green='#008000'
+  local zhong
+  zhong="$(legs "$(at 1 4)" "$(at 0 4)" "$(at 0 5 0 -8)" "$(at 3 5 0 -8)" "$(at 3 5 0 8)" "$(at 0 5 0 8)")"
+  convert "$out/first-word-zhong.png" \
+    -fill none -strokewidth 5 -stroke "$red" -draw "$zhong" \
+    -strokewidth 3 -fill "$red" -draw "circle $(at 1 4) $(at 1 4 10)" -fill none \
+    -draw "circle $(at 0 5 0 -8) $(at 0 5 18 -8)" -draw "circle $(at 3 5 0 -8) $(at 3 5 18 -8)" \
+    -draw "rectangle $(at 0 5 -26 -26) $(at 0 5 26 26)" \
+    -stroke none -font "$font" -pointsize 24 -fill "$red" \
+    -annotate +$((border + w + 24))+$((border + caption + 4 * h + 30)) '1' \
+    "/tmp/korvane-first-word-1.$$.png"
+  local guo
+  guo="$(legs "$(at 4 3)" "$(at 4 4)" "$(at 4 5)" "$(at 5 5)")"
+  convert "$out/first-word-guo.png" \
+    -fill none -strokewidth 5 -stroke "$blue" -draw "$guo" \
+    -strokewidth 3 -fill "$blue" -draw "circle $(at 4 3) $(at 4 3 10)" -fill none \
+    -draw "circle $(at 5 5) $(at 5 5 18)" -draw "rectangle $(at 5 5 -26 -26) $(at 5 5 26 26)" \
+    -stroke "$green" -draw "rectangle $((border + 2)),$((border + caption + 2)) $((border + 2 * w - 8)),$((border + caption + h - 4))" \
+    -stroke none -font "$font" -pointsize 24 -fill "$blue" \
+    -annotate +$((border + 4 * w + 24))+$((border + caption + 3 * h + 30)) '2' \
+    -fill "$green" -annotate +$((border + 2 * w))+$((border + caption + h / 2 + 10)) '3' \
+    "/tmp/korvane-first-word-2.$$.png"
+  convert "/tmp/korvane-first-word-1.$$.png" "/tmp/korvane-first-word-2.$$.png" \
+    -background white -append -gravity south -splice 0x100 -gravity northwest \
+    -font "$font" -pointsize 19 -fill black \
+    -annotate +12+$((2 * HEIGHT + 8)) '1  zhong: press on z (dot), slide onto the key left of it (zh), down to ng and rest (ring), right to o and rest, back to ng, let go (square).' \
+    -annotate +12+$((2 * HEIGHT + 38)) '2  guo: the finals now stand under g. Press on g, slide down over u to o, rest on o, let go.' \
+    -annotate +12+$((2 * HEIGHT + 68)) '3  tap 中国 at the left of the top row: it is typed into the program you were using.' \
+    "$out/first-word.png"
+  rm -f "$out/first-word-zhong.png" "$out/first-word-guo.png" /tmp/korvane-first-word-[12].$$.png
+  echo "screenshots: $out/first-word.png (annotated)"
+}
+
 # 中国 picked from the bar of 拼1 and typed into the receiving window (both
 # characters go out on spare keycodes, the second behind Shift).
 shot_typed() {
@@ -602,7 +664,7 @@ shot_standard_keyboard() {
 }
 
 # KORVANE_SHOTS names the shots to take (default: all).
-for shot in ${KORVANE_SHOTS:-pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
+for shot in ${KORVANE_SHOTS:-first_word pinyin1 english1 py3 pinyin2 english2 standard_keyboard keypad stock_keypad \
     radical_page typed pelmora pinyin_pad shape_code_pad shape_code_hints}; do
   "shot_$shot"
 done

@@ -192,7 +192,10 @@ void CMainFrame::JoinStrokeText(CString strokeText) {
 }
 
 size_t CMainFrame::KeptSyllablesLength(size_t composed) {
-  if (composed == 0 || Composition.size() <= composed) return 0;
+  if (composed == 0) return 0;
+  // A step that added nothing (Backspace, a tap that writes no letter)
+  // leaves every syllable as it was.
+  if (Composition.size() <= composed) return Composition.size();
   // A stroke that starts a syllable of its own leaves every syllable before
   // it as it was; one that continues the last syllable leaves the others.
   if (Composition[composed] == '-') return composed + 1;

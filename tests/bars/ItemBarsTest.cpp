@@ -232,6 +232,19 @@ TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
   }
 }
 
+// Only a tap on the line's text types it: a tap on the empty part of the row
+// returns to the letter page with nothing typed and the line kept.
+TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
+  for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
+    BarFixture f(0);
+    EnterStandardCompose(f, c);
+    f.SymbolTap(40);
+    EXPECT_EQ(f.typed(), "");
+    EXPECT_TRUE(f.frame.IsPage(c.page));
+    EXPECT_EQ(f.frame.Composition, "nihao");
+  }
+}
+
 TEST(SymbolBarShiftLatch, APickEndsTheLatchUnlessShiftWasTheKey) {
   for (uint16_t key : {uint16_t{0}, kVkShift}) {
     BarFixture f(9);

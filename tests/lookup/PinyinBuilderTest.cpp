@@ -78,10 +78,12 @@ TEST_F(PinyinBuilder, TheStartKeyGate) {
   EXPECT_EQ(f.Composition, "ba-sa");
 }
 
-TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun) {
+// A stroke that adds nothing leaves every syllable spelled as it was (the
+// rules rewrite only what a stroke adds), and the lookups still run.
+TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   f.Composition = "ba-NAN";
   Stroke("1", "1111aaaa");
-  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_EQ(f.Composition, "ba-naN");
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
   const size_t asked = libraries.queries.size();
   EXPECT_EQ(asked, 3u);  // two syllables, one word
@@ -90,7 +92,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun)
   libraries.queries.clear();
   f.CandidateBar.clear();
   Stroke("", "");
-  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_EQ(f.Composition, "ba-naN");
   // The same syllables and word: the lookups run from what this composition
   // has asked already, and the libraries are not asked again.
   EXPECT_THAT(libraries.queries, IsEmpty());

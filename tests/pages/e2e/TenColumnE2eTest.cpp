@@ -151,7 +151,8 @@ TEST_F(TenColumnE2e, ThePageMenuLeadsToPY3WhichTypesPinyinLetters) {
 }
 
 // X delivers the moves and the release of a held button outside the window
-// too; quenda3 keeps what the original saw. On PY3 a stroke that leaves over
+// too; quenda3 takes a held button that crosses the frame as leaving the
+// window there, whatever follows outside. On PY3 a stroke that leaves over
 // the frame ends there and types its letters at once.
 TEST_F(TenColumnE2e, OnPY3AStrokeThatLeavesOverTheFrameEndsThere) {
   Stroke({{8, 4}, {7, 4}});
