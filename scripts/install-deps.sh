@@ -23,6 +23,8 @@ PACKAGES=(
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
   # pinyin engine, its Qt 6 input-context plugin)
   fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
+  # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
+  weston xwayland
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

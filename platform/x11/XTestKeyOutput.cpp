@@ -317,6 +317,70 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   return sent && !trap.Failed();
 }
 
+// Sets the rows named (as ChangeRows) through the core request, one change
+// for each run of adjacent keycodes among them: a core change writes every
+// row of its range whole, and the rows of other keys between would lose
+// their key types and groups. Calls noteRun with each run's first keycode
+// and count before its change is sent.
+template <class NoteRun>
+bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun) {
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  XErrorTrap trap(display);
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    while (j < rows.size() && rows[j].first == rows[j - 1].first + 1) ++j;
+    std::vector<KeySym> syms;
+    for (size_t k = i; k < j; ++k) {
+      const std::vector<unsigned long>& row = rows[k].second;
+      syms.push_back(row.empty() ? NoSymbol : row[0]);
+      syms.push_back(row.size() > 1 ? row[1] : NoSymbol);
+    }
+    noteRun(rows[i].first, static_cast<unsigned>(j - i));
+    XChangeKeyboardMapping(display, static_cast<int>(rows[i].first), 2, syms.data(),
+                           static_cast<int>(j - i));
+    i = j;
+  }
+  return !trap.Failed();
+}
+
+// The rows that the server does not hold as written.
+KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
+  KeyRows out;
+  for (const auto& r : rows) {
+    int per = 0;
+    KeySym* got = XGetKeyboardMapping(display, static_cast<KeyCode>(r.first), 1, &per);
+    const bool empty =
+        std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
+    bool ok = got != nullptr && per > 0 && got[0] == (r.second.empty() ? 0 : r.second[0]);
+    if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
+    for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
+    if (got != nullptr) XFree(got);
+    if (!ok) out.push_back(r);
+  }
+  return out;
+}
+
+// Where the keyboard extension refuses a change of spare keycodes (XWayland
+// does), the core request makes it: said once.
+void TellCorePath() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::fprintf(stderr,
+                 "korvane: the X server refuses key-map changes through the keyboard extension; "
+                 "spare keycodes are mapped through the core request instead\n");
+  });
+}
+
+// ChangeRows, and the rows it left unchanged through the core request.
+void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows) {
+  ChangeRows(display, xkb, rows, 255, 0);
+  KeyRows refused = RowsNotHeld(display, rows);
+  if (refused.empty()) return;
+  TellCorePath();
+  CoreChangeRows(display, refused, [](unsigned, unsigned) {});
+}
+
 }  // namespace
 
 void XTestKeyOutput::CoreKeymap::Load(Display* display) {
@@ -916,8 +980,17 @@ std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
   return rows;
 }
 
-bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi) {
+bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
+  if (core) {
+    return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
+                          [this](unsigned first, unsigned count) {
+                            ++keymapChanges_;
+                            if (!watch_) return;
+                            issued_.push_back({nextSerial_++, first, count, round_});
+                            if (issued_.size() > 512) issued_.pop_front();
+                          });
+  }
   for (const Row& r : rows) {
     lo = std::min(lo, r.first);
     hi = std::max(hi, r.first);
@@ -937,30 +1010,39 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes,
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
-  bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back());
+  bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back(),
+                       corePath_);
   // Read the rows back: a change refused, or undone by another client, is
   // never typed as a wrong character.
   std::vector<Row> accepted, refused;
   auto check = [&](const std::vector<Row>& which) {
+    const KeyRows notHeld = RowsNotHeld(display_, KeyRows(which.begin(), which.end()));
     for (const Row& r : which) {
-      int per = 0;
-      KeySym* got = XGetKeyboardMapping(display_, static_cast<KeyCode>(r.first), 1, &per);
-      const bool empty =
-          std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
-      bool ok = got != nullptr && per > 0 && got[0] == r.second[0];
-      if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
-      for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
-      if (got != nullptr) XFree(got);
+      const bool ok = std::none_of(notHeld.begin(), notHeld.end(),
+                                   [&](const auto& n) { return n.first == r.first; });
       (ok ? accepted : refused).push_back(r);
     }
   };
   check(rows);
+  if (!refused.empty() && !corePath_) {
+    // Refused through the keyboard extension (XWayland refuses every change
+    // of a spare keycode): the core request for those rows alone, and for
+    // every later change once it has made one.
+    std::vector<Row> retry;
+    retry.swap(refused);
+    SendRows(retry, 255, 0, true);
+    check(retry);
+    if (refused.size() < retry.size()) {
+      corePath_ = true;
+      TellCorePath();
+    }
+  }
   if (!sent && !refused.empty() && rows.size() > 1) {
     // Find the keycode at fault: one change each.
     std::vector<Row> retry;
     retry.swap(refused);
     for (const Row& r : retry) {
-      SendRows({r}, r.first, r.first);
+      SendRows({r}, r.first, r.first, corePath_);
       check({r});
     }
   }
@@ -1032,7 +1114,10 @@ void XTestKeyOutput::RestoreAll() {
     if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
   }
   XGrabServer(display_);
-  SendRows(rows, 255, 0);
+  SendRows(rows, 255, 0, corePath_);
+  KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
+  if (!refused.empty() && !corePath_)
+    SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);
   pool_.Apply(empty);
   RecordClaims({});
   XUngrabServer(display_);
@@ -1104,7 +1189,7 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   }
   if (!restore.empty() && UseXkb(display)) {
     if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
-      ChangeRows(display, xkb, restore, 255, 0);
+      ChangeRowsEitherWay(display, xkb, restore);
       XkbFreeKeyboard(xkb, 0, True);
     }
     if (kept.empty()) {

@@ -21,6 +21,10 @@
 // answer is given a second after the round; an unanswered ping, five. When
 // the pool is short the thread waits rather than reuse a slot early.
 //
+// Where the server refuses the keyboard extension's change of a spare
+// keycode (XWayland does), the change is made through the core request, on
+// the spare keycodes' own rows only.
+//
 // The keycodes in use are recorded on the root window with the window that
 // owns them, so the next start restores what a killed instance left behind;
 // SIGTERM, SIGINT and SIGHUP (while they have their default action), an X
@@ -122,7 +126,10 @@ class XTestKeyOutput : public KeyOutput {
   void AcknowledgeByTime();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
-  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi);
+  // One key-map change over the rows (the range lo..hi widened to cover
+  // them) through the keyboard extension; with core, through the core
+  // request, a change for each run of adjacent keycodes.
+  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core = false);
   void ReadFetches();
   bool AwaitingAnswers() const;
   bool Fetchable(unsigned long window);
@@ -156,6 +163,7 @@ class XTestKeyOutput : public KeyOutput {
   bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
   std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
+  bool corePath_ = false;  // the server refused a change through the keyboard extension
   std::unique_ptr<KeymapFetchWatch> watch_;
   unsigned long ownClient_ = 0;
   uint64_t nextSerial_ = 0;
