@@ -17,6 +17,12 @@ class InputMethodSwitch {
   // Makes the named input method current; false when it could not (the
   // reason goes to stderr once). An empty name does nothing.
   virtual bool Activate(const std::string& name) = 0;
+  // Makes the input method of the focused field pass keys on as they are
+  // (for finished text): true when it was composing and now is not, and
+  // then Resume gives it its state back. False when it already passed keys
+  // on or cannot be asked.
+  virtual bool Suspend() { return false; }
+  virtual void Resume() {}
 };
 
 // Recording switch for tests.

@@ -23,6 +23,9 @@ PACKAGES=(
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
   # pinyin engine, its Qt 6 input-context plugin)
   fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
+  # quenda3's finished text typed past fcitx5's pinyin mode, tested in Qt and
+  # GTK receivers
+  fcitx5-chinese-addons fcitx5-frontend-gtk3
   # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
   weston xwayland
 )

@@ -33,6 +33,9 @@ constexpr auto kPingPatience = std::chrono::seconds(5);
 // How long after a window fetched the rows of a change the keys typed before
 // the change are held: it has them in its queue and translates them next.
 constexpr auto kFetchGrace = std::chrono::milliseconds(200);
+// How long after the receiver read the last of a stretch of finished text
+// its input method is given its state back.
+constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
 // How long the typing thread, woken from idle, lets a burst of sends arrive.
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.
@@ -535,10 +538,65 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
       if (!problem.empty()) std::fprintf(stderr, "korvane: %s\n", problem.c_str());
     }
     if (events.empty()) return;
+    for (KeyEvent& e : events) e.text = textDepth_ > 0;
     queue_.insert(queue_.end(), events.begin(), events.end());
     busy_ = true;
   }
   [[maybe_unused]] ssize_t n = write(wakeFds_[1], "k", 1);
+}
+
+void XTestKeyOutput::BeginText() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++textDepth_;
+}
+
+void XTestKeyOutput::EndText() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (textDepth_ > 0) --textDepth_;
+}
+
+void XTestKeyOutput::SetInputMethodSwitch(InputMethodSwitch* inputMethods) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inputMethods_ = inputMethods;
+}
+
+bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
+  InputMethodSwitch* inputMethods = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputMethods = inputMethods_;
+  }
+  if (inputMethods == nullptr || ahead.empty()) return true;
+  if (ahead.front().text) {
+    // Characters outside Latin-1 pass an input method as they are; Latin
+    // letters, digits and punctuation it would compose or convert.
+    const bool latin = std::any_of(ahead.begin(), ahead.end(),
+                                   [](const KeyEvent& e) { return e.down && e.keysym < 0x100; });
+    if (latin && !imSuspended_) imSuspended_ = inputMethods->Suspend();
+    return true;
+  }
+  if (!imSuspended_) return true;
+  // Keys go to the input method again only once the receiver has read the
+  // finished text.
+  if (roundTyped_) EndRound();
+  if (!pending_.empty()) return false;
+  ResumeInputMethod();
+  return true;
+}
+
+void XTestKeyOutput::ResumeInputMethod() {
+  if (!imSuspended_) return;
+  imSuspended_ = false;
+  InputMethodSwitch* inputMethods = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputMethods = inputMethods_;
+  }
+  if (inputMethods == nullptr) return;
+  // The receiver hands the keys it has read to the input method on a
+  // connection of its own: let those arrive before the switch back.
+  std::this_thread::sleep_for(kInputMethodSettle);
+  inputMethods->Resume();
 }
 
 bool XTestKeyOutput::WaitTyped(std::chrono::milliseconds timeout) {
@@ -610,6 +668,7 @@ void XTestKeyOutput::Run() {
     } else {
       idle = true;
       if (roundTyped_) EndRound();
+      if (imSuspended_ && pending_.empty()) ResumeInputMethod();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty()) busy_ = false;
@@ -644,6 +703,7 @@ void XTestKeyOutput::Run() {
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
+  ResumeInputMethod();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     finished_ = true;
@@ -659,6 +719,11 @@ bool XTestKeyOutput::TypeSome() {
     const size_t n = std::min(queue_.size(), 8 * pool_.size() + 64);
     ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
+  // Finished text and keys are typed apart, each with the input method as it needs.
+  const auto other = std::find_if(ahead.begin(), ahead.end(),
+                                  [&](const KeyEvent& e) { return e.text != ahead.front().text; });
+  ahead.erase(other, ahead.end());
+  if (!InputMethodReady(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
   // The distinct characters without a key that come next, as many as the
@@ -761,6 +826,9 @@ bool XTestKeyOutput::TypeSome() {
       pool_.NoteUse(kc, round_, place.level);
       roundTyped_ = true;
     }
+    // Finished text typed past the input method: its round is answered
+    // before the input method has keys again.
+    if (imSuspended_ && e.text) roundTyped_ = true;
     ++typed;
   }
   XFlush(display_);

@@ -21,6 +21,11 @@
 // answer is given a second after the round; an unanswered ping, five. When
 // the pool is short the thread waits rather than reuse a slot early.
 //
+// Finished text (KeyOutput::BeginText) is typed apart from keys: before a
+// stretch of it that has Latin characters the input method of the focused
+// field is made to pass keys on, and once the receiver has read the stretch
+// it is given its state back (keys meant for it wait until then).
+//
 // Where the server refuses the keyboard extension's change of a spare
 // keycode (XWayland does), the change is made through the core request, on
 // the spare keycodes' own rows only.
@@ -45,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/InputMethodSwitch.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeymapFetchWatch.h"
@@ -72,6 +78,13 @@ class XTestKeyOutput : public KeyOutput {
   bool CapsLockOn() override;
   bool ShiftKeyDown() override;
   bool ControlKeyDown() override;
+  void BeginText() override;
+  void EndText() override;
+
+  // The input method of the focused field, made to pass finished text on
+  // around each stretch of it (nullptr: none). It is called from the typing
+  // thread only, and must outlive this object.
+  void SetInputMethodSwitch(InputMethodSwitch* inputMethods);
 
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.
@@ -121,6 +134,8 @@ class XTestKeyOutput : public KeyOutput {
   // The typing thread and its parts; all of them use display_ only.
   void Run();
   bool TypeSome();
+  bool InputMethodReady(const std::vector<KeyEvent>& ahead);
+  void ResumeInputMethod();
   void EndRound();
   void PumpEvents();
   void AcknowledgeByTime();
@@ -180,6 +195,7 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;
   bool toldNoAnswer_ = false;
+  bool imSuspended_ = false;  // the input method passes keys on for finished text
   Clock::time_point lastGoneCheck_{};
 
   // Shared with the callers' threads.
@@ -192,6 +208,8 @@ class XTestKeyOutput : public KeyOutput {
   bool stopping_ = false;
   bool aborting_ = false;
   bool finished_ = false;
+  int textDepth_ = 0;
+  InputMethodSwitch* inputMethods_ = nullptr;
   int wakeFds_[2] = {-1, -1};
   std::atomic<unsigned> keymapChanges_{0};
   std::thread worker_;

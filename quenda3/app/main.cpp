@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "platform/SpawnLauncher.h"
+#ifdef KORVANE_HAVE_DBUS
+#include "platform/dbus/DBusInputMethodSwitch.h"
+#endif
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -54,8 +57,16 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName("quenda3");
 
+#ifdef KORVANE_HAVE_DBUS
+  // The input method (fcitx5, IBus) that finished text is typed past; it
+  // outlives the key output, whose thread asks it.
+  korvane::DBusInputMethodSwitch inputMethods;
+#endif
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
+#ifdef KORVANE_HAVE_DBUS
+  keys.SetInputMethodSwitch(&inputMethods);
+#endif
   // The companion program is the one installed beside this program, else the
   // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
   // a directory searched before both (the test displays put a quiet stand-in

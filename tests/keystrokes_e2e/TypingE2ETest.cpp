@@ -10,9 +10,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/Gbk.h"
+#include "platform/InputMethodSwitch.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/Weston.h"
@@ -156,6 +158,63 @@ INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,
                          [](const auto& info) {
                            return std::string(e2e::ReceiverKindName(info.param));
                          });
+
+// An input method that composes until suspended; it notes the receiver's
+// text at each call, from the typing thread.
+class ComposingInputMethod : public InputMethodSwitch {
+ public:
+  explicit ComposingInputMethod(e2e::Receiver& receiver) : receiver_(receiver) {}
+  std::string Current() override { return "pinyin"; }
+  bool Activate(const std::string&) override { return true; }
+  bool Suspend() override {
+    Note("suspend");
+    return true;
+  }
+  void Resume() override { Note("resume"); }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  void Note(const std::string& what) {
+    const std::string text = receiver_.Text();
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(what + " \"" + text + "\"");
+  }
+  e2e::Receiver& receiver_;
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+};
+
+// Finished text with Latin characters is typed with the input method
+// suspended, and it is resumed only once the receiver has the text, before
+// the keys that follow; Chinese finished text leaves it alone.
+TEST_P(TypingE2E, FinishedLatinTextIsTypedWithTheInputMethodSuspended) {
+  e2e::Receiver receiver(x, "korvane-finished", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  ComposingInputMethod inputMethod(receiver);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    keys.SetInputMethodSwitch(&inputMethod);
+    {
+      FinishedText finished(keys);
+      TypeUnicode(keys, u"中国");
+    }
+    ASSERT_TRUE(receiver.WaitForText("中国", 20s)) << receiver.Text();
+    {
+      FinishedText finished(keys);
+      TypeUnicode(keys, u" hello, 1.5");
+    }
+    keys.Send({{'A', 0, 0}});
+    keys.Send({{'A', 0, kKeyEventKeyUp}});
+    EXPECT_TRUE(receiver.WaitForText("中国 hello, 1.5a", 20s)) << receiver.Text();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return inputMethod.Calls().size() >= 2; }, 10s));
+  }
+  EXPECT_EQ(inputMethod.Calls(),
+            (std::vector<std::string>{"suspend \"中国\"", "resume \"中国 hello, 1.5\""}));
+}
 
 // The same typing into X programs on a Wayland desktop: the rootless
 // Xwayland of a weston, which refuses the keyboard extension's change of a
