@@ -703,6 +703,15 @@ void XTestKeyOutput::Run() {
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
+  // An input method suspended for finished text is given its state back on
+  // a normal end; not on an abort, which may come from exit() after the
+  // D-Bus connection is gone.
+  bool aborted = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aborted = aborting_;
+  }
+  if (aborted) imSuspended_ = false;
   ResumeInputMethod();
   {
     std::lock_guard<std::mutex> lock(mutex_);
