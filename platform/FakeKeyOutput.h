@@ -13,7 +13,10 @@ class FakeKeyOutput : public KeyOutput {
  public:
   void Send(const std::vector<KeyRecord>& records) override {
     RecordInLog(sends, records, logLimit);
+    if (textDepth > 0) RecordInLog(textSends, records, logLimit);
   }
+  void BeginText() override { ++textDepth; }
+  void EndText() override { --textDepth; }
   int16_t KeyScan(char16_t ch) override;
   bool CapsLockOn() override { return capsLock; }
   bool ShiftKeyDown() override { return shiftDown; }
@@ -21,6 +24,9 @@ class FakeKeyOutput : public KeyOutput {
 
   // Every send, in order; each holds the records of one call.
   std::vector<std::vector<KeyRecord>> sends;
+  // The sends made as finished text (between BeginText and EndText), also in sends.
+  std::vector<std::vector<KeyRecord>> textSends;
+  int textDepth = 0;
   bool capsLock = false;
   // Nonzero: only the latest logLimit sends are kept.
   std::size_t logLimit = 0;
@@ -32,7 +38,10 @@ class FakeKeyOutput : public KeyOutput {
   // '+', sends separated by ' '. Virtual keys print as letters or digits where
   // they are those, as "Shift"/"Ctrl"/"Alt", else as "vk%02X".
   std::string Trace() const;
-  void Clear() { sends.clear(); }
+  void Clear() {
+    sends.clear();
+    textSends.clear();
+  }
 };
 
 }  // namespace korvane

@@ -27,6 +27,12 @@ class InputMethodSwitch {
   // answer), later on the caller's thread for a switch that talks over a
   // bus; the caller never waits for it.
   virtual void QueryCurrent(std::function<void(const std::string&)> answer) { answer(Current()); }
+  // Makes the input method of the focused field pass keys on as they are
+  // (for finished text): true when it was composing and now is not, and
+  // then Resume gives it its state back. False when it already passed keys
+  // on or cannot be asked.
+  virtual bool Suspend() { return false; }
+  virtual void Resume() {}
 };
 
 // Recording switch for tests.

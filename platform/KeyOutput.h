@@ -41,6 +41,24 @@ class KeyOutput {
   virtual bool ShiftKeyDown() = 0;
   // A Ctrl key is held down now (on the physical keyboard or by sent input).
   virtual bool ControlKeyDown() = 0;
+  // The records sent between BeginText and EndText are finished text (a
+  // word picked from a bar, a stock name, an amount): they are to arrive as
+  // they stand whatever the receiver's input method would make of keys.
+  // Records sent outside are keys, meant for that input method as well.
+  virtual void BeginText() {}
+  virtual void EndText() {}
+};
+
+// Marks the records sent during its life as finished text.
+class FinishedText {
+ public:
+  explicit FinishedText(KeyOutput& keys) : keys_(keys) { keys_.BeginText(); }
+  ~FinishedText() { keys_.EndText(); }
+  FinishedText(const FinishedText&) = delete;
+  FinishedText& operator=(const FinishedText&) = delete;
+
+ private:
+  KeyOutput& keys_;
 };
 
 }  // namespace korvane

@@ -29,6 +29,11 @@ PACKAGES=(
   # pelmora's shape-code pad: a table input method for its letters (the
   # tests use Cangjie; its table data comes with libime-data)
   fcitx5-table libime-data
+  # quenda3's finished text typed past fcitx5's pinyin mode, tested in Qt and
+  # GTK receivers
+  fcitx5-chinese-addons fcitx5-frontend-gtk3
+  # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
+  weston xwayland
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

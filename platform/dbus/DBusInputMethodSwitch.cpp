@@ -219,4 +219,59 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
   return !*refused;
 }
 
+bool DBusInputMethodSwitch::Suspend() {
+  switch (framework_) {
+    case Framework::Fcitx5: {
+      // State: 0 closed, 1 inactive, 2 active (composing).
+      QDBusMessage reply = QDBusConnection::sessionBus().call(
+          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "State"),
+          QDBus::Block, 2000);
+      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+        ReportOnce("fcitx5 does not say whether it is active: " +
+                   reply.errorMessage().toStdString());
+        return false;
+      }
+      if (reply.arguments().first().toInt() != 2) return false;
+      reply = QDBusConnection::sessionBus().call(
+          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Deactivate"),
+          QDBus::Block, 2000);
+      if (reply.type() == QDBusMessage::ErrorMessage) {
+        ReportOnce("cannot make fcitx5 inactive for finished text: " +
+                   reply.errorMessage().toStdString());
+        return false;
+      }
+      return true;
+    }
+    case Framework::Ibus: {
+      const std::string engine = Current();
+      if (engine.empty() || engine.rfind("xkb:", 0) == 0) return false;
+      if (!Activate("xkb:us::eng")) return false;
+      suspendedEngine_ = engine;
+      return true;
+    }
+    case Framework::None:
+      return false;
+  }
+  return false;
+}
+
+void DBusInputMethodSwitch::Resume() {
+  switch (framework_) {
+    case Framework::Fcitx5: {
+      QDBusMessage reply = QDBusConnection::sessionBus().call(
+          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Activate"),
+          QDBus::Block, 2000);
+      if (reply.type() == QDBusMessage::ErrorMessage)
+        ReportOnce("cannot make fcitx5 active again: " + reply.errorMessage().toStdString());
+      return;
+    }
+    case Framework::Ibus:
+      Activate(suspendedEngine_);
+      suspendedEngine_.clear();
+      return;
+    case Framework::None:
+      return;
+  }
+}
+
 }  // namespace korvane

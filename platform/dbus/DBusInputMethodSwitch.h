@@ -34,6 +34,10 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   std::string Current() override;
   bool Activate(const std::string& name) override;
   void QueryCurrent(std::function<void(const std::string&)> answer) override;
+  // fcitx5: its focused input context made inactive and active again; IBus:
+  // its English keyboard engine made current and the engine before it again.
+  bool Suspend() override;
+  void Resume() override;
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -54,6 +58,7 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
 
   Framework framework_ = Framework::None;
   bool ibusConnected_ = false;
+  std::string suspendedEngine_;  // IBus: the engine Resume makes current again
   std::set<std::string> reported_;
   // Owns the watchers of the calls on their way.
   std::unique_ptr<QObject> calls_;

@@ -14,6 +14,7 @@ namespace korvane {
 struct KeyEvent {
   unsigned long keysym = 0;
   bool down = true;
+  bool text = false;  // part of finished text (KeyOutput::BeginText)
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
 

@@ -14,6 +14,9 @@ namespace {
 // The keyboard extension's requests that carry key symbols.
 constexpr int kXkbGetMap = 8;
 constexpr int kXkbSetMap = 9;
+// The core requests that carry them.
+constexpr int kChangeKeyboardMapping = 100;
+constexpr int kGetKeyboardMapping = 101;
 
 unsigned Card16(const unsigned char* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
 
@@ -21,6 +24,18 @@ unsigned Card16(const unsigned char* p) { return static_cast<unsigned>(p[0] | p[
 
 bool KeymapFetchWatch::Parse(const unsigned char* request, size_t length, int xkbOpcode,
                              Record* out) {
+  if (length >= 8 && request[0] == kChangeKeyboardMapping) {
+    // keycode count, length, first keycode, keysyms per keycode.
+    if (request[1] == 0) return false;
+    *out = {true, 0, request[4], request[1]};
+    return true;
+  }
+  if (length >= 8 && request[0] == kGetKeyboardMapping) {
+    // unused, length, first keycode, count.
+    if (request[5] == 0) return false;
+    *out = {false, 0, request[4], request[5]};
+    return true;
+  }
   if (length < 16 || xkbOpcode < 0 || request[0] != xkbOpcode) return false;
   if (request[1] == kXkbSetMap) {
     // deviceSpec, present, flags, min and max keycode, types, then the keys.
@@ -55,6 +70,8 @@ KeymapFetchWatch::KeymapFetchWatch(const char* displayName) {
   range->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode_);
   range->ext_requests.ext_minor.first = kXkbGetMap;
   range->ext_requests.ext_minor.last = kXkbSetMap;
+  range->core_requests.first = kChangeKeyboardMapping;
+  range->core_requests.last = kGetKeyboardMapping;
   XRecordClientSpec clients = XRecordAllClients;
   context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
   XFree(range);

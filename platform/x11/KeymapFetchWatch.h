@@ -1,6 +1,6 @@
 // Watches, through the RECORD extension, the key-map changes made on the
-// display and the key symbols its clients fetch, in the order the server
-// carried them out.
+// display and the key symbols its clients fetch (through the keyboard
+// extension or the core requests), in the order the server carried them out.
 //
 // An Xlib client that reads a key-map change from its connection fetches the
 // rows the change named, once, before it translates its next key: the fetch
@@ -42,9 +42,9 @@ class KeymapFetchWatch {
   // The client of a connection of ours.
   static unsigned long ClientOfConnection(Display* display);
 
-  // One recorded request (little-endian, as this machine's clients send
-  // them): false when it is neither a change of key symbols nor a fetch of
-  // some rows of them.
+  // One recorded request, of the keyboard extension or the core protocol
+  // (little-endian, as this machine's clients send them): false when it is
+  // neither a change of key symbols nor a fetch of some rows of them.
   static bool Parse(const unsigned char* request, size_t length, int xkbOpcode, Record* out);
 
  private:

@@ -33,6 +33,9 @@ constexpr auto kPingPatience = std::chrono::seconds(5);
 // How long after a window fetched the rows of a change the keys typed before
 // the change are held: it has them in its queue and translates them next.
 constexpr auto kFetchGrace = std::chrono::milliseconds(200);
+// How long after the receiver read the last of a stretch of finished text
+// its input method is given its state back.
+constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
 // How long the typing thread, woken from idle, lets a burst of sends arrive.
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.
@@ -317,6 +320,70 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   return sent && !trap.Failed();
 }
 
+// Sets the rows named (as ChangeRows) through the core request, one change
+// for each run of adjacent keycodes among them: a core change writes every
+// row of its range whole, and the rows of other keys between would lose
+// their key types and groups. Calls noteRun with each run's first keycode
+// and count before its change is sent.
+template <class NoteRun>
+bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun) {
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  XErrorTrap trap(display);
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    while (j < rows.size() && rows[j].first == rows[j - 1].first + 1) ++j;
+    std::vector<KeySym> syms;
+    for (size_t k = i; k < j; ++k) {
+      const std::vector<unsigned long>& row = rows[k].second;
+      syms.push_back(row.empty() ? NoSymbol : row[0]);
+      syms.push_back(row.size() > 1 ? row[1] : NoSymbol);
+    }
+    noteRun(rows[i].first, static_cast<unsigned>(j - i));
+    XChangeKeyboardMapping(display, static_cast<int>(rows[i].first), 2, syms.data(),
+                           static_cast<int>(j - i));
+    i = j;
+  }
+  return !trap.Failed();
+}
+
+// The rows that the server does not hold as written.
+KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
+  KeyRows out;
+  for (const auto& r : rows) {
+    int per = 0;
+    KeySym* got = XGetKeyboardMapping(display, static_cast<KeyCode>(r.first), 1, &per);
+    const bool empty =
+        std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
+    bool ok = got != nullptr && per > 0 && got[0] == (r.second.empty() ? 0 : r.second[0]);
+    if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
+    for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
+    if (got != nullptr) XFree(got);
+    if (!ok) out.push_back(r);
+  }
+  return out;
+}
+
+// Where the keyboard extension refuses a change of spare keycodes (XWayland
+// does), the core request makes it: said once.
+void TellCorePath() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::fprintf(stderr,
+                 "korvane: the X server refuses key-map changes through the keyboard extension; "
+                 "spare keycodes are mapped through the core request instead\n");
+  });
+}
+
+// ChangeRows, and the rows it left unchanged through the core request.
+void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows) {
+  ChangeRows(display, xkb, rows, 255, 0);
+  KeyRows refused = RowsNotHeld(display, rows);
+  if (refused.empty()) return;
+  TellCorePath();
+  CoreChangeRows(display, refused, [](unsigned, unsigned) {});
+}
+
 }  // namespace
 
 void XTestKeyOutput::CoreKeymap::Load(Display* display) {
@@ -471,10 +538,65 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
       if (!problem.empty()) std::fprintf(stderr, "korvane: %s\n", problem.c_str());
     }
     if (events.empty()) return;
+    for (KeyEvent& e : events) e.text = textDepth_ > 0;
     queue_.insert(queue_.end(), events.begin(), events.end());
     busy_ = true;
   }
   [[maybe_unused]] ssize_t n = write(wakeFds_[1], "k", 1);
+}
+
+void XTestKeyOutput::BeginText() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++textDepth_;
+}
+
+void XTestKeyOutput::EndText() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (textDepth_ > 0) --textDepth_;
+}
+
+void XTestKeyOutput::SetInputMethodSwitch(InputMethodSwitch* inputMethods) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  inputMethods_ = inputMethods;
+}
+
+bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
+  InputMethodSwitch* inputMethods = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputMethods = inputMethods_;
+  }
+  if (inputMethods == nullptr || ahead.empty()) return true;
+  if (ahead.front().text) {
+    // Characters outside Latin-1 pass an input method as they are; Latin
+    // letters, digits and punctuation it would compose or convert.
+    const bool latin = std::any_of(ahead.begin(), ahead.end(),
+                                   [](const KeyEvent& e) { return e.down && e.keysym < 0x100; });
+    if (latin && !imSuspended_) imSuspended_ = inputMethods->Suspend();
+    return true;
+  }
+  if (!imSuspended_) return true;
+  // Keys go to the input method again only once the receiver has read the
+  // finished text.
+  if (roundTyped_) EndRound();
+  if (!pending_.empty()) return false;
+  ResumeInputMethod();
+  return true;
+}
+
+void XTestKeyOutput::ResumeInputMethod() {
+  if (!imSuspended_) return;
+  imSuspended_ = false;
+  InputMethodSwitch* inputMethods = nullptr;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    inputMethods = inputMethods_;
+  }
+  if (inputMethods == nullptr) return;
+  // The receiver hands the keys it has read to the input method on a
+  // connection of its own: let those arrive before the switch back.
+  std::this_thread::sleep_for(kInputMethodSettle);
+  inputMethods->Resume();
 }
 
 bool XTestKeyOutput::WaitTyped(std::chrono::milliseconds timeout) {
@@ -546,6 +668,7 @@ void XTestKeyOutput::Run() {
     } else {
       idle = true;
       if (roundTyped_) EndRound();
+      if (imSuspended_ && pending_.empty()) ResumeInputMethod();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty()) busy_ = false;
@@ -580,6 +703,16 @@ void XTestKeyOutput::Run() {
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
+  // An input method suspended for finished text is given its state back on
+  // a normal end; not on an abort, which may come from exit() after the
+  // D-Bus connection is gone.
+  bool aborted = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    aborted = aborting_;
+  }
+  if (aborted) imSuspended_ = false;
+  ResumeInputMethod();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     finished_ = true;
@@ -595,6 +728,11 @@ bool XTestKeyOutput::TypeSome() {
     const size_t n = std::min(queue_.size(), 8 * pool_.size() + 64);
     ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
+  // Finished text and keys are typed apart, each with the input method as it needs.
+  const auto other = std::find_if(ahead.begin(), ahead.end(),
+                                  [&](const KeyEvent& e) { return e.text != ahead.front().text; });
+  ahead.erase(other, ahead.end());
+  if (!InputMethodReady(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
   // The distinct characters without a key that come next, as many as the
@@ -697,6 +835,9 @@ bool XTestKeyOutput::TypeSome() {
       pool_.NoteUse(kc, round_, place.level);
       roundTyped_ = true;
     }
+    // Finished text typed past the input method: its round is answered
+    // before the input method has keys again.
+    if (imSuspended_ && e.text) roundTyped_ = true;
     ++typed;
   }
   XFlush(display_);
@@ -916,8 +1057,17 @@ std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
   return rows;
 }
 
-bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi) {
+bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
+  if (core) {
+    return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
+                          [this](unsigned first, unsigned count) {
+                            ++keymapChanges_;
+                            if (!watch_) return;
+                            issued_.push_back({nextSerial_++, first, count, round_});
+                            if (issued_.size() > 512) issued_.pop_front();
+                          });
+  }
   for (const Row& r : rows) {
     lo = std::min(lo, r.first);
     hi = std::max(hi, r.first);
@@ -937,30 +1087,39 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes,
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
-  bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back());
+  bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back(),
+                       corePath_);
   // Read the rows back: a change refused, or undone by another client, is
   // never typed as a wrong character.
   std::vector<Row> accepted, refused;
   auto check = [&](const std::vector<Row>& which) {
+    const KeyRows notHeld = RowsNotHeld(display_, KeyRows(which.begin(), which.end()));
     for (const Row& r : which) {
-      int per = 0;
-      KeySym* got = XGetKeyboardMapping(display_, static_cast<KeyCode>(r.first), 1, &per);
-      const bool empty =
-          std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
-      bool ok = got != nullptr && per > 0 && got[0] == r.second[0];
-      if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
-      for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
-      if (got != nullptr) XFree(got);
+      const bool ok = std::none_of(notHeld.begin(), notHeld.end(),
+                                   [&](const auto& n) { return n.first == r.first; });
       (ok ? accepted : refused).push_back(r);
     }
   };
   check(rows);
+  if (!refused.empty() && !corePath_) {
+    // Refused through the keyboard extension (XWayland refuses every change
+    // of a spare keycode): the core request for those rows alone, and for
+    // every later change once it has made one.
+    std::vector<Row> retry;
+    retry.swap(refused);
+    SendRows(retry, 255, 0, true);
+    check(retry);
+    if (refused.size() < retry.size()) {
+      corePath_ = true;
+      TellCorePath();
+    }
+  }
   if (!sent && !refused.empty() && rows.size() > 1) {
     // Find the keycode at fault: one change each.
     std::vector<Row> retry;
     retry.swap(refused);
     for (const Row& r : retry) {
-      SendRows({r}, r.first, r.first);
+      SendRows({r}, r.first, r.first, corePath_);
       check({r});
     }
   }
@@ -1032,7 +1191,10 @@ void XTestKeyOutput::RestoreAll() {
     if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
   }
   XGrabServer(display_);
-  SendRows(rows, 255, 0);
+  SendRows(rows, 255, 0, corePath_);
+  KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
+  if (!refused.empty() && !corePath_)
+    SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);
   pool_.Apply(empty);
   RecordClaims({});
   XUngrabServer(display_);
@@ -1104,7 +1266,7 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   }
   if (!restore.empty() && UseXkb(display)) {
     if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
-      ChangeRows(display, xkb, restore, 255, 0);
+      ChangeRowsEitherWay(display, xkb, restore);
       XkbFreeKeyboard(xkb, 0, True);
     }
     if (kept.empty()) {

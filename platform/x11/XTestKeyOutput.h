@@ -21,6 +21,15 @@
 // answer is given a second after the round; an unanswered ping, five. When
 // the pool is short the thread waits rather than reuse a slot early.
 //
+// Finished text (KeyOutput::BeginText) is typed apart from keys: before a
+// stretch of it that has Latin characters the input method of the focused
+// field is made to pass keys on, and once the receiver has read the stretch
+// it is given its state back (keys meant for it wait until then).
+//
+// Where the server refuses the keyboard extension's change of a spare
+// keycode (XWayland does), the change is made through the core request, on
+// the spare keycodes' own rows only.
+//
 // The keycodes in use are recorded on the root window with the window that
 // owns them, so the next start restores what a killed instance left behind;
 // SIGTERM, SIGINT and SIGHUP (while they have their default action), an X
@@ -41,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/InputMethodSwitch.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeymapFetchWatch.h"
@@ -68,6 +78,13 @@ class XTestKeyOutput : public KeyOutput {
   bool CapsLockOn() override;
   bool ShiftKeyDown() override;
   bool ControlKeyDown() override;
+  void BeginText() override;
+  void EndText() override;
+
+  // The input method of the focused field, made to pass finished text on
+  // around each stretch of it (nullptr: none). It is called from the typing
+  // thread only, and must outlive this object.
+  void SetInputMethodSwitch(InputMethodSwitch* inputMethods);
 
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.
@@ -117,12 +134,17 @@ class XTestKeyOutput : public KeyOutput {
   // The typing thread and its parts; all of them use display_ only.
   void Run();
   bool TypeSome();
+  bool InputMethodReady(const std::vector<KeyEvent>& ahead);
+  void ResumeInputMethod();
   void EndRound();
   void PumpEvents();
   void AcknowledgeByTime();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
-  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi);
+  // One key-map change over the rows (the range lo..hi widened to cover
+  // them) through the keyboard extension; with core, through the core
+  // request, a change for each run of adjacent keycodes.
+  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core = false);
   void ReadFetches();
   bool AwaitingAnswers() const;
   bool Fetchable(unsigned long window);
@@ -156,6 +178,7 @@ class XTestKeyOutput : public KeyOutput {
   bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
   std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
+  bool corePath_ = false;  // the server refused a change through the keyboard extension
   std::unique_ptr<KeymapFetchWatch> watch_;
   unsigned long ownClient_ = 0;
   uint64_t nextSerial_ = 0;
@@ -172,6 +195,7 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;
   bool toldNoAnswer_ = false;
+  bool imSuspended_ = false;  // the input method passes keys on for finished text
   Clock::time_point lastGoneCheck_{};
 
   // Shared with the callers' threads.
@@ -184,6 +208,8 @@ class XTestKeyOutput : public KeyOutput {
   bool stopping_ = false;
   bool aborting_ = false;
   bool finished_ = false;
+  int textDepth_ = 0;
+  InputMethodSwitch* inputMethods_ = nullptr;
   int wakeFds_[2] = {-1, -1};
   std::atomic<unsigned> keymapChanges_{0};
   std::thread worker_;

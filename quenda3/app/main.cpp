@@ -9,6 +9,9 @@
 
 #include "common/CommandLine.h"
 #include "platform/SpawnLauncher.h"
+#ifdef KORVANE_HAVE_DBUS
+#include "platform/dbus/DBusInputMethodSwitch.h"
+#endif
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -108,8 +111,16 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("quenda3");
   QApplication::setApplicationVersion(KORVANE_VERSION);
 
+#ifdef KORVANE_HAVE_DBUS
+  // The input method (fcitx5, IBus) that finished text is typed past; it
+  // outlives the key output, whose thread asks it.
+  korvane::DBusInputMethodSwitch inputMethods;
+#endif
   // Without XTest nothing can be typed; the window works all the same.
   korvane::XTestKeyOutput keys;
+#ifdef KORVANE_HAVE_DBUS
+  keys.SetInputMethodSwitch(&inputMethods);
+#endif
   // The companion program is the one installed beside this program, else the
   // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
   // a directory searched before both (the test displays put a quiet stand-in

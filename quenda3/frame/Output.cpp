@@ -56,7 +56,9 @@ void CMainFrame::SendUnicodeChar(const char16_t* text) {
   Keys.Send({{0, static_cast<uint16_t>(*text), kKeyEventUnicode | kKeyEventKeyUp}});
 }
 
+// Digits typed here are amounts and codes Korvane has decided: finished text.
 void CMainFrame::TypeDigits(CString text) {
+  FinishedText finished(Keys);
   TypeBytes(
       *this, text, [](unsigned char c) { return c >= '0' && c <= '9'; }, NoShift);
 }
@@ -74,14 +76,19 @@ void CMainFrame::TypeLetters(CString text) {
 
 // With the Shift latch on, the second byte goes with Shift.
 void CMainFrame::TypeWordWithShiftLatch(CString text) {
+  FinishedText finished(Keys);
   const bool latched = ShiftLatch == 1;
   TypeBytes(*this, text, IsSevenBit,
             [latched](unsigned char, size_t i) { return latched && i == 1; });
 }
 
-void CMainFrame::TypeAsciiUnshifted(CString text) { TypeBytes(*this, text, IsSevenBit, NoShift); }
+void CMainFrame::TypeAsciiUnshifted(CString text) {
+  FinishedText finished(Keys);
+  TypeBytes(*this, text, IsSevenBit, NoShift);
+}
 
 void CMainFrame::TypeText(CString text) {
+  FinishedText finished(Keys);
   // The text is GBK whatever the locale; convert it explicitly.
   const std::u16string wide = Cp936ToUtf16(text);
   for (size_t i = 0; i < wide.size(); ++i) {

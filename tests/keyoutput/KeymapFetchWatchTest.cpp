@@ -27,6 +27,17 @@ std::array<unsigned char, 16> Request(int opcode, int minor, int maskAt, unsigne
   return r;
 }
 
+// An 8-byte core request head: opcode, byte 1, length, then bytes 4 and 5.
+std::array<unsigned char, 16> CoreRequest(int opcode, int byte1, int byte4, int byte5) {
+  std::array<unsigned char, 16> r{};
+  r[0] = static_cast<unsigned char>(opcode);
+  r[1] = static_cast<unsigned char>(byte1);
+  r[2] = 0x02;
+  r[4] = static_cast<unsigned char>(byte4);
+  r[5] = static_cast<unsigned char>(byte5);
+  return r;
+}
+
 TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
   struct Case {
     const char* what;
@@ -52,6 +63,14 @@ TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
       {"another minor request", Request(kXkb, 4, 8, 0x2, 12, 8, 1), 16, false, {}},
       {"another extension", Request(kXkb + 1, 8, 8, 0x2, 12, 8, 1), 16, false, {}},
       {"a request cut short", Request(kXkb, 8, 8, 0x2, 12, 8, 1), 12, false, {}},
+      // The core requests: ChangeKeyboardMapping (count at 1, first at 4)
+      // and GetKeyboardMapping (first at 4, count at 5).
+      {"a core change of three rows", CoreRequest(100, 3, 93, 2), 8, true, {true, 0, 93, 3}},
+      {"a core fetch of two rows", CoreRequest(101, 0, 183, 2), 8, true, {false, 0, 183, 2}},
+      {"a core change of no rows", CoreRequest(100, 0, 93, 2), 8, false, {}},
+      {"a core fetch of no rows", CoreRequest(101, 0, 183, 0), 8, false, {}},
+      {"a core request cut short", CoreRequest(100, 3, 93, 2), 4, false, {}},
+      {"another core request", CoreRequest(102, 3, 93, 2), 8, false, {}},
   };
   for (const Case& c : cases) {
     KeymapFetchWatch::Record r;

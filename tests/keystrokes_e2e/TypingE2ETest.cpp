@@ -8,11 +8,16 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <mutex>
 #include <thread>
 
 #include "platform/Gbk.h"
+#include "platform/InputMethodSwitch.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/TypingText.h"
+#include "tests/support/e2e/Weston.h"
 #include "tests/support/e2e/X11Session.h"
 
 namespace korvane {
@@ -69,34 +74,56 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
     keymapBefore = KeyMap(x.display());
   }
   void TearDown() override {
+    if (!x.ok()) return;
     x.Sync();
     EXPECT_EQ(KeysDown(x.display()), std::vector<int>{}) << "keys left down";
   }
+
+  // Eight busy loops, and a receiver that stops reading for a second in the
+  // middle while later characters need its keycodes: the text arrives
+  // exactly, in one key-map change per batch (through the core request, one
+  // per run of adjacent spare keycodes), and the key map is restored.
+  void TypeManyDistinctUnderLoadAndAStall(bool coreRequest) {
+    unsigned changesPerBatch = 1;
+    if (coreRequest) {
+      changesPerBatch = 0;
+      int lo = 0, hi = 0;
+      XDisplayKeycodes(x.display(), &lo, &hi);
+      const size_t rows = static_cast<size_t>(hi - lo + 1), per = keymapBefore.size() / rows;
+      for (size_t kc = 0; kc < rows; ++kc) {
+        auto empty = [&](size_t k) {
+          return std::all_of(keymapBefore.begin() + static_cast<std::ptrdiff_t>(k * per),
+                             keymapBefore.begin() + static_cast<std::ptrdiff_t>((k + 1) * per),
+                             [](KeySym s) { return s == NoSymbol; });
+        };
+        if (empty(kc) && (kc == 0 || !empty(kc - 1))) ++changesPerBatch;
+      }
+    }
+    const std::string text = e2e::ChineseText(150, 100);
+    e2e::Receiver receiver(x, "korvane-typing", GetParam(), 40);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    unsigned changes = 0;
+    {
+      e2e::BusyLoops load(8);
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
+      EXPECT_TRUE(receiver.WaitForText(text, 90s))
+          << "received " << CharCount(receiver.Text()) << " of 150";
+      changes = keys.KeymapChanges();
+      if (keys.SparePoolSize() >= 19) EXPECT_LE(changes, (150u / 15 + 1) * changesPerBatch);
+    }
+    EXPECT_GE(changes, 2u);
+    EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+    EXPECT_FALSE(ClaimsRecorded(x.display()));
+  }
+
   e2e::X11Session x;
   std::vector<KeySym> keymapBefore;
 };
 
-// Eight busy loops, and a receiver that stops reading for a second in the
-// middle while later characters need its keycodes: the text arrives exactly,
-// in one key-map change per batch, and the key map is restored afterwards.
 TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
-  const std::string text = e2e::ChineseText(150, 100);
-  e2e::Receiver receiver(x, "korvane-typing", GetParam(), 40);
-  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
-  unsigned changes = 0;
-  {
-    e2e::BusyLoops load(8);
-    XTestKeyOutput keys;
-    ASSERT_TRUE(keys.ok());
-    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
-    EXPECT_TRUE(receiver.WaitForText(text, 90s))
-        << "received " << CharCount(receiver.Text()) << " of 150";
-    changes = keys.KeymapChanges();
-    if (keys.SparePoolSize() >= 19) EXPECT_LE(changes, 150u / 15 + 1);
-  }
-  EXPECT_GE(changes, 2u);
-  EXPECT_EQ(KeyMap(x.display()), keymapBefore);
-  EXPECT_FALSE(ClaimsRecorded(x.display()));
+  TypeManyDistinctUnderLoadAndAStall(false);
 }
 
 // Each spare keycode holds a character on the key alone and one behind
@@ -128,6 +155,113 @@ TEST_P(TypingE2E, TextTypedWhileShiftIsHeldArrivesExactly) {
 INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,
                          ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk,
                                            e2e::ReceiverKind::Xterm),
+                         [](const auto& info) {
+                           return std::string(e2e::ReceiverKindName(info.param));
+                         });
+
+// An input method that composes until suspended; it notes the receiver's
+// text at each call, from the typing thread.
+class ComposingInputMethod : public InputMethodSwitch {
+ public:
+  explicit ComposingInputMethod(e2e::Receiver& receiver) : receiver_(receiver) {}
+  std::string Current() override { return "pinyin"; }
+  bool Activate(const std::string&) override { return true; }
+  bool Suspend() override {
+    Note("suspend");
+    return true;
+  }
+  void Resume() override { Note("resume"); }
+  std::vector<std::string> Calls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+  }
+
+ private:
+  void Note(const std::string& what) {
+    const std::string text = receiver_.Text();
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(what + " \"" + text + "\"");
+  }
+  e2e::Receiver& receiver_;
+  std::mutex mutex_;
+  std::vector<std::string> calls_;
+};
+
+// Finished text with Latin characters is typed with the input method
+// suspended, and it is resumed only once the receiver has the text, before
+// the keys that follow; Chinese finished text leaves it alone.
+TEST_P(TypingE2E, FinishedLatinTextIsTypedWithTheInputMethodSuspended) {
+  e2e::Receiver receiver(x, "korvane-finished", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  ComposingInputMethod inputMethod(receiver);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    keys.SetInputMethodSwitch(&inputMethod);
+    {
+      FinishedText finished(keys);
+      TypeUnicode(keys, u"中国");
+    }
+    ASSERT_TRUE(receiver.WaitForText("中国", 20s)) << receiver.Text();
+    {
+      FinishedText finished(keys);
+      TypeUnicode(keys, u" hello, 1.5");
+    }
+    keys.Send({{'A', 0, 0}});
+    keys.Send({{'A', 0, kKeyEventKeyUp}});
+    EXPECT_TRUE(receiver.WaitForText("中国 hello, 1.5a", 20s)) << receiver.Text();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return inputMethod.Calls().size() >= 2; }, 10s));
+  }
+  EXPECT_EQ(inputMethod.Calls(),
+            (std::vector<std::string>{"suspend \"中国\"", "resume \"中国 hello, 1.5\""}));
+}
+
+// The same typing into X programs on a Wayland desktop: the rootless
+// Xwayland of a weston, which refuses the keyboard extension's change of a
+// spare keycode.
+class XwaylandTypingE2E : public TypingE2E {
+ protected:
+  static void SetUpTestSuite() {
+    weston = new e2e::NestedWeston();
+    if (const char* d = std::getenv("DISPLAY")) hostDisplay = d;
+    if (!weston->display().empty()) setenv("DISPLAY", weston->display().c_str(), 1);
+  }
+  static void TearDownTestSuite() {
+    if (!hostDisplay.empty()) setenv("DISPLAY", hostDisplay.c_str(), 1);
+    delete weston;
+    weston = nullptr;
+  }
+  void SetUp() override {
+    if (weston->display().empty()) GTEST_SKIP() << "weston cannot start: " << weston->problem();
+    TypingE2E::SetUp();
+  }
+  static e2e::NestedWeston* weston;
+  static std::string hostDisplay;
+};
+e2e::NestedWeston* XwaylandTypingE2E::weston = nullptr;
+std::string XwaylandTypingE2E::hostDisplay;
+
+// Chinese, Latin and a symbol without a key in one text: the spare keycodes
+// are mapped through the core request, and the key map is restored.
+TEST_P(XwaylandTypingE2E, MixedTextArrivesExactly) {
+  e2e::Receiver receiver(x, "korvane-xwayland", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  const std::string text = "中国 hello ✓";
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    TypeUnicode(keys, u"中国 hello ✓");
+    EXPECT_TRUE(receiver.WaitForText(text, 30s)) << "received \"" << receiver.Text() << "\"";
+  }
+  EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+  EXPECT_FALSE(ClaimsRecorded(x.display()));
+}
+
+TEST_P(XwaylandTypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
+  TypeManyDistinctUnderLoadAndAStall(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, XwaylandTypingE2E, ::testing::Values(e2e::ReceiverKind::Qt),
                          [](const auto& info) {
                            return std::string(e2e::ReceiverKindName(info.param));
                          });

@@ -109,6 +109,41 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CMainFrame& f, FakeKeyOutput&) { f.EchoCodeRef("m-a"); }, "M+M^ A+A^"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Finished text (picked words, stock names, amounts) is marked as such for
+// the key output, which types it past the receiver's input method; letters
+// meant as keys for that input method, and plain keys, are not.
+TEST(FinishedText, OnlyTheTextTypersMarkTheirSends) {
+  struct Case {
+    const char* name;
+    std::function<void(CMainFrame&)> act;
+    bool text;
+  };
+  const Case cases[] = {
+      {"TypeText", [](CMainFrame& f) { f.TypeText(" hello \xD6\xD0"); }, true},
+      {"TypeAsciiUnshifted", [](CMainFrame& f) { f.TypeAsciiUnshifted(" hello"); }, true},
+      {"TypeWordWithShiftLatch",
+       [](CMainFrame& f) {
+         f.ShiftLatch = 1;
+         f.TypeWordWithShiftLatch(" hello");
+       },
+       true},
+      {"TypeDigits", [](CMainFrame& f) { f.TypeDigits("10000"); }, true},
+      {"TypeLetters", [](CMainFrame& f) { f.TypeLetters("guo"); }, false},
+      {"TypeLettersUnshifted", [](CMainFrame& f) { f.TypeLettersUnshifted("zhong"); }, false},
+      {"TapKey", [](CMainFrame& f) { f.TapKey(0x41, 1); }, false},
+      {"KeyChord", [](CMainFrame& f) { f.KeyChord(0x11, 0x43); }, false},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.keys.Clear();
+    c.act(rig.frame);
+    ASSERT_FALSE(rig.keys.sends.empty()) << c.name;
+    EXPECT_EQ(rig.keys.textSends, c.text ? rig.keys.sends : std::vector<std::vector<KeyRecord>>{})
+        << c.name;
+    EXPECT_EQ(rig.keys.textDepth, 0) << c.name << ": the finished text was not closed";
+  }
+}
+
 TEST(EchoCode, SetsTheCaptionOnlyForANonEmptyCode) {
   Rig rig;
   rig.host.captions.clear();

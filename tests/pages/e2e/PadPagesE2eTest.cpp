@@ -8,6 +8,7 @@
 
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
+#include "tests/support/e2e/Fcitx5.h"
 
 namespace korvane::e2e {
 namespace {
@@ -16,10 +17,12 @@ using namespace std::chrono_literals;
 
 class PadPagesE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(ReceiverKind::Qt); }
+
+  void Start(ReceiverKind kind) {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
-    receiver = std::make_unique<Receiver>(x);
+    receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
     // quenda3 opens on the keypad; the other two pages are reached from it.
     quenda3 =
         std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
@@ -64,6 +67,18 @@ class PadPagesE2e : public ::testing::Test {
   }
   void Tap(Point at) { Stroke(at, at); }
 
+  void PickTheFirstStockName() {
+    Tap(CellCentre(5, 4, 4, 1));  // 股 on the navigation face
+    // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
+    // one byte per half fine unit.
+    Geometry g = Settled(x, window);
+    int fineUnit = (g.width / 8) >> 3;
+    Point name = CellCentre(8, 3, 0, 2);
+    name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
+    Tap(name);
+    EXPECT_TRUE(receiver->WaitForText("江西铜业")) << "received: " << receiver->Text();
+  }
+
   X11Session x;
   std::unique_ptr<Receiver> receiver;
   std::unique_ptr<Process> quenda3;
@@ -79,17 +94,7 @@ TEST_F(PadPagesE2e, KeypadDigitsAndAnAmountUnitArrive) {
   EXPECT_TRUE(receiver->WaitForText("7350000")) << "received: " << receiver->Text();
 }
 
-TEST_F(PadPagesE2e, AStockBarPickTypesTheChineseName) {
-  Tap(CellCentre(5, 4, 4, 1));  // 股 on the navigation face
-  // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
-  // one byte per half fine unit.
-  Geometry g = Settled(x, window);
-  int fineUnit = (g.width / 8) >> 3;
-  Point name = CellCentre(8, 3, 0, 2);
-  name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
-  Tap(name);
-  EXPECT_TRUE(receiver->WaitForText("江西铜业")) << "received: " << receiver->Text();
-}
+TEST_F(PadPagesE2e, AStockBarPickTypesTheChineseName) { PickTheFirstStockName(); }
 
 TEST_F(PadPagesE2e, ARadicalStrokeTypesItsKeyLetters) {
   Stroke(CellCentre(5, 4, 0, 2), CellCentre(5, 4, 1, 3));  // SP to 形
@@ -98,6 +103,40 @@ TEST_F(PadPagesE2e, ARadicalStrokeTypesItsKeyLetters) {
   Tap(cell(4, 1));                 // 口日
   EXPECT_TRUE(receiver->WaitForText("eho")) << "received: " << receiver->Text();
 }
+
+// The receiver's input method (fcitx5) in its pinyin mode: a stock name
+// picked from the bar arrives as it stands, and the input method stays active.
+class PadPagesInputMethodE2e : public PadPagesE2e,
+                               public ::testing::WithParamInterface<ReceiverKind> {
+ protected:
+  void SetUp() override {
+    if (!fcitx.problem().empty()) GTEST_SKIP() << fcitx.problem();
+    Start(GetParam());
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          fcitx.Activate();
+          return fcitx.State() == 2;
+        },
+        10s))
+        << "fcitx5 is not active in the receiver: state " << fcitx.State();
+  }
+  Fcitx5 fcitx;
+};
+
+TEST_P(PadPagesInputMethodE2e, AStockNameArrivesAsItStands) {
+  PickTheFirstStockName();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(receiver->Text(), "江西铜业");
+  EXPECT_EQ(fcitx.State(), 2);
+  EXPECT_EQ(fcitx.Current(), "pinyin");
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, PadPagesInputMethodE2e,
+                         ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(info.param));
+                         });
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -1,6 +1,7 @@
 // Writing with the mouse on quenda3's ten-column pages on a real X display:
 // the pointer travels over the drawn keys with the button held (XTest), and
 // what quenda3 types arrives in the receiving program.
+#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/pages/TenColumnStrokes.h"
+#include "tests/support/e2e/Fcitx5.h"
 
 namespace korvane::e2e {
 namespace {
@@ -20,11 +22,15 @@ using namespace pages_test;
 
 class TenColumnE2e : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Start(ReceiverKind::Qt, {}); }
+
+  // The receiving program, then quenda3 (env: its settings), then the
+  // receiver focused again.
+  void Start(ReceiverKind kind, const std::vector<std::string>& env) {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
-    receiver = std::make_unique<Receiver>(x);
-    quenda3 = std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{});
+    receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
+    quenda3 = std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{}, env);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);
@@ -179,6 +185,71 @@ TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
   PickFirstItem();
   EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
 }
+
+// The receiver's input method (fcitx5) in its pinyin mode: a word picked on
+// 英1 is finished text and arrives as it stands, and the input method is
+// active again afterwards; PY3's pinyin letters are keys and reach it.
+class TenColumnInputMethodE2e : public TenColumnE2e,
+                                public ::testing::WithParamInterface<ReceiverKind> {
+ protected:
+  void SetUp() override {
+    if (!fcitx.problem().empty()) GTEST_SKIP() << fcitx.problem();
+  }
+  // Starts on the page given, with the input method active in the receiver.
+  void StartOnPage(const char* page) {
+    Start(GetParam(), {std::string("KORVANE_START_PAGE=") + page});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          fcitx.Activate();
+          return fcitx.State() == 2;
+        },
+        10s))
+        << "fcitx5 is not active in the receiver: state " << fcitx.State();
+    ASSERT_EQ(fcitx.Current(), "pinyin");
+  }
+  Fcitx5 fcitx;
+};
+
+TEST_P(TenColumnInputMethodE2e, AWordPickedOnEnglish1ArrivesAsItStands) {
+  StartOnPage("8");
+  for (auto [c, r] : kHelloTaps) Tap(c, r);
+  PickFirstItem();
+  EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
+  EXPECT_TRUE(WaitUntil([&] { return fcitx.State() == 2; }, 10s))
+      << "the input method is not active again: state " << fcitx.State();
+  EXPECT_EQ(fcitx.Current(), "pinyin");
+  // The next word too, and nothing else arrives later.
+  for (auto [c, r] : kHelloTaps) Tap(c, r);
+  PickFirstItem();
+  EXPECT_TRUE(receiver->WaitForText(" hello hello", 10s)) << receiver->Text();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(receiver->Text(), " hello hello");
+  EXPECT_EQ(fcitx.State(), 2);
+}
+
+TEST_P(TenColumnInputMethodE2e, PinyinLettersOnPY3ReachTheInputMethod) {
+  StartOnPage("5");
+  Stroke(kGuo);
+  // The input method composes them: nothing arrives until Space picks its
+  // first candidate, a Chinese character.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(receiver->Text(), "");
+  x.TapKeysym(XK_space);
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::string t = receiver->Text();
+        return !t.empty() && static_cast<unsigned char>(t[0]) >= 0xE0;
+      },
+      10s))
+      << "received \"" << receiver->Text() << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnInputMethodE2e,
+                         ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(info.param));
+                         });
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -48,7 +48,7 @@ X11Session::~X11Session() {
 std::vector<XWindow> X11Session::ClientWindows() {
   std::vector<XWindow> out;
   Atom prop = XInternAtom(display_, "_NET_CLIENT_LIST", False);
-  Atom type;
+  Atom type = None;
   int format;
   unsigned long n = 0, after = 0;
   unsigned char* data = nullptr;
@@ -58,6 +58,33 @@ std::vector<XWindow> X11Session::ClientWindows() {
     auto* ids = reinterpret_cast<unsigned long*>(data);
     out.assign(ids, ids + n);
     XFree(data);
+  }
+  if (type == None) {
+    // A manager that keeps no list (weston's for Xwayland): the windows it
+    // has given a WM_STATE, within its frames.
+    Atom state = XInternAtom(display_, "WM_STATE", False);
+    std::function<void(Window, int)> walk = [&](Window w, int depth) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return;
+      for (unsigned i = 0; i < count; ++i) {
+        Atom got = None;
+        int f = 0;
+        unsigned long items = 0, left = 0;
+        unsigned char* value = nullptr;
+        if (XGetWindowProperty(display_, children[i], state, 0, 2, False, AnyPropertyType, &got, &f,
+                               &items, &left, &value) == Success &&
+            value)
+          XFree(value);
+        if (got != None) {
+          out.push_back(children[i]);
+        } else if (depth < 2) {
+          walk(children[i], depth + 1);
+        }
+      }
+      if (children) XFree(children);
+    };
+    walk(DefaultRootWindow(display_), 0);
   }
   return out;
 }

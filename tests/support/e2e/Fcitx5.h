@@ -1,0 +1,39 @@
+// fcitx5 with its pinyin engine, run for an end-to-end test in the test's
+// D-Bus session with a profile of its own (keyboard, then pinyin), and the
+// input-method settings that make the receiving programs use it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane::e2e {
+
+class Fcitx5 {
+ public:
+  // Starts fcitx5 and waits until it answers; problem() says why it could not.
+  Fcitx5();
+  ~Fcitx5();
+  Fcitx5(const Fcitx5&) = delete;
+  Fcitx5& operator=(const Fcitx5&) = delete;
+
+  const std::string& problem() const { return problem_; }
+  // The focused field's state: 0 closed, 1 inactive, 2 active (composing); -1 no answer.
+  int State();
+  // Makes the focused field's input method active (pinyin).
+  void Activate();
+  // The current input method's name.
+  std::string Current();
+
+ private:
+  std::string Remote(const std::string& option);
+  static std::string Command(const std::string& line);
+  std::string config_;
+  std::string problem_;
+  std::string savedConfig_;
+  bool hadConfig_ = false;
+  std::unique_ptr<Process> fcitx_;
+};
+
+}  // namespace korvane::e2e
