@@ -158,15 +158,18 @@ unsigned long KeysymOfVk(uint16_t vk) {
 }  // namespace
 
 // Every live instance, for the signal watcher, the X I/O error handler and
-// exit().
+// exit(). Its mutex and set are never destroyed: exit() (Qt calls it when the
+// X connection breaks) destroys the static objects made after the handler
+// was registered before it runs the handler, and the instances still alive
+// then must be found.
 struct KeyOutputRegistry {
   static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
   }
   static std::set<XTestKeyOutput*>& Live() {
-    static std::set<XTestKeyOutput*> s;
-    return s;
+    static std::set<XTestKeyOutput*>* s = new std::set<XTestKeyOutput*>;
+    return *s;
   }
   static void Add(XTestKeyOutput* p) {
     std::lock_guard<std::mutex> lock(Mutex());
