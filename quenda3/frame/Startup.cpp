@@ -1,13 +1,8 @@
 // Start-up: the window's start size and creation, and the stock list file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -50,40 +45,6 @@ bool IsUtf8Text(std::string_view bytes) {
     i += n;
   }
   return wide;
-}
-
-// Reads at most limit + 1 bytes of a regular file; what is wrong goes to why.
-bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::string& bytes,
-                          std::string& why) {
-  // Opened without waiting, so that a FIFO or a device of that name cannot
-  // hold up the start; only a regular file is read.
-  int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT) why = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "is not a regular file";
-    close(fd);
-    return false;
-  }
-  bytes.resize(limit + 1);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("cannot be read: ") + std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  close(fd);
-  return true;
 }
 
 void Report(const std::string& fileName, const std::string& what) {
