@@ -12,6 +12,9 @@ namespace {
 // The most of the stock list file that is read; a list of six-digit codes
 // and names is a few kilobytes.
 constexpr std::size_t kStockListLimit = 1 << 20;
+// The longest entry (GBK bytes): one line of the stock bar holds 132 bytes,
+// the entry and the blank after it. An entry is a code and a name.
+constexpr std::size_t kStockEntryLimit = 131;
 
 // A GBK text line: ASCII bytes, and pairs of a lead byte 0x81-0xFE with a
 // trail byte 0x40-0xFE other than 0x7F. NUL is no text.
@@ -77,11 +80,21 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
                          " bytes; only the lines of its first " + std::to_string(kStockListLimit) +
                          " bytes are read");
   }
+  // A byte-order mark is no part of the first entry.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
   // A list written as UTF-8 is taken as the characters it holds.
-  if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes);
+  std::size_t outsideGbk = 0;
+  if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes, &outsideGbk);
+  if (outsideGbk > 0) {
+    Report(fileName, "has " + std::to_string(outsideGbk) +
+                         (outsideGbk == 1 ? " character" : " characters") +
+                         " that GBK lacks; each is shown and typed as ?");
+  }
 
   std::size_t skipped = 0;
   std::size_t firstSkipped = 0;
+  std::size_t tooLong = 0;
+  std::size_t firstTooLong = 0;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -101,7 +114,17 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
     for (unsigned char c : line) {
       if (c >= 0x20 && c != 0x7F) entry.push_back(static_cast<char>(c));
     }
+    if (entry.size() > kStockEntryLimit) {
+      if (tooLong++ == 0) firstTooLong = lineNumber;
+      continue;
+    }
     StockQuickList.push_back(entry);
+  }
+  if (tooLong > 0) {
+    Report(fileName, "has " + std::to_string(tooLong) + (tooLong == 1 ? " line" : " lines") +
+                         " skipped as longer than " + std::to_string(kStockEntryLimit) +
+                         " bytes (a code and a name); the first is line " +
+                         std::to_string(firstTooLong));
   }
   if (skipped > 0) {
     Report(fileName, "has " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +
