@@ -5,9 +5,11 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,110 @@ TEST_F(KeyMapClaimsE2E, ExitRestoresTheKeyMapWhileTypingAndIdle) {
     EXPECT_EQ(KeyMap(x.display()), keymapBefore);
     EXPECT_TRUE(Claims(x.display()).empty());
   }
+}
+
+// The keysyms of a keycode's core row, without NoSymbol at the end.
+std::vector<KeySym> Row(Display* d, unsigned keycode) {
+  int per = 0;
+  KeySym* syms = XGetKeyboardMapping(d, static_cast<KeyCode>(keycode), 1, &per);
+  std::vector<KeySym> row(syms, syms + per);
+  XFree(syms);
+  while (!row.empty() && row.back() == NoSymbol) row.pop_back();
+  return row;
+}
+
+void SetRow(Display* d, unsigned keycode, std::vector<KeySym> row) {
+  row.resize(std::max<size_t>(row.size(), 2), NoSymbol);
+  XChangeKeyboardMapping(d, static_cast<int>(keycode), static_cast<int>(row.size()), row.data(), 1);
+  XSync(d, False);
+}
+
+// A window that existed and is gone: the owner of a killed program's claims.
+unsigned long GoneWindow(Display* d) {
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(d, w);
+  XSync(d, False);
+  return w;
+}
+
+void WriteClaim(Display* d, const std::vector<unsigned long>& values, bool oldForm) {
+  Atom claim = XInternAtom(d, XTestKeyOutput::kClaimProperty, False);
+  Atom type = oldForm ? XA_CARDINAL : XInternAtom(d, "_KORVANE_SPARE_KEYCODE_ROWS", False);
+  XChangeProperty(d, DefaultRootWindow(d), claim, type, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
+  XSync(d, False);
+}
+
+// Claims a killed program left: at the next start a keycode is emptied only
+// when it still holds what the gone owner mapped there and is none of the
+// keyboard's own keys (a layout switched since, or a claim another program
+// wrote, leaves the keys alone). Every claim of the gone owner goes.
+TEST_F(KeyMapClaimsE2E, StaleClaimsEmptyOnlyWhatTheirOwnerMappedOnSpareKeys) {
+  Display* d = x.display();
+  unsigned spare = 0;
+  for (unsigned kc = 8; kc < 256 && spare == 0; ++kc) {
+    if (Row(d, kc).empty()) spare = kc;
+  }
+  ASSERT_NE(spare, 0u) << "no spare keycode";
+  const unsigned keyA = XKeysymToKeycode(d, XK_a);
+  const unsigned space = XKeysymToKeycode(d, XK_space);
+  const KeySym zhong = 0x1004E2D;  // 中
+  struct Case {
+    const char* name;
+    unsigned keycode;
+    std::vector<KeySym> holds;          // what the key holds at the start
+    std::vector<unsigned long> mapped;  // what the claim says was mapped; {} in the old form
+    std::vector<unsigned long> before;  // what it says the key held before
+    bool emptied;
+  };
+  const Case cases[] = {
+      {"a spare key holding what was mapped",
+       spare,
+       {zhong, XK_udiaeresis},
+       {zhong, XK_udiaeresis},
+       {0, 0},
+       true},
+      {"a spare key still holding what it held before the change",
+       spare,
+       {zhong},
+       {0x10056FD, 0},
+       {zhong, 0},
+       true},
+      {"the same, claimed in the old form", spare, {zhong}, {}, {}, true},
+      {"a spare key the layout now uses",
+       spare,
+       {XK_backslash, XK_underscore},
+       {zhong, 0},
+       {0, 0},
+       false},
+      {"the old form on a layout's symbols", spare, {XK_backslash, XK_underscore}, {}, {}, false},
+      {"the key a, claimed with its own symbols", keyA, {XK_a, XK_A}, {XK_a, XK_A}, {0, 0}, false},
+      {"Space, claimed in the old form", space, {XK_space}, {}, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<KeySym> original = Row(d, c.keycode);
+    SetRow(d, c.keycode, c.holds);
+    const unsigned long gone = GoneWindow(d);
+    if (c.mapped.empty()) {
+      WriteClaim(d, {gone, c.keycode}, true);
+    } else {
+      WriteClaim(d, {gone, c.keycode, c.mapped[0], c.mapped[1], c.before[0], c.before[1]}, false);
+    }
+    {
+      XTestKeyOutput next;
+      ASSERT_TRUE(next.ok());
+    }
+    x.Sync();
+    // The core row repeats a key's group for the second group.
+    std::vector<KeySym> now = Row(d, c.keycode);
+    now.resize(std::min(now.size(), c.holds.size()));
+    EXPECT_EQ(now, c.emptied ? std::vector<KeySym>{} : c.holds);
+    EXPECT_TRUE(Claims(d).empty());
+    SetRow(d, c.keycode, original);
+  }
+  EXPECT_EQ(KeyMap(d), keymapBefore);
 }
 
 }  // namespace
