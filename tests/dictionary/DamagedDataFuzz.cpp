@@ -152,6 +152,8 @@ void AskChinese(const ChineseCopy& copy, const Target& target) {
   std::vector<std::string> records;
   for (std::size_t i = 1; i < lists.size(); ++i) {
     if (lists[i] < begin || lists[i] >= end) Fail();
+    // The list of the entry asked for, and a few others the codes reach.
+    if (i > 3 && codes[i] != code) continue;
     korvane::dictionary::ReadCandidateList(lists[i], static_cast<std::size_t>(end - lists[i]),
                                            codes[i], &records);
   }
