@@ -49,15 +49,25 @@ endfunction()
 # A fuzz target (LLVMFuzzerTestOneInput). With KORVANE_LIBFUZZER it is a libFuzzer program
 # (run it with -max_total_time=N); otherwise a deterministic random driver
 # (tests/support/FuzzMain.cpp) feeds it. Either way it runs as a unit test.
+# SEEDS: input files run first (under libFuzzer as a test of their own,
+# <name>_seeds), each the case of a fault once found. RUNS: the inputs of the
+# test run (20000 unless given; fewer for a target whose inputs are costly).
 function(korvane_fuzz_driver name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "RUNS" "SOURCES;LIBS;SEEDS" ${ARGN})
+  if(NOT ARG_RUNS)
+    set(ARG_RUNS 20000)
+  endif()
   if(KORVANE_LIBFUZZER)
     add_executable(${name} ${ARG_SOURCES})
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
-    add_test(NAME ${name} COMMAND ${name} -runs=20000 -seed=12345)
+    add_test(NAME ${name} COMMAND ${name} -runs=${ARG_RUNS} -seed=12345)
+    if(ARG_SEEDS)
+      add_test(NAME ${name}_seeds COMMAND ${name} ${ARG_SEEDS})
+      set_tests_properties(${name}_seeds PROPERTIES LABELS unit TIMEOUT 900)
+    endif()
   else()
     add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/tests/support/FuzzMain.cpp)
-    add_test(NAME ${name} COMMAND ${name} --runs=20000)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_SEEDS} --runs=${ARG_RUNS})
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 900)

@@ -1,5 +1,9 @@
 #include "lorvex004a/FamilyLookup.h"
 
+#include <dlfcn.h>
+
+#include <atomic>
+#include <cstdio>
 #include <string_view>
 
 #include "lorvex004a/KeyTest.h"
@@ -8,9 +12,36 @@ namespace lorvex004a {
 
 namespace {
 
-void AppendMatch(const FamilyTables& tables, const EntryRow& entry,
+// Damaged tables are said once per library (each library links its own copy
+// of this lookup); what they point to is skipped every time.
+std::atomic<bool> g_damageReported{false};
+
+void ReportDamage(const FamilyTables& tables, const char* what, std::uint64_t row) {
+  if (g_damageReported.exchange(true)) return;
+  Dl_info info{};
+  const char* library = tables.library != nullptr ? tables.library : "a dictionary library";
+  if (dladdr(tables.heads, &info) != 0 && info.dli_fname != nullptr && info.dli_fname[0] != '\0')
+    library = info.dli_fname;
+  std::fprintf(stderr,
+               "%s: %s %llu points outside the library's tables; the library is damaged, and "
+               "what such rows point to is skipped\n",
+               library, what, static_cast<unsigned long long>(row));
+}
+
+// The EntryCode of a row, when the row's offset and lengths lie inside the
+// code pool and its sets inside the code ("HeadCode/KeyTail^FirstSet/LastSet").
+bool EntryCodeOf(const FamilyTables& tables, const EntryRow& entry, std::string_view* code) {
+  const std::uint64_t end = std::uint64_t{entry.codeOffset} + entry.codeLength;
+  if (end > tables.codeBytes) return false;
+  if (5u + std::uint64_t{entry.firstSetLength} + entry.lastSetLength > entry.codeLength)
+    return false;
+  *code = std::string_view(tables.codes + entry.codeOffset, entry.codeLength);
+  return true;
+}
+
+void AppendMatch(const FamilyTables& tables, std::string_view code, const EntryRow& entry,
                  std::vector<std::string>* entryCodes, std::vector<const char*>* candidateLists) {
-  entryCodes->emplace_back(tables.codes + entry.codeOffset, entry.codeLength);
+  entryCodes->emplace_back(code);
   // The caller pairs the two arrays by index: if the pointer cannot be
   // appended, the string appended for it goes again before the error leaves.
   try {
@@ -27,22 +58,37 @@ void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string
                   const std::string* lastSyllableCode, std::vector<std::string>* entryCodes,
                   std::vector<const char*>* candidateLists) {
   if (exportIndex < 0 || exportIndex >= tables.exportCount) return;
+  if (static_cast<std::size_t>(exportIndex) >= tables.headRows) return;
   if (!firstSyllableCode || !lastSyllableCode || !entryCodes || !candidateLists) return;
 
   const HeadRow& head = tables.heads[exportIndex];
   const QueryCut cut = CutCodes(*firstSyllableCode, *lastSyllableCode);
   if (cut.headCode != std::string_view(&head.headCode, 1)) return;
 
-  for (std::uint32_t g = head.firstGroup; g < head.firstGroup + head.groupCount; ++g) {
+  const std::uint64_t groupsEnd = std::uint64_t{head.firstGroup} + head.groupCount;
+  if (groupsEnd > tables.groupRows) {
+    ReportDamage(tables, "the key groups of export", static_cast<std::uint64_t>(exportIndex) + 1);
+    return;
+  }
+  for (std::uint64_t g = head.firstGroup; g < groupsEnd; ++g) {
     const GroupRow& group = tables.groups[g];
     if (cut.lookupKey != std::string_view(group.lookupKey, 2)) continue;
-    for (std::uint32_t e = group.firstEntry; e < group.firstEntry + group.entryCount; ++e) {
+    const std::uint64_t entriesEnd = std::uint64_t{group.firstEntry} + group.entryCount;
+    if (entriesEnd > tables.entryRows) {
+      ReportDamage(tables, "the entries of key group", g);
+      return;
+    }
+    for (std::uint64_t e = group.firstEntry; e < entriesEnd; ++e) {
       const EntryRow& entry = tables.entries[e];
-      const std::string_view code(tables.codes + entry.codeOffset, entry.codeLength);
+      std::string_view code;
+      if (!EntryCodeOf(tables, entry, &code) || entry.listOffset >= tables.listBytes) {
+        ReportDamage(tables, "entry", e);
+        continue;
+      }
       const std::string_view firstSet = code.substr(4, entry.firstSetLength);
       const std::string_view lastSet = code.substr(5u + entry.firstSetLength, entry.lastSetLength);
       if (EntryMatches(cut, firstSet, lastSet))
-        AppendMatch(tables, entry, entryCodes, candidateLists);
+        AppendMatch(tables, code, entry, entryCodes, candidateLists);
     }
     return;
   }

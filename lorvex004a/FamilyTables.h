@@ -5,6 +5,7 @@
 // libraries of lorvexcn/ share this layout and the lookup.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace lorvex004a {
@@ -48,7 +49,10 @@ struct TableSizes {
 
 static_assert(sizeof(HeadRow) == 12 && sizeof(GroupRow) == 12 && sizeof(EntryRow) == 12);
 
-// The tables of one library, as the lookup takes them.
+// The tables of one library, as the lookup takes them. The row and byte
+// counts come from where each table ends in the link, never from the data
+// (which a damaged file may change): the lookup bounds every offset and
+// length it reads from the rows by them.
 struct FamilyTables {
   int exportCount;
   const HeadRow* heads;
@@ -57,12 +61,26 @@ struct FamilyTables {
   const char* codes;
   const char* lists;
   const TableSizes* sizes;
+  std::size_t headRows;
+  std::size_t groupRows;
+  std::size_t entryRows;
+  std::size_t codeBytes;
+  std::size_t listBytes;
+  const char* library;  // file name, for messages
 };
+
+// Rows of a table from its start to its end address.
+template <class Row>
+std::size_t RowsBetween(const Row* begin, const char* end) {
+  const auto bytes = end - reinterpret_cast<const char*>(begin);
+  return bytes > 0 ? static_cast<std::size_t>(bytes) / sizeof(Row) : 0;
+}
 
 }  // namespace lorvex004a
 
 // Declares the six table symbols that the generated assembler file of a
-// library defines under `prefix` (prefix_heads, prefix_groups, ...).
+// library defines under `prefix` (prefix_heads, prefix_groups, ...), and the
+// end of each table (prefix_heads_end, ...).
 #define LORVEX_FAMILY_TABLE_SYMBOLS(prefix)             \
   extern "C" {                                          \
   extern const lorvex004a::HeadRow prefix##_heads[];    \
@@ -71,9 +89,20 @@ struct FamilyTables {
   extern const char prefix##_codes[];                   \
   extern const char prefix##_lists[];                   \
   extern const lorvex004a::TableSizes prefix##_sizes;   \
+  extern const char prefix##_heads_end[];               \
+  extern const char prefix##_groups_end[];              \
+  extern const char prefix##_entries_end[];             \
+  extern const char prefix##_codes_end[];               \
+  extern const char prefix##_lists_end[];               \
   }
 
 // The FamilyTables of the symbols declared with LORVEX_FAMILY_TABLE_SYMBOLS.
 #define LORVEX_FAMILY_TABLES(prefix, exportCount)                                             \
   (lorvex004a::FamilyTables{(exportCount), prefix##_heads, prefix##_groups, prefix##_entries, \
-                            prefix##_codes, prefix##_lists, &prefix##_sizes})
+                            prefix##_codes, prefix##_lists, &prefix##_sizes,                  \
+                            lorvex004a::RowsBetween(prefix##_heads, prefix##_heads_end),      \
+                            lorvex004a::RowsBetween(prefix##_groups, prefix##_groups_end),    \
+                            lorvex004a::RowsBetween(prefix##_entries, prefix##_entries_end),  \
+                            static_cast<std::size_t>(prefix##_codes_end - prefix##_codes),    \
+                            static_cast<std::size_t>(prefix##_lists_end - prefix##_lists),    \
+                            "lib" #prefix ".so"})

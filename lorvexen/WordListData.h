@@ -8,6 +8,8 @@
 extern "C" {
 // Defined by the generated assembler file, which includes the list block.
 __attribute__((visibility("hidden"))) extern const char korvane_lorvexen_word_lists[];
+// Where the block ends.
+__attribute__((visibility("hidden"))) extern const char korvane_lorvexen_word_lists_end[];
 }
 
 namespace korvane::lorvexen {

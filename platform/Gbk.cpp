@@ -10,10 +10,28 @@ namespace korvane {
 
 namespace {
 
+// How many bytes a well-formed UTF-8 sequence at p takes (1 for a stray byte).
+size_t Utf8SequenceLength(const char* p, size_t left) {
+  const auto b = static_cast<unsigned char>(p[0]);
+  const size_t n = b < 0x80                   ? 1
+                   : (b >= 0xC2 && b <= 0xDF) ? 2
+                   : (b >= 0xE0 && b <= 0xEF) ? 3
+                   : (b >= 0xF0 && b <= 0xF4) ? 4
+                                              : 1;
+  if (n > left) return 1;
+  for (size_t k = 1; k < n; ++k) {
+    if ((static_cast<unsigned char>(p[k]) & 0xC0) != 0x80) return 1;
+  }
+  return n;
+}
+
 // Converts with one iconv descriptor; on an invalid or incomplete sequence
-// appends `bad` (already in the target encoding) and skips one input unit.
+// appends `bad` (already in the target encoding) and skips one input unit
+// (from UTF-8: one whole character where the bytes form one), counting it
+// in *replaced.
 std::string Convert(const char* to, const char* from, const char* in, size_t inBytes, size_t unit,
-                    std::string_view bad) {
+                    std::string_view bad, size_t* replaced = nullptr) {
+  const bool utf8 = std::strcmp(from, "UTF-8") == 0;
   std::string out;
   if (inBytes == 0) return out;
   iconv_t cd = iconv_open(to, from);
@@ -30,7 +48,8 @@ std::string Convert(const char* to, const char* from, const char* in, size_t inB
       if (errno == E2BIG) continue;
       // EILSEQ or EINVAL: replace one unit and go on.
       out.append(bad);
-      size_t skip = unit < left ? unit : left;
+      if (replaced != nullptr) ++*replaced;
+      size_t skip = utf8 ? Utf8SequenceLength(src, left) : unit < left ? unit : left;
       src += skip;
       left -= skip;
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -60,8 +79,8 @@ std::string Cp936ToUtf8(std::string_view gbk) {
   return Convert("UTF-8", "CP936", gbk.data(), gbk.size(), 1, "\xEF\xBF\xBD");
 }
 
-std::string Utf8ToCp936(std::string_view utf8) {
-  return Convert("CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?");
+std::string Utf8ToCp936(std::string_view utf8, size_t* replaced) {
+  return Convert("CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?", replaced);
 }
 
 }  // namespace korvane

@@ -112,7 +112,7 @@ std::string SpawnLauncher::WhyNot(const std::string& program) const {
   }
   std::string where;
   for (const std::string& dir : firstDirs_) where += dir + " or ";
-  return "no such program in " + where + "on PATH";
+  return where.empty() ? "no such program on PATH" : "no such program in " + where + "on PATH";
 }
 
 int SpawnLauncher::OpenLog(const std::string& program) const {

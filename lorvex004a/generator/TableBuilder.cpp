@@ -124,10 +124,13 @@ bool WriteTables(const BuiltTables& tables, const std::string& dir, std::string&
       return false;
     }
     std::string symbol = prefix + "_" + name;
+    // <symbol>_end marks where the table ends: the lookup bounds every
+    // offset it reads from the data by these addresses, which the link gives.
     assembly += "\t.balign 8\n\t.globl " + symbol + "\n\t.hidden " + symbol + "\n\t.type " +
                 symbol + ", @object\n" + symbol + ":\n\t.incbin " +
                 korvane::dictionary::AssemblerString(path) + "\n\t.size " + symbol + ", . - " +
-                symbol + "\n";
+                symbol + "\n\t.globl " + symbol + "_end\n\t.hidden " + symbol + "_end\n" + symbol +
+                "_end:\n";
   }
   assembly += "\t.section .note.GNU-stack,\"\",@progbits\n";
   std::string path = dir + "/" + prefix + "_data.S";

@@ -72,6 +72,9 @@ std::string AssemblerFile(const fs::path& blob) {
     << "korvane_lorvexen_word_lists:\n"
     << "    .incbin " << korvane::dictionary::AssemblerString(blob.string()) << "\n"
     << "    .size korvane_lorvexen_word_lists, . - korvane_lorvexen_word_lists\n"
+    << "    .globl korvane_lorvexen_word_lists_end\n"
+    << "    .hidden korvane_lorvexen_word_lists_end\n"
+    << "korvane_lorvexen_word_lists_end:\n"
     << "    .section .note.GNU-stack,\"\",@progbits\n";
   return s.str();
 }

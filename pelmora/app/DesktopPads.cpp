@@ -1,27 +1,39 @@
 #include "pelmora/app/DesktopPads.h"
 
 #include <QStandardPaths>
-#include <fstream>
+#include <cstdio>
 
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/app/ZelView.h"
+#include "platform/RegularFile.h"
 #include "shapecode/PhraseHints.h"
 
 namespace korvane::pelmora {
 
 std::optional<std::string> ReadLayoutFile() {
-  std::string path =
+  const std::string path =
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
       "/korvane/" + kLayoutFileName;
-  std::ifstream file(path);
-  if (!file) return std::nullopt;
-  std::string line;
-  std::getline(file, line);
-  if (file.bad()) {
-    std::fprintf(stderr, "pelmora: cannot read %s\n", path.c_str());
+  // Only the first line is wanted: a regular file is read up to the limit,
+  // without waiting on a FIFO or reading a device.
+  constexpr std::size_t kLimit = 4096;
+  std::string bytes;
+  std::string why;
+  if (!ReadSmallRegularFile(path, kLimit, bytes, why)) {
+    if (!why.empty())
+      std::fprintf(stderr, "pelmora: %s %s; the built-in layout is used\n", path.c_str(),
+                   why.c_str());
     return std::nullopt;
   }
-  return line;
+  const std::size_t end = bytes.find('\n');
+  if (end == std::string::npos && bytes.size() > kLimit) {
+    std::fprintf(stderr,
+                 "pelmora: %s has no line end in its first %zu bytes; the built-in layout is "
+                 "used\n",
+                 path.c_str(), kLimit);
+    return std::nullopt;
+  }
+  return bytes.substr(0, end);
 }
 
 ZelView& DesktopPads::ShapeCodePad() {

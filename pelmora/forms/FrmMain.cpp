@@ -101,7 +101,7 @@ FileOpening DecideFileOpening(const std::string& path, const std::string& editor
     result.reason = "not one of the document types (.txt, .rtf, .doc, .tn6, .mht)";
     return result;
   }
-  bool text = path.size() >= 4 && path.compare(path.size() - 4, 4, ".txt") == 0;
+  bool text = extension == ".txt";
   result.route = text ? FileOpening::Route::Editor : FileOpening::Route::Opener;
   // The editor setting is a command: its words split at blanks, never
   // given to a shell; the path follows as one argument.

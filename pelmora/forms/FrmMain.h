@@ -76,7 +76,7 @@ struct FileOpening {
   std::string reason;  // why a file is refused
 };
 
-// A path ending in ".txt" (lower case) goes to the editor (the command in
+// A path ending in ".txt" (in any case) goes to the editor (the command in
 // the setting "Editor", else the desktop's opener), any other document type to the
 // desktop's opener ("xdg-open"); a path that is not absolute or not of the
 // dialog's document types (compared without regard to case) is refused.

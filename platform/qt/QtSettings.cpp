@@ -1,31 +1,69 @@
 #include "platform/qt/QtSettings.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 #include <cstdio>
+
+#include "platform/RegularFile.h"
 
 namespace korvane {
 
-static QString Path(const std::string& section, const std::string& key) {
+namespace {
+
+QString Path(const std::string& section, const std::string& key) {
   return QString::fromStdString(section) + '/' + QString::fromStdString(key);
 }
 
+bool WriteAll(const QString& path, const std::string& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write(bytes.data(), static_cast<qint64>(bytes.size())) ==
+             static_cast<qint64>(bytes.size());
+}
+
+}  // namespace
+
 QtSettings::QtSettings(const std::string& organization, const std::string& application)
-    : settings_(std::make_unique<QSettings>(
-          // The config directory is looked up now, not once per process.
-          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + '/' +
-              QString::fromStdString(organization) + '/' + QString::fromStdString(application) +
-              ".ini",
-          QSettings::IniFormat)) {
+    // The config directory is looked up now, not once per process.
+    : fileName_(
+          QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() +
+          '/' + organization + '/' + application + ".ini"),
+      copyDir_(std::make_unique<QTemporaryDir>()) {
+  // The settings file is read by us, bounded and without waiting, and only
+  // when it is a regular file; QSettings works on a private copy of it.
+  std::string bytes;
+  std::string why;
+  const bool read = ReadSmallRegularFile(fileName_, kSizeLimit, bytes, why);
+  if (read && bytes.size() > kSizeLimit) {
+    why = "is larger than " + std::to_string(kSizeLimit) + " bytes";
+    bytes.clear();
+  }
+  if (!why.empty()) {
+    // What is there is left as it is: a settings file too large to read is
+    // not replaced by the defaults, nor a device or a FIFO written into.
+    refused_ = why;
+    std::fprintf(stderr,
+                 "korvane: the settings file %s %s; the defaults are used and the settings are "
+                 "not saved\n",
+                 fileName_.c_str(), why.c_str());
+  }
+  QString copy =
+      copyDir_->isValid() ? copyDir_->filePath(QStringLiteral("settings.ini")) : QString();
+  if (!copy.isEmpty() && read && !bytes.empty() && !WriteAll(copy, bytes)) copy.clear();
+  if (copy.isEmpty() && refused_.empty()) refused_ = "has no temporary copy to work on";
+  settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
   if (settings_->status() == QSettings::FormatError)
     std::fprintf(stderr, "korvane: %s is not a settings file; the defaults are used\n",
-                 FileName().c_str());
+                 fileName_.c_str());
 }
 
 QtSettings::~QtSettings() = default;
 
-std::string QtSettings::FileName() const { return settings_->fileName().toStdString(); }
+std::string QtSettings::FileName() const { return fileName_; }
 
 std::optional<std::string> QtSettings::Read(const std::string& section, const std::string& key) {
   QVariant value = settings_->value(Path(section, key));
@@ -38,10 +76,21 @@ std::optional<std::string> QtSettings::Read(const std::string& section, const st
 void QtSettings::Write(const std::string& section, const std::string& key,
                        const std::string& value) {
   settings_->setValue(Path(section, key), QString::fromStdString(value));
-  settings_->sync();
-  if (settings_->status() != QSettings::NoError && !reported_) {
+  std::string bytes;
+  std::string why = refused_;
+  bool ok = refused_.empty() && (settings_->sync(), true) &&
+            settings_->status() == QSettings::NoError &&
+            ReadSmallRegularFile(settings_->fileName().toStdString(), kSizeLimit, bytes, why) &&
+            bytes.size() <= kSizeLimit;
+  // The folder may be missing on the first write.
+  const std::size_t slash = fileName_.rfind('/');
+  if (ok && slash != std::string::npos)
+    QDir().mkpath(QString::fromStdString(fileName_.substr(0, slash)));
+  if (ok) ok = WriteRegularFileAtomically(fileName_, bytes, why);
+  if (!ok && !reported_) {
     reported_ = true;
-    std::fprintf(stderr, "korvane: cannot write the settings file %s\n", FileName().c_str());
+    std::fprintf(stderr, "korvane: cannot write the settings file %s%s%s\n", fileName_.c_str(),
+                 why.empty() ? "" : ": it ", why.c_str());
   }
 }
 

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <set>
 
 #include "platform/UsLayout.h"
 #include "platform/x11/XErrorTrap.h"
@@ -161,15 +164,18 @@ unsigned long KeysymOfVk(uint16_t vk) {
 }  // namespace
 
 // Every live instance, for the signal watcher, the X I/O error handler and
-// exit().
+// exit(). Its mutex and set are never destroyed: exit() (Qt calls it when the
+// X connection breaks) destroys the static objects made after the handler
+// was registered before it runs the handler, and the instances still alive
+// then must be found.
 struct KeyOutputRegistry {
   static std::mutex& Mutex() {
-    static std::mutex m;
-    return m;
+    static std::mutex* m = new std::mutex;
+    return *m;
   }
   static std::set<XTestKeyOutput*>& Live() {
-    static std::set<XTestKeyOutput*> s;
-    return s;
+    static std::set<XTestKeyOutput*>* s = new std::set<XTestKeyOutput*>;
+    return *s;
   }
   static void Add(XTestKeyOutput* p) {
     std::lock_guard<std::mutex> lock(Mutex());
@@ -280,6 +286,148 @@ bool WindowExists(Display* display, unsigned long window) {
   XWindowAttributes attributes;
   Status status = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
   return !trap.Failed() && status != 0;
+}
+
+// One claim on a spare keycode: its owner (a window of the instance that
+// mapped it), the keycode, and what it maps there (the keysym of the key
+// alone and behind Shift) and what the key held before that change, when
+// the claim records them (a program killed in the middle of a change has
+// left the one or the other).
+struct Claim {
+  unsigned long owner = 0;
+  unsigned keycode = 0;
+  bool recorded = false;
+  unsigned long syms[2] = {0, 0};
+  unsigned long before[2] = {0, 0};
+};
+
+// The claims on the root window. The property holds sextuples (owner,
+// keycode, keysym, Shift keysym, the two before) of type kClaimRowsType, or,
+// as written before, pairs (owner, keycode) of type CARDINAL.
+constexpr const char* kClaimRowsType = "_KORVANE_SPARE_KEYCODE_ROWS";
+// The keysyms of a claim kept from the old form, which recorded none.
+constexpr unsigned long kNotRecorded = 0xFFFFFFFFul;
+
+std::vector<Claim> ReadClaims(Display* display, Atom property) {
+  std::vector<Claim> claims;
+  Atom actual = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 16384, False,
+                         AnyPropertyType, &actual, &format, &n, &after, &data) != Success ||
+      data == nullptr)
+    return claims;
+  if (format == 32) {
+    const auto* values = reinterpret_cast<const unsigned long*>(data);
+    if (actual == XInternAtom(display, kClaimRowsType, False)) {
+      for (unsigned long i = 0; i + 5 < n; i += 6) {
+        const bool recorded = values[i + 2] != kNotRecorded;
+        claims.push_back({values[i],
+                          static_cast<unsigned>(values[i + 1]),
+                          recorded,
+                          {values[i + 2], values[i + 3]},
+                          {values[i + 4], values[i + 5]}});
+      }
+    } else if (actual == XA_CARDINAL) {
+      for (unsigned long i = 0; i + 1 < n; i += 2)
+        claims.push_back({values[i], static_cast<unsigned>(values[i + 1]), false, {0, 0}, {0, 0}});
+    }
+  }
+  XFree(data);
+  return claims;
+}
+
+void WriteClaims(Display* display, Atom property, const std::vector<Claim>& claims) {
+  Window root = DefaultRootWindow(display);
+  if (claims.empty()) {
+    XDeleteProperty(display, root, property);
+    return;
+  }
+  std::vector<unsigned long> values;
+  for (const Claim& c : claims) {
+    values.insert(values.end(), {c.owner, c.keycode, c.recorded ? c.syms[0] : kNotRecorded,
+                                 c.recorded ? c.syms[1] : kNotRecorded, c.before[0], c.before[1]});
+  }
+  XChangeProperty(display, root, property, XInternAtom(display, kClaimRowsType, False), 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(values.data()),
+                  static_cast<int>(values.size()));
+}
+
+// The keysyms of a key's levels in its first group, without the NoSymbol
+// levels at the end; nullopt when the key has more than one group.
+std::optional<std::vector<unsigned long>> KeyRow(XkbDescPtr xkb, unsigned keycode) {
+  if (keycode < xkb->min_key_code || keycode > xkb->max_key_code) return std::nullopt;
+  const auto kc = static_cast<KeyCode>(keycode);
+  std::vector<unsigned long> row;
+  const int groups = XkbKeyNumGroups(xkb, kc);
+  if (groups > 1) return std::nullopt;
+  if (groups == 1) {
+    for (int level = 0; level < XkbKeyGroupWidth(xkb, kc, 0); ++level)
+      row.push_back(XkbKeySymEntry(xkb, kc, level, 0));
+  }
+  while (!row.empty() && row.back() == NoSymbol) row.pop_back();
+  return row;
+}
+
+// Whether a key holds what the claim says its owner mapped there: exactly
+// the recorded keysyms; for a claim without a record, characters alone (the
+// keysyms of Unicode characters, which a typist maps and a layout's keys
+// hardly ever hold).
+bool HoldsWhatWasMapped(XkbDescPtr xkb, const Claim& claim) {
+  const std::optional<std::vector<unsigned long>> row = KeyRow(xkb, claim.keycode);
+  if (!row || row->empty()) return false;
+  if (!claim.recorded) {
+    if (row->size() > 2) return false;
+    for (unsigned long sym : *row) {
+      if (sym != NoSymbol && (sym < 0x1000100 || sym > 0x110FFFF)) return false;
+    }
+    return true;
+  }
+  for (const unsigned long* syms : {claim.syms, claim.before}) {
+    std::vector<unsigned long> mapped(syms, syms + 2);
+    while (!mapped.empty() && mapped.back() == 0) mapped.pop_back();
+    if (*row == mapped) return true;
+  }
+  return false;
+}
+
+// The keycodes that the keyboard's own layout gives symbols (its key map as
+// compiled from the server's keymap names, not loaded); empty when the
+// server cannot tell.
+std::set<unsigned> OwnKeys(Display* display) {
+  std::set<unsigned> own;
+  XkbDescPtr current = XkbGetMap(display, 0, XkbUseCoreKbd);
+  if (current == nullptr) return own;
+  if (XkbGetNames(display, XkbComponentNamesMask, current) == Success &&
+      current->names != nullptr) {
+    const Atom parts[] = {current->names->keycodes, current->names->symbols, current->names->types,
+                          current->names->compat};
+    char* text[4] = {nullptr, nullptr, nullptr, nullptr};
+    for (int i = 0; i < 4; ++i)
+      text[i] = parts[i] != None ? XGetAtomName(display, parts[i]) : nullptr;
+    if (text[0] != nullptr && text[1] != nullptr) {
+      XkbComponentNamesRec names{};
+      names.keycodes = text[0];
+      names.symbols = text[1];
+      names.types = text[2];
+      names.compat = text[3];
+      XkbDescPtr layout =
+          XkbGetKeyboardByName(display, XkbUseCoreKbd, &names, XkbGBN_AllComponentsMask,
+                               XkbGBN_ClientSymbolsMask | XkbGBN_KeyNamesMask, False);
+      if (layout != nullptr && layout->map != nullptr) {
+        for (int kc = layout->min_key_code; kc <= layout->max_key_code; ++kc) {
+          if (XkbKeyNumSyms(layout, kc) > 0) own.insert(static_cast<unsigned>(kc));
+        }
+      }
+      if (layout != nullptr) XkbFreeKeyboard(layout, 0, True);
+    }
+    for (char* t : text) {
+      if (t != nullptr) XFree(t);
+    }
+  }
+  XkbFreeKeyboard(current, 0, True);
+  return own;
 }
 
 using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
@@ -1145,35 +1293,44 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes,
 }
 
 void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
-  // Our claims: the keycodes mapped now and those about to be.
-  std::set<unsigned> ours;
-  for (const SparePool::Change& c : pool_.MappedAsEmpty()) ours.insert(c.keycode);
-  for (const SparePool::Change& c : changes) {
-    if (c.keysym != 0) ours.insert(c.keycode);
+  // Our claims: the keycodes mapped now and those about to be, each with
+  // what it will hold and what it holds now.
+  struct Rows {
+    std::vector<unsigned long> after, before;
+  };
+  std::map<unsigned, Rows> ours;
+  for (const SparePool::Change& c : pool_.MappedAsEmpty()) {
+    ours[c.keycode] = {pool_.Row(c.keycode), pool_.Row(c.keycode)};
   }
-  Window root = DefaultRootWindow(display_);
-  std::vector<unsigned long> pairs = ReadLongs(display_, root, claimAtom_, XA_CARDINAL);
-  std::vector<unsigned long> kept;
-  std::set<unsigned> before;
-  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (pairs[i] == owner_) {
-      before.insert(static_cast<unsigned>(pairs[i + 1]));
-      continue;
+  for (const Row& row : RowsAfter(changes)) {
+    bool any = false;
+    for (unsigned long sym : row.second) any = any || sym != 0;
+    if (any) {
+      ours[row.first] = {row.second, pool_.Row(row.first)};
+    } else {
+      ours.erase(row.first);
     }
-    kept.push_back(pairs[i]);
-    kept.push_back(pairs[i + 1]);
   }
-  if (before == ours) return;
-  for (unsigned kc : ours) {
-    kept.push_back(owner_);
-    kept.push_back(kc);
+  std::vector<Claim> kept;
+  std::vector<std::vector<unsigned long>> before, wanted;
+  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+    if (c.owner == owner_) {
+      before.push_back({c.keycode, c.syms[0], c.syms[1], c.before[0], c.before[1]});
+    } else {
+      kept.push_back(c);
+    }
   }
-  if (kept.empty()) {
-    XDeleteProperty(display_, root, claimAtom_);
-  } else {
-    XChangeProperty(display_, root, claimAtom_, XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<unsigned char*>(kept.data()), static_cast<int>(kept.size()));
+  for (const auto& [keycode, rows] : ours) {
+    Claim claim{owner_, keycode, true, {0, 0}, {0, 0}};
+    for (size_t level = 0; level < 2; ++level) {
+      if (level < rows.after.size()) claim.syms[level] = rows.after[level];
+      if (level < rows.before.size()) claim.before[level] = rows.before[level];
+    }
+    wanted.push_back({keycode, claim.syms[0], claim.syms[1], claim.before[0], claim.before[1]});
+    kept.push_back(claim);
   }
+  if (before == wanted) return;
+  WriteClaims(display_, claimAtom_, kept);
 }
 
 void XTestKeyOutput::ReleaseHeldKeys() {
@@ -1237,7 +1394,6 @@ void XTestKeyOutput::EmergencyRestore() {
 }
 
 void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
-  Window root = DefaultRootWindow(display);
   Atom claim = XInternAtom(display, kClaimProperty, False);
   // The owners that are gone, looked up before the grab: the server notices
   // a closed connection (and destroys its windows) only while it serves
@@ -1246,35 +1402,34 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
   if (owner != 0) {
     gone.insert(owner);
   } else {
-    std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
-    for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-      if (!WindowExists(display, pairs[i])) gone.insert(pairs[i]);
+    for (const Claim& c : ReadClaims(display, claim)) {
+      if (!WindowExists(display, c.owner)) gone.insert(c.owner);
     }
     if (gone.empty()) return;
   }
+  // The keys of the keyboard's own layout are never emptied, whatever a
+  // claim says (another program may have written it, or the layout changed
+  // since). Our own claims need no such check: we know what we mapped.
+  const std::set<unsigned> own = owner != 0 ? std::set<unsigned>() : OwnKeys(display);
   XGrabServer(display);
-  std::vector<unsigned long> pairs = ReadLongs(display, root, claim, XA_CARDINAL);
-  std::vector<unsigned long> kept;
-  KeyRows restore;
-  for (size_t i = 0; i + 1 < pairs.size(); i += 2) {
-    if (gone.count(pairs[i]) != 0) {
-      restore.push_back({static_cast<unsigned>(pairs[i + 1]), {}});
-    } else {
-      kept.push_back(pairs[i]);
-      kept.push_back(pairs[i + 1]);
-    }
+  std::vector<Claim> kept;
+  std::vector<Claim> stale;
+  for (const Claim& c : ReadClaims(display, claim)) {
+    (gone.count(c.owner) != 0 ? stale : kept).push_back(c);
   }
-  if (!restore.empty() && UseXkb(display)) {
+  if (!stale.empty() && UseXkb(display)) {
     if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
+      // A keycode is emptied only while it holds exactly what the gone
+      // owner mapped there and is none of the keyboard's own keys.
+      KeyRows restore;
+      for (const Claim& c : stale) {
+        if (own.count(c.keycode) == 0 && HoldsWhatWasMapped(xkb, c))
+          restore.push_back({c.keycode, {}});
+      }
       ChangeRowsEitherWay(display, xkb, restore);
       XkbFreeKeyboard(xkb, 0, True);
     }
-    if (kept.empty()) {
-      XDeleteProperty(display, root, claim);
-    } else {
-      XChangeProperty(display, root, claim, XA_CARDINAL, 32, PropModeReplace,
-                      reinterpret_cast<unsigned char*>(kept.data()), static_cast<int>(kept.size()));
-    }
+    WriteClaims(display, claim, kept);
   }
   XUngrabServer(display);
   XSync(display, False);

@@ -1,13 +1,8 @@
 // Start-up: the window's start size and creation, and the stock list file.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/Gbk.h"
+#include "platform/RegularFile.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -17,6 +12,9 @@ namespace {
 // The most of the stock list file that is read; a list of six-digit codes
 // and names is a few kilobytes.
 constexpr std::size_t kStockListLimit = 1 << 20;
+// The longest entry (GBK bytes): one line of the stock bar holds 132 bytes,
+// the entry and the blank after it. An entry is a code and a name.
+constexpr std::size_t kStockEntryLimit = 131;
 
 // A GBK text line: ASCII bytes, and pairs of a lead byte 0x81-0xFE with a
 // trail byte 0x40-0xFE other than 0x7F. NUL is no text.
@@ -52,40 +50,6 @@ bool IsUtf8Text(std::string_view bytes) {
   return wide;
 }
 
-// Reads at most limit + 1 bytes of a regular file; what is wrong goes to why.
-bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::string& bytes,
-                          std::string& why) {
-  // Opened without waiting, so that a FIFO or a device of that name cannot
-  // hold up the start; only a regular file is read.
-  int fd = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    if (errno != ENOENT) why = std::string("cannot be opened: ") + std::strerror(errno);
-    return false;
-  }
-  struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = "is not a regular file";
-    close(fd);
-    return false;
-  }
-  bytes.resize(limit + 1);
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      why = std::string("cannot be read: ") + std::strerror(errno);
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  bytes.resize(got);
-  close(fd);
-  return true;
-}
-
 void Report(const std::string& fileName, const std::string& what) {
   std::fprintf(stderr, "quenda3: %s %s\n", fileName.c_str(), what.c_str());
 }
@@ -116,11 +80,21 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
                          " bytes; only the lines of its first " + std::to_string(kStockListLimit) +
                          " bytes are read");
   }
+  // A byte-order mark is no part of the first entry.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
   // A list written as UTF-8 is taken as the characters it holds.
-  if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes);
+  std::size_t outsideGbk = 0;
+  if (IsUtf8Text(bytes)) bytes = Utf8ToCp936(bytes, &outsideGbk);
+  if (outsideGbk > 0) {
+    Report(fileName, "has " + std::to_string(outsideGbk) +
+                         (outsideGbk == 1 ? " character" : " characters") +
+                         " that GBK lacks; each is shown and typed as ?");
+  }
 
   std::size_t skipped = 0;
   std::size_t firstSkipped = 0;
+  std::size_t tooLong = 0;
+  std::size_t firstTooLong = 0;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   while (start < bytes.size()) {
@@ -140,7 +114,17 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
     for (unsigned char c : line) {
       if (c >= 0x20 && c != 0x7F) entry.push_back(static_cast<char>(c));
     }
+    if (entry.size() > kStockEntryLimit) {
+      if (tooLong++ == 0) firstTooLong = lineNumber;
+      continue;
+    }
     StockQuickList.push_back(entry);
+  }
+  if (tooLong > 0) {
+    Report(fileName, "has " + std::to_string(tooLong) + (tooLong == 1 ? " line" : " lines") +
+                         " skipped as longer than " + std::to_string(kStockEntryLimit) +
+                         " bytes (a code and a name); the first is line " +
+                         std::to_string(firstTooLong));
   }
   if (skipped > 0) {
     Report(fileName, "has " + std::to_string(skipped) + (skipped == 1 ? " line" : " lines") +

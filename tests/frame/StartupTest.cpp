@@ -249,6 +249,30 @@ TEST_F(StockListTest, WhatIsNotAStockListIsReportedAndPassedOver) {
        {"600000 A", "600002 C"},
        "has 1 line skipped as not GBK or UTF-8 text; the first is line 2"},
       {"UTF-8 text", [&] { WriteStockFile("601398 工商银行\n"); }, {"601398 " + gbkName}, ""},
+      {"UTF-8 text after a byte-order mark",
+       [&] {
+         WriteStockFile(
+             "\xEF\xBB\xBF"
+             "601398 工商银行\n");
+       },
+       {"601398 " + gbkName},
+       ""},
+      {"ASCII after a byte-order mark",
+       [&] {
+         WriteStockFile(
+             "\xEF\xBB\xBF"
+             "600000 A\n");
+       },
+       {"600000 A"},
+       ""},
+      {"a character GBK lacks",
+       [&] { WriteStockFile("600000 A😀\n601398 工商银行\n"); },
+       {"600000 A?", "601398 " + gbkName},
+       "has 1 character that GBK lacks; each is shown and typed as ?"},
+      {"a line longer than the bar",
+       [&] { WriteStockFile("600000 A\n" + std::string(1000000, '6') + "\n600002 C\n"); },
+       {"600000 A", "600002 C"},
+       "has 1 line skipped as longer than 131 bytes (a code and a name); the first is line 2"},
       {"larger than a megabyte", [&] { WriteStockFile(big); },
        CStringArray((1 << 20) / bigLine.size(), bigLine.substr(0, 99)),
        "is larger than 1048576 bytes"},

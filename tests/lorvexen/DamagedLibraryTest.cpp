@@ -1,14 +1,20 @@
 // A copy of liblorvexen damaged on disk, opened as the program would load it:
 // with every end record spoilt, each walk stops at the end of the library's
 // data and is reported; cut to half its size, the library still loads (its
-// data lies after everything the loader reads) and is named as short.
+// data lies after everything the loader reads) and is named as short; with
+// the offset of a letter pair's list damaged, that pair has no list and the
+// library is named once.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -110,6 +116,49 @@ TEST_F(DamagedLibrary, ALibraryCutToHalfLoadsAndIsNamed) {
   EXPECT_TRUE(none.Objects().empty());
   EXPECT_EQ(none.Extent(lookup), 0u);
   EXPECT_EQ(none.ObjectOf(lookup), "");
+}
+
+// The offset table the generator wrote for the library (26 rows of 26).
+std::vector<std::int32_t> GeneratedOffsets() {
+  const std::string text = ReadBytes(LORVEXEN_OFFSET_TABLE);
+  const std::string table = text.substr(text.find("= {"));
+  std::vector<std::int32_t> offsets;
+  const std::regex number("-?[0-9]+(?=[,}])");
+  for (auto it = std::sregex_iterator(table.begin(), table.end(), number);
+       it != std::sregex_iterator(); ++it)
+    offsets.push_back(static_cast<std::int32_t>(std::stol(it->str())));
+  return offsets;
+}
+
+TEST_F(DamagedLibrary, AListOffsetOutsideTheDataGivesNoListAndNamesTheLibraryOnce) {
+  const std::vector<std::int32_t> offsets = GeneratedOffsets();
+  ASSERT_EQ(offsets.size(), 26u * 26u);
+  std::string bytes = ReadBytes(LORVEXEN_LIBRARY_FILE);
+  const std::string table(reinterpret_cast<const char*>(offsets.data()),
+                          offsets.size() * sizeof(std::int32_t));
+  const std::size_t at = bytes.find(table);
+  ASSERT_NE(at, std::string::npos);
+  // HO (as in "HellO") points a gigabyte past its list.
+  const std::size_t pair = ('H' - 'A') * 26 + ('O' - 'A');
+  ASSERT_GE(offsets[pair], 0);
+  const std::int32_t far = offsets[pair] | 0x40000000;
+  std::memcpy(bytes.data() + at + pair * sizeof(std::int32_t), &far, sizeof far);
+  ASSERT_NE(Open("liblorvexen-offset.so", bytes), nullptr) << dlerror();
+  auto* lookup = reinterpret_cast<EnglishDataLookup*>(dlsym(handle_, "get_EnglishData_p_EN"));
+  ASSERT_NE(lookup, nullptr);
+
+  ::testing::internal::CaptureStderr();
+  std::vector<std::string> hello;
+  std::vector<std::string> help;
+  for (int asked = 0; asked < 2; ++asked) {
+    dictionary::QueryEnglishLibrary(lookup, "HellO", &hello);
+    dictionary::QueryEnglishLibrary(lookup, "HelP", &help);
+  }
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(hello.empty());
+  EXPECT_FALSE(help.empty()) << "the other pairs keep their lists";
+  EXPECT_NE(said.find("liblorvexen"), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 }  // namespace

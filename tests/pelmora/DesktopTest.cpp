@@ -1,6 +1,8 @@
 // The real settings store in the XDG config directory, and the IBus address
 // file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QCoreApplication>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #include "platform/qt/QtSettings.h"
+#include "tests/support/InChild.h"
 
 namespace korvane {
 namespace {
@@ -73,6 +76,93 @@ TEST_F(QtSettingsTest, AnUnwritableStoreIsReportedOnce) {
   size_t first = err.find("cannot write");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("cannot write", first + 1), std::string::npos) << err;
+}
+
+using korvane::child::InChild;
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST_F(QtSettingsTest, ALinkToARegularFileIsFollowedAndItsTargetReplacedWhole) {
+  fs::create_directories(dir_ / "korvane");
+  std::ofstream(dir_ / "real.ini") << "[Settings]\nMainTop=5\n";
+  fs::create_symlink("../real.ini", dir_ / "korvane" / "Pelmora.ini");
+  {
+    QtSettings settings("korvane", "Pelmora");
+    EXPECT_EQ(settings.Read("Settings", "MainTop"), "5");
+    settings.Write("Settings", "MainLeft", "7");
+  }
+  EXPECT_TRUE(fs::is_symlink(dir_ / "korvane" / "Pelmora.ini"));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ / "real.ini")));
+  const std::string text = ReadText(dir_ / "real.ini");
+  EXPECT_NE(text.find("MainLeft=7"), std::string::npos) << text;
+  EXPECT_NE(text.find("MainTop=5"), std::string::npos) << text;
+  // No temporary file is left beside either.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_ / "korvane"), fs::directory_iterator()), 1);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// A FIFO or a device as the settings file, or as the target of its link: the
+// program starts at once with the defaults, says so, and leaves the file as
+// it is when it writes its settings.
+TEST_F(QtSettingsTest, AFifoOrADeviceIsNeitherWaitedForNorReplaced) {
+  enum class Kind { Fifo, Device };
+  struct Case {
+    const char* name;
+    Kind kind;
+    bool linked;
+  };
+  const Case cases[] = {{"fifo", Kind::Fifo, false},
+                        {"link to a fifo", Kind::Fifo, true},
+                        {"device", Kind::Device, false},
+                        {"link to a device", Kind::Device, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "korvane");
+    fs::remove_all(dir_ / "special");
+    fs::create_directories(dir_ / "korvane");
+    const fs::path special = c.linked ? dir_ / "special" : dir_ / "korvane" / "Pelmora.ini";
+    int made = c.kind == Kind::Fifo ? mkfifo(special.c_str(), 0600)
+                                    : mknod(special.c_str(), S_IFCHR | 0600, makedev(1, 3));
+    if (made != 0 && c.kind == Kind::Device) continue;  // only root makes devices
+    ASSERT_EQ(made, 0);
+    if (c.linked) fs::create_symlink(special, dir_ / "korvane" / "Pelmora.ini");
+    const fs::path said = dir_ / "stderr.txt";
+    EXPECT_TRUE(InChild(
+        [] {
+          QtSettings settings("korvane", "Pelmora");
+          if (settings.Read("Settings", "MainLeft").has_value()) return 1;
+          settings.Write("Settings", "MainLeft", "3");
+          return 0;
+        },
+        said))
+        << "the settings file held up the start";
+    const auto status = fs::symlink_status(special);
+    EXPECT_EQ(status.type(), c.kind == Kind::Fifo ? fs::file_type::fifo : fs::file_type::character);
+    EXPECT_NE(ReadText(said).find("is not a regular file"), std::string::npos) << ReadText(said);
+  }
+}
+
+TEST_F(QtSettingsTest, AFileOverTheLimitIsNotReadNorReplaced) {
+  fs::create_directories(dir_ / "korvane");
+  const fs::path file = dir_ / "korvane" / "Pelmora.ini";
+  {
+    std::ofstream out(file);
+    out << "[Settings]\nMainLeft=9\n[Junk]\n";
+    for (std::size_t i = 0; i < QtSettings::kSizeLimit / 8; ++i) out << "k" << i << "=xxxxxxxx\n";
+  }
+  const auto size = fs::file_size(file);
+  testing::internal::CaptureStderr();
+  QtSettings settings("korvane", "Pelmora");
+  EXPECT_FALSE(settings.Read("Settings", "MainLeft").has_value());
+  settings.Write("Settings", "MainLeft", "3");
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("is larger than"), std::string::npos) << err;
+  EXPECT_EQ(fs::file_size(file), size);
 }
 
 TEST_F(QtSettingsTest, WithoutAnInputMethodFrameworkSwitchingDoesNothingAndSaysSoOnce) {

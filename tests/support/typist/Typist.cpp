@@ -2,10 +2,14 @@
 // through the XTest key output, one Unicode key press per character, and
 // then waits to be stopped. With "--hold-shift" as second argument it presses
 // Shift first and never releases it, so a test can see that stopping the
-// program releases it.
+// program releases it. With "--exit-on-usr1" it calls exit() when SIGUSR1
+// comes, typed or not, as Qt does when the X connection breaks (status 3
+// here, so that it differs from a sanitizer's report).
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -45,15 +49,26 @@ std::u16string Utf8ToUtf16(const std::string& s) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: korvane_typist TEXT [--hold-shift]\n");
+    std::fprintf(stderr, "usage: korvane_typist TEXT [--hold-shift | --exit-on-usr1]\n");
     return 2;
   }
+  const bool exitOnUsr1 = argc > 2 && std::strcmp(argv[2], "--exit-on-usr1") == 0;
+  sigset_t usr1;
+  sigemptyset(&usr1);
+  sigaddset(&usr1, SIGUSR1);
+  // Blocked before the typing thread starts, so only sigwait takes it.
+  if (exitOnUsr1) pthread_sigmask(SIG_BLOCK, &usr1, nullptr);
   korvane::XTestKeyOutput keys;
   if (!keys.ok()) return 1;
   if (argc > 2 && std::strcmp(argv[2], "--hold-shift") == 0) keys.Send({{korvane::kVkShift, 0, 0}});
   for (char16_t u : Utf8ToUtf16(argv[1])) {
     keys.Send({{0, u, korvane::kKeyEventUnicode}});
     keys.Send({{0, u, korvane::kKeyEventUnicode | korvane::kKeyEventKeyUp}});
+  }
+  if (exitOnUsr1) {
+    int sig = 0;
+    sigwait(&usr1, &sig);
+    std::exit(3);
   }
   keys.WaitTyped();
   std::printf("typed\n");
