@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DeskHost.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
@@ -67,8 +68,15 @@ int main(int argc, char** argv) {
   korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
-  korvane::CMyQuenda3App quenda(keys, window, launcher);
+  // The frame's screen is the monitor the window is on.
+  korvane::DeskHost desk(window, window);
+  window.SetDesk(&desk);
+  korvane::CMyQuenda3App quenda(keys, desk, launcher);
   window.SetApp(&quenda);
+  desk.OnRebase = [&quenda](korvane::Point shift) {
+    if (korvane::CMainFrame* frame = quenda.MainFrame())
+      frame->OnMove({frame->WindowX + shift.x, frame->WindowY + shift.y});
+  };
   application.installNativeEventFilter(&window);
   if (!quenda.InitInstance()) {
     std::fprintf(stderr, "quenda3: cannot create the main window\n");
