@@ -16,6 +16,9 @@ PACKAGES=(
   xterm python3-gi gir1.2-gtk-3.0
   # the README screenshots (scripts/screenshots.sh)
   imagemagick
+  # the tests on two monitors and on scaled desktops: Xorg with its dummy
+  # driver (outputs set by xrandr)
+  xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
   valgrind
   # pelmora: the browser and the input-method switch over D-Bus

@@ -38,7 +38,15 @@ std::vector<unsigned long> ReadCardinals(Display* display, Window window, Atom p
 
 }  // namespace
 
-X11Desktop::X11Desktop() { display_ = XOpenDisplay(nullptr); }
+X11Desktop::X11Desktop() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_ == nullptr) return;
+  activeAtom_ = InternAtom("_NET_ACTIVE_WINDOW");
+  workAreaAtom_ = InternAtom("_NET_WORKAREA");
+  currentDesktopAtom_ = InternAtom("_NET_CURRENT_DESKTOP");
+  XSelectInput(display_, DefaultRootWindow(display_), PropertyChangeMask);
+  XFlush(display_);
+}
 
 X11Desktop::~X11Desktop() {
   if (display_ != nullptr) XCloseDisplay(display_);
@@ -54,29 +62,50 @@ Rect X11Desktop::Screen() {
   return {0, 0, DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
 
+void X11Desktop::TakeNotices() {
+  // Reads what the connection holds without flushing or waiting.
+  while (XEventsQueued(display_, QueuedAfterReading) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    if (event.type != PropertyNotify) continue;
+    Atom atom = event.xproperty.atom;
+    if (atom == activeAtom_) activeKnown_ = false;
+    if (atom == workAreaAtom_ || atom == currentDesktopAtom_) workAreaKnown_ = false;
+  }
+}
+
 Rect X11Desktop::WorkArea() {
   Rect screen = Screen();
   if (display_ == nullptr) return screen;
+  TakeNotices();
+  if (workAreaKnown_) return workArea_;
   Window root = DefaultRootWindow(display_);
   long desktop = 0;
   std::vector<unsigned long> current =
-      ReadCardinals(display_, root, InternAtom("_NET_CURRENT_DESKTOP"), XA_CARDINAL, 1);
+      ReadCardinals(display_, root, currentDesktopAtom_, XA_CARDINAL, 1);
   if (!current.empty()) desktop = static_cast<long>(current[0]);
   std::vector<unsigned long> area =
-      ReadCardinals(display_, root, InternAtom("_NET_WORKAREA"), XA_CARDINAL, 4 * (desktop + 1));
-  if (area.size() < static_cast<size_t>(4 * (desktop + 1))) return screen;
-  const unsigned long* a = &area[static_cast<size_t>(4 * desktop)];
-  Rect work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
-            static_cast<int>(a[1] + a[3])};
-  if (work.Width() <= 0 || work.Height() <= 0) return screen;
-  return work;
+      ReadCardinals(display_, root, workAreaAtom_, XA_CARDINAL, 4 * (desktop + 1));
+  workArea_ = screen;
+  if (area.size() >= static_cast<size_t>(4 * (desktop + 1))) {
+    const unsigned long* a = &area[static_cast<size_t>(4 * desktop)];
+    Rect work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
+              static_cast<int>(a[1] + a[3])};
+    if (work.Width() > 0 && work.Height() > 0) workArea_ = work;
+  }
+  workAreaKnown_ = true;
+  return workArea_;
 }
 
 WindowHandle X11Desktop::ActiveWindow() {
   if (display_ == nullptr) return 0;
-  std::vector<unsigned long> active = ReadCardinals(display_, DefaultRootWindow(display_),
-                                                    InternAtom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 1);
-  return active.empty() ? 0 : active[0];
+  TakeNotices();
+  if (activeKnown_) return active_;
+  std::vector<unsigned long> active =
+      ReadCardinals(display_, DefaultRootWindow(display_), activeAtom_, XA_WINDOW, 1);
+  active_ = active.empty() ? 0 : active[0];
+  activeKnown_ = true;
+  return active_;
 }
 
 bool X11Desktop::IsWindow(WindowHandle window) {
@@ -106,7 +135,7 @@ bool X11Desktop::Activate(WindowHandle window, int waitMs) {
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = static_cast<Window>(window);
-  event.xclient.message_type = InternAtom("_NET_ACTIVE_WINDOW");
+  event.xclient.message_type = activeAtom_;
   event.xclient.format = 32;
   event.xclient.data.l[0] = 2;  // the request comes from a pager-like tool: always honoured
   event.xclient.data.l[1] = CurrentTime;

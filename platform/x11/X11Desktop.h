@@ -1,7 +1,9 @@
 // The desktop as the main window's host needs it, over an Xlib connection of
 // its own: the screen and its work area, the active window that the window
 // manager announces (_NET_ACTIVE_WINDOW), whether a window still exists, and
-// asking the window manager to activate a window.
+// asking the window manager to activate a window. The active window and the
+// work area are read once and then again only after the root window has
+// announced a change of them, so asking costs no round trip to the server.
 #pragma once
 
 #include "platform/WindowHost.h"
@@ -39,8 +41,18 @@ class X11Desktop {
 
  private:
   unsigned long InternAtom(const char* name);
+  // Takes the root window's property notices that have arrived, without
+  // waiting for more: a change forgets what was read of that property.
+  void TakeNotices();
 
   _XDisplay* display_ = nullptr;
+  unsigned long activeAtom_ = 0;
+  unsigned long workAreaAtom_ = 0;
+  unsigned long currentDesktopAtom_ = 0;
+  bool activeKnown_ = false;
+  WindowHandle active_ = 0;
+  bool workAreaKnown_ = false;
+  Rect workArea_;
 };
 
 }  // namespace korvane

@@ -1,13 +1,18 @@
 #include "quenda3/app/MainWindow.h"
 
+#include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QtMath>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/Gbk.h"
@@ -23,6 +28,7 @@ const QColor kCaptionColour(122, 150, 223);
 const QColor kCaptionText(255, 255, 255);
 
 QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+Rect FromQRect(const QRect& r) { return {r.x(), r.y(), r.x() + r.width(), r.y() + r.height()}; }
 
 Point GlobalPoint(QMouseEvent* event) {
   QPoint p = event->globalPosition().toPoint();
@@ -73,7 +79,23 @@ int MainWindow::FullScreenWidth() { return WorkArea().Width(); }
 // The client height of a window as tall as the work area: less the caption strip.
 int MainWindow::FullScreenHeight() { return WorkArea().Height() - FrameDecor::kCaption; }
 
-Rect MainWindow::WorkArea() { return desktop_.WorkArea(); }
+Rect MainWindow::WorkArea() { return FreeBounds(Monitors()); }
+
+// Qt keeps the monitors and their work areas up to date from the window
+// system's notices: asking costs no request.
+std::vector<MonitorArea> MainWindow::Monitors() {
+  std::vector<MonitorArea> monitors;
+  for (QScreen* screen : QGuiApplication::screens())
+    monitors.push_back({FromQRect(screen->geometry()), FromQRect(screen->availableGeometry())});
+  return monitors;
+}
+
+Point MainWindow::Pointer() {
+  QPoint p = QCursor::pos();
+  return {p.x(), p.y()};
+}
+
+Rect MainWindow::WindowGeometry() { return FromQRect(geometry_); }
 
 bool MainWindow::CreateFrameWindow(int width, int height) {
   geometry_.setSize(QSize(width, height));
@@ -82,9 +104,20 @@ bool MainWindow::CreateFrameWindow(int width, int height) {
 }
 
 void MainWindow::Place(QRect placed) {
-  Point p = FrameDecor::Reachable({placed.x(), placed.y(), placed.right() + 1, placed.bottom() + 1},
-                                  desktop_.WorkArea());
-  placed.moveTo(p.x, p.y);
+  // Kept reachable on the monitor where that moves it least.
+  Rect wanted = FromQRect(placed);
+  Point best{wanted.left, wanted.top};
+  long long bestShift = -1;
+  for (const MonitorArea& m : Monitors()) {
+    Point p = FrameDecor::Reachable(wanted, m.available);
+    long long shift = std::abs(static_cast<long long>(p.x) - wanted.left) +
+                      std::abs(static_cast<long long>(p.y) - wanted.top);
+    if (bestShift < 0 || shift < bestShift) {
+      best = p;
+      bestShift = shift;
+    }
+  }
+  placed.moveTo(best.x, best.y);
   sinceRequest_.start();
   settle_.start();
   if (placed == geometry_) return;
@@ -122,7 +155,8 @@ void MainWindow::Adopt(const QRect& reported, bool settled) {
   // Moved by another program or by the window manager on its own: the new
   // place is the home of the window, as after a caption drag, and a place
   // that cannot be reached is left at once.
-  frame->OnMove({reported.x(), reported.y()});
+  if (desk_ != nullptr) desk_->FollowPoint({reported.x(), reported.y()});
+  frame->OnMove(ToFrame(Point{reported.x(), reported.y()}));
   Place(reported);
 }
 
@@ -218,7 +252,11 @@ void MainWindow::paintEvent(QPaintEvent*) {
     if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
     // One image per paint, the size of the window, drawn by the frame and
     // copied in one step; like a new bitmap it starts black.
-    QImage image(frame->WindowWidth, frame->WindowHeight, QImage::Format_RGB32);
+    // At the screen's own resolution, so that text stays sharp on a scaled desktop.
+    const qreal ratio = devicePixelRatioF();
+    QImage image(qCeil(frame->WindowWidth * ratio), qCeil(frame->WindowHeight * ratio),
+                 QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     {
       QImageCanvas canvas(image);
@@ -235,7 +273,7 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
   CMainFrame* frame = Frame();
   if (frame == nullptr || event->button() != Qt::LeftButton) return;
   Point screen = GlobalPoint(event);
-  switch (frame->OnNcHitTest(screen)) {
+  switch (frame->OnNcHitTest(ToFrame(screen))) {
     case HTCLIENT:
       press_ = PressPart::Client;
       if (doubleClick) {
@@ -286,12 +324,15 @@ void MainWindow::HandleMove(QMouseEvent* event) {
                   dragWindowStart_.y() + screen.y - dragStart_.y, 0, 0};
     proposed.right = proposed.left + geometry_.width();
     proposed.bottom = proposed.top + geometry_.height();
-    frame->OnMoving(0, proposed);
+    // The window's screen is the monitor its top left is dragged onto.
+    if (desk_ != nullptr) desk_->FollowPoint({proposed.left, proposed.top});
+    Rect onFrame = ToFrame(proposed);
+    frame->OnMoving(0, onFrame);
     return;
   }
   // With the button held the moves keep coming after the pointer has left
   // the window; one that is outside counts as the pointer leaving over the frame.
-  if (frame->OnNcHitTest(screen) == HTCLIENT)
+  if (frame->OnNcHitTest(ToFrame(screen)) == HTCLIENT)
     frame->OnMouseMove(Flags(event), ScreenToClient(screen));
 }
 
@@ -304,7 +345,7 @@ void MainWindow::HandleRelease(QMouseEvent* event) {
   Point screen = GlobalPoint(event);
   // A release outside the window belongs to whatever lies there.
   if (DefaultHitTest(screen) == HTNOWHERE) return;
-  int code = frame->OnNcHitTest(screen);
+  int code = frame->OnNcHitTest(ToFrame(screen));
   if (code == HTCLIENT) {
     frame->OnLButtonUp(0, ScreenToClient(screen));
   } else if (code == HTCLOSE && pressed == PressPart::Close) {
@@ -312,7 +353,7 @@ void MainWindow::HandleRelease(QMouseEvent* event) {
   } else if (code == HTMINBUTTON && pressed == PressPart::Minimize) {
     showMinimized();
   } else {
-    frame->OnNcLButtonUp(code, screen);
+    frame->OnNcLButtonUp(code, ToFrame(screen));
   }
 }
 

@@ -13,22 +13,36 @@
 #include <QTimer>
 #include <QWidget>
 #include <deque>
+#include <vector>
 
+#include "platform/DeskHost.h"
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
 
 namespace korvane {
 
-class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEventFilter {
+class MainWindow : public QWidget,
+                   public WindowHost,
+                   public DeskHost::Screens,
+                   public QAbstractNativeEventFilter {
   Q_OBJECT
 
  public:
   explicit MainWindow(X11Desktop& desktop);
   // The application whose main frame this window shows.
   void SetApp(CMyQuenda3App* app) { app_ = app; }
+  // The host the frame sees: positions reach the frame through it.
+  void SetDesk(DeskHost* desk) { desk_ = desk; }
 
-  // WindowHost.
+  // DeskHost::Screens: the monitors as Qt reports them (logical pixels, the
+  // work area taken off), the pointer, and the window's place.
+  std::vector<MonitorArea> Monitors() override;
+  Point Pointer() override;
+  Rect WindowGeometry() override;
+
+  // WindowHost, in desktop coordinates; the screen is the free area of all
+  // monitors together.
   int FullScreenWidth() override;
   int FullScreenHeight() override;
   Rect WorkArea() override;
@@ -65,6 +79,9 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
   enum class PressPart { None, Client, Caption, Close, Minimize, Frame };
 
   CMainFrame* Frame() const { return app_ != nullptr ? app_->MainFrame() : nullptr; }
+  // A desktop point or rectangle in the frame's coordinates.
+  Point ToFrame(Point p) const { return desk_ != nullptr ? desk_->ToFrame(p) : p; }
+  Rect ToFrame(const Rect& r) const { return desk_ != nullptr ? desk_->ToFrame(r) : r; }
   // The work of the mouse handlers, which run it guarded.
   void HandlePress(QMouseEvent* event, bool doubleClick);
   void HandleMove(QMouseEvent* event);
@@ -78,6 +95,7 @@ class MainWindow : public QWidget, public WindowHost, public QAbstractNativeEven
 
   X11Desktop& desktop_;
   CMyQuenda3App* app_ = nullptr;
+  DeskHost* desk_ = nullptr;
   // Where the window is: as last asked for, until the window system reports
   // another place. Positions are computed from it and from the pointer's
   // screen position, never from the event's window position, which lags

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/CommandLine.h"
+#include "platform/DeskHost.h"
 #include "platform/SpawnLauncher.h"
 #ifdef KORVANE_HAVE_DBUS
 #include "platform/dbus/DBusInputMethodSwitch.h"
@@ -132,8 +133,15 @@ int main(int argc, char** argv) {
   korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
-  korvane::CMyQuenda3App quenda(keys, window, launcher);
+  // The frame's screen is the monitor the window is on.
+  korvane::DeskHost desk(window, window);
+  window.SetDesk(&desk);
+  korvane::CMyQuenda3App quenda(keys, desk, launcher);
   window.SetApp(&quenda);
+  desk.OnRebase = [&quenda](korvane::Point shift) {
+    if (korvane::CMainFrame* frame = quenda.MainFrame())
+      frame->OnMove({frame->WindowX + shift.x, frame->WindowY + shift.y});
+  };
   application.installNativeEventFilter(&window);
   if (!quenda.InitInstance()) {
     std::fprintf(stderr, "quenda3: cannot create the main window\n");

@@ -7,8 +7,13 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "FrameDesktop.h"
+// After GoogleTest: Xlib's macros would clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
@@ -270,6 +275,39 @@ TEST(X11DesktopE2e, ActiveWindowWorkAreaAndVanishedWindows) {
   // The receivers have ended: their windows go, and asking about one is no error.
   EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }, 3s));
   EXPECT_FALSE(desktop.Activate(first, 50));
+}
+
+// The active window and the work area are kept from the root window's
+// notices: what another program changes is seen at the next question.
+TEST(X11DesktopE2e, ActiveWindowAndWorkAreaFollowTheirChanges) {
+  X11Session x;
+  ASSERT_TRUE(x.ok());
+  X11Desktop desktop;
+  ASSERT_TRUE(desktop.Ok());
+  Receiver one(x, "korvane-one");
+  Receiver two(x, "korvane-two");
+  EXPECT_EQ(desktop.ActiveWindow(), two.window());
+  for (XWindow w : {one.window(), two.window(), one.window()}) {
+    x.Activate(w);
+    EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == w; }, 3s)) << w;
+  }
+
+  const Rect before = desktop.WorkArea();
+  ASSERT_EQ(before, (Rect{0, 0, 1280, 1024}));
+  Display* d = x.display();
+  Atom workArea = XInternAtom(d, "_NET_WORKAREA", False);
+  // Every desktop's area, as the window manager writes it.
+  auto setWorkArea = [&](long left, long top, long width, long height) {
+    std::vector<long> areas;
+    for (int desk = 0; desk < 4; ++desk) areas.insert(areas.end(), {left, top, width, height});
+    XChangeProperty(d, DefaultRootWindow(d), workArea, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(areas.data()), static_cast<int>(areas.size()));
+    XFlush(d);
+  };
+  setWorkArea(0, 30, 1280, 994);  // a panel along the top
+  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == Rect{0, 30, 1280, 1024}; }, 3s));
+  setWorkArea(0, 0, 1280, 1024);
+  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == before; }, 3s));
 }
 
 }  // namespace

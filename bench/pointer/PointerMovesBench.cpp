@@ -1,0 +1,135 @@
+// The cost of pointer moves over quenda3's window on a real X display: the
+// pointer (XTest) goes back and forth over the client area, the window
+// following it each time; the benchmark counts quenda3's round trips (every
+// wait for a reply from the X server, on all its connections, counted by a
+// library preloaded into it) and reads its CPU time.
+//
+//   scripts/with-display.sh build/bench/pointer/pointer_bench
+//
+// KORVANE_QUENDA3_BASELINE may name a second quenda3 (another build) that is
+// measured the same way in the same run, for a before/after comparison.
+#include <X11/Xlib.h>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/e2e/X11Session.h"
+
+namespace {
+
+using namespace korvane;
+using namespace std::chrono_literals;
+
+double CpuSeconds(pid_t pid) {
+  std::string stat = e2e::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// quenda3's waits for replies so far, from the counter file that the
+// preloaded counting library keeps.
+long RoundTrips(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  int64_t count = 0;
+  in.read(reinterpret_cast<char*>(&count), sizeof count);
+  return static_cast<long>(count);
+}
+
+// Moves the pointer over quenda3's client area `moves` times, each move
+// waiting until the window has followed it; quenda3's round trips per move
+// and its CPU seconds.
+void MeasureMoves(benchmark::State& state, const std::string& quenda3) {
+  const int moves = static_cast<int>(state.range(0));
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no X display: run under scripts/with-display.sh");
+    return;
+  }
+  for (auto _ : state) {
+    e2e::X11Session x;
+    x.MovePointer(640, 5);
+    const std::string counterFile =
+        "/tmp/korvane-round-trips." + std::to_string(getpid()) + "." + std::to_string(moves);
+    std::remove(counterFile.c_str());
+    e2e::Process program(quenda3, {},
+                         {std::string("KORVANE_PROGRAM_DIR=") + KORVANE_QUIET_COMPANION,
+                          std::string("LD_PRELOAD=") + KORVANE_ROUND_TRIP_LIBRARY,
+                          "KORVANE_ROUND_TRIP_FILE=" + counterFile});
+    e2e::XWindow window = 0;
+    e2e::WaitUntil([&] {
+      for (e2e::XWindow w : x.ClientWindows()) {
+        if (x.Title(w).rfind("Korvane", 0) == 0) window = w;
+      }
+      return window != 0;
+    });
+    if (window == 0) {
+      state.SkipWithError(("no window from " + quenda3).c_str());
+      return;
+    }
+    std::this_thread::sleep_for(1s);  // start-up done
+    const e2e::Geometry home = x.GeometryOf(window);
+    const long replies0 = RoundTrips(counterFile);
+    const double cpu0 = CpuSeconds(program.pid());
+    // By turns on two client points in the middle of the window, wherever
+    // it is: the window moves against the pointer, so each move places it
+    // anew, between two places.
+    int moved = 0;
+    for (int i = 0; i < moves; ++i) {
+      const e2e::Geometry was = x.GeometryOf(window);
+      x.MovePointer(was.x + home.width / 2 + (i % 2 == 0 ? 40 : -40), was.y + home.height / 2);
+      if (e2e::WaitUntil(
+              [&] {
+                e2e::Geometry now = x.GeometryOf(window);
+                return now.x != was.x || now.y != was.y;
+              },
+              1s))
+        ++moved;
+    }
+    std::this_thread::sleep_for(300ms);
+    const double cpu = CpuSeconds(program.pid()) - cpu0;
+    const long replies = RoundTrips(counterFile) - replies0;
+    std::remove(counterFile.c_str());
+    state.counters["moves"] = moves;
+    state.counters["window_moves"] = moved;
+    state.counters["round_trips_per_move"] = static_cast<double>(replies) / moves;
+    state.counters["quenda3_cpu_s"] = cpu;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("KORVANE_BINARY_DIR", KORVANE_BUILD_DIR, 0);
+  const std::string built = std::string(KORVANE_BUILD_DIR) + "/quenda3/quenda3";
+  std::vector<std::pair<std::string, std::string>> programs = {{"built", built}};
+  if (const char* baseline = std::getenv("KORVANE_QUENDA3_BASELINE"))
+    programs.insert(programs.begin(), {"baseline", baseline});
+  for (const auto& [name, path] : programs) {
+    for (int moves : {1000, 10000}) {
+      benchmark::RegisterBenchmark(("BM_PointerMoves/" + name).c_str(),
+                                   [path = path](benchmark::State& s) { MeasureMoves(s, path); })
+          ->Arg(moves)
+          ->Iterations(1)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

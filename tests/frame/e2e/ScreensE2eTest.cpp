@@ -1,0 +1,355 @@
+// quenda3 on scaled desktops and on two monitors, each on an X server of the
+// test's own: a scaled Xvfb (Xft.dpi 192 and 144) and Xorg's dummy driver with
+// two outputs of different sizes side by side. The window lies on one
+// monitor inside its work area, in the desktop's scale (its caption strip
+// too), and a stroke on 拼1 still types into the receiving program.
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros would clash with its names.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FrameDesktop.h"
+#include "platform/WindowHost.h"
+#include "tests/pages/TenColumnStrokes.h"
+
+extern char** environ;
+
+namespace korvane::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace pages_test;
+
+// An X server of the test's own with openbox on it. While it lives DISPLAY
+// names it, so the session, the receiver and quenda3 all use it.
+class OwnServer {
+ public:
+  ~OwnServer() {
+    wm_.reset();
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    if (!oldDisplay_.empty()) setenv("DISPLAY", oldDisplay_.c_str(), 1);
+  }
+
+  // Xvfb with one screen of width x height device pixels.
+  bool StartXvfb(int width, int height) {
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    return Start(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
+  }
+
+  // Xorg on its dummy driver, outputs DUMMY0 (1920 x 1080 at 0, 0) and
+  // DUMMY1 (1280 x 1024 at 1920, 0).
+  bool StartTwoMonitors() {
+    dir_ = "/tmp/korvane-screens." + std::to_string(getpid());
+    std::system(("mkdir -p " + dir_).c_str());
+    std::ofstream(dir_ + "/dummy.conf") << R"(Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual 3200 1080
+  EndSubSection
+EndSection
+Section "ServerFlags"
+  Option "AutoAddDevices" "false"
+  Option "AutoAddGPU" "false"
+EndSection
+)";
+    if (!Start({"Xorg", "-displayfd", "3", "-config", dir_ + "/dummy.conf", "-noreset", "-nolisten",
+                "tcp", "-logfile", dir_ + "/Xorg.log"}))
+      return false;
+    return Run("xrandr --addmode DUMMY1 1280x1024") &&
+           Run("xrandr --fb 3200x1080 --output DUMMY0 --mode 1920x1080 --pos 0x0 "
+               "--output DUMMY1 --mode 1280x1024 --pos 1920x0");
+  }
+
+  // Xft.dpi in the server's resources, as a desktop's scaling sets it.
+  void SetDpi(int dpi) {
+    Display* d = XOpenDisplay(nullptr);
+    std::string resources = "Xft.dpi:\t" + std::to_string(dpi) + "\n";
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(resources.data()),
+                    static_cast<int>(resources.size()));
+    XCloseDisplay(d);
+  }
+
+  bool StartWindowManager() {
+    wm_ = std::make_unique<Process>("/usr/bin/openbox", std::vector<std::string>{});
+    return Run("for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "
+               "window && exit 0; sleep 0.1; done; exit 1") &&
+           Run("sleep 1");  // openbox announces itself before it manages new windows
+  }
+
+ private:
+  bool Start(const std::vector<std::string>& args) {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int rc = posix_spawnp(&server_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      close(fds[0]);
+      server_ = -1;
+      return false;
+    }
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    if (const char* old = std::getenv("DISPLAY")) oldDisplay_ = old;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    return Run(
+        "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit 0; sleep 0.1; done; exit 1");
+  }
+
+  static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+  pid_t server_ = -1;
+  std::string oldDisplay_;
+  std::string dir_;
+  std::unique_ptr<Process> wm_;
+};
+
+// A monitor in device pixels.
+struct Monitor {
+  int x, y, width, height;
+};
+
+class ScreensE2e : public ::testing::Test {
+ protected:
+  // Starts quenda3 with the pointer at (px, py) and waits for its window.
+  void StartQuenda3(int px, int py, double scale) {
+    scale_ = scale;
+    x_ = std::make_unique<X11Session>();
+    ASSERT_TRUE(x_->ok());
+    x_->MovePointer(px, py);
+    quenda3_ =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
+    window_ = WindowOfProcess(*x_, quenda3_->pid());
+    ASSERT_NE(window_, 0u) << "quenda3 shows no window";
+    home_ = Settled(*x_, window_);
+  }
+
+  // The window's device geometry when it lies on monitor m at scale s, with
+  // the logical geometry the frame gives it: a logical length l is l * s
+  // device pixels, a logical position counts from the monitor's top left.
+  static std::string Expected(const Monitor& m, double s, int lx, int ly, int lw, int lh) {
+    return Str({m.x + static_cast<int>(std::lround(lx * s)),
+                m.y + static_cast<int>(std::lround(ly * s)), static_cast<int>(std::lround(lw * s)),
+                static_cast<int>(std::lround(lh * s))});
+  }
+
+  // How many device pixels the caption strip is high: the run of its colour
+  // down the window at a point left of its boxes.
+  int CaptionHeight() {
+    Geometry g = x_->GeometryOf(window_);
+    // Between the caption's text and its minimize box, 60 logical pixels
+    // left of the window's right edge.
+    const int column = g.width - static_cast<int>(std::lround(60 * scale_));
+    XImage* image = XGetImage(x_->display(), window_, column, 0, 1,
+                              static_cast<unsigned>(g.height / 2), AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    int run = 0;
+    for (int y = 0; y < g.height / 2; ++y) {
+      unsigned long p = XGetPixel(image, 0, y);
+      if (((p >> 16) & 0xff) == 122 && ((p >> 8) & 0xff) == 150 && (p & 0xff) == 223) ++run;
+    }
+    XDestroyImage(image);
+    return run;
+  }
+  // Waits for the caption strip to be painted as high as expected.
+  void ExpectCaptionHeight(double expected) {
+    int height = -1;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          height = CaptionHeight();
+          return std::abs(height - expected) <= 1;
+        },
+        5s))
+        << "caption strip " << height << " device pixels high, not " << expected;
+  }
+
+  // A screenshot of the whole display into KORVANE_SCREENSHOT_DIR, when set.
+  static void Shot(const std::string& name) {
+    const char* dir = std::getenv("KORVANE_SCREENSHOT_DIR");
+    if (dir == nullptr) return;
+    std::system(("import -window root " + std::string(dir) + "/" + name + ".png").c_str());
+  }
+
+  // --- Strokes on 拼1, in the frame's logical pixels. ---
+  // Puts the pointer on logical client point (cx, cy) where the window is
+  // now; true when the window has then taken the place the frame gives it
+  // for that point: home less half the point. (A point left of the screen's
+  // edge leaves the pointer at the edge, and the window somewhere else.)
+  bool PointAtClient(int cx, int cy) {
+    const Point o = FrameDecor::ClientOrigin();
+    Geometry g = x_->GeometryOf(window_);
+    x_->MovePointer(g.x + static_cast<int>((o.x + cx) * scale_),
+                    g.y + static_cast<int>((o.y + cy) * scale_));
+    const int left = home_.x + static_cast<int>(std::lround((followOffset_ - (cx >> 1)) * scale_));
+    const int top = home_.y - static_cast<int>(std::lround((cy >> 1) * scale_));
+    // Exact at a whole scale; a fractional one rounds.
+    const int slack = scale_ == std::floor(scale_) ? 0 : 1;
+    return WaitUntil(
+        [&] {
+          Geometry now = x_->GeometryOf(window_);
+          return std::abs(now.x - left) <= slack && std::abs(now.y - top) <= slack;
+        },
+        500ms);
+  }
+  // Leaves the pointer resting on (cx, cy): once the window has taken its
+  // place for that point, one more move puts the pointer on it.
+  void RestAtClient(int cx, int cy) {
+    for (int i = 0; i < 12 && !PointAtClient(cx, cy); ++i) {
+    }
+    EXPECT_TRUE(PointAtClient(cx, cy))
+        << "the window does not settle under client point " << cx << "," << cy;
+  }
+  Point Cell(int c, int r) const {
+    const int width = static_cast<int>(std::lround(home_.width / scale_));
+    const int height = static_cast<int>(std::lround(home_.height / scale_));
+    const int w = width / 10;
+    const int h = FrameDecor::ClientRect(width, height).Height() / 6;
+    return {c * w + w / 2, r * h + h / 2};
+  }
+  void Stroke(const Cells& cells) {
+    Point p = Cell(cells.front().first, cells.front().second);
+    RestAtClient(p.x, p.y);
+    x_->Button(true);
+    std::this_thread::sleep_for(30ms);
+    for (size_t i = 1; i < cells.size(); ++i) {
+      const Point q = Cell(cells[i].first, cells[i].second);
+      for (int s = 1; s <= 4; ++s)
+        PointAtClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
+      for (int d = 1; d <= 3; ++d) PointAtClient(q.x + 2 * d, q.y);
+      p = q;
+    }
+    RestAtClient(p.x + 6, p.y);
+    x_->Button(false);
+    std::this_thread::sleep_for(150ms);
+  }
+  void TypeZhongGuo(Receiver& receiver) {
+    Stroke(kZhong);
+    Stroke(kGuo);
+    // Over the caption strip first: from then on the window keeps a quarter
+    // of the screen to the right of its home while it follows, and the first
+    // item of the bar can be reached without the pointer leaving the screen.
+    Geometry g = x_->GeometryOf(window_);
+    x_->MovePointer(g.x + g.width / 2, g.y + static_cast<int>((FrameDecor::kBorder + 10) * scale_));
+    std::this_thread::sleep_for(150ms);
+    followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
+    RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
+    x_->Button(true);
+    std::this_thread::sleep_for(30ms);
+    x_->Button(false);
+    EXPECT_TRUE(receiver.WaitForText("中国", 10s)) << receiver.Text();
+    Shot(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  OwnServer server_;  // first in, last out: the rest needs its display
+  std::unique_ptr<X11Session> x_;
+  std::unique_ptr<Process> quenda3_;
+  XWindow window_ = 0;
+  Geometry home_;
+  double scale_ = 1;
+  int followOffset_ = 0;
+};
+
+// 2560 x 1440 at 200 %: the window is the screen's width and lies in its
+// lower half, its caption strip twice as high, and a stroke types.
+TEST_F(ScreensE2e, AtScale2TheWindowFitsTheScreenAndTypes) {
+  ASSERT_TRUE(server_.StartXvfb(2560, 1440)) << "Xvfb did not start";
+  server_.SetDpi(192);
+  ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+  StartQuenda3(1280, 10, 2);
+  // The screen is 1280 x 720 logical pixels; the full-screen client height
+  // is 720 - 31 = 689.
+  EXPECT_EQ(Str(home_), Expected({0, 0, 2560, 1440}, 2, 0, (2 * 689 - 720) >> 1, 1280, 689 >> 1));
+  ExpectCaptionHeight(2 * FrameDecor::kCaption);
+  Receiver receiver(*x_);
+  receiver.Focus();
+  TypeZhongGuo(receiver);
+}
+
+// At 150 % the window lies inside the screen, as wide as the screen and
+// half as high less the caption.
+TEST_F(ScreensE2e, AtScale1Point5TheWindowFitsTheScreen) {
+  ASSERT_TRUE(server_.StartXvfb(2560, 1440)) << "Xvfb did not start";
+  server_.SetDpi(144);
+  ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+  StartQuenda3(1280, 10, 1.5);
+  EXPECT_EQ(home_.x, 0);
+  EXPECT_NEAR(home_.width, 2560, 2);
+  EXPECT_GE(home_.y, 0);
+  EXPECT_LE(home_.y + home_.height, 1440);
+  EXPECT_NEAR(home_.height, (1440 - 31 * 1.5) / 2, 3);
+  ExpectCaptionHeight(FrameDecor::kCaption * 1.5);
+  Shot("scale-1.5");
+}
+
+// Two monitors, 1920 x 1080 and 1280 x 1024 to its right: the window starts
+// on the monitor under the pointer, inside it, and a stroke types.
+TEST_F(ScreensE2e, OnTwoMonitorsTheWindowLiesOnThePointersMonitorAndTypes) {
+  ASSERT_TRUE(server_.StartTwoMonitors()) << "Xorg (dummy driver) did not start";
+  ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+  const Monitor second{1920, 0, 1280, 1024};
+  StartQuenda3(2500, 10, 1);
+  EXPECT_EQ(Str(home_), Expected(second, 1, 0, (2 * 993 - 1024) >> 1, 1280, 993 >> 1));
+  Receiver receiver(*x_);
+  receiver.Focus();
+  TypeZhongGuo(receiver);
+}
+
+// The same two monitors at 200 %, the pointer on the larger one.
+TEST_F(ScreensE2e, OnTwoMonitorsAtScale2TheWindowLiesOnThePointersMonitor) {
+  ASSERT_TRUE(server_.StartTwoMonitors()) << "Xorg (dummy driver) did not start";
+  server_.SetDpi(192);
+  ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+  StartQuenda3(300, 300, 2);
+  // 960 x 540 logical pixels; full-screen client height 509.
+  EXPECT_EQ(Str(home_), Expected({0, 0, 1920, 1080}, 2, 0, (2 * 509 - 540) >> 1, 960, 509 >> 1));
+  ExpectCaptionHeight(2 * FrameDecor::kCaption);
+  Shot("two-monitors-scale-2");
+}
+
+}  // namespace
+}  // namespace korvane::e2e
