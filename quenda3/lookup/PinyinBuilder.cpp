@@ -50,6 +50,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
   CString strokeText;
   if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
   const size_t composed = Composition.size();
+  const CString before = Composition;
   JoinStrokeText(strokeText);
 
   SyllableStrings syllables;
@@ -74,6 +75,11 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     SyllableCount = 0;
     return;
   }
+  MarkerLettersHeld = !before.empty() && Composition == before;
+  struct Release {
+    bool& held;
+    ~Release() { held = false; }
+  } release{MarkerLettersHeld};
   GatherPinyinCandidates(syllables, h);
 }
 
