@@ -214,14 +214,10 @@ void MainWindow::paintEvent(QPaintEvent*) {
     PaintDecor(painter);
     CMainFrame* frame = Frame();
     if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
-    // One image per paint, the size of the window, drawn by the frame and
-    // copied in one step; like a new bitmap it starts black.
-    QImage image(frame->WindowWidth, frame->WindowHeight, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    {
-      QImageCanvas canvas(image);
-      frame->OnEraseBkgnd(canvas);
-    }
+    // The frame paints the kept image, which is drawn again only when the
+    // frame paints something else than it shows; copied in one step.
+    const QImage& image = client_.Paint(frame->WindowWidth, frame->WindowHeight,
+                                        [frame](Canvas& dc) { frame->OnEraseBkgnd(dc); });
     Point origin = FrameDecor::ClientOrigin();
     Rect client = ClientRect();
     painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());

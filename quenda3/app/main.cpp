@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/SpawnLauncher.h"
+#include "platform/qt/QImageCanvas.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -51,6 +52,8 @@ int main(int argc, char** argv) {
   }
   // The window's X calls need Qt on the same X server.
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // The keys' labels drawn from glyph images, which the window keeps.
+  korvane::KeepLargeGlyphImages();
   QApplication application(argc, argv);
   QApplication::setApplicationName("quenda3");
 
@@ -81,5 +84,8 @@ int main(int argc, char** argv) {
   frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
   korvane::CheckLinkedLibraries();
   ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
-  return application.exec();
+  const int status = application.exec();
+  // The laid-out texts hold fonts, which go before Qt's font machinery does.
+  korvane::ShapedTexts::OfThisThread().Clear();
+  return status;
 }
