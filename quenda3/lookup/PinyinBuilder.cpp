@@ -37,10 +37,9 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 }  // namespace
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
-  if (Composition.empty()) {  // a new composition starts
-    MarkerLetters.clear();
-    CandidateLookups.Clear();
-  }
+  // A new composition starts; the candidates of the codes looked up before
+  // stay (CandidateLookups).
+  if (Composition.empty()) MarkerLetters.clear();
 
   AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
   runs.clear();
