@@ -97,7 +97,7 @@ void FrameImage::Forget() { shown_ = false; }
 
 namespace {
 
-constexpr size_t kKeptTexts = 2048;  // text images kept before the set starts over
+constexpr size_t kKeptTexts = 1024;  // text images kept before the set starts over
 
 }  // namespace
 
