@@ -237,11 +237,13 @@ namespace {
 
 // CandidateListDecoder's work, record by record, handed to `add` as views
 // (the first record still with its first "A"): the scratch buffers keep
-// their room from list to list. False when the walk ended without the end
-// record.
-template <class Add>
+// their room from list to list. `wants` sees the EntryCode "^" and code part
+// of every record after the first, before its rest is decoded; a record it
+// refuses is decoded for the next one to share from, and not handed on.
+// False when the walk ended without the end record.
+template <class Wants, class Add>
 bool DecodeCandidateList(const char* list, std::size_t available, std::string_view entryCode,
-                         Add add) {
+                         Wants wants, Add add) {
   thread_local std::string plain;
   thread_local std::string current;
   thread_local std::string previous;
@@ -256,6 +258,8 @@ bool DecodeCandidateList(const char* list, std::size_t available, std::string_vi
   std::string_view sharedRest;
   return WalkCandidateRecords(list, available, plain, [&](std::string_view record) {
     current.assign(prefix);
+    bool wanted = true;
+    std::size_t codeEnd = std::string::npos;  // where the rest begins, when known
     if (first) {
       current.append(record);
       first = false;
@@ -268,12 +272,26 @@ bool DecodeCandidateList(const char* list, std::size_t available, std::string_vi
         std::erase(code, 'A');
         AppendShared(current, code, sharedCode);
       }
+      codeEnd = current.size();
+      wanted = wants(std::string_view(current));
       AppendShared(current, parts.rest, sharedRest);
     }
-    add(std::string_view(current));
+    if (wanted) add(std::string_view(current));
     // The next record shares from this one as it now stands, the prefix
     // counted in its code part.
     current.swap(previous);
+    // A decoded code part holds no capital and no byte of 0x80 or more, so
+    // when the rest starts with one (an "A" aside, which the split drops),
+    // the split is where the rest begins.
+    if (!cutInPrefix && codeEnd != std::string::npos && codeEnd < previous.size()) {
+      const auto b = static_cast<unsigned char>(previous[codeEnd]);
+      if (b >= 0x80 || (IsCapital(b) && b != 'A')) {
+        const std::string_view whole(previous);
+        sharedCode = whole.substr(prefix.size(), codeEnd - prefix.size());
+        sharedRest = whole.substr(codeEnd);
+        return;
+      }
+    }
     const RecordParts now =
         cutInPrefix ? SplitCandidateRecord(previous) : SplitFrom(previous, prefix.size());
     sharedCode =
@@ -289,7 +307,8 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
   const bool ended = DecodeCandidateList(
-      list, available, entryCode, [&](std::string_view record) { out->emplace_back(record); });
+      list, available, entryCode, [](std::string_view) { return true; },
+      [&](std::string_view record) { out->emplace_back(record); });
   if (out->size() > firstIndex) DropFirstMarker((*out)[firstIndex]);
   return ended;
 }
@@ -298,7 +317,10 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  const bool ended = DecodeCandidateList(list, available, entryCode,
+  const auto wants = [out](std::string_view codeLetters) {
+    return !out->refuseCode || !out->refuseCode(codeLetters);
+  };
+  const bool ended = DecodeCandidateList(list, available, entryCode, wants,
                                          [&](std::string_view record) { out->push_back(record); });
   // The first record loses its first "A" once the next has shared from it.
   if (out->size() > firstIndex) {

@@ -65,6 +65,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
@@ -151,6 +152,11 @@ std::vector<std::string> WalkCandidateList(const char* list, std::size_t availab
 // that costs no allocation per record once the buffer has grown.
 class CandidateRecordBuffer {
  public:
+  // A test of a record's code letters (its EntryCode, "^" and code part, as
+  // decoded): a list reader keeps no record whose letters it refuses. The
+  // first record of a list is always kept. None: every record is kept.
+  std::function<bool(std::string_view codeLetters)> refuseCode;
+
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t i) const {

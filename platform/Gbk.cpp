@@ -25,17 +25,42 @@ size_t Utf8SequenceLength(const char* p, size_t left) {
   return n;
 }
 
-// Converts with one iconv descriptor; on an invalid or incomplete sequence
-// appends `bad` (already in the target encoding) and skips one input unit
-// (from UTF-8: one whole character where the bytes form one), counting it
-// in *replaced.
-std::string Convert(const char* to, const char* from, const char* in, size_t inBytes, size_t unit,
-                    std::string_view bad, size_t* replaced = nullptr) {
-  const bool utf8 = std::strcmp(from, "UTF-8") == 0;
+enum Direction { kGbkToUtf16, kUtf16ToGbk, kGbkToUtf8, kUtf8ToGbk, kDirections };
+
+// The descriptors of one thread, each opened at its first use and closed
+// when the thread ends: an iconv descriptor keeps state, so threads do not
+// share one.
+class Converters {
+ public:
+  ~Converters() {
+    for (iconv_t cd : open_) {
+      if (cd != kNone) iconv_close(cd);
+    }
+  }
+  iconv_t Get(Direction d, const char* to, const char* from) {
+    if (open_[d] == kNone) open_[d] = iconv_open(to, from);
+    return open_[d];
+  }
+
+ private:
+  static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+  iconv_t open_[kDirections] = {kNone, kNone, kNone, kNone};
+};
+
+// Converts with the thread's descriptor of one direction; on an invalid or
+// incomplete sequence appends `bad` (already in the target encoding) and
+// skips one input unit (from UTF-8: one whole character where the bytes form
+// one), counting it in *replaced.
+std::string Convert(Direction d, const char* to, const char* from, const char* in, size_t inBytes,
+                    size_t unit, std::string_view bad, size_t* replaced = nullptr) {
+  const bool utf8 = d == kUtf8ToGbk;
   std::string out;
   if (inBytes == 0) return out;
-  iconv_t cd = iconv_open(to, from);
+  thread_local Converters converters;
+  iconv_t cd = converters.Get(d, to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return out;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the initial state, whatever came before
+  out.reserve(inBytes * 2);
   std::vector<char> buf(inBytes * 4 + 16);
   char* src = const_cast<char*>(in);
   size_t left = inBytes;
@@ -55,7 +80,6 @@ std::string Convert(const char* to, const char* from, const char* in, size_t inB
       iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
   }
-  iconv_close(cd);
   return out;
 }
 
@@ -63,7 +87,7 @@ std::string Convert(const char* to, const char* from, const char* in, size_t inB
 
 std::u16string Cp936ToUtf16(std::string_view gbk) {
   static const char16_t kBad = u'\uFFFD';
-  std::string bytes = Convert("UTF-16LE", "CP936", gbk.data(), gbk.size(), 1,
+  std::string bytes = Convert(kGbkToUtf16, "UTF-16LE", "CP936", gbk.data(), gbk.size(), 1,
                               std::string_view(reinterpret_cast<const char*>(&kBad), 2));
   std::u16string out(bytes.size() / 2, u'\0');
   std::memcpy(out.data(), bytes.data(), out.size() * 2);
@@ -71,16 +95,16 @@ std::u16string Cp936ToUtf16(std::string_view gbk) {
 }
 
 std::string Utf16ToCp936(std::u16string_view text) {
-  return Convert("CP936", "UTF-16LE", reinterpret_cast<const char*>(text.data()), text.size() * 2,
-                 2, "?");
+  return Convert(kUtf16ToGbk, "CP936", "UTF-16LE", reinterpret_cast<const char*>(text.data()),
+                 text.size() * 2, 2, "?");
 }
 
 std::string Cp936ToUtf8(std::string_view gbk) {
-  return Convert("UTF-8", "CP936", gbk.data(), gbk.size(), 1, "\xEF\xBF\xBD");
+  return Convert(kGbkToUtf8, "UTF-8", "CP936", gbk.data(), gbk.size(), 1, "\xEF\xBF\xBD");
 }
 
 std::string Utf8ToCp936(std::string_view utf8, size_t* replaced) {
-  return Convert("CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?", replaced);
+  return Convert(kUtf8ToGbk, "CP936", "UTF-8", utf8.data(), utf8.size(), 1, "?", replaced);
 }
 
 }  // namespace korvane

@@ -18,10 +18,54 @@ QString FromGbk(const std::string& gbk) {
   return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The font used until a painter selects one: a plain face with a 16-pixel cell.
-const Font kDefaultFont{"", 16, 0, 400};
+// The pixels the glyphs touch, from the text's point: drawn once into a
+// spare image a little larger than the metrics' bounds, and read back.
+QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
+  const QRect spare = bounds.adjusted(-4, -4, 4, 4);
+  if (spare.isEmpty()) return {};
+  QImage image(spare.size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawStaticText(-spare.x(), -spare.y(), glyphs);
+  }
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  // Ink on the spare image's edge may go on beyond it: then the bounds with
+  // a wide margin stand for it.
+  if (left == 0 || top == 0 || right == image.width() - 1 || bottom == image.height() - 1)
+    return spare.adjusted(-bounds.height(), -bounds.height(), bounds.height(), bounds.height());
+  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(spare.topLeft());
+}
 
 }  // namespace
+
+void KeepLargeGlyphImages() {
+  if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+}
+
+int GlyphImageLimit() {
+  // Read once, as the raster engine reads it.
+  static const int limit = [] {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
+    return ok ? value : 64;
+  }();
+  return limit;
+}
 
 QColor ToQColor(COLORREF colour) {
   return QColor(static_cast<int>(GetRValue(colour)), static_cast<int>(GetGValue(colour)),
@@ -101,8 +145,44 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
   return q;
 }
 
+const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string& gbk,
+                                            int fitWidth) {
+  if (fitWidth > 0) {
+    // A label that fits is the text in its own font.
+    const Shaped& natural = Get(font, gbk);
+    if (natural.width <= fitWidth) return natural;
+  }
+  key_.assign(gbk);
+  key_ += '\0';
+  key_ += font.face;
+  for (int v : {font.height, font.width, font.weight, fitWidth})
+    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  auto found = shaped_.find(key_);
+  if (found != shaped_.end()) return found->second;
+  if (shaped_.size() >= kLimit) shaped_.clear();
+
+  const QString text = FromGbk(gbk);
+  const QFont q = fitWidth > 0 ? FittedQFont(font, text, fitWidth) : ToQFont(font);
+  const QFontMetrics metrics(q);
+  Shaped shaped;
+  shaped.width = metrics.horizontalAdvance(text);
+  shaped.height = metrics.height();
+  shaped.ascent = metrics.ascent();
+  shaped.glyphs.setTextFormat(Qt::PlainText);
+  shaped.glyphs.setText(text);
+  shaped.glyphs.prepare(QTransform(), q);
+  shaped.ink = InkOf(shaped.glyphs, q, metrics.boundingRect(text).translated(0, shaped.ascent));
+  shaped.glyphImages = q.pixelSize() > 0 && q.pixelSize() < GlyphImageLimit();
+  return shaped_.emplace(key_, std::move(shaped)).first->second;
+}
+
+ShapedTexts& ShapedTexts::OfThisThread() {
+  thread_local ShapedTexts texts;
+  return texts;
+}
+
 QImageCanvas::QImageCanvas(QImage& image) : image_(image), painter_(&image), font_(kDefaultFont) {
-  painter_.setFont(ToQFont(kDefaultFont));
+  painter_.setFont(ToQFont(font_));
 }
 
 int QImageCanvas::Width() const { return image_.width(); }
@@ -117,31 +197,28 @@ void QImageCanvas::SetTextColor(COLORREF colour) { text_ = ToQColor(colour); }
 void QImageCanvas::SetBkColor(COLORREF colour) { background_ = ToQColor(colour); }
 void QImageCanvas::SetBkOpaque(bool opaque) { opaque_ = opaque; }
 void QImageCanvas::SelectFont(const Font& font) {
+  if (font == font_) return;
   font_ = font;
   painter_.setFont(ToQFont(font));
 }
 
-void QImageCanvas::TextOut(int x, int y, const std::string& gbk) {
-  if (gbk.empty()) return;
-  QString text = FromGbk(gbk);
-  QFontMetrics metrics(painter_.font());
-  if (opaque_)
-    painter_.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), background_);
-  painter_.setPen(text_);
-  painter_.drawText(x, y + metrics.ascent(), text);
-}
+void QImageCanvas::TextOut(int x, int y, const std::string& gbk) { DrawText(x, y, gbk, 0); }
 
 void QImageCanvas::TextOutFit(int x, int y, const std::string& gbk, int right) {
+  DrawText(x, y, gbk, std::max(1, right - x));
+}
+
+void QImageCanvas::DrawText(int x, int y, const std::string& gbk, int fitWidth) {
   if (gbk.empty()) return;
-  const QFont selected = painter_.font();
-  painter_.setFont(FittedQFont(font_, FromGbk(gbk), right - x));
-  TextOut(x, y, gbk);
-  painter_.setFont(selected);
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font_, gbk, fitWidth);
+  if (opaque_) painter_.fillRect(x, y, shaped.width, shaped.height, background_);
+  painter_.setPen(text_);
+  painter_.drawStaticText(x, y, shaped.glyphs);
 }
 
 TextSize QImageCanvas::GetTextExtent(const std::string& gbk) {
-  QFontMetrics metrics(painter_.font());
-  return {metrics.horizontalAdvance(FromGbk(gbk)), metrics.height()};
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font_, gbk);
+  return {shaped.width, shaped.height};
 }
 
 }  // namespace korvane

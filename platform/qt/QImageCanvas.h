@@ -5,7 +5,10 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QStaticText>
 #include <QStringList>
+#include <string>
+#include <unordered_map>
 
 #include "platform/Canvas.h"
 
@@ -30,8 +33,52 @@ QStringList FontFamiliesFor(const QString& face);
 // once.
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
+// The raster engine draws glyphs below a size from images of each glyph,
+// the same pixels wherever they are drawn, and larger ones by filling their
+// outlines. KeepLargeGlyphImages, called before the first text is drawn,
+// raises the size (QT_MAX_CACHED_GLYPH_SIZE, unless the environment sets it)
+// so that the keys' labels are all drawn from glyph images; GlyphImageLimit
+// is the size in force.
+void KeepLargeGlyphImages();
+int GlyphImageLimit();
+
+// Texts laid out once per font: the glyphs of a GBK text in a Font, its
+// advance, and the height and ascent of the font. A label drawn again, or
+// measured and then drawn, is neither converted nor shaped again. The font is
+// part of the key, so a text drawn in several sizes has one entry per size.
+class ShapedTexts {
+ public:
+  struct Shaped {
+    QStaticText glyphs;
+    int width = 0;
+    int height = 0;
+    int ascent = 0;
+    // Every pixel the glyphs touch, from the text's point (the top left of
+    // its first character cell).
+    QRect ink;
+    // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
+    bool glyphImages = false;
+  };
+  // Valid until the next call. With `fitWidth` > 0 the text is laid out in
+  // the font that draws it at most that wide (FittedQFont).
+  const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
+  size_t size() const { return shaped_.size(); }
+  void Clear() { shaped_.clear(); }
+
+  // The one set of the thread (the painting thread).
+  static ShapedTexts& OfThisThread();
+
+ private:
+  static constexpr size_t kLimit = 4096;  // entries kept before it starts over
+  std::unordered_map<std::string, Shaped> shaped_;
+  std::string key_;
+};
+
 class QImageCanvas : public Canvas {
  public:
+  // The font used until a painter selects one: a plain face with a 16-pixel cell.
+  static inline const Font kDefaultFont{"", 16, 0, 400};
+
   // Draws into image, which must outlive the canvas.
   explicit QImageCanvas(QImage& image);
 
@@ -46,9 +93,16 @@ class QImageCanvas : public Canvas {
   void TextOutFit(int x, int y, const std::string& gbk, int right) override;
   TextSize GetTextExtent(const std::string& gbk) override;
 
+  QPainter& Painter() { return painter_; }
+  const Font& SelectedFont() const { return font_; }
+
+ private:
+  void DrawText(int x, int y, const std::string& gbk, int fitWidth);
+
  private:
   QImage& image_;
   QPainter painter_;
+  Font font_;
   QColor text_{Qt::black};
   QColor background_{Qt::white};
   bool opaque_ = true;

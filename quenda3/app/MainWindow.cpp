@@ -250,18 +250,13 @@ void MainWindow::paintEvent(QPaintEvent*) {
     PaintDecor(painter);
     CMainFrame* frame = Frame();
     if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
-    // One image per paint, the size of the window, drawn by the frame and
-    // copied in one step; like a new bitmap it starts black.
-    // At the screen's own resolution, so that text stays sharp on a scaled desktop.
-    const qreal ratio = devicePixelRatioF();
-    QImage image(qCeil(frame->WindowWidth * ratio), qCeil(frame->WindowHeight * ratio),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::black);
-    {
-      QImageCanvas canvas(image);
-      frame->OnEraseBkgnd(canvas);
-    }
+    // The frame paints the kept image, which is drawn again only when the
+    // frame paints something else than it shows; copied in one step. It is
+    // at the screen's own resolution, so that text stays sharp on a scaled
+    // desktop.
+    const QImage& image = client_.Paint(
+        frame->WindowWidth, frame->WindowHeight, [frame](Canvas& dc) { frame->OnEraseBkgnd(dc); },
+        devicePixelRatioF());
     Point origin = FrameDecor::ClientOrigin();
     Rect client = ClientRect();
     painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());

@@ -2,8 +2,9 @@
 // the focus. It draws its own border and caption strip, hands every mouse
 // event to the CMainFrame (the pointer over the frame first, then the press,
 // move or release over the client area), moves itself by a caption drag, and
-// paints the client area by letting the frame paint one off-screen image that
-// it copies in one step. It is the frame's WindowHost.
+// paints the client area by letting the frame paint one off-screen image,
+// kept from paint to paint, that it copies in one step. It is the frame's
+// WindowHost.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -17,6 +18,7 @@
 
 #include "platform/DeskHost.h"
 #include "platform/WindowHost.h"
+#include "platform/qt/FrameImage.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
 
@@ -109,6 +111,8 @@ class MainWindow : public QWidget,
   // Once the requests have stopped, the place the window system holds is taken.
   QTimer settle_;
   QString caption_;
+  // The client area as the frame last painted it.
+  FrameImage client_;
   PressPart press_ = PressPart::None;
   Point dragStart_;
   QPoint dragWindowStart_;

@@ -13,6 +13,7 @@
 #ifdef KORVANE_HAVE_DBUS
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #endif
+#include "platform/qt/QImageCanvas.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -108,6 +109,8 @@ int main(int argc, char** argv) {
   for (std::string& a : qtArguments) qtArgv.push_back(a.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
+  // The keys' labels drawn from glyph images, which the window keeps.
+  korvane::KeepLargeGlyphImages();
   QApplication application(qtArgc, qtArgv.data());
   QApplication::setApplicationName("quenda3");
   QApplication::setApplicationVersion(KORVANE_VERSION);
@@ -154,5 +157,8 @@ int main(int argc, char** argv) {
   frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
   korvane::CheckLinkedLibraries();
   ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
-  return application.exec();
+  const int status = application.exec();
+  // The laid-out texts hold fonts, which go before Qt's font machinery does.
+  korvane::ShapedTexts::OfThisThread().Clear();
+  return status;
 }

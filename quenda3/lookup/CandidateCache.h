@@ -1,8 +1,10 @@
-// The candidates of the syllables and word keys of one composition, kept so
+// The candidates of the syllables and word keys looked up, kept so
 // that a stroke looks up only what it adds or changes. A syllable's or word
 // key's candidates are a pure function of its code and the libraries, so an
-// entry stays right whatever the edits of the composition do; the cache is
-// emptied when a composition starts and when the libraries change.
+// entry stays right whatever the edits of the composition do, and for the
+// compositions after it: the cache is kept from one composition to the next
+// (the gathering starts it over past a few hundred keys) and emptied when the
+// libraries change.
 #pragma once
 
 #include <deque>

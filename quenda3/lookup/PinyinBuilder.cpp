@@ -37,10 +37,9 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 }  // namespace
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
-  if (Composition.empty()) {  // a new composition starts
-    MarkerLetters.clear();
-    CandidateLookups.Clear();
-  }
+  // A new composition starts; the candidates of the codes looked up before
+  // stay (CandidateLookups).
+  if (Composition.empty()) MarkerLetters.clear();
 
   AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
   runs.clear();
@@ -50,6 +49,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
   CString strokeText;
   if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
   const size_t composed = Composition.size();
+  const CString before = Composition;
   JoinStrokeText(strokeText);
 
   SyllableStrings syllables;
@@ -74,6 +74,11 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     SyllableCount = 0;
     return;
   }
+  MarkerLettersHeld = !before.empty() && Composition == before;
+  struct Release {
+    bool& held;
+    ~Release() { held = false; }
+  } release{MarkerLettersHeld};
   GatherPinyinCandidates(syllables, h);
 }
 

@@ -81,12 +81,18 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   records.clear();
   dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
   found.clear();
-  QueryWordLibraries(1, firstKey, lastKey, found);
-
   CString filterCode = syllable;
   SpellFilterCode(filterCode);
-  UnpackedRecord r;
+  // Records whose code letters the check refuses are not kept.
   const lookup::CodeLetterCheck check(filterCode);
+  found.refuseCode = [&check](std::string_view codeLetters) { return check.Foreign(codeLetters); };
+  struct Forget {
+    dictionary::CandidateRecordBuffer& found;
+    ~Forget() { found.refuseCode = nullptr; }
+  } forget{found};
+  QueryWordLibraries(1, firstKey, lastKey, found);
+
+  UnpackedRecord r;
   for (size_t i = 0; i < found.size(); ++i) {
     const std::string_view record = found[i];
     if (check.Foreign(record)) continue;

@@ -116,14 +116,20 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   records.clear();
   dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
   found.clear();
-  QueryWordLibraries(wordLength, firstKey, lastKey, found);
-
   CString filterCode = wordCode;
   SpellFilterCode(filterCode);
+  // Records whose code letters the check refuses are not kept.
+  const lookup::CodeLetterCheck check(filterCode);
+  found.refuseCode = [&check](std::string_view codeLetters) { return check.Foreign(codeLetters); };
+  struct Forget {
+    dictionary::CandidateRecordBuffer& found;
+    ~Forget() { found.refuseCode = nullptr; }
+  } forget{found};
+  QueryWordLibraries(wordLength, firstKey, lastKey, found);
+
   CStringArray entries;
   std::vector<lookup::WordCandidate> fitting;
   UnpackedRecord r;
-  const lookup::CodeLetterCheck check(filterCode);
   for (size_t i = 0; i < found.size(); ++i) {
     const std::string_view record = found[i];
     if (check.Foreign(record)) continue;

@@ -51,6 +51,41 @@ TEST(CandidateReader, SharingLettersTakeTheStartOfThePreviousParts) {
                           kPrefix + "abcx" + kDe + kShi + kLe + "\tc", kPrefix + "ab" + kDe + kDe));
 }
 
+// A record whose code letters the buffer's test refuses is not kept, and the
+// next record still shares from it; the first record is always kept.
+TEST(CandidateReader, RefusedRecordsAreDecodedForTheNextAndNotKept) {
+  const std::string list = StoredCandidateList({
+      "abcdA" + kDe + kShi + "\tb",
+      "CxAD" + kLe + "\tc",  // code "abcx", refused when x is
+      "BAB" + kDe,           // shares from the refused record
+  });
+  const std::string all[] = {kPrefix + "abcd" + kDe + kShi + "\tb",
+                             kPrefix + "abcx" + kDe + kShi + kLe + "\tc",
+                             kPrefix + "ab" + kDe + kDe};
+  struct Case {
+    const char* refused;  // letters a kept record's code letters may not hold
+    std::vector<std::string> kept;
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"", {all[0], all[1], all[2]}, {kPrefix + "abcx", kPrefix + "ab"}},
+      {"x", {all[0], all[2]}, {kPrefix + "abcx", kPrefix + "ab"}},
+      {"a", {all[0]}, {kPrefix + "abcx", kPrefix + "ab"}},
+  };
+  for (const Case& c : cases) {
+    CandidateRecordBuffer buffer;
+    std::vector<std::string> asked;
+    buffer.refuseCode = [&](std::string_view letters) {
+      asked.emplace_back(letters);
+      return letters.substr(kPrefix.size()).find_first_of(c.refused) != std::string_view::npos;
+    };
+    EXPECT_TRUE(ReadCandidateList(list.data(), list.size(), kEntry, &buffer));
+    std::vector<std::string> kept;
+    for (std::size_t i = 0; i < buffer.size(); ++i) kept.emplace_back(buffer[i]);
+    EXPECT_EQ(kept, c.kept) << c.refused;
+    EXPECT_EQ(asked, c.asked) << c.refused;
+  }
+}
+
 TEST(CandidateReader, SharingAfterAFirstRecordWhoseRestFollowsItsMarker) {
   // The first record still holds its marker when the second shares from it.
   const std::string list = StoredCandidateList({"A" + kDe + "\tb", "xyAB\tc"});

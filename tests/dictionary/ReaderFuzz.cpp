@@ -75,6 +75,40 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (std::size_t i = 0; i < strings.size(); ++i) {
     if (buffer[i] != strings[i]) __builtin_trap();
   }
+  // ... and what the record-by-record decoder makes of the walked records.
+  // Entry codes with and without a capital, which the split of a decoded
+  // record meets or not.
+  for (const char* entry : {"l/G", "la/do"}) {
+    std::vector<std::string> read;
+    ReadCandidateList(stored.data(), stored.size(), entry, &read);
+    CandidateListDecoder decoder(std::string(entry) + "^");
+    for (const std::string& record : WalkCandidateList(stored.data(), stored.size()))
+      decoder.Add(record);
+    if (decoder.Finish() != read) __builtin_trap();
+  }
+  // A buffer that refuses some records keeps the others, each as it is read
+  // without refusals; it is asked about every record after the first, with
+  // the start of that record.
+  {
+    CandidateRecordBuffer refusing;
+    std::vector<bool> refusedAt;
+    refusing.refuseCode = [&](std::string_view letters) {
+      const std::size_t at = refusedAt.size() + 1;
+      if (at >= strings.size() || strings[at].compare(0, letters.size(), letters) != 0)
+        __builtin_trap();
+      refusedAt.push_back(letters.size() % 2 == 1);
+      return refusedAt.back();
+    };
+    ReadCandidateList(stored.data(), stored.size(), "l/G", &refusing);
+    if (!strings.empty() && refusedAt.size() != strings.size() - 1) __builtin_trap();
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < strings.size(); ++i) {
+      if (i > 0 && refusedAt[i - 1]) continue;
+      if (k >= refusing.size() || refusing[k] != strings[i]) __builtin_trap();
+      ++k;
+    }
+    if (k != refusing.size()) __builtin_trap();
+  }
   ReadWordList(stored.data(), stored.size(), "", "x", &out);
 
   const std::vector<ChineseDataLookup*> family(3, &FakeChinese);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -73,19 +74,40 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
   }
 }
 
-TEST_F(CandidateGathering, ANewCompositionOrOtherLibrariesAskAgain) {
+// A syllable or word key looked up in an earlier composition is not asked
+// for again: its candidates are kept. Other libraries ask again.
+TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskAgain) {
   Look("ZoG-guo");
+  const CStringArray guo = f.SyllableCandidates[1];
   libraries.queries.clear();
-  f.Composition.clear();  // a new composition: its first stroke asks again
+  f.ResetComposition();
+  f.Composition.clear();  // a new composition: its first stroke
   f.StartKey = "g";
   f.StrokeCode = "gggguuuuoooo";
   f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
-  EXPECT_EQ(libraries.queries, (std::vector<Query>{{1, "gu", "o"}}));
+  ASSERT_EQ(f.Composition, "guo");
+  EXPECT_TRUE(libraries.queries.empty());
+  EXPECT_EQ(f.SyllableCandidates[0], guo);
 
   lookup_test::FakeLibraries other;
   f.ChineseLibraries = other.Set();
   Look("guo");
   EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
+}
+
+// However many compositions are written, the kept candidates stay bounded.
+TEST_F(CandidateGathering, TheKeptCandidatesStayBounded) {
+  const char* initials[] = {"b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "j", "q", "x"};
+  const char* finals[] = {"a", "o", "e", "i", "u", "ai", "ei", "ao", "ou", "aN", "eN", "aG", "eG"};
+  size_t most = 0;
+  for (const char* i : initials) {
+    for (const char* fin : finals) {
+      Look(std::string(i) + fin + "-" + fin);
+      most = std::max(most, f.CandidateLookups.size());
+    }
+  }
+  EXPECT_GT(most, 100u);
+  EXPECT_LE(most, 260u);
 }
 
 TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {

@@ -188,6 +188,30 @@ TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
   EXPECT_LT(f.MarkerLetters.size(), grown);
 }
 
+// Strokes that leave the composition as it was: one past the twelfth
+// syllable, one that starts on a key that is no letter. However many there
+// are, the lookup state stays as the first left it.
+TEST_F(PinyinBuilder, StrokesThatChangeNothingAddNoState) {
+  struct Case {
+    const char* name;
+    const char* startKey;
+    const char* code;
+  } cases[] = {{"past the twelfth syllable", "b", "bbbbaa^aNNNN"}, {"not a letter", "1", "1111"}};
+  for (const Case& c : cases) {
+    f.Composition.clear();
+    Stroke("b", "bbbbaa^aNNNN");
+    f.Composition = "ba";
+    for (int k = 2; k <= 12; ++k) f.Composition += "-ba";
+    Stroke("b", "bbbbaa^aNNNN");
+    const CString composition = f.Composition;
+    const LookupState after = f;
+    for (int i = 0; i < 100; ++i) Stroke(c.startKey, c.code);
+    EXPECT_EQ(f.Composition, composition) << c.name;
+    EXPECT_EQ(f.MarkerLetters.size(), after.MarkerLetters.size()) << c.name;
+    EXPECT_TRUE(static_cast<const LookupState&>(f) == after) << c.name;
+  }
+}
+
 TEST_F(PinyinBuilder, SyllableCountFollowsTheComposition) {
   f.Composition = "ni-hao";
   Stroke("", "");

@@ -1,0 +1,203 @@
+#include "platform/qt/FrameImage.h"
+
+#include <QtMath>
+#include <algorithm>
+#include <utility>
+
+#include "platform/qt/QImageCanvas.h"
+
+namespace korvane {
+
+namespace {
+
+// The painters' drawing, written down; the sizes of texts are measured as
+// the image's canvas measures them.
+class RecordingCanvas : public Canvas {
+ public:
+  RecordingCanvas(int width, int height, std::vector<FrameImage::Step>& steps,
+                  std::vector<Font>& fonts)
+      : width_(width), height_(height), steps_(steps), fonts_(fonts) {
+    steps_.clear();
+    fonts_.assign(1, QImageCanvas::kDefaultFont);
+  }
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override {
+    if (cx <= 0 || cy <= 0) return;
+    FrameImage::Step& s = Next();
+    s.text = false;
+    s.x = x;
+    s.y = y;
+    s.cx = cx;
+    s.cy = cy;
+    s.colour = colour;
+    s.background = 0;
+    s.opaque = false;
+    s.font = 0;
+    s.fit = 0;
+    s.gbk.clear();
+  }
+  void SetTextColor(COLORREF colour) override { text_ = colour; }
+  void SetBkColor(COLORREF colour) override { background_ = colour; }
+  void SetBkOpaque(bool opaque) override { opaque_ = opaque; }
+  void SelectFont(const Font& font) override {
+    if (font == fonts_[font_]) return;
+    font_ = fonts_.size();
+    fonts_.push_back(font);
+  }
+  void TextOut(int x, int y, const std::string& gbk) override { Text(x, y, gbk, 0); }
+  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
+    Text(x, y, gbk, std::max(1, right - x));
+  }
+  TextSize GetTextExtent(const std::string& gbk) override {
+    const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(fonts_[font_], gbk);
+    return {shaped.width, shaped.height};
+  }
+
+ private:
+  FrameImage::Step& Next() { return steps_.emplace_back(); }
+  void Text(int x, int y, const std::string& gbk, int fit) {
+    if (gbk.empty()) return;
+    FrameImage::Step& s = Next();
+    s.text = true;
+    s.x = x;
+    s.y = y;
+    s.cx = 0;
+    s.cy = 0;
+    s.colour = text_;
+    s.background = background_;
+    s.opaque = opaque_;
+    s.font = static_cast<int>(font_);
+    s.fit = fit;
+    s.gbk = gbk;
+  }
+
+  int width_;
+  int height_;
+  std::vector<FrameImage::Step>& steps_;
+  std::vector<Font>& fonts_;
+  size_t font_ = 0;
+  COLORREF text_ = 0x000000;
+  COLORREF background_ = 0xFFFFFF;
+  bool opaque_ = true;
+};
+
+}  // namespace
+
+const QImage& FrameImage::Paint(int width, int height, const Painter& paint, qreal ratio) {
+  {
+    RecordingCanvas recorder(width, height, steps_, fonts_);
+    paint(recorder);
+  }
+  const int deviceWidth = qCeil(width * ratio);
+  const int deviceHeight = qCeil(height * ratio);
+  const bool sameSize = image_.width() == deviceWidth && image_.height() == deviceHeight &&
+                        image_.devicePixelRatio() == ratio;
+  if (shown_ && sameSize && steps_ == shownSteps_ && fonts_ == shownFonts_) return image_;
+  if (!sameSize) {
+    image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio);
+    texts_.clear();
+  }
+  Draw();
+  std::swap(steps_, shownSteps_);
+  std::swap(fonts_, shownFonts_);
+  shown_ = true;
+  ++drawn_;
+  return image_;
+}
+
+void FrameImage::Forget() { shown_ = false; }
+
+namespace {
+
+constexpr size_t kKeptTexts = 1024;  // text images kept before the set starts over
+
+}  // namespace
+
+const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF under) {
+  const Font& font = fonts_[static_cast<size_t>(s.font)];
+  key_.assign(s.gbk);
+  key_ += '\0';
+  key_ += font.face;
+  for (int v : {font.height, font.width, font.weight, s.fit, static_cast<int>(s.colour),
+                s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
+    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  auto found = texts_.find(key_);
+  if (found != texts_.end()) return found->second;
+  if (texts_.size() >= kKeptTexts) texts_.clear();
+
+  const qreal ratio = image_.devicePixelRatio();
+  QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
+  text.setDevicePixelRatio(ratio);
+  text.fill(ToQColor(under));
+  {
+    QImageCanvas canvas(text);
+    canvas.SelectFont(font);
+    canvas.SetTextColor(s.colour);
+    canvas.SetBkColor(s.background);
+    canvas.SetBkOpaque(s.opaque);
+    if (s.fit > 0)
+      canvas.TextOutFit(s.x - area.x(), s.y - area.y(), s.gbk, s.x - area.x() + s.fit);
+    else
+      canvas.TextOut(s.x - area.x(), s.y - area.y(), s.gbk);
+  }
+  return texts_.emplace(key_, std::move(text)).first->second;
+}
+
+void FrameImage::Draw() {
+  copied_ = 0;
+  const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
+  // Like a new bitmap the image starts black, unless the first fill covers it.
+  if (steps_.empty() || steps_[0].text ||
+      !QRect(steps_[0].x, steps_[0].y, steps_[0].cx, steps_[0].cy).contains(whole)) {
+    image_.fill(Qt::black);
+  }
+  QImageCanvas canvas(image_);
+  ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
+  areas_.resize(steps_.size());
+  int font = 0;
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    const Step& s = steps_[i];
+    if (!s.text) {
+      areas_[i] = QRect(s.x, s.y, s.cx, s.cy) & whole;
+      canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
+      continue;
+    }
+    const ShapedTexts::Shaped& shaped =
+        shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
+    QRect area = shaped.ink.translated(s.x, s.y);
+    if (s.opaque) area |= QRect(s.x, s.y, shaped.width, shaped.height);
+    areas_[i] = area & whole;
+
+    // The colour under the text: the last step that touched its pixels,
+    // when that is a fill that covers them all; black when none did.
+    bool solid = shaped.glyphImages;
+    COLORREF under = 0;
+    for (size_t j = i; solid && j-- > 0;) {
+      if (!areas_[j].intersects(areas_[i])) continue;
+      solid = !steps_[j].text && areas_[j].contains(areas_[i]);
+      under = steps_[j].colour;
+      break;
+    }
+    if (solid) {
+      canvas.Painter().drawImage(area.topLeft(), TextImage(s, area, under));
+      ++copied_;
+      continue;
+    }
+    if (s.font != font) {
+      font = s.font;
+      canvas.SelectFont(fonts_[static_cast<size_t>(font)]);
+    }
+    canvas.SetTextColor(s.colour);
+    canvas.SetBkColor(s.background);
+    canvas.SetBkOpaque(s.opaque);
+    if (s.fit > 0)
+      canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit);
+    else
+      canvas.TextOut(s.x, s.y, s.gbk);
+  }
+}
+
+}  // namespace korvane

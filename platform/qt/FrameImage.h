@@ -1,0 +1,66 @@
+// The off-screen image of the main window's client area, kept from paint to
+// paint. A paint first records what the painters draw; when that is what
+// the image already shows, nothing is drawn, else the image is drawn anew
+// from the record. Texts are laid out once per font (ShapedTexts), and a
+// text drawn over one solid colour is kept as a small image of its cells
+// and copied in, which draws the same pixels as drawing its glyphs there.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Canvas.h"
+
+namespace korvane {
+
+class FrameImage {
+ public:
+  using Painter = std::function<void(Canvas&)>;
+
+  // The image of a client area width x height as paint draws it, at
+  // `ratio` device pixels to the painters' pixel (a scaled screen).
+  const QImage& Paint(int width, int height, const Painter& paint, qreal ratio = 1);
+  // The next paint draws everything anew.
+  void Forget();
+  const QImage& Image() const { return image_; }
+  // How many paints drew the image (the others found it as it was).
+  long Drawn() const { return drawn_; }
+  // How many texts the last drawing copied from kept images.
+  int CopiedTexts() const { return copied_; }
+
+  // One drawing step of the painters, with the text state it was drawn in.
+  struct Step {
+    bool text = false;
+    int x = 0, y = 0, cx = 0, cy = 0;  // a fill's rectangle; a text's point
+    COLORREF colour = 0;               // a fill's colour; a text's colour
+    COLORREF background = 0;
+    bool opaque = false;
+    int font = 0;  // index into the paint's fonts
+    int fit = 0;   // a label's room: drawn at most this wide (0: as it is)
+    std::string gbk;
+    bool operator==(const Step&) const = default;
+  };
+
+ private:
+  void Draw();
+  // The image of a text step over `under`, kept by font, text and colours.
+  const QImage& TextImage(const Step& s, const QRect& area, COLORREF under);
+
+  QImage image_;
+  std::unordered_map<std::string, QImage> texts_;
+  std::string key_;
+  std::vector<QRect> areas_;  // the pixels each step of the drawing may touch
+  int copied_ = 0;
+  std::vector<Step> steps_;
+  std::vector<Font> fonts_;
+  std::vector<Step> shownSteps_;
+  std::vector<Font> shownFonts_;
+  bool shown_ = false;
+  long drawn_ = 0;
+};
+
+}  // namespace korvane
