@@ -32,20 +32,12 @@ class FrameE2e : public ::testing::Test {
     home = Settled(x, window);
   }
 
-  // Puts the pointer over client point (cx, cy) of quenda3. The window moves
-  // at every pointer move, so the pointer is placed again until the window
-  // stays where it is; returns the window's geometry then.
+  // Puts the pointer over client point (cx, cy) of quenda3, where it stays;
+  // returns the window's geometry then.
   Geometry PointAtClient(int cx, int cy) {
-    Point o = FrameDecor::ClientOrigin();
-    Geometry g = Settled(x, window);
-    for (int i = 0; i < 10; ++i) {
-      x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
-      Geometry now = Settled(x, window);
-      if (Str(now) == Str(g)) return now;
-      g = now;
-    }
-    ADD_FAILURE() << "the window does not settle under the pointer";
-    return g;
+    if (!e2e::PointAtClient(x, window, {cx, cy}))
+      ADD_FAILURE() << "the window does not settle under the pointer";
+    return Settled(x, window);
   }
 
   // The client point in the middle of cell (c, r) of page 拼1 at the window's size.
@@ -56,11 +48,7 @@ class FrameE2e : public ::testing::Test {
     return {c * w + w / 2, r * h + h / 2};
   }
 
-  void Click() {
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
-  }
+  void Click() { e2e::Click(x, window); }
 
   // From start size, a press on the Zoom key of page 拼1 (column 1 of row 0,
   // the anchor column being 4) where the window is gives size preset 1.
@@ -99,7 +87,9 @@ TEST_F(FrameE2e, StaysAboveARaisedWindow) {
   Receiver receiver(x);  // activated, and so raised, by the window manager
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   Raise(x, receiver.window());
-  std::this_thread::sleep_for(200ms);
+  // The window manager has restacked, and quenda3 has answered that.
+  x.CaughtUp(receiver.window());
+  x.CaughtUp(window);
   std::vector<XWindow> stacking = Stacking(x);
   auto ours = std::find(stacking.begin(), stacking.end(), window);
   auto theirs = std::find(stacking.begin(), stacking.end(), receiver.window());
@@ -113,7 +103,7 @@ TEST_F(FrameE2e, AClickLeavesTheActiveWindowAsItIs) {
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   PointAtClient(300, 150);
   Click();
-  std::this_thread::sleep_for(300ms);
+  x.CaughtUp(window);
   EXPECT_EQ(x.ActiveWindow(), receiver.window());
   EXPECT_NE(FocusedWindow(x), window);
 }
@@ -124,16 +114,13 @@ TEST_F(FrameE2e, APressGivesTheFocusBackToTheReceivingProgram) {
   PointAtClient(300, 150);  // quenda3 notes the receiver as its target
   // Then quenda3's own window takes the focus.
   GiveFocus(x, window);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s))
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }))
       << "the window manager did not follow";
   Click();
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window();
-      },
-      3s))
-      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver "
-      << receiver.window();
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window();
+  })) << "active "
+      << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver " << receiver.window();
 }
 
 TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
@@ -156,12 +143,12 @@ TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
   int grabY = home.y + FrameDecor::kBorder + 10;
   x.MovePointer(grabX, grabY);
   ASSERT_EQ(Str(Settled(x, window)), Str(home));
-  x.Button(true);
+  Press(x, window);
   for (int step = 1; step <= 5; ++step) {
     x.MovePointer(grabX + 20 * step, grabY - 40 * step);
-    std::this_thread::sleep_for(30ms);
+    x.CaughtUp(window);
   }
-  x.Button(false);
+  Release(x, window);
   EXPECT_EQ(Str(Settled(x, window)), Str({home.x + 100, home.y - 200, home.width, home.height}));
 }
 
@@ -208,7 +195,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     SCOPED_TRACE(e.name);
     Geometry g = Settled(x, window);
     int grabX = e.grabRight ? g.width - 80 : 20;
-    Drag(x, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
+    Drag(x, window, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
     Geometry against = Settled(x, window);
     EXPECT_TRUE(Reachable(against)) << Str(against);
 
@@ -217,7 +204,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     ASSERT_GE(against.x + showX, 0);
     ASSERT_LT(against.x + showX, 1280);
     Point grab{against.x + showX, against.y + captionY};
-    Drag(x, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
+    Drag(x, window, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
     EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
   }
   ExpectZoomActs();
@@ -227,16 +214,15 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
 // that place is its new home.
 TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
   x.MovePointer(640, 5);  // away from the window
+  // quenda3 has made its last move; a report that comes more than half a
+  // second after its last request is not the answer to it.
+  Settled(x, window);
   std::this_thread::sleep_for(700ms);
   std::string command = "xdotool windowmove " + std::to_string(window) + " 150 250";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height});
-      },
-      5s))
-      << Str(x.GeometryOf(window));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(WaitUntil([&] {
+    return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height});
+  })) << Str(x.GeometryOf(window));
   EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height}))
       << "the window stays where it was put";
 
@@ -268,7 +254,7 @@ TEST(X11DesktopE2e, ActiveWindowWorkAreaAndVanishedWindows) {
     EXPECT_EQ(x.ActiveWindow(), one.window());
   }
   // The receivers have ended: their windows go, and asking about one is no error.
-  EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }));
   EXPECT_FALSE(desktop.Activate(first, 50));
 }
 
