@@ -243,12 +243,20 @@ void X11Session::Button(bool down) {
   XFlush(display_);
 }
 
-void X11Session::Click(int x, int y) {
+void X11Session::Click(int x, int y, XWindow handledBy) {
+  auto pause = [&] {
+    if (handledBy != 0) {
+      CaughtUp(handledBy);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  };
   MovePointer(x, y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pause();
   Button(true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pause();
   Button(false);
+  if (handledBy != 0) CaughtUp(handledBy);
 }
 
 void X11Session::Key(unsigned long keysym, bool down) {

@@ -51,7 +51,9 @@ class X11Session {
 
   void MovePointer(int x, int y);
   void Button(bool down);
-  void Click(int x, int y);
+  // A move, a press and a release; with handledBy, each is handled by the
+  // program of that window before the next (else 30 ms apart).
+  void Click(int x, int y, XWindow handledBy = 0);
   void Key(unsigned long keysym, bool down);
   void TapKeysym(unsigned long keysym);
   void Sync();
