@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
@@ -60,6 +62,27 @@ class FrameE2e : public ::testing::Test {
     const int w = 1280;
     const int h = 1024 - FrameDecor::kCaption;
     EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+  }
+
+  // The window manager of this display: the openbox process started with it.
+  static pid_t WindowManagerProcess() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return 0;
+    const std::string want = std::string("DISPLAY=") + display;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (ReadFile(entry.path() / "comm") != "openbox\n") continue;
+      const std::string environment = ReadFile(entry.path() / "environ");
+      size_t start = 0;
+      while (start < environment.size()) {
+        size_t end = environment.find('\0', start);
+        if (end == std::string::npos) end = environment.size();
+        if (environment.compare(start, end - start, want) == 0) return std::stoi(name);
+        start = end + 1;
+      }
+    }
+    return 0;
   }
 
   X11Session x;
@@ -136,6 +159,33 @@ TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
   x.MovePointer(moved.x + o.x + 100, moved.y + o.y + 41);
   Geometry shifted = Settled(x, window);
   EXPECT_EQ(Str(shifted), Str({home.x + 1280 / 4 - 50, home.y - 20, home.width, home.height}));
+}
+
+// The window manager answers late (it is stopped while quenda3 follows the
+// pointer through several places, then goes on a second later): the late
+// answers are quenda3's own moves, not another program's, and the home
+// position stays where it was.
+TEST_F(FrameE2e, LateAnswersOfTheWindowManagerKeepTheHomePosition) {
+  const pid_t wm = WindowManagerProcess();
+  ASSERT_GT(wm, 0) << "no window manager process on this display";
+  Point o = FrameDecor::ClientOrigin();
+  ASSERT_EQ(kill(wm, SIGSTOP), 0);
+  Geometry asked = home;  // where quenda3 puts the window, as it computes it
+  for (int step = 0; step < 6; ++step) {
+    Point c{100 + 20 * step, 40 + 4 * step};
+    x.MovePointer(asked.x + o.x + c.x, asked.y + o.y + c.y);
+    // quenda3 has handled the move (and asked for the next place).
+    EXPECT_TRUE(x.PingProgram(window) && x.PingProgram(window));
+    asked.x = home.x - c.x / 2;
+    asked.y = home.y - c.y / 2;
+  }
+  std::this_thread::sleep_for(1500ms);  // the answers come late
+  ASSERT_EQ(kill(wm, SIGCONT), 0);
+  EXPECT_EQ(Str(Settled(x, window)), Str(asked));
+
+  x.MovePointer(asked.x + o.x + 100, asked.y + o.y + 41);
+  EXPECT_EQ(Str(Settled(x, window)), Str({home.x - 50, home.y - 20, home.width, home.height}))
+      << "the home position moved";
 }
 
 TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {

@@ -60,8 +60,14 @@ bool WaitForEvent(Display* d, const std::function<bool(const XEvent&)>& match,
 
 X11Session::X11Session() {
   XSetErrorHandler(IgnoreXError);
-  display_ = XOpenDisplay(nullptr);
-  pings_ = XOpenDisplay(nullptr);
+  // A busy server may turn a connection away: try again for a while.
+  WaitUntil(
+      [&] {
+        if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+        if (pings_ == nullptr) pings_ = XOpenDisplay(nullptr);
+        return display_ != nullptr && pings_ != nullptr;
+      },
+      std::chrono::seconds(10));
   if (pings_ != nullptr) {
     // Never mapped, so never managed: the window manager answers a request
     // for its frame extents by setting a property on it.
