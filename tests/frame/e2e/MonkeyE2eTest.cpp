@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -24,7 +26,11 @@
 #include "platform/WindowHost.h"
 
 // Last: Xlib's macros (None, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <spawn.h>
+
+extern char** environ;
 
 namespace korvane::e2e {
 namespace {
@@ -73,6 +79,72 @@ class ActionLog {
 
 std::string At(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
+// The keys quenda3 types go to the receiving program, and the window
+// manager takes its shortcuts among them (close the window, go to another
+// desktop, unfocus, show the desktop): while the test runs, the display's
+// openbox is replaced by one with the same settings, one desktop and no key
+// bindings; afterwards one with the usual settings takes over again.
+class WindowManagerWithoutKeys {
+ public:
+  explicit WindowManagerWithoutKeys(X11Session& x) : x_(x) {
+    std::string rc = ReadFile("/etc/xdg/openbox/rc.xml");
+    const size_t keys = rc.find("<keyboard>");
+    const size_t keysEnd = rc.find("</keyboard>");
+    if (keys == std::string::npos || keysEnd == std::string::npos) return;
+    rc.replace(keys, keysEnd - keys, "<keyboard>");
+    const size_t number = rc.find("<number>", rc.find("<desktops>"));
+    if (number != std::string::npos)
+      rc.replace(number, rc.find("</number>", number) - number, "<number>1");
+    char dir[] = "/tmp/korvane-monkey-wm-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return;
+    dir_ = dir;
+    std::ofstream(dir_ + "/rc.xml") << rc;
+    Replace({"--replace", "--config-file", dir_ + "/rc.xml"});
+  }
+  ~WindowManagerWithoutKeys() {
+    if (dir_.empty()) return;
+    Replace({"--replace"});
+    std::filesystem::remove_all(dir_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  // Starts openbox in place of the running one, and waits until it manages
+  // the windows. It is left to run past the test: it ends with the display.
+  void Replace(const std::vector<std::string>& args) {
+    const std::vector<unsigned long> before = CheckWindow();
+    std::vector<char*> argv{const_cast<char*>("openbox")};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ok_ = posix_spawnp(&pid, "openbox", nullptr, nullptr, argv.data(), environ) == 0 &&
+          WaitUntil([&] {
+            std::vector<unsigned long> now = CheckWindow();
+            return !now.empty() && now != before;
+          }) &&
+          x_.PingWindowManager();
+  }
+  std::vector<unsigned long> CheckWindow() {
+    std::vector<unsigned long> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    Display* d = x_.display();
+    if (XGetWindowProperty(d, DefaultRootWindow(d),
+                           XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && n == 1)
+      out.push_back(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr) XFree(data);
+    return out;
+  }
+
+  X11Session& x_;
+  std::string dir_;
+  bool ok_ = false;
+};
+
 struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
 };
@@ -86,6 +158,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   std::printf("monkey: seed %u, %ld seconds\n", seed, seconds);
   std::fflush(stdout);
 
+  WindowManagerWithoutKeys manager(x);
+  ASSERT_TRUE(manager.ok()) << "openbox could not be started without its key bindings";
   Receiver receiver(x);
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   x.MovePointer(640, 5);
