@@ -384,7 +384,7 @@ const char* ReceiverKindName(ReceiverKind kind) {
 }
 
 Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter)
-    : x_(x) {
+    : x_(x), kind_(kind) {
   char dir[] = "/tmp/korvane-receiver-XXXXXX";
   log_ = std::string(mkdtemp(dir)) + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
@@ -421,15 +421,18 @@ Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, i
 void Receiver::Focus() {
   if (!window_) return;
   // The window manager may announce the window active before its input focus
-  // reaches the line edit: probe with a blank until one arrives, then erase it.
+  // reaches the line edit: probe with a blank until one arrives, then erase
+  // it. A Qt or GTK receiver has handled the blank (or never got it) once it
+  // answers a ping; xterm answers none, and is given two seconds.
   for (int attempt = 0; attempt < 20; ++attempt) {
     x_.Activate(window_);
-    WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(2));
+    WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(5));
     const std::string before = Text();
     x_.TapKeysym(XK_space);
-    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::milliseconds(500))) {
+    if (kind_ != ReceiverKind::Xterm) x_.CaughtUp(window_);
+    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::seconds(2))) {
       x_.TapKeysym(XK_BackSpace);
-      WaitUntil([&] { return Text() == before; }, std::chrono::seconds(2));
+      WaitUntil([&] { return Text() == before; });
       return;
     }
   }

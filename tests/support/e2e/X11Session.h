@@ -139,6 +139,7 @@ class Receiver {
  private:
   std::vector<std::string> LogLines();
   X11Session& x_;
+  ReceiverKind kind_;
   std::string log_;
   std::unique_ptr<Process> process_;
   XWindow window_ = 0;
