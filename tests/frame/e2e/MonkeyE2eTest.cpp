@@ -122,7 +122,8 @@ class WindowManagerWithoutKeys {
             std::vector<unsigned long> now = CheckWindow();
             return !now.empty() && now != before;
           }) &&
-          x_.PingWindowManager();
+          // A request made while it starts up may go unanswered: asked again.
+          WaitUntil([&] { return x_.PingWindowManager(std::chrono::seconds(1)); });
   }
   std::vector<unsigned long> CheckWindow() {
     std::vector<unsigned long> out;
