@@ -1,28 +1,73 @@
 #!/usr/bin/env bash
 # Runs a command on a fresh Xvfb display (1280x1024) with openbox, inside a D-Bus session.
+# On a busy machine the server and the window manager may take long to come up:
+# each is waited for (up to a minute) and started again when it fails to come up.
 set -euo pipefail
 if [ -z "${KORVANE_IN_DBUS:-}" ]; then
   export KORVANE_IN_DBUS=1
   exec dbus-run-session -- "$0" "$@"
 fi
+
+wm=""
+xvfb=""
+cleanup() {
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+
+# Waits up to a minute for a condition (a command), false when it never holds.
+wait_for() {
+  for _ in $(seq 1 600); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window; }
+# The window manager manages windows: it keeps the list of them on the root.
+wm_managing() { xprop -root _NET_CLIENT_LIST >/dev/null 2>&1 && wm_announced; }
+
 # Xvfb picks a free display number itself and writes it to the pipe, so
 # several of these can start at once.
-fifo="$(mktemp -u /tmp/korvane-displayfd.XXXXXX)"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
-xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=":$display"
-for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-openbox >/tmp/korvane-openbox.$$.log 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+started=""
+for attempt in 1 2 3; do
+  fifo="$(mktemp -u /tmp/korvane-displayfd.XXXXXX)"
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
+  xvfb=$!
+  read -r display <"$fifo" || display=""
+  rm -f "$fifo"
+  if [ -n "$display" ]; then
+    export DISPLAY=":$display"
+    if wait_for xdpyinfo; then
+      started=1
+      break
+    fi
+  fi
+  echo "with-display: the X server did not come up (attempt $attempt)" >&2
+  kill "$xvfb" 2>/dev/null || true
+  xvfb=""
+done
+[ -n "$started" ] || { echo "with-display: no X server" >&2; exit 1; }
+
+started=""
+for attempt in 1 2 3; do
+  openbox >/tmp/korvane-openbox.$$.log 2>&1 &
+  wm=$!
+  if wait_for wm_managing; then
+    started=1
+    break
+  fi
+  echo "with-display: openbox did not come up (attempt $attempt):" >&2
+  cat /tmp/korvane-openbox.$$.log >&2 || true
+  kill "$wm" 2>/dev/null || true
+  wm=""
+done
+[ -n "$started" ] || { echo "with-display: no window manager" >&2; exit 1; }
 # openbox announces itself before it manages new windows; give it a moment.
 sleep 1
 set +e
 "$@"
-rc=$?
-kill "$wm" "$xvfb" 2>/dev/null
-wait "$wm" "$xvfb" 2>/dev/null
-exit $rc
+exit $?

@@ -121,6 +121,17 @@ void X11Desktop::Iconify(WindowHandle window) {
   if (display_ == nullptr || window == 0) return;
   XIconifyWindow(display_, static_cast<Window>(window), DefaultScreen(display_));
   XSync(display_, False);
+  // The window manager unmaps the window on its own time: wait for that (a
+  // busy manager may take long), so that the caller works with it gone.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (;;) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display_, static_cast<Window>(window), &attributes) ||
+        attributes.map_state != IsViewable)
+      return;
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 void X11Desktop::Restore(WindowHandle window) {

@@ -34,8 +34,9 @@ class X11Desktop {
   // with source indication 2) and waits until it has done so, at most
   // waitMs milliseconds. True when the window became active.
   bool Activate(WindowHandle window, int waitMs = 200);
-  // Asks the window manager to iconify window, or maps it again and raises
-  // it; the requests have reached the X server when the call returns.
+  // Asks the window manager to iconify window, and waits (at most 2 s) until
+  // it is no longer shown; or maps it again and raises it. The requests have
+  // reached the X server when the call returns.
   void Iconify(WindowHandle window);
   void Restore(WindowHandle window);
 

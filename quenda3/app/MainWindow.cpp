@@ -52,7 +52,8 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 
 }  // namespace
 
-// Reports that arrive this soon after a request answer it.
+// A report of another place that arrives this soon after a request is the
+// window manager's answer to it.
 constexpr int kOwnMoveMs = 500;
 // How many requests a burst of pointer moves leaves waiting for their reports.
 constexpr size_t kRequestsKept = 64;
@@ -124,12 +125,17 @@ void MainWindow::Place(QRect placed) {
   geometry_ = placed;
   requested_.push_back(placed);
   if (requested_.size() > kRequestsKept) requested_.pop_front();
+  // The move and resize events Qt sends from within are the request, not its answer.
+  placing_ = true;
   setGeometry(geometry_);
+  placing_ = false;
 }
 
 void MainWindow::ShowTopmost(int x, int y) {
   Place(QRect(QPoint(x, y), geometry_.size()));
+  placing_ = true;
   setGeometry(geometry_);
+  placing_ = false;
   show();
   raise();
   repaint();
@@ -141,11 +147,17 @@ void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
 }
 
 void MainWindow::Adopt(const QRect& reported, bool settled) {
-  if (reported == geometry_ || reported.isEmpty()) return;
-  bool ownRequest = std::find(requested_.begin(), requested_.end(), reported) != requested_.end();
+  if (placing_ || reported.isEmpty()) return;
+  // The answer to one of the requests, however late it comes (a busy window
+  // manager, a busy machine): the requests before it are answered too, the
+  // ones after it are still to be; the window goes on where it was last asked to.
+  auto own = std::find(requested_.begin(), requested_.end(), reported);
+  if (own != requested_.end()) {
+    requested_.erase(requested_.begin(), own + 1);
+    return;
+  }
+  if (reported == geometry_) return;
   bool recent = sinceRequest_.isValid() && sinceRequest_.elapsed() < kOwnMoveMs;
-  // The report of an earlier request of a burst: the latest is still coming.
-  if (ownRequest && recent && !settled) return;
   const bool resized = reported.size() != geometry_.size();
   geometry_ = reported;
   requested_.clear();

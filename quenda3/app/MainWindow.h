@@ -103,10 +103,12 @@ class MainWindow : public QWidget,
   // screen position, never from the event's window position, which lags
   // while the window follows the pointer.
   QRect geometry_;
-  // The last places asked for, whose reports may still come in, and the time
-  // of the last request. A report of none of them within kOwnMoveMs of a
-  // request is the window manager's answer to it; later, another program's.
+  // The last places asked for, whose reports may still come in (each one
+  // answers its request whenever it comes), and the time of the last
+  // request. A report of none of them within kOwnMoveMs of a request is the
+  // window manager's answer to it; later, another program's.
   std::deque<QRect> requested_;
+  bool placing_ = false;
   QElapsedTimer sinceRequest_;
   // Once the requests have stopped, the place the window system holds is taken.
   QTimer settle_;

@@ -65,21 +65,21 @@ TEST_F(KeystrokesE2E, CtrlChordReachesTheReceiverAsAChord) {
 TEST_F(KeystrokesE2E, CapsLockInvertsShiftForLettersOnly) {
   x.TapKeysym(XK_Caps_Lock);
   x.Sync();
-  ASSERT_TRUE(e2e::WaitUntil([&] { return keys.CapsLockOn(); }, std::chrono::seconds(2)));
+  ASSERT_TRUE(e2e::WaitUntil([&] { return keys.CapsLockOn(); }));
   frame.TypeText("aB1!");
   bool arrived = receiver->WaitForText("aB1!");
   x.TapKeysym(XK_Caps_Lock);
   x.Sync();
   EXPECT_TRUE(arrived) << "received: " << receiver->Text();
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.CapsLockOn(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.CapsLockOn(); }));
 }
 
 TEST_F(KeystrokesE2E, ShiftKeyDownFollowsTheHeldShiftKey) {
   EXPECT_FALSE(keys.ShiftKeyDown());
   keys.Send({{kVkShift, 0, 0}});
-  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ShiftKeyDown(); }));
   keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ShiftKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ShiftKeyDown(); }));
 }
 
 TEST_F(KeystrokesE2E, KeypadDigitsArriveWhateverTheNumLockState) {
@@ -89,15 +89,14 @@ TEST_F(KeystrokesE2E, KeypadDigitsArriveWhateverTheNumLockState) {
     SCOPED_TRACE(numLock ? "Num Lock on" : "Num Lock off");
     if (x.LockOn(XK_Num_Lock) != numLock) x.TapKeysym(XK_Num_Lock);
     x.Sync();
-    ASSERT_TRUE(
-        e2e::WaitUntil([&] { return x.LockOn(XK_Num_Lock) == numLock; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return x.LockOn(XK_Num_Lock) == numLock; }));
     for (uint16_t vk = 0x60; vk <= 0x69; ++vk) frame.TapKey(vk, 0);  // the keypad's 0 … 9
     expected += "0123456789";
     EXPECT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
   }
   x.TapKeysym(XK_Num_Lock);
   x.Sync();
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !x.LockOn(XK_Num_Lock); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !x.LockOn(XK_Num_Lock); }));
 }
 
 TEST_F(KeystrokesE2E, FunctionKeysTheKeymapLacksArriveAndTheKeymapIsRestored) {
@@ -124,17 +123,17 @@ TEST_F(KeystrokesE2E, FunctionKeysTheKeymapLacksArriveAndTheKeymapIsRestored) {
     return keys.size() >= expected.size();
   });
   EXPECT_EQ(keys, expected);
-  EXPECT_TRUE(e2e::WaitUntil([&] { return x.Keymap() == before; }, std::chrono::seconds(3)))
+  EXPECT_TRUE(e2e::WaitUntil([&] { return x.Keymap() == before; }))
       << "the spare keycodes were not emptied again";
 }
 
 TEST_F(KeystrokesE2E, ControlKeyDownFollowsTheHeldCtrlKey) {
   EXPECT_FALSE(keys.ControlKeyDown());
   keys.Send({{kVkControl, 0, 0}});
-  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ControlKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return keys.ControlKeyDown(); }));
   EXPECT_FALSE(keys.ShiftKeyDown());
   keys.Send({{kVkControl, 0, kKeyEventKeyUp}});
-  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ControlKeyDown(); }, std::chrono::seconds(2)));
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !keys.ControlKeyDown(); }));
 }
 
 }  // namespace

@@ -52,9 +52,10 @@ class ElevenColumnE2e : public ::testing::Test {
   }
 
   // Puts the pointer over client point (cx, cy); the window follows the
-  // pointer, so the pointer is placed again until the window stays. Where the
-  // point would lie left of or above the screen, the pointer waits at the
-  // screen's edge, stepping by a pixel so that each placement moves it.
+  // pointer, so the pointer is placed again until the window stays (each
+  // placement handled by quenda3 before the next). Where the point would lie
+  // left of or above the screen, the pointer waits at the screen's edge,
+  // stepping by a pixel so that each placement moves it.
   void PointAtClient(int cx, int cy) {
     Point o = FrameDecor::ClientOrigin();
     Geometry g = Settled(x, window);
@@ -90,36 +91,23 @@ class ElevenColumnE2e : public ::testing::Test {
   void Stroke(const std::vector<std::pair<int, int>>& cells, int columns = 11, int rows = 5) {
     Point p = CellMiddle(cells[0].first, cells[0].second, columns, rows);
     PointAtClient(p.x, p.y);
-    x.Button(true);
-    x.Sync();
-    std::this_thread::sleep_for(50ms);
+    Press(x, window);
     for (const auto& [c, r] : cells) {
       Point q = CellMiddle(c, r, columns, rows);
       for (int dx : {-6, -2, 2, 6}) PointAtClient(q.x + dx, q.y);
     }
-    x.Button(false);
-    x.Sync();
-    std::this_thread::sleep_for(300ms);
+    Release(x, window);
   }
   void Tap(int c, int r) {
     Point p = CellMiddle(c, r, 11, 5);
     PointAtClient(p.x, p.y);
-    x.Button(true);
-    x.Sync();
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
-    x.Sync();
-    std::this_thread::sleep_for(200ms);
+    Click(x, window);
   }
   // A tap on row 0 at the first item of the bar shown there.
   void PickFirstBarItem() {
     Point p = CellMiddle(0, 0, 11, 5);
     PointAtClient(12, p.y);
-    x.Button(true);
-    x.Sync();
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
-    x.Sync();
+    Click(x, window);
   }
 
   // From page 拼1, where quenda3 starts, through its page menu: a stroke from
@@ -160,7 +148,7 @@ TEST_F(ElevenColumnE2e, APinyinStrokeAndAPickTypeChinese) {
   // n (8,2), up to the final i: with the anchor at column 7, row 1 column 8.
   Stroke({{8, 2}, {8, 1}});
   PickFirstBarItem();
-  ASSERT_TRUE(WaitUntil([&] { return !receiver->Text().empty(); }, 5s)) << "nothing arrived";
+  ASSERT_TRUE(WaitUntil([&] { return !receiver->Text().empty(); })) << "nothing arrived";
   std::string text = receiver->Text();
   char32_t first = FirstCodePoint(text);
   EXPECT_TRUE(first >= 0x4E00 && first <= 0x9FFF) << "received: " << text;
@@ -172,7 +160,7 @@ TEST_F(ElevenColumnE2e, AnEnglishStrokeAndAPickTypeAWord) {
   // h (5,3), over t, up to the final e above it (anchor column 5).
   Stroke({{5, 3}, {5, 2}, {5, 1}});
   PickFirstBarItem();
-  ASSERT_TRUE(WaitUntil([&] { return receiver->Text().size() > 1; }, 5s)) << "nothing arrived";
+  ASSERT_TRUE(WaitUntil([&] { return receiver->Text().size() > 1; })) << "nothing arrived";
   std::string text = receiver->Text();
   ASSERT_EQ(text[0], ' ') << "received: " << text;
   for (size_t i = 1; i < text.size(); ++i)
@@ -187,7 +175,10 @@ TEST_F(ElevenColumnE2e, CtrlAltDelStartsTheConfiguredMonitorOnce) {
   Tap(1, 4);  // Ctrl
   Tap(1, 1);  // Alt
   Tap(9, 0);  // Del
-  EXPECT_TRUE(WaitUntil([&] { return MonitorStarts() >= 1; }, 5s)) << "the monitor did not start";
+  EXPECT_TRUE(WaitUntil([&] { return MonitorStarts() >= 1; })) << "the monitor did not start";
+  // A second start would have been made with the first: quenda3 has handled
+  // the tap and the monitor script has had time to note a second start.
+  x.CaughtUp(window);
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(MonitorStarts(), 1);
 }
@@ -204,11 +195,11 @@ TEST_F(ElevenColumnE2e, PrintScreenStepsTheWindowAsideAndComesBack) {
   };
   ASSERT_FALSE(hidden());
   bool wasHidden = false;
-  std::thread watch([&] { wasHidden = WaitUntil(hidden, 3s); });
+  std::thread watch([&] { wasHidden = WaitUntil(hidden); });
   Tap(9, 1);  // PrtS
   watch.join();
   EXPECT_TRUE(wasHidden) << "the window was not minimised";
-  EXPECT_TRUE(WaitUntil([&] { return !hidden(); }, 3s)) << "the window did not come back";
+  EXPECT_TRUE(WaitUntil([&] { return !hidden(); })) << "the window did not come back";
 }
 
 // Every key that the two pages send, tapped through the X11 key output, reaches
@@ -238,15 +229,13 @@ TEST(ElevenColumnKeysE2e, VirtualKeysArriveAsTheirKeys) {
     keys.Send({{c.vk, 0, 0}, {c.vk, 0, kKeyEventKeyUp}});
     char want[16];
     std::snprintf(want, sizeof want, "%x ", c.qtKey);
-    bool arrived = WaitUntil(
-        [&] {
-          auto releases = receiver.Releases();
-          for (size_t i = before; i < releases.size(); ++i) {
-            if (releases[i].rfind(want, 0) == 0) return true;
-          }
-          return false;
-        },
-        3s);
+    bool arrived = WaitUntil([&] {
+      auto releases = receiver.Releases();
+      for (size_t i = before; i < releases.size(); ++i) {
+        if (releases[i].rfind(want, 0) == 0) return true;
+      }
+      return false;
+    });
     EXPECT_TRUE(arrived) << "virtual key " << std::hex << c.vk;
   }
 }

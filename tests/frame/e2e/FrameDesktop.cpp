@@ -4,9 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <chrono>
+#include <cstdio>
 #include <sstream>
-#include <thread>
 
 #include "platform/WindowHost.h"
 
@@ -65,19 +64,16 @@ XWindow WindowOfProcess(X11Session& x, pid_t pid) {
 }
 
 Geometry Settled(X11Session& x, XWindow window) {
-  using Clock = std::chrono::steady_clock;
   Geometry last = x.GeometryOf(window);
-  auto since = Clock::now();
-  auto deadline = since + std::chrono::seconds(3);
-  while (Clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    Geometry now = x.GeometryOf(window);
-    if (Str(now) != Str(last)) {
-      last = now;
-      since = Clock::now();
-    } else if (Clock::now() - since > std::chrono::milliseconds(120)) {
+  for (int round = 0; round < 20; ++round) {
+    if (!x.CaughtUp(window)) {
+      std::fprintf(stderr, "window %lu: its program or the window manager gave no answer\n",
+                   window);
       break;
     }
+    Geometry now = x.GeometryOf(window);
+    if (now == last) break;
+    last = now;
   }
   return last;
 }
@@ -123,15 +119,47 @@ void Raise(X11Session& x, XWindow window) {
   XFlush(x.display());
 }
 
-void Drag(X11Session& x, ScreenPoint from, ScreenPoint to) {
+void Drag(X11Session& x, XWindow window, ScreenPoint from, ScreenPoint to) {
   x.MovePointer(from.x, from.y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  x.Button(true);
+  x.CaughtUp(window);
+  Press(x, window);
   for (int step = 1; step <= 8; ++step) {
     x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
-    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    x.CaughtUp(window);
   }
+  Release(x, window);
+}
+
+Geometry MoveToClient(X11Session& x, XWindow window, Point c) {
+  const Point o = FrameDecor::ClientOrigin();
+  const Geometry g = x.GeometryOf(window);
+  x.MovePointer(g.x + o.x + c.x, g.y + o.y + c.y);
+  return Settled(x, window);
+}
+
+bool PointAtClient(X11Session& x, XWindow window, Point c) {
+  Geometry g = Settled(x, window);
+  for (int i = 0; i < 10; ++i) {
+    Geometry now = MoveToClient(x, window, c);
+    if (now == g) return true;
+    g = now;
+  }
+  return false;
+}
+
+void Press(X11Session& x, XWindow window) {
+  x.Button(true);
+  x.CaughtUp(window);
+}
+
+void Release(X11Session& x, XWindow window) {
   x.Button(false);
+  x.CaughtUp(window);
+}
+
+void Click(X11Session& x, XWindow window) {
+  Press(x, window);
+  Release(x, window);
 }
 
 bool Reachable(const Geometry& g) {

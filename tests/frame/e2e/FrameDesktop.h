@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowHost.h"
 #include "tests/support/e2e/X11Session.h"
 
 namespace korvane::e2e {
@@ -17,7 +18,9 @@ std::string Str(const Geometry& g);  // "WxH+X+Y"
 Geometry WorkArea(X11Session& x);
 // The managed window of process pid, 0 when none appears in time.
 XWindow WindowOfProcess(X11Session& x, pid_t pid);
-// The window's geometry once it has stayed the same for a while.
+// The window's geometry once its program and the window manager have caught
+// up with every event before the call, and with what those set off (until
+// two rounds give the same geometry).
 Geometry Settled(X11Session& x, XWindow window);
 std::vector<std::string> AtomList(X11Session& x, XWindow window, const char* property);
 bool AcceptsInput(X11Session& x, XWindow window);
@@ -31,8 +34,22 @@ void Raise(X11Session& x, XWindow window);
 struct ScreenPoint {
   int x = 0, y = 0;
 };
-// Drags from one screen point to another in eight steps, the button held.
-void Drag(X11Session& x, ScreenPoint from, ScreenPoint to);
+// Drags from one screen point to another in eight steps, the button held;
+// the program of `window` has handled each step before the next.
+void Drag(X11Session& x, XWindow window, ScreenPoint from, ScreenPoint to);
+
+// quenda3's window follows the pointer over its client area (it moves by half
+// the pointer's client position from its home). MoveToClient moves the
+// pointer once to where client point c is now and returns the geometry once
+// quenda3 has handled the move. PointAtClient places the pointer again until
+// the window stays, so that the pointer rests on c; false when it does not
+// settle.
+Geometry MoveToClient(X11Session& x, XWindow window, Point c);
+bool PointAtClient(X11Session& x, XWindow window, Point c);
+// A press and a release where the pointer is, each handled before the return.
+void Press(X11Session& x, XWindow window);
+void Release(X11Session& x, XWindow window);
+void Click(X11Session& x, XWindow window);
 // Enough of quenda3's caption strip lies on the 1280 x 1024 screen to grab it.
 bool Reachable(const Geometry& g);
 

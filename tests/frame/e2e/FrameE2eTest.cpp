@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -37,20 +39,12 @@ class FrameE2e : public ::testing::Test {
     home = Settled(x, window);
   }
 
-  // Puts the pointer over client point (cx, cy) of quenda3. The window moves
-  // at every pointer move, so the pointer is placed again until the window
-  // stays where it is; returns the window's geometry then.
+  // Puts the pointer over client point (cx, cy) of quenda3, where it stays;
+  // returns the window's geometry then.
   Geometry PointAtClient(int cx, int cy) {
-    Point o = FrameDecor::ClientOrigin();
-    Geometry g = Settled(x, window);
-    for (int i = 0; i < 10; ++i) {
-      x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
-      Geometry now = Settled(x, window);
-      if (Str(now) == Str(g)) return now;
-      g = now;
-    }
-    ADD_FAILURE() << "the window does not settle under the pointer";
-    return g;
+    if (!e2e::PointAtClient(x, window, {cx, cy}))
+      ADD_FAILURE() << "the window does not settle under the pointer";
+    return Settled(x, window);
   }
 
   // The client point in the middle of cell (c, r) of page 拼1 at the window's size.
@@ -61,11 +55,7 @@ class FrameE2e : public ::testing::Test {
     return {c * w + w / 2, r * h + h / 2};
   }
 
-  void Click() {
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
-  }
+  void Click() { e2e::Click(x, window); }
 
   // From start size, a press on the Zoom key of page 拼1 (column 1 of row 0,
   // the anchor column being 4) where the window is gives size preset 1.
@@ -77,6 +67,27 @@ class FrameE2e : public ::testing::Test {
     const int w = 1280;
     const int h = 1024 - FrameDecor::kCaption;
     EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
+  }
+
+  // The window manager of this display: the openbox process started with it.
+  static pid_t WindowManagerProcess() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr) return 0;
+    const std::string want = std::string("DISPLAY=") + display;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+      const std::string name = entry.path().filename();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      if (ReadFile(entry.path() / "comm") != "openbox\n") continue;
+      const std::string environment = ReadFile(entry.path() / "environ");
+      size_t start = 0;
+      while (start < environment.size()) {
+        size_t end = environment.find('\0', start);
+        if (end == std::string::npos) end = environment.size();
+        if (environment.compare(start, end - start, want) == 0) return std::stoi(name);
+        start = end + 1;
+      }
+    }
+    return 0;
   }
 
   X11Session x;
@@ -104,7 +115,9 @@ TEST_F(FrameE2e, StaysAboveARaisedWindow) {
   Receiver receiver(x);  // activated, and so raised, by the window manager
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   Raise(x, receiver.window());
-  std::this_thread::sleep_for(200ms);
+  // The window manager has restacked, and quenda3 has answered that.
+  x.CaughtUp(receiver.window());
+  x.CaughtUp(window);
   std::vector<XWindow> stacking = Stacking(x);
   auto ours = std::find(stacking.begin(), stacking.end(), window);
   auto theirs = std::find(stacking.begin(), stacking.end(), receiver.window());
@@ -118,7 +131,7 @@ TEST_F(FrameE2e, AClickLeavesTheActiveWindowAsItIs) {
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   PointAtClient(300, 150);
   Click();
-  std::this_thread::sleep_for(300ms);
+  x.CaughtUp(window);
   EXPECT_EQ(x.ActiveWindow(), receiver.window());
   EXPECT_NE(FocusedWindow(x), window);
 }
@@ -129,16 +142,13 @@ TEST_F(FrameE2e, APressGivesTheFocusBackToTheReceivingProgram) {
   PointAtClient(300, 150);  // quenda3 notes the receiver as its target
   // Then quenda3's own window takes the focus.
   GiveFocus(x, window);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }, 3s))
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window; }))
       << "the window manager did not follow";
   Click();
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window();
-      },
-      3s))
-      << "active " << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver "
-      << receiver.window();
+  EXPECT_TRUE(WaitUntil([&] {
+    return x.ActiveWindow() == receiver.window() && FocusedWindow(x) == receiver.window();
+  })) << "active "
+      << x.ActiveWindow() << " focus " << FocusedWindow(x) << " receiver " << receiver.window();
 }
 
 TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
@@ -156,17 +166,44 @@ TEST_F(FrameE2e, FollowsThePointerFromItsHomePosition) {
   EXPECT_EQ(Str(shifted), Str({home.x + 1280 / 4 - 50, home.y - 20, home.width, home.height}));
 }
 
+// The window manager answers late (it is stopped while quenda3 follows the
+// pointer through several places, then goes on a second later): the late
+// answers are quenda3's own moves, not another program's, and the home
+// position stays where it was.
+TEST_F(FrameE2e, LateAnswersOfTheWindowManagerKeepTheHomePosition) {
+  const pid_t wm = WindowManagerProcess();
+  ASSERT_GT(wm, 0) << "no window manager process on this display";
+  Point o = FrameDecor::ClientOrigin();
+  ASSERT_EQ(kill(wm, SIGSTOP), 0);
+  Geometry asked = home;  // where quenda3 puts the window, as it computes it
+  for (int step = 0; step < 6; ++step) {
+    Point c{100 + 20 * step, 40 + 4 * step};
+    x.MovePointer(asked.x + o.x + c.x, asked.y + o.y + c.y);
+    // quenda3 has handled the move (and asked for the next place).
+    EXPECT_TRUE(x.PingProgram(window) && x.PingProgram(window));
+    asked.x = home.x - c.x / 2;
+    asked.y = home.y - c.y / 2;
+  }
+  std::this_thread::sleep_for(1500ms);  // the answers come late
+  ASSERT_EQ(kill(wm, SIGCONT), 0);
+  EXPECT_EQ(Str(Settled(x, window)), Str(asked));
+
+  x.MovePointer(asked.x + o.x + 100, asked.y + o.y + 41);
+  EXPECT_EQ(Str(Settled(x, window)), Str({home.x - 50, home.y - 20, home.width, home.height}))
+      << "the home position moved";
+}
+
 TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
   int grabX = home.x + 300;
   int grabY = home.y + FrameDecor::kBorder + 10;
   x.MovePointer(grabX, grabY);
   ASSERT_EQ(Str(Settled(x, window)), Str(home));
-  x.Button(true);
+  Press(x, window);
   for (int step = 1; step <= 5; ++step) {
     x.MovePointer(grabX + 20 * step, grabY - 40 * step);
-    std::this_thread::sleep_for(30ms);
+    x.CaughtUp(window);
   }
-  x.Button(false);
+  Release(x, window);
   EXPECT_EQ(Str(Settled(x, window)), Str({home.x + 100, home.y - 200, home.width, home.height}));
 }
 
@@ -213,7 +250,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     SCOPED_TRACE(e.name);
     Geometry g = Settled(x, window);
     int grabX = e.grabRight ? g.width - 80 : 20;
-    Drag(x, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
+    Drag(x, window, {g.x + grabX, g.y + captionY}, {e.pointer.x, e.pointer.y});
     Geometry against = Settled(x, window);
     EXPECT_TRUE(Reachable(against)) << Str(against);
 
@@ -222,7 +259,7 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
     ASSERT_GE(against.x + showX, 0);
     ASSERT_LT(against.x + showX, 1280);
     Point grab{against.x + showX, against.y + captionY};
-    Drag(x, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
+    Drag(x, window, {grab.x, grab.y}, {grab.x + 200 - against.x, grab.y + 300 - against.y});
     EXPECT_EQ(Str(Settled(x, window)), Str({200, 300, home.width, home.height}));
   }
   ExpectZoomActs();
@@ -232,16 +269,15 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
 // that place is its new home.
 TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
   x.MovePointer(640, 5);  // away from the window
+  // quenda3 has made its last move; a report that comes more than half a
+  // second after its last request is not the answer to it.
+  Settled(x, window);
   std::this_thread::sleep_for(700ms);
   std::string command = "xdotool windowmove " + std::to_string(window) + " 150 250";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height});
-      },
-      5s))
-      << Str(x.GeometryOf(window));
-  std::this_thread::sleep_for(700ms);
+  ASSERT_TRUE(WaitUntil([&] {
+    return Str(x.GeometryOf(window)) == Str({150, 250, home.width, home.height});
+  })) << Str(x.GeometryOf(window));
   EXPECT_EQ(Str(Settled(x, window)), Str({150, 250, home.width, home.height}))
       << "the window stays where it was put";
 
@@ -273,7 +309,7 @@ TEST(X11DesktopE2e, ActiveWindowWorkAreaAndVanishedWindows) {
     EXPECT_EQ(x.ActiveWindow(), one.window());
   }
   // The receivers have ended: their windows go, and asking about one is no error.
-  EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }));
   EXPECT_FALSE(desktop.Activate(first, 50));
 }
 
@@ -289,7 +325,7 @@ TEST(X11DesktopE2e, ActiveWindowAndWorkAreaFollowTheirChanges) {
   EXPECT_EQ(desktop.ActiveWindow(), two.window());
   for (XWindow w : {one.window(), two.window(), one.window()}) {
     x.Activate(w);
-    EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == w; }, 3s)) << w;
+    EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == w; })) << w;
   }
 
   const Rect before = desktop.WorkArea();
@@ -305,9 +341,9 @@ TEST(X11DesktopE2e, ActiveWindowAndWorkAreaFollowTheirChanges) {
     XFlush(d);
   };
   setWorkArea(0, 30, 1280, 994);  // a panel along the top
-  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == Rect{0, 30, 1280, 1024}; }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == Rect{0, 30, 1280, 1024}; }));
   setWorkArea(0, 0, 1280, 1024);
-  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == before; }, 3s));
+  EXPECT_TRUE(WaitUntil([&] { return desktop.WorkArea() == before; }));
 }
 
 }  // namespace

@@ -5,13 +5,20 @@
 // no key is left down, the keymap is as it was and the receiving program has
 // kept the focus throughout. The seed and the counts are printed; set
 // KORVANE_MONKEY_SEED and KORVANE_MONKEY_SECONDS to repeat or shorten a run.
+// Before each press quenda3 has handled every move before it, so that the
+// press lands where the test sees the window; when something goes wrong the
+// last actions are printed with where the window was, and how quenda3 ended.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -19,7 +26,11 @@
 #include "platform/WindowHost.h"
 
 // Last: Xlib's macros (None, Status) would clash with the headers above.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <spawn.h>
+
+extern char** environ;
 
 namespace korvane::e2e {
 namespace {
@@ -49,6 +60,92 @@ int KeysDown(Display* d) {
   return down;
 }
 
+// The last actions, printed when something goes wrong.
+class ActionLog {
+ public:
+  void Note(const std::string& action, const Geometry& g) {
+    lines_.push_back(action + " (window " + Str(g) + ")");
+    if (lines_.size() > 24) lines_.pop_front();
+  }
+  std::string Last() const {
+    std::string out;
+    for (const auto& line : lines_) out += "  " + line + "\n";
+    return out;
+  }
+
+ private:
+  std::deque<std::string> lines_;
+};
+
+std::string At(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+
+// The keys quenda3 types go to the receiving program, and the window
+// manager takes its shortcuts among them (close the window, go to another
+// desktop, unfocus, show the desktop): while the test runs, the display's
+// openbox is replaced by one with the same settings, one desktop and no key
+// bindings; afterwards one with the usual settings takes over again.
+class WindowManagerWithoutKeys {
+ public:
+  explicit WindowManagerWithoutKeys(X11Session& x) : x_(x) {
+    std::string rc = ReadFile("/etc/xdg/openbox/rc.xml");
+    const size_t keys = rc.find("<keyboard>");
+    const size_t keysEnd = rc.find("</keyboard>");
+    if (keys == std::string::npos || keysEnd == std::string::npos) return;
+    rc.replace(keys, keysEnd - keys, "<keyboard>");
+    const size_t number = rc.find("<number>", rc.find("<desktops>"));
+    if (number != std::string::npos)
+      rc.replace(number, rc.find("</number>", number) - number, "<number>1");
+    char dir[] = "/tmp/korvane-monkey-wm-XXXXXX";
+    if (mkdtemp(dir) == nullptr) return;
+    dir_ = dir;
+    std::ofstream(dir_ + "/rc.xml") << rc;
+    Replace({"--replace", "--config-file", dir_ + "/rc.xml"});
+  }
+  ~WindowManagerWithoutKeys() {
+    if (dir_.empty()) return;
+    Replace({"--replace"});
+    std::filesystem::remove_all(dir_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  // Starts openbox in place of the running one, and waits until it manages
+  // the windows. It is left to run past the test: it ends with the display.
+  void Replace(const std::vector<std::string>& args) {
+    const std::vector<unsigned long> before = CheckWindow();
+    std::vector<char*> argv{const_cast<char*>("openbox")};
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ok_ = posix_spawnp(&pid, "openbox", nullptr, nullptr, argv.data(), environ) == 0 &&
+          WaitUntil([&] {
+            std::vector<unsigned long> now = CheckWindow();
+            return !now.empty() && now != before;
+          }) &&
+          // A request made while it starts up may go unanswered: asked again.
+          WaitUntil([&] { return x_.PingWindowManager(std::chrono::seconds(1)); });
+  }
+  std::vector<unsigned long> CheckWindow() {
+    std::vector<unsigned long> out;
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    Display* d = x_.display();
+    if (XGetWindowProperty(d, DefaultRootWindow(d),
+                           XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+        data != nullptr && n == 1)
+      out.push_back(*reinterpret_cast<unsigned long*>(data));
+    if (data != nullptr) XFree(data);
+    return out;
+  }
+
+  X11Session& x_;
+  std::string dir_;
+  bool ok_ = false;
+};
+
 struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
 };
@@ -62,6 +159,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   std::printf("monkey: seed %u, %ld seconds\n", seed, seconds);
   std::fflush(stdout);
 
+  WindowManagerWithoutKeys manager(x);
+  ASSERT_TRUE(manager.ok()) << "openbox could not be started without its key bindings";
   Receiver receiver(x);
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
   x.MovePointer(640, 5);
@@ -71,7 +170,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   ASSERT_NE(window, 0u);
   Settled(x, window);
   receiver.Focus();
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
   const std::vector<KeySym> keymap = Keymap(x.display());
 
   std::mt19937 rng(seed);
@@ -81,7 +180,13 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   const Point o = FrameDecor::ClientOrigin();
   Counts n;
   long focusLost = 0;
+  long receiverLeft = 0;
   long unreachable = 0;
+  ActionLog log;
+  auto ended = [&] {
+    return "quenda3 ended (" + quenda3.Ended() + "); seed " + std::to_string(seed) +
+           "; the last actions:\n" + log.Last();
+  };
 
   // A point over the window or a little around it.
   auto around = [&](const Geometry& g) {
@@ -97,11 +202,11 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   };
 
   // Puts the pointer at p; false (and counted) when a press there would
-  // miss the window or hit its boxes.
+  // miss the window or hit its boxes, where the window is once quenda3 has
+  // handled the move (the window follows the pointer).
   auto readyToPress = [&](ScreenPoint p) {
     x.MovePointer(p.x, p.y);
-    std::this_thread::sleep_for(5ms);
-    if (!onBoxes(x.GeometryOf(window), p)) return true;
+    if (!onBoxes(Settled(x, window), p)) return true;
     ++n.skipped;
     return false;
   };
@@ -114,9 +219,12 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     if (action < 40) {
       ScreenPoint p = around(g);
       x.MovePointer(p.x, p.y);
+      log.Note("move to " + At(p), g);
       ++n.moves;
     } else if (action < 60) {
-      if (readyToPress(around(g))) {
+      ScreenPoint p = around(g);
+      if (readyToPress(p)) {
+        log.Note("click at " + At(p), x.GeometryOf(window));
         x.Button(true);
         std::this_thread::sleep_for(std::chrono::milliseconds(pick(5, 40)));
         x.Button(false);
@@ -127,6 +235,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ScreenPoint p{clampX(g.x + o.x + pick(0, std::max(1, g.width - 2 * o.x))),
                     clampY(g.y + o.y + pick(0, std::max(1, g.height - o.y - 4)))};
       if (!readyToPress(p)) continue;
+      log.Note("stroke from " + At(p), x.GeometryOf(window));
       x.Button(true);
       for (int step = pick(1, 12); step > 0; --step) {
         p = {clampX(p.x + pick(-60, 60)), clampY(p.y + pick(-40, 40))};
@@ -138,7 +247,9 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ++n.strokes;
     } else if (action < 88) {
       // Out of the window with the button held, and back in.
-      if (!readyToPress(around(g))) continue;
+      ScreenPoint p = around(g);
+      if (!readyToPress(p)) continue;
+      log.Note("out and in from " + At(p), x.GeometryOf(window));
       x.Button(true);
       x.MovePointer(clampX(g.x + pick(-300, g.width + 300)), clampY(g.y - pick(1, 200)));
       std::this_thread::sleep_for(10ms);
@@ -147,7 +258,9 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       x.Button(false);
       ++n.outAndIn;
     } else if (action < 96) {
-      // A caption drag to anywhere, the screen edges included.
+      // A caption drag to anywhere, the screen edges included, from where
+      // the window is once quenda3 has handled the moves before.
+      g = Settled(x, window);
       ScreenPoint grab{g.x + pick(10, std::max(11, g.width - 90)),
                        g.y + FrameDecor::kBorder + pick(2, FrameDecor::kCaption - 2)};
       if (grab.x < 0 || grab.x > 1279 || grab.y < 0 || grab.y > 1023) {
@@ -156,29 +269,45 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       }
       ScreenPoint to{pick(0, 4) == 0 ? 1279 * pick(0, 1) : pick(0, 1279),
                      pick(0, 4) == 0 ? 1023 * pick(0, 1) : pick(0, 1023)};
-      Drag(x, grab, to);
+      log.Note("caption drag from " + At(grab) + " to " + At(to), g);
+      Drag(x, window, grab, to);
       ++n.captionDrags;
     } else {
-      // The Zoom key of page 拼1: column 1 of row 0 (the anchor column is 4).
+      // The Zoom key of page 拼1: column 1 of row 0 (the anchor column is 4),
+      // where the window has come to rest under the pointer.
+      g = Settled(x, window);
       Rect client = FrameDecor::ClientRect(g.width, g.height);
-      ScreenPoint zoom{g.x + o.x + g.width / 10 + g.width / 20, g.y + o.y + client.Height() / 12};
-      if (zoom.x < 0 || zoom.x > 1279 || zoom.y < 0 || zoom.y > 1023) {
+      Point zoom{g.width / 10 + g.width / 20, client.Height() / 12};
+      if (g.x + o.x + zoom.x < 0 || g.x + o.x + zoom.x > 1279 || g.y + o.y + zoom.y < 0 ||
+          g.y + o.y + zoom.y > 1023 || !PointAtClient(x, window, zoom)) {
         ++n.skipped;
         continue;
       }
-      x.MovePointer(zoom.x, zoom.y);
-      std::this_thread::sleep_for(10ms);
+      g = x.GeometryOf(window);
+      ScreenPoint at{g.x + o.x + zoom.x, g.y + o.y + zoom.y};
+      if (onBoxes(g, at)) {
+        ++n.skipped;
+        continue;
+      }
+      log.Note("zoom press at " + At(at), g);
       x.Button(true);
       std::this_thread::sleep_for(10ms);
       x.Button(false);
       ++n.zooms;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 8)));
-    if (x.ActiveWindow() == window) ++focusLost;
+    const XWindow active = x.ActiveWindow();
+    if (active == window && focusLost++ == 0)
+      std::printf("monkey: quenda3 took the focus; the last actions:\n%s", log.Last().c_str());
     if (Clock::now() >= nextCheck) {
       nextCheck = Clock::now() + 10s;
-      ASSERT_TRUE(quenda3.Running()) << "quenda3 ended; seed " << seed;
+      ASSERT_TRUE(quenda3.Running()) << ended();
       if (!Reachable(Settled(x, window))) ++unreachable;
+      // A press of quenda3 gives the focus back to the receiver; until then
+      // a press that missed the window may have left it elsewhere.
+      if (x.ActiveWindow() != receiver.window() && receiverLeft++ < 3)
+        std::printf("monkey: the receiver has not the focus (active %lu \"%s\", focus %lu)\n",
+                    x.ActiveWindow(), x.Title(x.ActiveWindow()).c_str(), FocusedWindow(x));
     }
   }
   std::printf(
@@ -188,22 +317,28 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
   std::fflush(stdout);
 
-  ASSERT_TRUE(quenda3.Running()) << "quenda3 ended; seed " << seed;
+  ASSERT_TRUE(quenda3.Running()) << ended();
   EXPECT_EQ(focusLost, 0) << "quenda3 took the focus; seed " << seed;
   EXPECT_EQ(unreachable, 0) << "the window was out of reach; seed " << seed;
   x.MovePointer(640, 0);
-  std::this_thread::sleep_for(500ms);  // the keymap is restored after 100 ms idle
-  EXPECT_EQ(KeysDown(x.display()), 0) << "a key is left down; seed " << seed;
-  EXPECT_TRUE(Keymap(x.display()) == keymap) << "the keymap changed; seed " << seed;
+  x.CaughtUp(window);
+  EXPECT_TRUE(WaitUntil([&] { return KeysDown(x.display()) == 0; }))
+      << "a key is left down; seed " << seed;
+  // The keymap is restored once typing has been idle a moment.
+  EXPECT_TRUE(WaitUntil([&] { return Keymap(x.display()) == keymap; }))
+      << "the keymap changed; seed " << seed;
 
   // Not stuck: the caption drags the window home, and Zoom acts there.
   Geometry g = Settled(x, window);
   ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
   int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
-  Drag(x, {grabX, g.y + FrameDecor::kBorder + 10},
+  log.Note("the last caption drag", g);
+  Drag(x, window, {grabX, g.y + FrameDecor::kBorder + 10},
        {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
   Geometry moved = Settled(x, window);
-  EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height})) << "seed " << seed;
+  EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height}))
+      << "seed " << seed << "; the last actions:\n"
+      << log.Last();
   // A press there gives the focus back to the receiving program, whatever
   // the clicks beside the window did to it.
   // The window follows the pointer: the pointer is placed again until the
@@ -217,7 +352,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   }
   x.Button(true);
   x.Button(false);
-  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 3s))
+  EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }))
       << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver "
       << receiver.window() << ", quenda3 " << window << "; seed " << seed;
 }

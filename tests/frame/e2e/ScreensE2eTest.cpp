@@ -204,7 +204,7 @@ class ScreensE2e : public ::testing::Test {
           height = CaptionHeight();
           return std::abs(height - expected) <= 1;
         },
-        5s))
+        kPatience))
         << "caption strip " << height << " device pixels high, not " << expected;
   }
 
@@ -229,12 +229,14 @@ class ScreensE2e : public ::testing::Test {
     const int top = home_.y - static_cast<int>(std::lround((cy >> 1) * scale_));
     // Exact at a whole scale; a fractional one rounds.
     const int slack = scale_ == std::floor(scale_) ? 0 : 1;
+    // quenda3 has handled the move and openbox has placed the window.
+    x_->CaughtUp(window_);
     return WaitUntil(
         [&] {
           Geometry now = x_->GeometryOf(window_);
           return std::abs(now.x - left) <= slack && std::abs(now.y - top) <= slack;
         },
-        500ms);
+        2s);
   }
   // Leaves the pointer resting on (cx, cy): once the window has taken its
   // place for that point, one more move puts the pointer on it.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <thread>
 
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
@@ -31,7 +30,7 @@ class PadPagesE2e : public ::testing::Test {
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     receiver->Focus();
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver->window(); }, 3s));
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver->window(); }));
   }
 
   // The client point in the middle of cell (c, r) of a grid of columns x rows
@@ -46,24 +45,15 @@ class PadPagesE2e : public ::testing::Test {
   // Puts the pointer over a client point of quenda3, placing it again until
   // the window, which moves against the pointer, stays where it is.
   void PointAtClient(Point p) {
-    Point o = FrameDecor::ClientOrigin();
-    Geometry g = Settled(x, window);
-    for (int i = 0; i < 10; ++i) {
-      x.MovePointer(g.x + o.x + p.x, g.y + o.y + p.y);
-      Geometry now = Settled(x, window);
-      if (Str(now) == Str(g)) return;
-      g = now;
-    }
-    ADD_FAILURE() << "the window does not settle under the pointer";
+    if (!e2e::PointAtClient(x, window, p))
+      ADD_FAILURE() << "the window does not settle under the pointer";
   }
 
   void Stroke(Point from, Point to) {
     PointAtClient(from);
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
+    Press(x, window);
     PointAtClient(to);
-    x.Button(false);
-    std::this_thread::sleep_for(100ms);
+    Release(x, window);
   }
   void Tap(Point at) { Stroke(at, at); }
 

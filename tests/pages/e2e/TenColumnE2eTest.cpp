@@ -40,20 +40,9 @@ class TenColumnE2e : public ::testing::Test {
 
   // Puts the pointer on client point (cx, cy) of quenda3 in one move. The
   // window follows the pointer, so the move goes where that point is now;
-  // the window then takes its next place, which the next move waits for.
-  void MoveToClient(int cx, int cy) {
-    const Point o = FrameDecor::ClientOrigin();
-    Geometry g = x.GeometryOf(window);
-    x.MovePointer(g.x + o.x + cx, g.y + o.y + cy);
-    const int left = home.x + followOffset - (cx >> 1);
-    const int top = home.y - (cy >> 1);
-    WaitUntil(
-        [&] {
-          Geometry now = x.GeometryOf(window);
-          return now.x == left && now.y == top;
-        },
-        500ms);
-  }
+  // the window then takes its next place, which quenda3 and the window
+  // manager have reached before the next move.
+  void MoveToClient(int cx, int cy) { e2e::MoveToClient(x, window, {cx, cy}); }
 
   // Puts the pointer on client point (cx, cy) and leaves it there: after the
   // first move the window has taken the place where that point stays under
@@ -77,8 +66,7 @@ class TenColumnE2e : public ::testing::Test {
     PressAndTravel(cells);
     const Point last = Cell(cells.back().first, cells.back().second);
     RestAtClient(last.x + 6, last.y);
-    x.Button(false);
-    std::this_thread::sleep_for(150ms);
+    Release(x, window);
   }
   void Tap(int c, int r) { Stroke({{c, r}}); }
 
@@ -86,8 +74,7 @@ class TenColumnE2e : public ::testing::Test {
   void PressAndTravel(const Cells& cells) {
     Point p = Cell(cells.front().first, cells.front().second);
     RestAtClient(p.x, p.y);
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
+    Press(x, window);
     for (size_t i = 1; i < cells.size(); ++i) {
       const Point q = Cell(cells[i].first, cells[i].second);
       for (int s = 1; s <= 4; ++s)
@@ -100,28 +87,21 @@ class TenColumnE2e : public ::testing::Test {
   // A tap on the first item of the bar on row 0.
   void PickFirstItem() {
     RestAtClient(20, Cell(0, 0).y);
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
+    Click(x, window);
   }
 
   // Leaves quenda3 with the button held: up over the caption strip, then
   // out above the window, where the button comes up.
   void LeaveOverTheCaptionAndRelease() {
-    Geometry g = x.GeometryOf(window);
+    Geometry g = Settled(x, window);
     x.MovePointer(g.x + 300, g.y + FrameDecor::kBorder + 10);
-    std::this_thread::sleep_for(100ms);
+    x.CaughtUp(window);
     x.MovePointer(g.x + 300, g.y - 40);
-    std::this_thread::sleep_for(100ms);
-    x.Button(false);
-    std::this_thread::sleep_for(200ms);
-    // Over the frame the window starts to keep a quarter of the screen to
-    // the right while it follows.
-    followOffset = 1280 / 4;
+    x.CaughtUp(window);
+    Release(x, window);
   }
 
   X11Session x;
-  int followOffset = 0;
   std::unique_ptr<Receiver> receiver;
   std::unique_ptr<Process> quenda3;
   XWindow window = 0;
@@ -132,10 +112,10 @@ TEST_F(TenColumnE2e, StrokesOnPinyin1TypeAWordAndAnIdiom) {
   Stroke(kZhong);
   Stroke(kGuo);
   PickFirstItem();
-  ASSERT_TRUE(receiver->WaitForText("中国", 10s)) << receiver->Text();
+  ASSERT_TRUE(receiver->WaitForText("中国")) << receiver->Text();
   for (const Cells& stroke : {kLai, kLong, kQu, kMai}) Stroke(stroke);
   PickFirstItem();
-  EXPECT_TRUE(receiver->WaitForText("中国来龙去脉", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("中国来龙去脉")) << receiver->Text();
   EXPECT_EQ(x.ActiveWindow(), receiver->window());
 }
 
@@ -143,17 +123,17 @@ TEST_F(TenColumnE2e, EnterTypesTheSpelledOutPinyin) {
   Stroke(kZhong);
   Stroke(kGuo);
   Tap(9, 4);
-  EXPECT_TRUE(receiver->WaitForText("zhongguo", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("zhongguo")) << receiver->Text();
 }
 
 TEST_F(TenColumnE2e, ThePageMenuLeadsToPY3WhichTypesPinyinLetters) {
   Stroke({{8, 4}, {7, 4}});  // Space to the menu cell "PY3"
   Stroke(kGuo);
-  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("guo")) << receiver->Text();
   Stroke({{8, 4}, {7, 3}});  // back to 拼1: the same stroke composes again
   Stroke(kGuo);
   Tap(8, 4);  // 拼1 holds "guo" as a composition: Space types only the blank
-  EXPECT_TRUE(receiver->WaitForText("guo ", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("guo ")) << receiver->Text();
 }
 
 // X delivers the moves and the release of a held button outside the window
@@ -164,7 +144,7 @@ TEST_F(TenColumnE2e, OnPY3AStrokeThatLeavesOverTheFrameEndsThere) {
   Stroke({{8, 4}, {7, 4}});
   PressAndTravel(kGuo);
   LeaveOverTheCaptionAndRelease();
-  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("guo")) << receiver->Text();
 }
 
 // On 拼1 it stays open: the release outside is not seen, and the next press
@@ -176,14 +156,14 @@ TEST_F(TenColumnE2e, OnPinyin1AStrokeThatLeavesOverTheFrameStaysOpen) {
   EXPECT_EQ(x.Title(window), title);  // no release has run: the caption is as it was
   Stroke({{5, 5}, {5, 5}});           // then on to o, where the button comes up
   Tap(9, 4);                          // Enter types the composition
-  EXPECT_TRUE(receiver->WaitForText("guo", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("guo")) << receiver->Text();
 }
 
 TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
   Stroke({{8, 4}, {7, 5}});  // Space to the menu cell "英1"
   for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
-  EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText(" hello")) << receiver->Text();
 }
 
 // The receiver's input method (fcitx5) in its pinyin mode: a word picked on
@@ -204,7 +184,7 @@ class TenColumnInputMethodE2e : public TenColumnE2e,
           fcitx.Activate();
           return fcitx.State() == 2;
         },
-        10s))
+        kPatience))
         << "fcitx5 is not active in the receiver: state " << fcitx.State();
     ASSERT_EQ(fcitx.Current(), "pinyin");
   }
@@ -215,14 +195,14 @@ TEST_P(TenColumnInputMethodE2e, AWordPickedOnEnglish1ArrivesAsItStands) {
   StartOnPage("8");
   for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
-  EXPECT_TRUE(receiver->WaitForText(" hello", 10s)) << receiver->Text();
-  EXPECT_TRUE(WaitUntil([&] { return fcitx.State() == 2; }, 10s))
+  EXPECT_TRUE(receiver->WaitForText(" hello")) << receiver->Text();
+  EXPECT_TRUE(WaitUntil([&] { return fcitx.State() == 2; }))
       << "the input method is not active again: state " << fcitx.State();
   EXPECT_EQ(fcitx.Current(), "pinyin");
   // The next word too, and nothing else arrives later.
   for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
-  EXPECT_TRUE(receiver->WaitForText(" hello hello", 10s)) << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText(" hello hello")) << receiver->Text();
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(receiver->Text(), " hello hello");
   EXPECT_EQ(fcitx.State(), 2);

@@ -157,23 +157,21 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
     x.TapKeysym(XK_Escape);
     x.Activate(main);
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
+    x.CaughtUp(main);  // pelmora has seen the focus come
     x.Key(XK_Alt_L, true);
     x.TapKeysym(XK_f);
     x.Key(XK_Alt_L, false);
-    std::this_thread::sleep_for(300ms);
+    x.CaughtUp(main);  // the menu is open
     x.TapKeysym(XK_x);
-    ended = WaitUntil([&] { return !ProcessAlive(pelmoraPid_); }, 5s);
+    ended = WaitUntil([&] { return !ProcessAlive(pelmoraPid_); });
   }
   EXPECT_TRUE(ended) << "pelmora still runs";
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        for (XWindow w : x.ClientWindows())
-          if (w == main || w == browser) return false;
-        return true;
-      },
-      5s));
+  EXPECT_TRUE(WaitUntil([&] {
+    for (XWindow w : x.ClientWindows())
+      if (w == main || w == browser) return false;
+    return true;
+  }));
   EXPECT_TRUE(quenda3_->Running()) << "quenda3 keeps running";
   // The store keeps its keys sorted.
   EXPECT_EQ(ReadFile(SettingsFile()),
@@ -197,7 +195,7 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
   std::ofstream(page)
       << "<!DOCTYPE html><html><head><title>Typed page</title></head><body>typed</body></html>";
   x.Activate(browser);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == browser; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == browser; }));
   x.Key(XK_Alt_L, true);
   x.TapKeysym(XK_a);
   x.Key(XK_Alt_L, false);
@@ -206,13 +204,13 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
   x.Key(XK_Control_L, false);
   for (char c : page.string()) x.TapKeysym(static_cast<unsigned char>(c));
   x.TapKeysym(XK_Return);
-  bool arrived = WaitUntil([&] { return x.Title(browser) == "Typed page"; }, 20s);
+  bool arrived = WaitUntil([&] { return x.Title(browser) == "Typed page"; });
   fs::remove(page);
   EXPECT_TRUE(arrived) << "the browser shows " << x.Title(browser);
 
   auto closeWithKeys = [&](XWindow w) {
     x.Activate(w);
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == w; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == w; }));
     x.Key(XK_Alt_L, true);
     x.TapKeysym(XK_F4);
     x.Key(XK_Alt_L, false);
@@ -223,13 +221,13 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
     return false;
   };
   closeWithKeys(browser);
-  EXPECT_TRUE(WaitUntil([&] { return !shown(browser); }, 10s));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(WaitUntil([&] { return !shown(browser); }));
+  x.CaughtUp(main);  // pelmora has handled what the close set off
   EXPECT_TRUE(pelmora.Running());
   EXPECT_TRUE(shown(main));
 
   closeWithKeys(main);
-  EXPECT_TRUE(WaitUntil([&] { return !pelmora.Running(); }, 20s)) << "pelmora still runs";
+  EXPECT_TRUE(WaitUntil([&] { return !pelmora.Running(); })) << "pelmora still runs";
   // First run: the defaults are stored.
   EXPECT_EQ(ReadFile(SettingsFile()),
             "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");

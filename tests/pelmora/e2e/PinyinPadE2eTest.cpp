@@ -84,13 +84,13 @@ class PinyinPadE2e : public ::testing::Test {
   // A stroke: a press at `from` with the button, moves to each point (held
   // there for its count of samples), a release. The window slides against
   // the pointer at half its speed, so the pointer covers half the distance
-  // in the pad's coordinates.
+  // in the pad's coordinates. The pad counts samples: each event is handled
+  // by the pad before the next is sent, so that none is merged with another.
   void Stroke(const Pad& pad, int button, std::pair<double, double> from,
               const std::vector<std::tuple<double, double, int>>& through = {}) {
     int x0 = pad.X(from.first), y0 = pad.Y(from.second);
     x.MovePointer(x0, y0);
-    x.Sync();
-    std::this_thread::sleep_for(50ms);
+    x.CaughtUp(window_);
     XTestButton(button, true);
     for (const auto& [tx, ty, samples] : through) {
       for (int i = 0; i < samples; ++i) {
@@ -98,16 +98,15 @@ class PinyinPadE2e : public ::testing::Test {
         int wobble = i % 2;
         x.MovePointer(x0 + static_cast<int>((tx - from.first) / 30) + wobble,
                       y0 + static_cast<int>((ty - from.second) / 30));
-        x.Sync();
-        std::this_thread::sleep_for(40ms);
+        x.CaughtUp(window_);
       }
     }
     XTestButton(button, false);
-    std::this_thread::sleep_for(100ms);
   }
   void XTestButton(int button, bool down);
 
   X11Session x;
+  XWindow window_ = 0;  // the pad's
   fs::path config_;
   std::unique_ptr<Process> fcitx_;
   std::unique_ptr<Process> pelmora_;
@@ -126,7 +125,7 @@ namespace {
 void PinyinPadE2e::XTestButton(int button, bool down) {
   XTestFakeButtonEvent(x.display(), static_cast<unsigned>(button), down ? True : False,
                        CurrentTime);
-  x.Sync();
+  x.CaughtUp(window_);
 }
 
 TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
@@ -141,15 +140,12 @@ TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   char name[] = "pinyin_pad_e2e";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  ASSERT_TRUE(WaitUntil(
-      [] {
-        return QDBusConnection::sessionBus()
-            .interface()
-            ->isServiceRegistered("org.fcitx.Fcitx5")
-            .value();
-      },
-      20s))
-      << "fcitx5 did not come up on the session bus";
+  ASSERT_TRUE(WaitUntil([] {
+    return QDBusConnection::sessionBus()
+        .interface()
+        ->isServiceRegistered("org.fcitx.Fcitx5")
+        .value();
+  })) << "fcitx5 did not come up on the session bus";
   DBusInputMethodSwitch inputMethods;
 
   pelmora_ = std::make_unique<Process>(
@@ -158,33 +154,34 @@ TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
                                "XMODIFIERS=@im=fcitx"});
   XWindow w = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(w, 0u) << "the pinyin pad did not appear";
+  window_ = w;
   x.Activate(w);
   // The edit pad has the focus and has made pinyin current.
-  ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == "pinyin"; }, 20s))
+  ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == "pinyin"; }))
       << "current input method: " << inputMethods.Current();
-  std::this_thread::sleep_for(300ms);
+  x.CaughtUp(w);
   Pad pad{x.GeometryOf(w)};
 
   // n, up to the i cell: "ni". fcitx5 composes, so the edit pad does not
   // change and the caption shows the syllables typed.
   Stroke(pad, 1, {1700, 1500}, {{2200, 650, 6}});
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "ni"; }, 5s)) << x.Title(w);
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "ni"; })) << x.Title(w);
   // h, up to a, then to o: "hao".
+  x.CaughtUp(w);  // back at its place after the release
   pad.at = x.GeometryOf(w);
   Stroke(pad, 1, {3400, 1000}, {{3500, 650, 10}, {3000, 200, 6}});
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "nihao"; }, 5s)) << x.Title(w);
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "nihao"; })) << x.Title(w);
   // A right press on the vowel block types "1": the first candidate.
+  x.CaughtUp(w);
   pad.at = x.GeometryOf(w);
   Stroke(pad, 3, {100, 100});
 
   std::string clip;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        clip = QGuiApplication::clipboard()->text().toStdString();
-        return clip == "你好";
-      },
-      10s))
-      << "clipboard: " << clip;
+  EXPECT_TRUE(WaitUntil([&] {
+    clip = QGuiApplication::clipboard()->text().toStdString();
+    return clip == "你好";
+  })) << "clipboard: "
+      << clip;
   // The commit changed the edit pad, which ends the syllable bookkeeping.
   EXPECT_NE(x.Title(w), "nihao");
 }

@@ -210,7 +210,7 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   window_ = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
   x.Activate(window_);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }, 5s));
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   // The pad made its own input method current once it had the focus.
   ASSERT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
       << "current input method: " << CurrentInputMethod();
@@ -274,10 +274,10 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   {
     Receiver receiver(x);
     receiver.Focus();
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
     std::this_thread::sleep_for(500ms);
     x.Activate(window_);
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }, 5s));
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
     EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
         << "current input method: " << CurrentInputMethod();
   }

@@ -67,7 +67,7 @@ class ShapeCodePadE2e : public ::testing::Test {
   // Waits until the clipboard holds the text.
   bool ClipboardBecomes(const std::string& text) {
     std::string last;
-    bool ok = WaitUntil([&] { return (last = ClipboardText(x.display())) == text; }, 10s);
+    bool ok = WaitUntil([&] { return (last = ClipboardText(x.display())) == text; });
     if (!ok) ADD_FAILURE() << "the clipboard holds \"" << last << "\", not \"" << text << "\"";
     return ok;
   }
@@ -78,41 +78,43 @@ class ShapeCodePadE2e : public ::testing::Test {
 
 TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
-  XWindow main = x.WaitForWindow("股票与帮助", 30s);
+  XWindow main = x.WaitForWindow("股票与帮助");
   ASSERT_NE(main, 0u) << "no start window";
   x.Activate(main);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }, 5s));
-  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
+  x.CaughtUp(main);
 
   // The toolbar's third key, 形码, below the menu bar.
   const std::string title = "形码笔画输入板 — 字根笔画设计";
   XWindow pad = 0;
   for (int attempt = 0; attempt < 3 && !pad; ++attempt) {
     Geometry m = x.GeometryOf(main);
-    x.Click(m.x + 105, m.y + 44);
-    pad = x.WaitForWindow(title, 5s);
+    x.Click(m.x + 105, m.y + 44, main);
+    pad = x.WaitForWindow(title);
   }
   ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }));
+  x.CaughtUp(pad);
 
   // 96 DPI: 15 twips to a pixel. The grid begins 720 twips (48 pixels) in;
   // key a1 is its fifth column, first row.
   Geometry g = x.GeometryOf(pad);
   const int a1x = g.x + 48 + (1620 + 200) / 15, a1y = g.y + 200 / 15;
-  x.Click(a1x, a1y);
+  x.Click(a1x, a1y, pad);
   ASSERT_TRUE(ClipboardBecomes("k"));
 
   // A stroke from a1 down to a2. The pad slides against the pointer, so
   // the pointer crosses the keys at twice its own speed: 14 pixels down on
   // the screen are 28 on the grid.
+  // Each move is handled before the next, as a hand's moves are.
   x.MovePointer(a1x, a1y);
+  x.CaughtUp(pad);
   x.Button(true);
   for (int d = 2; d <= 14; d += 2) {
-    std::this_thread::sleep_for(40ms);
+    x.CaughtUp(pad);
     x.MovePointer(a1x, a1y + d);
   }
-  std::this_thread::sleep_for(200ms);
+  x.CaughtUp(pad);
   x.Button(false);
   // The edit pad's change ended the first composition: the stroke is a new
   // one, typed as Esc and its letters with the suffix of a lone stroke.
@@ -120,7 +122,7 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   EXPECT_EQ(x.Title(pad), "(忄八)");
 
   kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+  WaitUntil([&] { return !pelmora.Running(); });
 }
 
 // The pinyin pad's mode key hands its text over: the shape-code pad shows,
@@ -130,54 +132,51 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=pinyin"});
   const std::string pinyinTitle = "Korvane 拼音板 · 笔划设计 Korvane";
-  XWindow pinyin = x.WaitForWindow(pinyinTitle, 30s);
+  XWindow pinyin = x.WaitForWindow(pinyinTitle);
   ASSERT_NE(pinyin, 0u) << "no pinyin pad";
   x.Activate(pinyin);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }));
+  x.CaughtUp(pinyin);
   for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
   ASSERT_TRUE(ClipboardBecomes("pin"));
   // The change of the edit pad empties the caption: the title is empty, not
   // the application's name.
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); }, 5s)) << x.Title(pinyin);
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); })) << x.Title(pinyin);
 
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);
-  x.Click(p.x + 16, p.y + 118);
-  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 10s);
+  x.Click(p.x + 16, p.y + 118, pinyin);
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
   ASSERT_NE(pad, 0u) << "the mode key did not show the shape-code pad";
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        for (XWindow w : x.ClientWindows())
-          if (w == pinyin) return false;
-        return true;
-      },
-      5s))
-      << "the pinyin pad stays";
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  EXPECT_TRUE(WaitUntil([&] {
+    for (XWindow w : x.ClientWindows())
+      if (w == pinyin) return false;
+    return true;
+  })) << "the pinyin pad stays";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }));
+  x.CaughtUp(pad);
   Geometry g = x.GeometryOf(pad);
-  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);  // a tap on a1
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);  // a tap on a1
   EXPECT_TRUE(ClipboardBecomes("pink"));
 
   // And back: the pad's pinyin key (Left 0, Top 840, 185 x 375 twips) shows
   // the pinyin pad, which goes on from the text.
-  x.Click(g.x + 6, g.y + 68);
+  x.Click(g.x + 6, g.y + 68, pad);
   auto shown = [&](XWindow w) {
     for (XWindow c : x.ClientWindows())
       if (c == w) return true;
     return false;
   };
-  ASSERT_TRUE(WaitUntil([&] { return !shown(pad) && shown(pinyin); }, 10s))
+  ASSERT_TRUE(WaitUntil([&] { return !shown(pad) && shown(pinyin); }))
       << "the pinyin key did not switch to the pinyin pad";
   x.Activate(pinyin);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }));
+  x.CaughtUp(pinyin);
   x.TapKeysym(XK_a);
   EXPECT_TRUE(ClipboardBecomes("pinka"));
 
   kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+  WaitUntil([&] { return !pelmora.Running(); });
 }
 
 // A real drag from o1 to a2 leaves the stroke's letters in the edit pad;
@@ -188,55 +187,56 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
 TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
   Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
                   {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
-  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 30s);
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
   ASSERT_NE(pad, 0u) << "no shape-code pad";
   x.Activate(pad);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }, 5s));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }));
+  x.CaughtUp(pad);
 
   // o1 is the grid's third column, first row. To a2 is 810 twips right and
   // 400 down on the grid: half of that on the screen, as the pad slides.
   Geometry g = x.GeometryOf(pad);
   const int o1x = g.x + 48 + (810 + 200) / 15, o1y = g.y + 200 / 15;
   x.MovePointer(o1x, o1y);
+  x.CaughtUp(pad);
   x.Button(true);
-  // Small steps, then a few to and fro at the end: each motion lets the
-  // window catch up with the pointer.
+  // Small steps, then a few to and fro at the end: each motion is handled
+  // (the window has caught up with the pointer) before the next.
   for (int step = 1; step <= 14; ++step) {
-    std::this_thread::sleep_for(40ms);
+    x.CaughtUp(pad);
     x.MovePointer(o1x + 2 * step, o1y + step);
   }
   for (int wiggle = 0; wiggle < 8; ++wiggle) {
-    std::this_thread::sleep_for(40ms);
+    x.CaughtUp(pad);
     x.MovePointer(o1x + 28 - wiggle % 2, o1y + 14);
   }
-  std::this_thread::sleep_for(200ms);
+  x.CaughtUp(pad);
   x.Button(false);
   ASSERT_TRUE(ClipboardBecomes("dx,")) << "pad at " << g.x << "," << g.y;
   EXPECT_EQ(x.Title(pad), "(中八)");
 
   // The candidate pad begins 3195 twips (213 pixels) in.
-  std::this_thread::sleep_for(200ms);
-  x.Click(g.x + 213 + 20, g.y + 13);  // cell 1
+  x.Click(g.x + 213 + 20, g.y + 13, pad);  // cell 1
   ASSERT_TRUE(ClipboardBecomes("dx,，"));
-  std::this_thread::sleep_for(200ms);
-  x.Click(g.x + 213 + 20, g.y + 67);  // cell 3
+  x.Click(g.x + 213 + 20, g.y + 67, pad);  // cell 3
   EXPECT_TRUE(ClipboardBecomes("dx,，1"));
 
   // Another program has the focus: a tap on a1 still types into the pad's
   // own edit pad, never into that program.
   Receiver receiver(x);
   receiver.Focus();
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }, 5s));
-  std::this_thread::sleep_for(300ms);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+  x.CaughtUp(pad);
   g = x.GeometryOf(pad);
-  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);
   EXPECT_TRUE(ClipboardBecomes("dx,，1k"));
-  std::this_thread::sleep_for(300ms);
+  // Whatever the pad typed has reached the receiver by now.
+  x.CaughtUp(pad);
+  x.CaughtUp(receiver.window());
   EXPECT_EQ(receiver.Text(), "");
 
   kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); }, 10s);
+  WaitUntil([&] { return !pelmora.Running(); });
 }
 
 }  // namespace

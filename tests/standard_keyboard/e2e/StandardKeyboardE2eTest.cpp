@@ -63,10 +63,7 @@ class StandardKeyboardE2e : public ::testing::Test {
       x.MovePointer(pointer.x, pointer.y);
       g = Settled(x, window);
     }
-    x.Button(true);
-    std::this_thread::sleep_for(30ms);
-    x.Button(false);
-    x.Sync();
+    Click(x, window);
   }
 
   void ClickKeys(int r, int from, int to) {
@@ -99,13 +96,13 @@ TEST_F(StandardKeyboardE2e, EachRowTypesItsKeysAndTheLatchesLastOneKey) {
     SCOPED_TRACE(testing::Message() << "row " << row.row);
     ClickKeys(row.row, row.from, row.to);
     expected += row.text;
-    ASSERT_TRUE(receiver->WaitForText(expected, 5s)) << "received: " << receiver->Text();
+    ASSERT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
   }
   ClickKey(3, 4);   // the space bar, sent at its release
   ClickKey(14, 0);  // Backspace takes it again
   ClickKey(3, 4);
   expected += " ";
-  ASSERT_TRUE(receiver->WaitForText(expected, 5s)) << "received: " << receiver->Text();
+  ASSERT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
 
   // Shift for one key: "A" then "a"; on a digit "!" then "1".
   ClickKey(0, 3);
@@ -115,7 +112,7 @@ TEST_F(StandardKeyboardE2e, EachRowTypesItsKeysAndTheLatchesLastOneKey) {
   ClickKey(2, 0);
   ClickKey(2, 0);
   expected += "Aa!1";
-  ASSERT_TRUE(receiver->WaitForText(expected, 5s)) << "received: " << receiver->Text();
+  ASSERT_TRUE(receiver->WaitForText(expected)) << "received: " << receiver->Text();
 
   // Ctrl for one key: Ctrl+A selects everything, the next "z" replaces it,
   // the "z" after that is typed plainly.
@@ -123,28 +120,25 @@ TEST_F(StandardKeyboardE2e, EachRowTypesItsKeysAndTheLatchesLastOneKey) {
   ClickKey(1, 2);
   ClickKey(1, 3);
   ClickKey(1, 3);
-  EXPECT_TRUE(receiver->WaitForText("zz", 5s)) << "received: " << receiver->Text();
+  EXPECT_TRUE(receiver->WaitForText("zz")) << "received: " << receiver->Text();
 
   // FN and the key F2: both reach the receiver, F22 on a spare keycode.
   ClickKey(13, 3);
   ClickKey(2, 0);
   const std::string f22 = "1000045 ", f2 = "1000031 ";
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        auto presses = receiver->Presses();
-        auto isKey = [](const std::string& key) {
-          return [key](const std::string& p) { return p.rfind(key, 0) == 0; };
-        };
-        auto at22 = std::find_if(presses.begin(), presses.end(), isKey(f22));
-        return at22 != presses.end() &&
-               std::find_if(at22, presses.end(), isKey(f2)) != presses.end();
-      },
-      5s));
+  EXPECT_TRUE(WaitUntil([&] {
+    auto presses = receiver->Presses();
+    auto isKey = [](const std::string& key) {
+      return [key](const std::string& p) { return p.rfind(key, 0) == 0; };
+    };
+    auto at22 = std::find_if(presses.begin(), presses.end(), isKey(f22));
+    return at22 != presses.end() && std::find_if(at22, presses.end(), isKey(f2)) != presses.end();
+  }));
 
   // Nothing is left held, and the spare keycodes are empty again.
   x.MovePointer(640, 5);
-  EXPECT_TRUE(WaitUntil([&] { return x.KeysDown().empty(); }, 3s));
-  EXPECT_TRUE(WaitUntil([&] { return x.Keymap() == keymapBefore; }, 3s))
+  EXPECT_TRUE(WaitUntil([&] { return x.KeysDown().empty(); }));
+  EXPECT_TRUE(WaitUntil([&] { return x.Keymap() == keymapBefore; }))
       << "the keymap was left changed";
 }
 

@@ -6,11 +6,13 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -34,15 +36,105 @@ std::string HexDecode(const std::string& hex) {
 // that has just gone is not a failure of the test.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
+Atom AtomNamed(Display* d, const char* name) { return XInternAtom(d, name, False); }
+
+// Reads the events of d until one matches, false when none has by the deadline.
+bool WaitForEvent(Display* d, const std::function<bool(const XEvent&)>& match,
+                  std::chrono::milliseconds timeout) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + timeout;
+  for (;;) {
+    while (XPending(d) > 0) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (match(e)) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<long>(left.count(), 100)));
+  }
+}
+
 }  // namespace
 
 X11Session::X11Session() {
   XSetErrorHandler(IgnoreXError);
-  display_ = XOpenDisplay(nullptr);
+  // A busy server may turn a connection away: try again for a while.
+  WaitUntil(
+      [&] {
+        if (display_ == nullptr) display_ = XOpenDisplay(nullptr);
+        if (pings_ == nullptr) pings_ = XOpenDisplay(nullptr);
+        return display_ != nullptr && pings_ != nullptr;
+      },
+      std::chrono::seconds(10));
+  if (pings_ != nullptr) {
+    // Never mapped, so never managed: the window manager answers a request
+    // for its frame extents by setting a property on it.
+    pingWindow_ = XCreateSimpleWindow(pings_, DefaultRootWindow(pings_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(pings_, pingWindow_, PropertyChangeMask);
+    XSelectInput(pings_, DefaultRootWindow(pings_), StructureNotifyMask);
+    XSync(pings_, False);
+  }
 }
 
 X11Session::~X11Session() {
+  if (pings_) XCloseDisplay(pings_);
   if (display_) XCloseDisplay(display_);
+}
+
+bool X11Session::PingProgram(XWindow w, std::chrono::milliseconds timeout) {
+  if (pings_ == nullptr || w == 0) return false;
+  // The answer goes to the root window, for the clients that select its
+  // structure events (Qt's mask) or redirect its children (the window manager).
+  const Window root = DefaultRootWindow(pings_);
+  const Atom protocols = AtomNamed(pings_, "WM_PROTOCOLS");
+  const Atom ping = AtomNamed(pings_, "_NET_WM_PING");
+  const long serial = ++pingSerial_;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(ping);
+  e.xclient.data.l[1] = CurrentTime;
+  e.xclient.data.l[2] = static_cast<long>(w);
+  e.xclient.data.l[3] = serial;  // the answer carries the message back whole
+  XSendEvent(pings_, w, False, NoEventMask, &e);
+  XFlush(pings_);
+  return WaitForEvent(
+      pings_,
+      [&](const XEvent& r) {
+        return r.type == ClientMessage && r.xclient.window == root &&
+               r.xclient.message_type == protocols &&
+               r.xclient.data.l[0] == static_cast<long>(ping) && r.xclient.data.l[3] == serial;
+      },
+      timeout);
+}
+
+bool X11Session::PingWindowManager(std::chrono::milliseconds timeout) {
+  if (pings_ == nullptr) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = pingWindow_;
+  e.xclient.message_type = AtomNamed(pings_, "_NET_REQUEST_FRAME_EXTENTS");
+  e.xclient.format = 32;
+  XSendEvent(pings_, DefaultRootWindow(pings_), False,
+             SubstructureRedirectMask | SubstructureNotifyMask, &e);
+  XFlush(pings_);
+  const Atom extents = AtomNamed(pings_, "_NET_FRAME_EXTENTS");
+  return WaitForEvent(
+      pings_,
+      [&](const XEvent& r) {
+        return r.type == PropertyNotify && r.xproperty.window == pingWindow_ &&
+               r.xproperty.atom == extents;
+      },
+      timeout);
+}
+
+bool X11Session::CaughtUp(XWindow w, std::chrono::milliseconds timeout) {
+  XSync(display_, False);  // the events this connection made (XTest) are queued
+  return PingProgram(w, timeout) && PingProgram(w, timeout) && PingWindowManager(timeout);
 }
 
 std::vector<XWindow> X11Session::ClientWindows() {
@@ -184,12 +276,20 @@ void X11Session::Button(bool down) {
   XFlush(display_);
 }
 
-void X11Session::Click(int x, int y) {
+void X11Session::Click(int x, int y, XWindow handledBy) {
+  auto pause = [&] {
+    if (handledBy != 0) {
+      CaughtUp(handledBy);
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  };
   MovePointer(x, y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pause();
   Button(true);
-  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  pause();
   Button(false);
+  if (handledBy != 0) CaughtUp(handledBy);
 }
 
 void X11Session::Key(unsigned long keysym, bool down) {
@@ -268,7 +368,7 @@ Process::Process(const std::string& path, const std::vector<std::string>& args,
 }
 
 Process::~Process() {
-  if (pid_ <= 0) return;
+  if (pid_ <= 0 || ended_) return;
   kill(pid_, SIGTERM);
   for (int i = 0; i < 50; ++i) {
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
@@ -285,7 +385,18 @@ BusyLoops::BusyLoops(int n) {
   }
 }
 
-bool Process::Running() { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+bool Process::Running() {
+  if (pid_ <= 0 || ended_) return false;
+  if (waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+  return !ended_;
+}
+
+std::string Process::Ended() {
+  if (pid_ <= 0) return "not started";
+  if (Running()) return "";
+  if (WIFSIGNALED(status_)) return "signal " + std::to_string(WTERMSIG(status_));
+  return "exit status " + std::to_string(WEXITSTATUS(status_));
+}
 
 const char* ReceiverKindName(ReceiverKind kind) {
   switch (kind) {
@@ -300,7 +411,7 @@ const char* ReceiverKindName(ReceiverKind kind) {
 }
 
 Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter)
-    : x_(x) {
+    : x_(x), kind_(kind) {
   char dir[] = "/tmp/korvane-receiver-XXXXXX";
   log_ = std::string(mkdtemp(dir)) + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
@@ -337,15 +448,18 @@ Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, i
 void Receiver::Focus() {
   if (!window_) return;
   // The window manager may announce the window active before its input focus
-  // reaches the line edit: probe with a blank until one arrives, then erase it.
+  // reaches the line edit: probe with a blank until one arrives, then erase
+  // it. A Qt or GTK receiver has handled the blank (or never got it) once it
+  // answers a ping; xterm answers none, and is given two seconds.
   for (int attempt = 0; attempt < 20; ++attempt) {
     x_.Activate(window_);
-    WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(2));
+    WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(5));
     const std::string before = Text();
     x_.TapKeysym(XK_space);
-    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::milliseconds(500))) {
+    if (kind_ != ReceiverKind::Xterm) x_.CaughtUp(window_);
+    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::seconds(2))) {
       x_.TapKeysym(XK_BackSpace);
-      WaitUntil([&] { return Text() == before; }, std::chrono::seconds(2));
+      WaitUntil([&] { return Text() == before; });
       return;
     }
   }

@@ -1,6 +1,12 @@
 // Helpers for end-to-end tests on a real X display: starting programs,
 // finding and activating windows, XTest pointer and key events, and the
 // receiving program's log.
+//
+// Waiting: a test never sleeps for the programs to catch up. It waits for a
+// condition (WaitUntil, with a deadline that is generous because the machine
+// may be loaded, and that returns as soon as the condition holds), or for a
+// program to have handled every event sent before (CaughtUp: a ping answered
+// by the program, then by the window manager).
 #pragma once
 
 #include <sys/types.h>
@@ -19,7 +25,12 @@ using XWindow = unsigned long;
 
 struct Geometry {
   int x = 0, y = 0, width = 0, height = 0;
+  bool operator==(const Geometry&) const = default;
 };
+
+// How long a test waits for a condition that should hold at once on an idle
+// machine: long enough for a machine loaded many times over.
+constexpr std::chrono::seconds kPatience{45};
 
 class X11Session {
  public:
@@ -31,8 +42,7 @@ class X11Session {
   // Top-level client windows (as the window manager lists them) and their titles.
   std::vector<XWindow> ClientWindows();
   std::string Title(XWindow w);
-  XWindow WaitForWindow(const std::string& title,
-                        std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  XWindow WaitForWindow(const std::string& title, std::chrono::milliseconds timeout = kPatience);
   XWindow ActiveWindow();
   void Activate(XWindow w);
   // The window's own area in root coordinates (without the manager's frame).
@@ -41,10 +51,23 @@ class X11Session {
 
   void MovePointer(int x, int y);
   void Button(bool down);
-  void Click(int x, int y);
+  // A move, a press and a release; with handledBy, each is handled by the
+  // program of that window before the next (else 30 ms apart).
+  void Click(int x, int y, XWindow handledBy = 0);
   void Key(unsigned long keysym, bool down);
   void TapKeysym(unsigned long keysym);
   void Sync();
+  // Returns once the program that owns top-level window w has handled every
+  // event the server queued for it before the call, and the window manager
+  // every request that the program made while handling them (a window move
+  // is done): two pings answered by the program (its event handlers run after
+  // the round of events that holds the first ping), then one answered by the
+  // window manager. False when one gives no answer in time.
+  bool CaughtUp(XWindow w, std::chrono::milliseconds timeout = kPatience);
+  // One ping of the program (_NET_WM_PING), one of the window manager
+  // (_NET_REQUEST_FRAME_EXTENTS for a window of the test's own).
+  bool PingProgram(XWindow w, std::chrono::milliseconds timeout = kPatience);
+  bool PingWindowManager(std::chrono::milliseconds timeout = kPatience);
   // The server's whole keymap, read afresh; the keycodes held down now; a
   // lock (XK_Caps_Lock, XK_Num_Lock) is on.
   std::vector<unsigned long> Keymap();
@@ -53,11 +76,14 @@ class X11Session {
 
  private:
   Display* display_ = nullptr;
+  // A connection of its own for the pings' answers, which come as events.
+  Display* pings_ = nullptr;
+  XWindow pingWindow_ = 0;
+  long pingSerial_ = 0;
 };
 
 // Polls cond every 20 ms until it holds or the timeout passes.
-bool WaitUntil(const std::function<bool()>& cond,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10));
+bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout = kPatience);
 
 // A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
 class Process {
@@ -69,9 +95,13 @@ class Process {
   Process& operator=(const Process&) = delete;
   pid_t pid() const { return pid_; }
   bool Running();
+  // How the program ended ("exit status 0", "signal 11"), "" while it runs.
+  std::string Ended();
 
  private:
   pid_t pid_ = -1;
+  int status_ = 0;
+  bool ended_ = false;
 };
 
 // The kinds of receiving program: the project's Qt line edit, a GTK 3 entry,
@@ -103,13 +133,13 @@ class Receiver {
   // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
   // window manager takes at its press (Print under openbox) shows only here.
   std::vector<std::string> Releases();
-  bool WaitForText(const std::string& utf8,
-                   std::chrono::milliseconds timeout = std::chrono::seconds(20));
+  bool WaitForText(const std::string& utf8, std::chrono::milliseconds timeout = kPatience);
   void Focus();
 
  private:
   std::vector<std::string> LogLines();
   X11Session& x_;
+  ReceiverKind kind_;
   std::string log_;
   std::unique_ptr<Process> process_;
   XWindow window_ = 0;
