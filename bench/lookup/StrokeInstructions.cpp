@@ -4,10 +4,16 @@
 // valgrind it only replays. Run through scripts/stroke-instructions.sh:
 //
 //   valgrind --tool=callgrind --collect-atstart=no stroke_instructions [composition ...]
+//   ... stroke_instructions --words FILE   (lines "word TAB pinyin", '#' comments)
+//   ... stroke_instructions --idle N       (a stroke past the twelfth syllable,
+//       the first and the one after N more such strokes: "idle#1", "idle#N+2")
 #include <valgrind/callgrind.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +37,54 @@ void Replay(const std::string& composition) {
   }
 }
 
+// The first stroke past the twelfth syllable of the 12-syllable benchmark
+// composition, and the stroke after `more` further ones: strokes that change
+// nothing, which must not cost more the more of them there have been.
+void Idle(long more) {
+  auto parts = lookup_test::NewReplayFrame();
+  CMainFrame& f = parts->frame;
+  for (const std::string& s : lookup_test::SyllablesOf(lookup_test::kBenchCompositions[0]))
+    lookup_test::StrokeSyllable(f, s);
+  const auto measured = [&](long n) {
+    lookup_test::PrepareCleanStroke(f, "jiN");
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    CALLGRIND_TOGGLE_COLLECT;
+    const std::string label = "idle#" + std::to_string(n);
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+  };
+  measured(1);
+  for (long i = 0; i < more; ++i) lookup_test::StrokeSyllable(f, "jiN");
+  measured(more + 2);
+}
+
+// The compositions of a word file: each word's pinyin syllables in compact
+// letters, joined by '-'.
+std::vector<std::string> WordCompositions(const char* path) {
+  std::vector<std::string> compositions;
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "stroke_instructions: cannot read %s\n", path);
+    return compositions;
+  }
+  auto parts = lookup_test::NewReplayFrame();
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t tab = line.find('\t');
+    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+    std::istringstream syllables(line.substr(tab + 1));
+    std::string composition;
+    for (std::string s; syllables >> s;) {
+      CString compact = s;
+      parts->frame.CompactSyllable(compact);
+      composition += (composition.empty() ? "" : "-") + compact;
+    }
+    if (!composition.empty()) compositions.push_back(composition);
+  }
+  return compositions;
+}
+
 int Main(int argc, char** argv) {
   // Once through an unrelated composition: what the first lookup of a run
   // pays once (tables, the libraries' own start) is no stroke's cost.
@@ -38,10 +92,26 @@ int Main(int argc, char** argv) {
     auto warm = lookup_test::NewReplayFrame();
     lookup_test::StrokeSyllable(warm->frame, "a");
   }
-  std::vector<std::string> compositions(argv + 1, argv + argc);
-  if (compositions.empty())
+  // The benchmark compositions, then those of a word file; or the
+  // compositions given.
+  std::vector<std::string> compositions;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--idle" && i + 1 < argc) {
+      Idle(std::atol(argv[++i]));
+      return 0;
+    }
+    if (std::string(argv[i]) == "--words" && i + 1 < argc) {
+      for (const std::string& c : WordCompositions(argv[++i])) words.push_back(c);
+    } else {
+      compositions.push_back(argv[i]);
+    }
+  }
+  if (compositions.empty()) {
     compositions.assign(std::begin(lookup_test::kBenchCompositions),
                         std::end(lookup_test::kBenchCompositions));
+  }
+  compositions.insert(compositions.end(), words.begin(), words.end());
   for (const std::string& c : compositions) Replay(c);
   std::printf("%zu compositions replayed\n", compositions.size());
   return 0;

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QString>
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -75,7 +76,32 @@ QFont ToQFont(const Font& font) {
   return q;
 }
 
-QImageCanvas::QImageCanvas(QImage& image) : image_(image), painter_(&image) {
+QFont FittedQFont(const Font& font, const QString& text, int width) {
+  static std::map<std::tuple<std::string, int, int, int, QString, int>, QFont> fitted;
+  auto key = std::make_tuple(font.face, font.height, font.width, font.weight, text, width);
+  auto found = fitted.find(key);
+  if (found != fitted.end()) return found->second;
+
+  QFont q = ToQFont(font);
+  int natural = QFontMetrics(q).horizontalAdvance(text);
+  if (natural > width && width > 0 && natural > 0) {
+    const int stretch = q.stretch() > 0 ? q.stretch() : 100;
+    // Condensed first: as narrow as needed, but not below 60 % of the width
+    // asked for, which keeps the letters readable.
+    const int floor = std::max(1, stretch * 60 / 100);
+    int narrower = std::max(floor, stretch * width / natural);
+    q.setStretch(narrower);
+    while (narrower > floor && QFontMetrics(q).horizontalAdvance(text) > width)
+      q.setStretch(--narrower);
+    // Then smaller, at that width.
+    int size = q.pixelSize();
+    while (size > 1 && QFontMetrics(q).horizontalAdvance(text) > width) q.setPixelSize(--size);
+  }
+  fitted.emplace(key, q);
+  return q;
+}
+
+QImageCanvas::QImageCanvas(QImage& image) : image_(image), painter_(&image), font_(kDefaultFont) {
   painter_.setFont(ToQFont(kDefaultFont));
 }
 
@@ -90,7 +116,10 @@ void QImageCanvas::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) 
 void QImageCanvas::SetTextColor(COLORREF colour) { text_ = ToQColor(colour); }
 void QImageCanvas::SetBkColor(COLORREF colour) { background_ = ToQColor(colour); }
 void QImageCanvas::SetBkOpaque(bool opaque) { opaque_ = opaque; }
-void QImageCanvas::SelectFont(const Font& font) { painter_.setFont(ToQFont(font)); }
+void QImageCanvas::SelectFont(const Font& font) {
+  font_ = font;
+  painter_.setFont(ToQFont(font));
+}
 
 void QImageCanvas::TextOut(int x, int y, const std::string& gbk) {
   if (gbk.empty()) return;
@@ -100,6 +129,14 @@ void QImageCanvas::TextOut(int x, int y, const std::string& gbk) {
     painter_.fillRect(x, y, metrics.horizontalAdvance(text), metrics.height(), background_);
   painter_.setPen(text_);
   painter_.drawText(x, y + metrics.ascent(), text);
+}
+
+void QImageCanvas::TextOutFit(int x, int y, const std::string& gbk, int right) {
+  if (gbk.empty()) return;
+  const QFont selected = painter_.font();
+  painter_.setFont(FittedQFont(font_, FromGbk(gbk), right - x));
+  TextOut(x, y, gbk);
+  painter_.setFont(selected);
 }
 
 TextSize QImageCanvas::GetTextExtent(const std::string& gbk) {

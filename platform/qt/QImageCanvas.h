@@ -24,6 +24,12 @@ QFont ToQFont(const Font& font);
 // face itself, then the CJK faces that carry the Chinese labels.
 QStringList FontFamiliesFor(const QString& face);
 
+// The font that draws text at most `width` pixels wide: `font` itself where
+// it fits, else the same family condensed (down to 60 % of its width), then
+// smaller too. Kept per font, text and width, so a paint measures each label
+// once.
+QFont FittedQFont(const Font& font, const QString& text, int width);
+
 class QImageCanvas : public Canvas {
  public:
   // Draws into image, which must outlive the canvas.
@@ -37,6 +43,7 @@ class QImageCanvas : public Canvas {
   void SetBkOpaque(bool opaque) override;
   void SelectFont(const Font& font) override;
   void TextOut(int x, int y, const std::string& gbk) override;
+  void TextOutFit(int x, int y, const std::string& gbk, int right) override;
   TextSize GetTextExtent(const std::string& gbk) override;
 
  private:
@@ -45,6 +52,7 @@ class QImageCanvas : public Canvas {
   QColor text_{Qt::black};
   QColor background_{Qt::white};
   bool opaque_ = true;
+  Font font_;  // the font selected last
 };
 
 }  // namespace korvane

@@ -113,9 +113,11 @@ void MainWindow::Adopt(const QRect& reported, bool settled) {
   bool recent = sinceRequest_.isValid() && sinceRequest_.elapsed() < kOwnMoveMs;
   // The report of an earlier request of a burst: the latest is still coming.
   if (ownRequest && recent && !settled) return;
+  const bool resized = reported.size() != geometry_.size();
   geometry_ = reported;
   requested_.clear();
   CMainFrame* frame = Frame();
+  if (resized && frame != nullptr) frame->OnSize();
   if (settled || recent || frame == nullptr || press_ == PressPart::Caption) return;
   // Moved by another program or by the window manager on its own: the new
   // place is the home of the window, as after a caption drag, and a place

@@ -25,7 +25,7 @@ void CMainFrame::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x + 2, y, label);
+  dc.TextOutFit(x + 2, y, label, x + CellWidth);
 }
 
 void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
@@ -33,7 +33,7 @@ void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x + 2, y, (&labels)[c]);
+  dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth);
 }
 
 void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
@@ -41,8 +41,8 @@ void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF tex
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x + 2, y, (&labels)[0]);
-  dc.TextOut(x + 2, y + CellHeight / 2, (&labels)[1]);
+  dc.TextOutFit(x + 2, y, (&labels)[0], x + CellWidth);
+  dc.TextOutFit(x + 2, y + CellHeight / 2, (&labels)[1], x + CellWidth);
 }
 
 void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
@@ -50,7 +50,7 @@ void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLOR
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth + extra, CellHeight, fill, text);
-  dc.TextOut(x + 2, y, (&labels)[c]);
+  dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth + extra);
 }
 
 void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
@@ -58,7 +58,7 @@ void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x + 2, y + 2, (&labels)[c + r * stride]);
+  dc.TextOutFit(x + 2, y + 2, (&labels)[c + r * stride], x + CellWidth);
 }
 
 void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
@@ -66,8 +66,8 @@ void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, in
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x, y, (&labels)[2 * c]);
-  dc.TextOut(x, y + CellHeight / 2, (&labels)[2 * c + 1]);
+  dc.TextOutFit(x, y, (&labels)[2 * c], x + CellWidth);
+  dc.TextOutFit(x, y + CellHeight / 2, (&labels)[2 * c + 1], x + CellWidth);
 }
 
 void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
@@ -75,8 +75,8 @@ void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, in
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOut(x + 1, y, (&labels)[2 * c]);
-  dc.TextOut(x, y + CellHeight / 2, (&labels)[2 * c + 1]);
+  dc.TextOutFit(x + 1, y, (&labels)[2 * c], x + CellWidth);
+  dc.TextOutFit(x, y + CellHeight / 2, (&labels)[2 * c + 1], x + CellWidth);
 }
 
 // The bands run from x = 0 across WindowWidth; bottom edges are exclusive.

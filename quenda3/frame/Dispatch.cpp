@@ -202,6 +202,7 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
     Host.MoveWindow(WindowX + FollowOffsetX - halfX, WindowY - halfY, WindowWidth, WindowHeight,
                     true);
   }
+  FitAnchorToBoard();
   Host.Invalidate();
 }
 
@@ -283,6 +284,7 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
 
   if (SymbolFacePrev == 1 && HitRow == 5) SymbolFace = 0;
   SymbolFacePrev = SymbolFace;
+  FitAnchorToBoard();
   Host.Invalidate();
 }
 

@@ -88,6 +88,9 @@ class CMainFrame : public WindowState,
   int ShownPage() const;  // the page whose flag is 1, or -1
   void ComputeKeyCells();
   void CycleWindowSize();
+  // The window's client area took another size (a size preset, or the window
+  // system's own answer to a request): the cells follow it.
+  void OnSize();
   bool OnEraseBkgnd(Canvas& dc);
   void DrawGridLines(Canvas& dc);
   void DrawStrokeGuides(Canvas& dc);
@@ -132,6 +135,11 @@ class CMainFrame : public WindowState,
   void ClearCandidates();
   void ClampAnchorForTenColumns();
   void ClampAnchorForElevenColumns();
+  // The ten-column board is drawn about an anchor column of 2 to 6 (on 英1
+  // only on its letter face): the anchor is kept there whenever such a page
+  // is entered and after every pointer event, so that the keys act where
+  // they are drawn.
+  void FitAnchorToBoard();
 
   // Hit-testing (HitTest.cpp): (column output, row output, x, y).
   // AxisPosition is the rule they share: the position k of coordinate v on

@@ -19,6 +19,7 @@ constexpr int kMinWindowHeight = 80;
 void CMainFrame::SetPage(int page) {
   for (int k = 0; k < 10; ++k) PageFlags[k] = 0;
   PageFlags[page] = 1;
+  FitAnchorToBoard();
   ComputeKeyCells();
   if (page == StandardKeyboardPage) ShowTypedLine();
   if (page == StockKeypadPage) RebuildSymbolBar();
@@ -54,6 +55,12 @@ void CMainFrame::ComputeKeyCells() {
     CellHeight = ch / 6;
     CellWidth = WindowWidth / 10;
   }
+  // The bars of these pages place their characters in fine units: they
+  // follow the cells at once, not only at the next pointer event.
+  const int page = ShownPage();
+  if (page == StandardKeyboardPage || page == StockKeypadPage ||
+      (page >= PinyinPY3Page && page <= Pinyin1Page))
+    UpdateFineUnits();
 }
 
 void CMainFrame::CycleWindowSize() {
@@ -100,8 +107,15 @@ void CMainFrame::CycleWindowSize() {
   // The position above comes from the size before this floor.
   if (WindowWidth <= kMinWindowWidth) WindowWidth = kMinWindowWidth;
   if (WindowHeight <= kMinWindowHeight) WindowHeight = kMinWindowHeight;
-  ComputeKeyCells();
+  // The cells divide the client area of the new size: the window takes it
+  // first, so that the client height read is no longer the old one.
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+  ComputeKeyCells();
+}
+
+void CMainFrame::OnSize() {
+  ComputeKeyCells();
+  Host.Invalidate();
 }
 
 bool CMainFrame::OnEraseBkgnd(Canvas& dc) {

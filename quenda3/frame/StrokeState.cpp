@@ -34,6 +34,11 @@ void CMainFrame::ClampAnchorForTenColumns() {
   if (AnchorCell.column >= 7) AnchorCell.column = 6;
 }
 
+void CMainFrame::FitAnchorToBoard() {
+  if (IsPage(PinyinPY3Page) || IsPage(Pinyin1Page) || (IsPage(English1Page) && SymbolFace == 0))
+    ClampAnchorForTenColumns();
+}
+
 void CMainFrame::ClampAnchorForElevenColumns() {
   if (AnchorCell.column <= 2) AnchorCell.column = 2;
   if (AnchorCell.column >= 8) AnchorCell.column = 7;

@@ -4,6 +4,7 @@
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
+#include "quenda3/lookup/PhraseContinuation.h"
 
 namespace korvane {
 
@@ -105,7 +106,7 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
           ReturnToEnglish1 = 0;
           ReturnToLetterPage(English1Page);
         }
-      } else {
+      } else if (!lookup::PicksCoverComposition(PickedParts, Composition)) {
         PickedParts.push_back(picked);
         ContinuePhrase(PickedParts);
       }

@@ -19,9 +19,16 @@ void CMainFrame::BackspaceSyllable(CString& removed) {
   const CString last = Mid(Composition, dash + 1);
   const CString first = Left(last, 1);
   removed = last;
+  // A syllable without an initial ("er", "ai") comes off whole like any
+  // other, so that the syllable before it keeps its spelling; a lone final
+  // letter rejoins the syllable it belongs to.
+  CString alone = last;
+  ComposeSyllables(alone);
+  CompactSyllable(alone);
+  const bool syllableOfItsOwn = Len(last) > 1 && alone == last;
   if (IsNasalLetter(first) && Len(last) > 1) {
     Composition = Left(Composition, dash);  // a syllable with the initial g or n
-  } else if (IsFinalLetter(first)) {
+  } else if (IsFinalLetter(first) && !syllableOfItsOwn) {
     Composition = Left(Composition, dash) + last;  // a final rejoins its syllable
     removed.clear();
   } else {

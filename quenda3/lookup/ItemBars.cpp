@@ -2,6 +2,8 @@
 // 拼1, 英1, PY3 and 标) and the stock bar (row 2 of the stock keypad). They
 // work as the candidate bar does, but type their items at once. The three
 // share one line index, ItemBarLine; each reads it within its own lines.
+#include <algorithm>
+
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
@@ -48,6 +50,7 @@ struct ItemBarLayout {
   int scale;  // x of byte i: i * scale / divisor
   int divisor;
   int y;
+  int fontHeight = 0;  // 0: the bar font's own height
 };
 
 }  // namespace
@@ -66,7 +69,9 @@ namespace {
 
 void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines,
                   const ItemBarLayout& layout, int pressByte, COLORREF background, COLORREF text) {
-  dc.SelectFont(frame.BarFont(layout.fontWidth));
+  Font font = frame.BarFont(layout.fontWidth);
+  if (layout.fontHeight > 0) font.height = layout.fontHeight;
+  dc.SelectFont(font);
   if (lines.empty()) return;
   int shown = frame.ItemLineOf(lines);
   CString line = lines[shown];
@@ -97,6 +102,11 @@ void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
                               const CStringArray& lines) {
   if (!lines.empty()) FillRow2Band(dc);
   ItemBarLayout layout{FineUnitX / 2, FineUnitX, 2, 2 * CellHeight + 20};
+  // Half a fine unit a byte makes narrow characters: a cell height tall they
+  // would run below the window and be too thin to read, so they stand at
+  // most three times as tall as they are wide, within the row.
+  layout.fontHeight =
+      std::max(1, std::min({CellHeight - 4, CellHeight - 20, 3 * layout.fontWidth}));
   DrawItemLine(*this, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background, text);
 }
 

@@ -19,6 +19,7 @@
 namespace korvane {
 
 void CMainFrame::AppendMarkerLetters(const CString& marked) {
+  if (MarkerLettersHeld) return;
   // The pair at p - 2 is looked at from p = 2 on, so the pair at the last
   // even position never is.
   for (size_t p = 2; p < marked.size(); p += 2) {

@@ -72,6 +72,19 @@ void MergePickedParts(const CStringArray& parts, CString& text, int& length, int
   count = static_cast<int>(parts.size());
 }
 
+bool PicksCoverComposition(const CStringArray& parts, const CString& composition) {
+  if (parts.empty()) return false;
+  CString merged;
+  int length = 0;
+  int count = 0;
+  MergePickedParts(parts, merged, length, count);
+  int syllables = 1;
+  for (char c : composition) {
+    if (c == '-') ++syllables;
+  }
+  return length >= 2 * syllables;
+}
+
 }  // namespace lookup
 
 void CMainFrame::ContinuePhrase(const CStringArray& parts) {

@@ -50,6 +50,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
   CString strokeText;
   if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
   const size_t composed = Composition.size();
+  const CString before = Composition;
   JoinStrokeText(strokeText);
 
   SyllableStrings syllables;
@@ -74,6 +75,11 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     SyllableCount = 0;
     return;
   }
+  MarkerLettersHeld = !before.empty() && Composition == before;
+  struct Release {
+    bool& held;
+    ~Release() { held = false; }
+  } release{MarkerLettersHeld};
   GatherPinyinCandidates(syllables, h);
 }
 
@@ -192,7 +198,10 @@ void CMainFrame::JoinStrokeText(CString strokeText) {
 }
 
 size_t CMainFrame::KeptSyllablesLength(size_t composed) {
-  if (composed == 0 || Composition.size() <= composed) return 0;
+  if (composed == 0) return 0;
+  // A step that added nothing (Backspace, a tap that writes no letter)
+  // leaves every syllable as it was.
+  if (Composition.size() <= composed) return Composition.size();
   // A stroke that starts a syllable of its own leaves every syllable before
   // it as it was; one that continues the last syllable leaves the others.
   if (Composition[composed] == '-') return composed + 1;

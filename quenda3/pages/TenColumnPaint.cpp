@@ -67,7 +67,7 @@ class BoardPainter {
     dc_.FillSolidRect(x, y, f_.CellWidth, f_.CellHeight, fill);
     dc_.SetTextColor(text);
     dc_.SetBkColor(fill);
-    dc_.TextOut(x + 2, y + 2, CString(label));
+    dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
   }
 
   CMainFrame& f_;

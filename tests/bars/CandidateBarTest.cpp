@@ -503,5 +503,43 @@ TEST_F(ZhongGuoTest, PickingTheSecondCharacterAfterTheFirstTypesNothingYet) {
   EXPECT_EQ(f.typed(), "中国");
 }
 
+// ---------------------------------------------------------------------------
+// Picks of a composition of twelve syllables, character by character: once
+// the picks hold a character for every syllable, a further character that
+// does not complete the phrase changes nothing, however often it is tapped.
+
+TEST(CandidateBarPicks, PicksBeyondTheCompositionAreNotKept) {
+  BarFixture f;
+  BarFrame& m = f.frame;
+  m.Composition = "ba";
+  for (int k = 1; k < 12; ++k) m.Composition += "-ba";
+  for (CStringArray& list : m.SyllableCandidates) list = {G("b-a-八\t9000000"), G("b-a-把\t10")};
+  m.PaginateCandidates(Items({"八", "把"}), m.CandidateBar);
+  m.CandidateBarShown = 1;
+  // A tap on the character 八 standing alone on the bar's first line.
+  const auto tapCharacter = [&] {
+    ASSERT_FALSE(m.CandidateBar.empty());
+    const std::string line = " " + m.CandidateBar[0];
+    const size_t at = line.find(" " + G("八") + " ");
+    ASSERT_NE(at, std::string::npos) << U(m.CandidateBar[0]);
+    f.CandidateTap(static_cast<int>(at) + 1);
+  };
+  for (int i = 0; i < 12; ++i) tapCharacter();
+  ASSERT_EQ(m.PickedParts.size(), 12u);
+  const CStringArray bar = m.CandidateBar;
+
+  for (int i = 0; i < 50; ++i) tapCharacter();
+  EXPECT_EQ(m.PickedParts.size(), 12u);
+  EXPECT_EQ(m.CandidateBar, bar);
+  EXPECT_EQ(f.typed(), "");
+
+  // The phrase the picks made is still there to be typed.
+  f.CandidateTap(1);
+  std::string phrase;
+  for (int i = 0; i < 12; ++i) phrase += "八";
+  EXPECT_EQ(f.typed(), phrase);
+  EXPECT_TRUE(m.PickedParts.empty());
+}
+
 }  // namespace
 }  // namespace korvane::test

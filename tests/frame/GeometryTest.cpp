@@ -1,6 +1,8 @@
 // Pages, size presets and key-cell sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordingFrame.h"
 
 namespace korvane {
@@ -89,6 +91,61 @@ TEST(SizePresetTest, ThePresetComputesTheCellsOfTheShownPage) {
   f.frame.SetPage(6);
   f.frame.CycleWindowSize();
   EXPECT_EQ(f.frame.CellWidth, 512 / 11);
+}
+
+// Every preset, from every size before it: the rows of the page fill the
+// client area of the new size, not of the old one.
+TEST(SizePresetTest, TheCellsFillTheClientAreaOfEveryPreset) {
+  struct Case {
+    int page;
+    int columns;
+    int rows;
+  };
+  const Case cases[] = {
+      {Pinyin1Page, 10, 6}, {RadicalPage, 10, 3}, {Pinyin2Page, 11, 5}, {KeypadPage, 5, 4}};
+  for (const Case& c : cases) {
+    FrameFixture f;
+    f.frame.SetPage(c.page);
+    for (int i = 1; i <= 12; ++i) {
+      SCOPED_TRACE(testing::Message() << "page " << c.page << " press " << i);
+      f.frame.CycleWindowSize();
+      const Rect client = f.host.ClientRect();
+      EXPECT_EQ(f.frame.CellHeight, client.Height() / c.rows);
+      EXPECT_EQ(f.frame.CellWidth, f.frame.WindowWidth / c.columns);
+      EXPECT_LE(f.frame.CellHeight * c.rows, client.Height());
+    }
+  }
+}
+
+// The window system may give the window another size than was asked for:
+// the cells follow the size it has.
+TEST(SizePresetTest, ASizeGivenByTheWindowSystemResizesTheCells) {
+  FrameFixture f;
+  f.frame.SetPage(Pinyin1Page);
+  f.frame.ComputeKeyCells();
+  const int before = f.frame.CellHeight;
+  const int invalidations = f.host.invalidations;
+  f.host.clientHeightOverride = 120;
+  f.frame.OnSize();
+  EXPECT_NE(f.frame.CellHeight, before);
+  EXPECT_EQ(f.frame.CellHeight, 20);
+  EXPECT_GT(f.host.invalidations, invalidations);
+}
+
+// The bars place their characters in fine units: a page switch and a size
+// preset give the units of the new cells before any pointer event.
+TEST(KeyCellTest, TheFineUnitsFollowTheCells) {
+  FrameFixture f;
+  for (int page : {StockKeypadPage, StandardKeyboardPage, Pinyin1Page, Pinyin2Page}) {
+    for (int preset = 0; preset < 6; ++preset) {
+      SCOPED_TRACE(testing::Message() << "page " << page << " preset " << preset);
+      f.frame.SetPage(page);
+      EXPECT_EQ(f.frame.FineUnitX, std::max(1, f.frame.CellWidth >> 3));
+      EXPECT_EQ(f.frame.FineUnitY, std::max(1, f.frame.CellHeight >> 3));
+      f.frame.CycleWindowSize();
+      EXPECT_EQ(f.frame.FineUnitX, std::max(1, f.frame.CellWidth >> 3));
+    }
+  }
 }
 
 TEST(KeyCellTest, CellsForAClientHeightOf330) {

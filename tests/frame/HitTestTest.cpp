@@ -50,6 +50,7 @@ TEST_F(HitTest, RowsAndColumnsAreJudgedApart) {
 }
 
 TEST_F(HitTest, FinePositions) {
+  f.frame.FineUnitX = f.frame.FineUnitY = 1;
   f.frame.CellWidth = 100;  // unit 12
   f.frame.CellHeight = 50;  // unit 6
   const AxisCase columns[] = {{0, 0},  {12, 0},      {13, 1},           {96, 7},
@@ -91,6 +92,7 @@ TEST_F(HitTest, NarrowCellsHaveAFineUnitOfOne) {
 }
 
 TEST_F(HitTest, FineColumnOfTheStockBar) {
+  f.frame.FineUnitX = f.frame.FineUnitY = 1;
   f.frame.CellWidth = 80;  // unit 10
   f.frame.CellHeight = 40;
   int column = 0;

@@ -25,12 +25,22 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
     const char* removed;
   };
   const Case cases[] = {
-      {"ni-hao", "ni", "hao"}, {"ha-n", "han", ""},
-      {"ha-N", "haN", ""},     {"Si-na", "Si", "na"},
-      {"xi-a", "xia", ""},     {"xi-na", "xi", "na"},
-      {"xi-g", "xig", ""},     {"ni-hao-ma", "ni-hao", "ma"},
-      {"ba-ge", "ba", "ge"},   {"ba-V", "baV", ""},
+      {"ni-hao", "ni", "hao"},
+      {"ha-n", "han", ""},
+      {"ha-N", "haN", ""},
+      {"Si-na", "Si", "na"},
+      {"xi-a", "xia", ""},
+      {"xi-na", "xi", "na"},
+      {"xi-g", "xig", ""},
+      {"ni-hao-ma", "ni-hao", "ma"},
+      {"ba-ge", "ba", "ge"},
+      {"ba-V", "baV", ""},
       {"ba-", "ba", ""},
+      // Syllables without an initial come off whole.
+      {"di-er", "di", "er"},
+      {"hui-er", "hui", "er"},
+      {"Zi-ai", "Zi", "ai"},
+      {"xi-ou", "xi", "ou"},
   };
   for (const Case& c : cases) {
     f.Composition = c.before;

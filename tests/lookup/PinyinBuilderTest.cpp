@@ -78,10 +78,12 @@ TEST_F(PinyinBuilder, TheStartKeyGate) {
   EXPECT_EQ(f.Composition, "ba-sa");
 }
 
-TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun) {
+// A stroke that adds nothing leaves every syllable spelled as it was (the
+// rules rewrite only what a stroke adds), and the lookups still run.
+TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   f.Composition = "ba-NAN";
   Stroke("1", "1111aaaa");
-  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_EQ(f.Composition, "ba-naN");
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
   const size_t asked = libraries.queries.size();
   EXPECT_EQ(asked, 3u);  // two syllables, one word
@@ -90,7 +92,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheRulesAndLookupsStillRun)
   libraries.queries.clear();
   f.CandidateBar.clear();
   Stroke("", "");
-  EXPECT_EQ(f.Composition, "baN-aN");
+  EXPECT_EQ(f.Composition, "ba-naN");
   // The same syllables and word: the lookups run from what this composition
   // has asked already, and the libraries are not asked again.
   EXPECT_THAT(libraries.queries, IsEmpty());
@@ -184,6 +186,30 @@ TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
   Stroke("b", "bbbbaa^aNNNN");
   EXPECT_THAT(f.MarkerLetters, Not(StartsWith("stale")));
   EXPECT_LT(f.MarkerLetters.size(), grown);
+}
+
+// Strokes that leave the composition as it was: one past the twelfth
+// syllable, one that starts on a key that is no letter. However many there
+// are, the lookup state stays as the first left it.
+TEST_F(PinyinBuilder, StrokesThatChangeNothingAddNoState) {
+  struct Case {
+    const char* name;
+    const char* startKey;
+    const char* code;
+  } cases[] = {{"past the twelfth syllable", "b", "bbbbaa^aNNNN"}, {"not a letter", "1", "1111"}};
+  for (const Case& c : cases) {
+    f.Composition.clear();
+    Stroke("b", "bbbbaa^aNNNN");
+    f.Composition = "ba";
+    for (int k = 2; k <= 12; ++k) f.Composition += "-ba";
+    Stroke("b", "bbbbaa^aNNNN");
+    const CString composition = f.Composition;
+    const LookupState after = f;
+    for (int i = 0; i < 100; ++i) Stroke(c.startKey, c.code);
+    EXPECT_EQ(f.Composition, composition) << c.name;
+    EXPECT_EQ(f.MarkerLetters.size(), after.MarkerLetters.size()) << c.name;
+    EXPECT_TRUE(static_cast<const LookupState&>(f) == after) << c.name;
+  }
 }
 
 TEST_F(PinyinBuilder, SyllableCountFollowsTheComposition) {

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/bars/BarFixture.h"
+#include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
 
 namespace korvane::pages_test {
@@ -89,6 +93,55 @@ TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {
     }
     w.frame.OnLButtonUp(0, at);
     EXPECT_EQ(w.FirstItem(w.frame.WordBar), word) << "not " << rival;
+  }
+}
+
+// The edits of a composition leave the syllables before the edited end as
+// they were spelled, er, the syllables without an initial and zh/ch/sh
+// among them: Backspace on 拼1 and on 拼2, again and again, and a step that
+// writes no letter.
+TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
+  const std::vector<std::vector<std::string>> compositions = {
+      {"di", "er", "ci", "ni"}, {"yi", "hui", "er", "ni"},       {"du", "yi", "wu", "er", "ni"},
+      {"ni", "hao", "ma"},      {"Se", "hui", "Zu", "yi", "ni"}, {"Ci", "faN", "er", "Zi"},
+  };
+  auto joined = [](const std::vector<std::string>& syllables, size_t n) {
+    std::string text;
+    for (size_t k = 0; k < n; ++k) text += (k > 0 ? "-" : "") + syllables[k];
+    return text;
+  };
+  struct Edit {
+    const char* name;
+    int page;
+    bool removes;  // takes the last syllable off
+    std::function<void(Writing&)> apply;
+  };
+  const Edit edits[] = {
+      {"Backspace on 拼1", Pinyin1Page, true, [](Writing& w) { w.Tap(9, 3); }},
+      {"Backspace on 拼2", Pinyin2Page, true, [](Writing& w) { w.Tap(10, 4); }},
+      {"a step without letters", Pinyin1Page, false,
+       [](Writing& w) {
+         w.frame.CompositionEdited = 0;
+         w.frame.StartKey.clear();
+         w.frame.StrokeCode.clear();
+         w.frame.BuildPinyinCandidates(w.frame.StrokeCode, w.frame.KeyRuns, w.frame.KeyRunLengths);
+       }},
+  };
+  for (const Edit& edit : edits) {
+    for (const std::vector<std::string>& syllables : compositions) {
+      const std::string written = joined(syllables, syllables.size());
+      SCOPED_TRACE(testing::Message() << edit.name << " after " << written);
+      Writing w(edit.page);
+      for (const std::string& syllable : syllables) lookup_test::StrokeSyllable(w.frame, syllable);
+      ASSERT_EQ(w.frame.Composition, written);
+      for (size_t left = syllables.size() - 1; left >= 1; --left) {
+        edit.apply(w);
+        const size_t expected = edit.removes ? left : syllables.size();
+        EXPECT_EQ(w.frame.Composition, joined(syllables, expected));
+        EXPECT_FALSE(w.frame.CandidateBar.empty());
+        if (!edit.removes) break;
+      }
+    }
   }
 }
 
