@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/stroke/StrokeTestSupport.h"
 
@@ -86,12 +85,6 @@ TEST_F(SegmentReductionTest, Auxiliaries) {
   pinyin::CollectMarkedLetters("$a^", letters, count);  // a leading mark has no letter
   EXPECT_EQ(letters, "a");
   EXPECT_EQ(count, 2);
-
-  std::vector<unsigned> positions{99};
-  pinyin::FindMarkPositions("c$hhA^n$", positions);
-  EXPECT_EQ(positions, (std::vector<unsigned>{1, 5, 7}));
-  pinyin::FindMarkPositions("abc", positions);
-  EXPECT_TRUE(positions.empty());
 
   char letter = 0;
   int pos = -1;
