@@ -43,9 +43,16 @@ TEST_F(SegmentReductionTest, ReduceInitialSegment) {
                   {"s$h^A^", "SA"},
                   {"c$H^", "CH"},  // only a lower-case h is removed
                   {"c$b^", "cb"},  // no h at all: no retroflex
+                  // Rule 1 alone: the first letter carries no mark.
+                  {"cchha$", "Ca"},
+                  {"sshha$", "Sa"},
+                  {"zzhha$", "Za"},
+                  {"sshhs$", "S"},  // the retroflex's own letter goes
                   // Rule 2: the first h comes after the first marked c, z or s.
                   {"z#h^U^", "ZU"},
                   {"bbs^h^", "S"},
+                  {"bbc^h^a^", "Ca"},  // a marked a last: rule 3 does not apply
+                  {"bbs^h^a^", "Sa"},
                   // Rule 3: ends with a marked h; z before c before s.
                   {"zzh^", "Z"},
                   {"cch^", "C"},
