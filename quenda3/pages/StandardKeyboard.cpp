@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 
@@ -120,12 +121,6 @@ const CtrlTarget* CtrlTargetAt(int column, int row) {
 namespace {
 
 namespace sk = standard_keyboard;
-
-constexpr uint16_t kVkBack = 0x08;
-constexpr uint16_t kVkEscape = 0x1B;
-constexpr uint16_t kVkSpace = 0x20;
-constexpr uint16_t kVkSnapshot = 0x2C;
-constexpr uint16_t kVkDelete = 0x2E;
 
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
