@@ -124,9 +124,7 @@ namespace sk = standard_keyboard;
 
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
-bool IsCell(const CMainFrame& f, int column, int row) {
-  return f.HitColumn == column && f.HitRow == row;
-}
+bool IsCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The character pairs (plain, shifted) of the punctuation keys.
 struct PunctuationKey {
