@@ -5,17 +5,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/VirtualKeys.h"
+
 namespace korvane {
 
 // Flags of a keyboard record.
 inline constexpr uint32_t kKeyEventKeyUp = 2;
 inline constexpr uint32_t kKeyEventUnicode = 4;
-
-// Virtual-key codes the program uses by name.
-inline constexpr uint16_t kVkShift = 0x10;
-inline constexpr uint16_t kVkControl = 0x11;
-inline constexpr uint16_t kVkMenu = 0x12;  // Alt
-inline constexpr uint16_t kVkCapital = 0x14;
 
 // One keyboard input record: a virtual key (wVk), or a UTF-16 unit (wScan)
 // with kKeyEventUnicode; kKeyEventKeyUp marks the release.

@@ -78,6 +78,8 @@ struct WindowState {
 struct PointerState {
   int HitColumn = 200;  // the cell of the last event (TrackPointer)
   int HitRow = 100;
+  // The pointer is on cell (column, row): the one test of it.
+  bool PointerOn(int column, int row) const { return HitColumn == column && HitRow == row; }
   int ButtonDown = 0;
   int FollowPointer = 0;
   int FollowOffsetX = 0;

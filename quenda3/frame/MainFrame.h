@@ -262,7 +262,6 @@ class CMainFrame : public WindowState,
   void FromLibraryKey(CString& piece);
   void CompactSyllable(CString& syllable);
   void ExpandKeyCodes(CString& piece);
-  int IsVowelLetter(const CString& letter);
   int IsConsonantLetter(const CString& letter);
   //   KeyRuns.h
   int IsCodePending(const CString& code);
@@ -272,20 +271,8 @@ class CMainFrame : public WindowState,
   //   SegmentReduction.h
   void ReduceSegment(CString& segment);
   void ReduceInitialSegment(CString& segment);
-  void CollectMarkedLetters(const CString& segment, CString& letters, int& count);
-  void FindMarkPositions(const CString& segment, CUIntArray& positions);
-  bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos);
-  bool LastMarkedLetter(const CString& segment, char& letter, int& letterPos);
-  bool KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos);
   //   SyllableComposer.h, SyllableTables.h
   void ComposeSyllables(CString& syllable);
-  void CheckSyllableA(CString& trial);
-  void CheckSyllableE(CString& trial);
-  void CheckSyllableOu(CString& trial);
-  void CheckSyllableO(CString& trial);
-  void CheckSyllableAi(CString& trial);
-  void CheckSyllableN(CString& trial);
-  void CheckSyllableNg(CString& trial);
   void CheckSyllableOther(CString& trial);
 
   // ---------------------------------------------------------------------
@@ -404,9 +391,6 @@ class CMainFrame : public WindowState,
                                                const CString& syllable, const CString& marked);
   void CachedWords(const CString& first, const CString& last, CStringArray& result,
                    const CString& wordCode, const CString& marked, int wordLength);
-  // free, WordCandidates.h:
-  void AddCharWeights(const CString& wordAndWeight, CString& out);
-  void ListCharWeights(const CString& word, CString& out);
 
   // Candidate match filters: free, MatchFilters.h.
   int HasForeignLetter(const CString& text, const CString& code);
@@ -450,7 +434,6 @@ class CMainFrame : public WindowState,
   void NextCandidateLine();
   // free, BarLines.h:
   CString PickBarItem(int byte, const CStringArray& lines, int line);
-  int ItemIndexAtByte(int byte, const CStringArray& parts);
 
   // Phrase continuation (PhraseContinuation.cpp). With no syllable list
   // holding an entry, a pick completes the composition by the syllable count

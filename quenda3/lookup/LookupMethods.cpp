@@ -66,12 +66,6 @@ void CMainFrame::AppendEntry(const UnpackedRecord& record, CStringArray& result)
   lookup::AppendEntry(record, result);
 }
 void CMainFrame::ExpandWeightLetter(CString& weight) { lookup::ExpandWeightLetter(weight); }
-void CMainFrame::ListCharWeights(const CString& word, CString& out) {
-  lookup::ListCharWeights(word, out);
-}
-void CMainFrame::AddCharWeights(const CString& wordAndWeight, CString& out) {
-  lookup::AddCharWeights(wordAndWeight, out);
-}
 void CMainFrame::CommonCharsForInitial(const CString& code, CString& characters) {
   lookup::CommonCharsForInitial(code, characters);
 }
@@ -90,9 +84,6 @@ void CMainFrame::MatchInOrder(CString* word, CString* sure, int* matched, int* a
 }
 void CMainFrame::ReduceMarkedPiece(CString piece, CString& strokeText) {
   lookup::ReduceMarkedPiece(piece, strokeText);
-}
-int CMainFrame::ItemIndexAtByte(int byte, const CStringArray& parts) {
-  return bars::ItemIndexAtByte(byte, parts);
 }
 CString CMainFrame::PickBarItem(int byte, const CStringArray& lines, int line) {
   return bars::PickBarItem(byte, lines, line);

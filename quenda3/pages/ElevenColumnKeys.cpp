@@ -7,20 +7,13 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 
 namespace korvane {
 
 namespace {
-
-constexpr uint16_t kVkBack = 0x08;
-constexpr uint16_t kVkTab = 0x09;
-constexpr uint16_t kVkReturn = 0x0D;
-constexpr uint16_t kVkEscape = 0x1B;
-constexpr uint16_t kVkSpace = 0x20;
-constexpr uint16_t kVkSnapshot = 0x2C;
-constexpr uint16_t kVkDelete = 0x2E;
 
 // How a key of the key rows is sent.
 enum class Rule {

@@ -160,7 +160,7 @@ class ElevenColumnPainter {
   void PaintFinals();
 
  private:
-  bool PointerOn(int c, int r) const { return f_.HitColumn == c && f_.HitRow == r; }
+  bool PointerOn(int c, int r) const { return f_.PointerOn(c, r); }
   bool Held(const char* label) const { return f_.ButtonDown == 1 && f_.PressedLabel == label; }
   bool CtrlPopupShown() const {
     int c = f_.HitColumn;

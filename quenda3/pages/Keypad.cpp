@@ -128,7 +128,7 @@ void CMainFrame::DrawKeypadPage(Canvas& dc) {
 
   PaintKeypadKeys(dc, kColumns, kRows, FaceLabels(KeypadNumFace)[0]);
 
-  auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
+  auto at = [&](int c, int r) { return PointerOn(c, r); };
 
   if (PadLabel == kSpaceLabel && ButtonDown == 1 &&
       (at(0, 2) || (PointerMoved == 1 && (HitColumn == 1 || at(0, 0) || at(0, 1) || at(0, 3))))) {

@@ -68,7 +68,7 @@ void CMainFrame::PaintKeypadPageMenu(Canvas& dc) {
   const pads::MenuCell* cells = pads::KeypadMenuCells(count);
   for (int k = 0; k < count; ++k) {
     const pads::MenuCell& cell = cells[k];
-    bool under = HitColumn == cell.column && HitRow == cell.row;
+    bool under = PointerOn(cell.column, cell.row);
     DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc,
                 cell.label);
   }

@@ -1,35 +1,14 @@
-// What the numeric keypad, the stock keypad and the radical page share: the
-// virtual keys they send, their palette, and the page menu that a stroke from
-// the keypads' "SP " key opens.
+// What the numeric keypad, the stock keypad and the radical page share: their
+// palette, and the page menu that a stroke from the keypads' "SP " key opens.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/Canvas.h"
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane::pads {
-
-// Virtual keys sent by the three pages.
-inline constexpr uint16_t kVkBack = 0x08;
-inline constexpr uint16_t kVkReturn = 0x0D;
-inline constexpr uint16_t kVkEscape = 0x1B;
-inline constexpr uint16_t kVkSpace = 0x20;
-inline constexpr uint16_t kVkPrior = 0x21;
-inline constexpr uint16_t kVkNext = 0x22;
-inline constexpr uint16_t kVkEnd = 0x23;
-inline constexpr uint16_t kVkHome = 0x24;
-inline constexpr uint16_t kVkLeft = 0x25;
-inline constexpr uint16_t kVkUp = 0x26;
-inline constexpr uint16_t kVkRight = 0x27;
-inline constexpr uint16_t kVkDown = 0x28;
-inline constexpr uint16_t kVkNumpad0 = 0x60;
-inline constexpr uint16_t kVkMultiply = 0x6A;
-inline constexpr uint16_t kVkAdd = 0x6B;
-inline constexpr uint16_t kVkSubtract = 0x6D;
-inline constexpr uint16_t kVkDecimal = 0x6E;
-inline constexpr uint16_t kVkDivide = 0x6F;
-inline constexpr uint16_t kVkOemComma = 0xBC;
 
 // The palette of the pads.
 inline constexpr COLORREF kBackground = 0xBCBCBC;

@@ -177,7 +177,7 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
   dc.SelectFont(font);
   dc.FillSolidRect(0, 0, WindowWidth, 4 * CellHeight, kBackground);
 
-  auto at = [&](int c, int r) { return HitColumn == c && HitRow == r; };
+  auto at = [&](int c, int r) { return PointerOn(c, r); };
   // A cell with two labels, drawn by the pair painters, which take the
   // labels of a whole row.
   auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text,

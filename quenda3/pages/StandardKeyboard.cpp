@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 
@@ -121,17 +122,9 @@ namespace {
 
 namespace sk = standard_keyboard;
 
-constexpr uint16_t kVkBack = 0x08;
-constexpr uint16_t kVkEscape = 0x1B;
-constexpr uint16_t kVkSpace = 0x20;
-constexpr uint16_t kVkSnapshot = 0x2C;
-constexpr uint16_t kVkDelete = 0x2E;
-
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
-bool IsCell(const CMainFrame& f, int column, int row) {
-  return f.HitColumn == column && f.HitRow == row;
-}
+bool IsCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The character pairs (plain, shifted) of the punctuation keys.
 struct PunctuationKey {

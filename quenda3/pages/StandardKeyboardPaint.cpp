@@ -182,7 +182,7 @@ void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
   const bool fnLayer = FnLatch == 1;
   const bool held = ButtonDown == 1;
   const bool moved = PointerMoved == 1;
-  auto pointerOn = [&](int c, int r) { return HitColumn == c && HitRow == r; };
+  auto pointerOn = [&](int c, int r) { return PointerOn(c, r); };
 
   // The pop-ups of a held stroke.
   const bool leftTargets =

@@ -41,9 +41,7 @@ inline bool OnGroupKey(const CMainFrame& f, int k, int row) {
   return f.HitRow == row && (f.HitColumn == a - 7 + k || f.HitColumn == a + 3 + k);
 }
 
-inline bool OnCell(const CMainFrame& f, int column, int row) {
-  return f.HitColumn == column && f.HitRow == row;
-}
+inline bool OnCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The anchor column as the board is drawn about it: clamped to 2..6.
 inline int ClampedTenColumnAnchor(int column) {

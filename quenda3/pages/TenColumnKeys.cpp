@@ -2,6 +2,7 @@
 // release of a stroke: the key pressed and the release cell name a key, or
 // the stroke goes to the page's lookup; then the latches and the key history.
 #include "common/ByteString.h"
+#include "platform/VirtualKeys.h"
 #include "quenda3/pages/TenColumnBoard.h"
 
 namespace korvane {
@@ -9,15 +10,6 @@ namespace korvane {
 using namespace ten_column;
 
 namespace {
-
-constexpr uint16_t kVkBack = 0x08;
-constexpr uint16_t kVkReturn = 0x0D;
-constexpr uint16_t kVkEscape = 0x1B;
-constexpr uint16_t kVkSpace = 0x20;
-constexpr uint16_t kVkDelete = 0x2E;
-constexpr uint16_t kVkF1 = 0x70;
-constexpr uint16_t kVkOemComma = 0xBC;
-constexpr uint16_t kVkOemPeriod = 0xBE;
 
 // The chords of the Ctrl strokes (symbol face): release cell and key.
 struct CtrlStroke {

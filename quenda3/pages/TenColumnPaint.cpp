@@ -37,7 +37,7 @@ class BoardPainter {
   BoardPainter(CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
 
   int W() const { return f_.CellWidth; }
-  bool Pointer(int c, int r) const { return f_.HitColumn == c && f_.HitRow == r; }
+  bool Pointer(int c, int r) const { return f_.PointerOn(c, r); }
 
   // A label font: half a cell high, weight 900.
   void UseFont(const char* face, int width) {

@@ -28,13 +28,6 @@ int LastMarkPosition(const CString& s) {
 
 }  // namespace
 
-void FindMarkPositions(const CString& segment, CUIntArray& positions) {
-  positions.clear();
-  for (size_t i = 0; i < segment.size(); ++i) {
-    if (IsMark(segment[i])) positions.push_back(static_cast<unsigned>(i));
-  }
-}
-
 void CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
   letters.clear();
   count = 0;

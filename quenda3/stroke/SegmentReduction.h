@@ -11,7 +11,6 @@ void ReduceInitialSegment(CString& segment);
 // Letters of all marks in order and their count; the segment itself when
 // it holds no mark.
 void CollectMarkedLetters(const CString& segment, CString& letters, int& count);
-void FindMarkPositions(const CString& segment, CUIntArray& positions);
 // First mark at position 1 or later whose letter is 'c', 'z' or 's': the
 // letter in upper case and the mark's position. False when there is none.
 bool FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos);

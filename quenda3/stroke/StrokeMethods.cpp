@@ -27,7 +27,6 @@ void CMainFrame::ToLibraryKey(CString& key, CString& rest) { pinyin::ToLibraryKe
 void CMainFrame::FromLibraryKey(CString& piece) { pinyin::FromLibraryKey(piece); }
 void CMainFrame::CompactSyllable(CString& syllable) { pinyin::CompactSyllable(syllable); }
 void CMainFrame::ExpandKeyCodes(CString& piece) { pinyin::ExpandKeyCodes(piece); }
-int CMainFrame::IsVowelLetter(const CString& letter) { return pinyin::IsVowelLetter(letter); }
 int CMainFrame::IsConsonantLetter(const CString& letter) {
   return pinyin::IsConsonantLetter(letter);
 }
@@ -47,31 +46,9 @@ void CMainFrame::SplitKeyRuns(int& average, int& longest, CString& code, CString
 
 void CMainFrame::ReduceSegment(CString& segment) { pinyin::ReduceSegment(segment); }
 void CMainFrame::ReduceInitialSegment(CString& segment) { pinyin::ReduceInitialSegment(segment); }
-void CMainFrame::CollectMarkedLetters(const CString& segment, CString& letters, int& count) {
-  pinyin::CollectMarkedLetters(segment, letters, count);
-}
-void CMainFrame::FindMarkPositions(const CString& segment, CUIntArray& positions) {
-  pinyin::FindMarkPositions(segment, positions);
-}
-bool CMainFrame::FirstMarkedRetroflex(const CString& segment, char& letter, int& markPos) {
-  return pinyin::FirstMarkedRetroflex(segment, letter, markPos);
-}
-bool CMainFrame::LastMarkedLetter(const CString& segment, char& letter, int& letterPos) {
-  return pinyin::LastMarkedLetter(segment, letter, letterPos);
-}
-bool CMainFrame::KeepPairsToLastMark(const CString& segment, CString& kept, int& markPos) {
-  return pinyin::KeepPairsToLastMark(segment, kept, markPos);
-}
 
 void CMainFrame::ComposeSyllables(CString& syllable) { pinyin::ComposeSyllables(syllable); }
 
-void CMainFrame::CheckSyllableA(CString& trial) { pinyin::CheckSyllableA(trial); }
-void CMainFrame::CheckSyllableE(CString& trial) { pinyin::CheckSyllableE(trial); }
-void CMainFrame::CheckSyllableOu(CString& trial) { pinyin::CheckSyllableOu(trial); }
-void CMainFrame::CheckSyllableO(CString& trial) { pinyin::CheckSyllableO(trial); }
-void CMainFrame::CheckSyllableAi(CString& trial) { pinyin::CheckSyllableAi(trial); }
-void CMainFrame::CheckSyllableN(CString& trial) { pinyin::CheckSyllableN(trial); }
-void CMainFrame::CheckSyllableNg(CString& trial) { pinyin::CheckSyllableNg(trial); }
 void CMainFrame::CheckSyllableOther(CString& trial) { pinyin::CheckSyllableOther(trial); }
 
 }  // namespace korvane

@@ -75,6 +75,47 @@ TEST_F(CandidateRecords, CharactersOutsideTheHanziRowsAddNoReadingAndShiftNothin
   EXPECT_EQ(Parse("x" + G("中") + kA + "-" + kA + G("国") + "\tb").readings, "a|e-a|e-");
 }
 
+// The code part of a record is its bytes up to the first byte of 0x80 or
+// more, whatever character that byte begins (a GBK extension or symbol
+// character too); ASCII marks, digits and capitals stay in the code. Both
+// cutters and the check for foreign code letters agree on that end.
+TEST_F(CandidateRecords, TheCodePartEndsAtTheFirstByteOf0x80OrMore) {
+  struct Case {
+    std::string code;
+    std::string firstChar;
+    std::string pinyin;  // head letter, code from the FirstSet on, key tail
+  };
+  const Case cases[] = {
+      {"d/i^exy", "\x80", "dexyi"},  // € as one byte
+      {"d/i^exy", kExtension, "dexyi"},
+      {"d/i^exy", "\xA1\xA1", "dexyi"},  // 　 ideographic space, lead byte A1
+      {"d/i^exy", kFullWidthA, "dexyi"},
+      {"d/i^exy", kA, "dexyi"},
+      {"d/i^exy", "\xFE\x50", "dexyi"},  // the last lead byte
+      {"d/i^eZ-2|x^", G("中"), "deZ2xi"},
+  };
+  for (const Case& c : cases) {
+    const std::string word = c.firstChar + G("国");
+    const std::string record = c.code + word + "\tb";
+    SCOPED_TRACE(testing::Message()
+                 << "code " << c.code << ", lead byte " << std::hex
+                 << static_cast<int>(static_cast<unsigned char>(c.firstChar[0])));
+    const Parsed p = Parse(record);
+    EXPECT_EQ(p.code, c.code);
+    EXPECT_EQ(p.word, word);
+    EXPECT_EQ(p.weight, "b");
+
+    lookup::UnpackedRecord r;
+    lookup::UnpackRecord(record, r);
+    EXPECT_EQ(r.word, word);
+    EXPECT_EQ(r.weight, "b");
+    EXPECT_EQ(r.pinyin, c.pinyin);
+
+    EXPECT_FALSE(lookup::CodeLetterCheck("eZ2xy").Foreign(record));
+    EXPECT_TRUE(lookup::CodeLetterCheck("e").Foreign(record));  // x is foreign to e
+  }
+}
+
 // The weight letters that the lookups expand (ExpandWeightLetter) and the
 // sort compares.
 TEST(WeightLetters, FortySixLettersHaveAValueAndNothingElse) {

@@ -2,6 +2,8 @@
 // amount units with and without Enter, the page menu and the painter.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PadFixture.h"
 
 namespace korvane::test {
@@ -16,6 +18,9 @@ struct KeypadCase {
   const char* atRelease;  // keys sent by the whole stroke
   int enterModeAfter;
 };
+
+// The case prints as its name, not as the bytes of its pointers.
+void PrintTo(const KeypadCase& c, std::ostream* os) { *os << c.name; }
 
 const KeypadCase kKeypadCases[] = {
     // The digit face: digits act at the release on their own key.

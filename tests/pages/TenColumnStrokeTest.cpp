@@ -75,6 +75,39 @@ TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
   }
 }
 
+// Row 5 holds seven finals cells from A - 2 to A + 4, wherever the anchor
+// stands; a press there starts a stroke with the cell's letter. Each string
+// is the start key of a press on columns 0 to 9, a blank where none is set.
+TEST_F(TenColumnStroke, RowFiveStartKeysFollowTheAnchor) {
+  struct Case {
+    int page, anchor;
+    const char* plain;
+    const char* shifted;
+  };
+  const Case cases[] = {
+      {Pinyin1Page, 2, "Giuoaie   ", "GIUOAIE   "},  {Pinyin1Page, 3, " Giuoaie  ", " GIUOAIE  "},
+      {Pinyin1Page, 4, "  Giuoaie ", "  GIUOAIE "},  {Pinyin1Page, 5, "   Giuoaie", "   GIUOAIE"},
+      {Pinyin1Page, 6, "    Giuoai", "    GIUOAI"},  {English1Page, 2, "uiaoern   ", "UIAOERN   "},
+      {English1Page, 4, "  uiaoern ", "  UIAOERN "}, {English1Page, 6, "    uiaoer", "    UIAOER"},
+  };
+  for (const Case& c : cases) {
+    for (int caps = 0; caps <= 1; ++caps) {
+      const std::string expected = caps == 1 ? c.shifted : c.plain;
+      for (int column = 0; column < 10; ++column) {
+        TenColumnFixture t(c.page);
+        t.frame.AnchorCell.column = c.anchor;
+        t.frame.CapsState = caps;
+        t.Press(column, 5);
+        const char key = expected[static_cast<size_t>(column)];
+        EXPECT_EQ(t.frame.StartKey, key == ' ' ? std::string() : std::string(1, key))
+            << "page " << c.page << " anchor " << c.anchor << " caps " << caps << " column "
+            << column;
+        EXPECT_EQ(t.frame.StrokeArmed, 1);
+      }
+    }
+  }
+}
+
 TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
   struct Case {
     int page, anchor, face, fn, returnToPinyin1, column, row;

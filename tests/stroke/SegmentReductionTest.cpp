@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "tests/stroke/StrokeTestSupport.h"
 
@@ -44,9 +43,16 @@ TEST_F(SegmentReductionTest, ReduceInitialSegment) {
                   {"s$h^A^", "SA"},
                   {"c$H^", "CH"},  // only a lower-case h is removed
                   {"c$b^", "cb"},  // no h at all: no retroflex
+                  // Rule 1 alone: the first letter carries no mark.
+                  {"cchha$", "Ca"},
+                  {"sshha$", "Sa"},
+                  {"zzhha$", "Za"},
+                  {"sshhs$", "S"},  // the retroflex's own letter goes
                   // Rule 2: the first h comes after the first marked c, z or s.
                   {"z#h^U^", "ZU"},
                   {"bbs^h^", "S"},
+                  {"bbc^h^a^", "Ca"},  // a marked a last: rule 3 does not apply
+                  {"bbs^h^a^", "Sa"},
                   // Rule 3: ends with a marked h; z before c before s.
                   {"zzh^", "Z"},
                   {"cch^", "C"},
@@ -86,12 +92,6 @@ TEST_F(SegmentReductionTest, Auxiliaries) {
   pinyin::CollectMarkedLetters("$a^", letters, count);  // a leading mark has no letter
   EXPECT_EQ(letters, "a");
   EXPECT_EQ(count, 2);
-
-  std::vector<unsigned> positions{99};
-  pinyin::FindMarkPositions("c$hhA^n$", positions);
-  EXPECT_EQ(positions, (std::vector<unsigned>{1, 5, 7}));
-  pinyin::FindMarkPositions("abc", positions);
-  EXPECT_TRUE(positions.empty());
 
   char letter = 0;
   int pos = -1;
