@@ -99,10 +99,8 @@ class QImageCanvas : public Canvas {
  private:
   void DrawText(int x, int y, const std::string& gbk, int fitWidth);
 
- private:
   QImage& image_;
   QPainter painter_;
-  Font font_;
   QColor text_{Qt::black};
   QColor background_{Qt::white};
   bool opaque_ = true;
