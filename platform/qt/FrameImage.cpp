@@ -165,6 +165,10 @@ void FrameImage::Draw() {
       canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
       continue;
     }
+    // A label drawn narrower than its font (fitted to its key) is drawn in
+    // place: its condensed glyphs are not kept as images.
+    const bool fitted =
+        s.fit > 0 && shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk).width > s.fit;
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
     QRect area = shaped.ink.translated(s.x, s.y);
@@ -173,7 +177,7 @@ void FrameImage::Draw() {
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.
-    bool solid = shaped.glyphImages;
+    bool solid = shaped.glyphImages && !fitted;
     COLORREF under = 0;
     for (size_t j = i; solid && j-- > 0;) {
       if (!areas_[j].intersects(areas_[i])) continue;

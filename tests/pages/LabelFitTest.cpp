@@ -5,6 +5,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -39,6 +40,15 @@ class MeasuringCanvas : public QImageCanvas {
       texts.push_back({x, y, size.cx, size.cy, gbk, fills.size()});
     }
     QImageCanvas::TextOut(x, y, gbk);
+  }
+  // A label fitted to its key: measured as it is laid out to be drawn.
+  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
+    if (!gbk.empty()) {
+      const ShapedTexts::Shaped& shaped =
+          ShapedTexts::OfThisThread().Get(SelectedFont(), gbk, std::max(1, right - x));
+      texts.push_back({x, y, shaped.width, shaped.height, gbk, fills.size()});
+    }
+    QImageCanvas::TextOutFit(x, y, gbk, right);
   }
   std::vector<Fill> fills;
   std::vector<Text> texts;
