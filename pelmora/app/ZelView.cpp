@@ -147,7 +147,12 @@ void ZelView::PlaceEditPad(const TwipsRect& rect) {
 
 std::string ZelView::EditText() { return text1Text_->Text().toStdString(); }
 
-void ZelView::SetEditText(const std::string& text) { text1Text_->Set(Q(text)); }
+// The text handed over from the pinyin pad: writing goes on at its end,
+// also before the window system's focus reaches the edit pad.
+void ZelView::SetEditText(const std::string& text) {
+  text1Text_->Set(Q(text));
+  PutCaretAtEnd();
+}
 
 void ZelView::PutCaretAtEnd() { text1_->moveCursor(QTextCursor::End); }
 

@@ -73,7 +73,9 @@ X11Session::X11Session() {
     // for its frame extents by setting a property on it.
     pingWindow_ = XCreateSimpleWindow(pings_, DefaultRootWindow(pings_), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(pings_, pingWindow_, PropertyChangeMask);
-    XSelectInput(pings_, DefaultRootWindow(pings_), StructureNotifyMask);
+    // Answers to pings come to the root window with the structure mask
+    // (Qt) or the substructure masks (GTK).
+    XSelectInput(pings_, DefaultRootWindow(pings_), StructureNotifyMask | SubstructureNotifyMask);
     XSync(pings_, False);
   }
 }
@@ -114,6 +116,9 @@ bool X11Session::PingProgram(XWindow w, std::chrono::milliseconds timeout) {
 
 bool X11Session::PingWindowManager(std::chrono::milliseconds timeout) {
   if (pings_ == nullptr) return false;
+  // A manager that does not offer frame extents (weston's for Xwayland)
+  // cannot be asked; it is taken as caught up.
+  if (!WindowManagerAnswersFrameExtents()) return true;
   XEvent e{};
   e.xclient.type = ClientMessage;
   e.xclient.window = pingWindow_;
@@ -130,6 +135,23 @@ bool X11Session::PingWindowManager(std::chrono::milliseconds timeout) {
                r.xproperty.atom == extents;
       },
       timeout);
+}
+
+bool X11Session::WindowManagerAnswersFrameExtents() {
+  const Atom wanted = AtomNamed(pings_, "_NET_REQUEST_FRAME_EXTENTS");
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(pings_, DefaultRootWindow(pings_), AtomNamed(pings_, "_NET_SUPPORTED"), 0,
+                         4096, False, XA_ATOM, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    found = std::find(atoms, atoms + n, wanted) != atoms + n;
+    XFree(data);
+  }
+  return found;
 }
 
 bool X11Session::CaughtUp(XWindow w, std::chrono::milliseconds timeout) {

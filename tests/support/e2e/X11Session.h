@@ -63,6 +63,8 @@ class X11Session {
   // is done): two pings answered by the program (its event handlers run after
   // the round of events that holds the first ping), then one answered by the
   // window manager. False when one gives no answer in time.
+  // Whether the window manager lists _NET_REQUEST_FRAME_EXTENTS as supported.
+  bool WindowManagerAnswersFrameExtents();
   bool CaughtUp(XWindow w, std::chrono::milliseconds timeout = kPatience);
   // One ping of the program (_NET_WM_PING), one of the window manager
   // (_NET_REQUEST_FRAME_EXTENTS for a window of the test's own).
