@@ -317,8 +317,12 @@ void ZelView::closeEvent(QCloseEvent* event) {
 
 bool ZelView::eventFilter(QObject* watched, QEvent* event) {
   if (watched != text1_->viewport() || !loaded_) return QWidget::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+      type != QEvent::MouseButtonRelease)
+    return QWidget::eventFilter(watched, event);
   auto* mouse = static_cast<QMouseEvent*>(event);
-  switch (event->type()) {
+  switch (type) {
     case QEvent::MouseButtonPress:
       // A press in the edit widget commits the input method's pending input
       // as it stands; the click's own replay cancels and retypes it instead.
