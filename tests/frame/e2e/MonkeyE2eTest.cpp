@@ -28,6 +28,7 @@
 // Last: Xlib's macros (None, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <spawn.h>
 
 extern char** environ;
@@ -116,8 +117,16 @@ class WindowManagerWithoutKeys {
     std::vector<char*> argv{const_cast<char*>("openbox")};
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    // Its output goes nowhere: it outlives the test, and a test runner waits
+    // for every holder of the test's output to close it.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    ok_ = posix_spawnp(&pid, "openbox", nullptr, nullptr, argv.data(), environ) == 0 &&
+    const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    ok_ = started &&
           WaitUntil([&] {
             std::vector<unsigned long> now = CheckWindow();
             return !now.empty() && now != before;
