@@ -3,6 +3,7 @@
 // needs a display, so that --help and --version work without one.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,26 @@ inline CommandLine ParseCommandLine(int argc, const char* const* argv) {
   else if (version)
     line.action = CommandLine::Action::Version;
   return line;
+}
+
+// Answers --help, --version and a wrong argument for `program`: the exit
+// status to end with, or -1 when the program is to run.
+inline int AnswerCommandLine(const CommandLine& line, const char* program, const char* usage,
+                             const char* version) {
+  switch (line.action) {
+    case CommandLine::Action::Help:
+      std::fputs(usage, stdout);
+      return 0;
+    case CommandLine::Action::Version:
+      std::printf("%s (Korvane) %s\n", program, version);
+      return 0;
+    case CommandLine::Action::Error:
+      std::fprintf(stderr, "%s: %s; see %s --help\n", program, line.error.c_str(), program);
+      return 2;
+    case CommandLine::Action::Run:
+      break;
+  }
+  return -1;
 }
 
 }  // namespace korvane

@@ -109,19 +109,9 @@ class Windows : public korvane::pelmora::StartupWindows {
 int main(int argc, char** argv) {
   // The command line is read first: --help and --version need no display.
   const korvane::CommandLine line = korvane::ParseCommandLine(argc, argv);
-  switch (line.action) {
-    case korvane::CommandLine::Action::Help:
-      std::fputs(kUsage, stdout);
-      return 0;
-    case korvane::CommandLine::Action::Version:
-      std::printf("pelmora (Korvane) %s\n", KORVANE_VERSION);
-      return 0;
-    case korvane::CommandLine::Action::Error:
-      std::fprintf(stderr, "pelmora: %s; see pelmora --help\n", line.error.c_str());
-      return 2;
-    case korvane::CommandLine::Action::Run:
-      break;
-  }
+  if (const int status = korvane::AnswerCommandLine(line, "pelmora", kUsage, KORVANE_VERSION);
+      status >= 0)
+    return status;
   // Qt's -display names the display for the check below too.
   if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
   // Qt aborts the program when it finds no display; like quenda3, pelmora

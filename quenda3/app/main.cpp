@@ -74,19 +74,9 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
 int main(int argc, char** argv) {
   // The command line is read first: --help and --version need no display.
   const korvane::CommandLine line = korvane::ParseCommandLine(argc, argv);
-  switch (line.action) {
-    case korvane::CommandLine::Action::Help:
-      std::fputs(kUsage, stdout);
-      return 0;
-    case korvane::CommandLine::Action::Version:
-      std::printf("quenda3 (Korvane) %s\n", KORVANE_VERSION);
-      return 0;
-    case korvane::CommandLine::Action::Error:
-      std::fprintf(stderr, "quenda3: %s; see quenda3 --help\n", line.error.c_str());
-      return 2;
-    case korvane::CommandLine::Action::Run:
-      break;
-  }
+  if (const int status = korvane::AnswerCommandLine(line, "quenda3", kUsage, KORVANE_VERSION);
+      status >= 0)
+    return status;
   // Qt's -display names the display for the X layer too.
   if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
   // The display is opened before Qt's, which would abort the program without
