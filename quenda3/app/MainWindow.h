@@ -3,8 +3,9 @@
 // event to the CMainFrame (the pointer over the frame first, then the press,
 // move or release over the client area), moves itself by a caption drag, and
 // paints the client area by letting the frame paint one off-screen image,
-// kept from paint to paint, that it copies in one step. It is the frame's
-// WindowHost.
+// kept from paint to paint, that it copies in one step: only the part that
+// the frame's drawing changed, and nothing when it changed nothing. It is
+// the frame's WindowHost.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
