@@ -1,10 +1,11 @@
 // The off-screen image of the main window's client area, kept from paint to
 // paint. A paint first records what the painters draw; when that is what
 // the image already shows, nothing is drawn, else the image is drawn anew
-// from the record. The record also tells which part of the image a drawing
-// would change (Record), so that a window copies no more than that. Texts are laid out once per
-// font (ShapedTexts), and a text drawn over one solid colour is kept as a small image of its cells
-// and copied in, which draws the same pixels as drawing its glyphs there.
+// from the record, only where it changes. The record tells which part of
+// the image that is (Record), so that a window copies no more than that.
+// Texts are laid out once per font (ShapedTexts), and a text drawn over one
+// solid colour is kept as a small image of its cells and copied in, which
+// draws the same pixels as drawing its glyphs there.
 #pragma once
 
 #include <QImage>
@@ -29,8 +30,9 @@ class FrameImage {
   // Records what paint draws, without drawing it: the part of the image (in
   // the painters' pixels) that drawing it would change, empty when the image
   // shows it already, the whole image when it shows nothing yet or another
-  // size. Draw() then brings the image up to the record.
+  // size.
   QRegion Record(int width, int height, const Painter& paint, qreal ratio = 1);
+  // Brings the image up to the last record.
   const QImage& Draw();
   // The next paint draws everything anew.
   void Forget();
