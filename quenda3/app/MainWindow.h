@@ -88,6 +88,9 @@ class MainWindow : public QWidget,
   void HandlePress(QMouseEvent* event, bool doubleClick);
   void HandleMove(QMouseEvent* event);
   void HandleRelease(QMouseEvent* event);
+  // Takes the window's place from a press, where the window is not where it
+  // was last asked to be.
+  void TakePlaceOfPress(QMouseEvent* event);
   void PaintDecor(class QPainter& painter);
   // Asks for the outer geometry `placed`, kept where it can be reached.
   void Place(QRect placed);
