@@ -80,6 +80,30 @@ class ActionLog {
 
 std::string At(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
+// Where the pointer is and what lies under it (the deepest window, and
+// whether that is quenda3's window or inside it), which window is active
+// and which has the focus: enough to tell a press the test misplaced from
+// one quenda3 mishandled.
+std::string Scene(X11Session& x, XWindow window) {
+  Display* d = x.display();
+  Window root = 0, child = 0, under = DefaultRootWindow(d);
+  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  unsigned mask = 0;
+  bool inQuenda3 = false;
+  for (Window at = DefaultRootWindow(d);
+       XQueryPointer(d, at, &root, &child, &rootX, &rootY, &winX, &winY, &mask) && child != 0;
+       at = child) {
+    under = child;
+    if (child == window) inQuenda3 = true;
+  }
+  const XWindow active = x.ActiveWindow();
+  return "pointer " + std::to_string(rootX) + "," + std::to_string(rootY) + " over window " +
+         std::to_string(under) + (inQuenda3 ? " (quenda3's)" : " (not quenda3's)") + ", button " +
+         ((mask & Button1Mask) != 0 ? "down" : "up") + "; quenda3 " + std::to_string(window) +
+         " at " + Str(x.GeometryOf(window)) + "; active " + std::to_string(active) + " \"" +
+         x.Title(active) + "\", focus " + std::to_string(FocusedWindow(x));
+}
+
 // The keys quenda3 types go to the receiving program, and the window
 // manager takes its shortcuts among them (close the window, go to another
 // desktop, unfocus, show the desktop): while the test runs, the display's
@@ -126,8 +150,7 @@ class WindowManagerWithoutKeys {
     pid_t pid = 0;
     const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
-    ok_ = started &&
-          WaitUntil([&] {
+    ok_ = started && WaitUntil([&] {
             std::vector<unsigned long> now = CheckWindow();
             return !now.empty() && now != before;
           }) &&
@@ -220,6 +243,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     return false;
   };
 
+  XWindow lastActive = receiver.window();
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   auto nextCheck = Clock::now() + 10s;
   while (Clock::now() < end) {
@@ -306,6 +330,12 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 8)));
     const XWindow active = x.ActiveWindow();
+    if (active != lastActive) {
+      log.Note(
+          "the active window is now " + std::to_string(active) + " \"" + x.Title(active) + "\"",
+          x.GeometryOf(window));
+      lastActive = active;
+    }
     if (active == window && focusLost++ == 0)
       std::printf("monkey: quenda3 took the focus; the last actions:\n%s", log.Last().c_str());
     if (Clock::now() >= nextCheck) {
@@ -315,8 +345,8 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       // A press of quenda3 gives the focus back to the receiver; until then
       // a press that missed the window may have left it elsewhere.
       if (x.ActiveWindow() != receiver.window() && receiverLeft++ < 3)
-        std::printf("monkey: the receiver has not the focus (active %lu \"%s\", focus %lu)\n",
-                    x.ActiveWindow(), x.Title(x.ActiveWindow()).c_str(), FocusedWindow(x));
+        std::printf("monkey: the receiver has not the focus: %s; the last actions:\n%s",
+                    Scene(x, window).c_str(), log.Last().c_str());
     }
   }
   std::printf(
@@ -342,11 +372,23 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
   int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
   log.Note("the last caption drag", g);
-  Drag(x, window, {grabX, g.y + FrameDecor::kBorder + 10},
-       {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
+  // As Drag, with the scene at the press and the window after each step.
+  const ScreenPoint from{grabX, g.y + FrameDecor::kBorder + 10};
+  const ScreenPoint to{grabX + 200 - g.x, from.y + 300 - g.y};
+  x.MovePointer(from.x, from.y);
+  x.CaughtUp(window);
+  Press(x, window);
+  std::string steps = "  pressed: " + Scene(x, window) + "\n";
+  for (int step = 1; step <= 8; ++step) {
+    x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+    x.CaughtUp(window);
+    steps += "  step " + std::to_string(step) + ": window " + Str(x.GeometryOf(window)) + "\n";
+  }
+  Release(x, window);
   Geometry moved = Settled(x, window);
   EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height}))
-      << "seed " << seed << "; the last actions:\n"
+      << "seed " << seed << "; the drag from " << At(from) << " to " << At(to) << ":\n"
+      << steps << "the last actions:\n"
       << log.Last();
   // A press there gives the focus back to the receiving program, whatever
   // the clicks beside the window did to it.
@@ -361,9 +403,11 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   }
   x.Button(true);
   x.Button(false);
+  const std::string pressed = Scene(x, window);
   EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }))
-      << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver "
-      << receiver.window() << ", quenda3 " << window << "; seed " << seed;
+      << "the receiver " << receiver.window() << " has not the focus; at the press: " << pressed
+      << "; now: " << Scene(x, window) << "; seed " << seed << "; the last actions:\n"
+      << log.Last();
 }
 
 }  // namespace
