@@ -28,6 +28,7 @@
 // Last: Xlib's macros (None, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <spawn.h>
 
@@ -84,6 +85,32 @@ std::string At(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_strin
 // whether that is quenda3's window or inside it), which window is active
 // and which has the focus: enough to tell a press the test misplaced from
 // one quenda3 mishandled.
+// A window by its id, name and class, or those of the nearest window above
+// it that has a class (a program's window; the window manager's own windows
+// have their name only).
+std::string Describe(X11Session& x, XWindow w) {
+  Display* d = x.display();
+  std::string out = std::to_string(w);
+  for (Window at = w; at != 0 && at != DefaultRootWindow(d);) {
+    XClassHint hint{};
+    const std::string title = x.Title(at);
+    if (XGetClassHint(d, at, &hint) != 0) {
+      out += " (" + std::string(hint.res_class != nullptr ? hint.res_class : "") + " \"" + title +
+             "\")";
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+      return out;
+    }
+    if (!title.empty()) return out + " (\"" + title + "\", no class)";
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, at, &root, &parent, &children, &count) == 0) break;
+    if (children != nullptr) XFree(children);
+    at = parent;
+  }
+  return out + " (no name)";
+}
+
 std::string Scene(X11Session& x, XWindow window) {
   Display* d = x.display();
   Window root = 0, child = 0, under = DefaultRootWindow(d);
@@ -100,8 +127,8 @@ std::string Scene(X11Session& x, XWindow window) {
   return "pointer " + std::to_string(rootX) + "," + std::to_string(rootY) + " over window " +
          std::to_string(under) + (inQuenda3 ? " (quenda3's)" : " (not quenda3's)") + ", button " +
          ((mask & Button1Mask) != 0 ? "down" : "up") + "; quenda3 " + std::to_string(window) +
-         " at " + Str(x.GeometryOf(window)) + "; active " + std::to_string(active) + " \"" +
-         x.Title(active) + "\", focus " + std::to_string(FocusedWindow(x));
+         " at " + Str(x.GeometryOf(window)) + "; active " + Describe(x, active) + ", focus " +
+         Describe(x, FocusedWindow(x));
 }
 
 // The keys quenda3 types go to the receiving program, and the window
@@ -331,9 +358,9 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 8)));
     const XWindow active = x.ActiveWindow();
     if (active != lastActive) {
-      log.Note(
-          "the active window is now " + std::to_string(active) + " \"" + x.Title(active) + "\"",
-          x.GeometryOf(window));
+      log.Note("the active window is now " + Describe(x, active) + ", the focus on " +
+                   Describe(x, FocusedWindow(x)),
+               x.GeometryOf(window));
       lastActive = active;
     }
     if (active == window && focusLost++ == 0)
