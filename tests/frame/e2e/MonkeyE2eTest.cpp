@@ -111,24 +111,39 @@ std::string Describe(X11Session& x, XWindow w) {
   return out + " (no name)";
 }
 
-std::string Scene(X11Session& x, XWindow window) {
+// Where the pointer is and the deepest window under it; whether that is
+// quenda3's window or inside it.
+struct UnderPointer {
+  int x = 0, y = 0;
+  Window window = 0;
+  bool quenda3 = false;
+  bool buttonDown = false;
+};
+
+UnderPointer Under(X11Session& x, XWindow window) {
   Display* d = x.display();
-  Window root = 0, child = 0, under = DefaultRootWindow(d);
-  int rootX = 0, rootY = 0, winX = 0, winY = 0;
+  UnderPointer u;
+  u.window = DefaultRootWindow(d);
+  Window root = 0, child = 0;
+  int winX = 0, winY = 0;
   unsigned mask = 0;
-  bool inQuenda3 = false;
   for (Window at = DefaultRootWindow(d);
-       XQueryPointer(d, at, &root, &child, &rootX, &rootY, &winX, &winY, &mask) && child != 0;
+       XQueryPointer(d, at, &root, &child, &u.x, &u.y, &winX, &winY, &mask) && child != 0;
        at = child) {
-    under = child;
-    if (child == window) inQuenda3 = true;
+    u.window = child;
+    if (child == window) u.quenda3 = true;
   }
-  const XWindow active = x.ActiveWindow();
-  return "pointer " + std::to_string(rootX) + "," + std::to_string(rootY) + " over window " +
-         std::to_string(under) + (inQuenda3 ? " (quenda3's)" : " (not quenda3's)") + ", button " +
-         ((mask & Button1Mask) != 0 ? "down" : "up") + "; quenda3 " + std::to_string(window) +
-         " at " + Str(x.GeometryOf(window)) + "; active " + Describe(x, active) + ", focus " +
-         Describe(x, FocusedWindow(x));
+  u.buttonDown = (mask & Button1Mask) != 0;
+  return u;
+}
+
+std::string Scene(X11Session& x, XWindow window) {
+  const UnderPointer u = Under(x, window);
+  return "pointer " + std::to_string(u.x) + "," + std::to_string(u.y) + " over window " +
+         (u.quenda3 ? std::to_string(u.window) + " (quenda3's)" : Describe(x, u.window)) +
+         ", button " + (u.buttonDown ? "down" : "up") + "; quenda3 " + std::to_string(window) +
+         " at " + Str(x.GeometryOf(window)) + "; active " + Describe(x, x.ActiveWindow()) +
+         ", focus " + Describe(x, FocusedWindow(x));
 }
 
 // The keys quenda3 types go to the receiving program, and the window
@@ -207,6 +222,7 @@ class WindowManagerWithoutKeys {
 
 struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
+  long missed = 0;  // presses the X server gave to another window than quenda3's
 };
 
 TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
@@ -270,6 +286,18 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     return false;
   };
 
+  // Presses the button. A press that the X server gives to another window
+  // (quenda3 moved its window between the look above and the press) is
+  // noted and counted: the test's look raced quenda3.
+  auto press = [&] {
+    x.Button(true);
+    const UnderPointer u = Under(x, window);
+    if (u.quenda3) return;
+    log.Note("the press went to another window: " + Scene(x, window), x.GeometryOf(window));
+    if (n.missed++ < 3)
+      std::printf("monkey: a press went to another window:\n%s", log.Last().c_str());
+  };
+
   XWindow lastActive = receiver.window();
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   auto nextCheck = Clock::now() + 10s;
@@ -285,7 +313,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ScreenPoint p = around(g);
       if (readyToPress(p)) {
         log.Note("click at " + At(p), x.GeometryOf(window));
-        x.Button(true);
+        press();
         std::this_thread::sleep_for(std::chrono::milliseconds(pick(5, 40)));
         x.Button(false);
         ++n.clicks;
@@ -296,7 +324,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
                     clampY(g.y + o.y + pick(0, std::max(1, g.height - o.y - 4)))};
       if (!readyToPress(p)) continue;
       log.Note("stroke from " + At(p), x.GeometryOf(window));
-      x.Button(true);
+      press();
       for (int step = pick(1, 12); step > 0; --step) {
         p = {clampX(p.x + pick(-60, 60)), clampY(p.y + pick(-40, 40))};
         x.MovePointer(p.x, p.y);
@@ -310,7 +338,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ScreenPoint p = around(g);
       if (!readyToPress(p)) continue;
       log.Note("out and in from " + At(p), x.GeometryOf(window));
-      x.Button(true);
+      press();
       x.MovePointer(clampX(g.x + pick(-300, g.width + 300)), clampY(g.y - pick(1, 200)));
       std::this_thread::sleep_for(10ms);
       x.MovePointer(clampX(g.x + pick(0, g.width)), clampY(g.y + pick(0, g.height)));
@@ -350,7 +378,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
         continue;
       }
       log.Note("zoom press at " + At(at), g);
-      x.Button(true);
+      press();
       std::this_thread::sleep_for(10ms);
       x.Button(false);
       ++n.zooms;
@@ -379,8 +407,9 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   std::printf(
       "monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption "
       "drags, "
-      "%ld zooms, %ld presses skipped (off the window or on its boxes)\n",
-      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
+      "%ld zooms, %ld presses skipped (off the window or on its boxes), %ld presses that went "
+      "to another window\n",
+      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped, n.missed);
   std::fflush(stdout);
 
   ASSERT_TRUE(quenda3.Running()) << ended();
