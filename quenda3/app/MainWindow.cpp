@@ -335,6 +335,7 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
   CMainFrame* frame = Frame();
   if (frame == nullptr || event->button() != Qt::LeftButton) return;
   Point screen = GlobalPoint(event);
+  if (DefaultHitTest(screen) != HTCLIENT) TakePlaceOfPress(event);
   switch (frame->OnNcHitTest(ToFrame(screen))) {
     case HTCLIENT:
       press_ = PressPart::Client;
@@ -359,6 +360,24 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
       press_ = PressPart::Frame;
       break;
   }
+}
+
+// A window manager may keep the window short of a place it was asked for
+// and say nothing (openbox, asked again for a place past where it stopped
+// the window at a screen edge): the window is not where geometry_ says. A
+// press tells where the window is, by its place in the window. One that
+// geometry_ puts off the client area is taken where the window is, so that
+// what shows of the caption can be grabbed. Presses over the client area are
+// left as they are: while the window follows the pointer, the window lags
+// behind the places asked for.
+void MainWindow::TakePlaceOfPress(QMouseEvent* event) {
+  const QPoint at = (event->globalPosition() - event->position()).toPoint();
+  // Within a pixel: rounding on a scaled screen.
+  if ((at - geometry_.topLeft()).manhattanLength() <= 1) return;
+  geometry_.moveTo(at);
+  requested_.clear();
+  if (desk_ != nullptr) desk_->FollowPoint({at.x(), at.y()});
+  if (CMainFrame* frame = Frame()) frame->OnMove(ToFrame(Point{at.x(), at.y()}));
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

@@ -92,6 +92,9 @@ class MainWindow : public QWidget,
   void HandlePress(QMouseEvent* event, bool doubleClick);
   void HandleMove(QMouseEvent* event);
   void HandleRelease(QMouseEvent* event);
+  // Takes the window's place from a press, where the window is not where it
+  // was last asked to be.
+  void TakePlaceOfPress(QMouseEvent* event);
   void PaintDecor(class QPainter& painter);
   // The frame's client area as it paints it now; repainted only when that is
   // not what the window shows.

@@ -266,6 +266,31 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
   ExpectZoomActs();
 }
 
+// Dragged on down past where the window manager stops the window (openbox
+// keeps a tenth of it on the screen, more than quenda3 asks for, and says
+// nothing when asked again for a place past that), the window is grabbed by
+// what shows of its caption and dragged back; then a press on its Zoom key acts.
+TEST_F(FrameE2e, ACaptionDraggedOnPastWhereTheWindowManagerStopsItIsGrabbedByWhatShows) {
+  const int captionY = FrameDecor::kBorder + 10;
+  ScreenPoint grab{home.x + 20, home.y + captionY};
+  x.MovePointer(grab.x, grab.y);
+  x.CaughtUp(window);
+  Press(x, window);
+  for (int y = 900; y <= 1023; y += 10) {
+    x.MovePointer(grab.x, y);
+    x.CaughtUp(window);
+  }
+  Release(x, window);
+  Geometry against = Settled(x, window);
+  ASSERT_TRUE(Reachable(against)) << Str(against);
+  ASSERT_GT(against.y, 1024 - 2 * (FrameDecor::kBorder + FrameDecor::kCaption)) << Str(against);
+
+  ScreenPoint from{against.x + 20, against.y + captionY};
+  Drag(x, window, from, {from.x + 100 - against.x, from.y + 200 - against.y});
+  EXPECT_EQ(Str(Settled(x, window)), Str({100, 200, home.width, home.height}));
+  ExpectZoomActs();
+}
+
 // Another program moves the window: the window works where it now is, and
 // that place is its new home.
 TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
