@@ -317,15 +317,109 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  const auto wants = [out](std::string_view codeLetters) {
-    return !out->refuseCode || !out->refuseCode(codeLetters);
-  };
+  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
   const bool ended = DecodeCandidateList(list, available, entryCode, wants,
                                          [&](std::string_view record) { out->push_back(record); });
   // The first record loses its first "A" once the next has shared from it.
   if (out->size() > firstIndex) {
     const std::size_t marker = FirstMarker((*out)[firstIndex]);
     if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  }
+  return ended;
+}
+
+namespace {
+
+// Where a code part ends: a capital or a byte of 0x80 or more.
+bool EndsCode(unsigned char b) { return b >= 0x80 || IsCapital(b); }
+
+}  // namespace
+
+bool DecodeCandidateBodies(const char* list, std::size_t available, std::string& bodies,
+                           std::vector<std::uint32_t>& ends,
+                           std::vector<std::uint32_t>& codeLengths) {
+  if (list == nullptr) return true;
+  thread_local std::string plainBuffer;
+  const std::size_t firstRecord = ends.size();
+  const std::size_t firstStart = bodies.size();
+  // What the next record shares from, as offsets into bodies: the previous
+  // record split at its first capital or high byte past its code part (an
+  // "A" there dropped).
+  std::size_t codeBegin = 0, codeEnd = 0, restBegin = 0, restEnd = 0;
+  // Appends a part whose leading sharing letter takes bytes of bodies[from, to).
+  const auto appendShared = [&bodies](const char* part, std::size_t size, std::size_t from,
+                                      std::size_t to) {
+    if (size == 0) return;
+    const std::size_t n = SharedCount(static_cast<unsigned char>(part[0]));
+    if (n == 0) {
+      bodies.append(part, size);
+      return;
+    }
+    const std::size_t shared = std::min(n, to - from);
+    bodies.reserve(bodies.size() + shared + size);
+    // No reallocation now, so the bytes appended never move under the copy.
+    bodies.append(bodies.data() + from, shared);
+    bodies.append(part + 1, size - 1);
+  };
+  // The walk of Walk: a record ends at its NUL; without one inside the data
+  // the walk ends, unless the record limit cut it (kept, the byte after it
+  // passed over).
+  bool ended = false;
+  std::size_t offset = 0;
+  while (offset < kCandidateWalkLimit && offset < available) {
+    const auto* in = reinterpret_cast<const unsigned char*>(list) + offset;
+    const std::size_t room = std::min(kCandidateRecordLimit, available - offset);
+    const void* nul = std::memchr(in, 0, room);
+    const std::size_t n =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - in)
+                       : room;
+    if (nul == nullptr && room < kCandidateRecordLimit) break;
+    MapCandidateRecordInto(std::string_view(reinterpret_cast<const char*>(in), n), false,
+                           plainBuffer);
+    const char* plain = plainBuffer.data();
+    const std::string_view record(plain, n);
+    if (record == kEndRecord) {
+      ended = true;
+      break;
+    }
+    offset += n + 1;
+
+    const std::size_t start = bodies.size();
+    std::size_t code = 0;
+    if (ends.size() == firstRecord) {
+      bodies.append(record);
+    } else {
+      // The code part ends at the first capital after position 0 or the
+      // first high byte; a leading "A" (the only one it can hold) goes.
+      std::size_t cut = 0;
+      if (n > 0 && static_cast<unsigned char>(plain[0]) < 0x80) {
+        cut = 1;
+        while (cut < n && !EndsCode(static_cast<unsigned char>(plain[cut]))) ++cut;
+      }
+      const std::size_t lettersFrom = cut > 0 && plain[0] == 'A' ? 1 : 0;
+      appendShared(plain + lettersFrom, cut - lettersFrom, codeBegin, codeEnd);
+      code = bodies.size() - start;
+      const std::size_t restFrom = cut < n && plain[cut] == 'A' ? cut + 1 : cut;
+      appendShared(plain + restFrom, n - restFrom, restBegin, restEnd);
+    }
+    ends.push_back(static_cast<std::uint32_t>(bodies.size()));
+    codeLengths.push_back(static_cast<std::uint32_t>(code));
+    std::size_t cut = start + code;
+    while (cut < bodies.size() && !EndsCode(static_cast<unsigned char>(bodies[cut]))) ++cut;
+    codeBegin = start;
+    codeEnd = cut;
+    restBegin = cut < bodies.size() && bodies[cut] == 'A' ? cut + 1 : cut;
+    restEnd = bodies.size();
+  }
+  // The first record loses its first "A" once the next has shared from it.
+  if (ends.size() > firstRecord) {
+    const std::string_view first =
+        std::string_view(bodies).substr(firstStart, ends[firstRecord] - firstStart);
+    const std::size_t marker = FirstMarker(first);
+    if (marker != std::string_view::npos) {
+      bodies.erase(firstStart + marker, 1);
+      for (std::size_t i = firstRecord; i < ends.size(); ++i) --ends[i];
+    }
   }
   return ended;
 }
