@@ -1,5 +1,8 @@
 #include "dictionary/KeptLists.h"
 
+#include <cstdlib>
+#include <new>
+
 namespace korvane::dictionary {
 namespace {
 
@@ -16,9 +19,43 @@ bool Keepable(std::string_view entryCode) {
 
 }  // namespace
 
+KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteLimit) {
+  // Room for what the limit allows, taken at the start: no lookup pays for
+  // moving what is kept. Pages are only used as records fill them.
+  bytes_.reserve(byteLimit_);
+  ends_.reserve(byteLimit_ / 16);
+  codeEnds_.reserve(byteLimit_ / 16);
+  // A slot for every 96 bytes the limit allows (a list takes more than
+  // that), zeroed pages from the system.
+  std::size_t slots = 64;
+  while (slots < byteLimit_ / 96) slots *= 2;
+  slots_.reset(static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
+  if (!slots_) throw std::bad_alloc();
+  slotMask_ = slots - 1;
+}
+
+void KeptCandidateLists::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
+
+KeptCandidateLists::Slot* KeptCandidateLists::SlotOf(const char* list) const {
+  // The list's slot, or the free slot where it would go.
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(list) * 0x9E3779B97F4A7C15ull) >> 20;
+  for (;; ++i) {
+    Slot& slot = slots_[i & slotMask_];
+    if (slot.generation != generation_ || slot.list == list) return &slot;
+  }
+}
+
+void KeptCandidateLists::StartOver() {
+  ++generation_;
+  lists_ = 0;
+  bytes_.clear();
+  ends_.clear();
+  codeEnds_.clear();
+}
+
 std::size_t KeptCandidateLists::Lists() const {
   std::lock_guard<std::mutex> lock(mutex_);
-  return lists_.size();
+  return lists_;
 }
 
 std::size_t KeptCandidateLists::Records() const {
@@ -32,26 +69,21 @@ std::size_t KeptCandidateLists::Bytes() const {
 }
 
 std::size_t KeptCandidateLists::BytesLocked() const {
-  // The records, the two offsets of each, and a node of the map per list
-  // (its pair, two pointers and the bucket).
-  constexpr std::size_t kPerList = sizeof(std::pair<const char*, Kept>) + 3 * sizeof(void*);
+  // The records, the two offsets of each, and a slot per list.
   return bytes_.size() + (ends_.size() + codeEnds_.size()) * sizeof(std::uint32_t) +
-         lists_.size() * kPerList;
+         lists_ * sizeof(Slot);
 }
 
 void KeptCandidateLists::Clear() {
   std::lock_guard<std::mutex> lock(mutex_);
-  lists_.clear();
-  bytes_.clear();
-  ends_.clear();
-  codeEnds_.clear();
+  StartOver();
 }
 
 const KeptCandidateLists::Kept* KeptCandidateLists::Find(const char* list,
                                                          std::string_view entryCode) const {
-  const auto found = lists_.find(list);
-  if (found == lists_.end() || !Keepable(entryCode)) return nullptr;
-  return &found->second;
+  const Slot* slot = SlotOf(list);
+  if (slot->generation != generation_ || !Keepable(entryCode)) return nullptr;
+  return &slot->kept;
 }
 
 void KeptCandidateLists::Copy(const Kept& kept, std::string_view entryCode,
@@ -99,20 +131,8 @@ void KeptCandidateLists::Copy(const Kept& kept, std::string_view entryCode,
 bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::string_view entryCode,
                                 CandidateRecordBuffer* out) {
   if (!Keepable(entryCode)) return ReadCandidateList(list, available, entryCode, out);
-  if (BytesLocked() > byteLimit_) {
-    lists_.clear();
-    bytes_.clear();
-    ends_.clear();
-    codeEnds_.clear();
-  }
-  if (bytes_.capacity() == 0) {
-    // Room for what the limit allows, taken once: no lookup pays for moving
-    // what is kept. Pages are only used as records fill them.
-    bytes_.reserve(byteLimit_);
-    ends_.reserve(byteLimit_ / 16);
-    codeEnds_.reserve(byteLimit_ / 16);
-    lists_.reserve(byteLimit_ / 256);
-  }
+  // Past the limit, or with the table half full, the cache starts over.
+  if (BytesLocked() > byteLimit_ || 2 * (lists_ + 1) > slotMask_ + 1) StartOver();
   const std::size_t bytes = bytes_.size();
   const Kept kept{static_cast<std::uint32_t>(ends_.size()), 0};
   const bool ended = DecodeCandidateBodies(list, available, bytes_, ends_, codeEnds_);
@@ -123,9 +143,10 @@ bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::st
     codeEnds_.resize(kept.first);
     return ReadCandidateList(list, available, entryCode, out);
   }
-  const auto [where, added] =
-      lists_.emplace(list, Kept{kept.first, static_cast<std::uint32_t>(ends_.size() - kept.first)});
-  Copy(where->second, entryCode, out);
+  Slot* slot = SlotOf(list);
+  *slot = {list, {kept.first, static_cast<std::uint32_t>(ends_.size() - kept.first)}, generation_};
+  ++lists_;
+  Copy(slot->kept, entryCode, out);
   return true;
 }
 

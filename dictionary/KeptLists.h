@@ -14,10 +14,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "dictionary/RecordCodec.h"
@@ -28,7 +28,7 @@ class KeptCandidateLists {
  public:
   static constexpr std::size_t kDefaultByteLimit = std::size_t{24} << 20;
 
-  explicit KeptCandidateLists(std::size_t byteLimit = kDefaultByteLimit) : byteLimit_(byteLimit) {}
+  explicit KeptCandidateLists(std::size_t byteLimit = kDefaultByteLimit);
   KeptCandidateLists(const KeptCandidateLists&) = delete;
   KeptCandidateLists& operator=(const KeptCandidateLists&) = delete;
 
@@ -59,6 +59,20 @@ class KeptCandidateLists {
     std::uint32_t first;  // index of its first record
     std::uint32_t count;
   };
+  // The table of kept lists: open addressing by the list's address, taken
+  // once at the start (its pages used as lists fill it); a slot is in use
+  // when it holds the table's generation, so starting over empties it at
+  // once.
+  struct Slot {
+    const char* list;
+    Kept kept;
+    std::uint32_t generation;
+  };
+  struct FreeSlots {
+    void operator()(Slot* slots) const;
+  };
+  Slot* SlotOf(const char* list) const;
+  void StartOver();
 
   // The kept list, or null when it is not kept or may not be used under
   // this EntryCode.
@@ -70,7 +84,10 @@ class KeptCandidateLists {
 
   const std::size_t byteLimit_;
   mutable std::mutex mutex_;
-  std::unordered_map<const char*, Kept> lists_;
+  std::unique_ptr<Slot[], FreeSlots> slots_;
+  std::size_t slotMask_ = 0;
+  std::uint32_t generation_ = 1;
+  std::size_t lists_ = 0;
   // Every kept record without its EntryCode "^", back to back; where each
   // ends, and where its code part ends (from the record's start).
   std::string bytes_;

@@ -339,28 +339,13 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
                            std::vector<std::uint32_t>& ends,
                            std::vector<std::uint32_t>& codeLengths) {
   if (list == nullptr) return true;
-  thread_local std::string plainBuffer;
+  const ByteMaps& maps = Maps();
   const std::size_t firstRecord = ends.size();
   const std::size_t firstStart = bodies.size();
   // What the next record shares from, as offsets into bodies: the previous
   // record split at its first capital or high byte past its code part (an
   // "A" there dropped).
   std::size_t codeBegin = 0, codeEnd = 0, restBegin = 0, restEnd = 0;
-  // Appends a part whose leading sharing letter takes bytes of bodies[from, to).
-  const auto appendShared = [&bodies](const char* part, std::size_t size, std::size_t from,
-                                      std::size_t to) {
-    if (size == 0) return;
-    const std::size_t n = SharedCount(static_cast<unsigned char>(part[0]));
-    if (n == 0) {
-      bodies.append(part, size);
-      return;
-    }
-    const std::size_t shared = std::min(n, to - from);
-    bodies.reserve(bodies.size() + shared + size);
-    // No reallocation now, so the bytes appended never move under the copy.
-    bodies.append(bodies.data() + from, shared);
-    bodies.append(part + 1, size - 1);
-  };
   // The walk of Walk: a record ends at its NUL; without one inside the data
   // the walk ends, unless the record limit cut it (kept, the byte after it
   // passed over).
@@ -374,34 +359,74 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - in)
                        : room;
     if (nul == nullptr && room < kCandidateRecordLimit) break;
-    MapCandidateRecordInto(std::string_view(reinterpret_cast<const char*>(in), n), false,
-                           plainBuffer);
-    const char* plain = plainBuffer.data();
-    const std::string_view record(plain, n);
-    if (record == kEndRecord) {
+    // Only the stored "FFFFF" unscrambles to "FFFFF".
+    if (n == kEndRecord.size() && std::memcmp(in, kEndRecord.data(), n) == 0) {
       ended = true;
       break;
     }
     offset += n + 1;
 
+    // The unscramble of UnscrambleCandidateRecord, byte by byte: a leading
+    // marker 'A'; bytes rearranged up to the first capital after position 0,
+    // masked from it on (or from position 1 after the marker).
+    const bool markerFirst = n > 0 && (in[0] & 0x7F) == 'A';
+    bool masked = markerFirst;
+    const auto plainAt = [&](std::size_t k) -> char {
+      const unsigned char b = in[k];
+      if (k == 0) return static_cast<char>(markerFirst ? 'A' : maps.rearranged[b]);
+      if (!masked && IsCapital(b)) masked = true;
+      return static_cast<char>(masked ? maps.masked[b] : maps.rearranged[b]);
+    };
     const std::size_t start = bodies.size();
+    // Room for the record and two shared runs; cut back below.
+    bodies.resize(start + n + 2 * kMaxShare);
+    char* const base = bodies.data();
+    char* w = base + start;
     std::size_t code = 0;
     if (ends.size() == firstRecord) {
-      bodies.append(record);
+      for (std::size_t k = 0; k < n; ++k) *w++ = plainAt(k);
     } else {
-      // The code part ends at the first capital after position 0 or the
-      // first high byte; a leading "A" (the only one it can hold) goes.
+      // The split: the code part ends at the first capital after position 0
+      // or the first high byte, in the stored bytes as in the plain ones.
       std::size_t cut = 0;
-      if (n > 0 && static_cast<unsigned char>(plain[0]) < 0x80) {
+      if (n > 0 && (markerFirst || in[0] < 0x80)) {
         cut = 1;
-        while (cut < n && !EndsCode(static_cast<unsigned char>(plain[cut]))) ++cut;
+        while (cut < n && !EndsCode(in[cut])) ++cut;
       }
-      const std::size_t lettersFrom = cut > 0 && plain[0] == 'A' ? 1 : 0;
-      appendShared(plain + lettersFrom, cut - lettersFrom, codeBegin, codeEnd);
-      code = bodies.size() - start;
-      const std::size_t restFrom = cut < n && plain[cut] == 'A' ? cut + 1 : cut;
-      appendShared(plain + restFrom, n - restFrom, restBegin, restEnd);
+      // The code part without its leading "A"; a sharing letter first takes
+      // the start of the previous code part.
+      std::size_t k = markerFirst ? 1 : 0;
+      if (k < cut) {
+        const char first = plainAt(k);
+        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+        if (share > 0) {
+          const std::size_t shared = std::min(share, codeEnd - codeBegin);
+          std::memcpy(w, base + codeBegin, shared);
+          w += shared;
+        } else {
+          *w++ = first;
+        }
+        for (++k; k < cut; ++k) *w++ = plainAt(k);
+      }
+      code = static_cast<std::size_t>(w - (base + start));
+      // The rest, after an "A" at the split; a sharing letter first takes the
+      // start of the previous rest.
+      k = cut;
+      if (k < n && k > 0 && in[k] == 'A') (void)plainAt(k++);
+      if (k < n) {
+        const char first = plainAt(k);
+        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+        if (share > 0) {
+          const std::size_t shared = std::min(share, restEnd - restBegin);
+          std::memcpy(w, base + restBegin, shared);
+          w += shared;
+        } else {
+          *w++ = first;
+        }
+        for (++k; k < n; ++k) *w++ = plainAt(k);
+      }
     }
+    bodies.resize(static_cast<std::size_t>(w - base));
     ends.push_back(static_cast<std::uint32_t>(bodies.size()));
     codeLengths.push_back(static_cast<std::uint32_t>(code));
     std::size_t cut = start + code;
