@@ -25,6 +25,7 @@
 #include "pelmora/app/MainView.h"
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
+#include "platform/qt/InOrderPings.h"
 
 // Xlib's macros after every other header.
 #include <X11/Xlib.h>
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, qtArgv.data());
   QApplication::setApplicationName("Pelmora");
   QApplication::setApplicationVersion(KORVANE_VERSION);
+  // Pings are answered once the input before them is handled.
+  korvane::InOrderPings pings;
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;

@@ -10,6 +10,7 @@
 #include "common/CommandLine.h"
 #include "platform/DeskHost.h"
 #include "platform/SpawnLauncher.h"
+#include "platform/qt/InOrderPings.h"
 #ifdef KORVANE_HAVE_DBUS
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #endif
@@ -104,6 +105,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, qtArgv.data());
   QApplication::setApplicationName("quenda3");
   QApplication::setApplicationVersion(KORVANE_VERSION);
+  // Pings are answered once the input before them is handled.
+  korvane::InOrderPings pings;
 
 #ifdef KORVANE_HAVE_DBUS
   // The input method (fcitx5, IBus) that finished text is typed past; it

@@ -194,6 +194,64 @@ TEST_F(FrameE2e, LateAnswersOfTheWindowManagerKeepTheHomePosition) {
       << "the home position moved";
 }
 
+// A ping is answered only once quenda3 has handled the input that came
+// before it (the tests wait for quenda3 so): the release of a tap on 拼1 and a
+// ping reach quenda3 together, and the title the release sets reaches the X
+// server before the answer. (The press goes first: the window manager holds a
+// press on a window until it has looked at it.)
+TEST_F(FrameE2e, APingIsAnsweredAfterTheInputBeforeIt) {
+  Display* d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  const Window root = DefaultRootWindow(d);
+  const Atom protocols = XInternAtom(d, "WM_PROTOCOLS", False);
+  const Atom ping = XInternAtom(d, "_NET_WM_PING", False);
+  const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+  // The answer goes to the root window; the title is a property of the window.
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSelectInput(d, window, PropertyChangeMask);
+  XSync(d, False);
+  const std::string title = x.Title(window);
+  const Point g = TenColumnCell(home, 4, 3);  // the initial "g"
+  PointAtClient(g.x, g.y);
+  Press(x, window);
+
+  // quenda3 stopped, so that it reads the release and the ping at once.
+  ASSERT_EQ(kill(quenda3->pid(), SIGSTOP), 0);
+  x.Button(false);
+  x.Sync();
+  const long serial = 7373;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = protocols;
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(ping);
+  e.xclient.data.l[1] = CurrentTime;
+  e.xclient.data.l[2] = static_cast<long>(window);
+  e.xclient.data.l[3] = serial;
+  XSendEvent(d, window, False, NoEventMask, &e);
+  XSync(d, False);
+  ASSERT_EQ(kill(quenda3->pid(), SIGCONT), 0);
+
+  bool titled = false;
+  bool answered = WaitUntil([&] {
+    while (XPending(d) > 0) {
+      XEvent r;
+      XNextEvent(d, &r);
+      if (r.type == PropertyNotify && r.xproperty.window == window && r.xproperty.atom == name)
+        titled = true;
+      if (r.type == ClientMessage && r.xclient.window == root &&
+          r.xclient.message_type == protocols && r.xclient.data.l[3] == serial)
+        return true;
+    }
+    return false;
+  });
+  XCloseDisplay(d);
+  ASSERT_TRUE(answered) << "quenda3 did not answer the ping";
+  EXPECT_TRUE(titled) << "the answer came before the title that the release set";
+  EXPECT_EQ(x.Title(window), "g") << "before: " << title;
+}
+
 TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
   int grabX = home.x + 300;
   int grabY = home.y + FrameDecor::kBorder + 10;

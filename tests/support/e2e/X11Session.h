@@ -60,9 +60,12 @@ class X11Session {
   // Returns once the program that owns top-level window w has handled every
   // event the server queued for it before the call, and the window manager
   // every request that the program made while handling them (a window move
-  // is done): two pings answered by the program (its event handlers run after
-  // the round of events that holds the first ping), then one answered by the
-  // window manager. False when one gives no answer in time.
+  // is done): two pings answered by the program, then one answered by the
+  // window manager. quenda3, pelmora and the Qt receiver answer a ping only
+  // once the input before it is handled (platform/qt/InOrderPings); a plain
+  // Qt program answers while it reads its events and hands them on after,
+  // which the second ping covers on an idle machine only. False when one
+  // gives no answer in time.
   // Whether the window manager lists _NET_REQUEST_FRAME_EXTENTS as supported.
   bool WindowManagerAnswersFrameExtents();
   bool CaughtUp(XWindow w, std::chrono::milliseconds timeout = kPatience);

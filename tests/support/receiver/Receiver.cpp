@@ -17,6 +17,8 @@
 #include <QWidget>
 #include <cstdlib>
 
+#include "platform/qt/InOrderPings.h"
+
 namespace {
 
 class LoggingEdit : public QLineEdit {
@@ -63,6 +65,8 @@ class LoggingEdit : public QLineEdit {
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  // A ping answered means the keys before it are handled.
+  korvane::InOrderPings pings;
   if (argc < 2) {
     fprintf(stderr, "usage: korvane_receiver LOGFILE [TITLE]\n");
     return 2;
