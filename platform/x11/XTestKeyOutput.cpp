@@ -1261,6 +1261,10 @@ bool XTestKeyOutput::AwaitingAnswers() const {
 void XTestKeyOutput::AcknowledgeByTime() {
   const auto now = Clock::now();
   if (pending_.empty()) lastProgress_ = now;
+  // Since when the receiver has read nothing (as of this call: the rounds it
+  // answers for together count as one read).
+  const auto progress = lastProgress_;
+  bool answered = false;
   while (!pending_.empty()) {
     const Pending& p = pending_.front();
     // A window that answers (a ping, or an Xt client's rebuild) is waited
@@ -1276,19 +1280,24 @@ void XTestKeyOutput::AcknowledgeByTime() {
       lastGoneCheck_ = now;
       read = !WindowExists(display_, p.pinged != 0 ? p.pinged : p.window);
     }
-    const auto waiting = now - std::max(p.sent, lastProgress_);
-    if (!read && waiting >= kStallReport && !toldStall_) {
+    const auto waiting = now - std::max(p.sent, progress);
+    if (!read && !answered && waiting >= kStallReport && !toldStall_) {
       std::fprintf(stderr,
                    "korvane: the receiving window has read no keys for %llds; the rest of the "
                    "text waits for it\n",
                    static_cast<long long>(kStallReport.count()));
       toldStall_ = true;
     }
-    // At the end, a receiver that has stopped reading holds the end up for a while only.
-    if (!read && stopSeen_ && waiting >= kStopPatience) read = true;
+    // When the key output is destroyed, a receiver that has stopped reading
+    // holds the end up for a while only.
+    bool givenUp = false;
+    if (!read && !answered && stopSeen_ && waiting >= kStopPatience) read = givenUp = true;
     if (!read) break;
     pool_.Acknowledge(p.round);
     pending_.pop_front();
+    answered = answered || !givenUp;
+  }
+  if (answered) {
     lastProgress_ = now;
     toldStall_ = false;
   }
