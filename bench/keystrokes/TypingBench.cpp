@@ -9,8 +9,10 @@
 //    reported), then the whole text at that delay (exact or not);
 //  - the time the window's thread spends in TypeText for 200 new characters
 //    (the typing itself runs on the key output's own thread).
-// Budgets: at most one key-map change per 15 characters; window manager CPU
-// at most 6 s for the whole text; at least 75 characters a second and twice
+// Budgets: at most one key-map change per 18 characters on every receiver;
+// window manager CPU at most 3 s for the whole text, during and after
+// together; xterm at least 300 characters a second idle and 150 under load,
+// Qt and GTK no slower than xterm's targets either, and at least twice
 // xdotool's exact rate; the window's thread free again within 50 ms.
 // Run: scripts/with-display.sh build/bench/keystrokes/typing_bench
 #include <X11/XKBlib.h>

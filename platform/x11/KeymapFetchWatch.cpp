@@ -17,8 +17,15 @@ constexpr int kXkbSetMap = 9;
 // The core requests that carry them.
 constexpr int kChangeKeyboardMapping = 100;
 constexpr int kGetKeyboardMapping = 101;
+constexpr int kGetModifierMapping = 119;
+constexpr int kSendEvent = 25;
+constexpr int kMappingNotify = 34;
 
 unsigned Card16(const unsigned char* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
+unsigned long Card32(const unsigned char* p) {
+  return static_cast<unsigned long>(p[0]) | static_cast<unsigned long>(p[1]) << 8 |
+         static_cast<unsigned long>(p[2]) << 16 | static_cast<unsigned long>(p[3]) << 24;
+}
 
 }  // namespace
 
@@ -27,13 +34,26 @@ bool KeymapFetchWatch::Parse(const unsigned char* request, size_t length, int xk
   if (length >= 8 && request[0] == kChangeKeyboardMapping) {
     // keycode count, length, first keycode, keysyms per keycode.
     if (request[1] == 0) return false;
-    *out = {true, 0, request[4], request[1]};
+    *out = {true, 0, request[4], request[1], true};
     return true;
   }
   if (length >= 8 && request[0] == kGetKeyboardMapping) {
     // unused, length, first keycode, count.
     if (request[5] == 0) return false;
-    *out = {false, 0, request[4], request[5]};
+    *out = {false, 0, request[4], request[5], true};
+    return true;
+  }
+  if (length >= 4 && request[0] == kGetModifierMapping) {
+    *out = {};
+    out->modifiers = true;
+    return true;
+  }
+  if (length >= 44 && request[0] == kSendEvent) {
+    // propagate, length, destination, event mask, then the event (its type
+    // with the bit of a sent event).
+    if ((request[12] & 0x7F) != kMappingNotify) return false;
+    *out = {};
+    out->sentTo = Card32(request + 4);
     return true;
   }
   if (length < 16 || xkbOpcode < 0 || request[0] != xkbOpcode) return false;
@@ -64,17 +84,24 @@ KeymapFetchWatch::KeymapFetchWatch(const char* displayName) {
     return;
   }
   resourceMask_ = control_->resource_mask;
-  XRecordRange* range = XRecordAllocRange();
-  if (range == nullptr) return;
-  range->ext_requests.ext_major.first = static_cast<unsigned char>(xkbOpcode_);
-  range->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode_);
-  range->ext_requests.ext_minor.first = kXkbGetMap;
-  range->ext_requests.ext_minor.last = kXkbSetMap;
-  range->core_requests.first = kChangeKeyboardMapping;
-  range->core_requests.last = kGetKeyboardMapping;
-  XRecordClientSpec clients = XRecordAllClients;
-  context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
-  XFree(range);
+  // Three ranges, so that the core requests between them (drawing) are not
+  // recorded.
+  XRecordRange* ranges[3] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
+  if (ranges[0] != nullptr && ranges[1] != nullptr && ranges[2] != nullptr) {
+    ranges[0]->ext_requests.ext_major.first = static_cast<unsigned char>(xkbOpcode_);
+    ranges[0]->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode_);
+    ranges[0]->ext_requests.ext_minor.first = kXkbGetMap;
+    ranges[0]->ext_requests.ext_minor.last = kXkbSetMap;
+    ranges[0]->core_requests.first = kChangeKeyboardMapping;
+    ranges[0]->core_requests.last = kGetKeyboardMapping;
+    ranges[1]->core_requests.first = ranges[1]->core_requests.last = kGetModifierMapping;
+    ranges[2]->core_requests.first = ranges[2]->core_requests.last = kSendEvent;
+    XRecordClientSpec clients = XRecordAllClients;
+    context_ = XRecordCreateContext(control_, XRecordFromClientSequence, &clients, 1, ranges, 3);
+  }
+  for (XRecordRange* range : ranges) {
+    if (range != nullptr) XFree(range);
+  }
   XSync(control_, False);
   if (context_ == 0) return;
   data_ = XOpenDisplay(displayName);
@@ -85,6 +112,7 @@ KeymapFetchWatch::KeymapFetchWatch(const char* displayName) {
     if (data->category == XRecordFromClient &&
         Parse(data->data, static_cast<size_t>(data->data_len) * 4, watch->xkbOpcode_, &r)) {
       r.client = data->id_base;
+      r.sequence = data->client_seq;
       watch->arrived_.push_back(r);
     }
     XRecordFreeData(data);

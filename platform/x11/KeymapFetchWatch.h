@@ -1,11 +1,14 @@
 // Watches, through the RECORD extension, the key-map changes made on the
-// display and the key symbols its clients fetch (through the keyboard
-// extension or the core requests), in the order the server carried them out.
+// display, the key symbols and modifier maps its clients fetch (through the
+// keyboard extension or the core requests), and the MappingNotify events our
+// own connection sends, in the order the server carried them out.
 //
 // An Xlib client that reads a key-map change from its connection fetches the
 // rows the change named, once, before it translates its next key: the fetch
 // shows that the client has read everything the server sent it before the
-// change.
+// change (read, not yet translated). An Xt client (xterm) that handles a
+// MappingNotify, in its turn after the events before it, fetches the whole
+// core key map and then the modifier map: see XtHandledMappingWatch.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +25,10 @@ class KeymapFetchWatch {
     unsigned long client = 0;  // the client's resource base
     unsigned first = 0;        // the rows named: first keycode and count
     unsigned count = 0;
+    bool core = false;           // through the core request
+    bool modifiers = false;      // a fetch of the modifier map
+    unsigned long sentTo = 0;    // a MappingNotify sent to this window
+    unsigned long sequence = 0;  // the request's number on its connection
     friend bool operator==(const Record&, const Record&) = default;
   };
 
@@ -44,7 +51,8 @@ class KeymapFetchWatch {
 
   // One recorded request, of the keyboard extension or the core protocol
   // (little-endian, as this machine's clients send them): false when it is
-  // neither a change of key symbols nor a fetch of some rows of them.
+  // none of a change of key symbols, a fetch of some rows of them, a fetch
+  // of the modifier map, or a MappingNotify sent to a window.
   static bool Parse(const unsigned char* request, size_t length, int xkbOpcode, Record* out);
 
  private:

@@ -29,10 +29,13 @@ namespace {
 // The user may switch layouts while the program runs: the keymap is read
 // again when it is older than this and no spare keycode is in use.
 constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
-// How long a round typed into a window that does not answer pings is held,
-// and how long an unanswered ping is waited for.
+// How long a round typed into a window that gives no answer is held; how
+// long a receiver that answers may read nothing before it is reported (it is
+// waited for while its window exists), and how long it is waited for when
+// the key output is destroyed.
 constexpr auto kUnpingedHold = std::chrono::seconds(1);
-constexpr auto kPingPatience = std::chrono::seconds(5);
+constexpr auto kStallReport = std::chrono::seconds(3);
+constexpr auto kStopPatience = std::chrono::seconds(5);
 // How long after a window fetched the rows of a change the keys typed before
 // the change are held: it has them in its queue and translates them next.
 constexpr auto kFetchGrace = std::chrono::milliseconds(200);
@@ -622,9 +625,6 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XSetWindowAttributes attributes{};
   owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                          0, &attributes);
-  // Answers to our pings come to the root window (Qt sends them to the
-  // root's structure listeners, GTK to its substructure listeners).
-  XSelectInput(display_, root, StructureNotifyMask | SubstructureNotifyMask);
 
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
@@ -815,6 +815,8 @@ void XTestKeyOutput::Run() {
       empty = queue_.empty();
     }
     if (abort) break;
+    stopSeen_ = stop;
+    NotifyWaitingXtClients();
     if (!empty) {
       // A text comes as a burst of sends: let it arrive whole, so that the
       // first batch is a full one.
@@ -840,7 +842,12 @@ void XTestKeyOutput::Run() {
     auto now = Clock::now();
     auto wake = now + std::chrono::seconds(1);
     for (const Pending& p : pending_) {
-      wake = std::min(wake, p.sent + (p.pinged ? kGoneCheck : kUnpingedHold));
+      // A window that answers wakes the thread itself; it is checked for being gone now and then.
+      if (p.pinged != 0 || RebuildsTables(p.window)) {
+        wake = std::min(wake, std::max(p.sent, lastGoneCheck_) + kGoneCheck);
+      } else {
+        wake = std::min(wake, p.sent + kUnpingedHold);
+      }
       if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
     }
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
@@ -892,9 +899,12 @@ bool XTestKeyOutput::TypeSome() {
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
   // The distinct characters without a key that come next, as many as the
-  // pool holds (half of it for a window that answers by fetching): one
-  // key-map change maps them all.
-  const bool split = watch_ != nullptr && !halves_[1].empty() && Fetchable(ActiveWindow());
+  // pool holds (half of it for a window that answers by fetching, unless it
+  // rebuilds its key tables, which says when it has translated every key
+  // before a change): one key-map change maps them all.
+  const unsigned long active = ActiveWindow();
+  const bool split =
+      watch_ != nullptr && !halves_[1].empty() && Fetchable(active) && !RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
   const size_t batch = keycodes.size() * (levels == SparePool::kAnyLevel ? pool_.levels() : 1);
   // Only characters go behind Shift: a function or keypad key with Shift is
@@ -1080,9 +1090,12 @@ void XTestKeyOutput::EndRound() {
     // Our own marks, carried back in the answer.
     e.xclient.data.l[3] = static_cast<long>(owner_);
     e.xclient.data.l[4] = static_cast<long>(round_);
+    SelectPingAnswers(true);
     XErrorTrap trap(display_);
     XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
     if (!trap.Failed()) p.pinged = window;
+  } else if (window != 0 && watch_) {
+    SendMappingNotify(window, round_);
   }
   XFlush(display_);
   pending_.push_back(p);
@@ -1119,6 +1132,8 @@ void XTestKeyOutput::ReadFetches() {
   if (!watch_) return;
   const auto now = Clock::now();
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    ReadHandledMappings(r);
+    if (r.sentTo != 0 || r.modifiers) continue;
     if (r.change) {
       if (r.client != ownClient_) continue;
       // Our changes reach the server in the order they were sent.
@@ -1136,7 +1151,7 @@ void XTestKeyOutput::ReadFetches() {
     // span of their rows). This fetch is taken for the shortest run of
     // changes it has not fetched yet whose rows span the same: the client has
     // taken in every key typed before the last change of the run.
-    if (r.client == ownClient_) continue;
+    if (r.client == ownClient_ || handled_.Rebuilds(r.client)) continue;
     uint64_t& upTo = fetchedUpTo_[r.client];
     const unsigned lo = r.first, hi = r.first + r.count - 1;
     size_t end = seen_.size();
@@ -1164,41 +1179,139 @@ void XTestKeyOutput::ReadFetches() {
   }
 }
 
+void XTestKeyOutput::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
+  if (r.sentTo != 0) {
+    if (r.client != ownClient_) return;
+    // Ours reach the server in the order they were sent.
+    while (!notifies_.empty() && notifies_.front().window != r.sentTo) notifies_.pop_front();
+    if (notifies_.empty()) return;
+    handled_.Sent(watch_->ClientOf(r.sentTo), notifies_.front().typedBefore);
+    notifies_.pop_front();
+    return;
+  }
+  if (r.change) {
+    SparePool::Round typedBefore = 0;
+    if (r.client == ownClient_) {
+      // The round typed after one of our changes; the changes are matched
+      // to what was sent by ReadFetches.
+      for (const Issued& c : issued_) {
+        if (c.first == r.first && c.count == r.count) {
+          typedBefore = c.round - 1;
+          break;
+        }
+      }
+    }
+    handled_.Change(typedBefore);
+    return;
+  }
+  if (r.client == ownClient_) return;
+  if (r.modifiers) {
+    const SparePool::Round done = handled_.ModifierFetch(r.client, r.sequence);
+    if (done == 0) return;
+    for (Pending& p : pending_) {
+      if (p.round <= done && p.window != 0 && watch_->ClientOf(p.window) == r.client)
+        p.translated = true;
+    }
+    return;
+  }
+  const auto whole = static_cast<unsigned>(keymap_.maxKeycode - keymap_.minKeycode + 1);
+  if (r.core && r.first == static_cast<unsigned>(keymap_.minKeycode) && r.count == whole)
+    handled_.WholeMapFetch(r.client, r.sequence);
+}
+
+void XTestKeyOutput::SendMappingNotify(unsigned long window, SparePool::Round typedBefore) {
+  XEvent e{};
+  e.xmapping.type = MappingNotify;
+  e.xmapping.window = static_cast<Window>(window);
+  e.xmapping.request = MappingKeyboard;
+  e.xmapping.first_keycode = keymap_.minKeycode;
+  e.xmapping.count = 1;
+  XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+  notifies_.push_back({window, typedBefore});
+  if (notifies_.size() > 512) notifies_.pop_front();
+  handled_.Sending(watch_->ClientOf(window));
+}
+
+void XTestKeyOutput::NotifyWaitingXtClients() {
+  if (!watch_) return;
+  std::set<unsigned long> asked;
+  for (const Pending& p : pending_) {
+    if (p.translated || p.pinged != 0 || p.window == 0) continue;
+    const unsigned long client = watch_->ClientOf(p.window);
+    if (asked.count(client) != 0 || !handled_.NeedsNotify(client)) continue;
+    asked.insert(client);
+    SendMappingNotify(p.window, round_ - 1);
+    XFlush(display_);
+  }
+}
+
+bool XTestKeyOutput::RebuildsTables(unsigned long window) const {
+  return window != 0 && watch_ && handled_.Rebuilds(watch_->ClientOf(window));
+}
+
+void XTestKeyOutput::SelectPingAnswers(bool on) {
+  if (on == rootSelected_) return;
+  rootSelected_ = on;
+  // Answers to our pings come to the root window (Qt sends them to the
+  // root's structure listeners, GTK to its substructure listeners).
+  XSelectInput(display_, DefaultRootWindow(display_),
+               on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask);
+}
+
 bool XTestKeyOutput::AwaitingAnswers() const {
   // Rounds typed into a fetching window since the last change are answered
   // only once another change is made: waiting would not free them.
   return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
-    return !p.fetchable || p.round < lastChangeRound_;
+    return !p.fetchable || p.round < lastChangeRound_ || RebuildsTables(p.window);
   });
 }
 
 void XTestKeyOutput::AcknowledgeByTime() {
   const auto now = Clock::now();
+  if (pending_.empty()) lastProgress_ = now;
+  // Since when the receiver has read nothing (as of this call: the rounds it
+  // answers for together count as one read).
+  const auto progress = lastProgress_;
+  bool answered = false;
   while (!pending_.empty()) {
     const Pending& p = pending_.front();
-    bool read = p.pinged == ~0ul;
-    if (!read && p.pinged == 0) read = now - p.sent >= kUnpingedHold;
-    if (!read && p.readBy != Clock::time_point{}) read = now >= p.readBy;
+    // A window that answers (a ping, or an Xt client's rebuild) is waited
+    // for; one that cannot is given time.
+    const bool answers = p.pinged != 0 || RebuildsTables(p.window);
+    bool read = p.pinged == ~0ul || p.translated;
+    if (!read && !answers) {
+      read = now - p.sent >= kUnpingedHold;
+      if (!read && p.readBy != Clock::time_point{}) read = now >= p.readBy;
+    }
     // A window closed before it answered reads nothing more.
-    if (!read && p.pinged != 0 && now - p.sent >= kGoneCheck &&
-        now - lastGoneCheck_ >= kGoneCheck) {
+    if (!read && answers && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
       lastGoneCheck_ = now;
-      read = !WindowExists(display_, p.pinged);
+      read = !WindowExists(display_, p.pinged != 0 ? p.pinged : p.window);
     }
-    if (!read && now - p.sent >= kPingPatience) {
-      if (!toldNoAnswer_) {
-        std::fprintf(stderr,
-                     "korvane: the receiving window does not answer; spare keycodes are reused "
-                     "after %llds\n",
-                     static_cast<long long>(kPingPatience.count()));
-        toldNoAnswer_ = true;
-      }
-      read = true;
+    const auto waiting = now - std::max(p.sent, progress);
+    if (!read && !answered && waiting >= kStallReport && !toldStall_) {
+      std::fprintf(stderr,
+                   "korvane: the receiving window has read no keys for %llds; the rest of the "
+                   "text waits for it\n",
+                   static_cast<long long>(kStallReport.count()));
+      toldStall_ = true;
     }
+    // When the key output is destroyed, a receiver that has stopped reading
+    // holds the end up for a while only.
+    bool givenUp = false;
+    if (!read && !answered && stopSeen_ && waiting >= kStopPatience) read = givenUp = true;
     if (!read) break;
     pool_.Acknowledge(p.round);
     pending_.pop_front();
+    answered = answered || !givenUp;
   }
+  if (answered) {
+    lastProgress_ = now;
+    toldStall_ = false;
+  }
+  SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) {
+    return p.pinged != 0 && p.pinged != ~0ul;
+  }));
 }
 
 std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(

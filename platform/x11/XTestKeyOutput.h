@@ -15,10 +15,17 @@
 // a _NET_WM_PING after each round of typing, and its answer comes after it
 // has read the keys before it. A window that does not answer pings is typed
 // into in half batches, alternating between the two halves of the spare
-// keycodes: when it fetches the rows of a change (seen through RECORD), it
-// has taken in every key typed before that change, and those keys are held
-// a little longer for it to translate them. A window that gives neither
-// answer is given a second after the round; an unanswered ping, five. When
+// keycodes (an Xlib client takes in a change as soon as it reads it, before
+// it translates the keys queued ahead of it: the next batch never touches
+// the keycodes of the last). It is sent a MappingNotify after each round: an
+// Xt client (xterm) rebuilds its key tables when it handles it, in its turn
+// after the keys before it (seen through RECORD, see HandledMappings). A
+// window that is seen doing neither, but fetches the rows of a change, has
+// taken in every key typed before that change, and those keys are held a
+// little longer for it to translate them; one that gives no answer at all is
+// given a second after the round. A window that answers is waited for as
+// long as it exists, however long it takes (the text stays queued); a
+// receiver that has read nothing for three seconds is reported once. When
 // the pool is short the thread waits rather than reuse a slot early.
 //
 // Finished text (KeyOutput::BeginText) is typed apart from keys: before a
@@ -52,6 +59,7 @@
 
 #include "platform/InputMethodSwitch.h"
 #include "platform/KeyOutput.h"
+#include "platform/x11/HandledMappings.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/SparePool.h"
@@ -107,6 +115,12 @@ class XTestKeyOutput : public KeyOutput {
     unsigned long window = 0;    // the window typed into
     bool fetchable = false;      // answers by fetching the rows of a later change
     Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
+    bool translated = false;     // an Xt client has translated it (HandledMappings)
+  };
+  // A MappingNotify of ours on its way: its window, and the rounds typed before it.
+  struct SentNotify {
+    unsigned long window = 0;
+    SparePool::Round typedBefore = 0;
   };
   // A key-map change of ours: the rows it names, and the round typed after it.
   struct Issued {
@@ -146,6 +160,18 @@ class XTestKeyOutput : public KeyOutput {
   // request, a change for each run of adjacent keycodes.
   bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core = false);
   void ReadFetches();
+  // Marks the rounds an Xt client has translated, from one recorded request.
+  void ReadHandledMappings(const KeymapFetchWatch::Record& r);
+  // A MappingNotify to the window, which an Xt client answers by rebuilding
+  // its key tables once it has translated the keys before it.
+  void SendMappingNotify(unsigned long window, SparePool::Round typedBefore);
+  // One to each Xt client with rounds still to translate whose next rebuild
+  // would wait for one.
+  void NotifyWaitingXtClients();
+  bool RebuildsTables(unsigned long window) const;
+  // Root structure events (where answers to pings come) only while a ping is
+  // unanswered: else every window move on the display wakes the thread.
+  void SelectPingAnswers(bool on);
   bool AwaitingAnswers() const;
   bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
@@ -194,7 +220,12 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;
-  bool toldNoAnswer_ = false;
+  HandledMappings handled_;
+  std::deque<SentNotify> notifies_;
+  bool rootSelected_ = false;
+  bool toldStall_ = false;            // said that the receiver has not read for long
+  Clock::time_point lastProgress_{};  // when the receiver last read a round
+  bool stopSeen_ = false;
   bool imSuspended_ = false;  // the input method passes keys on for finished text
   Clock::time_point lastGoneCheck_{};
 

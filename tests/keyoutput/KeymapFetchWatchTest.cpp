@@ -38,6 +38,48 @@ std::array<unsigned char, 16> CoreRequest(int opcode, int byte1, int byte4, int 
   return r;
 }
 
+KeymapFetchWatch::Record Modifiers() {
+  KeymapFetchWatch::Record r;
+  r.modifiers = true;
+  return r;
+}
+
+// SendEvent: opcode, propagate, length 11, destination at 4, event mask at
+// 8, the 32-byte event at 12 (its type with the bit of a sent event).
+std::array<unsigned char, 44> SendEvent(unsigned long window, int eventType) {
+  std::array<unsigned char, 44> r{};
+  r[0] = 25;
+  r[2] = 11;
+  for (int i = 0; i < 4; ++i) r[static_cast<size_t>(4 + i)] = (window >> (8 * i)) & 0xFF;
+  r[12] = static_cast<unsigned char>(eventType);
+  return r;
+}
+
+TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
+  struct Case {
+    const char* what;
+    std::array<unsigned char, 44> request;
+    size_t length;
+    unsigned long sentTo;  // 0: not parsed
+  };
+  const Case cases[] = {
+      {"a MappingNotify", SendEvent(0x80000C, 34), 44, 0x80000C},
+      {"a MappingNotify marked as sent", SendEvent(0x1A00004, 34 | 0x80), 44, 0x1A00004},
+      {"a ClientMessage (a ping)", SendEvent(0x80000C, 33), 44, 0},
+      {"a request cut short", SendEvent(0x80000C, 34), 40, 0},
+  };
+  for (const Case& c : cases) {
+    KeymapFetchWatch::Record r;
+    const bool parsed = KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r);
+    EXPECT_EQ(parsed, c.sentTo != 0) << c.what;
+    if (parsed) {
+      KeymapFetchWatch::Record want;
+      want.sentTo = c.sentTo;
+      EXPECT_EQ(r, want) << c.what;
+    }
+  }
+}
+
 TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
   struct Case {
     const char* what;
@@ -65,12 +107,15 @@ TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
       {"a request cut short", Request(kXkb, 8, 8, 0x2, 12, 8, 1), 12, false, {}},
       // The core requests: ChangeKeyboardMapping (count at 1, first at 4)
       // and GetKeyboardMapping (first at 4, count at 5).
-      {"a core change of three rows", CoreRequest(100, 3, 93, 2), 8, true, {true, 0, 93, 3}},
-      {"a core fetch of two rows", CoreRequest(101, 0, 183, 2), 8, true, {false, 0, 183, 2}},
+      {"a core change of three rows", CoreRequest(100, 3, 93, 2), 8, true, {true, 0, 93, 3, true}},
+      {"a core fetch of two rows", CoreRequest(101, 0, 183, 2), 8, true, {false, 0, 183, 2, true}},
       {"a core change of no rows", CoreRequest(100, 0, 93, 2), 8, false, {}},
       {"a core fetch of no rows", CoreRequest(101, 0, 183, 0), 8, false, {}},
       {"a core request cut short", CoreRequest(100, 3, 93, 2), 4, false, {}},
       {"another core request", CoreRequest(102, 3, 93, 2), 8, false, {}},
+      // GetModifierMapping, which has no fields.
+      {"a fetch of the modifier map", CoreRequest(119, 0, 0, 0), 4, true, Modifiers()},
+      {"a fetch of the modifier map cut short", CoreRequest(119, 0, 0, 0), 2, false, {}},
   };
   for (const Case& c : cases) {
     KeymapFetchWatch::Record r;

@@ -7,10 +7,13 @@
 #include <X11/keysym.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sstream>
 #include <thread>
 
 #include "platform/Gbk.h"
@@ -150,6 +153,74 @@ TEST_P(TypingE2E, TextTypedWhileShiftIsHeldArrivesExactly) {
   ASSERT_TRUE(keys.WaitTyped());
   EXPECT_TRUE(keys.ShiftKeyDown()) << "the user's Shift was released";
   x.Key(XK_Shift_L, false);
+}
+
+// What the process writes to stderr while it lives (the key output reports
+// there from its own thread).
+class StderrCapture {
+ public:
+  StderrCapture() {
+    char path[] = "/tmp/korvane-stderr-XXXXXX";
+    fd_ = mkstemp(path);
+    path_ = path;
+    std::fflush(stderr);
+    saved_ = dup(2);
+    dup2(fd_, 2);
+  }
+  ~StderrCapture() {
+    Restore();
+    close(fd_);
+    unlink(path_.c_str());
+  }
+  // Lines written so far that hold what.
+  int Lines(const std::string& what) {
+    std::fflush(stderr);
+    int n = 0;
+    std::istringstream in(e2e::ReadFile(path_));
+    std::string line;
+    while (std::getline(in, line)) n += line.find(what) != std::string::npos;
+    return n;
+  }
+  void Restore() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, 2);
+    close(saved_);
+    saved_ = -1;
+  }
+
+ private:
+  int fd_ = -1, saved_ = -1;
+  std::string path_;
+};
+
+// A receiver stopped for seconds (SIGSTOP) in the middle of a text, longer
+// than any hold, while the rest needs its keycodes again: nothing it may
+// still translate is remapped, so once it is continued the text arrives
+// exactly; the stall is reported once on stderr.
+TEST_P(TypingE2E, AReceiverStoppedForSecondsGetsTheTextExactlyWithOneReport) {
+  e2e::Receiver receiver(x, "korvane-stopped-receiver", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  ASSERT_GT(receiver.pid(), 0);
+  const std::string first = e2e::ChineseText(60, 50, 31), rest = e2e::ChineseText(200, 150, 32);
+  StderrCapture errors;
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(first)));
+    ASSERT_TRUE(receiver.WaitForText(first, 60s)) << "received " << CharCount(receiver.Text());
+    ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
+    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(rest)));
+    // The stall itself: longer than the key output ever held a round before.
+    std::this_thread::sleep_for(7s);
+    ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
+    EXPECT_TRUE(receiver.WaitForText(first + rest, 90s))
+        << "received " << CharCount(receiver.Text()) << " of 260: " << receiver.Text();
+  }
+  errors.Restore();
+  EXPECT_EQ(errors.Lines("has read no keys"), 1);
+  EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+  EXPECT_FALSE(ClaimsRecorded(x.display()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, TypingE2E,

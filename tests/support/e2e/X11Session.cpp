@@ -467,6 +467,8 @@ Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, i
   Focus();
 }
 
+pid_t Receiver::pid() const { return process_ ? process_->pid() : -1; }
+
 void Receiver::Focus() {
   if (!window_) return;
   // The window manager may announce the window active before its input focus

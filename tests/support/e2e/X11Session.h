@@ -131,6 +131,8 @@ class Receiver {
   explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver",
                     ReceiverKind kind = ReceiverKind::Qt, int stallAfter = 0);
   XWindow window() const { return window_; }
+  // The receiving program's process (the X client: xterm itself for the terminal).
+  pid_t pid() const;
   // The line edit's text as UTF-8 (the last "text" line of the log).
   std::string Text();
   // Every "press" line (the Qt receiver only), decoded: "<qt key hex> <modifiers hex> <text utf8>".
