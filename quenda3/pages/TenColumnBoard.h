@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane::ten_column {
@@ -107,35 +108,54 @@ inline constexpr std::array<SymbolKey, 9> kRow3Symbols = {{
     {"+", "=", 0xBB},
 }};
 
+// The targets of a Ctrl stroke on the symbol face: released on one, the
+// stroke sends Ctrl+key; painted teal or green while a stroke may be drawn.
+struct CtrlTarget {
+  int column;
+  int row;
+  uint16_t key;
+  std::string_view label;
+  bool teal;
+};
+inline constexpr std::array<CtrlTarget, 7> kCtrlTargets = {{
+    {0, 3, 'Z', "z", true},
+    {1, 3, kVkShift, "Shft", false},
+    {2, 3, 'X', "x", true},
+    {3, 3, 'C', "c", false},
+    {4, 3, 'V', "v", true},
+    {0, 2, 'A', "a", false},
+    {2, 4, kVkSpace, "Space", false},
+}};
+
 // The page menu about the Space key (columns 7-9, rows 3-5; the centre is
 // Space itself): its labels, GBK.
 struct MenuCell {
   int column;
   int row;
   std::string_view label;
-  int page;
+  PageId page;
 };
 inline constexpr std::array<MenuCell, 8> kPageMenu = {{
     {7, 3,
      "\xc6\xb4"
      "1",
-     Pinyin1Page},                    // "拼1"
-    {8, 3, "\xd0\xce", RadicalPage},  // "形"
-    {9, 3, "\xca\xfd", KeypadPage},   // "数"
-    {7, 4, "PY3", PinyinPY3Page},
+     PageId::Pinyin1},                    // "拼1"
+    {8, 3, "\xd0\xce", PageId::Radical},  // "形"
+    {9, 3, "\xca\xfd", PageId::Keypad},   // "数"
+    {7, 4, "PY3", PageId::PinyinPY3},
     {9, 4,
      "\xd3\xa2"
      "2",
-     English2Page},  // "英2"
+     PageId::English2},  // "英2"
     {7, 5,
      "\xd3\xa2"
      "1",
-     English1Page},  // "英1"
+     PageId::English1},  // "英1"
     {8, 5,
      "\xc6\xb4"
      "2",
-     Pinyin2Page},                             // "拼2"
-    {9, 5, "\xb1\xea", StandardKeyboardPage},  // "标"
+     PageId::Pinyin2},                             // "拼2"
+    {9, 5, "\xb1\xea", PageId::StandardKeyboard},  // "标"
 }};
 
 }  // namespace korvane::ten_column
