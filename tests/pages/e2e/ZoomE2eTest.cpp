@@ -206,7 +206,7 @@ TEST_P(ZoomE2e, EverySizeDrawsEveryRowAndTypesFromTheLastOne) {
 // radical keys of row 2 in columns 2-7.
 INSTANTIATE_TEST_SUITE_P(Pages, ZoomE2e,
                          ::testing::Values(ZoomPage{"Pinyin1", "9", 10, 6, 1, 0, 6},
-                                           ZoomPage{"PageId::Radical", "3", 10, 3, 8, 1, 4}),
+                                           ZoomPage{"RadicalPage", "3", 10, 3, 8, 1, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
