@@ -85,10 +85,10 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   SpellFilterCode(filterCode);
   // Records whose code letters the check refuses are not kept.
   const lookup::CodeLetterCheck check(filterCode);
-  found.refuseCode = [&check](std::string_view codeLetters) { return check.Foreign(codeLetters); };
+  found.refuseLetters = check.Test();
   struct Forget {
     dictionary::CandidateRecordBuffer& found;
-    ~Forget() { found.refuseCode = nullptr; }
+    ~Forget() { found.refuseLetters = nullptr; }
   } forget{found};
   QueryWordLibraries(1, firstKey, lastKey, found);
 

@@ -120,10 +120,10 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   SpellFilterCode(filterCode);
   // Records whose code letters the check refuses are not kept.
   const lookup::CodeLetterCheck check(filterCode);
-  found.refuseCode = [&check](std::string_view codeLetters) { return check.Foreign(codeLetters); };
+  found.refuseLetters = check.Test();
   struct Forget {
     dictionary::CandidateRecordBuffer& found;
-    ~Forget() { found.refuseCode = nullptr; }
+    ~Forget() { found.refuseLetters = nullptr; }
   } forget{found};
   QueryWordLibraries(wordLength, firstKey, lastKey, found);
 
