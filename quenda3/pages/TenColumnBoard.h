@@ -11,20 +11,17 @@
 
 namespace korvane::ten_column {
 
-// Labels with Chinese characters (GBK).
-inline constexpr std::string_view kChineseLanguageKey = "\xd6\xd0>";  // "中>"
+// Labels with Chinese characters: GBK, written as characters in
+// BoardLabels.cpp.
+extern const std::string_view kChineseLanguageKey;  // "中>"
 inline constexpr std::string_view kEnglishLanguageKey = "EN>";
-inline constexpr std::string_view kToChineseHint = "\xd6\xd0<auto";  // "中<auto"
+extern const std::string_view kToChineseHint;  // "中<auto"
 inline constexpr std::string_view kToEnglishHint = "EN<auto";
-inline constexpr std::string_view kStandardChineseKey =
-    "\xb1\xea"
-    "c>";  // "标c>"
-inline constexpr std::string_view kStandardEnglishKey =
-    "\xb1\xea"
-    "e>";  // "标e>"
+extern const std::string_view kStandardChineseKey;  // "标c>"
+extern const std::string_view kStandardEnglishKey;  // "标e>"
 inline constexpr std::string_view kSymbolFaceKey = "!@#";
 inline constexpr std::string_view kLetterFaceKey = "abc";
-inline constexpr std::string_view kFinalsUeR = "u\xa8\xb9r";  // "uür"
+extern const std::string_view kFinalsUeR;  // "uür"
 
 // The columns of the board and the cell where a stroke may begin.
 inline constexpr int kColumns = 10;
@@ -135,27 +132,6 @@ struct MenuCell {
   std::string_view label;
   PageId page;
 };
-inline constexpr std::array<MenuCell, 8> kPageMenu = {{
-    {7, 3,
-     "\xc6\xb4"
-     "1",
-     PageId::Pinyin1},                    // "拼1"
-    {8, 3, "\xd0\xce", PageId::Radical},  // "形"
-    {9, 3, "\xca\xfd", PageId::Keypad},   // "数"
-    {7, 4, "PY3", PageId::PinyinPY3},
-    {9, 4,
-     "\xd3\xa2"
-     "2",
-     PageId::English2},  // "英2"
-    {7, 5,
-     "\xd3\xa2"
-     "1",
-     PageId::English1},  // "英1"
-    {8, 5,
-     "\xc6\xb4"
-     "2",
-     PageId::Pinyin2},                             // "拼2"
-    {9, 5, "\xb1\xea", PageId::StandardKeyboard},  // "标"
-}};
+extern const std::array<MenuCell, 8> kPageMenu;  // BoardLabels.cpp
 
 }  // namespace korvane::ten_column

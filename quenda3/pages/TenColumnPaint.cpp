@@ -99,7 +99,7 @@ constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{{-2, "u", "U"},
                                                     {3, "r", "R"},
                                                     {4, "n", "N"}}};
 
-constexpr std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
+const std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
     {{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
 constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {
     {{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};

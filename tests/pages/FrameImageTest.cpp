@@ -228,7 +228,7 @@ TEST_F(FrameImagePaint, ARecordTellsWhatTheDrawingChanges) {
       {"nothing", [](TenColumnFixture&) {}, false},
   };
   for (const qreal ratio : {1.0, 1.5, 2.0}) {
-    TenColumnFixture f(Pinyin1Page);
+    TenColumnFixture f(PageId::Pinyin1);
     CMainFrame& m = f.frame;
     const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
     FrameImage kept;
