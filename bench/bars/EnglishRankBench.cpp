@@ -20,7 +20,7 @@ using namespace korvane;
 struct Frame : test::TestFrame<> {
   Frame() {
     frame.PreCreateWindow();
-    frame.SetPage(English1Page);
+    frame.ShowPage(PageId::English1);
     frame.EnglishLibraries[0] = &get_EnglishData_p_EN;
     frame.EnglishLibraries[1] = &get_EnglishData_p_EN2;
   }

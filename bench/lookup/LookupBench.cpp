@@ -111,7 +111,7 @@ const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame& f, const std::string&
 void BuildCandidates(benchmark::State& state, const std::string& composition) {
   stroke_test::TestFrame parts;
   CMainFrame& f = parts.frame;
-  f.PageFlags[9] = 1;
+  f.ShownPageId = PageId::Pinyin1;
   f.ChineseLibraries = Libraries(f, composition);
   size_t merged = 0;
   for (auto _ : state) {

@@ -12,7 +12,7 @@ namespace korvane::lookup_test {
 // A fresh frame on page 拼1 with the real libraries, before its first stroke.
 inline std::unique_ptr<stroke_test::TestFrame> NewReplayFrame() {
   auto parts = std::make_unique<stroke_test::TestFrame>();
-  parts->frame.SetPage(Pinyin1Page);
+  parts->frame.ShowPage(PageId::Pinyin1);
   parts->frame.ChineseLibraries = &LinkedChineseLibraries();
   StartComposition(parts->frame);
   return parts;

@@ -235,7 +235,7 @@ struct EnglishBoard {
     host.ShowTopmost(frame.WindowX, frame.WindowY);
     frame.EnglishLibraries[0] = dictionary::LinkedEnglishExport(1);
     frame.EnglishLibraries[1] = dictionary::LinkedEnglishExport(2);
-    frame.SetPage(English1Page);
+    frame.ShowPage(PageId::English1);
   }
 
   // The middle of a letter's key: the three letter rows of the board.
@@ -374,7 +374,7 @@ int Main(int argc, char** argv) {
   FakeLauncher launcher;
   CMainFrame f(keys, host, launcher);
   f.ChineseLibraries = &LinkedChineseLibraries();
-  f.SetPage(Pinyin1Page);
+  f.ShowPage(PageId::Pinyin1);
 
   if (!expectation.empty()) {
     WriteBarExpectation(f, table, expectation);

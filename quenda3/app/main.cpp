@@ -67,7 +67,7 @@ void ShowStartPage(korvane::CMainFrame& frame, const char* setting) {
     return;
   }
   const int page = setting[0] - '0';
-  frame.SwitchPageFromMenu(page);
+  frame.ShowPage(korvane::PageOfNumber(page), korvane::PageSwitch::Menu);
 }
 
 }  // namespace

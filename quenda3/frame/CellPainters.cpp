@@ -21,7 +21,7 @@ void PrepareCell(Canvas& dc, int x, int y, int cx, int cy, COLORREF fill, COLORR
 }  // namespace
 
 void CMainFrame::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                             const CString& label) {
+                             const CString& label) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -29,7 +29,7 @@ void CMainFrame::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c
 }
 
 void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
-                                    Canvas& dc, const CString& labels) {
+                                    Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -37,7 +37,7 @@ void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text
 }
 
 void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
-                                     Canvas& dc, const CString& labels) {
+                                     Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -46,7 +46,7 @@ void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF tex
 }
 
 void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
-                                 int r, Canvas& dc, const CString& labels) {
+                                 int r, Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth + extra, CellHeight, fill, text);
@@ -54,7 +54,7 @@ void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLOR
 }
 
 void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
-                                     Canvas& dc, const CString& labels) {
+                                     Canvas& dc, const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -62,7 +62,7 @@ void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF
 }
 
 void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                                 const CString& labels) {
+                                 const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -71,7 +71,7 @@ void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, in
 }
 
 void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
-                                        Canvas& dc, const CString& labels) {
+                                        Canvas& dc, const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -80,35 +80,35 @@ void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, in
 }
 
 // The bands run from x = 0 across WindowWidth; bottom edges are exclusive.
-void CMainFrame::FillKeyAreaBand(Canvas& dc) {
+void CMainFrame::FillKeyAreaBand(Canvas& dc) const {
   dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kBandGrey);
 }
 
-void CMainFrame::FillTopRowBand(Canvas& dc) {
+void CMainFrame::FillTopRowBand(Canvas& dc) const {
   dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kBandGrey);
 }
 
-void CMainFrame::FillMiddleRowsBand(Canvas& dc) {
+void CMainFrame::FillMiddleRowsBand(Canvas& dc) const {
   dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kBandGrey);
 }
 
-void CMainFrame::FillRow2Band(Canvas& dc) {
+void CMainFrame::FillRow2Band(Canvas& dc) const {
   dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kBandGrey);
 }
 
-void CMainFrame::FillBottomRowBand(Canvas& dc) {
+void CMainFrame::FillBottomRowBand(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kBandGrey);
 }
 
-void CMainFrame::FillBottomRowBandWide(Canvas& dc) {
+void CMainFrame::FillBottomRowBandWide(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kBandGrey);
 }
 
-void CMainFrame::FillBottomRowWhite(Canvas& dc) {
+void CMainFrame::FillBottomRowWhite(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kBandWhite);
 }
 
-void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) {
+void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
   int total = 0;
   int first = 0;
   GetTotalItemLength(PickedParts, total);

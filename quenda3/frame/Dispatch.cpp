@@ -6,12 +6,6 @@
 
 namespace korvane {
 
-namespace {
-
-bool IsLetterPage(int page) { return page >= PinyinPY3Page && page <= Pinyin1Page; }
-
-}  // namespace
-
 // Runs for every event the window system delivers: the window check, which
 // asks the window system, comes last, so that it is made only when the
 // foreground has changed.
@@ -29,41 +23,15 @@ void CMainFrame::RestoreTargetFocus() {
   Host.SetForegroundWindow(TargetWindow);
 }
 
-CMainFrame::PageHit CMainFrame::HitTestPage(Point point) {
+PageHit CMainFrame::HitTestPage(Point point) const {
   PageHit hit{HitColumn, HitRow, FineColumn, FineRow};
-  switch (ShownPage()) {
-    case StandardKeyboardPage:
-      HitTestStandardKeyboard(hit.column, hit.row, point.x, point.y);
-      HitTestFine(hit.fineColumn, hit.fineRow, point.x, point.y);
-      break;
-    case KeypadPage:
-      HitTestKeypad(hit.column, hit.row, point.x, point.y);
-      break;
-    case StockKeypadPage:
-      HitTestStockKeypad(hit.column, hit.row, point.x, point.y);
-      HitTestFineColumn(hit.fineColumn, hit.fineRow, point.x, point.y);
-      break;
-    case RadicalPage:
-      HitTestRadicalCell(hit.column, hit.row, point.x, point.y);
-      break;
-    case PinyinPY3Page:
-    case Pinyin2Page:
-    case English2Page:
-    case English1Page:
-    case Pinyin1Page:
-      HitTestCell(hit.column, hit.row, point.x, point.y);
-      HitTestFine(hit.fineColumn, hit.fineRow, point.x, point.y);
-      break;
-    default:
-      break;
-  }
+  if (const Page* page = PageObject(ShownPage())) page->HitTest(*this, point, hit);
   return hit;
 }
 
 void CMainFrame::TrackPointer(Point point) {
-  int page = ShownPage();
-  if (page == StandardKeyboardPage || page == StockKeypadPage || IsLetterPage(page))
-    UpdateFineUnits();
+  const Page* page = PageObject(ShownPage());
+  if (page != nullptr && page->UsesFineUnits()) UpdateFineUnits();
   PageHit hit = HitTestPage(point);
   HitColumn = hit.column;
   HitRow = hit.row;
@@ -73,79 +41,12 @@ void CMainFrame::TrackPointer(Point point) {
 
 void CMainFrame::OnLButtonDown(unsigned flags, Point point) {
   RestoreTargetFocus();
-  int page = ShownPage();
+  Page* page = PageObject(ShownPage());
   // A stroke that left the window over its frame goes on with this press.
-  if (!(StrokeOutside == 1 && ButtonDown == 1 && IsLetterPage(page))) BeginStroke(flags, point);
+  if (!(StrokeOutside == 1 && ButtonDown == 1 && page != nullptr && page->ResumesStroke()))
+    BeginStroke(flags, point);
   TrackPointer(point);
-
-  if (page >= StandardKeyboardPage && page <= RadicalPage) {
-    AnchorCell = {HitColumn, HitRow};
-  } else if (page == Pinyin2Page || page == English2Page) {
-    if (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 2 && HitColumn <= 4)) {
-      AnchorCell = {HitColumn, HitRow};
-    }
-    if (HitRow == 0 || HitRow == 1) AnchorCell.column = 4;
-  } else if (page == PinyinPY3Page || page == English1Page || page == Pinyin1Page) {
-    if (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 1 && HitColumn <= 7)) {
-      AnchorCell = {HitColumn, HitRow};
-    }
-  }
-
-  switch (page) {
-    case StandardKeyboardPage: {
-      bool fnLayer = FnLatch == 1;
-      OnStandardKeyboardButtonDown(flags, point, VkLayoutTable[fnLayer ? 1 : 0]);
-      if (fnLayer) FnLatch = 0;
-      OnSymbolBarButtonDown(flags, point);
-      break;
-    }
-    case KeypadPage:
-      OnKeypadButtonDown(flags, point);
-      break;
-    case StockKeypadPage:
-      OnStockKeypadButtonDown(flags, point);
-      OnStockBarButtonDown(flags, point);
-      break;
-    case RadicalPage:
-      if ((HitColumn == 1 && HitRow == 1) || (HitColumn >= 2 && HitColumn <= 7))
-        RadicalStrokeArmed = 1;
-      OnRadicalPageButtonDown(flags, point);
-      break;
-    case PinyinPY3Page:
-      CompositionEdited = 0;
-      StartPinyinTenColumnStroke(flags, point);
-      PickTenColumnLabel(flags, point);
-      if (SymbolFace == 1) OnSymbolBarButtonDown(flags, point);
-      break;
-    case Pinyin2Page:
-      CompositionEdited = 0;
-      StartPinyin2Stroke(flags, point);
-      PickPinyin2Label(flags, point);
-      OnCandidateBarButtonDown(flags, point);
-      break;
-    case English2Page:
-      StartEnglish2Stroke(flags, point);
-      PickEnglish2Label(flags, point);
-      OnWordBarButtonDown(flags, point);
-      if (!WordBar.empty() && HitRow != 0) WordBarShown = 0;
-      break;
-    case English1Page:
-      StartEnglish1Stroke(flags, point);
-      PickTenColumnLabel(flags, point);
-      OnWordBarButtonDown(flags, point);
-      if (SymbolFace == 1) OnSymbolBarButtonDown(flags, point);
-      if (!WordBar.empty() && HitRow != 0) WordBarShown = 0;
-      break;
-    case Pinyin1Page:
-      CompositionEdited = 0;
-      StartPinyinTenColumnStroke(flags, point);
-      PickTenColumnLabel(flags, point);
-      OnCandidateBarButtonDown(flags, point);
-      if (SymbolFace == 1) OnSymbolBarButtonDown(flags, point);
-      break;
-    default:
-      break;
-  }
+  if (page != nullptr) page->Press(*this, flags, point);
   Host.Invalidate();
 }
 
@@ -156,46 +57,7 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
   int halfY = point.y >> 1;
   PointerMoved = 1;
   TrackPointer(point);
-  int page = ShownPage();
-
-  if (page == Pinyin2Page || page == English2Page) {
-    if (StrokeArmed == 1 && (HitRow == 2 || HitRow == 3)) {
-      if (HitColumn - AnchorCell.column >= 3) AnchorCell.column = 7;
-      if (AnchorCell.column - HitColumn >= 3) AnchorCell.column = 3;
-      ClampAnchorForElevenColumns();
-    }
-  } else if (page == PinyinPY3Page || page == English1Page || page == Pinyin1Page) {
-    if (StrokeArmed == 1 && ButtonDown == 1 &&
-        (HitRow == 2 || HitRow == 3 || (HitRow == 4 && HitColumn >= 1 && HitColumn <= 7))) {
-      if (HitColumn - AnchorCell.column >= 3) AnchorCell.column = 6;
-      if (AnchorCell.column - HitColumn >= 3) AnchorCell.column = 4;
-      ClampAnchorForTenColumns();
-    }
-  }
-
-  if (page == StockKeypadPage && SymbolFace == 0) {
-    OnStockBarMouseMove(flags, point);
-  } else if (page == English2Page && SymbolFace == 0) {
-    TrackEnglish2Stroke(flags, point);
-    OnWordBarMouseMove(flags, point);
-  } else if (page == Pinyin2Page && ButtonDown == 1) {
-    TrackPinyin2Stroke(flags, point);
-    OnCandidateBarMouseMove(flags, point);
-  } else if (page == PinyinPY3Page && SymbolFace == 0) {
-    CandidateBarShown = 0;
-    TrackPinyinStroke(flags, point);
-    OnSymbolBarMouseMove(flags, point);
-  } else if (page == English1Page && SymbolFace == 0) {
-    TrackEnglish1Stroke(flags, point);
-    OnWordBarMouseMove(flags, point);
-    OnSymbolBarMouseMove(flags, point);
-  } else if (page == Pinyin1Page && SymbolFace == 0) {
-    TrackPinyinStroke(flags, point);
-    OnCandidateBarMouseMove(flags, point);
-    OnSymbolBarMouseMove(flags, point);
-  } else if (page == StandardKeyboardPage) {
-    OnSymbolBarMouseMove(flags, point);
-  }
+  if (Page* page = PageObject(ShownPage())) page->Move(*this, flags, point);
 
   // The window follows the pointer; its home position stays where it was.
   if (FollowPointer == 1) {
@@ -210,70 +72,21 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
   ButtonDown = 0;
   TrackPointer(point);
 
-  // The page is taken once: every handler of its line runs, even after one
-  // of them switched the page.
-  switch (ShownPage()) {
-    case StandardKeyboardPage:
-      OnStandardKeyboardButtonUp(flags, point);
-      ShowTypedLine();
-      OnSymbolBarButtonUp(flags, point);
-      break;
-    case KeypadPage:
-      OnKeypadButtonUp(flags, point);
-      break;
-    case StockKeypadPage:
-      OnStockKeypadButtonUp(flags, point);
-      OnStockBarButtonUp(flags, point);
-      break;
-    case RadicalPage:
-      if (RadicalStrokeArmed == 1) OnRadicalPageButtonUp(flags, point);
-      break;
-    case PinyinPY3Page:
-      CandidateBarShown = 0;
-      ReleasePinyinLetter(flags, point);
-      OnTenColumnButtonUp(flags, point);
-      if (SymbolFace == 1) OnSymbolBarButtonUp(flags, point);
-      break;
-    case Pinyin2Page:
-      if (!CandidateBar.empty()) CandidateBarShown = 1;
-      ReleasePinyinLetter(flags, point);
-      OnPinyin2ButtonUp();
-      OnCandidateBarButtonUp(flags, point);
-      break;
-    case English2Page:
-      if (!WordBar.empty()) WordBarShown = 1;
-      ReleaseEnglish2Letter(flags, point);
-      OnEnglish2ButtonUp();
-      OnWordBarButtonUp(flags, point);
-      break;
-    case English1Page:
-      if (!WordBar.empty()) WordBarShown = 1;
-      ReleaseEnglish1Letter(flags, point);
-      OnTenColumnButtonUp(flags, point);
-      OnWordBarButtonUp(flags, point);
-      OnSymbolBarButtonUp(flags, point);
-      break;
-    case Pinyin1Page:
-      if (!CandidateBar.empty()) CandidateBarShown = 1;
-      ReleasePinyinLetter(flags, point);
-      OnTenColumnButtonUp(flags, point);
-      OnCandidateBarButtonUp(flags, point);
-      if (SymbolFace == 1) OnSymbolBarButtonUp(flags, point);
-      break;
-    default:
-      break;
-  }
+  // The page is taken once: every handler of its release runs, even after
+  // one of them switched the page.
+  if (Page* page = PageObject(ShownPage())) page->Release(*this, flags, point);
 
   EndStroke(flags, point);
 
   // The caption follows the page shown now.
-  int page = ShownPage();
-  if (page >= Pinyin2Page && page <= Pinyin1Page) {
+  const Page* shown = PageObject(ShownPage());
+  const CaptionStyle caption = shown != nullptr ? shown->Caption() : CaptionStyle::Unchanged;
+  if (caption != CaptionStyle::Unchanged) {
     if (Composition.empty()) {
       ClearCandidates();
     } else {
       CaptionText = Composition;
-      if (page == Pinyin2Page || page == Pinyin1Page) {
+      if (caption == CaptionStyle::Pinyin) {
         ExpandPinyin(CaptionText);
       } else {
         CaptionText = MakeLower(CaptionText);
@@ -301,13 +114,10 @@ int CMainFrame::OnNcHitTest(Point screen) {
 void CMainFrame::LeavePointerToFrame(Point screen) {
   FollowPointer = 0;
   FollowOffsetX = Host.FullScreenWidth() >> 2;
-  if (RadicalStrokeArmed == 1 && IsPage(RadicalPage)) {
-    DoubleRadicalCode();
-    RadicalStrokeArmed = 0;
-    Host.Invalidate();
-  }
+  if (Page* page = PageObject(ShownPage())) page->PointerLeft(*this);
   if (ButtonDown == 1) {
-    if (IsPage(English1Page) || IsPage(Pinyin1Page)) {
+    const Page* page = PageObject(ShownPage());
+    if (page != nullptr && page->ContinuesStrokeOutside()) {
       // The stroke stays open: the next press over the client area goes on with it.
       StrokeOutside = 1;
     } else {

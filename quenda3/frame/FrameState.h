@@ -3,7 +3,9 @@
 // CMainFrame (MainFrame.h) derives from every group.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -26,18 +28,31 @@ inline constexpr uint16_t FnKeyCode = 133;
 inline constexpr uint16_t ZoomKeyCode = 134;
 inline constexpr uint16_t PageSwitchKeyCode = 135;
 
-// The indices of PageFlags: the page shown. Index 4 is never shown.
-enum PageIndex : int {
-  StandardKeyboardPage = 0,  // 标
-  KeypadPage = 1,            // 数
-  StockKeypadPage = 2,
-  RadicalPage = 3,    // 形
-  PinyinPY3Page = 5,  // PY3
-  Pinyin2Page = 6,    // 拼2
-  English2Page = 7,   // 英2
-  English1Page = 8,   // 英1
-  Pinyin1Page = 9,    // 拼1
+// The pages of the main window, in the order of the frame's page table.
+enum class PageId : int {
+  StandardKeyboard,  // 标
+  Keypad,            // 数
+  StockKeypad,
+  Radical,    // 形
+  PinyinPY3,  // PY3
+  Pinyin2,    // 拼2
+  English2,   // 英2
+  English1,   // 英1
+  Pinyin1,    // 拼1
+  NoPage,     // no page shown (before the first)
 };
+inline constexpr std::size_t kPageCount = static_cast<std::size_t>(PageId::NoPage);
+inline constexpr std::size_t PageIndexOf(PageId page) { return static_cast<std::size_t>(page); }
+
+// The page numbers of the start-page setting (KORVANE_START_PAGE): 0
+// standard keyboard, 1 keypad, 2 stock keypad, 3 radical page, 5 PY3, 6 拼2,
+// 7 英2, 8 英1, 9 拼1; None for any other number.
+PageId PageOfNumber(int number);
+int PageNumberOf(PageId page);
+// The page's name as the tests print it ("Pinyin1", ...).
+const char* PageName(PageId page);
+// Prints PageName (test messages).
+std::ostream& operator<<(std::ostream& out, PageId page);
 
 // An eighth of a cell of `cell` pixels, at least 1: the unit of the fine
 // positions.
@@ -58,9 +73,9 @@ struct CellPos {
 
 // The window: its page, place, size and key cells.
 struct WindowState {
-  int PageFlags[10] = {};         // one is 1: the page shown (PageIndex)
-  WindowHandle TargetWindow = 0;  // the window that typed input goes to
-  int WindowX = 0;                // the home position and size of the window
+  PageId ShownPageId = PageId::NoPage;  // the page shown
+  WindowHandle TargetWindow = 0;        // the window that typed input goes to
+  int WindowX = 0;                      // the home position and size of the window
   int WindowY = 0;
   int WindowWidth = 0;
   int WindowHeight = 0;

@@ -23,17 +23,17 @@ void CMainFrame::UpdateFineUnits() {
   FineUnitX = FineUnitOf(CellWidth);
 }
 
-void CMainFrame::HitTestCell(int& column, int& row, int x, int y) {
+void CMainFrame::HitTestCell(int& column, int& row, int x, int y) const {
   row = AxisPosition(y, CellHeight, 7);
   column = AxisPosition(x, CellWidth, 12);
 }
 
-void CMainFrame::HitTestFine(int& column, int& row, int x, int y) {
+void CMainFrame::HitTestFine(int& column, int& row, int x, int y) const {
   row = AxisPosition(y, FineUnitOf(CellHeight), 441);
   column = AxisPosition(x, FineUnitOf(CellWidth), 881);
 }
 
-void CMainFrame::HitTestFineColumn(int& column, int&, int x, int) {
+void CMainFrame::HitTestFineColumn(int& column, int&, int x, int) const {
   column = AxisPosition(x, FineUnitOf(CellWidth), 2641);
 }
 

@@ -12,9 +12,9 @@ static const char kCompanionProgram[] = "pelmora";
 // constructor adds the first page, the home position, the lists and the
 // companion program. The window does not exist yet: PreCreateWindow creates it.
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
-    : Keys(keys), Host(host), Programs(launcher) {
+    : Pages(MakePages()), Keys(keys), Host(host), Programs(launcher) {
   Rect workArea = Host.WorkArea();
-  SetPage(Pinyin1Page);
+  ShowPage(PageId::Pinyin1);
   WindowX = 0;
   WindowY = (2 * Host.FullScreenHeight() - workArea.Height()) >> 1;
   LoadStockQuickList(kStockListFile);

@@ -10,12 +10,12 @@
 //     quenda3/lookup headers, which never include this one);
 //   - the platform interfaces, the frame's only way to the desktop.
 //
-// A page file (quenda3/pages) defines its page's handlers below; it may read
-// and write the state groups' fields, call any public method here and the
-// free functions of the stroke and lookup headers. It changes state only in
-// its handlers: its hit-test only classifies (writes its two outputs and
-// nothing else) and its painter only reads. A page switch goes through
-// SetPage, which sizes the cells of the new page.
+// The pages (quenda3/pages) are objects of their own (Page.h), one per
+// page, in the table Pages: the dispatch and the paint hand each event to the
+// page shown. A page reads and writes the state groups' fields and calls the
+// public methods here and the free functions of the stroke and lookup
+// headers. It changes state only in its handlers: its hit-test and its
+// painter receive the frame read-only. ShowPage is the one page switch.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +27,7 @@
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
 #include "quenda3/frame/FrameState.h"
+#include "quenda3/frame/Page.h"
 #include "quenda3/lookup/CandidateCache.h"
 #include "quenda3/lookup/LookupSteps.h"
 
@@ -77,23 +78,31 @@ class CMainFrame : public WindowState,
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
-  // Pages, size presets and painting (Pages.cpp). SetPage shows a page: its
-  // flag, its key cells, and on the standard keyboard and the stock keypad
-  // the symbol bar they fill (typed line, stock list). OnEraseBkgnd paints
-  // the whole client area into dc, the off-screen image of one paint
-  // (WindowWidth x WindowHeight), which the window then copies in one step;
-  // it changes no state.
-  void SetPage(int page);
-  bool IsPage(int page) const { return page >= 0 && page < 10 && PageFlags[page] == 1; }
-  int ShownPage() const;  // the page whose flag is 1, or -1
+  // Pages, size presets and painting (Pages.cpp). ShowPage shows a page:
+  // the page's cells, then its own extras (Page::Enter: the symbol bar it
+  // fills, its first face or line), then, unless InPlace, the window at its
+  // home position. OnEraseBkgnd paints the whole client area into dc, the
+  // off-screen image of one paint (WindowWidth x WindowHeight), which the
+  // window then copies in one step; it changes no state.
+  void ShowPage(PageId page, PageSwitch how = PageSwitch::InPlace);
+  bool IsPage(PageId page) const { return ShownPageId == page; }
+  PageId ShownPage() const { return ShownPageId; }
+  // The page object of `page` (PageId::NoPage: none).
+  Page* PageObject(PageId page) const;
+  template <class P>
+  P& PageAs(PageId page) const {
+    return dynamic_cast<P&>(*PageObject(page));
+  }
+  // Puts `page` in the table in the place of its id's page (tests).
+  void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells();
   void CycleWindowSize();
   // The window's client area took another size (a size preset, or the window
   // system's own answer to a request): the cells follow it.
   void OnSize();
   bool OnEraseBkgnd(Canvas& dc);
-  void DrawGridLines(Canvas& dc);
-  void DrawStrokeGuides(Canvas& dc);
+  void DrawGridLines(Canvas& dc) const;
+  void DrawStrokeGuides(Canvas& dc) const;
 
   // Mouse input dispatch and the target window (Dispatch.cpp). Client points
   // for the button and move handlers, screen points for the others.
@@ -116,13 +125,7 @@ class CMainFrame : public WindowState,
   void RestoreTargetFocus();
   // The hit of a client point on the page shown: its cell and fine position
   // (the fields a page's hit-tests do not judge keep their last values).
-  struct PageHit {
-    int column;
-    int row;
-    int fineColumn;
-    int fineRow;
-  };
-  PageHit HitTestPage(Point point);
+  PageHit HitTestPage(Point point) const;
   // The one step of each button or move event that changes the pointer's
   // state before the handlers run: the fine units follow the cells, and the
   // hit goes into HitColumn/HitRow and FineColumn/FineRow.
@@ -149,90 +152,46 @@ class CMainFrame : public WindowState,
   // from the cells.
   static int AxisPosition(int v, int unit, int count);
   void UpdateFineUnits();
-  void HitTestCell(int& column, int& row, int x, int y);
-  void HitTestFine(int& column, int& row, int x, int y);
-  void HitTestFineColumn(int& column, int& row, int x, int y);
+  void HitTestCell(int& column, int& row, int x, int y) const;
+  void HitTestFine(int& column, int& row, int x, int y) const;
+  void HitTestFineColumn(int& column, int& row, int x, int y) const;
 
   // Key-cell and band painting (CellPainters.cpp). A label array is given by
   // a reference to the element that index 0 stands for.
   void DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                   const CString& label);
+                   const CString& label) const;
   void DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                          const CString& labels);
+                          const CString& labels) const;
   void DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                           const CString& labels);
+                           const CString& labels) const;
   void DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c, int r,
-                       Canvas& dc, const CString& labels);
+                       Canvas& dc, const CString& labels) const;
   void DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
-                           Canvas& dc, const CString& labels);
+                           Canvas& dc, const CString& labels) const;
   void DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                       const CString& labels);
+                       const CString& labels) const;
   void DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                              const CString& labels);
-  void FillKeyAreaBand(Canvas& dc);
-  void FillTopRowBand(Canvas& dc);
-  void FillMiddleRowsBand(Canvas& dc);
-  void FillRow2Band(Canvas& dc);
-  void FillBottomRowBand(Canvas& dc);
-  void FillBottomRowBandWide(Canvas& dc);
-  void FillBottomRowWhite(Canvas& dc);
-  void DrawPickedPrefixBar(Canvas& dc, int& unit);
+                              const CString& labels) const;
+  void FillKeyAreaBand(Canvas& dc) const;
+  void FillTopRowBand(Canvas& dc) const;
+  void FillMiddleRowsBand(Canvas& dc) const;
+  void FillRow2Band(Canvas& dc) const;
+  void FillBottomRowBand(Canvas& dc) const;
+  void FillBottomRowBandWide(Canvas& dc) const;
+  void FillBottomRowWhite(Canvas& dc) const;
+  void DrawPickedPrefixBar(Canvas& dc, int& unit) const;
 
-  // Handlers supplied by the pages and the bars. The dispatch and the paint
-  // above call them; they are virtual so that a test can stand in for all of
-  // them. The bars define theirs in quenda3/lookup, the pages in the files of
-  // quenda3/pages.
-  //   Special keyboard pages: 0 standard keyboard, 1 keypad, 2 stock keypad, 3 radical page.
-  virtual void HitTestStandardKeyboard(int& column, int& row, int x, int y);
-  virtual void HitTestKeypad(int& column, int& row, int x, int y);
-  virtual void HitTestStockKeypad(int& column, int& row, int x, int y);
-  virtual void HitTestRadicalCell(int& column, int& row, int x, int y);
-  virtual void OnStandardKeyboardButtonDown(unsigned flags, Point point, const uint16_t* layer);
-  virtual void OnStandardKeyboardButtonUp(unsigned flags, Point point);
-  virtual void OnKeypadButtonDown(unsigned flags, Point point);
-  virtual void OnKeypadButtonUp(unsigned flags, Point point);
-  virtual void OnStockKeypadButtonDown(unsigned flags, Point point);
-  virtual void OnStockKeypadButtonUp(unsigned flags, Point point);
-  virtual void OnRadicalPageButtonDown(unsigned flags, Point point);
-  virtual void OnRadicalPageButtonUp(unsigned flags, Point point);
-  virtual void DoubleRadicalCode();
+  // Handlers supplied by the bars (virtual, so that a test can stand in for
+  // them); the bars define theirs in quenda3/lookup.
+  // The built-in stock list (StockList.cpp), when the file gives none.
   virtual void LoadDefaultStockList();
-  virtual void DrawStandardKeyboardPage(Canvas& dc);
-  virtual void DrawKeypadPage(Canvas& dc);
-  virtual void DrawStockKeypadPage(Canvas& dc);
-  virtual void DrawRadicalPage(Canvas& dc);
-  // The two layers (normal, Fn) of the standard keyboard page: five rows of
-  // 17, 17, 16, 17 and 13 virtual keys from the row bases 0, 17, 34, 50, 67.
-  static const uint16_t VkLayoutTable[2][80];
-  //   Letter pages: 5 PY3, 6 拼2, 7 英2, 8 英1, 9 拼1.
-  virtual void StartPinyinTenColumnStroke(unsigned flags, Point point);
-  virtual void StartPinyin2Stroke(unsigned flags, Point point);
-  virtual void StartEnglish2Stroke(unsigned flags, Point point);
-  virtual void StartEnglish1Stroke(unsigned flags, Point point);
-  virtual void PickTenColumnLabel(unsigned flags, Point point);
-  virtual void PickPinyin2Label(unsigned flags, Point point);
-  virtual void PickEnglish2Label(unsigned flags, Point point);
-  virtual void TrackPinyinStroke(unsigned flags, Point point);
-  virtual void TrackEnglish1Stroke(unsigned flags, Point point);
-  virtual void TrackPinyin2Stroke(unsigned flags, Point point);
-  virtual void TrackEnglish2Stroke(unsigned flags, Point point);
-  virtual void ReleasePinyinLetter(unsigned flags, Point point);
-  virtual void ReleaseEnglish2Letter(unsigned flags, Point point);
-  virtual void ReleaseEnglish1Letter(unsigned flags, Point point);
-  virtual void OnTenColumnButtonUp(unsigned flags, Point point);
-  virtual void OnPinyin2ButtonUp();
-  virtual void OnEnglish2ButtonUp();
-  virtual void DrawPinyinTenColumnPage(Canvas& dc);
-  virtual void DrawPinyin2Page(Canvas& dc);
-  virtual void DrawEnglish2Page(Canvas& dc);
-  virtual void DrawEnglish1Page(Canvas& dc);
   //   Candidate, word, symbol and stock bars.
   virtual void BuildPunctuationSymbolList();
   virtual void BuildMathSymbolList();
   virtual void RebuildSymbolBar();
   virtual void ShowTypedLine();
-  virtual void PaintSymbolBar(Canvas& dc);
-  virtual void PaintStockBar(Canvas& dc);
+  virtual void PaintSymbolBar(Canvas& dc) const;
+  virtual void PaintStockBar(Canvas& dc) const;
   virtual void OnCandidateBarButtonDown(unsigned flags, Point point);
   virtual void OnCandidateBarMouseMove(unsigned flags, Point point);
   virtual void OnCandidateBarButtonUp(unsigned flags, Point point);
@@ -246,8 +205,8 @@ class CMainFrame : public WindowState,
   virtual void OnStockBarMouseMove(unsigned flags, Point point);
   virtual void OnStockBarButtonUp(unsigned flags, Point point);
   virtual void ExpandPinyin(CString& text);
-  virtual void GetTotalItemLength(CStringArray& items, int& length);
-  virtual void GetFirstItemLength(CStringArray& items, int& length);
+  virtual void GetTotalItemLength(const CStringArray& items, int& length) const;
+  virtual void GetFirstItemLength(const CStringArray& items, int& length) const;
 
   // ---------------------------------------------------------------------
   // Stroke logic (quenda3/stroke, StrokeMethods.cpp): each method hands the
@@ -423,10 +382,11 @@ class CMainFrame : public WindowState,
 
   // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
   // 9, 44 on the others.
-  void PaginateCandidates(const CStringArray& items, CStringArray& lines);
-  void PaintCandidateBar(Canvas& dc);
-  void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
-  int CandidateBarPressByte(int fineColumn);
+  void PaginateCandidates(const CStringArray& items, CStringArray& lines) const;
+  void PaintCandidateBar(Canvas& dc) const;
+  void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
+                        const CStringArray& lines) const;
+  int CandidateBarPressByte(int fineColumn) const;
   // The line that the candidate bar shows: CandidateBarLine, or line 0 when
   // that index lies outside the bar; -1 for an empty bar.
   int ShownCandidateLine() const;
@@ -447,15 +407,17 @@ class CMainFrame : public WindowState,
   // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
   // pages 8 and 9, 132 on page 2, 44 on the others. ItemBarLine is shared by
   // the three bars; each reads it clamped to its own lines (ItemLineOf).
-  void PaginateSymbols(const CStringArray& items, CStringArray& lines);
+  void PaginateSymbols(const CStringArray& items, CStringArray& lines) const;
   int ItemLineOf(const CStringArray& bar) const;
-  void PaintWordBar(Canvas& dc);
-  void DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
-  void DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
-  void DrawStockBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines);
-  int WordBarPressByte(int fineColumn);
-  int SymbolBarPressByte(int fineColumn);
-  int StockBarPressByte(int fineColumn);
+  void PaintWordBar(Canvas& dc) const;
+  void DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) const;
+  void DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
+                     const CStringArray& lines) const;
+  void DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
+                    const CStringArray& lines) const;
+  int WordBarPressByte(int fineColumn) const;
+  int SymbolBarPressByte(int fineColumn) const;
+  int StockBarPressByte(int fineColumn) const;
   void PreviousWordLine();
   void NextWordLine();
   void PreviousSymbolLine();
@@ -475,14 +437,12 @@ class CMainFrame : public WindowState,
   // starts at byte i goes on 0x800080 when i <= pressByte <= i + 1 (i + 2 for
   // a two-byte character when wideReach), else on background.
   void DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
-                         int pressByte, bool wideReach, COLORREF background);
+                         int pressByte, bool wideReach, COLORREF background) const;
   // The font of the bars: "Courier New", CellHeight - 4 high, width wide.
   Font BarFont(int width) const;
   // After a release on a bar: a Shift latch set by a tap (no pointer move
   // since the last release) ends, unless the key of this release was Shift.
   void EndShiftLatchAfterBarRelease();
-  // The return to page 8 or 9 after a pick, at the stored window geometry.
-  void ReturnToLetterPage(int page);
 
   // English stroke lookup and ranking (EnglishLookup.cpp).
   void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths);
@@ -493,88 +453,13 @@ class CMainFrame : public WindowState,
   int HasMissingChar(CString* word, CString* letters);
   void MatchInOrder(CString* word, CString* sure, int* matched, int* all);
 
-  // ---------------------------------------------------------------------
-  // Keyboard pages (quenda3/pages).
-
-  // The keypad (Keypad.cpp), the stock keypad (StockKeypad.cpp, with the
-  // built-in stock list in StockList.cpp) and the radical page
-  // (RadicalPage.cpp) define their handlers of the Frame section above;
-  // KeypadMenu.cpp holds what they share.
-  // Their page switches are those of the page menus (SwitchPageFromMenu).
-  // The keypads' page menu: a stroke from "SP " released on (column, row)
-  // opens the page of that menu cell; false when the cell is no menu cell.
-  bool OpenKeypadMenuPage(int column, int row);
-  // The keys of a keypad, `labels` row by row: grey and white by turns, the
-  // outer columns dark, the key under the pointer marked.
-  void PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels);
-  // The seven menu cells over the keys, the one under the pointer marked.
-  void PaintKeypadPageMenu(Canvas& dc);
-
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
   void StartSystemMonitor();
 
-  // Standard keyboard page (StandardKeyboard.cpp, StandardKeyboardPaint.cpp;
-  // its hit-test, press, release and painter are the hooks above).
-  // VirtualKeyText: the text a key adds to the composed line, one blank for a
-  // key without a character; Backspace and Esc edit the Composition.
-  void VirtualKeyText(uint16_t key, CString& text);
-  // The Composition, without control bytes and with a blank after it, as the
-  // typed line of the sixth row.
-  void ShowComposedLine();
-  // A release on a cell of a page menu (and any page key of the pads): the
-  // page, its extra state (the return flags of 英1 and 拼1 and their symbol
-  // bar, the keypad's navigation face, the stock bar's first line), the
-  // cells of the new page and the window at its home position.
-  void SwitchPageFromMenu(int page);
-  // The eleven-column board of pages 拼2 and 英2. Painting
-  // (ElevenColumnPaint.cpp): the keys, resting finals labels and pop-ups, and
-  // the finals overlay of a held letter stroke.
-  void PaintPinyin2Keys(Canvas& dc);
-  void PaintEnglish2Keys(Canvas& dc);
-  void PaintPinyin2Finals(Canvas& dc);
-  void PaintEnglish2Finals(Canvas& dc);
-  // Key actions at button up (ElevenColumnKeys.cpp); pinyin selects page
-  // 拼2's differences from page 英2. The steps return whether a key fired.
-  void ElevenColumnButtonUp(bool pinyin);
-  bool ElevenColumnModifierKey();
-  bool ElevenColumnPageMenu(bool pinyin);
-  bool ElevenColumnKeyRow(bool pinyin, int& fired);
-
-  // The ten-column board of pages PY3, 英1 and 拼1 (TenColumnBoard.h). Its
-  // row painters (TenColumnPaint.cpp) draw about the anchor column clamped
-  // to 2..6 (英1's rows 0-1 about the anchor as it is) and change no state.
-  void PaintEnglish1Finals(Canvas& dc);
-  void PaintEnglish1Layout(Canvas& dc);
-  void PaintVowelLabels(Canvas& dc);
-  void PaintLetterRows(Canvas& dc, int columnBias);
-  void PaintSymbolRows(Canvas& dc);
-  void PaintTopRow(Canvas& dc);
-  void PaintBottomRow(Canvas& dc);
-  // The label of a press on the floating keys of rows 0-1 (TenColumnStroke.cpp).
-  void PickSpecialKeyLabel(unsigned flags, Point point);
-  // The release (TenColumnKeys.cpp): the key named by PressedLabel and the
-  // release cell acts; else a Ctrl stroke or a Backspace gesture; true when
-  // one fired.
-  bool TenColumnKeyAction();
-  bool TenColumnStrokeAction();
-
-  // What the key actions of every letter board share (TenColumnKeys.cpp).
-  // SendLatchedKey: the send rule: CurrentKey := key, then Ctrl+key while
-  // the Ctrl latch is set (clearing it), else Alt+key (clearing that
-  // latch), else a tap with shift.
-  void SendLatchedKey(uint16_t key, int shift);
-  // A page switch of a key action: SetPage, the symbol bar of 拼1 and 英1,
-  // the cells, and the window back at its home position. A switch's own
-  // member writes come before it.
-  void SwitchLetterBoardPage(int page);
-  // The end of every release: the key history and the latches. Shift and
-  // Ctrl latch (unless that key is physically down: then nothing after the
-  // newest history entry happens), Alt latches, Fn ends unless the key was
-  // Fn, Shift ends unless the key was Shift or the release is on row 0 of a
-  // shown bar (onShownBar), Caps Lock is read again, the history moves on.
-  void EndLetterBoardRelease(bool onShownBar);
+  // The pages, indexed by PageId (Page.h, quenda3/pages/PageTable.cpp).
+  PageTable Pages;
 
   // ---------------------------------------------------------------------
   // The platform.

@@ -1,4 +1,6 @@
 // Pages, size presets, key-cell sizes and the paint of the whole window.
+#include <ostream>
+
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -14,53 +16,56 @@ constexpr int kMinWindowHeight = 80;
 
 }  // namespace
 
-// The page's cells, and the symbol bar of the pages that show their own list
-// in it, follow the page at once: painting only reads them.
-void CMainFrame::SetPage(int page) {
-  for (int k = 0; k < 10; ++k) PageFlags[k] = 0;
-  PageFlags[page] = 1;
-  FitAnchorToBoard();
-  ComputeKeyCells();
-  if (page == StandardKeyboardPage) ShowTypedLine();
-  if (page == StockKeypadPage) RebuildSymbolBar();
+PageId PageOfNumber(int number) {
+  if (number >= 0 && number <= 3) return static_cast<PageId>(number);
+  if (number >= 5 && number <= 9) return static_cast<PageId>(number - 1);
+  return PageId::NoPage;
 }
 
-int CMainFrame::ShownPage() const {
-  for (int k = 0; k < 10; ++k) {
-    if (PageFlags[k] == 1) return k;
-  }
-  return -1;
+int PageNumberOf(PageId page) {
+  const int k = static_cast<int>(page);
+  if (page == PageId::NoPage) return -1;
+  return k <= 3 ? k : k + 1;
+}
+
+const char* PageName(PageId page) {
+  static constexpr const char* kNames[] = {"StandardKeyboard", "Keypad",  "StockKeypad", "Radical",
+                                           "PinyinPY3",        "Pinyin2", "English2",    "English1",
+                                           "Pinyin1",          "NoPage"};
+  return kNames[PageIndexOf(page)];
+}
+
+std::ostream& operator<<(std::ostream& out, PageId page) { return out << PageName(page); }
+
+Page* CMainFrame::PageObject(PageId page) const {
+  return page == PageId::NoPage ? nullptr : Pages[PageIndexOf(page)].get();
+}
+
+void CMainFrame::ReplacePage(std::unique_ptr<Page> page) {
+  const PageId id = page->Id();
+  Pages[PageIndexOf(id)] = std::move(page);
+}
+
+// The page's cells follow the page at once, and the page's own extras (the
+// symbol bar it fills) come after them: painting only reads them.
+void CMainFrame::ShowPage(PageId page, PageSwitch how) {
+  ShownPageId = page;
+  FitAnchorToBoard();
+  ComputeKeyCells();
+  if (Page* shown = PageObject(page)) shown->Enter(*this, how);
+  if (how != PageSwitch::InPlace)
+    Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
 }
 
 void CMainFrame::ComputeKeyCells() {
-  int ch = Host.ClientRect().Height();
-  if (IsPage(StandardKeyboardPage)) {
-    CellHeight = (StandardComposeChinese == 1 || StandardComposeEnglish == 1) ? ch / 6 : ch / 5;
-    CellWidth = WindowWidth / 17;
-    if (CellWidth >= 30) CellWidth -= SizePreset == 0 ? 1 : 2;
-  } else if (IsPage(KeypadPage)) {
-    CellHeight = ch >> 2;
-    CellWidth = WindowWidth / 5;
-  } else if (IsPage(StockKeypadPage)) {
-    CellHeight = ch / 3;
-    CellWidth = WindowWidth >> 3;
-    if (CellWidth <= 15) CellWidth += 1;
-  } else if (IsPage(RadicalPage)) {
-    CellHeight = ch / 3;
-    CellWidth = WindowWidth / 10;
-  } else if (IsPage(Pinyin2Page) || IsPage(English2Page)) {
-    CellHeight = ch / 5;
-    CellWidth = WindowWidth / 11;
-  } else if (IsPage(PinyinPY3Page) || IsPage(English1Page) || IsPage(Pinyin1Page)) {
-    CellHeight = ch / 6;
-    CellWidth = WindowWidth / 10;
-  }
+  const Page* page = PageObject(ShownPage());
+  if (page == nullptr) return;
+  const CellSize size = page->CellSizeFor(*this, Host.ClientRect().Height());
+  CellWidth = size.width;
+  CellHeight = size.height;
   // The bars of these pages place their characters in fine units: they
   // follow the cells at once, not only at the next pointer event.
-  const int page = ShownPage();
-  if (page == StandardKeyboardPage || page == StockKeypadPage ||
-      (page >= PinyinPY3Page && page <= Pinyin1Page))
-    UpdateFineUnits();
+  if (page->UsesFineUnits()) UpdateFineUnits();
 }
 
 void CMainFrame::CycleWindowSize() {
@@ -121,35 +126,16 @@ void CMainFrame::OnSize() {
 bool CMainFrame::OnEraseBkgnd(Canvas& dc) {
   // Each painter draws every pixel it needs; nothing clears the image first.
   // Painting reads the state and changes none of it.
-  if (IsPage(StandardKeyboardPage)) {
-    DrawStandardKeyboardPage(dc);
-    FillBottomRowBandWide(dc);
-    PaintSymbolBar(dc);
-  } else if (IsPage(KeypadPage)) {
-    DrawKeypadPage(dc);
-  } else if (IsPage(StockKeypadPage)) {
-    DrawStockKeypadPage(dc);
-    PaintStockBar(dc);
-  } else if (IsPage(RadicalPage)) {
-    DrawRadicalPage(dc);
-  } else if (IsPage(PinyinPY3Page) || IsPage(Pinyin1Page)) {
-    DrawPinyinTenColumnPage(dc);
-  } else if (IsPage(Pinyin2Page)) {
-    DrawPinyin2Page(dc);
-  } else if (IsPage(English2Page)) {
-    DrawEnglish2Page(dc);
-  } else if (IsPage(English1Page)) {
-    DrawEnglish1Page(dc);
-  }
+  if (const Page* page = PageObject(ShownPage())) page->Paint(*this, dc);
   DrawGridLines(dc);
   return true;
 }
 
-void CMainFrame::DrawGridLines(Canvas& dc) {
+void CMainFrame::DrawGridLines(Canvas& dc) const {
   for (int k = 1; k <= 5; ++k) dc.FillSolidRect(0, k * CellHeight, WindowWidth, 1, kGridColour);
 }
 
-void CMainFrame::DrawStrokeGuides(Canvas& dc) {
+void CMainFrame::DrawStrokeGuides(Canvas& dc) const {
   int a = AnchorCell.column;
   int w = CellWidth;
   int h = CellHeight;

@@ -35,7 +35,8 @@ void CMainFrame::ClampAnchorForTenColumns() {
 }
 
 void CMainFrame::FitAnchorToBoard() {
-  if (IsPage(PinyinPY3Page) || IsPage(Pinyin1Page) || (IsPage(English1Page) && SymbolFace == 0))
+  if (IsPage(PageId::PinyinPY3) || IsPage(PageId::Pinyin1) ||
+      (IsPage(PageId::English1) && SymbolFace == 0))
     ClampAnchorForTenColumns();
 }
 

@@ -68,7 +68,7 @@ std::string TrimBlanks(const std::string& text) {
 }  // namespace bars
 
 void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
-                                   int pressByte, bool wideReach, COLORREF background) {
+                                   int pressByte, bool wideReach, COLORREF background) const {
   dc.SetBkOpaque(true);
   int i = 0;
   while (i < Len(text)) {
@@ -85,13 +85,6 @@ Font CMainFrame::BarFont(int width) const { return Font{"Courier New", CellHeigh
 
 void CMainFrame::EndShiftLatchAfterBarRelease() {
   if (ShiftLatch == 1 && CurrentKey != kVkShift && PointerMoved != 1) ShiftLatch = 0;
-}
-
-void CMainFrame::ReturnToLetterPage(int page) {
-  SetPage(page);
-  RebuildSymbolBar();
-  ComputeKeyCells();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
 }
 
 }  // namespace korvane

@@ -18,15 +18,15 @@ CString ItemWord(const CString& item) {
 
 }  // namespace
 
-void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) {
-  int limit = (IsPage(English1Page) || IsPage(Pinyin1Page)) ? 40 : 44;
+void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) const {
+  int limit = (IsPage(PageId::English1) || IsPage(PageId::Pinyin1)) ? 40 : 44;
   CStringArray words;
   words.reserve(items.size());
   for (const CString& item : items) words.push_back(ItemWord(item));
   bars::PackLines(words, lines, limit, false);
 }
 
-void CMainFrame::PaintCandidateBar(Canvas& dc) {
+void CMainFrame::PaintCandidateBar(Canvas& dc) const {
   DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
                    CandidateBar);
 }
@@ -39,7 +39,7 @@ int CMainFrame::ShownCandidateLine() const {
 }
 
 void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
-                                  const CStringArray& lines) {
+                                  const CStringArray& lines) const {
   dc.SelectFont(BarFont(2 * FineUnitX));
   if (lines.empty()) return;
   int count = static_cast<int>(lines.size());
@@ -58,7 +58,7 @@ void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc
   DrawBarCharacters(dc, line, CellHeight / 128, 2 * FineUnitX, 1, pressByte, true, background);
 }
 
-int CMainFrame::CandidateBarPressByte(int fineColumn) {
+int CMainFrame::CandidateBarPressByte(int fineColumn) const {
   return bars::PressByte(CandidateBarPressRow == 0 && HitRow == 0, fineColumn, 2);
 }
 
@@ -104,7 +104,7 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
         ResetComposition();
         if (ReturnToEnglish1 == 1) {
           ReturnToEnglish1 = 0;
-          ReturnToLetterPage(English1Page);
+          ShowPage(PageId::English1, PageSwitch::Key);
         }
       } else if (!lookup::PicksCoverComposition(PickedParts, Composition)) {
         PickedParts.push_back(picked);

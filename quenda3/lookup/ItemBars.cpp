@@ -16,10 +16,10 @@ int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 
 }  // namespace
 
-void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) {
+void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) const {
   int limit = 44;
-  if (IsPage(English1Page) || IsPage(Pinyin1Page)) limit = 40;
-  if (IsPage(StockKeypadPage)) limit = 132;
+  if (IsPage(PageId::English1) || IsPage(PageId::Pinyin1)) limit = 40;
+  if (IsPage(PageId::StockKeypad)) limit = 132;
   bars::PackLines(items, lines, limit, true);
 }
 
@@ -29,11 +29,11 @@ int CMainFrame::ItemLineOf(const CStringArray& bar) const {
 }
 
 void CMainFrame::RebuildSymbolBar() {
-  if (IsPage(Pinyin1Page)) {
+  if (IsPage(PageId::Pinyin1)) {
     PaginateSymbols(PunctuationSymbolList, SymbolBar);
-  } else if (IsPage(English1Page)) {
+  } else if (IsPage(PageId::English1)) {
     PaginateSymbols(MathSymbolList, SymbolBar);
-  } else if (IsPage(StockKeypadPage)) {
+  } else if (IsPage(PageId::StockKeypad)) {
     PaginateSymbols(StockQuickList, SymbolBar);
   }
 }
@@ -55,19 +55,19 @@ struct ItemBarLayout {
 
 }  // namespace
 
-void CMainFrame::PaintWordBar(Canvas& dc) {
+void CMainFrame::PaintWordBar(Canvas& dc) const {
   DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc, WordBar);
 }
-void CMainFrame::PaintSymbolBar(Canvas& dc) {
+void CMainFrame::PaintSymbolBar(Canvas& dc) const {
   DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
 }
-void CMainFrame::PaintStockBar(Canvas& dc) {
+void CMainFrame::PaintStockBar(Canvas& dc) const {
   DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar);
 }
 
 namespace {
 
-void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines,
+void DrawItemLine(const CMainFrame& frame, Canvas& dc, const CStringArray& lines,
                   const ItemBarLayout& layout, int pressByte, COLORREF background, COLORREF text) {
   Font font = frame.BarFont(layout.fontWidth);
   if (layout.fontHeight > 0) font.height = layout.fontHeight;
@@ -85,21 +85,21 @@ void DrawItemLine(CMainFrame& frame, Canvas& dc, const CStringArray& lines,
 }  // namespace
 
 void CMainFrame::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc,
-                             const CStringArray& lines) {
+                             const CStringArray& lines) const {
   if (!lines.empty()) FillTopRowBand(dc);
   ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, CellHeight / 128};
   DrawItemLine(*this, dc, lines, layout, WordBarPressByte(ItemBarPressColumn), background, text);
 }
 
 void CMainFrame::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
-                               const CStringArray& lines) {
+                               const CStringArray& lines) const {
   FillBottomRowWhite(dc);
   ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, 5 * CellHeight + 5};
   DrawItemLine(*this, dc, lines, layout, SymbolBarPressByte(ItemBarPressColumn), background, text);
 }
 
 void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
-                              const CStringArray& lines) {
+                              const CStringArray& lines) const {
   if (!lines.empty()) FillRow2Band(dc);
   ItemBarLayout layout{FineUnitX / 2, FineUnitX, 2, 2 * CellHeight + 20};
   // Half a fine unit a byte makes narrow characters: a cell height tall they
@@ -110,15 +110,15 @@ void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
   DrawItemLine(*this, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background, text);
 }
 
-int CMainFrame::WordBarPressByte(int fineColumn) {
+int CMainFrame::WordBarPressByte(int fineColumn) const {
   return bars::PressByte(ItemBarPressRow == 0, fineColumn, 2);
 }
 
-int CMainFrame::SymbolBarPressByte(int fineColumn) {
+int CMainFrame::SymbolBarPressByte(int fineColumn) const {
   return bars::PressByte(ItemBarPressRow == 5, fineColumn, 2);
 }
 
-int CMainFrame::StockBarPressByte(int fineColumn) {
+int CMainFrame::StockBarPressByte(int fineColumn) const {
   return bars::PressByte(ItemBarPressRow == 2, fineColumn, 0);
 }
 
@@ -158,7 +158,7 @@ void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
     return;
   }
   // The Shift key keeps the words: column 0 of row 2 on page 7, of row 4 on page 8.
-  int shiftRow = IsPage(English2Page) ? 2 : 4;
+  int shiftRow = IsPage(PageId::English2) ? 2 : 4;
   if (HitColumn == 0 && HitRow == shiftRow) return;
   WordBar.clear();
   WordBarShown = 0;
@@ -217,7 +217,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
     WordBarShown = 0;
     if (ReturnToPinyin1 == 1) {
       ReturnToPinyin1 = 0;
-      ReturnToLetterPage(Pinyin1Page);
+      ShowPage(PageId::Pinyin1, PageSwitch::Key);
     }
   }
   WordBarPressed = 0;
@@ -283,7 +283,7 @@ void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
     // Any release on the row returns to the letter page the standard
     // keyboard was entered from.
     if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
-      SetPage(StandardComposeChinese == 1 ? Pinyin1Page : English1Page);
+      ShowPage(StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1);
       StandardComposeChinese = 0;
       StandardComposeEnglish = 0;
     }

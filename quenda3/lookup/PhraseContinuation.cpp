@@ -130,12 +130,12 @@ void CollectCandidateWords(const CStringArray& entries, CStringArray& items) {
 
 }  // namespace lookup
 
-void CMainFrame::GetTotalItemLength(CStringArray& items, int& length) {
+void CMainFrame::GetTotalItemLength(const CStringArray& items, int& length) const {
   length = 0;
   for (const CString& item : items) length += Len(item);
 }
 
-void CMainFrame::GetFirstItemLength(CStringArray& items, int& length) {
+void CMainFrame::GetFirstItemLength(const CStringArray& items, int& length) const {
   length = 0;
   if (items.empty()) return;
   int blank = Find(items[0], ' ');

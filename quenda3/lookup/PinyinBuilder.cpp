@@ -64,7 +64,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     PickedParts.clear();
   }
 
-  if (IsPage(PinyinPY3Page)) {
+  if (IsPage(PageId::PinyinPY3)) {
     CString letters = Composition;
     ExpandPinyin(letters);
     Replace(letters, "-", "");

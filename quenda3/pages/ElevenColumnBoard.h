@@ -11,12 +11,13 @@ namespace korvane::eleven {
 
 using CString = std::string;  // GBK bytes
 
-// Labels compared and drawn on the board (GBK).
-inline constexpr const char* kArrowUp = "\xa1\xfc";     // ↑
-inline constexpr const char* kArrowDown = "\xa1\xfd";   // ↓
-inline constexpr const char* kArrowLeft = "\xa1\xfb";   // ←
-inline constexpr const char* kArrowRight = "\xa1\xfa";  // →
-inline constexpr const char* kFinalUeR = "u\xa8\xb9r";  // uür
+// Labels compared and drawn on the board: GBK, written as characters in
+// BoardLabels.cpp.
+extern const char* const kArrowUp;     // ↑
+extern const char* const kArrowDown;   // ↓
+extern const char* const kArrowLeft;   // ←
+extern const char* const kArrowRight;  // →
+extern const char* const kFinalUeR;    // uür
 
 // The label that a press on the cell stores (the upper element of a label
 // pair; an F-key label in place of a digit key's while fnLatch is 1), or

@@ -10,6 +10,8 @@
 #include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
+#include "quenda3/pages/ElevenColumnPage.h"
+#include "quenda3/pages/TenColumnPage.h"
 
 namespace korvane {
 
@@ -105,8 +107,9 @@ const Gesture kGestures[] = {
 };
 
 // The page menu on row 3, columns 0-7 (anchor column 2), in menu order.
-constexpr int kMenuPages[8] = {PinyinPY3Page,        English2Page, English1Page, Pinyin2Page,
-                               StandardKeyboardPage, Pinyin1Page,  RadicalPage,  KeypadPage};
+constexpr PageId kMenuPages[8] = {
+    PageId::PinyinPY3,        PageId::English2, PageId::English1, PageId::Pinyin2,
+    PageId::StandardKeyboard, PageId::Pinyin1,  PageId::Radical,  PageId::Keypad};
 
 bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
   return f.HitRow == row && f.HitColumn >= firstColumn && f.HitColumn <= lastColumn;
@@ -114,117 +117,117 @@ bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
 
 }  // namespace
 
-bool CMainFrame::ElevenColumnModifierKey() {
-  if (PressedLabel == "Ctrl" && ReleasedOn(*this, 1, 1, 4)) {
-    CurrentKey = kVkControl;
-    TapKey(kVkControl, 0);
-  } else if (PressedLabel == "Shift" && ReleasedOn(*this, 0, 0, 2)) {
-    SendLatchedKey(kVkShift, 0);
-  } else if (PressedLabel == "Alt" && ReleasedOn(*this, 1, 1, 1)) {
-    CurrentKey = kVkMenu;
-    TapKey(kVkMenu, 0);
-  } else if (PressedLabel == "Zoom" && ReleasedOn(*this, 9, 9, 4)) {
-    CurrentKey = ZoomKeyCode;
-    CycleWindowSize();
+bool ElevenColumnPage::ElevenColumnModifierKey(PageHost& m) {
+  if (m.PressedLabel == "Ctrl" && ReleasedOn(m, 1, 1, 4)) {
+    m.CurrentKey = kVkControl;
+    m.TapKey(kVkControl, 0);
+  } else if (m.PressedLabel == "Shift" && ReleasedOn(m, 0, 0, 2)) {
+    letter_board::SendLatchedKey(m, kVkShift, 0);
+  } else if (m.PressedLabel == "Alt" && ReleasedOn(m, 1, 1, 1)) {
+    m.CurrentKey = kVkMenu;
+    m.TapKey(kVkMenu, 0);
+  } else if (m.PressedLabel == "Zoom" && ReleasedOn(m, 9, 9, 4)) {
+    m.CurrentKey = ZoomKeyCode;
+    m.CycleWindowSize();
   } else {
     return false;
   }
   return true;
 }
 
-bool CMainFrame::ElevenColumnPageMenu(bool pinyin) {
-  if (PressedLabel != "Space" || HitRow != 3) return false;
-  int saved = AnchorCell.column;
-  AnchorCell.column = 2;
-  int entry = HitColumn - (AnchorCell.column - 2);
+bool ElevenColumnPage::ElevenColumnPageMenu(PageHost& m, bool pinyin) {
+  if (m.PressedLabel != "Space" || m.HitRow != 3) return false;
+  int saved = m.AnchorCell.column;
+  m.AnchorCell.column = 2;
+  int entry = m.HitColumn - (m.AnchorCell.column - 2);
   if (entry < 0 || entry > 7) {
-    AnchorCell.column = saved;
+    m.AnchorCell.column = saved;
     return false;
   }
-  int page = kMenuPages[entry];
-  if (!(pinyin && page == PinyinPY3Page)) CurrentKey = PageSwitchKeyCode;
-  SwitchPageFromMenu(page);
+  PageId page = kMenuPages[entry];
+  if (!(pinyin && page == PageId::PinyinPY3)) m.CurrentKey = PageSwitchKeyCode;
+  m.ShowPage(page, PageSwitch::Menu);
   return true;
 }
 
-bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
+bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired) {
   for (const KeyRow& k : kKeyRows) {
-    if (!ReleasedOn(*this, k.firstColumn, k.lastColumn, k.row)) continue;
+    if (!ReleasedOn(m, k.firstColumn, k.lastColumn, k.row)) continue;
     if (k.rule == Rule::Digit) {
-      if (FnLatch == 1) {
-        if (PressedLabel != k.fnLabel) continue;
-        SendLatchedKey(k.fnVk, 0);
+      if (m.FnLatch == 1) {
+        if (m.PressedLabel != k.fnLabel) continue;
+        letter_board::SendLatchedKey(m, k.fnVk, 0);
       } else {
-        if (PressedLabel != k.label) continue;
-        SendLatchedKey(k.vk, ShiftLatch);
+        if (m.PressedLabel != k.label) continue;
+        letter_board::SendLatchedKey(m, k.vk, m.ShiftLatch);
       }
       fired = 1;
       return true;
     }
-    if (PressedLabel != k.label) continue;
+    if (m.PressedLabel != k.label) continue;
     fired = 1;
     switch (k.rule) {
       case Rule::Send:
-        SendLatchedKey(k.vk, 0);
+        letter_board::SendLatchedKey(m, k.vk, 0);
         break;
       case Rule::SendShifted:
-        SendLatchedKey(k.vk, ShiftLatch);
+        letter_board::SendLatchedKey(m, k.vk, m.ShiftLatch);
         break;
       case Rule::Esc: {
-        bool plain = CtrlLatch != 1 && AltLatch != 1;
-        SendLatchedKey(k.vk, 0);
+        bool plain = m.CtrlLatch != 1 && m.AltLatch != 1;
+        letter_board::SendLatchedKey(m, k.vk, 0);
         if (plain) {
           // Page 拼2 empties only the composition; its bars stay.
           if (pinyin) {
-            Composition.clear();
+            m.Composition.clear();
           } else {
-            ResetComposition();
+            m.ResetComposition();
           }
         }
         break;
       }
       case Rule::Backspace:
-        CurrentKey = kVkBack;
-        if (CtrlLatch == 1 || AltLatch == 1 || Composition.empty()) {
-          SendLatchedKey(kVkBack, 0);
+        m.CurrentKey = kVkBack;
+        if (m.CtrlLatch == 1 || m.AltLatch == 1 || m.Composition.empty()) {
+          letter_board::SendLatchedKey(m, kVkBack, 0);
         } else {
           // The last syllable comes off the composition and the lookup runs again.
-          BackspaceSyllable(RemovedSyllable);
-          CompositionEdited = 1;
+          m.BackspaceSyllable(m.RemovedSyllable);
+          m.CompositionEdited = 1;
           fired = 0;
         }
         break;
       case Rule::Enter:
-        CurrentKey = kVkReturn;
-        if (!Composition.empty()) {
+        m.CurrentKey = kVkReturn;
+        if (!m.Composition.empty()) {
           CString text;
-          for (char c : Composition) {
+          for (char c : m.Composition) {
             if (c != '-') text += c;
           }
-          TypeLetters(text);
-          ResetComposition();
+          m.TypeLetters(text);
+          m.ResetComposition();
           fired = 0;
         } else {
-          SendLatchedKey(kVkReturn, 0);
+          letter_board::SendLatchedKey(m, kVkReturn, 0);
         }
         break;
       case Rule::PrintScreen:
-        if (CtrlLatch == 1 || AltLatch == 1) {
-          SendLatchedKey(kVkSnapshot, 0);
+        if (m.CtrlLatch == 1 || m.AltLatch == 1) {
+          letter_board::SendLatchedKey(m, kVkSnapshot, 0);
         } else {
           // The window steps aside while the screen is taken.
-          CurrentKey = kVkSnapshot;
-          Host.ShowMinimized(true);
+          m.CurrentKey = kVkSnapshot;
+          m.Host.ShowMinimized(true);
           std::this_thread::sleep_for(std::chrono::milliseconds(250));
-          TapKey(kVkSnapshot, 0);
-          Host.ShowMinimized(false);
+          m.TapKey(kVkSnapshot, 0);
+          m.Host.ShowMinimized(false);
         }
         break;
       case Rule::SymbolFaceOn:
-        SymbolFace = 1;
+        m.SymbolFace = 1;
         break;
       case Rule::SymbolFaceOff:
-        SymbolFace = 0;
+        m.SymbolFace = 0;
         break;
       case Rule::Digit:
         break;
@@ -234,58 +237,57 @@ bool CMainFrame::ElevenColumnKeyRow(bool pinyin, int& fired) {
   return false;
 }
 
-void CMainFrame::ElevenColumnButtonUp(bool pinyin) {
+void ElevenColumnPage::ElevenColumnButtonUp(PageHost& m, bool pinyin) {
   int fired = 0;
-  const int& barShown = pinyin ? CandidateBarShown : WordBarShown;
-  bool pending = IsCodePending(StrokeCode) == 1;
+  const int& barShown = pinyin ? m.CandidateBarShown : m.WordBarShown;
+  bool pending = m.IsCodePending(m.StrokeCode) == 1;
 
-  if (barShown == 1 && HitRow == 0) {
+  if (barShown == 1 && m.HitRow == 0) {
     // The bar's own release handler acts on its row.
     fired = 1;
   } else {
     bool keysTested = pinyin || !pending;
-    if (keysTested && ElevenColumnModifierKey()) {
+    if (keysTested && ElevenColumnModifierKey(m)) {
       fired = 1;
-    } else if (ElevenColumnPageMenu(pinyin)) {
+    } else if (ElevenColumnPageMenu(m, pinyin)) {
       fired = 1;
-    } else if (keysTested && ElevenColumnKeyRow(pinyin, fired)) {
+    } else if (keysTested && ElevenColumnKeyRow(m, pinyin, fired)) {
       // fired as the row's rule left it
-    } else if (pinyin && !pending && StartKey == eleven::kFinalUeR && StrokeCode.empty() &&
-               ReleasedOn(*this, 6, 6, 0)) {
+    } else if (pinyin && !pending && m.StartKey == eleven::kFinalUeR && m.StrokeCode.empty() &&
+               ReleasedOn(m, 6, 6, 0)) {
       // A click on the uür final without a move types V.
-      SendLatchedKey(0x56, ShiftLatch);
+      letter_board::SendLatchedKey(m, 0x56, m.ShiftLatch);
       fired = 1;
     }
   }
 
   // Tail.
-  KeyHistory[2] = CurrentKey;
-  bool ctrlThenAlt = KeyHistory[0] == kVkControl && KeyHistory[1] == kVkMenu;
-  bool altThenCtrl = KeyHistory[0] == kVkMenu && KeyHistory[1] == kVkControl;
-  if ((ctrlThenAlt || altThenCtrl) && KeyHistory[2] == kVkDelete) {
-    StartSystemMonitor();
-    CtrlLatch = 0;
-    AltLatch = 0;
+  m.KeyHistory[2] = m.CurrentKey;
+  bool ctrlThenAlt = m.KeyHistory[0] == kVkControl && m.KeyHistory[1] == kVkMenu;
+  bool altThenCtrl = m.KeyHistory[0] == kVkMenu && m.KeyHistory[1] == kVkControl;
+  if ((ctrlThenAlt || altThenCtrl) && m.KeyHistory[2] == kVkDelete) {
+    m.StartSystemMonitor();
+    m.CtrlLatch = 0;
+    m.AltLatch = 0;
     fired = 1;
   }
 
   bool skipToLatches = false;
   if (pinyin) {
     skipToLatches = fired == 1;
-  } else if (WordBarShown == 1 && HitRow == 0) {
+  } else if (m.WordBarShown == 1 && m.HitRow == 0) {
     fired = 1;
     skipToLatches = true;
   }
 
   if (!skipToLatches) {
     for (const Gesture& g : kGestures) {
-      if (PressedLabel != g.label || !ReleasedOn(*this, g.firstColumn, g.lastColumn, g.row))
-        continue;
+      if (m.PressedLabel != g.label || !ReleasedOn(m, g.firstColumn, g.lastColumn, g.row)) continue;
       if (g.ctrlChord) {
-        KeyChord(kVkControl, g.vk);
+        m.KeyChord(kVkControl, g.vk);
       } else {
-        TapKey(g.vk, 0);
-        if (g.vk == kVkEscape) ResetComposition();
+        m.TapKey(g.vk, 0);
+        if (g.vk == kVkEscape) m.ResetComposition();
       }
       fired = 1;
       skipToLatches = true;
@@ -293,19 +295,19 @@ void CMainFrame::ElevenColumnButtonUp(bool pinyin) {
     }
   }
 
-  if (!skipToLatches && SymbolFace != 1 && (fired == 0 || (!pinyin && pending))) {
-    KeyRuns.clear();
+  if (!skipToLatches && m.SymbolFace != 1 && (fired == 0 || (!pinyin && pending))) {
+    m.KeyRuns.clear();
     if (pinyin) {
-      BuildPinyinCandidates(StrokeCode, KeyRuns, KeyRunLengths);
+      m.BuildPinyinCandidates(m.StrokeCode, m.KeyRuns, m.KeyRunLengths);
     } else {
-      LookupEnglish(&StrokeCode, &KeyRuns, &KeyRunLengths);
+      m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
     }
   }
 
-  EndLetterBoardRelease(HitRow == 0 && barShown == 1);
+  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && barShown == 1);
 }
 
-void CMainFrame::OnPinyin2ButtonUp() { ElevenColumnButtonUp(true); }
-void CMainFrame::OnEnglish2ButtonUp() { ElevenColumnButtonUp(false); }
+void ElevenColumnPage::OnPinyin2ButtonUp(PageHost& m) { ElevenColumnButtonUp(m, true); }
+void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) { ElevenColumnButtonUp(m, false); }
 
 }  // namespace korvane

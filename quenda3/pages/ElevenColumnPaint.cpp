@@ -8,6 +8,7 @@
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
+#include "quenda3/pages/ElevenColumnPage.h"
 
 namespace korvane {
 
@@ -145,7 +146,7 @@ CString CaseOf(const CString& label, bool upper) {
 // The painter of one board; `english` selects page 英2's differences.
 class ElevenColumnPainter {
  public:
-  ElevenColumnPainter(CMainFrame& frame, Canvas& dc, bool english)
+  ElevenColumnPainter(const CMainFrame& frame, Canvas& dc, bool english)
       : f_(frame), dc_(dc), english_(english) {
     int w = f_.CellWidth;
     int h = f_.CellHeight;
@@ -171,7 +172,7 @@ class ElevenColumnPainter {
            const CString& lower = CString(), bool twoLines = false);
   void Finals(const FinalsCell* cells, size_t count, int anchor, bool resting);
 
-  CMainFrame& f_;
+  const CMainFrame& f_;
   Canvas& dc_;
   bool english_;
   Font arial_;
@@ -345,20 +346,24 @@ void ElevenColumnPainter::PaintFinals() {
 
 }  // namespace
 
-void CMainFrame::DrawPinyin2Page(Canvas& dc) {
-  PaintPinyin2Keys(dc);
-  if (SymbolFace != 0) return;
-  PaintPinyin2Finals(dc);
-  if (!CandidateBar.empty()) PaintCandidateBar(dc);
+void ElevenColumnPage::DrawPinyin2Page(FrameView& m, Canvas& dc) const {
+  PaintPinyin2Keys(m, dc);
+  if (m.SymbolFace != 0) return;
+  PaintPinyin2Finals(m, dc);
+  if (!m.CandidateBar.empty()) m.PaintCandidateBar(dc);
 }
 
-void CMainFrame::PaintPinyin2Keys(Canvas& dc) { ElevenColumnPainter(*this, dc, false).PaintKeys(); }
-void CMainFrame::PaintEnglish2Keys(Canvas& dc) { ElevenColumnPainter(*this, dc, true).PaintKeys(); }
-void CMainFrame::PaintPinyin2Finals(Canvas& dc) {
-  ElevenColumnPainter(*this, dc, false).PaintFinals();
+void ElevenColumnPage::PaintPinyin2Keys(FrameView& m, Canvas& dc) const {
+  ElevenColumnPainter(m, dc, false).PaintKeys();
 }
-void CMainFrame::PaintEnglish2Finals(Canvas& dc) {
-  ElevenColumnPainter(*this, dc, true).PaintFinals();
+void ElevenColumnPage::PaintEnglish2Keys(FrameView& m, Canvas& dc) const {
+  ElevenColumnPainter(m, dc, true).PaintKeys();
+}
+void ElevenColumnPage::PaintPinyin2Finals(FrameView& m, Canvas& dc) const {
+  ElevenColumnPainter(m, dc, false).PaintFinals();
+}
+void ElevenColumnPage::PaintEnglish2Finals(FrameView& m, Canvas& dc) const {
+  ElevenColumnPainter(m, dc, true).PaintFinals();
 }
 
 }  // namespace korvane

@@ -3,6 +3,8 @@
 // sample and one code character. Page 英2's release step and paint are here too.
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
+#include "quenda3/pages/ElevenColumnPage.h"
+#include "quenda3/pages/TenColumnPage.h"
 
 namespace korvane {
 
@@ -37,34 +39,40 @@ void TrackStroke(CMainFrame& f, char (*codeAt)(int, int, int)) {
 
 }  // namespace
 
-void CMainFrame::StartPinyin2Stroke(unsigned, Point) {
-  StartStroke(*this, eleven::Pinyin2Arms(HitColumn, HitRow),
-              eleven::Pinyin2StartValue(HitColumn, HitRow, SymbolFace, Upper(*this)));
+void ElevenColumnPage::StartPinyin2Stroke(PageHost& m, unsigned, Point) {
+  StartStroke(m, eleven::Pinyin2Arms(m.HitColumn, m.HitRow),
+              eleven::Pinyin2StartValue(m.HitColumn, m.HitRow, m.SymbolFace, Upper(m)));
 }
 
-void CMainFrame::StartEnglish2Stroke(unsigned, Point) {
-  StartStroke(*this, eleven::English2Arms(HitColumn, HitRow),
-              eleven::English2StartLetter(HitColumn, HitRow, SymbolFace, Upper(*this)));
+void ElevenColumnPage::StartEnglish2Stroke(PageHost& m, unsigned, Point) {
+  StartStroke(m, eleven::English2Arms(m.HitColumn, m.HitRow),
+              eleven::English2StartLetter(m.HitColumn, m.HitRow, m.SymbolFace, Upper(m)));
 }
 
-void CMainFrame::PickPinyin2Label(unsigned, Point) { PickLabel(*this); }
-void CMainFrame::PickEnglish2Label(unsigned, Point) { PickLabel(*this); }
+void ElevenColumnPage::PickPinyin2Label(PageHost& m, unsigned, Point) { PickLabel(m); }
+void ElevenColumnPage::PickEnglish2Label(PageHost& m, unsigned, Point) { PickLabel(m); }
 
-void CMainFrame::TrackPinyin2Stroke(unsigned, Point) { TrackStroke(*this, eleven::Pinyin2CodeAt); }
-void CMainFrame::TrackEnglish2Stroke(unsigned, Point) {
-  TrackStroke(*this, eleven::English2CodeAt);
+void ElevenColumnPage::TrackPinyin2Stroke(PageHost& m, unsigned, Point) {
+  TrackStroke(m, eleven::Pinyin2CodeAt);
+}
+void ElevenColumnPage::TrackEnglish2Stroke(PageHost& m, unsigned, Point) {
+  TrackStroke(m, eleven::English2CodeAt);
 }
 
-void CMainFrame::ReleaseEnglish2Letter(unsigned, Point point) {
+void ElevenColumnPage::ReleasePinyinLetter(PageHost& m, unsigned, Point point) {
+  letter_board::ReleasePinyinLetter(m, point);
+}
+
+void ElevenColumnPage::ReleaseEnglish2Letter(PageHost& m, unsigned, Point point) {
   // A release that the window ends over its frame lies off the board.
-  if (point.x < 0 || point.x > 12 * CellWidth) HitColumn = OFF_GRID;
+  if (point.x < 0 || point.x > 12 * m.CellWidth) m.HitColumn = OFF_GRID;
 }
 
-void CMainFrame::DrawEnglish2Page(Canvas& dc) {
-  PaintEnglish2Keys(dc);
-  if (SymbolFace != 0) return;
-  PaintEnglish2Finals(dc);
-  if (WordBarShown == 1) PaintWordBar(dc);
+void ElevenColumnPage::DrawEnglish2Page(FrameView& m, Canvas& dc) const {
+  PaintEnglish2Keys(m, dc);
+  if (m.SymbolFace != 0) return;
+  PaintEnglish2Finals(m, dc);
+  if (m.WordBarShown == 1) m.PaintWordBar(dc);
 }
 
 }  // namespace korvane

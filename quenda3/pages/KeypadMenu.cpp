@@ -10,13 +10,13 @@ namespace pads {
 namespace {
 
 const MenuCell kMenu[] = {
-    {0, 3, Pinyin1Page, H88, kPopupOlive, kTextBlack},           // 拼1
-    {0, 1, StandardKeyboardPage, H82, kPopupOlive, kTextBlack},  // 标
-    {1, 0, English2Page, H78, kPopupOlive, kTextBlack},          // 英2
-    {1, 2, PinyinPY3Page, H79, kPopupOlive, kTextBlack},         // PY3
-    {0, 0, English1Page, H205, kPopupGreen, kTextGreen},         // 英1
-    {1, 1, Pinyin2Page, H84, kPopupGreen, kTextGreen},           // 拼2
-    {1, 3, RadicalPage, H81, kPopupGreen, kTextGreen},           // 形
+    {0, 3, PageId::Pinyin1, H88, kPopupOlive, kTextBlack},           // 拼1
+    {0, 1, PageId::StandardKeyboard, H82, kPopupOlive, kTextBlack},  // 标
+    {1, 0, PageId::English2, H78, kPopupOlive, kTextBlack},          // 英2
+    {1, 2, PageId::PinyinPY3, H79, kPopupOlive, kTextBlack},         // PY3
+    {0, 0, PageId::English1, H205, kPopupGreen, kTextGreen},         // 英1
+    {1, 1, PageId::Pinyin2, H84, kPopupGreen, kTextGreen},           // 拼2
+    {1, 3, PageId::Radical, H81, kPopupGreen, kTextGreen},           // 形
 };
 
 }  // namespace
@@ -40,14 +40,14 @@ Font KeypadFont(int cellWidth, int cellHeight) {
 
 }  // namespace pads
 
-bool CMainFrame::OpenKeypadMenuPage(int column, int row) {
+bool pads::OpenKeypadMenuPage(PageHost& m, int column, int row) {
   const pads::MenuCell* cell = pads::KeypadMenuCellAt(column, row);
   if (cell == nullptr) return false;
-  SwitchPageFromMenu(cell->page);
+  m.ShowPage(cell->page, PageSwitch::Menu);
   return true;
 }
 
-void CMainFrame::PaintKeypadKeys(Canvas& dc, int columns, int rows, const CString& labels) {
+void pads::PaintKeypadKeys(FrameView& m, Canvas& dc, int columns, int rows, const CString& labels) {
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       bool even = (column + row) % 2 == 0;
@@ -57,20 +57,20 @@ void CMainFrame::PaintKeypadKeys(Canvas& dc, int columns, int rows, const CStrin
         fill = pads::kKeyDark;
         text = pads::kTextWhite;
       }
-      if (column == HitColumn && row == HitRow) fill = pads::kUnderPointer;
-      DrawKeyCellFromGrid(0, columns, fill, text, column, row, dc, labels);
+      if (column == m.HitColumn && row == m.HitRow) fill = pads::kUnderPointer;
+      m.DrawKeyCellFromGrid(0, columns, fill, text, column, row, dc, labels);
     }
   }
 }
 
-void CMainFrame::PaintKeypadPageMenu(Canvas& dc) {
+void pads::PaintKeypadPageMenu(FrameView& m, Canvas& dc) {
   int count = 0;
   const pads::MenuCell* cells = pads::KeypadMenuCells(count);
   for (int k = 0; k < count; ++k) {
     const pads::MenuCell& cell = cells[k];
-    bool under = PointerOn(cell.column, cell.row);
-    DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row, dc,
-                cell.label);
+    bool under = m.PointerOn(cell.column, cell.row);
+    m.DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row,
+                  dc, cell.label);
   }
 }
 

@@ -30,7 +30,7 @@ inline constexpr const char* kSpaceLabel = "Space";
 struct MenuCell {
   int column;
   int row;
-  PageIndex page;
+  PageId page;
   const CString& label;
   COLORREF fill;
   COLORREF text;
@@ -44,5 +44,14 @@ const MenuCell* KeypadMenuCellAt(int column, int row);
 // The keypads' font: "Courier New", weight 900, half a cell high, an eighth
 // of a cell wide (half a cell on very small cells).
 Font KeypadFont(int cellWidth, int cellHeight);
+
+// A stroke from "SP " released on (column, row) opens the page of that menu
+// cell; false when the cell is no menu cell.
+bool OpenKeypadMenuPage(PageHost& m, int column, int row);
+// The keys of a keypad, `labels` row by row: grey and white by turns, the
+// outer columns dark, the key under the pointer marked.
+void PaintKeypadKeys(FrameView& m, Canvas& dc, int columns, int rows, const CString& labels);
+// The seven menu cells over the keys, the one under the pointer marked.
+void PaintKeypadPageMenu(FrameView& m, Canvas& dc);
 
 }  // namespace korvane::pads

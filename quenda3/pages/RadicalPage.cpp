@@ -4,6 +4,8 @@
 // at the press. A stroke from one radical key to another types both keys'
 // letters; a tap types one; a stroke that leaves over the window frame types
 // the pressed key's letter twice.
+#include "quenda3/pages/RadicalPage.h"
+
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/pages/KeypadMenu.h"
 #include "shapecode/KeyLetters.h"
@@ -72,85 +74,85 @@ const CString& FunctionLabel(int column, int row) {
 
 }  // namespace
 
-void CMainFrame::HitTestRadicalCell(int& column, int& row, int x, int y) {
-  row = AxisPosition(y, CellHeight, kRows);
-  column = AxisPosition(x, CellWidth, kColumns);
+void RadicalPage::HitTestRadicalCell(FrameView& m, int& column, int& row, int x, int y) const {
+  row = m.AxisPosition(y, m.CellHeight, kRows);
+  column = m.AxisPosition(x, m.CellWidth, kColumns);
 }
 
-void CMainFrame::OnRadicalPageButtonDown(unsigned, Point) {
-  int column = HitColumn;
-  int row = HitRow;
+void RadicalPage::OnRadicalPageButtonDown(PageHost& m, unsigned, Point) {
+  int column = m.HitColumn;
+  int row = m.HitRow;
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
   if (IsRadicalCell(column, row)) {
-    PadLabel = CString(1, shapecode::ImeKeyLetter(GridKey(column, row)));
+    m.PadLabel = CString(1, shapecode::ImeKeyLetter(GridKey(column, row)));
     return;
   }
   switch (column * 10 + row) {
     case 0:  // Esc
-      TapKey(kVkEscape, 0);
+      m.TapKey(kVkEscape, 0);
       break;
     case 10:  // 井开
-      EchoCode(CString(shapecode::kSpecialKeyLetters));
+      m.EchoCode(CString(shapecode::kSpecialKeyLetters));
       break;
     case 80:  // Back
-      TapKey(kVkBack, 0);
+      m.TapKey(kVkBack, 0);
       break;
     case 90:  // PgUp
-      TapKey(kVkPrior, 0);
+      m.TapKey(kVkPrior, 0);
       break;
     case 1:  // 数: the keypad, on its navigation face
-      SwitchPageFromMenu(KeypadPage);
+      m.ShowPage(PageId::Keypad, PageSwitch::Menu);
       break;
     case 11:  // SP: the release decides
-      PadLabel = kSpaceLabel;
+      m.PadLabel = kSpaceLabel;
       break;
     case 81:
-      CycleWindowSize();
+      m.CycleWindowSize();
       break;
     case 91:  // PgDn
-      TapKey(kVkNext, 0);
+      m.TapKey(kVkNext, 0);
       break;
     case 2:  // Cr↑
-      KeyChord(kVkControl, kVkShift);
+      m.KeyChord(kVkControl, kVkShift);
       break;
     case 12:  // Ent
-      TapKey(kVkReturn, 0);
+      m.TapKey(kVkReturn, 0);
       break;
     case 82:  // ,
-      TapKey(kVkOemComma, 0);
+      m.TapKey(kVkOemComma, 0);
       break;
     case 92:
-      SwitchPageFromMenu(PinyinPY3Page);
+      m.ShowPage(PageId::PinyinPY3, PageSwitch::Menu);
       break;
     default:
       break;
   }
 }
 
-void CMainFrame::OnRadicalPageButtonUp(unsigned flags, Point point) {
-  int column = HitColumn;
-  int row = HitRow;
-  if (PadLabel == kSpaceLabel) {
+void RadicalPage::OnRadicalPageButtonUp(PageHost& m, unsigned flags, Point point) {
+  int column = m.HitColumn;
+  int row = m.HitRow;
+  if (m.PadLabel == kSpaceLabel) {
     auto at = [&](int c, int r) { return column == c && row == r; };
     if (at(1, 1)) {
-      TapKey(kVkSpace, 0);
+      m.TapKey(kVkSpace, 0);
     } else if (at(0, 2)) {
-      SwitchPageFromMenu(Pinyin1Page);
+      m.ShowPage(PageId::Pinyin1, PageSwitch::Menu);
     } else if (at(0, 0)) {
-      SwitchPageFromMenu(English1Page);
+      m.ShowPage(PageId::English1, PageSwitch::Menu);
     } else if (at(1, 0)) {
-      SwitchPageFromMenu(English2Page);
+      m.ShowPage(PageId::English2, PageSwitch::Menu);
     } else if (at(2, 0)) {
-      SwitchPageFromMenu(Pinyin2Page);
-      OnMouseMove(flags, point);
+      m.ShowPage(PageId::Pinyin2, PageSwitch::Menu);
+      m.OnMouseMove(flags, point);
     } else if (at(2, 1)) {
       // The standard keyboard takes the pointer's cell before the window
       // returns home.
-      SetPage(StandardKeyboardPage);
-      OnMouseMove(flags, point);
-      Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+      m.ShowPage(PageId::StandardKeyboard);
+      m.OnMouseMove(flags, point);
+      m.Host.MoveWindow(m.WindowX, m.WindowY, m.WindowWidth, m.WindowHeight, true);
     } else if (at(2, 2) || at(0, 1)) {
-      SwitchPageFromMenu(KeypadPage);
+      m.ShowPage(PageId::Keypad, PageSwitch::Menu);
     }
     return;
   }
@@ -159,25 +161,25 @@ void CMainFrame::OnRadicalPageButtonUp(unsigned flags, Point point) {
   int radicalColumn = ReleaseRadicalColumn(column);
   if (radicalColumn < 0) return;
   CString released(1, shapecode::ImeKeyLetter(GridKey(radicalColumn, row)));
-  RadicalLetters = PadLabel == released ? released : PadLabel + released;
-  EchoCode(RadicalLetters);
+  m.RadicalLetters = m.PadLabel == released ? released : m.PadLabel + released;
+  m.EchoCode(m.RadicalLetters);
 }
 
-void CMainFrame::DoubleRadicalCode() {
+void RadicalPage::DoubleRadicalCode(PageHost& m) {
   // Only a stroke from a radical key has a letter to double.
-  if (PadLabel.size() != 1) return;
-  StartKey = PadLabel;
-  RadicalLetters = PadLabel + PadLabel;
-  EchoCodeRef(RadicalLetters);
+  if (m.PadLabel.size() != 1) return;
+  m.StartKey = m.PadLabel;
+  m.RadicalLetters = m.PadLabel + m.PadLabel;
+  m.EchoCodeRef(m.RadicalLetters);
 }
 
-void CMainFrame::DrawRadicalPage(Canvas& dc) {
-  const Font font{"Courier New", CellHeight >> 1, CellWidth >> 2, 900};
-  const Font narrow{"Courier New", CellHeight >> 1, CellWidth / 5, 900};
+void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
+  const Font font{"Courier New", m.CellHeight >> 1, m.CellWidth >> 2, 900};
+  const Font narrow{"Courier New", m.CellHeight >> 1, m.CellWidth / 5, 900};
   dc.SelectFont(font);
-  dc.FillSolidRect(0, 0, WindowWidth, 4 * CellHeight, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, 4 * m.CellHeight, kBackground);
 
-  auto at = [&](int c, int r) { return PointerOn(c, r); };
+  auto at = [&](int c, int r) { return m.PointerOn(c, r); };
   // A cell with two labels, drawn by the pair painters, which take the
   // labels of a whole row.
   auto drawPair = [&](int c, int r, const CString* labels, COLORREF fill, COLORREF text,
@@ -186,9 +188,9 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
     row[2 * c] = labels[0];
     row[2 * c + 1] = labels[1];
     if (shifted) {
-      DrawKeyCellPairShifted(0, fill, text, c, r, dc, row[0]);
+      m.DrawKeyCellPairShifted(0, fill, text, c, r, dc, row[0]);
     } else {
-      DrawKeyCellPair(0, fill, text, c, r, dc, row[0]);
+      m.DrawKeyCellPair(0, fill, text, c, r, dc, row[0]);
     }
   };
 
@@ -215,7 +217,7 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
     for (int r = 0; r < kRows; ++r) {
       bool even = (c + r) % 2 == 0;
       COLORREF fill = at(c, r) ? kUnderPointer : even ? kPopupOlive : kPopupGreen;
-      DrawKeyCell(0, 0, fill, even ? kTextBlack : kTextGreen, c, r, dc, FunctionLabel(c, r));
+      m.DrawKeyCell(0, 0, fill, even ? kTextBlack : kTextGreen, c, r, dc, FunctionLabel(c, r));
     }
   }
 
@@ -225,8 +227,8 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
   dc.SelectFont(font);
 
   // The mirror keys of a held radical stroke.
-  if (RadicalStrokeArmed == 1 && AnchorCell.column >= kFirstRadicalColumn &&
-      AnchorCell.column <= kLastRadicalColumn) {
+  if (m.RadicalStrokeArmed == 1 && m.AnchorCell.column >= kFirstRadicalColumn &&
+      m.AnchorCell.column <= kLastRadicalColumn) {
     for (int c : {0, 1, 8, 9}) {
       dc.SelectFont(c == 1 ? narrow : font);
       for (int r = 0; r < kRows; ++r) {
@@ -239,12 +241,12 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
   }
 
   // The page menu of a held stroke from SP.
-  if (PadLabel == kSpaceLabel && ButtonDown == 1 &&
-      (at(1, 1) ||
-       (PointerMoved == 1 && (HitColumn == 2 || at(1, 0) || at(0, 1) || at(0, 0) || at(0, 2))))) {
+  if (m.PadLabel == kSpaceLabel && m.ButtonDown == 1 &&
+      (at(1, 1) || (m.PointerMoved == 1 &&
+                    (m.HitColumn == 2 || at(1, 0) || at(0, 1) || at(0, 0) || at(0, 2))))) {
     auto menuCell = [&](int c, int r, const CString& label, bool olive) {
       COLORREF fill = at(c, r) ? kUnderPointer : olive ? kPopupOlive : kPopupGreen;
-      DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, c, r, dc, label);
+      m.DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, c, r, dc, label);
     };
     menuCell(0, 2, H88, true);   // 拼1
     menuCell(0, 0, H205, true);  // 英1
@@ -255,5 +257,33 @@ void CMainFrame::DrawRadicalPage(Canvas& dc) {
     menuCell(2, 2, H80, true);  // 数
   }
 }
+
+CellSize RadicalPage::CellSizeFor(FrameView& m, int clientHeight) const {
+  return {m.WindowWidth / 10, clientHeight / 3};
+}
+
+void RadicalPage::HitTest(FrameView& m, Point point, PageHit& hit) const {
+  HitTestRadicalCell(m, hit.column, hit.row, point.x, point.y);
+}
+
+void RadicalPage::Press(PageHost& m, unsigned flags, Point point) {
+  m.AnchorCell = {m.HitColumn, m.HitRow};
+  if ((m.HitColumn == 1 && m.HitRow == 1) || (m.HitColumn >= 2 && m.HitColumn <= 7))
+    m.RadicalStrokeArmed = 1;
+  OnRadicalPageButtonDown(m, flags, point);
+}
+
+void RadicalPage::Release(PageHost& m, unsigned flags, Point point) {
+  if (m.RadicalStrokeArmed == 1) OnRadicalPageButtonUp(m, flags, point);
+}
+
+void RadicalPage::PointerLeft(PageHost& m) {
+  if (m.RadicalStrokeArmed != 1) return;
+  DoubleRadicalCode(m);
+  m.RadicalStrokeArmed = 0;
+  m.Host.Invalidate();
+}
+
+void RadicalPage::Paint(FrameView& m, Canvas& dc) const { DrawRadicalPage(m, dc); }
 
 }  // namespace korvane

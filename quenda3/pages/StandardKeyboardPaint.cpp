@@ -5,6 +5,7 @@
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
+#include "quenda3/pages/StandardKeyboardPage.h"
 
 namespace korvane {
 
@@ -174,33 +175,34 @@ KeyLabels LabelsOf(int c, int r, bool upper, bool fnLayer) {
 
 }  // namespace
 
-void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
-  const int w = CellWidth;
-  const int h = CellHeight;
+void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) const {
+  const int w = m.CellWidth;
+  const int h = m.CellHeight;
   const bool small = w <= 30 || h <= 10;
-  const bool upper = ShiftLatch == 1 || CapsState == 1;
-  const bool fnLayer = FnLatch == 1;
-  const bool held = ButtonDown == 1;
-  const bool moved = PointerMoved == 1;
-  auto pointerOn = [&](int c, int r) { return PointerOn(c, r); };
+  const bool upper = m.ShiftLatch == 1 || m.CapsState == 1;
+  const bool fnLayer = m.FnLatch == 1;
+  const bool held = m.ButtonDown == 1;
+  const bool moved = m.PointerMoved == 1;
+  auto pointerOn = [&](int c, int r) { return m.PointerOn(c, r); };
 
   // The pop-ups of a held stroke.
   const bool leftTargets =
-      PressedLabel == "Ctrl" && held && AnchorCell.column == 0 &&
-      (pointerOn(0, 4) || (moved && HitColumn >= 0 && HitColumn <= 3 && HitRow >= 2));
+      m.PressedLabel == "Ctrl" && held && m.AnchorCell.column == 0 &&
+      (pointerOn(0, 4) || (moved && m.HitColumn >= 0 && m.HitColumn <= 3 && m.HitRow >= 2));
   const bool rightTargets =
-      PressedLabel == "Ctrl" && held && AnchorCell.column == 6 &&
-      (pointerOn(6, 4) || (moved && ((HitRow == 4 && HitColumn >= 3 && HitColumn <= 8) ||
-                                     (HitRow == 3 && HitColumn >= 11 && HitColumn <= 12))));
+      m.PressedLabel == "Ctrl" && held && m.AnchorCell.column == 6 &&
+      (pointerOn(6, 4) || (moved && ((m.HitRow == 4 && m.HitColumn >= 3 && m.HitColumn <= 8) ||
+                                     (m.HitRow == 3 && m.HitColumn >= 11 && m.HitColumn <= 12))));
   const bool pageMenu =
-      PressedLabel == "Space" && held &&
-      (pointerOn(3, 4) || (moved && HitRow == 3 && HitColumn >= 0 && HitColumn <= 10));
+      m.PressedLabel == "Space" && held &&
+      (pointerOn(3, 4) || (moved && m.HitRow == 3 && m.HitColumn >= 0 && m.HitColumn <= 10));
 
   auto latched = [&](int c, int r) {
-    return (CapsState == 1 && c == 0 && r == 2) ||
-           (ShiftLatch == 1 && r == 3 && (c == 0 || c == 11)) ||
-           (CtrlLatch == 1 && r == 4 && (c == 0 || c == 6)) ||
-           (AltLatch == 1 && r == 4 && (c == 2 || c == 4)) || (FnLatch == 1 && c == 13 && r == 3);
+    return (m.CapsState == 1 && c == 0 && r == 2) ||
+           (m.ShiftLatch == 1 && r == 3 && (c == 0 || c == 11)) ||
+           (m.CtrlLatch == 1 && r == 4 && (c == 0 || c == 6)) ||
+           (m.AltLatch == 1 && r == 4 && (c == 2 || c == 4)) ||
+           (m.FnLatch == 1 && c == 13 && r == 3);
   };
 
   auto drawKey = [&](int c, int r) {
@@ -228,15 +230,15 @@ void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
     if (c == kDrawnKeys[r] - 1) dc.FillSolidRect(17 * w, r * h, w, h, fill);
     const int dx = place.left;
     if (labels.second != nullptr) {
-      DrawKeyCellTwoLines(dx, 0, fill, text, 0, r, dc, *labels.first);
+      m.DrawKeyCellTwoLines(dx, 0, fill, text, 0, r, dc, *labels.first);
     } else if (place.width != w) {
-      DrawWideKeyCell(dx, 0, place.width - w, fill, text, 0, r, dc, *labels.first);
+      m.DrawWideKeyCell(dx, 0, place.width - w, fill, text, 0, r, dc, *labels.first);
     } else {
-      DrawKeyCell(dx, 0, fill, text, 0, r, dc, *labels.first);
+      m.DrawKeyCell(dx, 0, fill, text, 0, r, dc, *labels.first);
     }
   };
 
-  dc.FillSolidRect(0, 0, WindowWidth, 5 * h, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, 5 * h, kBackground);
   for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
     const KeyGroup& group = kGroups[g];
     Font font;
@@ -252,7 +254,7 @@ void CMainFrame::DrawStandardKeyboardPage(Canvas& dc) {
     if (g == kPageMenuGroup && pageMenu) {
       for (int c = 1; c <= 8; ++c) {
         COLORREF fill = pointerOn(c, 3) ? kPopupPointer : (c % 2 == 1 ? kPopupOdd : kPopupEven);
-        DrawKeyCell(PlaceOf(c, 3, w).left, 0, fill, kLabel, 0, 3, dc, H200[c - 1]);
+        m.DrawKeyCell(PlaceOf(c, 3, w).left, 0, fill, kLabel, 0, 3, dc, H200[c - 1]);
       }
     }
   }

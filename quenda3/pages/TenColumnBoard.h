@@ -6,24 +6,22 @@
 #include <array>
 #include <string_view>
 
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane::ten_column {
 
-// Labels with Chinese characters (GBK).
-inline constexpr std::string_view kChineseLanguageKey = "\xd6\xd0>";  // "中>"
+// Labels with Chinese characters: GBK, written as characters in
+// BoardLabels.cpp.
+extern const std::string_view kChineseLanguageKey;  // "中>"
 inline constexpr std::string_view kEnglishLanguageKey = "EN>";
-inline constexpr std::string_view kToChineseHint = "\xd6\xd0<auto";  // "中<auto"
+extern const std::string_view kToChineseHint;  // "中<auto"
 inline constexpr std::string_view kToEnglishHint = "EN<auto";
-inline constexpr std::string_view kStandardChineseKey =
-    "\xb1\xea"
-    "c>";  // "标c>"
-inline constexpr std::string_view kStandardEnglishKey =
-    "\xb1\xea"
-    "e>";  // "标e>"
+extern const std::string_view kStandardChineseKey;  // "标c>"
+extern const std::string_view kStandardEnglishKey;  // "标e>"
 inline constexpr std::string_view kSymbolFaceKey = "!@#";
 inline constexpr std::string_view kLetterFaceKey = "abc";
-inline constexpr std::string_view kFinalsUeR = "u\xa8\xb9r";  // "uür"
+extern const std::string_view kFinalsUeR;  // "uür"
 
 // The columns of the board and the cell where a stroke may begin.
 inline constexpr int kColumns = 10;
@@ -107,35 +105,33 @@ inline constexpr std::array<SymbolKey, 9> kRow3Symbols = {{
     {"+", "=", 0xBB},
 }};
 
+// The targets of a Ctrl stroke on the symbol face: released on one, the
+// stroke sends Ctrl+key; painted teal or green while a stroke may be drawn.
+struct CtrlTarget {
+  int column;
+  int row;
+  uint16_t key;
+  std::string_view label;
+  bool teal;
+};
+inline constexpr std::array<CtrlTarget, 7> kCtrlTargets = {{
+    {0, 3, 'Z', "z", true},
+    {1, 3, kVkShift, "Shft", false},
+    {2, 3, 'X', "x", true},
+    {3, 3, 'C', "c", false},
+    {4, 3, 'V', "v", true},
+    {0, 2, 'A', "a", false},
+    {2, 4, kVkSpace, "Space", false},
+}};
+
 // The page menu about the Space key (columns 7-9, rows 3-5; the centre is
 // Space itself): its labels, GBK.
 struct MenuCell {
   int column;
   int row;
   std::string_view label;
-  int page;
+  PageId page;
 };
-inline constexpr std::array<MenuCell, 8> kPageMenu = {{
-    {7, 3,
-     "\xc6\xb4"
-     "1",
-     Pinyin1Page},                    // "拼1"
-    {8, 3, "\xd0\xce", RadicalPage},  // "形"
-    {9, 3, "\xca\xfd", KeypadPage},   // "数"
-    {7, 4, "PY3", PinyinPY3Page},
-    {9, 4,
-     "\xd3\xa2"
-     "2",
-     English2Page},  // "英2"
-    {7, 5,
-     "\xd3\xa2"
-     "1",
-     English1Page},  // "英1"
-    {8, 5,
-     "\xc6\xb4"
-     "2",
-     Pinyin2Page},                             // "拼2"
-    {9, 5, "\xb1\xea", StandardKeyboardPage},  // "标"
-}};
+extern const std::array<MenuCell, 8> kPageMenu;  // BoardLabels.cpp
 
 }  // namespace korvane::ten_column

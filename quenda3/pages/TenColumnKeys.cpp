@@ -4,261 +4,242 @@
 #include "common/ByteString.h"
 #include "platform/VirtualKeys.h"
 #include "quenda3/pages/TenColumnBoard.h"
+#include "quenda3/pages/TenColumnPage.h"
 
 namespace korvane {
 
 using namespace ten_column;
 
-namespace {
-
-// The chords of the Ctrl strokes (symbol face): release cell and key.
-struct CtrlStroke {
-  int column;
-  int row;
-  uint16_t key;
-};
-constexpr CtrlStroke kCtrlStrokes[] = {
-    {1, 3, kVkShift}, {0, 2, 'A'}, {0, 3, 'Z'},      {2, 3, 'X'},
-    {3, 3, 'C'},      {4, 3, 'V'}, {2, 4, kVkSpace},
-};
-
-}  // namespace
-
-void CMainFrame::SendLatchedKey(uint16_t key, int shift) {
-  CurrentKey = key;
-  if (CtrlLatch == 1) {
-    KeyChord(kVkControl, key);
-    CtrlLatch = 0;
-  } else if (AltLatch == 1) {
-    KeyChord(kVkMenu, key);
-    AltLatch = 0;
+void letter_board::SendLatchedKey(PageHost& m, uint16_t key, int shift) {
+  m.CurrentKey = key;
+  if (m.CtrlLatch == 1) {
+    m.KeyChord(kVkControl, key);
+    m.CtrlLatch = 0;
+  } else if (m.AltLatch == 1) {
+    m.KeyChord(kVkMenu, key);
+    m.AltLatch = 0;
   } else {
-    TapKey(key, shift);
+    m.TapKey(key, shift);
   }
 }
 
-void CMainFrame::SwitchLetterBoardPage(int page) {
-  SetPage(page);
-  if (page == Pinyin1Page || page == English1Page) RebuildSymbolBar();
-  ComputeKeyCells();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
-}
-
-void CMainFrame::EndLetterBoardRelease(bool onShownBar) {
-  KeyHistory[2] = CurrentKey;
+void letter_board::EndLetterBoardRelease(PageHost& m, bool onShownBar) {
+  m.KeyHistory[2] = m.CurrentKey;
   // An on-screen Shift or Ctrl used while the physical one is down latches
   // nothing, and the release ends here.
-  if (CurrentKey == kVkShift) {
-    if (Keys.ShiftKeyDown()) return;
-    ShiftLatch = 1;
-  } else if (CurrentKey == kVkControl) {
-    if (Keys.ControlKeyDown()) return;
-    CtrlLatch = 1;
-  } else if (CurrentKey == kVkMenu) {
-    AltLatch = 1;
+  if (m.CurrentKey == kVkShift) {
+    if (m.Keys.ShiftKeyDown()) return;
+    m.ShiftLatch = 1;
+  } else if (m.CurrentKey == kVkControl) {
+    if (m.Keys.ControlKeyDown()) return;
+    m.CtrlLatch = 1;
+  } else if (m.CurrentKey == kVkMenu) {
+    m.AltLatch = 1;
   }
-  if (CurrentKey != FnKeyCode) FnLatch = 0;
-  if (CurrentKey != kVkShift && !onShownBar) ShiftLatch = 0;
-  CapsState = Keys.CapsLockOn() ? 1 : 0;
-  KeyHistory[0] = KeyHistory[1];
-  KeyHistory[1] = KeyHistory[2];
+  if (m.CurrentKey != FnKeyCode) m.FnLatch = 0;
+  if (m.CurrentKey != kVkShift && !onShownBar) m.ShiftLatch = 0;
+  m.CapsState = m.Keys.CapsLockOn() ? 1 : 0;
+  m.KeyHistory[0] = m.KeyHistory[1];
+  m.KeyHistory[1] = m.KeyHistory[2];
 }
 
-bool CMainFrame::TenColumnKeyAction() {
-  const bool english = IsPage(English1Page);
-  auto pressed = [this](std::string_view label) { return PressedLabel == label; };
-  auto group = [this](int k, int row) { return OnGroupKey(*this, k, row); };
+bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
+  const bool english = m.IsPage(PageId::English1);
+  auto pressed = [&m](std::string_view label) { return m.PressedLabel == label; };
+  auto group = [&m](int k, int row) { return OnGroupKey(m, k, row); };
 
   // 1 Shift.
-  if (pressed("Shift") && OnCell(*this, 0, 4)) {
-    SendLatchedKey(kVkShift, 0);
+  if (pressed("Shift") && OnCell(m, 0, 4)) {
+    letter_board::SendLatchedKey(m, kVkShift, 0);
     return true;
   }
   // 2 Zoom.
   if (pressed("Zoom") && group(4, 0)) {
-    CurrentKey = ZoomKeyCode;
-    CycleWindowSize();
+    m.CurrentKey = ZoomKeyCode;
+    m.CycleWindowSize();
     return true;
   }
   // 3 The page menu about Space.
-  MenuBaseColumn = 7;
+  m.MenuBaseColumn = 7;
   if (pressed("Space")) {
     for (const MenuCell& cell : kPageMenu) {
-      if (!OnCell(*this, MenuBaseColumn + cell.column - 7, cell.row)) continue;
-      if (cell.page != PinyinPY3Page) CurrentKey = PageSwitchKeyCode;
-      if (cell.page == Pinyin1Page) ReturnToPinyin1 = 0;
-      if (cell.page == KeypadPage) KeypadNumFace = 0;
-      if (cell.page == English1Page) ReturnToEnglish1 = 1;
-      SwitchLetterBoardPage(cell.page);
+      if (!OnCell(m, m.MenuBaseColumn + cell.column - 7, cell.row)) continue;
+      if (cell.page != PageId::PinyinPY3) m.CurrentKey = PageSwitchKeyCode;
+      if (cell.page == PageId::Pinyin1) m.ReturnToPinyin1 = 0;
+      if (cell.page == PageId::Keypad) m.KeypadNumFace = 0;
+      if (cell.page == PageId::English1) m.ReturnToEnglish1 = 1;
+      m.ShowPage(cell.page, PageSwitch::Key);
       return true;
     }
   }
   // 4 Esc: a plain Esc also cancels the composition.
   if (pressed("Esc") && group(0, 0)) {
-    const bool plain = CtrlLatch == 0 && AltLatch == 0;
-    SendLatchedKey(kVkEscape, 0);
-    if (plain) ResetComposition();
+    const bool plain = m.CtrlLatch == 0 && m.AltLatch == 0;
+    letter_board::SendLatchedKey(m, kVkEscape, 0);
+    if (plain) m.ResetComposition();
     return true;
   }
-  if (SymbolFace == 1) {
+  if (m.SymbolFace == 1) {
     // 5 The digits, or F1-F10 under the Fn latch.
     for (int c = 0; c < kColumns; ++c) {
-      if (!OnCell(*this, c, 2)) continue;
-      if (FnLatch == 0 && pressed(kDigitSymbols[static_cast<size_t>(c)])) {
-        SendLatchedKey(static_cast<uint16_t>(c == 9 ? '0' : '1' + c), ShiftLatch);
+      if (!OnCell(m, c, 2)) continue;
+      if (m.FnLatch == 0 && pressed(kDigitSymbols[static_cast<size_t>(c)])) {
+        letter_board::SendLatchedKey(m, static_cast<uint16_t>(c == 9 ? '0' : '1' + c),
+                                     m.ShiftLatch);
         return true;
       }
-      if (FnLatch == 1 && pressed(kFunctionKeys[static_cast<size_t>(c)])) {
-        SendLatchedKey(static_cast<uint16_t>(kVkF1 + c), 0);
+      if (m.FnLatch == 1 && pressed(kFunctionKeys[static_cast<size_t>(c)])) {
+        letter_board::SendLatchedKey(m, static_cast<uint16_t>(kVkF1 + c), 0);
         return true;
       }
     }
     // 6, 7 "_" and "+", or the F11 and F12 drawn on their cells.
     for (int c = 7; c <= 8; ++c) {
-      if (!OnCell(*this, c, 3)) continue;
+      if (!OnCell(m, c, 3)) continue;
       if (pressed(kRow3Symbols[static_cast<size_t>(c)].shifted)) {
-        SendLatchedKey(kRow3Symbols[static_cast<size_t>(c)].vk, ShiftLatch);
+        letter_board::SendLatchedKey(m, kRow3Symbols[static_cast<size_t>(c)].vk, m.ShiftLatch);
         return true;
       }
       if (pressed(kFunctionKeys[static_cast<size_t>(c + 3)])) {
-        SendLatchedKey(static_cast<uint16_t>(kVkF1 + c + 3), 0);
+        letter_board::SendLatchedKey(m, static_cast<uint16_t>(kVkF1 + c + 3), 0);
         return true;
       }
     }
   }
   // 8 Space.
-  if (pressed("Space") && OnCell(*this, 8, 4)) {
-    SendLatchedKey(kVkSpace, ShiftLatch);
+  if (pressed("Space") && OnCell(m, 8, 4)) {
+    letter_board::SendLatchedKey(m, kVkSpace, m.ShiftLatch);
     return true;
   }
   // 9 Enter: a composition is typed as the caption spells it; only an empty
   // one sends the key.
-  if (pressed("Enter") && OnCell(*this, 9, 4)) {
-    CurrentKey = kVkReturn;
-    if (!Composition.empty()) {
-      CString text = Composition;
-      if (!english) ExpandPinyin(text);
+  if (pressed("Enter") && OnCell(m, 9, 4)) {
+    m.CurrentKey = kVkReturn;
+    if (!m.Composition.empty()) {
+      CString text = m.Composition;
+      if (!english) m.ExpandPinyin(text);
       text = MakeLower(text);
       Replace(text, "-", "");
-      TypeLetters(text);
-      ResetComposition();
+      m.TypeLetters(text);
+      m.ResetComposition();
       return false;
     }
-    SendLatchedKey(kVkReturn, 0);
+    letter_board::SendLatchedKey(m, kVkReturn, 0);
     return true;
   }
   // 10 Backspace: the latches first, then the composition, then the key.
-  if (pressed("Backspace") && OnCell(*this, 9, 3)) {
-    CurrentKey = kVkBack;
-    if (CtrlLatch == 1) {
-      KeyChord(kVkControl, kVkBack);
-      CtrlLatch = 0;
+  if (pressed("Backspace") && OnCell(m, 9, 3)) {
+    m.CurrentKey = kVkBack;
+    if (m.CtrlLatch == 1) {
+      m.KeyChord(kVkControl, kVkBack);
+      m.CtrlLatch = 0;
       return true;
     }
-    if (AltLatch == 1) {
-      KeyChord(kVkMenu, kVkBack);
-      AltLatch = 0;
+    if (m.AltLatch == 1) {
+      m.KeyChord(kVkMenu, kVkBack);
+      m.AltLatch = 0;
       return true;
     }
-    if (!Composition.empty()) {
-      BackspaceSyllable(RemovedSyllable);
-      CompositionEdited = 1;
+    if (!m.Composition.empty()) {
+      m.BackspaceSyllable(m.RemovedSyllable);
+      m.CompositionEdited = 1;
       return false;
     }
-    TapKey(kVkBack, 0);
+    m.TapKey(kVkBack, 0);
     return true;
   }
   // 11 The symbol keys of row 3.
-  if (SymbolFace == 1) {
+  if (m.SymbolFace == 1) {
     for (int c = 0; c <= 6; ++c) {
       const SymbolKey& key = kRow3Symbols[static_cast<size_t>(c)];
-      if (pressed(key.shifted) && OnCell(*this, c, 3)) {
-        SendLatchedKey(key.vk, ShiftLatch);
+      if (pressed(key.shifted) && OnCell(m, c, 3)) {
+        letter_board::SendLatchedKey(m, key.vk, m.ShiftLatch);
         return true;
       }
     }
   }
   // 12 The face key.
   if (group(1, 1) && (pressed(kSymbolFaceKey) || pressed(kLetterFaceKey))) {
-    SymbolFace = pressed(kSymbolFaceKey) ? 1 : 0;
-    if (SymbolFace == 1) RebuildSymbolBar();
+    m.SymbolFace = pressed(kSymbolFaceKey) ? 1 : 0;
+    if (m.SymbolFace == 1) m.RebuildSymbolBar();
     return true;
   }
   // 13 The language key: 拼1 and 英1 switch to each other; PY3 swallows it.
   if (group(1, 0) && (pressed(kChineseLanguageKey) || pressed(kEnglishLanguageKey))) {
     if (english) {
-      ReturnToEnglish1 = 1;
-      SwitchLetterBoardPage(Pinyin1Page);
-    } else if (IsPage(Pinyin1Page)) {
-      ReturnToPinyin1 = 1;
-      SwitchLetterBoardPage(English1Page);
+      m.ReturnToEnglish1 = 1;
+      m.ShowPage(PageId::Pinyin1, PageSwitch::Key);
+    } else if (m.IsPage(PageId::Pinyin1)) {
+      m.ReturnToPinyin1 = 1;
+      m.ShowPage(PageId::English1, PageSwitch::Key);
     }
     return true;
   }
   // 14 The standard keyboard, to compose a line for 拼1 or 英1.
   if (group(2, 0) && (pressed(kStandardChineseKey) || pressed(kStandardEnglishKey))) {
-    StandardComposeChinese = pressed(kStandardChineseKey) ? 1 : 0;
-    StandardComposeEnglish = StandardComposeChinese == 1 ? 0 : 1;
-    Composition.clear();
-    ShowTypedLine();
-    SwitchLetterBoardPage(StandardKeyboardPage);
+    m.StandardComposeChinese = pressed(kStandardChineseKey) ? 1 : 0;
+    m.StandardComposeEnglish = m.StandardComposeChinese == 1 ? 0 : 1;
+    m.Composition.clear();
+    m.ShowTypedLine();
+    m.ShowPage(PageId::StandardKeyboard, PageSwitch::Key);
     return true;
   }
   // 15, 16 "<" and ">".
   if (pressed("<") && group(2, 1)) {
-    SendLatchedKey(kVkOemComma, ShiftLatch);
+    letter_board::SendLatchedKey(m, kVkOemComma, m.ShiftLatch);
     return true;
   }
   if (pressed(">") && group(3, 1)) {
-    SendLatchedKey(kVkOemPeriod, ShiftLatch);
+    letter_board::SendLatchedKey(m, kVkOemPeriod, m.ShiftLatch);
     return true;
   }
   return false;
 }
 
-bool CMainFrame::TenColumnStrokeAction() {
-  if (SymbolFace == 1 && PressedLabel == "Ctrl") {
-    for (const CtrlStroke& stroke : kCtrlStrokes) {
-      if (OnCell(*this, stroke.column, stroke.row)) {
-        KeyChord(kVkControl, stroke.key);
+bool TenColumnPage::TenColumnStrokeAction(PageHost& m) {
+  if (m.SymbolFace == 1 && m.PressedLabel == "Ctrl") {
+    for (const CtrlTarget& stroke : kCtrlTargets) {
+      if (OnCell(m, stroke.column, stroke.row)) {
+        m.KeyChord(kVkControl, stroke.key);
         return true;
       }
     }
   }
-  if (PressedLabel == "Backspace") {
-    if (OnCell(*this, 9, 2)) {
-      TapKey(kVkDelete, 0);
+  if (m.PressedLabel == "Backspace") {
+    if (OnCell(m, 9, 2)) {
+      m.TapKey(kVkDelete, 0);
       return true;
     }
-    if (OnCell(*this, 8, 2)) {
-      TapKey(kVkEscape, 0);
-      ResetComposition();
+    if (OnCell(m, 8, 2)) {
+      m.TapKey(kVkEscape, 0);
+      m.ResetComposition();
       return true;
     }
   }
   return false;
 }
 
-void CMainFrame::OnTenColumnButtonUp(unsigned, Point) {
-  const bool barShown = CandidateBarShown == 1 || WordBarShown == 1;
+void TenColumnPage::OnTenColumnButtonUp(PageHost& m, unsigned, Point) {
+  const bool barShown = m.CandidateBarShown == 1 || m.WordBarShown == 1;
   // A release on row 0 belongs to the bar shown there (not on PY3, whose
   // row-0 keys always act).
-  if ((IsPage(English1Page) || IsPage(Pinyin1Page)) && barShown && HitRow == 0) {
-    EndLetterBoardRelease(true);
+  if ((m.IsPage(PageId::English1) || m.IsPage(PageId::Pinyin1)) && barShown && m.HitRow == 0) {
+    letter_board::EndLetterBoardRelease(m, true);
     return;
   }
-  const bool english = IsPage(English1Page);
-  bool fired = TenColumnKeyAction();
-  if (!fired) fired = TenColumnStrokeAction();
-  if (!fired && SymbolFace == 0) {
-    KeyRuns.clear();
+  const bool english = m.IsPage(PageId::English1);
+  bool fired = TenColumnKeyAction(m);
+  if (!fired) fired = TenColumnStrokeAction(m);
+  if (!fired && m.SymbolFace == 0) {
+    m.KeyRuns.clear();
     if (english) {
-      LookupEnglish(&StrokeCode, &KeyRuns, &KeyRunLengths);
+      m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
     } else {
-      BuildPinyinCandidates(StrokeCode, KeyRuns, KeyRunLengths);
+      m.BuildPinyinCandidates(m.StrokeCode, m.KeyRuns, m.KeyRunLengths);
     }
   }
-  EndLetterBoardRelease((CandidateBarShown == 1 || WordBarShown == 1) && HitRow == 0);
+  letter_board::EndLetterBoardRelease(
+      m, (m.CandidateBarShown == 1 || m.WordBarShown == 1) && m.HitRow == 0);
 }
 
 }  // namespace korvane

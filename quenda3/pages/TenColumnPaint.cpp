@@ -7,6 +7,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/pages/TenColumnBoard.h"
+#include "quenda3/pages/TenColumnPage.h"
 
 namespace korvane {
 
@@ -34,7 +35,7 @@ constexpr const char* kCourierNew = "Courier New";
 // fonts made as the board asks for them.
 class BoardPainter {
  public:
-  BoardPainter(CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
+  BoardPainter(const CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
 
   int W() const { return f_.CellWidth; }
   bool Pointer(int c, int r) const { return f_.PointerOn(c, r); }
@@ -70,7 +71,7 @@ class BoardPainter {
     dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
   }
 
-  CMainFrame& f_;
+  const CMainFrame& f_;
   Canvas& dc_;
 };
 
@@ -98,7 +99,7 @@ constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{{-2, "u", "U"},
                                                     {3, "r", "R"},
                                                     {4, "n", "N"}}};
 
-constexpr std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
+const std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
     {{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
 constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {
     {{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
@@ -127,7 +128,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
                          std::string_view standardHint,
                          const std::array<AnchoredCell, 5>& finalsRow0,
                          const std::array<AnchoredCell, 6>& finalsRow1) {
-  CMainFrame& f = p.f_;
+  const CMainFrame& f = p.f_;
   const bool letterFace = f.SymbolFace == 0;
   p.f_.FillTopRowBand(p.dc_);
   for (int base : {anchor - 7, anchor + 3}) {
@@ -184,45 +185,45 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
 
 }  // namespace
 
-void CMainFrame::DrawPinyinTenColumnPage(Canvas& dc) {
-  if (SymbolFace == 0) {
-    PaintVowelLabels(dc);
-    PaintLetterRows(dc, 1);
+void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
+  if (m.SymbolFace == 0) {
+    PaintVowelLabels(m, dc);
+    PaintLetterRows(m, dc, 1);
   } else {
-    PaintSymbolRows(dc);
-    PaintSymbolBar(dc);
+    PaintSymbolRows(m, dc);
+    m.PaintSymbolBar(dc);
   }
-  PaintTopRow(dc);
-  if (SymbolFace == 0 && !CandidateBar.empty()) PaintCandidateBar(dc);
+  PaintTopRow(m, dc);
+  if (m.SymbolFace == 0 && !m.CandidateBar.empty()) m.PaintCandidateBar(dc);
 }
 
-void CMainFrame::DrawEnglish1Page(Canvas& dc) {
-  if (SymbolFace == 0) {
-    PaintEnglish1Finals(dc);
-    PaintLetterRows(dc, 1);
+void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
+  if (m.SymbolFace == 0) {
+    PaintEnglish1Finals(m, dc);
+    PaintLetterRows(m, dc, 1);
   } else {
-    PaintSymbolRows(dc);
-    PaintSymbolBar(dc);
+    PaintSymbolRows(m, dc);
+    m.PaintSymbolBar(dc);
   }
-  PaintEnglish1Layout(dc);
-  if (SymbolFace == 0 && WordBarShown == 1) PaintWordBar(dc);
+  PaintEnglish1Layout(m, dc);
+  if (m.SymbolFace == 0 && m.WordBarShown == 1) m.PaintWordBar(dc);
 }
 
-void CMainFrame::PaintVowelLabels(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  PaintRow5(p, kPinyinRow5, ClampedTenColumnAnchor(AnchorCell.column));
+void TenColumnPage::PaintVowelLabels(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  PaintRow5(p, kPinyinRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
-void CMainFrame::PaintEnglish1Finals(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  PaintRow5(p, kEnglishRow5, ClampedTenColumnAnchor(AnchorCell.column));
+void TenColumnPage::PaintEnglish1Finals(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  PaintRow5(p, kEnglishRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
-void CMainFrame::PaintLetterRows(Canvas& dc, int columnBias) {
-  BoardPainter p(*this, dc);
-  p.UseScaledFont(kArial, CellWidth / 4);
-  FillMiddleRowsBand(dc);
-  const bool upper = Shifted(*this);
+void TenColumnPage::PaintLetterRows(FrameView& m, Canvas& dc, int columnBias) const {
+  BoardPainter p(m, dc);
+  p.UseScaledFont(kArial, m.CellWidth / 4);
+  m.FillMiddleRowsBand(dc);
+  const bool upper = Shifted(m);
   for (int row = 2; row <= 4; ++row) {
     const std::string_view letters = kLetterRows[static_cast<size_t>(row - 2)];
     const int first = row == 4 ? 1 : 0;
@@ -234,21 +235,21 @@ void CMainFrame::PaintLetterRows(Canvas& dc, int columnBias) {
       const bool white = (k % 2 == 0) == (row == 2);
       const int lit = row == 4 ? k + columnBias : k + columnBias - 1;
       const COLORREF fill =
-          (HitRow == row && HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
+          (m.HitRow == row && m.HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
       // The lower-case j is labelled with a blank in front.
       CString label(1, upper ? UpperAscii(letter) : letter);
       if (!upper && letter == 'j') label.insert(label.begin(), ' ');
       p.Key(c, row, fill, white ? kDarkGreenText : kWhite, label);
     }
   }
-  PaintBottomRow(dc);
+  PaintBottomRow(m, dc);
 }
 
-void CMainFrame::PaintSymbolRows(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  p.UseScaledFont(kArial, CellWidth / 8);
-  FillMiddleRowsBand(dc);
-  const bool fn = FnLatch == 1;
+void TenColumnPage::PaintSymbolRows(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  p.UseScaledFont(kArial, m.CellWidth / 8);
+  m.FillMiddleRowsBand(dc);
+  const bool fn = m.FnLatch == 1;
   for (int c = 0; c < kColumns; ++c) {
     const bool even = c % 2 == 0;
     const COLORREF fill = p.Lit(c, 2, even ? kDarkGrey : kLightGrey, kKeyHighlight);
@@ -271,28 +272,29 @@ void CMainFrame::PaintSymbolRows(Canvas& dc) {
     const SymbolKey& key = kRow3Symbols[static_cast<size_t>(c)];
     if (fn && c >= 7) {
       p.Key(c, 3, fill, text, kFunctionKeys[static_cast<size_t>(c + 3)]);
-    } else if (c == 0 && ButtonDown == 1 && AnchorCell.column == 1 && HitRow == 5) {
+    } else if (c == 0 && m.ButtonDown == 1 && m.AnchorCell.column == 1 && m.HitRow == 5) {
       p.TwoLineKey(c, 3, p.Lit(c, 3, kTeal, kKeyHighlight), kBlack, "a", "");
     } else {
       p.TwoLineKey(c, 3, fill, text, key.shifted, key.plain);
     }
   }
-  PaintBottomRow(dc);
+  PaintBottomRow(m, dc);
 }
 
-void CMainFrame::PaintBottomRow(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  p.UseScaledFont(kArial, CellWidth / 16);
+void TenColumnPage::PaintBottomRow(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  p.UseScaledFont(kArial, m.CellWidth / 16);
   p.Key(9, 3, p.Lit(9, 3, kDarkKey, kKeyHighlight), kWhite, "Backspace");
 
-  p.UseFont(kCourierNew, CellWidth / 8);
+  p.UseFont(kCourierNew, m.CellWidth / 8);
   p.Key(0, 4, p.Lit(0, 4, kTeal, kKeyHighlight), kWhite, "Shift");
   p.Key(9, 4, p.Lit(9, 4, kTeal, kKeyHighlight), kWhite, "Enter");
   p.Key(8, 4, p.Lit(8, 4, kGreen, kKeyHighlight), kDarkGreenText, "Space");
 
   // The page menu about Space while a stroke from Space is held.
-  if (PressedLabel == "Space" && ButtonDown == 1 &&
-      (p.Pointer(8, 4) || (PointerMoved == 1 && HitColumn >= 7 && HitColumn <= 9 && HitRow >= 3))) {
+  if (m.PressedLabel == "Space" && m.ButtonDown == 1 &&
+      (p.Pointer(8, 4) ||
+       (m.PointerMoved == 1 && m.HitColumn >= 7 && m.HitColumn <= 9 && m.HitRow >= 3))) {
     for (const MenuCell& cell : kPageMenu) {
       const bool corner = cell.column != 8 && cell.row != 4;
       p.Key(cell.column, cell.row,
@@ -301,64 +303,58 @@ void CMainFrame::PaintBottomRow(Canvas& dc) {
     }
   }
 
-  if (SymbolFace == 1) {
+  if (m.SymbolFace == 1) {
     // The targets of the Ctrl strokes while one may be drawn.
-    if (ButtonDown == 1 && (p.Pointer(1, 4) || (PressedLabel == "Ctrl" && PointerMoved == 1 &&
-                                                HitRow >= 2 && HitRow <= 4 && HitColumn <= 4))) {
-      static constexpr std::array<MenuCell, 7> kCtrlTargets = {{{0, 3, "z", 1},
-                                                                {1, 3, "Shft", 0},
-                                                                {2, 3, "x", 1},
-                                                                {3, 3, "c", 0},
-                                                                {4, 3, "v", 1},
-                                                                {0, 2, "a", 0},
-                                                                {2, 4, "Space", 0}}};
-      for (const MenuCell& cell : kCtrlTargets) {
-        const bool teal = cell.page == 1;
+    if (m.ButtonDown == 1 &&
+        (p.Pointer(1, 4) || (m.PressedLabel == "Ctrl" && m.PointerMoved == 1 && m.HitRow >= 2 &&
+                             m.HitRow <= 4 && m.HitColumn <= 4))) {
+      for (const CtrlTarget& cell : kCtrlTargets) {
+        const bool teal = cell.teal;
         p.Key(cell.column, cell.row,
               p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
               teal ? kBlack : kDarkGreenText, cell.label);
       }
     }
-    p.Key(1, 4, (p.Pointer(1, 4) || CtrlLatch == 1) ? kKeyHighlight : kDarkKey, kWhite, "Ctrl");
+    p.Key(1, 4, (p.Pointer(1, 4) || m.CtrlLatch == 1) ? kKeyHighlight : kDarkKey, kWhite, "Ctrl");
   }
 
   // Delete and Esc above Backspace while a stroke from Backspace is held.
-  if (PressedLabel == "Backspace" && ButtonDown == 1) {
+  if (m.PressedLabel == "Backspace" && m.ButtonDown == 1) {
     const bool onKey = p.Pointer(9, 3);
-    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 8))
+    if (onKey || (m.PointerMoved == 1 && m.HitRow >= 2 && m.HitColumn >= 8))
       p.Key(9, 2, kDarkKey, kWhite, "Del");
-    if (onKey || (PointerMoved == 1 && HitRow >= 2 && HitColumn >= 7))
+    if (onKey || (m.PointerMoved == 1 && m.HitRow >= 2 && m.HitColumn >= 7))
       p.Key(8, 2, kTeal, kWhite, "Esc");
   }
 }
 
-void CMainFrame::PaintTopRow(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  const int a = ClampedTenColumnAnchor(AnchorCell.column);
+void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  const int a = ClampedTenColumnAnchor(m.AnchorCell.column);
   PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey,
                       kToChineseHint, kPinyinFinalsRow0, kPinyinFinalsRow1);
 
   // The two-letter initial that a stroke from z, c or s records on the key
   // left of its start key.
-  if (SymbolFace == 0 && ButtonDown == 1) {
-    p.UseScaledFont(kArial, CellWidth / 4);
-    if (StartKey == "z" && (p.Pointer(0, 4) || p.Pointer(1, 4)))
+  if (m.SymbolFace == 0 && m.ButtonDown == 1) {
+    p.UseScaledFont(kArial, m.CellWidth / 4);
+    if (m.StartKey == "z" && (p.Pointer(0, 4) || p.Pointer(1, 4)))
       p.Key(0, 4, kFinalsYellow, kBlack, "zh");
-    if (StartKey == "c" && (p.Pointer(2, 4) || p.Pointer(3, 4)))
+    if (m.StartKey == "c" && (p.Pointer(2, 4) || p.Pointer(3, 4)))
       p.Key(2, 4, kFinalsYellow, kBlack, "ch");
-    if (StartKey == "s" && (p.Pointer(0, 3) || p.Pointer(1, 3)))
+    if (m.StartKey == "s" && (p.Pointer(0, 3) || p.Pointer(1, 3)))
       p.Key(0, 3, kFinalsYellow, kBlack, "sh");
   }
   // During a stroke the group's Esc gives way to the finals key o.
-  if (ButtonDown == 1 && StrokeArmed == 1) {
-    p.UseScaledFont(kArial, CellWidth / 4);
+  if (m.ButtonDown == 1 && m.StrokeArmed == 1) {
+    p.UseScaledFont(kArial, m.CellWidth / 4);
     p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kFinalsHighlight), kBlack, "o");
   }
 }
 
-void CMainFrame::PaintEnglish1Layout(Canvas& dc) {
-  BoardPainter p(*this, dc);
-  PaintGroupAndFinals(p, AnchorCell.column, kEnglishLanguageKey, kToChineseHint,
+void TenColumnPage::PaintEnglish1Layout(FrameView& m, Canvas& dc) const {
+  BoardPainter p(m, dc);
+  PaintGroupAndFinals(p, m.AnchorCell.column, kEnglishLanguageKey, kToChineseHint,
                       kStandardEnglishKey, kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
 }
 

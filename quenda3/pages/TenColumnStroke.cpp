@@ -5,6 +5,7 @@
 #include <array>
 
 #include "quenda3/pages/TenColumnBoard.h"
+#include "quenda3/pages/TenColumnPage.h"
 
 namespace korvane {
 
@@ -137,33 +138,33 @@ bool Recording(const CMainFrame& f, unsigned flags) {
 
 }  // namespace
 
-void CMainFrame::StartPinyinTenColumnStroke(unsigned, Point) {
-  Arm(*this);
+void TenColumnPage::StartPinyinTenColumnStroke(PageHost& m, unsigned, Point) {
+  Arm(m);
   // The "标" key of the group takes its label here, on the letter face only.
-  if (SymbolFace == 0 && OnGroupKey(*this, 2, 0)) {
-    PressedLabel = CString(kStandardChineseKey);
+  if (m.SymbolFace == 0 && OnGroupKey(m, 2, 0)) {
+    m.PressedLabel = CString(kStandardChineseKey);
     return;
   }
-  CString key = StartKeyOf(*this, kPinyinStartRow0, kPinyinStartRow1, kPinyinStartRow5);
-  if (!key.empty()) StartKey = key;
+  CString key = StartKeyOf(m, kPinyinStartRow0, kPinyinStartRow1, kPinyinStartRow5);
+  if (!key.empty()) m.StartKey = key;
 }
 
-void CMainFrame::StartEnglish1Stroke(unsigned, Point) {
-  Arm(*this);
-  CString key = StartKeyOf(*this, kEnglishStartRow0, kEnglishStartRow1, kEnglishStartRow5);
-  if (!key.empty()) StartKey = key;
+void TenColumnPage::StartEnglish1Stroke(PageHost& m, unsigned, Point) {
+  Arm(m);
+  CString key = StartKeyOf(m, kEnglishStartRow0, kEnglishStartRow1, kEnglishStartRow5);
+  if (!key.empty()) m.StartKey = key;
 }
 
-void CMainFrame::PickTenColumnLabel(unsigned flags, Point point) {
-  const bool fn = FnLatch == 1;
+void TenColumnPage::PickTenColumnLabel(PageHost& m, unsigned flags, Point point) {
+  const bool fn = m.FnLatch == 1;
   bool found = false;
   auto pick = [&](int column, int row, std::string_view label) {
-    if (!found && OnCell(*this, column, row)) {
-      PressedLabel = CString(label);
+    if (!found && OnCell(m, column, row)) {
+      m.PressedLabel = CString(label);
       found = true;
     }
   };
-  if (SymbolFace == 1) {
+  if (m.SymbolFace == 1) {
     for (int c = 0; c < 10; ++c)
       pick(c, 2,
            fn ? kFunctionKeys[static_cast<size_t>(c)] : kDigitSymbols[static_cast<size_t>(c)]);
@@ -176,95 +177,99 @@ void CMainFrame::PickTenColumnLabel(unsigned flags, Point point) {
   pick(8, 4, "Space");
   pick(9, 4, "Enter");
   pick(9, 3, "Backspace");
-  if (!found) PickSpecialKeyLabel(flags, point);
+  if (!found) PickSpecialKeyLabel(m, flags, point);
   // The board is drawn about an anchor column of 2 to 6 (the English page
   // on its letter face only); the handlers of this stroke see the same.
-  if (IsPage(PinyinPY3Page) || IsPage(Pinyin1Page) || (IsPage(English1Page) && SymbolFace == 0)) {
-    ClampAnchorForTenColumns();
+  if (m.IsPage(PageId::PinyinPY3) || m.IsPage(PageId::Pinyin1) ||
+      (m.IsPage(PageId::English1) && m.SymbolFace == 0)) {
+    m.ClampAnchorForTenColumns();
   }
 }
 
-void CMainFrame::PickSpecialKeyLabel(unsigned, Point) {
-  if (HitRow == 2 || HitRow == 3) ClampAnchorForElevenColumns();
-  if (OnGroupKey(*this, 0, 0)) {
-    PressedLabel = "Esc";
-  } else if (OnGroupKey(*this, 4, 0)) {
-    PressedLabel = "Zoom";
-  } else if (OnGroupKey(*this, 1, 1)) {
-    PressedLabel = CString(SymbolFace == 0 ? kSymbolFaceKey : kLetterFaceKey);
-  } else if (OnGroupKey(*this, 1, 0)) {
-    PressedLabel = CString(ReturnToPinyin1 == 0 ? kChineseLanguageKey : kEnglishLanguageKey);
-  } else if (OnGroupKey(*this, 2, 0)) {
-    if (IsPage(Pinyin1Page)) PressedLabel = CString(kStandardChineseKey);
-    if (IsPage(English1Page)) PressedLabel = CString(kStandardEnglishKey);
-  } else if (OnGroupKey(*this, 2, 1)) {
-    PressedLabel = "<";
-  } else if (OnGroupKey(*this, 3, 1)) {
-    PressedLabel = ">";
+void TenColumnPage::PickSpecialKeyLabel(PageHost& m, unsigned, Point) {
+  if (m.HitRow == 2 || m.HitRow == 3) m.ClampAnchorForElevenColumns();
+  if (OnGroupKey(m, 0, 0)) {
+    m.PressedLabel = "Esc";
+  } else if (OnGroupKey(m, 4, 0)) {
+    m.PressedLabel = "Zoom";
+  } else if (OnGroupKey(m, 1, 1)) {
+    m.PressedLabel = CString(m.SymbolFace == 0 ? kSymbolFaceKey : kLetterFaceKey);
+  } else if (OnGroupKey(m, 1, 0)) {
+    m.PressedLabel = CString(m.ReturnToPinyin1 == 0 ? kChineseLanguageKey : kEnglishLanguageKey);
+  } else if (OnGroupKey(m, 2, 0)) {
+    if (m.IsPage(PageId::Pinyin1)) m.PressedLabel = CString(kStandardChineseKey);
+    if (m.IsPage(PageId::English1)) m.PressedLabel = CString(kStandardEnglishKey);
+  } else if (OnGroupKey(m, 2, 1)) {
+    m.PressedLabel = "<";
+  } else if (OnGroupKey(m, 3, 1)) {
+    m.PressedLabel = ">";
   }
 }
 
-void CMainFrame::TrackPinyinStroke(unsigned flags, Point) {
-  if (HitRow >= 2 && HitRow <= 5) ClampAnchorForTenColumns();
-  if (!Recording(*this, flags)) return;
-  AppendTraceSample(FineColumn, FineRow);
+void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
+  if (m.HitRow >= 2 && m.HitRow <= 5) m.ClampAnchorForTenColumns();
+  if (!Recording(m, flags)) return;
+  m.AppendTraceSample(m.FineColumn, m.FineRow);
 
   // The two-letter initials: a stroke from s, z or c that touches the key
   // left of its start key.
-  if (StartKey == "s" && OnCell(*this, 0, 3)) {
-    PendingFinals += 'a';
-    StrokeCode += "S0";
+  if (m.StartKey == "s" && OnCell(m, 0, 3)) {
+    m.PendingFinals += 'a';
+    m.StrokeCode += "S0";
     return;
   }
-  if (StartKey == "z" && OnCell(*this, 0, 4)) {
-    StrokeCode += "Z0";
+  if (m.StartKey == "z" && OnCell(m, 0, 4)) {
+    m.StrokeCode += "Z0";
     return;
   }
-  if (StartKey == "c" && OnCell(*this, 2, 4)) {
-    StrokeCode += "xC";
+  if (m.StartKey == "c" && OnCell(m, 2, 4)) {
+    m.StrokeCode += "xC";
     return;
   }
 
   // The finals about the anchor in rows 0, 1 and 5, the letters in rows 2-4.
-  std::string_view code = FinalsCode(*this, kPinyinTrackRow0, kPinyinTrackRow1, kPinyinTrackRow5);
-  if (char letter = LetterAt(HitColumn, HitRow)) {
-    const bool vowel =
-        (HitRow == 2 && (HitColumn == 2 || HitColumn == 6 || HitColumn == 7 || HitColumn == 8)) ||
-        (HitRow == 3 && HitColumn == 0);
+  std::string_view code = FinalsCode(m, kPinyinTrackRow0, kPinyinTrackRow1, kPinyinTrackRow5);
+  if (char letter = LetterAt(m.HitColumn, m.HitRow)) {
+    const bool vowel = (m.HitRow == 2 && (m.HitColumn == 2 || m.HitColumn == 6 ||
+                                          m.HitColumn == 7 || m.HitColumn == 8)) ||
+                       (m.HitRow == 3 && m.HitColumn == 0);
     // A vowel key records its letter only in a stroke that began on it.
-    if (vowel && StartKey != CString(1, letter)) {
-      PendingFinals += letter;
+    if (vowel && m.StartKey != CString(1, letter)) {
+      m.PendingFinals += letter;
     } else {
-      StrokeCode += letter;
+      m.StrokeCode += letter;
       return;
     }
   }
-  StrokeCode += code.empty() ? std::string_view("0") : code;
+  m.StrokeCode += code.empty() ? std::string_view("0") : code;
 }
 
-void CMainFrame::TrackEnglish1Stroke(unsigned flags, Point) {
-  if (HitRow >= 2 && HitRow <= 4) ClampAnchorForTenColumns();
-  if (!Recording(*this, flags)) return;
-  AppendTraceSample(FineColumn, FineRow);
+void TenColumnPage::TrackEnglish1Stroke(PageHost& m, unsigned flags, Point) {
+  if (m.HitRow >= 2 && m.HitRow <= 4) m.ClampAnchorForTenColumns();
+  if (!Recording(m, flags)) return;
+  m.AppendTraceSample(m.FineColumn, m.FineRow);
 
-  std::string_view code =
-      FinalsCode(*this, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
-  if (char letter = LetterAt(HitColumn, HitRow)) {
-    StrokeCode += letter;
+  std::string_view code = FinalsCode(m, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
+  if (char letter = LetterAt(m.HitColumn, m.HitRow)) {
+    m.StrokeCode += letter;
     return;
   }
-  StrokeCode += code.empty() ? std::string_view("0") : code;
+  m.StrokeCode += code.empty() ? std::string_view("0") : code;
 }
 
-void CMainFrame::ReleasePinyinLetter(unsigned, Point point) {
-  if (HitRow >= 2 && HitRow <= 4) ClampAnchorForTenColumns();
-  if (OnCell(*this, AnchorCell.column - 2, 1)) StrokeCode += 'e';
+void letter_board::ReleasePinyinLetter(PageHost& m, Point point) {
+  if (m.HitRow >= 2 && m.HitRow <= 4) m.ClampAnchorForTenColumns();
+  if (OnCell(m, m.AnchorCell.column - 2, 1)) m.StrokeCode += 'e';
   // A release point left of the window or beyond eleven cells matches no key.
-  if (point.x < 0 || point.x > 11 * CellWidth) HitColumn = OFF_GRID;
+  if (point.x < 0 || point.x > 11 * m.CellWidth) m.HitColumn = OFF_GRID;
 }
 
-void CMainFrame::ReleaseEnglish1Letter(unsigned, Point) {
-  if (HitRow >= 2 && HitRow <= 4) ClampAnchorForTenColumns();
+void TenColumnPage::ReleasePinyinLetter(PageHost& m, unsigned, Point point) {
+  letter_board::ReleasePinyinLetter(m, point);
+}
+
+void TenColumnPage::ReleaseEnglish1Letter(PageHost& m, unsigned, Point) {
+  if (m.HitRow >= 2 && m.HitRow <= 4) m.ClampAnchorForTenColumns();
 }
 
 }  // namespace korvane

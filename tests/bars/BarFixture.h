@@ -58,15 +58,15 @@ class BarFrame : public CMainFrame {
 };
 
 struct BarFixture : TestFrame<BarFrame> {
-  explicit BarFixture(int page = 9) {
+  explicit BarFixture(PageId page = PageId::Pinyin1) {
     Start();
     ShowPage(page);
   }
 
   // Shows page p with its cells and their fine unit, as a page switch and
   // the next pointer event (TrackPointer) do.
-  void ShowPage(int p) {
-    frame.SetPage(p);
+  void ShowPage(PageId p) {
+    frame.ShowPage(p);
     frame.UpdateFineUnits();
   }
 

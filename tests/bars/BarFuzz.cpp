@@ -24,7 +24,9 @@ using Input = stroke_test::FuzzInput;
 constexpr std::string_view kLineBytes = "ab >\t-\xd6\xd0\xb9\xfa\xa1\xb4\xa1\xb5";
 constexpr std::string_view kWordBytes = "ab\xd6\xd0\xb9\xfa";
 constexpr std::string_view kCodeLetters = "aAeElLhHoOsS'/-1";
-constexpr int kPages[] = {0, 2, 5, 6, 7, 8, 9};
+constexpr PageId kPages[] = {PageId::StandardKeyboard, PageId::StockKeypad, PageId::PinyinPY3,
+                             PageId::Pinyin2,          PageId::English2,    PageId::English1,
+                             PageId::Pinyin1};
 constexpr int kRows[] = {0, 0, 0, 1, 2, 3, 4, 5, 5, OFF_GRID};
 
 CStringArray Lines(Input& in, std::string_view bytes, size_t count, size_t length) {
@@ -46,7 +48,9 @@ void CheckLines(const CStringArray& lines, int limit) {
 }
 
 void Paginations(CMainFrame& f, Input& in) {
-  int limit = f.IsPage(2) ? 132 : ((f.IsPage(8) || f.IsPage(9)) ? 40 : 44);
+  int limit = f.IsPage(PageId::StockKeypad)
+                  ? 132
+                  : ((f.IsPage(PageId::English1) || f.IsPage(PageId::Pinyin1)) ? 40 : 44);
   CStringArray items;
   for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n)
     items.push_back(in.From(kWordBytes, 50) + "\t9");
@@ -138,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::TestFrame<> t;
   CMainFrame& f = t.frame;
   f.PreCreateWindow();
-  f.SetPage(kPages[in.Byte() % std::size(kPages)]);
+  f.ShowPage(kPages[in.Byte() % std::size(kPages)]);
   f.FineUnitX = 1 + in.Byte() % 16;
   f.Composition = in.From("ab-", 12);
   f.CaptionText = in.From("ab", 2);

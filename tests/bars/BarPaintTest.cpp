@@ -32,7 +32,7 @@ class BarPaintTest : public ::testing::Test {
   }
 
   // The client area as the paint of the page shown would leave it.
-  QImage Paint(void (CMainFrame::*painter)(Canvas&), COLORREF ground) {
+  QImage Paint(void (CMainFrame::*painter)(Canvas&) const, COLORREF ground) {
     QImage image(m.WindowWidth, f.host.ClientRect().Height(), QImage::Format_RGB32);
     image.fill(ToQColor(ground));
     {
@@ -67,7 +67,7 @@ class BarPaintTest : public ::testing::Test {
     return Box(image, x0, y0, x1, y1, [c](COLORREF p) { return p != c; }).Width() == 0;
   }
 
-  BarFixture f{9};
+  BarFixture f{PageId::Pinyin1};
   BarFrame& m = f.frame;
 };
 

@@ -34,7 +34,7 @@ std::string Line(const std::vector<std::string>& words) {
 
 struct PaginationCase {
   const char* name;
-  int page;
+  PageId page;
   std::vector<std::string> words;
   std::vector<std::string> lines;
   friend void PrintTo(const PaginationCase& c, std::ostream* os) { *os << c.name; }
@@ -56,32 +56,36 @@ INSTANTIATE_TEST_SUITE_P(
     Limits, PaginationTest,
     ::testing::Values(
         // Eight words of four bytes and their blanks: exactly 40 bytes.
-        PaginationCase{"Exactly40OnPage9", 9, Repeat("中国", 8), {Line(Repeat("中国", 8))}},
+        PaginationCase{
+            "Exactly40OnPage9", PageId::Pinyin1, Repeat("中国", 8), {Line(Repeat("中国", 8))}},
         PaginationCase{"OneByteMoreMovesTheLastWord",
-                       9,
+                       PageId::Pinyin1,
                        Join(Repeat("中国", 7), {"中国人"}),
                        {Line(Repeat("中国", 7)), "中国人 "}},
-        PaginationCase{
-            "Page8HasTheTenColumnLimit", 8, Repeat("中国", 9), {Line(Repeat("中国", 8)), "中国 "}},
+        PaginationCase{"Page8HasTheTenColumnLimit",
+                       PageId::English1,
+                       Repeat("中国", 9),
+                       {Line(Repeat("中国", 8)), "中国 "}},
         PaginationCase{"Page6TakesFortyThree",
-                       6,
+                       PageId::Pinyin2,
                        Join(Repeat("中国", 8), {"中", "中"}),
                        {Line(Join(Repeat("中国", 8), {"中"})), "中 "}},
         // 4 x 5 + 8 x 3 = 44 bytes: closed at once, the next word opens a line.
         PaginationCase{"Exactly44OnPage7ClosesTheLine",
-                       7,
+                       PageId::English2,
                        Join(Join(Repeat("中国", 4), Repeat("中", 8)), {"人"}),
                        {Line(Join(Repeat("中国", 4), Repeat("中", 8))), "人 "}},
         PaginationCase{"Page0HasTheElevenColumnLimit",
-                       0,
+                       PageId::StandardKeyboard,
                        Join(Repeat("中国", 8), {"中"}),
                        {Line(Repeat("中国", 8)) + "中 "}},
         PaginationCase{"LongWordGetsALineOfItsOwn",
-                       9,
+                       PageId::Pinyin1,
                        {"中", kLongWord, "人"},
                        {"中 ", kLongWord + " ", "人 "}},
-        PaginationCase{"LongWordFirst", 9, {kLongWord, "人"}, {kLongWord + " ", "人 "}},
-        PaginationCase{"NothingGivesNoLine", 9, {}, {}}),
+        PaginationCase{
+            "LongWordFirst", PageId::Pinyin1, {kLongWord, "人"}, {kLongWord + " ", "人 "}},
+        PaginationCase{"NothingGivesNoLine", PageId::Pinyin1, {}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CandidatePagination, TheWordIsWhatStandsBeforeTheLastTab) {
@@ -227,7 +231,7 @@ TEST_F(CandidateBarTest, AReleaseWithoutAPressOnTheRowFlipsBack) {
 }
 
 TEST_F(CandidateBarTest, ThePressOnColumn0Row4KeepsTheCandidatesOnBothPages) {
-  for (int page : {6, 9}) {
+  for (PageId page : {PageId::Pinyin2, PageId::Pinyin1}) {
     SCOPED_TRACE(page);
     f.ShowPage(page);
     Lines(2);
@@ -311,7 +315,7 @@ TEST_F(CandidateBarTest, AWordPickReturnsToEnglish1AtTheStoredGeometry) {
   f.CandidateTap(0);
   EXPECT_EQ(f.typed(), "你");
   EXPECT_EQ(m.ReturnToEnglish1, 0);
-  EXPECT_TRUE(m.IsPage(8));
+  EXPECT_TRUE(m.IsPage(PageId::English1));
   EXPECT_EQ(m.symbolBarRebuilds, 1);
   EXPECT_EQ(m.CellWidth, m.WindowWidth / 10);
   ASSERT_FALSE(f.host.moves.empty());

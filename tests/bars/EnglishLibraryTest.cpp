@@ -30,7 +30,7 @@ class EnglishLibraryTest : public ::testing::Test {
                        [&](const std::string& l) { return OnLine(l, word); });
   }
 
-  BarFixture f{8};
+  BarFixture f{PageId::English1};
   BarFrame& m = f.frame;
 };
 

@@ -57,7 +57,7 @@ class EnglishLookupTest : public ::testing::Test {
   }
 
   std::string listBytes;
-  BarFixture f{8};
+  BarFixture f{PageId::English1};
   BarFrame& m = f.frame;
 };
 
@@ -246,7 +246,7 @@ TEST_F(EnglishLookupTest, TheWordBarHasTheLineLimitOfThePage) {
   CStringArray words(10, "abcdefghiz");  // eleven bytes with the blank
   m.RankEnglish(&code, &words);
   EXPECT_EQ(m.WordBar.size(), 4u);  // three to a line of 40
-  f.ShowPage(7);
+  f.ShowPage(PageId::English2);
   m.RankEnglish(&code, &words);
   EXPECT_EQ(m.WordBar.size(), 3u);  // four to a line of 44
 }

@@ -44,7 +44,7 @@ TEST(SymbolLists, PunctuationIsTheMarksThenTheMathSymbols) {
 // Source of the symbol bar, and pagination.
 
 TEST(SymbolBarSource, TheFirstPunctuationLineOfPage9) {
-  BarFixture f(9);
+  BarFixture f(PageId::Pinyin1);
   f.frame.RebuildSymbolBar();
   ASSERT_FALSE(f.frame.SymbolBar.empty());
   EXPECT_EQ(U(f.frame.SymbolBar[0]), "， 。 、 ： ； ？ ！ ～ “” @ ￥ …… ");
@@ -53,11 +53,12 @@ TEST(SymbolBarSource, TheFirstPunctuationLineOfPage9) {
 }
 
 TEST(SymbolBarSource, EachPageItsOwnList) {
-  BarFixture f(8);
+  BarFixture f(PageId::English1);
   f.frame.RebuildSymbolBar();
   EXPECT_EQ(f.frame.SymbolBar[0].substr(0, 5), G("± ‰"));
   // Pages without a symbol source keep what the bar holds.
-  for (int page : {0, 5, 6, 7}) {
+  for (PageId page :
+       {PageId::StandardKeyboard, PageId::PinyinPY3, PageId::Pinyin2, PageId::English2}) {
     f.ShowPage(page);
     f.frame.SymbolBar = {"keep "};
     f.frame.RebuildSymbolBar();
@@ -69,7 +70,7 @@ TEST(SymbolBarSource, EachPageItsOwnList) {
 }
 
 TEST(SymbolBarSource, StockEntriesMakeLinesOf132Bytes) {
-  BarFixture f(2);
+  BarFixture f(PageId::StockKeypad);
   f.frame.StockQuickList.clear();
   for (int i = 0; i < 20; ++i)
     f.frame.StockQuickList.push_back(std::to_string(600000 + i) + G(" 浦发银行"));
@@ -82,7 +83,7 @@ TEST(SymbolBarSource, StockEntriesMakeLinesOf132Bytes) {
 }
 
 TEST(PaginateSymbols, EmptyItemsKeepTheirBlank) {
-  BarFixture f(9);
+  BarFixture f(PageId::Pinyin1);
   CStringArray lines;
   f.frame.PaginateSymbols({"a", "", "b"}, lines);
   EXPECT_EQ(lines, (CStringArray{"a  b "}));
@@ -113,7 +114,7 @@ class SymbolBarTest : public ::testing::Test {
     ADD_FAILURE() << text << " is on no line";
     return 0;
   }
-  BarFixture f{9};
+  BarFixture f{PageId::Pinyin1};
   BarFrame& m = f.frame;
 };
 
@@ -191,7 +192,7 @@ TEST_F(SymbolBarTest, MovingOffTheRowDisarmsIt) {
 struct ComposeReturnCase {
   int chinese;
   int english;
-  int page;
+  PageId page;
 };
 
 // Page 标 entered from a letter page, its typed line showing "nihao".
@@ -204,8 +205,9 @@ void EnterStandardCompose(BarFixture& f, const ComposeReturnCase& c) {
 }
 
 TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
-  for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
-    BarFixture f(0);
+  for (ComposeReturnCase c :
+       {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
+    BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
     f.SymbolTap(1);
     EXPECT_EQ(f.typed(), "nihao");
@@ -220,8 +222,9 @@ TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
 }
 
 TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
-  for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
-    BarFixture f(0);
+  for (ComposeReturnCase c :
+       {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
+    BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
     f.SymbolPress(5, 2);
     f.SymbolRelease(5, 30);
@@ -235,8 +238,9 @@ TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
 // Only a tap on the line's text types it: a tap on the empty part of the row
 // returns to the letter page with nothing typed and the line kept.
 TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
-  for (ComposeReturnCase c : {ComposeReturnCase{1, 0, 9}, ComposeReturnCase{0, 1, 8}}) {
-    BarFixture f(0);
+  for (ComposeReturnCase c :
+       {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
+    BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
     f.SymbolTap(40);
     EXPECT_EQ(f.typed(), "");
@@ -247,7 +251,7 @@ TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
 
 TEST(SymbolBarShiftLatch, APickEndsTheLatchUnlessShiftWasTheKey) {
   for (uint16_t key : {uint16_t{0}, kVkShift}) {
-    BarFixture f(9);
+    BarFixture f(PageId::Pinyin1);
     f.frame.RebuildSymbolBar();
     f.frame.ShiftLatch = 1;
     f.frame.PointerMoved = 1;
@@ -275,7 +279,7 @@ class StockBarTest : public ::testing::Test {
     m.OnStockBarButtonUp(0, {});
     m.EndStroke(0, {});
   }
-  BarFixture f{2};
+  BarFixture f{PageId::StockKeypad};
   BarFrame& m = f.frame;
 };
 
@@ -319,7 +323,7 @@ class WordBarTest : public ::testing::Test {
     m.WordBar = {"hello help ", "halo "};
     m.WordBarShown = 1;
   }
-  BarFixture f{8};
+  BarFixture f{PageId::English1};
   BarFrame& m = f.frame;
 };
 
@@ -374,7 +378,7 @@ TEST_F(WordBarTest, TheDoubleLetterWordOfASingleLetterTypesTheLetter) {
 TEST_F(WordBarTest, APickReturnsToPinyin1) {
   m.ReturnToPinyin1 = 1;
   f.WordTap(0);
-  EXPECT_TRUE(m.IsPage(9));
+  EXPECT_TRUE(m.IsPage(PageId::Pinyin1));
   EXPECT_EQ(m.ReturnToPinyin1, 0);
   EXPECT_EQ(m.symbolBarRebuilds, 1);
   EXPECT_EQ(f.host.moves.back(),
@@ -383,13 +387,14 @@ TEST_F(WordBarTest, APickReturnsToPinyin1) {
 
 TEST_F(WordBarTest, TheShiftKeyKeepsTheWordsAndAnyOtherKeyDiscardsThem) {
   struct Case {
-    int page;
+    PageId page;
     int column;
     int row;
     bool kept;
   };
-  for (Case c : {Case{7, 0, 2, true}, Case{7, 0, 4, false}, Case{7, 1, 2, false},
-                 Case{8, 0, 4, true}, Case{8, 0, 2, false}, Case{8, 3, 3, false}}) {
+  for (Case c : {Case{PageId::English2, 0, 2, true}, Case{PageId::English2, 0, 4, false},
+                 Case{PageId::English2, 1, 2, false}, Case{PageId::English1, 0, 4, true},
+                 Case{PageId::English1, 0, 2, false}, Case{PageId::English1, 3, 3, false}}) {
     SetUp();
     f.ShowPage(c.page);
     f.WordPress(c.row, 0, c.column);
@@ -412,7 +417,7 @@ TEST_F(WordBarTest, LeavingRowZeroReturnsToTheFirstLine) {
 // The shared line index is read within the lines of the bar at hand.
 
 TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
-  BarFixture f(8);
+  BarFixture f(PageId::English1);
   f.frame.SymbolFace = 1;
   f.frame.RebuildSymbolBar();
   ASSERT_GE(f.frame.SymbolBar.size(), 4u);
@@ -432,7 +437,7 @@ TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
 }
 
 TEST(SharedLineIndex, FlipsStartFromTheLineShown) {
-  BarFixture f(8);
+  BarFixture f(PageId::English1);
   f.frame.WordBar = {"a1 ", "b2 ", "c3 "};
   f.frame.ItemBarLine = 40;
   f.WordPress(0, 10);
@@ -449,7 +454,7 @@ TEST(SharedLineIndex, FlipsStartFromTheLineShown) {
 }
 
 TEST(SharedLineIndex, TheSymbolBarDrawsItsLastLineForAnIndexPastIt) {
-  BarFixture f(9);
+  BarFixture f(PageId::Pinyin1);
   f.frame.SymbolBar = {"a ", "b "};
   f.frame.ItemBarLine = 7;
   FakeCanvas dc;
@@ -467,7 +472,7 @@ TEST(SharedLineIndex, TheSymbolBarDrawsItsLastLineForAnIndexPastIt) {
 
 TEST(ItemBarDrawing, EveryLineButTheLastGetsTheMark) {
   for (int shown : {0, 1, 2}) {
-    BarFixture f(8);
+    BarFixture f(PageId::English1);
     f.frame.WordBar = {"a ", "b ", "c "};
     f.frame.ItemBarLine = shown;
     FakeCanvas dc;
@@ -485,7 +490,7 @@ TEST(ItemBarDrawing, TheHighlightReachesOneByteOnEitherSide) {
   };
   for (Case c :
        {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
-    BarFixture f(9);
+    BarFixture f(PageId::Pinyin1);
     f.frame.SymbolBar = {G("你a ")};
     f.SymbolPress(5, 2 * c.pressByte);
     FakeCanvas dc;
@@ -497,7 +502,7 @@ TEST(ItemBarDrawing, TheHighlightReachesOneByteOnEitherSide) {
 }
 
 TEST(ItemBarDrawing, EmptyBarsDrawNoTextAndOnlyTheSymbolBarItsBand) {
-  BarFixture f(8);
+  BarFixture f(PageId::English1);
   FakeCanvas dc;
   f.frame.PaintWordBar(dc);
   EXPECT_TRUE(dc.fills.empty());
@@ -505,7 +510,7 @@ TEST(ItemBarDrawing, EmptyBarsDrawNoTextAndOnlyTheSymbolBarItsBand) {
   f.frame.PaintSymbolBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
   f.frame.StockQuickList.clear();  // no entries, so the stock bar has no line
-  f.ShowPage(2);
+  f.ShowPage(PageId::StockKeypad);
   f.frame.PaintStockBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
   EXPECT_TRUE(dc.texts.empty());

@@ -43,7 +43,7 @@ class ZhongGuoReal : public ::testing::Test {
     return false;
   }
 
-  BarFixture f{9};
+  BarFixture f{PageId::Pinyin1};
   BarFrame& m = f.frame;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/pages/ElevenColumnPage.h"
 
 namespace korvane {
 
@@ -18,15 +19,15 @@ struct ElevenColumnFixture {
   FakeLauncher launcher;
   CMainFrame frame{keys, host, launcher};
 
-  explicit ElevenColumnFixture(int page) {
+  explicit ElevenColumnFixture(PageId page) {
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
     launcher.calls.clear();  // the companion program's start
     Show(page);
   }
 
-  void Show(int page) {
-    frame.SetPage(page);
+  void Show(PageId page) {
+    frame.ShowPage(page);
     frame.ComputeKeyCells();
   }
 

@@ -81,7 +81,7 @@ const KeyCase kKeyCases[] = {
     {"Shift to Caps", 0, 0, 0, 0, 0, {0, 2}, {0, 1}, "vk14+vk14^"},
 };
 
-class KeyActionTest : public ::testing::TestWithParam<int> {
+class KeyActionTest : public ::testing::TestWithParam<PageId> {
  protected:
   ElevenColumnFixture f{GetParam()};
   CMainFrame& m = f.frame;
@@ -181,10 +181,11 @@ TEST_P(KeyActionTest, CtrlAltDelStartsTheSystemMonitorOnce) {
 TEST_P(KeyActionTest, PageMenuSwitchesPages) {
   struct Case {
     int column;
-    int page;
-  } const cases[] = {
-      {0, PinyinPY3Page},        {1, English2Page}, {2, English1Page}, {3, Pinyin2Page},
-      {4, StandardKeyboardPage}, {5, Pinyin1Page},  {6, RadicalPage},  {7, KeypadPage}};
+    PageId page;
+  } const cases[] = {{0, PageId::PinyinPY3},        {1, PageId::English2},
+                     {2, PageId::English1},         {3, PageId::Pinyin2},
+                     {4, PageId::StandardKeyboard}, {5, PageId::Pinyin1},
+                     {6, PageId::Radical},          {7, PageId::Keypad}};
   for (const Case& c : cases) {
     ElevenColumnFixture g(GetParam());
     g.frame.KeypadNumFace = 1;
@@ -198,15 +199,15 @@ TEST_P(KeyActionTest, PageMenuSwitchesPages) {
                     g.frame.WindowY + g.frame.WindowHeight}));
     EXPECT_EQ(g.Trace(), "");
     uint16_t expected =
-        (GetParam() == Pinyin2Page && c.page == PinyinPY3Page) ? 0 : PageSwitchKeyCode;
+        (GetParam() == PageId::Pinyin2 && c.page == PageId::PinyinPY3) ? 0 : PageSwitchKeyCode;
     EXPECT_EQ(g.frame.KeyHistory[1], expected) << c.column;
-    if (c.page == English1Page) {
+    if (c.page == PageId::English1) {
       EXPECT_EQ(g.frame.ReturnToEnglish1, 1);
     }
-    if (c.page == Pinyin1Page) {
+    if (c.page == PageId::Pinyin1) {
       EXPECT_EQ(g.frame.ReturnToPinyin1, 0);
     }
-    if (c.page == KeypadPage) {
+    if (c.page == PageId::Keypad) {
       EXPECT_EQ(g.frame.KeypadNumFace, 0);
     }
   }
@@ -268,28 +269,27 @@ TEST_P(KeyActionTest, LetterStrokeGoesToTheLookupUnlessTheSymbolFaceIsShown) {
   EXPECT_EQ(f.Trace(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, KeyActionTest, ::testing::Values(Pinyin2Page, English2Page),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == Pinyin2Page ? std::string("Pinyin2")
-                                                            : std::string("English2");
+INSTANTIATE_TEST_SUITE_P(Pages, KeyActionTest, ::testing::Values(PageId::Pinyin2, PageId::English2),
+                         [](const ::testing::TestParamInfo<PageId>& info) {
+                           return std::string(PageName(info.param));
                          });
 
 // What differs between the pages.
 
 TEST(ElevenColumnKeysTest, EscEmptiesTheCompositionAndOnPage6OnlyThat) {
-  for (int page : {Pinyin2Page, English2Page}) {
+  for (PageId page : {PageId::Pinyin2, PageId::English2}) {
     ElevenColumnFixture f(page);
     f.frame.SymbolFace = 1;
     f.frame.Composition = "ni";
     f.frame.PickedParts = {"x"};
     f.Tap(0, 0);
     EXPECT_EQ(f.frame.Composition, "") << page;
-    EXPECT_EQ(f.frame.PickedParts.size(), page == Pinyin2Page ? 1u : 0u) << page;
+    EXPECT_EQ(f.frame.PickedParts.size(), page == PageId::Pinyin2 ? 1u : 0u) << page;
   }
 }
 
 TEST(Pinyin2KeysTest, UeRFinalTappedTypesV) {
-  ElevenColumnFixture f(Pinyin2Page);
+  ElevenColumnFixture f(PageId::Pinyin2);
   f.Tap(6, 0);
   EXPECT_EQ(f.Trace(), "V+V^");
   f.keys.Clear();
@@ -306,7 +306,7 @@ TEST(Pinyin2KeysTest, UeRFinalTappedTypesV) {
 }
 
 TEST(ElevenColumnKeysTest, BarRowBelongsToTheBarAndKeepsTheShiftLatch) {
-  for (int page : {Pinyin2Page, English2Page}) {
+  for (PageId page : {PageId::Pinyin2, PageId::English2}) {
     ElevenColumnFixture f(page);
     CMainFrame& m = f.frame;
     // "@" released on its own cell while the page's bar is shown.
@@ -314,15 +314,17 @@ TEST(ElevenColumnKeysTest, BarRowBelongsToTheBarAndKeepsTheShiftLatch) {
     m.HitColumn = 1;
     m.HitRow = 0;
     m.ShiftLatch = 1;
-    (page == Pinyin2Page ? m.CandidateBarShown : m.WordBarShown) = 1;
-    page == Pinyin2Page ? m.OnPinyin2ButtonUp() : m.OnEnglish2ButtonUp();
+    (page == PageId::Pinyin2 ? m.CandidateBarShown : m.WordBarShown) = 1;
+    page == PageId::Pinyin2 ? m.PageAs<ElevenColumnPage>(PageId::Pinyin2).OnPinyin2ButtonUp(m)
+                            : m.PageAs<ElevenColumnPage>(PageId::English2).OnEnglish2ButtonUp(m);
     EXPECT_EQ(f.Trace(), "") << page;
     EXPECT_EQ(m.ShiftLatch, 1) << page;
     // Off the bar's row the key fires and the latch ends.
     m.PressedLabel = "#";
     m.HitColumn = 0;
     m.HitRow = 1;
-    page == Pinyin2Page ? m.OnPinyin2ButtonUp() : m.OnEnglish2ButtonUp();
+    page == PageId::Pinyin2 ? m.PageAs<ElevenColumnPage>(PageId::Pinyin2).OnPinyin2ButtonUp(m)
+                            : m.PageAs<ElevenColumnPage>(PageId::English2).OnEnglish2ButtonUp(m);
     EXPECT_EQ(f.Trace(), "Shift 3+3^ Shift^") << page;
     EXPECT_EQ(m.ShiftLatch, 0) << page;
   }

@@ -21,11 +21,11 @@ namespace {
 constexpr COLORREF kKeyHighlight = 0x80FF80;
 constexpr COLORREF kFinalsHighlight = 0x800080;
 
-class ElevenColumnPaintTest : public ::testing::TestWithParam<int> {
+class ElevenColumnPaintTest : public ::testing::TestWithParam<PageId> {
  protected:
   ElevenColumnFixture f{GetParam()};
   CMainFrame& m = f.frame;
-  bool english = GetParam() == English2Page;
+  bool english = GetParam() == PageId::English2;
 
   // The last text drawn at the top left of cell (c, r) (first line of a key).
   std::optional<FakeCanvas::Text> TextAt(const FakeCanvas& dc, int c, int r) const {
@@ -235,7 +235,7 @@ TEST_P(ElevenColumnPaintTest, PopUpHighlights) {
 }
 
 TEST(Pinyin2PaintTest, CandidateBarCoversRowZero) {
-  ElevenColumnFixture f(Pinyin2Page);
+  ElevenColumnFixture f(PageId::Pinyin2);
   f.frame.CandidateBar = {"\xc4\xe3\t9 "};
   FakeCanvas dc(f.frame.WindowWidth, f.frame.WindowHeight);
   f.frame.OnEraseBkgnd(dc);
@@ -267,10 +267,10 @@ TEST_P(ElevenColumnPaintTest, PaintsIntoAnImage) {
   EXPECT_EQ(at(5 * w + w - 3, 4 * h + h - 3), 0xFFFF00u);     // overlay "o" at (A + 1, 4)
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ElevenColumnPaintTest, ::testing::Values(Pinyin2Page, English2Page),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return info.param == Pinyin2Page ? std::string("Pinyin2")
-                                                            : std::string("English2");
+INSTANTIATE_TEST_SUITE_P(Pages, ElevenColumnPaintTest,
+                         ::testing::Values(PageId::Pinyin2, PageId::English2),
+                         [](const ::testing::TestParamInfo<PageId>& info) {
+                           return std::string(PageName(info.param));
                          });
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 class Pinyin2StrokeTest : public ::testing::Test {
  protected:
-  ElevenColumnFixture f{Pinyin2Page};
+  ElevenColumnFixture f{PageId::Pinyin2};
   CMainFrame& m = f.frame;
 };
 
@@ -92,7 +92,7 @@ TEST_F(Pinyin2StrokeTest, PressOnTheLetterFaceKeepsTheAnchorWithinTheFinals) {
 
 class English2StrokeTest : public ::testing::Test {
  protected:
-  ElevenColumnFixture f{English2Page};
+  ElevenColumnFixture f{PageId::English2};
   CMainFrame& m = f.frame;
 };
 
@@ -133,12 +133,13 @@ TEST_F(English2StrokeTest, SymbolFacePressArmsButRecordsNothing) {
 
 TEST_F(English2StrokeTest, ReleasePastTwelveCellsIsOffTheGrid) {
   m.HitColumn = 5;
-  m.ReleaseEnglish2Letter(0, {12 * m.CellWidth, 10});
+  m.PageAs<ElevenColumnPage>(PageId::English2).ReleaseEnglish2Letter(m, 0, {12 * m.CellWidth, 10});
   EXPECT_EQ(m.HitColumn, 5);
-  m.ReleaseEnglish2Letter(0, {12 * m.CellWidth + 1, 10});
+  m.PageAs<ElevenColumnPage>(PageId::English2)
+      .ReleaseEnglish2Letter(m, 0, {12 * m.CellWidth + 1, 10});
   EXPECT_EQ(m.HitColumn, OFF_GRID);
   m.HitColumn = 5;
-  m.ReleaseEnglish2Letter(0, {-1, 10});
+  m.PageAs<ElevenColumnPage>(PageId::English2).ReleaseEnglish2Letter(m, 0, {-1, 10});
   EXPECT_EQ(m.HitColumn, OFF_GRID);
 }
 

@@ -153,7 +153,7 @@ TEST(DeskHostTest, TheWindowsMonitorFollowsADragAndTheRestStays) {
   t.frame->OnMoving(0, proposed);
   EXPECT_EQ(t.desk.FullScreenWidth(), 1280);
   EXPECT_EQ(t.desk.ToDesktop({t.frame->WindowX, t.frame->WindowY}), (Point{1500, 100}));
-  t.frame->SwitchPageFromMenu(Pinyin1Page);  // a page switch goes home
+  t.frame->ShowPage(PageId::Pinyin1, PageSwitch::Menu);  // a page switch goes home
   EXPECT_EQ(Str(t.window.window), "1920x262+1500+100");
 }
 

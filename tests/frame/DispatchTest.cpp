@@ -24,30 +24,38 @@ class DispatchTest : public ::testing::Test {
 
 TEST_F(DispatchTest, PressHandlersPerPage) {
   struct Case {
-    int page;
+    PageId page;
     int symbolFace;
     Calls expected;
   };
   const Case cases[] = {
-      {0, 0, {"HitTestStandardKeyboard", "OnStandardKeyboardButtonDown", "OnSymbolBarButtonDown"}},
-      {1, 0, {"HitTestKeypad", "OnKeypadButtonDown"}},
-      {2, 0, {"HitTestStockKeypad", "OnStockKeypadButtonDown", "OnStockBarButtonDown"}},
-      {3, 0, {"HitTestRadicalCell", "OnRadicalPageButtonDown"}},
-      {5, 0, {"StartPinyinTenColumnStroke", "PickTenColumnLabel"}},
-      {5, 1, {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnSymbolBarButtonDown"}},
-      {6, 1, {"StartPinyin2Stroke", "PickPinyin2Label", "OnCandidateBarButtonDown"}},
-      {7, 1, {"StartEnglish2Stroke", "PickEnglish2Label", "OnWordBarButtonDown"}},
-      {8, 0, {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown"}},
-      {8,
+      {PageId::StandardKeyboard,
+       0,
+       {"HitTestStandardKeyboard", "OnStandardKeyboardButtonDown", "OnSymbolBarButtonDown"}},
+      {PageId::Keypad, 0, {"HitTestKeypad", "OnKeypadButtonDown"}},
+      {PageId::StockKeypad,
+       0,
+       {"HitTestStockKeypad", "OnStockKeypadButtonDown", "OnStockBarButtonDown"}},
+      {PageId::Radical, 0, {"HitTestRadicalCell", "OnRadicalPageButtonDown"}},
+      {PageId::PinyinPY3, 0, {"StartPinyinTenColumnStroke", "PickTenColumnLabel"}},
+      {PageId::PinyinPY3,
+       1,
+       {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnSymbolBarButtonDown"}},
+      {PageId::Pinyin2, 1, {"StartPinyin2Stroke", "PickPinyin2Label", "OnCandidateBarButtonDown"}},
+      {PageId::English2, 1, {"StartEnglish2Stroke", "PickEnglish2Label", "OnWordBarButtonDown"}},
+      {PageId::English1, 0, {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown"}},
+      {PageId::English1,
        1,
        {"StartEnglish1Stroke", "PickTenColumnLabel", "OnWordBarButtonDown",
         "OnSymbolBarButtonDown"}},
-      {9, 0, {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown"}},
-      {9,
+      {PageId::Pinyin1,
+       0,
+       {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown"}},
+      {PageId::Pinyin1,
        1,
        {"StartPinyinTenColumnStroke", "PickTenColumnLabel", "OnCandidateBarButtonDown",
         "OnSymbolBarButtonDown"}},
-      {4, 0, {}},
+      {PageId::NoPage, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " face " << c.symbolFace);
@@ -58,7 +66,10 @@ TEST_F(DispatchTest, PressHandlersPerPage) {
     int before = f.host.invalidations;
     m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 1, 1));
     EXPECT_EQ(calls, c.expected);
-    EXPECT_EQ(m.CompositionEdited, (c.page == 5 || c.page == 6 || c.page == 9) ? 0 : 1);
+    EXPECT_EQ(m.CompositionEdited, (c.page == PageId::PinyinPY3 || c.page == PageId::Pinyin2 ||
+                                    c.page == PageId::Pinyin1)
+                                       ? 0
+                                       : 1);
     EXPECT_EQ(m.ButtonDown, 1);
     EXPECT_GT(f.host.invalidations, before);
     m.OnLButtonUp(0, CellPoint(m, 1, 1));
@@ -67,29 +78,35 @@ TEST_F(DispatchTest, PressHandlersPerPage) {
 
 TEST_F(DispatchTest, MoveHandlersPerPage) {
   struct Case {
-    int page;
+    PageId page;
     int symbolFace;
     int buttonDown;
     Calls expected;
   };
   const Case cases[] = {
-      {0, 0, 0, {"HitTestStandardKeyboard", "OnSymbolBarMouseMove"}},
-      {0, 1, 1, {"HitTestStandardKeyboard", "OnSymbolBarMouseMove"}},
-      {1, 0, 1, {"HitTestKeypad"}},
-      {2, 0, 0, {"HitTestStockKeypad", "OnStockBarMouseMove"}},
-      {2, 1, 0, {"HitTestStockKeypad"}},
-      {3, 0, 1, {"HitTestRadicalCell"}},
-      {5, 0, 0, {"TrackPinyinStroke", "OnSymbolBarMouseMove"}},
-      {5, 1, 1, {}},
-      {6, 0, 1, {"TrackPinyin2Stroke", "OnCandidateBarMouseMove"}},
-      {6, 1, 1, {"TrackPinyin2Stroke", "OnCandidateBarMouseMove"}},
-      {6, 0, 0, {}},
-      {7, 0, 0, {"TrackEnglish2Stroke", "OnWordBarMouseMove"}},
-      {7, 1, 1, {}},
-      {8, 0, 1, {"TrackEnglish1Stroke", "OnWordBarMouseMove", "OnSymbolBarMouseMove"}},
-      {8, 1, 1, {}},
-      {9, 0, 1, {"TrackPinyinStroke", "OnCandidateBarMouseMove", "OnSymbolBarMouseMove"}},
-      {9, 1, 0, {}},
+      {PageId::StandardKeyboard, 0, 0, {"HitTestStandardKeyboard", "OnSymbolBarMouseMove"}},
+      {PageId::StandardKeyboard, 1, 1, {"HitTestStandardKeyboard", "OnSymbolBarMouseMove"}},
+      {PageId::Keypad, 0, 1, {"HitTestKeypad"}},
+      {PageId::StockKeypad, 0, 0, {"HitTestStockKeypad", "OnStockBarMouseMove"}},
+      {PageId::StockKeypad, 1, 0, {"HitTestStockKeypad"}},
+      {PageId::Radical, 0, 1, {"HitTestRadicalCell"}},
+      {PageId::PinyinPY3, 0, 0, {"TrackPinyinStroke", "OnSymbolBarMouseMove"}},
+      {PageId::PinyinPY3, 1, 1, {}},
+      {PageId::Pinyin2, 0, 1, {"TrackPinyin2Stroke", "OnCandidateBarMouseMove"}},
+      {PageId::Pinyin2, 1, 1, {"TrackPinyin2Stroke", "OnCandidateBarMouseMove"}},
+      {PageId::Pinyin2, 0, 0, {}},
+      {PageId::English2, 0, 0, {"TrackEnglish2Stroke", "OnWordBarMouseMove"}},
+      {PageId::English2, 1, 1, {}},
+      {PageId::English1,
+       0,
+       1,
+       {"TrackEnglish1Stroke", "OnWordBarMouseMove", "OnSymbolBarMouseMove"}},
+      {PageId::English1, 1, 1, {}},
+      {PageId::Pinyin1,
+       0,
+       1,
+       {"TrackPinyinStroke", "OnCandidateBarMouseMove", "OnSymbolBarMouseMove"}},
+      {PageId::Pinyin1, 1, 0, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -103,38 +120,53 @@ TEST_F(DispatchTest, MoveHandlersPerPage) {
     m.OnMouseMove(0, CellPoint(m, 1, 1));
     EXPECT_EQ(calls, c.expected);
     EXPECT_EQ(m.PointerMoved, 1);
-    EXPECT_EQ(m.CandidateBarShown, (c.page == 5 && c.symbolFace == 0) ? 0 : 1);
+    EXPECT_EQ(m.CandidateBarShown, (c.page == PageId::PinyinPY3 && c.symbolFace == 0) ? 0 : 1);
   }
 }
 
 TEST_F(DispatchTest, ReleaseHandlersPerPage) {
   struct Case {
-    int page;
+    PageId page;
     int symbolFace;
     int armed;  // RadicalStrokeArmed
     Calls expected;
   };
   const Case cases[] = {
-      {0,
+      {PageId::StandardKeyboard,
        0,
        0,
        {"HitTestStandardKeyboard", "OnStandardKeyboardButtonUp", "ShowTypedLine",
         "OnSymbolBarButtonUp"}},
-      {1, 0, 0, {"HitTestKeypad", "OnKeypadButtonUp"}},
-      {2, 0, 0, {"HitTestStockKeypad", "OnStockKeypadButtonUp", "OnStockBarButtonUp"}},
-      {3, 0, 1, {"HitTestRadicalCell", "OnRadicalPageButtonUp"}},
-      {3, 0, 0, {"HitTestRadicalCell"}},
-      {5, 0, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp"}},
-      {5, 1, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnSymbolBarButtonUp"}},
-      {6, 1, 0, {"ReleasePinyinLetter", "OnPinyin2ButtonUp", "OnCandidateBarButtonUp"}},
-      {7, 1, 0, {"ReleaseEnglish2Letter", "OnEnglish2ButtonUp", "OnWordBarButtonUp"}},
-      {8,
+      {PageId::Keypad, 0, 0, {"HitTestKeypad", "OnKeypadButtonUp"}},
+      {PageId::StockKeypad,
+       0,
+       0,
+       {"HitTestStockKeypad", "OnStockKeypadButtonUp", "OnStockBarButtonUp"}},
+      {PageId::Radical, 0, 1, {"HitTestRadicalCell", "OnRadicalPageButtonUp"}},
+      {PageId::Radical, 0, 0, {"HitTestRadicalCell"}},
+      {PageId::PinyinPY3, 0, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp"}},
+      {PageId::PinyinPY3,
+       1,
+       0,
+       {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnSymbolBarButtonUp"}},
+      {PageId::Pinyin2,
+       1,
+       0,
+       {"ReleasePinyinLetter", "OnPinyin2ButtonUp", "OnCandidateBarButtonUp"}},
+      {PageId::English2,
+       1,
+       0,
+       {"ReleaseEnglish2Letter", "OnEnglish2ButtonUp", "OnWordBarButtonUp"}},
+      {PageId::English1,
        0,
        0,
        {"ReleaseEnglish1Letter", "OnTenColumnButtonUp", "OnWordBarButtonUp",
         "OnSymbolBarButtonUp"}},
-      {9, 0, 0, {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp"}},
-      {9,
+      {PageId::Pinyin1,
+       0,
+       0,
+       {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp"}},
+      {PageId::Pinyin1,
        1,
        0,
        {"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp",
@@ -164,13 +196,15 @@ TEST_F(DispatchTest, ReleaseHandlersPerPage) {
 
 TEST_F(DispatchTest, BarsShowAtTheReleaseWhenTheyHaveLines) {
   struct Case {
-    int page;
+    PageId page;
     bool lines;
     int candidateShown;  // after the release
     int wordShown;
   };
-  const Case cases[] = {{6, true, 1, 0}, {6, false, 0, 0}, {9, true, 1, 0}, {5, true, 0, 0},
-                        {7, true, 0, 1}, {8, true, 0, 1},  {8, false, 0, 0}};
+  const Case cases[] = {{PageId::Pinyin2, true, 1, 0},  {PageId::Pinyin2, false, 0, 0},
+                        {PageId::Pinyin1, true, 1, 0},  {PageId::PinyinPY3, true, 0, 0},
+                        {PageId::English2, true, 0, 1}, {PageId::English1, true, 0, 1},
+                        {PageId::English1, false, 0, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     f.ShowPage(c.page);
@@ -185,7 +219,7 @@ TEST_F(DispatchTest, BarsShowAtTheReleaseWhenTheyHaveLines) {
 }
 
 TEST_F(DispatchTest, APressOffRowZeroHidesTheWordBarOnTheEnglishPages) {
-  for (int page : {7, 8}) {
+  for (PageId page : {PageId::English2, PageId::English1}) {
     for (int row : {0, 2}) {
       f.ShowPage(page);
       m.WordBar = {"a b"};
@@ -214,7 +248,7 @@ TEST_F(DispatchTest, APressGivesTheFocusBackBeforeTheStrokeBegins) {
 }
 
 TEST_F(DispatchTest, FnLayerOfTheStandardKeyboard) {
-  f.ShowPage(0);
+  f.ShowPage(PageId::StandardKeyboard);
   m.FnLatch = 1;
   m.actions["OnStandardKeyboardButtonDown(fn)"] = [&] { EXPECT_EQ(m.FnLatch, 1); };
   m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 2, 0));
@@ -226,7 +260,7 @@ TEST_F(DispatchTest, FnLayerOfTheStandardKeyboard) {
 }
 
 TEST_F(DispatchTest, RadicalStrokeIsArmedOnItsColumns) {
-  f.ShowPage(3);
+  f.ShowPage(PageId::Radical);
   const std::tuple<int, int, int> cases[] = {{1, 1, 1}, {1, 0, 0}, {1, 2, 0}, {0, 1, 0},
                                              {2, 0, 1}, {7, 2, 1}, {8, 1, 0}};
   for (auto [c, r, armed] : cases) {
@@ -242,31 +276,31 @@ TEST_F(DispatchTest, RadicalStrokeIsArmedOnItsColumns) {
 
 TEST_F(DispatchTest, AnchorAtThePress) {
   struct Case {
-    int page;
+    PageId page;
     int c, r;
     int column, row;  // the anchor after the press, from (9, 5)
   };
   const Case cases[] = {
-      {0, 3, 4, 3, 4},
-      {1, 2, 3, 2, 3},
-      {2, 5, 1, 5, 1},
-      {3, 6, 2, 6, 2},
-      {6, 6, 2, 6, 2},
-      {7, 1, 3, 1, 3},
-      {6, 3, 4, 3, 4},
-      {6, 5, 4, 9, 5},
-      {6, 1, 4, 9, 5},
-      {6, 8, 0, 4, 5},
-      {7, 8, 1, 4, 5},  // rows 0 and 1 keep the row and take
-                        // column 4
-      {5, 8, 2, 8, 2},
-      {9, 0, 3, 0, 3},
-      {8, 1, 4, 1, 4},
-      {9, 7, 4, 7, 4},
-      {9, 8, 4, 9, 5},
-      {9, 0, 4, 9, 5},
-      {9, 3, 0, 9, 5},
-      {8, 3, 5, 9, 5},
+      {PageId::StandardKeyboard, 3, 4, 3, 4},
+      {PageId::Keypad, 2, 3, 2, 3},
+      {PageId::StockKeypad, 5, 1, 5, 1},
+      {PageId::Radical, 6, 2, 6, 2},
+      {PageId::Pinyin2, 6, 2, 6, 2},
+      {PageId::English2, 1, 3, 1, 3},
+      {PageId::Pinyin2, 3, 4, 3, 4},
+      {PageId::Pinyin2, 5, 4, 9, 5},
+      {PageId::Pinyin2, 1, 4, 9, 5},
+      {PageId::Pinyin2, 8, 0, 4, 5},
+      {PageId::English2, 8, 1, 4, 5},  // rows 0 and 1 keep the row and take
+                                       // column 4
+      {PageId::PinyinPY3, 8, 2, 8, 2},
+      {PageId::Pinyin1, 0, 3, 0, 3},
+      {PageId::English1, 1, 4, 1, 4},
+      {PageId::Pinyin1, 7, 4, 7, 4},
+      {PageId::Pinyin1, 8, 4, 9, 5},
+      {PageId::Pinyin1, 0, 4, 9, 5},
+      {PageId::Pinyin1, 3, 0, 9, 5},
+      {PageId::English1, 3, 5, 9, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " cell " << c.c << "," << c.r);
@@ -281,27 +315,27 @@ TEST_F(DispatchTest, AnchorAtThePress) {
 
 TEST_F(DispatchTest, AnchorJumpsWhileMoving) {
   struct Case {
-    int page;
+    PageId page;
     int armed, down;
     int anchor;
     int c, r;
     int expected;
   };
   const Case cases[] = {
-      {6, 1, 0, 4, 7, 2, 7},   // three right: 7
-      {6, 1, 0, 4, 10, 3, 7},  // far right: 7
-      {6, 1, 0, 6, 3, 3, 3},   // three left: 3
-      {6, 1, 0, 6, 0, 2, 3},   // far left: 3
-      {7, 1, 0, 1, 2, 2, 2},   // no jump, clamped
-      {7, 1, 0, 9, 8, 3, 7},   // no jump, clamped
-      {6, 1, 0, 4, 7, 1, 4},   // row 1: nothing
-      {6, 0, 0, 4, 7, 2, 4},   // not armed: nothing
-      {9, 1, 1, 4, 7, 2, 6},   // ten columns: right jump to 6
-      {8, 1, 1, 6, 3, 3, 4},   // left jump to 4
-      {5, 1, 1, 5, 7, 4, 5},   // row 4, columns 1-7 count: 7 - 5 < 3, no jump
-      {9, 1, 1, 3, 8, 4, 3},   // row 4, column 8 does not count
-      {9, 1, 1, 0, 1, 3, 2},   // no jump, clamped
-      {9, 1, 0, 4, 7, 2, 4},   // button up: nothing
+      {PageId::Pinyin2, 1, 0, 4, 7, 2, 7},    // three right: 7
+      {PageId::Pinyin2, 1, 0, 4, 10, 3, 7},   // far right: 7
+      {PageId::Pinyin2, 1, 0, 6, 3, 3, 3},    // three left: 3
+      {PageId::Pinyin2, 1, 0, 6, 0, 2, 3},    // far left: 3
+      {PageId::English2, 1, 0, 1, 2, 2, 2},   // no jump, clamped
+      {PageId::English2, 1, 0, 9, 8, 3, 7},   // no jump, clamped
+      {PageId::Pinyin2, 1, 0, 4, 7, 1, 4},    // row 1: nothing
+      {PageId::Pinyin2, 0, 0, 4, 7, 2, 4},    // not armed: nothing
+      {PageId::Pinyin1, 1, 1, 4, 7, 2, 6},    // ten columns: right jump to 6
+      {PageId::English1, 1, 1, 6, 3, 3, 4},   // left jump to 4
+      {PageId::PinyinPY3, 1, 1, 5, 7, 4, 5},  // row 4, columns 1-7 count: 7 - 5 < 3, no jump
+      {PageId::Pinyin1, 1, 1, 3, 8, 4, 3},    // row 4, column 8 does not count
+      {PageId::Pinyin1, 1, 1, 0, 1, 3, 2},    // no jump, clamped
+      {PageId::Pinyin1, 1, 0, 4, 7, 2, 4},    // button up: nothing
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -349,19 +383,19 @@ TEST_F(DispatchTest, TheWindowFollowsThePointerFromItsHomePosition) {
 
 TEST_F(DispatchTest, CaptionAfterARelease) {
   struct Case {
-    int page;
+    PageId page;
     CString composition;
     const char* caption;  // nullptr: left alone
   };
   const Case cases[] = {
-      {9, "ZoG-guo", "zhong-guo"},
-      {6, "SiaN-Ca", "shian-cha"},
-      {8, "HeLLo", "hello"},
-      {7, "ABC-d", "abc-d"},
-      {9, "", ""},
-      {5, "ZoG", nullptr},
-      {0, "ZoG", nullptr},
-      {2, "", nullptr},
+      {PageId::Pinyin1, "ZoG-guo", "zhong-guo"},
+      {PageId::Pinyin2, "SiaN-Ca", "shian-cha"},
+      {PageId::English1, "HeLLo", "hello"},
+      {PageId::English2, "ABC-d", "abc-d"},
+      {PageId::Pinyin1, "", ""},
+      {PageId::PinyinPY3, "ZoG", nullptr},
+      {PageId::StandardKeyboard, "ZoG", nullptr},
+      {PageId::StockKeypad, "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -382,16 +416,16 @@ TEST_F(DispatchTest, CaptionAfterARelease) {
 }
 
 TEST_F(DispatchTest, ASwitchInAReleaseHandlerKeepsTheLineAndChangesTheCaptionRule) {
-  f.ShowPage(9);
+  f.ShowPage(PageId::Pinyin1);
   m.Composition = "HeLLo";
-  m.actions["OnTenColumnButtonUp"] = [&] { m.SetPage(8); };
+  m.actions["OnTenColumnButtonUp"] = [&] { m.ShowPage(PageId::English1); };
   m.OnLButtonUp(0, CellPoint(m, 2, 2));
   EXPECT_EQ(calls, (Calls{"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp"}));
   EXPECT_EQ(f.host.caption, "hello");  // the English rule of page 8, not pinyin
 }
 
 TEST_F(DispatchTest, SymbolFaceResetAtARelease) {
-  f.ShowPage(9);
+  f.ShowPage(PageId::Pinyin1);
   // The release whose key action turns the face on leaves it on.
   m.actions["OnTenColumnButtonUp"] = [&] { m.SymbolFace = 1; };
   m.OnLButtonUp(0, CellPoint(m, 2, 5));
@@ -405,14 +439,14 @@ TEST_F(DispatchTest, SymbolFaceResetAtARelease) {
   EXPECT_EQ(m.SymbolFace, 0);
   EXPECT_EQ(m.SymbolFacePrev, 0);
   // The same on a page without a symbol face of its own.
-  f.ShowPage(2);
+  f.ShowPage(PageId::StockKeypad);
   m.SymbolFace = m.SymbolFacePrev = 1;
   m.OnLButtonUp(0, CellPoint(m, 2, 2));
   EXPECT_EQ(m.SymbolFace, 1);  // the stock keypad has three rows: row 5 is not hit
 }
 
 TEST_F(DispatchTest, AStrokeThatLeavesPage9StaysOpenForTheNextPress) {
-  f.ShowPage(9);
+  f.ShowPage(PageId::Pinyin1);
   m.actions["TrackPinyinStroke"] = [&] {
     m.StrokeCode += "a";
     m.StrokeTraceX += "01";
@@ -445,7 +479,7 @@ TEST_F(DispatchTest, AStrokeThatLeavesPage9StaysOpenForTheNextPress) {
 }
 
 TEST_F(DispatchTest, AStrokeThatLeavesPage6EndsAtTheFrame) {
-  f.ShowPage(6);
+  f.ShowPage(PageId::Pinyin2);
   m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 2, 2));
   m.StrokeCode = "ab";
   f.host.hitTestOverride = HTCAPTION;
@@ -465,7 +499,7 @@ TEST_F(DispatchTest, AStrokeThatLeavesPage6EndsAtTheFrame) {
 }
 
 TEST_F(DispatchTest, ARadicalStrokeThatReachesTheFrameTypesItsLetterTwice) {
-  f.ShowPage(3);
+  f.ShowPage(PageId::Radical);
   m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 3, 1));
   ASSERT_EQ(m.RadicalStrokeArmed, 1);
   f.host.hitTestOverride = HTBORDER;
@@ -520,7 +554,7 @@ TEST_F(DispatchTest, AMoveBySomeoneElseMovesTheHomePosition) {
 }
 
 TEST_F(DispatchTest, ADoubleClickIsAPress) {
-  f.ShowPage(9);
+  f.ShowPage(PageId::Pinyin1);
   m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 2, 2));
   m.OnLButtonUp(0, CellPoint(m, 2, 2));
   Calls single = calls;

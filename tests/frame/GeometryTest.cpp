@@ -10,10 +10,11 @@ namespace {
 
 TEST(PageTest, SetPageLeavesExactlyOneFlag) {
   FrameFixture f;
-  for (int page : {6, 0, 3, 9, 5}) {
-    f.frame.SetPage(page);
-    for (int k = 0; k < 10; ++k)
-      EXPECT_EQ(f.frame.PageFlags[k], k == page ? 1 : 0) << page << " " << k;
+  for (PageId page : {PageId::Pinyin2, PageId::StandardKeyboard, PageId::Radical, PageId::Pinyin1,
+                      PageId::PinyinPY3}) {
+    f.frame.ShowPage(page);
+    for (size_t k = 0; k < kPageCount; ++k)
+      EXPECT_EQ(f.frame.IsPage(PageId(k)), PageId(k) == page) << page << " " << k;
     EXPECT_EQ(f.frame.ShownPage(), page);
   }
 }
@@ -27,18 +28,18 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
   m.TypedLine = {"typed "};
   m.StockQuickList = {"600000", "Bank"};
   struct Case {
-    int page;
+    PageId page;
     int cellWidth;
     CStringArray symbolBar;
   };
   const Case cases[] = {
-      {StandardKeyboardPage, 59, {"typed "}}, {StockKeypadPage, 128, {"600000 Bank "}},
-      {Pinyin2Page, 93, {"600000 Bank "}},  // left as it was
-      {StandardKeyboardPage, 59, {"typed "}}, {Pinyin1Page, 102, {"typed "}},
+      {PageId::StandardKeyboard, 59, {"typed "}}, {PageId::StockKeypad, 128, {"600000 Bank "}},
+      {PageId::Pinyin2, 93, {"600000 Bank "}},  // left as it was
+      {PageId::StandardKeyboard, 59, {"typed "}}, {PageId::Pinyin1, 102, {"typed "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    m.SetPage(c.page);
+    m.ShowPage(c.page);
     EXPECT_EQ(m.CellWidth, c.cellWidth);
     EXPECT_EQ(m.SymbolBar, c.symbolBar);
   }
@@ -88,7 +89,7 @@ TEST(SizePresetTest, TinyScreensGetTheMinimumSize) {
 
 TEST(SizePresetTest, ThePresetComputesTheCellsOfTheShownPage) {
   FrameFixture f;
-  f.frame.SetPage(6);
+  f.frame.ShowPage(PageId::Pinyin2);
   f.frame.CycleWindowSize();
   EXPECT_EQ(f.frame.CellWidth, 512 / 11);
 }
@@ -97,15 +98,17 @@ TEST(SizePresetTest, ThePresetComputesTheCellsOfTheShownPage) {
 // client area of the new size, not of the old one.
 TEST(SizePresetTest, TheCellsFillTheClientAreaOfEveryPreset) {
   struct Case {
-    int page;
+    PageId page;
     int columns;
     int rows;
   };
-  const Case cases[] = {
-      {Pinyin1Page, 10, 6}, {RadicalPage, 10, 3}, {Pinyin2Page, 11, 5}, {KeypadPage, 5, 4}};
+  const Case cases[] = {{PageId::Pinyin1, 10, 6},
+                        {PageId::Radical, 10, 3},
+                        {PageId::Pinyin2, 11, 5},
+                        {PageId::Keypad, 5, 4}};
   for (const Case& c : cases) {
     FrameFixture f;
-    f.frame.SetPage(c.page);
+    f.frame.ShowPage(c.page);
     for (int i = 1; i <= 12; ++i) {
       SCOPED_TRACE(testing::Message() << "page " << c.page << " press " << i);
       f.frame.CycleWindowSize();
@@ -121,7 +124,7 @@ TEST(SizePresetTest, TheCellsFillTheClientAreaOfEveryPreset) {
 // the cells follow the size it has.
 TEST(SizePresetTest, ASizeGivenByTheWindowSystemResizesTheCells) {
   FrameFixture f;
-  f.frame.SetPage(Pinyin1Page);
+  f.frame.ShowPage(PageId::Pinyin1);
   f.frame.ComputeKeyCells();
   const int before = f.frame.CellHeight;
   const int invalidations = f.host.invalidations;
@@ -136,10 +139,11 @@ TEST(SizePresetTest, ASizeGivenByTheWindowSystemResizesTheCells) {
 // preset give the units of the new cells before any pointer event.
 TEST(KeyCellTest, TheFineUnitsFollowTheCells) {
   FrameFixture f;
-  for (int page : {StockKeypadPage, StandardKeyboardPage, Pinyin1Page, Pinyin2Page}) {
+  for (PageId page :
+       {PageId::StockKeypad, PageId::StandardKeyboard, PageId::Pinyin1, PageId::Pinyin2}) {
     for (int preset = 0; preset < 6; ++preset) {
       SCOPED_TRACE(testing::Message() << "page " << page << " preset " << preset);
-      f.frame.SetPage(page);
+      f.frame.ShowPage(page);
       EXPECT_EQ(f.frame.FineUnitX, std::max(1, f.frame.CellWidth >> 3));
       EXPECT_EQ(f.frame.FineUnitY, std::max(1, f.frame.CellHeight >> 3));
       f.frame.CycleWindowSize();
@@ -150,17 +154,19 @@ TEST(KeyCellTest, TheFineUnitsFollowTheCells) {
 
 TEST(KeyCellTest, CellsForAClientHeightOf330) {
   struct Case {
-    int page;
+    PageId page;
     int preset;
     bool compose;
     int width;
     int height;
   };
   const Case cases[] = {
-      {9, 0, false, 102, 55}, {8, 0, false, 102, 55},  {5, 0, false, 102, 55},
-      {6, 0, false, 93, 66},  {7, 0, false, 93, 66},   {0, 0, false, 59, 66},
-      {0, 3, false, 58, 66},  {0, 0, true, 59, 55},    {2, 0, false, 128, 110},
-      {1, 0, false, 204, 82}, {3, 0, false, 102, 110},
+      {PageId::Pinyin1, 0, false, 102, 55},         {PageId::English1, 0, false, 102, 55},
+      {PageId::PinyinPY3, 0, false, 102, 55},       {PageId::Pinyin2, 0, false, 93, 66},
+      {PageId::English2, 0, false, 93, 66},         {PageId::StandardKeyboard, 0, false, 59, 66},
+      {PageId::StandardKeyboard, 3, false, 58, 66}, {PageId::StandardKeyboard, 0, true, 59, 55},
+      {PageId::StockKeypad, 0, false, 128, 110},    {PageId::Keypad, 0, false, 204, 82},
+      {PageId::Radical, 0, false, 102, 110},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -169,7 +175,7 @@ TEST(KeyCellTest, CellsForAClientHeightOf330) {
     f.host.clientHeightOverride = 330;
     f.frame.SizePreset = c.preset;
     f.frame.StandardComposeChinese = c.compose ? 1 : 0;
-    f.frame.SetPage(c.page);
+    f.frame.ShowPage(c.page);
     f.frame.ComputeKeyCells();
     EXPECT_EQ(f.frame.CellWidth, c.width);
     EXPECT_EQ(f.frame.CellHeight, c.height);
@@ -178,14 +184,14 @@ TEST(KeyCellTest, CellsForAClientHeightOf330) {
 
 TEST(KeyCellTest, NarrowWindows) {
   FrameFixture f;
-  f.frame.SetPage(2);
+  f.frame.ShowPage(PageId::StockKeypad);
   f.frame.WindowWidth = 120;  // 15 + 1
   f.frame.ComputeKeyCells();
   EXPECT_EQ(f.frame.CellWidth, 16);
   f.frame.WindowWidth = 136;  // 17
   f.frame.ComputeKeyCells();
   EXPECT_EQ(f.frame.CellWidth, 17);
-  f.frame.SetPage(0);
+  f.frame.ShowPage(PageId::StandardKeyboard);
   f.frame.WindowWidth = 17 * 29;  // below 30: no adjustment
   f.frame.ComputeKeyCells();
   EXPECT_EQ(f.frame.CellWidth, 29);

@@ -113,21 +113,21 @@ TEST_F(HitTest, FineColumnOfTheStockBar) {
 
 TEST_F(HitTest, EveryPageUsesItsOwnHitTests) {
   struct Case {
-    int page;
+    PageId page;
     const char* cellTest;  // nullptr: the shared cell test
     bool fineRow;          // the fine row is written
     bool fineColumn;
   };
   const Case cases[] = {
-      {0, "HitTestStandardKeyboard", true, true},
-      {1, "HitTestKeypad", false, false},
-      {2, "HitTestStockKeypad", false, true},
-      {3, "HitTestRadicalCell", false, false},
-      {5, nullptr, true, true},
-      {6, nullptr, true, true},
-      {7, nullptr, true, true},
-      {8, nullptr, true, true},
-      {9, nullptr, true, true},
+      {PageId::StandardKeyboard, "HitTestStandardKeyboard", true, true},
+      {PageId::Keypad, "HitTestKeypad", false, false},
+      {PageId::StockKeypad, "HitTestStockKeypad", false, true},
+      {PageId::Radical, "HitTestRadicalCell", false, false},
+      {PageId::PinyinPY3, nullptr, true, true},
+      {PageId::Pinyin2, nullptr, true, true},
+      {PageId::English2, nullptr, true, true},
+      {PageId::English1, nullptr, true, true},
+      {PageId::Pinyin1, nullptr, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -136,7 +136,7 @@ TEST_F(HitTest, EveryPageUsesItsOwnHitTests) {
     f.frame.HitColumn = f.frame.HitRow = f.frame.FineColumn = f.frame.FineRow = -99;
     f.frame.CellWidth += 8;  // a fine unit that no step has taken yet
     const FrameStateCopy before(f.frame);
-    CMainFrame::PageHit hit = f.frame.HitTestPage({61, 61});
+    PageHit hit = f.frame.HitTestPage({61, 61});
     EXPECT_TRUE(FrameStateCopy(f.frame) == before) << "a hit-test changed the frame";
     if (c.cellTest != nullptr) {
       EXPECT_EQ(f.frame.calls, std::vector<std::string>{c.cellTest});

@@ -268,20 +268,20 @@ TEST_F(PaintTest, PickedPrefixBar) {
 
 TEST_F(PaintTest, EachPageHasItsPainters) {
   struct Case {
-    int page;
+    PageId page;
     std::vector<std::string> painters;
   };
   const Case cases[] = {
-      {0, {"DrawStandardKeyboardPage", "PaintSymbolBar"}},
-      {1, {"DrawKeypadPage"}},
-      {2, {"DrawStockKeypadPage", "PaintStockBar"}},
-      {3, {"DrawRadicalPage"}},
-      {5, {"DrawPinyinTenColumnPage"}},
-      {6, {"DrawPinyin2Page"}},
-      {7, {"DrawEnglish2Page"}},
-      {8, {"DrawEnglish1Page"}},
-      {9, {"DrawPinyinTenColumnPage"}},
-      {4, {}},
+      {PageId::StandardKeyboard, {"DrawStandardKeyboardPage", "PaintSymbolBar"}},
+      {PageId::Keypad, {"DrawKeypadPage"}},
+      {PageId::StockKeypad, {"DrawStockKeypadPage", "PaintStockBar"}},
+      {PageId::Radical, {"DrawRadicalPage"}},
+      {PageId::PinyinPY3, {"DrawPinyinTenColumnPage"}},
+      {PageId::Pinyin2, {"DrawPinyin2Page"}},
+      {PageId::English2, {"DrawEnglish2Page"}},
+      {PageId::English1, {"DrawEnglish1Page"}},
+      {PageId::Pinyin1, {"DrawPinyinTenColumnPage"}},
+      {PageId::NoPage, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -298,7 +298,7 @@ TEST_F(PaintTest, EachPageHasItsPainters) {
     }
   }
   // Page 0 clears its sixth row after the page and before the bar.
-  f.ShowPage(0);
+  f.ShowPage(PageId::StandardKeyboard);
   size_t fillsAtBar = 0;
   FakeCanvas dc;
   m.actions["PaintSymbolBar"] = [&] { fillsAtBar = dc.fills.size(); };
@@ -314,9 +314,10 @@ TEST_F(PaintTest, PaintingChangesNoState) {
   test::TestFrame<> t;
   CMainFrame& frame = t.frame;
   t.Start();
-  for (int page = 0; page < 10; ++page) {
+  for (size_t k = 0; k <= kPageCount; ++k) {
+    const PageId page = PageId(k);
     SCOPED_TRACE(page);
-    frame.SetPage(page);
+    frame.ShowPage(page);
     frame.TypedLine = {"typed "};
     frame.StockQuickList = {"600000", "Bank"};
     frame.SymbolBar = {"old "};

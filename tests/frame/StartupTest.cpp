@@ -50,7 +50,8 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
   FakeLauncher launcher;
   CMainFrame frame(keys, host, launcher);
 
-  for (int k = 0; k < 10; ++k) EXPECT_EQ(frame.PageFlags[k], k == 9 ? 1 : 0) << k;
+  for (size_t k = 0; k < kPageCount; ++k)
+    EXPECT_EQ(frame.IsPage(PageId(k)), PageId(k) == PageId::Pinyin1) << k;
   EXPECT_EQ(frame.TargetWindow, 0u);
   EXPECT_EQ(frame.CurrentKeyLabel, nullptr);
   EXPECT_EQ(frame.HitColumn, 200);

@@ -21,7 +21,7 @@ class BarExpectation : public stroke_test::FrameTest {
  protected:
   BarExpectation() {
     f.ChineseLibraries = &LinkedChineseLibraries();
-    f.SetPage(Pinyin1Page);  // as quality_report writes the file
+    f.ShowPage(PageId::Pinyin1);  // as quality_report writes the file
   }
 };
 

@@ -21,7 +21,7 @@ using ::testing::IsEmpty;
 
 class CandidateGathering : public LookupTest {
  protected:
-  CandidateGathering() { f.PageFlags[6] = 1; }  // 拼2
+  CandidateGathering() { f.ShownPageId = PageId::Pinyin2; }  // 拼2
 
   void Look(const std::string& composition) { lookup_test::LookUp(f, composition); }
 };

@@ -20,7 +20,7 @@ using ::testing::StartsWith;
 class PinyinBuilder : public LookupTest {
  protected:
   PinyinBuilder() {
-    f.PageFlags[9] = 1;  // 拼1
+    f.ShownPageId = PageId::Pinyin1;  // 拼1
     f.HitRow = 3;
   }
 
@@ -163,8 +163,7 @@ TEST_F(PinyinBuilder, AfterABackspaceEditTheRemovedSyllableAndThePicksGo) {
 }
 
 TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
-  f.PageFlags[9] = 0;
-  f.PageFlags[5] = 1;
+  f.ShownPageId = PageId::PinyinPY3;
   f.CaptionText = "caption";
   f.Composition = "ZoG-guo";
   Stroke("", "");

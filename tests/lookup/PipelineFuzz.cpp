@@ -67,8 +67,8 @@ void RecordTrace(CMainFrame& f, Input& in, size_t samples) {
 
 void Stroke(CMainFrame& f, Input& in) {
   const uint8_t page = in.Byte();
-  for (int& flag : f.PageFlags) flag = 0;
-  f.PageFlags[page % 7 == 0 ? 5 : (page % 2 == 0 ? 6 : 9)] = 1;
+  f.ShownPageId =
+      page % 7 == 0 ? PageId::PinyinPY3 : (page % 2 == 0 ? PageId::Pinyin2 : PageId::Pinyin1);
   f.HitRow = in.Byte() % 6;
   f.StartKey = kStartKeys[in.Byte() % std::size(kStartKeys)];
   f.StrokeCode = StrokeCode(in);
@@ -93,7 +93,7 @@ void Stroke(CMainFrame& f, Input& in) {
   // Every lookup adds at most the letters of the pairs of the marked string.
   FUZZ_REQUIRE(f.MarkerLetters.size() <=
                markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
-  if (f.PageFlags[5] == 1) {
+  if (f.IsPage(PageId::PinyinPY3)) {
     FUZZ_REQUIRE(f.Composition.empty());
     return;
   }

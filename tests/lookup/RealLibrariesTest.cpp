@@ -23,7 +23,7 @@ class RealLibraries : public stroke_test::FrameTest {
  protected:
   RealLibraries() {
     f.ChineseLibraries = &LinkedChineseLibraries();
-    f.PageFlags[9] = 1;  // 拼1
+    f.ShownPageId = PageId::Pinyin1;  // 拼1
   }
 
   // The merged candidates of a composition, without a new stroke.
@@ -109,7 +109,7 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
   stroke_test::TestFrame freshParts;
   CMainFrame& fresh = freshParts.frame;
   fresh.ChineseLibraries = f.ChineseLibraries;
-  fresh.PageFlags[9] = 1;
+  fresh.ShownPageId = PageId::Pinyin1;
   const auto step = [](CMainFrame& frame, const std::string& syllable) {
     if (syllable != "<") {
       frame.CompositionEdited = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/FakeCanvas.h"
+#include "quenda3/pages/KeypadMenu.h"
 #include "tests/pages/TenColumnFixture.h"
 
 namespace korvane::pages_test {
@@ -19,73 +20,73 @@ namespace {
 // the way does not set the anchor itself.
 struct Entry {
   const char* name;
-  int page;  // the page it ends on
+  PageId page;  // the page it ends on
   std::function<void(TenColumnFixture&, int a)> enter;
 };
 
-void FromPage(TenColumnFixture& f, int page, int a) {
+void FromPage(TenColumnFixture& f, PageId page, int a) {
   f.Show(page);
   f.frame.AnchorCell.column = a;
 }
 
 const std::vector<Entry>& Entries() {
   static const std::vector<Entry> entries = {
-      {"keypad menu to 拼1", Pinyin1Page,
+      {"keypad menu to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, KeypadPage, a);
-         f.frame.OpenKeypadMenuPage(0, 3);
+         FromPage(f, PageId::Keypad, a);
+         pads::OpenKeypadMenuPage(f.frame, 0, 3);
        }},
-      {"keypad menu to PY3", PinyinPY3Page,
+      {"keypad menu to PY3", PageId::PinyinPY3,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, KeypadPage, a);
-         f.frame.OpenKeypadMenuPage(1, 2);
+         FromPage(f, PageId::Keypad, a);
+         pads::OpenKeypadMenuPage(f.frame, 1, 2);
        }},
-      {"keypad menu to 英1", English1Page,
+      {"keypad menu to 英1", PageId::English1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, KeypadPage, a);
-         f.frame.OpenKeypadMenuPage(0, 0);
+         FromPage(f, PageId::Keypad, a);
+         pads::OpenKeypadMenuPage(f.frame, 0, 0);
        }},
       // The radical page's menu keys set the anchor by their own press.
-      {"radical page PY3 key", PinyinPY3Page,
+      {"radical page PY3 key", PageId::PinyinPY3,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, RadicalPage, a);
+         FromPage(f, PageId::Radical, a);
          f.Tap(9, 2);
        }},
-      {"radical page SP to 拼1", Pinyin1Page,
+      {"radical page SP to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, RadicalPage, a);
+         FromPage(f, PageId::Radical, a);
          f.Stroke({{1, 1}, {0, 2}});
        }},
-      {"radical page SP to 英1", English1Page,
+      {"radical page SP to 英1", PageId::English1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, RadicalPage, a);
+         FromPage(f, PageId::Radical, a);
          f.Stroke({{1, 1}, {0, 0}});
        }},
-      {"拼2 page menu to 拼1", Pinyin1Page,
+      {"拼2 page menu to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, Pinyin2Page, a);
-         f.frame.SwitchPageFromMenu(Pinyin1Page);
+         FromPage(f, PageId::Pinyin2, a);
+         f.frame.ShowPage(PageId::Pinyin1, PageSwitch::Menu);
        }},
-      {"return after a symbol-bar pick to 拼1", Pinyin1Page,
+      {"return after a symbol-bar pick to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, StandardKeyboardPage, a);
-         f.frame.ReturnToLetterPage(Pinyin1Page);
+         FromPage(f, PageId::StandardKeyboard, a);
+         f.frame.ShowPage(PageId::Pinyin1, PageSwitch::Key);
        }},
-      {"return after a symbol-bar pick to 英1", English1Page,
+      {"return after a symbol-bar pick to 英1", PageId::English1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, StandardKeyboardPage, a);
-         f.frame.ReturnToLetterPage(English1Page);
+         FromPage(f, PageId::StandardKeyboard, a);
+         f.frame.ShowPage(PageId::English1, PageSwitch::Key);
        }},
-      {"standard keyboard line back to 拼1", Pinyin1Page,
+      {"standard keyboard line back to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, StandardKeyboardPage, a);
-         f.frame.SetPage(Pinyin1Page);
+         FromPage(f, PageId::StandardKeyboard, a);
+         f.frame.ShowPage(PageId::Pinyin1);
        }},
       // 英1's symbol face keeps the anchor where it was; its face key brings
       // back the letter face, drawn about a clamped anchor.
-      {"英1 symbol face back to letters", English1Page,
+      {"英1 symbol face back to letters", PageId::English1,
        [](TenColumnFixture& f, int a) {
-         f.Show(English1Page);
+         f.Show(PageId::English1);
          f.frame.SymbolFace = 1;
          f.frame.SymbolFacePrev = 1;
          f.frame.AnchorCell.column = a;
@@ -93,19 +94,19 @@ const std::vector<Entry>& Entries() {
          f.Tap(faceKey, 1);
          ASSERT_EQ(f.frame.SymbolFace, 0);
        }},
-      {"拼1 Space menu to PY3", PinyinPY3Page,
+      {"拼1 Space menu to PY3", PageId::PinyinPY3,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, Pinyin1Page, a);
+         FromPage(f, PageId::Pinyin1, a);
          f.Stroke({{8, 4}, {7, 4}});
        }},
-      {"PY3 Space menu to 拼1", Pinyin1Page,
+      {"PY3 Space menu to 拼1", PageId::Pinyin1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, PinyinPY3Page, a);
+         FromPage(f, PageId::PinyinPY3, a);
          f.Stroke({{8, 4}, {7, 3}});
        }},
-      {"拼1 Space menu to 英1", English1Page,
+      {"拼1 Space menu to 英1", PageId::English1,
        [](TenColumnFixture& f, int a) {
-         FromPage(f, Pinyin1Page, a);
+         FromPage(f, PageId::Pinyin1, a);
          f.Stroke({{8, 4}, {7, 5}});
        }},
   };

@@ -76,31 +76,31 @@ class FrameImagePaint : public ::testing::Test {
 TEST_F(FrameImagePaint, PagesShowWhatAFreshPaintShows) {
   struct Case {
     const char* name;
-    int page;
+    PageId page;
     std::function<void(CMainFrame&)> state;
   } cases[] = {
-      {"拼1", Pinyin1Page, [](CMainFrame&) {}},
-      {"拼1 with its bar", Pinyin1Page,
+      {"拼1", PageId::Pinyin1, [](CMainFrame&) {}},
+      {"拼1 with its bar", PageId::Pinyin1,
        [](CMainFrame& m) {
          m.CandidateBar = {G("中国 中 种 重 钟 终 众 肿 仲 "), G("冢 盅 忠 ")};
          m.CandidateBarShown = 1;
          m.PickedParts = {G("中")};
        }},
-      {"拼1, the pointer on a key", Pinyin1Page,
+      {"拼1, the pointer on a key", PageId::Pinyin1,
        [](CMainFrame& m) {
          m.HitColumn = 4;
          m.HitRow = 3;
        }},
-      {"拼1, the symbol face", Pinyin1Page, [](CMainFrame& m) { m.SymbolFace = 1; }},
-      {"英1 with a word bar", English1Page,
+      {"拼1, the symbol face", PageId::Pinyin1, [](CMainFrame& m) { m.SymbolFace = 1; }},
+      {"英1 with a word bar", PageId::English1,
        [](CMainFrame& m) {
          m.WordBar = {"hello help helmet "};
          m.WordBarShown = 1;
        }},
-      {"PY3", PinyinPY3Page, [](CMainFrame&) {}},
-      {"the keyboard", StandardKeyboardPage, [](CMainFrame&) {}},
-      {"the keypad", KeypadPage, [](CMainFrame&) {}},
-      {"the radical page", RadicalPage, [](CMainFrame&) {}},
+      {"PY3", PageId::PinyinPY3, [](CMainFrame&) {}},
+      {"the keyboard", PageId::StandardKeyboard, [](CMainFrame&) {}},
+      {"the keypad", PageId::Keypad, [](CMainFrame&) {}},
+      {"the radical page", PageId::Radical, [](CMainFrame&) {}},
   };
   // One kept image through all the cases, as the window keeps it.
   FrameImage kept;
@@ -176,7 +176,7 @@ TEST_F(FrameImagePaint, ScenesShowWhatAFreshPaintShows) {
 }
 
 TEST_F(FrameImagePaint, DrawsOnlyWhenThePaintersDrawSomethingElse) {
-  TenColumnFixture f(Pinyin1Page);
+  TenColumnFixture f(PageId::Pinyin1);
   CMainFrame& m = f.frame;
   const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
   FrameImage kept;
@@ -228,7 +228,7 @@ TEST_F(FrameImagePaint, ARecordTellsWhatTheDrawingChanges) {
       {"nothing", [](TenColumnFixture&) {}, false},
   };
   for (const qreal ratio : {1.0, 1.5, 2.0}) {
-    TenColumnFixture f(Pinyin1Page);
+    TenColumnFixture f(PageId::Pinyin1);
     CMainFrame& m = f.frame;
     const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
     FrameImage kept;

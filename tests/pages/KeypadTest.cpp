@@ -74,7 +74,7 @@ class KeypadStrokes : public ::testing::TestWithParam<KeypadCase> {};
 
 TEST_P(KeypadStrokes, SendWhatTheFaceSays) {
   const KeypadCase& c = GetParam();
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   f.frame.KeypadNumFace = c.face;
   f.frame.UnitEnterMode = c.enterMode;
   f.Press(c.from);
@@ -83,7 +83,7 @@ TEST_P(KeypadStrokes, SendWhatTheFaceSays) {
   f.Release(c.to);
   EXPECT_EQ(f.Downs(), c.atRelease);
   EXPECT_EQ(f.frame.UnitEnterMode, c.enterModeAfter);
-  EXPECT_EQ(f.frame.ShownPage(), KeypadPage);
+  EXPECT_EQ(f.frame.ShownPage(), PageId::Keypad);
   EXPECT_EQ(f.frame.KeypadNumFace, c.face);
   EXPECT_EQ(f.frame.PadLabel, "");
 }
@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Keypad, KeypadStrokes, ::testing::ValuesIn(kKeypadCases
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Keypad, NumSwitchesTheFaceAtThePressAndZoomTheSize) {
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   ASSERT_EQ(f.frame.KeypadNumFace, 0);
   f.Press({0, 0});
   EXPECT_EQ(f.frame.KeypadNumFace, 1);
@@ -109,7 +109,7 @@ TEST(Keypad, NumSwitchesTheFaceAtThePressAndZoomTheSize) {
 }
 
 TEST(Keypad, ReleasesOutsideTheGridDoNothing) {
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   f.frame.KeypadNumFace = 1;
   for (Point off : {Point{10, 4 * 82 + 5}, Point{-3, 40}, Point{6 * 204 + 3, 40}}) {
     f.Press({1, 0});
@@ -122,57 +122,57 @@ TEST(Keypad, ReleasesOutsideTheGridDoNothing) {
 }
 
 TEST(Keypad, GuOpensTheStockKeypadAtThePressOnItsFirstBarLine) {
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   f.frame.StockQuickList = {"600362 A", "000959 B"};
   f.frame.ItemBarLine = 7;
   f.Press({4, 1});
-  EXPECT_EQ(f.frame.ShownPage(), StockKeypadPage);
+  EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
   EXPECT_EQ(f.frame.ItemBarLine, 0);
   EXPECT_EQ(f.frame.SymbolBar, std::vector<std::string>{"600362 A 000959 B "});
   EXPECT_EQ(f.frame.CellWidth, 1024 / 8);
   EXPECT_TRUE(f.MovedHome());
   // The release belongs to the stock keypad: nothing more happens.
   f.Release({4, 1});
-  EXPECT_EQ(f.frame.ShownPage(), StockKeypadPage);
+  EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
   EXPECT_EQ(f.Downs(), "");
 }
 
 struct MenuCase {
   Cell to;
-  PageIndex page;
+  PageId page;
 };
 
 const MenuCase kMenuCases[] = {
-    {{0, 0}, English1Page}, {{0, 1}, StandardKeyboardPage}, {{0, 3}, Pinyin1Page},
-    {{1, 0}, English2Page}, {{1, 1}, Pinyin2Page},          {{1, 2}, PinyinPY3Page},
-    {{1, 3}, RadicalPage},
+    {{0, 0}, PageId::English1}, {{0, 1}, PageId::StandardKeyboard}, {{0, 3}, PageId::Pinyin1},
+    {{1, 0}, PageId::English2}, {{1, 1}, PageId::Pinyin2},          {{1, 2}, PageId::PinyinPY3},
+    {{1, 3}, PageId::Radical},
 };
 
 TEST(Keypad, SpaceStrokeOpensTheMenuPages) {
   for (int face : {0, 1}) {
     for (const MenuCase& c : kMenuCases) {
       SCOPED_TRACE(testing::Message() << "face " << face << " page " << c.page);
-      PadFixture f(KeypadPage);
+      PadFixture f(PageId::Keypad);
       f.frame.KeypadNumFace = face;
       f.frame.ReturnToEnglish1 = 0;
       f.frame.ReturnToPinyin1 = 1;
       f.Stroke({0, 2}, c.to);
       EXPECT_EQ(f.frame.ShownPage(), c.page);
       EXPECT_TRUE(f.MovedHome());
-      EXPECT_EQ(f.frame.ReturnToEnglish1, c.page == English1Page ? 1 : 0);
-      EXPECT_EQ(f.frame.ReturnToPinyin1, c.page == Pinyin1Page ? 0 : 1);
+      EXPECT_EQ(f.frame.ReturnToEnglish1, c.page == PageId::English1 ? 1 : 0);
+      EXPECT_EQ(f.frame.ReturnToPinyin1, c.page == PageId::Pinyin1 ? 0 : 1);
       EXPECT_EQ(f.Downs(), "");
     }
   }
 }
 
 TEST(Keypad, UnitEnterModeOutlivesPageSwitches) {
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   f.frame.KeypadNumFace = 1;
   f.Stroke({3, 3}, {3, 2});
   f.Stroke({0, 2}, {1, 3});  // to the radical page
   f.Stroke({0, 1}, {0, 1});  // its 数 key: back on the navigation face
-  ASSERT_EQ(f.frame.ShownPage(), KeypadPage);
+  ASSERT_EQ(f.frame.ShownPage(), PageId::Keypad);
   EXPECT_EQ(f.frame.KeypadNumFace, 0);
   EXPECT_EQ(f.frame.UnitEnterMode, -1);
 }
@@ -186,12 +186,12 @@ TEST(KeypadPaint, FacesColoursAndThePointer) {
                                   "",    "→",    "股",  "SP ",  "",      "↓",    "PgDn",
                                   "",    "Zoom", "End", "",     "Enter", ""};
   for (int face : {0, 1}) {
-    PadFixture f(KeypadPage);
+    PadFixture f(PageId::Keypad);
     f.frame.KeypadNumFace = face;
     f.frame.HitColumn = 2;
     f.frame.HitRow = 1;
     FakeCanvas dc;
-    f.frame.DrawKeypadPage(dc);
+    f.frame.PageAs<KeypadPage>(PageId::Keypad).DrawKeypadPage(f.frame, dc);
     ASSERT_FALSE(dc.fills.empty());
     EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 0, 1024, 4 * 82 + 10, 0xBCBCBC}));
     EXPECT_EQ(dc.font, (Font{"Courier New", 41, 204 / 8, 900}));
@@ -226,13 +226,13 @@ TEST(KeypadPaint, AmountUnitsShowWhileADigitIsHeldOnTheDigitFace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
                  << "from " << c.from.column << "," << c.from.row << " face " << c.face);
-    PadFixture f(KeypadPage);
+    PadFixture f(PageId::Keypad);
     f.frame.KeypadNumFace = c.face;
     f.frame.UnitEnterMode = c.enterMode;
     f.Press(c.from);
     if (c.pointer.column != c.from.column || c.pointer.row != c.from.row) f.Move(c.pointer);
     FakeCanvas dc;
-    f.frame.DrawKeypadPage(dc);
+    f.frame.PageAs<KeypadPage>(PageId::Keypad).DrawKeypadPage(f.frame, dc);
     const char* units[] = {"亿", "万", "千", "百"};
     for (int r = 0; r < 4; ++r) {
       for (int column : {0, 4}) {
@@ -251,11 +251,11 @@ TEST(KeypadPaint, AmountUnitsShowWhileADigitIsHeldOnTheDigitFace) {
 }
 
 TEST(KeypadPaint, MenuAndEnterPopUps) {
-  PadFixture f(KeypadPage);
+  PadFixture f(PageId::Keypad);
   f.Press({0, 2});
   f.Move({1, 1});
   FakeCanvas dc;
-  f.frame.DrawKeypadPage(dc);
+  f.frame.PageAs<KeypadPage>(PageId::Keypad).DrawKeypadPage(f.frame, dc);
   EXPECT_EQ(f.LabelAt(dc, {0, 3}).utf8, "拼1");
   EXPECT_EQ(f.LabelAt(dc, {0, 1}).utf8, "标");
   EXPECT_EQ(f.LabelAt(dc, {1, 0}).utf8, "英2");
@@ -269,14 +269,14 @@ TEST(KeypadPaint, MenuAndEnterPopUps) {
   // Off the menu's reach the keys show again.
   f.Move({3, 1});
   FakeCanvas away;
-  f.frame.DrawKeypadPage(away);
+  f.frame.PageAs<KeypadPage>(PageId::Keypad).DrawKeypadPage(f.frame, away);
   EXPECT_EQ(f.LabelAt(away, {1, 0}).utf8, "Home");
   f.Release({3, 1});
 
   f.Press({3, 3});
   f.Move({3, 2});
   FakeCanvas enter;
-  f.frame.DrawKeypadPage(enter);
+  f.frame.PageAs<KeypadPage>(PageId::Keypad).DrawKeypadPage(f.frame, enter);
   EXPECT_EQ(f.LabelAt(enter, {3, 2}).utf8, "+回车");
   EXPECT_EQ(f.LabelAt(enter, {3, 2}).fill, 0x408040u);
 }

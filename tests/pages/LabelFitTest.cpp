@@ -57,7 +57,7 @@ class MeasuringCanvas : public QImageCanvas {
 // A page in one of its states.
 struct PageState {
   const char* name;
-  int page;
+  PageId page;
   std::function<void(TenColumnFixture&)> set;
 };
 
@@ -65,47 +65,47 @@ void Nothing(TenColumnFixture&) {}
 
 const std::vector<PageState>& States() {
   static const std::vector<PageState> states = {
-      {"拼1", Pinyin1Page, Nothing},
-      {"拼1 symbols", Pinyin1Page, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
-      {"拼1 Space held", Pinyin1Page,
+      {"拼1", PageId::Pinyin1, Nothing},
+      {"拼1 symbols", PageId::Pinyin1, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
+      {"拼1 Space held", PageId::Pinyin1,
        [](TenColumnFixture& f) {
          f.Press(8, 4);
          f.Move(7, 4);
        }},
-      {"拼1 Backspace held", Pinyin1Page, [](TenColumnFixture& f) { f.Press(9, 3); }},
-      {"拼1 Ctrl held", Pinyin1Page,
+      {"拼1 Backspace held", PageId::Pinyin1, [](TenColumnFixture& f) { f.Press(9, 3); }},
+      {"拼1 Ctrl held", PageId::Pinyin1,
        [](TenColumnFixture& f) {
          f.frame.SymbolFace = 1;
          f.Press(1, 4);
        }},
-      {"PY3", PinyinPY3Page, Nothing},
-      {"英1", English1Page, Nothing},
-      {"英1 symbols", English1Page, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
-      {"拼2", Pinyin2Page, Nothing},
-      {"拼2 symbols", Pinyin2Page, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
-      {"拼2 Space held", Pinyin2Page,
+      {"PY3", PageId::PinyinPY3, Nothing},
+      {"英1", PageId::English1, Nothing},
+      {"英1 symbols", PageId::English1, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
+      {"拼2", PageId::Pinyin2, Nothing},
+      {"拼2 symbols", PageId::Pinyin2, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
+      {"拼2 Space held", PageId::Pinyin2,
        [](TenColumnFixture& f) {
          f.Press(3, 4);
          f.Move(3, 3);
        }},
-      {"拼2 Backspace held", Pinyin2Page, [](TenColumnFixture& f) { f.Press(10, 4); }},
-      {"拼2 Ctrl held", Pinyin2Page,
+      {"拼2 Backspace held", PageId::Pinyin2, [](TenColumnFixture& f) { f.Press(10, 4); }},
+      {"拼2 Ctrl held", PageId::Pinyin2,
        [](TenColumnFixture& f) {
          f.frame.SymbolFace = 1;
          f.Press(1, 4);
        }},
-      {"英2", English2Page, Nothing},
-      {"英2 symbols", English2Page, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
-      {"standard keyboard", StandardKeyboardPage, Nothing},
-      {"standard keyboard composing", StandardKeyboardPage,
+      {"英2", PageId::English2, Nothing},
+      {"英2 symbols", PageId::English2, [](TenColumnFixture& f) { f.frame.SymbolFace = 1; }},
+      {"standard keyboard", PageId::StandardKeyboard, Nothing},
+      {"standard keyboard composing", PageId::StandardKeyboard,
        [](TenColumnFixture& f) {
          f.frame.StandardComposeChinese = 1;
          f.frame.ComputeKeyCells();
        }},
-      {"keypad", KeypadPage, Nothing},
-      {"keypad digits", KeypadPage, [](TenColumnFixture& f) { f.frame.KeypadNumFace = 1; }},
-      {"stock keypad", StockKeypadPage, Nothing},
-      {"radical page", RadicalPage, Nothing},
+      {"keypad", PageId::Keypad, Nothing},
+      {"keypad digits", PageId::Keypad, [](TenColumnFixture& f) { f.frame.KeypadNumFace = 1; }},
+      {"stock keypad", PageId::StockKeypad, Nothing},
+      {"radical page", PageId::Radical, Nothing},
   };
   return states;
 }

@@ -8,6 +8,9 @@
 
 #include "platform/FakeCanvas.h"
 #include "platform/Gbk.h"
+#include "quenda3/pages/KeypadPage.h"
+#include "quenda3/pages/RadicalPage.h"
+#include "quenda3/pages/StockKeypadPage.h"
 #include "tests/support/ByteStrings.h"
 #include "tests/support/TestFrame.h"
 
@@ -19,9 +22,9 @@ struct Cell {
 };
 
 struct PadFixture : TestFrame<> {
-  explicit PadFixture(int page) {
+  explicit PadFixture(PageId page) {
     Start();
-    frame.SetPage(page);
+    frame.ShowPage(page);
     frame.ComputeKeyCells();
     host.moves.clear();
   }

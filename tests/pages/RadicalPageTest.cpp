@@ -26,7 +26,7 @@ const LetterCase kLetterCases[] = {
 TEST(RadicalPage, StrokesTypeTheKeyLettersOfStartAndEnd) {
   for (const LetterCase& c : kLetterCases) {
     SCOPED_TRACE(c.caption);
-    PadFixture f(RadicalPage);
+    PadFixture f(PageId::Radical);
     f.Stroke(c.from, c.to);
     EXPECT_EQ(f.Downs(), c.typed);
     EXPECT_EQ(f.host.caption, c.caption);
@@ -36,7 +36,7 @@ TEST(RadicalPage, StrokesTypeTheKeyLettersOfStartAndEnd) {
 }
 
 TEST(RadicalPage, EveryTapTypesItsKeyLetter) {
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   std::string captions;
   for (int r = 0; r < 3; ++r) {
     for (int c = 2; c <= 7; ++c) {
@@ -49,7 +49,7 @@ TEST(RadicalPage, EveryTapTypesItsKeyLetter) {
 }
 
 TEST(RadicalPage, ReleasesOffTheGridTypeNothing) {
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   int w = f.frame.CellWidth;
   int h = f.frame.CellHeight;
   for (Point off : {Point{5 * w + 5, 3 * h + 4}, Point{5 * w + 5, -2}, Point{-4, h + 5},
@@ -64,31 +64,31 @@ TEST(RadicalPage, ReleasesOffTheGridTypeNothing) {
 struct FunctionCase {
   Cell cell;
   const char* atPress;
-  PageIndex page;
+  PageId page;
 };
 
 const FunctionCase kFunctionCases[] = {
-    {{0, 0}, "vk1B", RadicalPage}, {{1, 0}, "M M", RadicalPage},
-    {{8, 0}, "vk08", RadicalPage}, {{9, 0}, "vk21", RadicalPage},
-    {{9, 1}, "vk22", RadicalPage}, {{0, 2}, "Ctrl Shift", RadicalPage},
-    {{1, 2}, "vk0D", RadicalPage}, {{8, 2}, "vkBC", RadicalPage},
-    {{8, 1}, "", RadicalPage},     {{0, 1}, "", KeypadPage},
-    {{9, 2}, "", PinyinPY3Page},
+    {{0, 0}, "vk1B", PageId::Radical}, {{1, 0}, "M M", PageId::Radical},
+    {{8, 0}, "vk08", PageId::Radical}, {{9, 0}, "vk21", PageId::Radical},
+    {{9, 1}, "vk22", PageId::Radical}, {{0, 2}, "Ctrl Shift", PageId::Radical},
+    {{1, 2}, "vk0D", PageId::Radical}, {{8, 2}, "vkBC", PageId::Radical},
+    {{8, 1}, "", PageId::Radical},     {{0, 1}, "", PageId::Keypad},
+    {{9, 2}, "", PageId::PinyinPY3},
 };
 
 TEST(RadicalPage, FunctionKeysActAtThePressOnly) {
   for (const FunctionCase& c : kFunctionCases) {
     SCOPED_TRACE(testing::Message() << c.cell.column << "," << c.cell.row);
-    PadFixture f(RadicalPage);
+    PadFixture f(PageId::Radical);
     f.frame.KeypadNumFace = 1;
     f.Press(c.cell);
     EXPECT_EQ(f.Downs(), c.atPress);
     EXPECT_EQ(f.frame.RadicalStrokeArmed, 0);
     EXPECT_EQ(f.frame.ShownPage(), c.page);
-    if (c.page != RadicalPage) {
+    if (c.page != PageId::Radical) {
       EXPECT_TRUE(f.MovedHome());
     }
-    if (c.page == KeypadPage) {
+    if (c.page == PageId::Keypad) {
       EXPECT_EQ(f.frame.KeypadNumFace, 0);
     }
     if (c.cell.column == 8 && c.cell.row == 1) {
@@ -98,7 +98,7 @@ TEST(RadicalPage, FunctionKeysActAtThePressOnly) {
     EXPECT_EQ(f.Downs(), c.atPress);
   }
   // 井开 types its letters and shows them.
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   f.Stroke({1, 0}, {1, 0});
   EXPECT_EQ(f.host.caption, "mm");
   // Cr↑ is one chord: Ctrl down, Shift down, Shift up, Ctrl up.
@@ -110,18 +110,19 @@ TEST(RadicalPage, FunctionKeysActAtThePressOnly) {
 TEST(RadicalPage, SpaceStrokeOpensTheMenuOrTypesABlank) {
   struct Case {
     Cell to;
-    PageIndex page;
+    PageId page;
     const char* typed;
   };
   const Case cases[] = {
-      {{1, 1}, RadicalPage, "Space"}, {{0, 2}, Pinyin1Page, ""}, {{0, 0}, English1Page, ""},
-      {{1, 0}, English2Page, ""},     {{2, 0}, Pinyin2Page, ""}, {{2, 1}, StandardKeyboardPage, ""},
-      {{2, 2}, KeypadPage, ""},       {{0, 1}, KeypadPage, ""},  {{5, 1}, RadicalPage, ""},
-      {{9, 2}, RadicalPage, ""},
+      {{1, 1}, PageId::Radical, "Space"}, {{0, 2}, PageId::Pinyin1, ""},
+      {{0, 0}, PageId::English1, ""},     {{1, 0}, PageId::English2, ""},
+      {{2, 0}, PageId::Pinyin2, ""},      {{2, 1}, PageId::StandardKeyboard, ""},
+      {{2, 2}, PageId::Keypad, ""},       {{0, 1}, PageId::Keypad, ""},
+      {{5, 1}, PageId::Radical, ""},      {{9, 2}, PageId::Radical, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.to.column << "," << c.to.row);
-    PadFixture f(RadicalPage);
+    PadFixture f(PageId::Radical);
     f.frame.KeypadNumFace = 1;
     f.frame.ReturnToEnglish1 = 0;
     f.frame.ReturnToPinyin1 = 1;
@@ -134,12 +135,12 @@ TEST(RadicalPage, SpaceStrokeOpensTheMenuOrTypesABlank) {
     f.frame.OnLButtonUp(0, release);
     EXPECT_EQ(f.Downs(), c.typed);
     EXPECT_EQ(f.frame.ShownPage(), c.page);
-    EXPECT_EQ(f.frame.ReturnToEnglish1, c.page == English1Page ? 1 : 0);
-    EXPECT_EQ(f.frame.ReturnToPinyin1, c.page == Pinyin1Page ? 0 : 1);
-    if (c.page == KeypadPage) {
+    EXPECT_EQ(f.frame.ReturnToEnglish1, c.page == PageId::English1 ? 1 : 0);
+    EXPECT_EQ(f.frame.ReturnToPinyin1, c.page == PageId::Pinyin1 ? 0 : 1);
+    if (c.page == PageId::Keypad) {
       EXPECT_EQ(f.frame.KeypadNumFace, 0);
     }
-    if (c.page == RadicalPage) {
+    if (c.page == PageId::Radical) {
       EXPECT_TRUE(f.host.moves.empty());
     } else {
       EXPECT_FALSE(f.host.moves.empty());
@@ -151,30 +152,30 @@ TEST(RadicalPage, TheMenuSwitchesToPinyin2AndStandardFollowThePointer) {
   // The new page's cells are hit-tested at the release point and the window
   // follows the pointer once more; the standard keyboard's move comes before
   // the window's return home.
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   f.Press({1, 1});
   Point release = f.Centre({2, 0});
   f.frame.OnMouseMove(MK_LBUTTON, release);
   f.host.moves.clear();
   f.frame.OnLButtonUp(0, release);
-  ASSERT_EQ(f.frame.ShownPage(), Pinyin2Page);
+  ASSERT_EQ(f.frame.ShownPage(), PageId::Pinyin2);
   ASSERT_EQ(f.host.moves.size(), 2u);
   EXPECT_NE(f.host.moves.back().left, f.frame.WindowX);  // followed after the return home
   EXPECT_EQ(f.frame.HitColumn, release.x / f.frame.CellWidth);
 
-  PadFixture g(RadicalPage);
+  PadFixture g(PageId::Radical);
   g.Press({1, 1});
   release = g.Centre({2, 1});
   g.frame.OnMouseMove(MK_LBUTTON, release);
   g.host.moves.clear();
   g.frame.OnLButtonUp(0, release);
-  ASSERT_EQ(g.frame.ShownPage(), StandardKeyboardPage);
+  ASSERT_EQ(g.frame.ShownPage(), PageId::StandardKeyboard);
   ASSERT_EQ(g.host.moves.size(), 2u);
   EXPECT_TRUE(g.MovedHome());
 }
 
 TEST(RadicalPage, AStrokeOverTheFrameTypesItsLetterTwiceOnce) {
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   f.Press({2, 0});
   f.host.hitTestOverride = HTCAPTION;
   f.frame.OnNcHitTest({100, 2});
@@ -190,25 +191,25 @@ TEST(RadicalPage, AStrokeOverTheFrameTypesItsLetterTwiceOnce) {
   EXPECT_EQ(f.Downs(), "E E");
 
   // A stroke from SP types nothing there.
-  PadFixture g(RadicalPage);
+  PadFixture g(PageId::Radical);
   g.Press({1, 1});
   g.host.hitTestOverride = HTCAPTION;
   g.frame.OnNcHitTest({100, 2});
   EXPECT_EQ(g.Downs(), "");
   EXPECT_EQ(g.frame.RadicalStrokeArmed, 0);
-  EXPECT_EQ(g.frame.ShownPage(), RadicalPage);
+  EXPECT_EQ(g.frame.ShownPage(), PageId::Radical);
 }
 
 // --- Painting ---------------------------------------------------------------
 
 TEST(RadicalPaint, KeysMirrorsAndThePointer) {
-  PadFixture f(RadicalPage);
+  PadFixture f(PageId::Radical);
   int w = f.frame.CellWidth;
   // Idle: radical keys and function keys.
   f.frame.HitColumn = 4;
   f.frame.HitRow = 1;
   FakeCanvas dc;
-  f.frame.DrawRadicalPage(dc);
+  f.frame.PageAs<RadicalPage>(PageId::Radical).DrawRadicalPage(f.frame, dc);
   ASSERT_FALSE(dc.fills.empty());
   EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 0, 1024, 4 * 110, 0xBCBCBC}));
   EXPECT_EQ(f.LabelAt(dc, {2, 0}).utf8, "勹肀");
@@ -231,7 +232,7 @@ TEST(RadicalPaint, KeysMirrorsAndThePointer) {
     f.frame.HitColumn = cell.column;
     f.frame.HitRow = cell.row;
     FakeCanvas under;
-    f.frame.DrawRadicalPage(under);
+    f.frame.PageAs<RadicalPage>(PageId::Radical).DrawRadicalPage(f.frame, under);
     EXPECT_EQ(f.LabelAt(under, cell).fill, cell.row == 2 ? 0x2E2E2Eu : 0x800080u) << cell.column;
   }
 
@@ -239,7 +240,7 @@ TEST(RadicalPaint, KeysMirrorsAndThePointer) {
   f.Press({2, 0});
   f.Move({9, 0});
   FakeCanvas held;
-  f.frame.DrawRadicalPage(held);
+  f.frame.PageAs<RadicalPage>(PageId::Radical).DrawRadicalPage(f.frame, held);
   struct Mirror {
     Cell cell;
     const char* upper;
@@ -257,7 +258,7 @@ TEST(RadicalPaint, KeysMirrorsAndThePointer) {
   f.Press({1, 1});
   f.Move({2, 1});
   FakeCanvas menu;
-  f.frame.DrawRadicalPage(menu);
+  f.frame.PageAs<RadicalPage>(PageId::Radical).DrawRadicalPage(f.frame, menu);
   EXPECT_EQ(f.LabelAt(menu, {0, 2}).utf8, "拼1");
   EXPECT_EQ(f.LabelAt(menu, {0, 0}).utf8, "英1");
   EXPECT_EQ(f.LabelAt(menu, {1, 0}).utf8, "英2");

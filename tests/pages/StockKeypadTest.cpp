@@ -39,7 +39,7 @@ class StockKeypadStrokes : public ::testing::TestWithParam<StockCase> {};
 
 TEST_P(StockKeypadStrokes, TypeTheirAmountWithEnter) {
   const StockCase& c = GetParam();
-  PadFixture f(StockKeypadPage);
+  PadFixture f(PageId::StockKeypad);
   f.Press(c.from);
   EXPECT_EQ(f.Downs(), c.atPress);
   EXPECT_EQ(f.frame.SizePreset, 0);
@@ -47,7 +47,7 @@ TEST_P(StockKeypadStrokes, TypeTheirAmountWithEnter) {
   f.Release(c.to);
   EXPECT_EQ(f.Downs(), c.atRelease);
   EXPECT_EQ(f.frame.SizePreset, c.sizePreset);
-  EXPECT_EQ(f.frame.ShownPage(), StockKeypadPage);
+  EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
 }
 
 INSTANTIATE_TEST_SUITE_P(StockKeypad, StockKeypadStrokes, ::testing::ValuesIn(kStockCases),
@@ -56,27 +56,27 @@ INSTANTIATE_TEST_SUITE_P(StockKeypad, StockKeypadStrokes, ::testing::ValuesIn(kS
 TEST(StockKeypad, SpaceStrokeOpensTheKeypadMenuPages) {
   struct Case {
     Cell to;
-    PageIndex page;
+    PageId page;
   };
   // "SP " lies on the menu cell of the standard keyboard; (1,2) lies under
   // the bar, (0,3) and (1,3) below the page's rows.
   const Case cases[] = {
-      {{0, 1}, StandardKeyboardPage}, {{1, 1}, Pinyin2Page},  {{1, 2}, PinyinPY3Page},
-      {{0, 0}, English1Page},         {{1, 0}, English2Page}, {{0, 3}, Pinyin1Page},
-      {{1, 3}, RadicalPage},
+      {{0, 1}, PageId::StandardKeyboard}, {{1, 1}, PageId::Pinyin2},  {{1, 2}, PageId::PinyinPY3},
+      {{0, 0}, PageId::English1},         {{1, 0}, PageId::English2}, {{0, 3}, PageId::Pinyin1},
+      {{1, 3}, PageId::Radical},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
-    PadFixture f(StockKeypadPage);
+    PadFixture f(PageId::StockKeypad);
     f.Press({0, 1});
     f.frame.OnLButtonUp(0, f.Centre(c.to));
     EXPECT_EQ(f.frame.ShownPage(), c.page);
     EXPECT_TRUE(f.MovedHome());
     EXPECT_EQ(f.Downs(), "");
   }
-  PadFixture f(StockKeypadPage);
+  PadFixture f(PageId::StockKeypad);
   f.Stroke({0, 1}, {3, 1});
-  EXPECT_EQ(f.frame.ShownPage(), StockKeypadPage);
+  EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
 }
 
 // The 30 distinct entries of the built-in list, in their order.
@@ -90,7 +90,7 @@ const char* const kBuiltIn[] = {
 };
 
 TEST(StockList, WithoutAFileTheBuiltInListIsUsedByteForByte) {
-  PadFixture f(StockKeypadPage);
+  PadFixture f(PageId::StockKeypad);
   f.frame.StockQuickList.clear();
   f.frame.LoadStockQuickList("/nonexistent/stock-list.txt");
   std::vector<std::string> expected;
@@ -111,11 +111,11 @@ TEST(StockList, WithoutAFileTheBuiltInListIsUsedByteForByte) {
 TEST(StockKeypadPaint, KeysColoursAndTheMenu) {
   const char* labels[] = {"Back", "1千", "2千", "3千", "5千",  "8千",   "1万",    "Zoom",
                           "SP ",  "2万", "3万", "5万", "10万", "100万", "1000万", "Enter"};
-  PadFixture f(StockKeypadPage);
+  PadFixture f(PageId::StockKeypad);
   f.frame.HitColumn = 3;
   f.frame.HitRow = 1;
   FakeCanvas dc;
-  f.frame.DrawStockKeypadPage(dc);
+  f.frame.PageAs<StockKeypadPage>(PageId::StockKeypad).DrawStockKeypadPage(f.frame, dc);
   ASSERT_FALSE(dc.fills.empty());
   EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 0, 1024, 6 * 110, 0xBCBCBC}));
   EXPECT_EQ(dc.font, (Font{"Courier New", 55, 128 / 8, 900}));
@@ -134,7 +134,7 @@ TEST(StockKeypadPaint, KeysColoursAndTheMenu) {
 
   f.Press({0, 1});
   FakeCanvas menu;
-  f.frame.DrawStockKeypadPage(menu);
+  f.frame.PageAs<StockKeypadPage>(PageId::StockKeypad).DrawStockKeypadPage(f.frame, menu);
   EXPECT_EQ(f.LabelAt(menu, {0, 1}).utf8, "标");
   EXPECT_EQ(f.LabelAt(menu, {0, 1}).fill, 0x800080u);
   EXPECT_EQ(f.LabelAt(menu, {1, 1}).utf8, "拼2");

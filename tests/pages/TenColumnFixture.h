@@ -13,6 +13,7 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/pages/TenColumnPage.h"
 #include "tests/pages/TenColumnStrokes.h"
 
 namespace korvane::pages_test {
@@ -27,7 +28,7 @@ struct TenColumnFixture {
   FakeLauncher launcher;
   CMainFrame frame{keys, host, launcher};
 
-  explicit TenColumnFixture(int page = Pinyin1Page) {
+  explicit TenColumnFixture(PageId page = PageId::Pinyin1) {
     host.fullWidth = 1280;
     host.fullHeight = 1024 - FrameDecor::kCaption;
     host.workArea = {0, 0, 1280, 1024};
@@ -36,10 +37,13 @@ struct TenColumnFixture {
     Show(page);
   }
 
-  void Show(int page) {
-    frame.SetPage(page);
+  void Show(PageId page) {
+    frame.ShowPage(page);
     frame.ComputeKeyCells();
   }
+
+  // The ten-column board of the page shown.
+  TenColumnPage& Board() { return frame.PageAs<TenColumnPage>(frame.ShownPage()); }
 
   int W() const { return frame.CellWidth; }
   int H() const { return frame.CellHeight; }

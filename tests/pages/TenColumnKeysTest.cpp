@@ -23,44 +23,45 @@ class TenColumnKeys : public ::testing::Test {
 
 TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
   struct Case {
-    int page, face;
+    PageId page;
+    int face;
     Latches latches;
     int pressColumn, pressRow, releaseColumn, releaseRow;
     const char* sent;
     unsigned currentKey;  // what the key history keeps of the release
   };
   const Case cases[] = {
-      {9, 0, {}, 0, 4, 0, 4, "Shift+Shift^", 0x10},
-      {9, 0, {0, 1, 0, 0}, 0, 4, 0, 4, "Ctrl Shift Shift^ Ctrl^", 0x10},
-      {9, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},  // Esc at A + 3
-      {9, 0, {}, 7, 0, 6, 0, "", 0},               // ... released beside it
-      {9, 0, {0, 0, 1, 0}, 7, 0, 7, 0, "Alt vk1B vk1B^ Alt^", 0x1B},
-      {9, 1, {}, 0, 2, 0, 2, "1+1^", '1'},
-      {9, 1, {1, 0, 0, 0}, 9, 2, 9, 2, "Shift 0+0^ Shift^", '0'},
-      {9, 1, {}, 0, 2, 1, 2, "", 0},                         // "!" released on "@"
-      {9, 1, {1, 0, 0, 1}, 0, 2, 0, 2, "vk70+vk70^", 0x70},  // F1, never shifted
-      {9, 1, {0, 0, 0, 1}, 9, 2, 9, 2, "vk79+vk79^", 0x79},
-      {9, 1, {}, 7, 3, 7, 3, "vkBD+vkBD^", 0xBD},
-      {9, 1, {}, 8, 3, 8, 3, "vkBB+vkBB^", 0xBB},
-      {9, 1, {0, 0, 0, 1}, 7, 3, 7, 3, "vk7A+vk7A^", 0x7A},  // F11 and F12 as drawn
-      {9, 1, {0, 0, 0, 1}, 8, 3, 8, 3, "vk7B+vk7B^", 0x7B},
-      {9, 1, {}, 0, 3, 0, 3, "vkC0+vkC0^", 0xC0},
-      {9, 1, {}, 1, 3, 1, 3, "vkDC+vkDC^", 0xDC},
-      {9, 1, {}, 2, 3, 2, 3, "vkBA+vkBA^", 0xBA},
-      {9, 1, {1, 0, 0, 0}, 3, 3, 3, 3, "Shift vkDE+vkDE^ Shift^", 0xDE},
-      {9, 1, {}, 4, 3, 4, 3, "vkBF+vkBF^", 0xBF},
-      {9, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
-      {9, 1, {}, 6, 3, 6, 3, "vkDD+vkDD^", 0xDD},
-      {9, 0, {}, 8, 4, 8, 4, "Space+Space^", 0x20},
-      {9, 0, {1, 0, 0, 0}, 8, 4, 8, 4, "Shift Space+Space^ Shift^", 0x20},
-      {9, 0, {}, 9, 4, 9, 4, "vk0D+vk0D^", 0x0D},
-      {9, 0, {0, 1, 0, 0}, 9, 4, 9, 4, "Ctrl vk0D vk0D^ Ctrl^", 0x0D},
-      {9, 0, {}, 9, 3, 9, 3, "vk08+vk08^", 0x08},
-      {9, 0, {0, 0, 1, 0}, 9, 3, 9, 3, "Alt vk08 vk08^ Alt^", 0x08},
-      {9, 0, {}, 9, 1, 9, 1, "vkBC+vkBC^", 0xBC},  // "<" at A + 5
-      {9, 0, {}, 0, 1, 0, 1, "vkBE+vkBE^", 0xBE},  // ">" at A - 4
-      {5, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},
-      {8, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
+      {PageId::Pinyin1, 0, {}, 0, 4, 0, 4, "Shift+Shift^", 0x10},
+      {PageId::Pinyin1, 0, {0, 1, 0, 0}, 0, 4, 0, 4, "Ctrl Shift Shift^ Ctrl^", 0x10},
+      {PageId::Pinyin1, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},  // Esc at A + 3
+      {PageId::Pinyin1, 0, {}, 7, 0, 6, 0, "", 0},               // ... released beside it
+      {PageId::Pinyin1, 0, {0, 0, 1, 0}, 7, 0, 7, 0, "Alt vk1B vk1B^ Alt^", 0x1B},
+      {PageId::Pinyin1, 1, {}, 0, 2, 0, 2, "1+1^", '1'},
+      {PageId::Pinyin1, 1, {1, 0, 0, 0}, 9, 2, 9, 2, "Shift 0+0^ Shift^", '0'},
+      {PageId::Pinyin1, 1, {}, 0, 2, 1, 2, "", 0},                         // "!" released on "@"
+      {PageId::Pinyin1, 1, {1, 0, 0, 1}, 0, 2, 0, 2, "vk70+vk70^", 0x70},  // F1, never shifted
+      {PageId::Pinyin1, 1, {0, 0, 0, 1}, 9, 2, 9, 2, "vk79+vk79^", 0x79},
+      {PageId::Pinyin1, 1, {}, 7, 3, 7, 3, "vkBD+vkBD^", 0xBD},
+      {PageId::Pinyin1, 1, {}, 8, 3, 8, 3, "vkBB+vkBB^", 0xBB},
+      {PageId::Pinyin1, 1, {0, 0, 0, 1}, 7, 3, 7, 3, "vk7A+vk7A^", 0x7A},  // F11 and F12 as drawn
+      {PageId::Pinyin1, 1, {0, 0, 0, 1}, 8, 3, 8, 3, "vk7B+vk7B^", 0x7B},
+      {PageId::Pinyin1, 1, {}, 0, 3, 0, 3, "vkC0+vkC0^", 0xC0},
+      {PageId::Pinyin1, 1, {}, 1, 3, 1, 3, "vkDC+vkDC^", 0xDC},
+      {PageId::Pinyin1, 1, {}, 2, 3, 2, 3, "vkBA+vkBA^", 0xBA},
+      {PageId::Pinyin1, 1, {1, 0, 0, 0}, 3, 3, 3, 3, "Shift vkDE+vkDE^ Shift^", 0xDE},
+      {PageId::Pinyin1, 1, {}, 4, 3, 4, 3, "vkBF+vkBF^", 0xBF},
+      {PageId::Pinyin1, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
+      {PageId::Pinyin1, 1, {}, 6, 3, 6, 3, "vkDD+vkDD^", 0xDD},
+      {PageId::Pinyin1, 0, {}, 8, 4, 8, 4, "Space+Space^", 0x20},
+      {PageId::Pinyin1, 0, {1, 0, 0, 0}, 8, 4, 8, 4, "Shift Space+Space^ Shift^", 0x20},
+      {PageId::Pinyin1, 0, {}, 9, 4, 9, 4, "vk0D+vk0D^", 0x0D},
+      {PageId::Pinyin1, 0, {0, 1, 0, 0}, 9, 4, 9, 4, "Ctrl vk0D vk0D^ Ctrl^", 0x0D},
+      {PageId::Pinyin1, 0, {}, 9, 3, 9, 3, "vk08+vk08^", 0x08},
+      {PageId::Pinyin1, 0, {0, 0, 1, 0}, 9, 3, 9, 3, "Alt vk08 vk08^ Alt^", 0x08},
+      {PageId::Pinyin1, 0, {}, 9, 1, 9, 1, "vkBC+vkBC^", 0xBC},  // "<" at A + 5
+      {PageId::Pinyin1, 0, {}, 0, 1, 0, 1, "vkBE+vkBE^", 0xBE},  // ">" at A - 4
+      {PageId::PinyinPY3, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},
+      {PageId::English1, 1, {}, 5, 3, 5, 3, "vkDB+vkDB^", 0xDB},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -85,16 +86,18 @@ TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
 
 TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
   struct Case {
-    int column, row, page;
+    int column, row;
+    PageId page;
     unsigned history;
   };
   const Case cases[] = {
-      {7, 3, Pinyin1Page, 135}, {8, 3, RadicalPage, 135},          {9, 3, KeypadPage, 135},
-      {7, 4, PinyinPY3Page, 0}, {9, 4, English2Page, 135},         {7, 5, English1Page, 135},
-      {8, 5, Pinyin2Page, 135}, {9, 5, StandardKeyboardPage, 135},
+      {7, 3, PageId::Pinyin1, 135},  {8, 3, PageId::Radical, 135},
+      {9, 3, PageId::Keypad, 135},   {7, 4, PageId::PinyinPY3, 0},
+      {9, 4, PageId::English2, 135}, {7, 5, PageId::English1, 135},
+      {8, 5, PageId::Pinyin2, 135},  {9, 5, PageId::StandardKeyboard, 135},
   };
   for (const Case& c : cases) {
-    TenColumnFixture t(English1Page);
+    TenColumnFixture t(PageId::English1);
     t.frame.KeypadNumFace = 1;
     t.frame.ReturnToPinyin1 = 1;
     t.host.window.left += 200;  // the window followed the pointer
@@ -104,9 +107,9 @@ TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
     EXPECT_EQ(t.frame.KeyHistory[1], c.history);
     EXPECT_EQ(t.trace(), "");
     EXPECT_EQ(t.host.window.left, t.frame.WindowX);  // back at the home position
-    EXPECT_EQ(t.frame.ReturnToPinyin1, c.page == Pinyin1Page ? 0 : 1);
-    EXPECT_EQ(t.frame.KeypadNumFace, c.page == KeypadPage ? 0 : 1);
-    EXPECT_EQ(t.frame.ReturnToEnglish1, c.page == English1Page ? 1 : 0);
+    EXPECT_EQ(t.frame.ReturnToPinyin1, c.page == PageId::Pinyin1 ? 0 : 1);
+    EXPECT_EQ(t.frame.KeypadNumFace, c.page == PageId::Keypad ? 0 : 1);
+    EXPECT_EQ(t.frame.ReturnToEnglish1, c.page == PageId::English1 ? 1 : 0);
   }
   // The symbol bar follows the page it was switched to.
   f.Stroke({{8, 4}, {7, 5}});
@@ -120,7 +123,7 @@ TEST_F(TenColumnKeys, EnterTypesTheCompositionAsTheCaptionSpellsIt) {
   EXPECT_EQ(m.Composition, "");
   EXPECT_EQ(m.KeyHistory[1], 0x0D);
 
-  TenColumnFixture english(English1Page);
+  TenColumnFixture english(PageId::English1);
   english.frame.Composition = "HelO";
   english.Tap(9, 4);
   EXPECT_EQ(english.trace(), "H+H^ E+E^ L+L^ O+O^");
@@ -197,35 +200,35 @@ TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
   EXPECT_EQ(m.SymbolFace, 0);
 
   f.Tap(8, 0);  // 中> on 拼1: to 英1
-  EXPECT_TRUE(m.IsPage(English1Page));
+  EXPECT_TRUE(m.IsPage(PageId::English1));
   EXPECT_EQ(m.ReturnToPinyin1, 1);
   f.Tap(8, 0);  // and back
-  EXPECT_TRUE(m.IsPage(Pinyin1Page));
+  EXPECT_TRUE(m.IsPage(PageId::Pinyin1));
   EXPECT_EQ(m.ReturnToEnglish1, 1);
 
-  TenColumnFixture py3(PinyinPY3Page);
+  TenColumnFixture py3(PageId::PinyinPY3);
   py3.frame.Composition = "ba";
   py3.Tap(8, 0);  // swallowed on PY3: no page, no key, no lookup
-  EXPECT_TRUE(py3.frame.IsPage(PinyinPY3Page));
+  EXPECT_TRUE(py3.frame.IsPage(PageId::PinyinPY3));
   EXPECT_EQ(py3.trace(), "");
   EXPECT_EQ(py3.frame.Composition, "ba");
 
   m.Composition = "ba";
   f.Tap(9, 0);
-  EXPECT_TRUE(m.IsPage(StandardKeyboardPage));
+  EXPECT_TRUE(m.IsPage(PageId::StandardKeyboard));
   EXPECT_EQ(m.StandardComposeChinese, 1);
   EXPECT_EQ(m.StandardComposeEnglish, 0);
   EXPECT_EQ(m.Composition, "");
 
-  TenColumnFixture english(English1Page);
+  TenColumnFixture english(PageId::English1);
   english.Tap(9, 0);
-  EXPECT_TRUE(english.frame.IsPage(StandardKeyboardPage));
+  EXPECT_TRUE(english.frame.IsPage(PageId::StandardKeyboard));
   EXPECT_EQ(english.frame.StandardComposeEnglish, 1);
   EXPECT_EQ(english.frame.StandardComposeChinese, 0);
 }
 
 TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
-  for (int page : {Pinyin1Page, PinyinPY3Page}) {
+  for (PageId page : {PageId::Pinyin1, PageId::PinyinPY3}) {
     TenColumnFixture t(page);
     t.frame.CandidateBar = {"x "};
     t.frame.CandidateBarShown = 1;
@@ -237,7 +240,7 @@ TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
     t.Press(7, 0);
     t.Move(7, 0, 2);
     t.Release(7, 0);
-    if (page == Pinyin1Page) {
+    if (page == PageId::Pinyin1) {
       EXPECT_EQ(t.trace(), "");
       EXPECT_EQ(t.frame.Composition, "ba");
       EXPECT_EQ(t.frame.ShiftLatch, 1);
@@ -251,7 +254,7 @@ TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
 
 TEST_F(TenColumnKeys, StrokesWithoutAKeyGoToThePagesLookup) {
   // PY3 types the pinyin of the stroke: g, up over the finals u and o.
-  TenColumnFixture py3(PinyinPY3Page);
+  TenColumnFixture py3(PageId::PinyinPY3);
   py3.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
   EXPECT_EQ(py3.trace(), "G+G^ U+U^ O+O^");
   EXPECT_EQ(py3.frame.Composition, "");

@@ -250,7 +250,7 @@ TEST_F(TenColumnPaint, BarsCoverRowZeroOnTheLetterFace) {
   image = Paint();
   EXPECT_EQ(Fill(image, 7, 0), kTeal);
 
-  TenColumnFixture english(English1Page);
+  TenColumnFixture english(PageId::English1);
   english.frame.WordBar = {"hello "};
   english.frame.WordBarShown = 1;
   QImage image8(english.frame.WindowWidth, english.frame.WindowHeight, QImage::Format_RGB32);
@@ -262,7 +262,7 @@ TEST_F(TenColumnPaint, BarsCoverRowZeroOnTheLetterFace) {
 }
 
 TEST_F(TenColumnPaint, English1DrawsItsOwnFinalsAndItsSymbolFaceAboutTheAnchorAsItIs) {
-  TenColumnFixture english(English1Page);
+  TenColumnFixture english(PageId::English1);
   CMainFrame& e = english.frame;
   FakeCanvas dc(e.WindowWidth, e.WindowHeight);
   e.OnEraseBkgnd(dc);

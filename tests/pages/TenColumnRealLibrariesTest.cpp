@@ -18,7 +18,7 @@ namespace korvane::pages_test {
 namespace {
 
 struct Writing : TenColumnFixture {
-  explicit Writing(int page) : TenColumnFixture(page) {
+  explicit Writing(PageId page) : TenColumnFixture(page) {
     frame.ChineseLibraries = &LinkedChineseLibraries();
     frame.EnglishLibraries[0] = dictionary::LinkedEnglishExport(1);
     frame.EnglishLibraries[1] = dictionary::LinkedEnglishExport(2);
@@ -46,7 +46,7 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
       {{kLai, kLong, kQu, kMai}, "lai-loG-qu-mai", "来龙去脉"},
   };
   for (const Case& c : cases) {
-    Writing w(Pinyin1Page);
+    Writing w(PageId::Pinyin1);
     for (const Cells& stroke : c.strokes) w.Stroke(stroke);
     EXPECT_EQ(w.frame.Composition, c.composition);
     ASSERT_EQ(w.FirstItem(w.frame.CandidateBar), c.word);
@@ -57,7 +57,7 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
 }
 
 TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
-  Writing w(English1Page);
+  Writing w(PageId::English1);
   for (auto [c, r] : kHelloTaps) w.Tap(c, r);
   EXPECT_EQ(w.frame.Composition, "H-E-L-L-O");
   ASSERT_EQ(w.FirstItem(w.frame.WordBar), "hello");
@@ -72,7 +72,7 @@ TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {
       {"that", "target"}, {"and", "add"}, {"what", "west"},
       {"all", "al"},      {"see", "se"},  {"hello", "helo"}};
   for (const auto& [word, rival] : cases) {
-    Writing w(English1Page);
+    Writing w(PageId::English1);
     static const char* const rows[] = {"qwertyuiop", "asdfghjkl", " zxcvbnm"};
     std::vector<Point> keys;
     for (const char* c = word; *c != '\0'; ++c) {
@@ -112,14 +112,14 @@ TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
   };
   struct Edit {
     const char* name;
-    int page;
+    PageId page;
     bool removes;  // takes the last syllable off
     std::function<void(Writing&)> apply;
   };
   const Edit edits[] = {
-      {"Backspace on 拼1", Pinyin1Page, true, [](Writing& w) { w.Tap(9, 3); }},
-      {"Backspace on 拼2", Pinyin2Page, true, [](Writing& w) { w.Tap(10, 4); }},
-      {"a step without letters", Pinyin1Page, false,
+      {"Backspace on 拼1", PageId::Pinyin1, true, [](Writing& w) { w.Tap(9, 3); }},
+      {"Backspace on 拼2", PageId::Pinyin2, true, [](Writing& w) { w.Tap(10, 4); }},
+      {"a step without letters", PageId::Pinyin1, false,
        [](Writing& w) {
          w.frame.CompositionEdited = 0;
          w.frame.StartKey.clear();
@@ -161,7 +161,7 @@ TEST(TenColumnWriting, RetroflexInitialsOnPinyin2) {
       {{{0, 3}, {0, 3}, {0, 4}, {0, 0}, {1, 0}, {0, 0}}, "ZoG"},  // z, h, ng, o, ng
   };
   for (const Case& c : cases) {
-    Writing w(Pinyin2Page);
+    Writing w(PageId::Pinyin2);
     w.Stroke(c.stroke);
     EXPECT_EQ(w.frame.Composition, c.composition);
   }

@@ -18,7 +18,8 @@ class TenColumnStroke : public ::testing::Test {
 
 TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
   struct Case {
-    int page, anchor, face, caps, column, row;
+    PageId page;
+    int anchor, face, caps, column, row;
     const char* startKey;
     int armed;
     const char* label;
@@ -27,40 +28,40 @@ TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
       "\xb1\xea"
       "c>";  // 标c>
   const Case cases[] = {
-      {9, 4, 0, 0, 0, 2, "q", 1, ""},
-      {9, 4, 0, 1, 2, 2, "E", 1, ""},
-      {9, 4, 0, 0, 2, 0, "G", 1, ""},  // ng
-      {9, 4, 0, 1, 2, 0, "G", 1, ""},
-      {9, 4, 0, 0, 3, 0, "o", 1, ""},
-      {9, 4, 0, 1, 3, 0, "O", 1, ""},
-      {9, 4, 0, 0, 4, 0, "n", 1, ""},
-      {9, 4, 0, 1, 6, 0, "V", 1, ""},  // uür, shifted or not
-      {9, 4, 0, 0, 1, 1, "N", 1, ""},  // the group's n at A - 3
-      {9, 2, 0, 0, 9, 1, "N", 1, ""},  // ... and at A + 7
-      {9, 4, 0, 0, 7, 1, "n", 1, ""},
-      {9, 4, 0, 0, 2, 1, "e", 1, ""},
-      {9, 4, 0, 1, 4, 1, "A", 1, ""},
-      {9, 4, 0, 0, 2, 5, "G", 1, ""},
-      {9, 4, 0, 0, 8, 5, "e", 1, ""},
-      {9, 4, 0, 0, 9, 0, "", 1, kStdC},  // the 标 key at A + 5: a label, no start key
-      {5, 4, 0, 0, 9, 0, "", 1, kStdC},
-      {5, 4, 1, 0, 9, 0, "", 1, ""},  // PY3's symbol face has no 标 label
-      {9, 4, 1, 0, 9, 0, "", 1, kStdC},
-      {8, 4, 0, 0, 9, 0, "", 1,
+      {PageId::Pinyin1, 4, 0, 0, 0, 2, "q", 1, ""},
+      {PageId::Pinyin1, 4, 0, 1, 2, 2, "E", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 2, 0, "G", 1, ""},  // ng
+      {PageId::Pinyin1, 4, 0, 1, 2, 0, "G", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 3, 0, "o", 1, ""},
+      {PageId::Pinyin1, 4, 0, 1, 3, 0, "O", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 4, 0, "n", 1, ""},
+      {PageId::Pinyin1, 4, 0, 1, 6, 0, "V", 1, ""},  // uür, shifted or not
+      {PageId::Pinyin1, 4, 0, 0, 1, 1, "N", 1, ""},  // the group's n at A - 3
+      {PageId::Pinyin1, 2, 0, 0, 9, 1, "N", 1, ""},  // ... and at A + 7
+      {PageId::Pinyin1, 4, 0, 0, 7, 1, "n", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 2, 1, "e", 1, ""},
+      {PageId::Pinyin1, 4, 0, 1, 4, 1, "A", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 2, 5, "G", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 8, 5, "e", 1, ""},
+      {PageId::Pinyin1, 4, 0, 0, 9, 0, "", 1, kStdC},  // the 标 key at A + 5: a label, no start key
+      {PageId::PinyinPY3, 4, 0, 0, 9, 0, "", 1, kStdC},
+      {PageId::PinyinPY3, 4, 1, 0, 9, 0, "", 1, ""},  // PY3's symbol face has no 标 label
+      {PageId::Pinyin1, 4, 1, 0, 9, 0, "", 1, kStdC},
+      {PageId::English1, 4, 0, 0, 9, 0, "", 1,
        "\xb1\xea"
        "e>"},
-      {9, 4, 1, 0, 2, 0, "", 1, ""},    // finals start only on the letter face
-      {9, 4, 1, 0, 1, 3, "s", 1, "|"},  // letters on both faces
-      {9, 4, 0, 0, 0, 4, "", 0, "Shift"},
-      {9, 4, 0, 0, 9, 3, "", 0, "Backspace"},
-      {9, 4, 0, 0, 8, 4, "", 0, "Space"},
-      {9, 4, 0, 0, 9, 4, "", 0, "Enter"},
-      {8, 4, 0, 0, 2, 0, "e", 1, ""},
-      {8, 4, 0, 0, 1, 0, "", 1, "Zoom"},  // no start key at A - 3 of row 0
-      {8, 4, 0, 0, 1, 5, "", 1, ""},      // nor of row 5
-      {8, 4, 0, 1, 1, 1, "N", 1, ""},
-      {8, 4, 0, 0, 8, 5, "n", 1, ""},
-      {8, 4, 0, 1, 4, 5, "A", 1, ""},
+      {PageId::Pinyin1, 4, 1, 0, 2, 0, "", 1, ""},    // finals start only on the letter face
+      {PageId::Pinyin1, 4, 1, 0, 1, 3, "s", 1, "|"},  // letters on both faces
+      {PageId::Pinyin1, 4, 0, 0, 0, 4, "", 0, "Shift"},
+      {PageId::Pinyin1, 4, 0, 0, 9, 3, "", 0, "Backspace"},
+      {PageId::Pinyin1, 4, 0, 0, 8, 4, "", 0, "Space"},
+      {PageId::Pinyin1, 4, 0, 0, 9, 4, "", 0, "Enter"},
+      {PageId::English1, 4, 0, 0, 2, 0, "e", 1, ""},
+      {PageId::English1, 4, 0, 0, 1, 0, "", 1, "Zoom"},  // no start key at A - 3 of row 0
+      {PageId::English1, 4, 0, 0, 1, 5, "", 1, ""},      // nor of row 5
+      {PageId::English1, 4, 0, 1, 1, 1, "N", 1, ""},
+      {PageId::English1, 4, 0, 0, 8, 5, "n", 1, ""},
+      {PageId::English1, 4, 0, 1, 4, 5, "A", 1, ""},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -80,15 +81,20 @@ TEST_F(TenColumnStroke, StartKeysArmingAndTheStandardKey) {
 // is the start key of a press on columns 0 to 9, a blank where none is set.
 TEST_F(TenColumnStroke, RowFiveStartKeysFollowTheAnchor) {
   struct Case {
-    int page, anchor;
+    PageId page;
+    int anchor;
     const char* plain;
     const char* shifted;
   };
   const Case cases[] = {
-      {Pinyin1Page, 2, "Giuoaie   ", "GIUOAIE   "},  {Pinyin1Page, 3, " Giuoaie  ", " GIUOAIE  "},
-      {Pinyin1Page, 4, "  Giuoaie ", "  GIUOAIE "},  {Pinyin1Page, 5, "   Giuoaie", "   GIUOAIE"},
-      {Pinyin1Page, 6, "    Giuoai", "    GIUOAI"},  {English1Page, 2, "uiaoern   ", "UIAOERN   "},
-      {English1Page, 4, "  uiaoern ", "  UIAOERN "}, {English1Page, 6, "    uiaoer", "    UIAOER"},
+      {PageId::Pinyin1, 2, "Giuoaie   ", "GIUOAIE   "},
+      {PageId::Pinyin1, 3, " Giuoaie  ", " GIUOAIE  "},
+      {PageId::Pinyin1, 4, "  Giuoaie ", "  GIUOAIE "},
+      {PageId::Pinyin1, 5, "   Giuoaie", "   GIUOAIE"},
+      {PageId::Pinyin1, 6, "    Giuoai", "    GIUOAI"},
+      {PageId::English1, 2, "uiaoern   ", "UIAOERN   "},
+      {PageId::English1, 4, "  uiaoern ", "  UIAOERN "},
+      {PageId::English1, 6, "    uiaoer", "    UIAOER"},
   };
   for (const Case& c : cases) {
     for (int caps = 0; caps <= 1; ++caps) {
@@ -110,25 +116,38 @@ TEST_F(TenColumnStroke, RowFiveStartKeysFollowTheAnchor) {
 
 TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
   struct Case {
-    int page, anchor, face, fn, returnToPinyin1, column, row;
+    PageId page;
+    int anchor, face, fn, returnToPinyin1, column, row;
     const char* label;
   };
   const Case cases[] = {
-      {9, 4, 0, 0, 0, 7, 0, "Esc"},  {9, 4, 0, 0, 0, 8, 0, "\xd6\xd0>"},  // 中>
-      {9, 4, 0, 0, 1, 8, 0, "EN>"},  {9, 4, 0, 0, 0, 1, 0, "Zoom"},
-      {9, 4, 0, 0, 0, 8, 1, "!@#"},  {9, 4, 1, 0, 0, 8, 1, "abc"},
-      {9, 4, 0, 0, 0, 9, 1, "<"},    {9, 4, 0, 0, 0, 0, 1, ">"},
-      {9, 4, 0, 0, 0, 0, 0, ""},  // blank group key
-      {9, 6, 0, 0, 0, 9, 0, "Esc"},  {9, 6, 0, 0, 0, 0, 0, "\xd6\xd0>"},
-      {9, 6, 0, 0, 0, 3, 0, "Zoom"}, {9, 6, 0, 0, 0, 0, 1, "!@#"},
-      {9, 6, 0, 0, 0, 1, 1, "<"},    {9, 6, 0, 0, 0, 2, 1, ">"},
-      {9, 4, 1, 0, 0, 0, 2, "!"},    {9, 4, 1, 1, 0, 0, 2, "F1"},
-      {9, 4, 1, 0, 0, 9, 2, ")"},    {9, 4, 1, 1, 0, 9, 2, "F10"},
-      {9, 4, 1, 0, 0, 7, 3, "_"},    {9, 4, 1, 1, 0, 7, 3, "F11"},
-      {9, 4, 1, 1, 0, 8, 3, "F12"},  {9, 4, 1, 1, 0, 3, 3, "\""},
-      {9, 4, 1, 0, 0, 6, 3, "}"},    {9, 4, 1, 0, 0, 1, 4, "Ctrl"},
-      {9, 4, 0, 0, 0, 1, 4, ""},  // the letter z on the letter face
-      {8, 4, 1, 0, 0, 1, 4, "Ctrl"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 7, 0, "Esc"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 8, 0, "\xd6\xd0>"},  // 中>
+      {PageId::Pinyin1, 4, 0, 0, 1, 8, 0, "EN>"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 1, 0, "Zoom"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 8, 1, "!@#"},
+      {PageId::Pinyin1, 4, 1, 0, 0, 8, 1, "abc"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 9, 1, "<"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 0, 1, ">"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 0, 0, ""},  // blank group key
+      {PageId::Pinyin1, 6, 0, 0, 0, 9, 0, "Esc"},
+      {PageId::Pinyin1, 6, 0, 0, 0, 0, 0, "\xd6\xd0>"},
+      {PageId::Pinyin1, 6, 0, 0, 0, 3, 0, "Zoom"},
+      {PageId::Pinyin1, 6, 0, 0, 0, 0, 1, "!@#"},
+      {PageId::Pinyin1, 6, 0, 0, 0, 1, 1, "<"},
+      {PageId::Pinyin1, 6, 0, 0, 0, 2, 1, ">"},
+      {PageId::Pinyin1, 4, 1, 0, 0, 0, 2, "!"},
+      {PageId::Pinyin1, 4, 1, 1, 0, 0, 2, "F1"},
+      {PageId::Pinyin1, 4, 1, 0, 0, 9, 2, ")"},
+      {PageId::Pinyin1, 4, 1, 1, 0, 9, 2, "F10"},
+      {PageId::Pinyin1, 4, 1, 0, 0, 7, 3, "_"},
+      {PageId::Pinyin1, 4, 1, 1, 0, 7, 3, "F11"},
+      {PageId::Pinyin1, 4, 1, 1, 0, 8, 3, "F12"},
+      {PageId::Pinyin1, 4, 1, 1, 0, 3, 3, "\""},
+      {PageId::Pinyin1, 4, 1, 0, 0, 6, 3, "}"},
+      {PageId::Pinyin1, 4, 1, 0, 0, 1, 4, "Ctrl"},
+      {PageId::Pinyin1, 4, 0, 0, 0, 1, 4, ""},  // the letter z on the letter face
+      {PageId::English1, 4, 1, 0, 0, 1, 4, "Ctrl"},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -144,18 +163,19 @@ TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
 
 TEST_F(TenColumnStroke, ThePressLeavesTheAnchorAsTheBoardIsDrawn) {
   struct Case {
-    int page, face, column, row, anchorBefore, anchorAfter;
+    PageId page;
+    int face, column, row, anchorBefore, anchorAfter;
   };
   const Case cases[] = {
-      {9, 0, 0, 2, 4, 2},  // anchor 0, 2..7 by the label pick, then 2..6
-      {9, 0, 9, 2, 4, 6},
-      {9, 0, 7, 4, 4, 6},
-      {9, 0, 5, 0, 9, 6},  // a press on row 0 keeps the anchor, clamped
-      {8, 0, 9, 3, 4, 6},
-      {8, 1, 1, 4, 4, 1},  // 英1's symbol face is drawn about the anchor as it is
-      {8, 1, 9, 2, 4, 9},  // a symbol key: the label pick does not clamp
-      {8, 1, 9, 3, 4, 9},
-      {8, 0, 8, 3, 4, 6},
+      {PageId::Pinyin1, 0, 0, 2, 4, 2},  // anchor 0, 2..7 by the label pick, then 2..6
+      {PageId::Pinyin1, 0, 9, 2, 4, 6},
+      {PageId::Pinyin1, 0, 7, 4, 4, 6},
+      {PageId::Pinyin1, 0, 5, 0, 9, 6},  // a press on row 0 keeps the anchor, clamped
+      {PageId::English1, 0, 9, 3, 4, 6},
+      {PageId::English1, 1, 1, 4, 4, 1},  // 英1's symbol face is drawn about the anchor as it is
+      {PageId::English1, 1, 9, 2, 4, 9},  // a symbol key: the label pick does not clamp
+      {PageId::English1, 1, 9, 3, 4, 9},
+      {PageId::English1, 0, 8, 3, 4, 6},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -169,44 +189,45 @@ TEST_F(TenColumnStroke, ThePressLeavesTheAnchorAsTheBoardIsDrawn) {
 
 TEST_F(TenColumnStroke, EachMoveRecordsTheCodeOfItsKey) {
   struct Case {
-    int page, anchor, caps, startColumn, startRow, column, row;
+    PageId page;
+    int anchor, caps, startColumn, startRow, column, row;
     const char* code;
     const char* pending;
   };
   const Case cases[] = {
       // Vowel keys record their letter only in a stroke that began on them.
-      {9, 4, 0, 2, 3, 2, 2, "0", "e"},
-      {9, 4, 0, 2, 2, 2, 2, "e", ""},
-      {9, 4, 1, 2, 2, 2, 2, "0", "e"},
-      {9, 4, 0, 5, 3, 0, 3, "0", "a"},
-      {9, 4, 0, 5, 3, 5, 2, "y", ""},
+      {PageId::Pinyin1, 4, 0, 2, 3, 2, 2, "0", "e"},
+      {PageId::Pinyin1, 4, 0, 2, 2, 2, 2, "e", ""},
+      {PageId::Pinyin1, 4, 1, 2, 2, 2, 2, "0", "e"},
+      {PageId::Pinyin1, 4, 0, 5, 3, 0, 3, "0", "a"},
+      {PageId::Pinyin1, 4, 0, 5, 3, 5, 2, "y", ""},
       // The marks of the two-letter initials.
-      {9, 4, 0, 1, 3, 0, 3, "S0", "a"},
-      {9, 4, 0, 1, 4, 0, 4, "Z0", ""},
-      {9, 4, 0, 3, 4, 2, 4, "xC", ""},
-      {9, 4, 1, 1, 3, 0, 3, "0", "a"},  // a shifted s makes no mark
-      {9, 4, 1, 1, 4, 0, 4, "0", ""},
+      {PageId::Pinyin1, 4, 0, 1, 3, 0, 3, "S0", "a"},
+      {PageId::Pinyin1, 4, 0, 1, 4, 0, 4, "Z0", ""},
+      {PageId::Pinyin1, 4, 0, 3, 4, 2, 4, "xC", ""},
+      {PageId::Pinyin1, 4, 1, 1, 3, 0, 3, "0", "a"},  // a shifted s makes no mark
+      {PageId::Pinyin1, 4, 1, 1, 4, 0, 4, "0", ""},
       // Finals of rows 0, 1 and 5 about the anchor.
-      {9, 4, 0, 4, 1, 2, 0, "G", ""},
-      {9, 4, 0, 4, 1, 4, 0, "N", ""},
-      {9, 4, 0, 4, 1, 6, 0, "V", ""},
-      {9, 4, 0, 4, 1, 7, 0, "o", ""},  // the stroke cell over Esc
-      {9, 4, 0, 4, 1, 1, 1, "NN", ""},
-      {9, 2, 0, 4, 0, 9, 1, "N", ""},
-      {9, 4, 0, 4, 1, 7, 1, "N", ""},
-      {9, 4, 0, 4, 1, 8, 5, "e", ""},
-      {9, 4, 0, 4, 1, 2, 5, "G", ""},
-      {9, 4, 0, 4, 1, 9, 4, "0", ""},  // Enter records nothing
-      {5, 4, 0, 4, 1, 3, 5, "i", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 2, 0, "G", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 4, 0, "N", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 6, 0, "V", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 7, 0, "o", ""},  // the stroke cell over Esc
+      {PageId::Pinyin1, 4, 0, 4, 1, 1, 1, "NN", ""},
+      {PageId::Pinyin1, 2, 0, 4, 0, 9, 1, "N", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 7, 1, "N", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 8, 5, "e", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 2, 5, "G", ""},
+      {PageId::Pinyin1, 4, 0, 4, 1, 9, 4, "0", ""},  // Enter records nothing
+      {PageId::PinyinPY3, 4, 0, 4, 1, 3, 5, "i", ""},
       // 英1: its own finals, no vowel rule, no marks.
-      {8, 4, 0, 4, 1, 2, 0, "e", ""},
-      {8, 4, 0, 4, 1, 5, 0, "g", ""},
-      {8, 4, 0, 4, 1, 1, 1, "nn", ""},
-      {8, 2, 0, 4, 0, 9, 1, "n", ""},
-      {8, 4, 0, 4, 1, 7, 1, "o", ""},
-      {8, 4, 0, 4, 1, 8, 5, "n", ""},
-      {8, 4, 0, 2, 3, 2, 2, "e", ""},
-      {8, 4, 0, 1, 3, 0, 3, "a", ""},
+      {PageId::English1, 4, 0, 4, 1, 2, 0, "e", ""},
+      {PageId::English1, 4, 0, 4, 1, 5, 0, "g", ""},
+      {PageId::English1, 4, 0, 4, 1, 1, 1, "nn", ""},
+      {PageId::English1, 2, 0, 4, 0, 9, 1, "n", ""},
+      {PageId::English1, 4, 0, 4, 1, 7, 1, "o", ""},
+      {PageId::English1, 4, 0, 4, 1, 8, 5, "n", ""},
+      {PageId::English1, 4, 0, 2, 3, 2, 2, "e", ""},
+      {PageId::English1, 4, 0, 1, 3, 0, 3, "a", ""},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -240,8 +261,8 @@ TEST_F(TenColumnStroke, TraceSamplesAreTwoDigitsPerAxis) {
     t.frame.HitRow = 3;
     t.frame.FineColumn = c.fineColumn;
     t.frame.FineRow = c.fineRow;
-    t.frame.TrackPinyinStroke(MK_LBUTTON, {});
-    t.frame.TrackEnglish1Stroke(MK_LBUTTON, {});
+    t.Board().TrackPinyinStroke(t.frame, MK_LBUTTON, {});
+    t.Board().TrackEnglish1Stroke(t.frame, MK_LBUTTON, {});
     EXPECT_EQ(t.frame.StrokeTraceX, std::string(c.x) + c.x);
     EXPECT_EQ(t.frame.StrokeTraceY, std::string(c.y) + c.y);
   }
@@ -277,21 +298,22 @@ TEST_F(TenColumnStroke, MovesRecordOnlyOnTheLetterFaceWithAnArmedStrokeAndTheBut
 
 TEST_F(TenColumnStroke, TheReleaseStep) {
   struct Case {
-    int page, column, row, x;
+    PageId page;
+    int column, row, x;
     int anchorBefore;
     const char* code;
     int hitColumn, anchorAfter;
   };
   const int w = f.W();
   const Case cases[] = {
-      {9, 2, 1, 2 * w + 5, 4, "qe", 2, 4},  // (A - 2, 1) adds an e
-      {9, 3, 1, 3 * w + 5, 4, "q", 3, 4},   // (A - 1, 1) adds nothing
-      {5, 0, 1, 5, 2, "qe", 0, 2},
-      {9, 8, 3, 8 * w + 5, 8, "q", 8, 6},           // rows 2-4 clamp the anchor
-      {9, 11, 3, 11 * w + 1, 4, "q", OFF_GRID, 4},  // past eleven cells
-      {9, 0, 3, -3, 4, "q", OFF_GRID, 4},
-      {8, 2, 1, 2 * w + 5, 4, "q", 2, 4},  // 英1 adds no letter
-      {8, 8, 3, 8 * w + 5, 8, "q", 8, 6},
+      {PageId::Pinyin1, 2, 1, 2 * w + 5, 4, "qe", 2, 4},  // (A - 2, 1) adds an e
+      {PageId::Pinyin1, 3, 1, 3 * w + 5, 4, "q", 3, 4},   // (A - 1, 1) adds nothing
+      {PageId::PinyinPY3, 0, 1, 5, 2, "qe", 0, 2},
+      {PageId::Pinyin1, 8, 3, 8 * w + 5, 8, "q", 8, 6},           // rows 2-4 clamp the anchor
+      {PageId::Pinyin1, 11, 3, 11 * w + 1, 4, "q", OFF_GRID, 4},  // past eleven cells
+      {PageId::Pinyin1, 0, 3, -3, 4, "q", OFF_GRID, 4},
+      {PageId::English1, 2, 1, 2 * w + 5, 4, "q", 2, 4},  // 英1 adds no letter
+      {PageId::English1, 8, 3, 8 * w + 5, 8, "q", 8, 6},
   };
   for (const Case& c : cases) {
     TenColumnFixture t(c.page);
@@ -299,10 +321,10 @@ TEST_F(TenColumnStroke, TheReleaseStep) {
     t.frame.AnchorCell.column = c.anchorBefore;
     t.frame.HitColumn = c.column;
     t.frame.HitRow = c.row;
-    if (c.page == English1Page) {
-      t.frame.ReleaseEnglish1Letter(0, {c.x, c.row * t.H() + 5});
+    if (c.page == PageId::English1) {
+      t.Board().ReleaseEnglish1Letter(t.frame, 0, {c.x, c.row * t.H() + 5});
     } else {
-      t.frame.ReleasePinyinLetter(0, {c.x, c.row * t.H() + 5});
+      t.Board().ReleasePinyinLetter(t.frame, 0, {c.x, c.row * t.H() + 5});
     }
     SCOPED_TRACE(testing::Message() << "page " << c.page << " x " << c.x);
     EXPECT_EQ(t.frame.StrokeCode, c.code);

@@ -10,6 +10,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/pages/StandardKeyboardPage.h"
 
 namespace korvane {
 
@@ -18,22 +19,26 @@ class StandardKeyboardTest : public ::testing::Test {
   StandardKeyboardTest() {
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
-    ShowPage(StandardKeyboardPage);
+    ShowPage(PageId::StandardKeyboard);
   }
 
-  void ShowPage(int page) {
-    frame.SetPage(page);
+  void ShowPage(PageId page) {
+    frame.ShowPage(page);
     frame.ComputeKeyCells();
   }
 
   // The client point in the middle of the cell's run of x in its row, as the
   // page's own hit-test finds it.
+  StandardKeyboardPage& Keyboard() {
+    return frame.PageAs<StandardKeyboardPage>(PageId::StandardKeyboard);
+  }
+
   Point At(int c, int r) {
     int first = -1, last = -1;
     const int y = r * frame.CellHeight + frame.CellHeight / 2;
     for (int x = 1; x <= 19 * frame.CellWidth; ++x) {
       int column = -99, row = -99;
-      frame.HitTestStandardKeyboard(column, row, x, y);
+      Keyboard().HitTestStandardKeyboard(frame, column, row, x, y);
       if (column == c && row == r) {
         if (first < 0) first = x;
         last = x;

@@ -62,7 +62,7 @@ TEST_F(StandardKeyboardTest, RowsAreCellHeightsHighAndTheSixthHasNoKeys) {
                         {-1, OFF_GRID, OFF_GRID}};
   for (const Case& c : cases) {
     int column = 7, row = 7;
-    frame.HitTestStandardKeyboard(column, row, 70, c.y);
+    Keyboard().HitTestStandardKeyboard(frame, column, row, 70, c.y);
     EXPECT_EQ(row, c.row) << "y " << c.y;
     EXPECT_EQ(column, c.column) << "y " << c.y;
   }
@@ -84,8 +84,8 @@ TEST(StandardKeyboardLayout, KeyIndexStaysInsideItsRow) {
 // Layers.
 
 TEST(StandardKeyboardLayers, TheFnLayerDiffersOnlyOnTheNumberRow) {
-  const uint16_t* normal = CMainFrame::VkLayoutTable[0];
-  const uint16_t* fn = CMainFrame::VkLayoutTable[1];
+  const uint16_t* normal = StandardKeyboardPage::VkLayoutTable[0];
+  const uint16_t* fn = StandardKeyboardPage::VkLayoutTable[1];
   for (int i = 0; i < sk::kLayerSize; ++i) {
     if (i >= 1 && i <= 12) {
       EXPECT_EQ(fn[i], 0x70 + i - 1) << i;
@@ -267,10 +267,10 @@ TEST_F(StandardKeyboardTest, ZoomAndThePY3Key) {
   Click(10, 4);
   EXPECT_EQ(frame.SizePreset, 1);
   EXPECT_EQ(Sent(), "");
-  ShowPage(StandardKeyboardPage);
+  ShowPage(PageId::StandardKeyboard);
   Move(11, 4);
   Press(11, 4);
-  EXPECT_TRUE(frame.IsPage(PinyinPY3Page));
+  EXPECT_TRUE(frame.IsPage(PageId::PinyinPY3));
   EXPECT_EQ(Sent(), "");
   EXPECT_EQ(host.window, (Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
                                frame.WindowY + frame.WindowHeight}));
@@ -306,22 +306,16 @@ TEST_F(StandardKeyboardTest, TheSpaceBarIsSentAtTheRelease) {
 TEST_F(StandardKeyboardTest, PageMenu) {
   struct Case {
     int column;
-    int page;  // -1: nothing happens
+    PageId page;  // -1: nothing happens
   };
-  const Case cases[] = {{1, PinyinPY3Page},
-                        {2, English2Page},
-                        {3, English1Page},
-                        {4, Pinyin2Page},
-                        {5, StandardKeyboardPage},
-                        {6, Pinyin1Page},
-                        {7, RadicalPage},
-                        {8, KeypadPage},
-                        {0, -1},
-                        {9, -1},
-                        {10, -1}};
+  const Case cases[] = {
+      {1, PageId::PinyinPY3}, {2, PageId::English2},         {3, PageId::English1},
+      {4, PageId::Pinyin2},   {5, PageId::StandardKeyboard}, {6, PageId::Pinyin1},
+      {7, PageId::Radical},   {8, PageId::Keypad},           {0, PageId::NoPage},
+      {9, PageId::NoPage},    {10, PageId::NoPage}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.column);
-    ShowPage(StandardKeyboardPage);
+    ShowPage(PageId::StandardKeyboard);
     frame.ReturnToEnglish1 = 0;
     frame.ReturnToPinyin1 = 1;
     frame.KeypadNumFace = 1;
@@ -331,11 +325,11 @@ TEST_F(StandardKeyboardTest, PageMenu) {
     Move(c.column, 3);
     Release(c.column, 3);
     EXPECT_EQ(Sent(), "");
-    EXPECT_TRUE(frame.IsPage(c.page < 0 ? StandardKeyboardPage : c.page));
-    EXPECT_EQ(frame.ReturnToEnglish1, c.page == English1Page ? 1 : 0);
-    EXPECT_EQ(frame.ReturnToPinyin1, c.page == Pinyin1Page ? 0 : 1);
-    EXPECT_EQ(frame.KeypadNumFace, c.page == KeypadPage ? 0 : 1);
-    if (c.page >= 0) {
+    EXPECT_TRUE(frame.IsPage(c.page == PageId::NoPage ? PageId::StandardKeyboard : c.page));
+    EXPECT_EQ(frame.ReturnToEnglish1, c.page == PageId::English1 ? 1 : 0);
+    EXPECT_EQ(frame.ReturnToPinyin1, c.page == PageId::Pinyin1 ? 0 : 1);
+    EXPECT_EQ(frame.KeypadNumFace, c.page == PageId::Keypad ? 0 : 1);
+    if (c.page != PageId::NoPage) {
       ASSERT_FALSE(host.moves.empty());
       EXPECT_EQ(host.moves.back(),
                 (Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
@@ -391,7 +385,7 @@ class StandardComposeTest : public StandardKeyboardTest {
  protected:
   StandardComposeTest() {
     frame.StandardComposeEnglish = 1;
-    ShowPage(StandardKeyboardPage);
+    ShowPage(PageId::StandardKeyboard);
   }
   const CString& Line() { return frame.TypedLine.at(0); }
 };
@@ -485,12 +479,12 @@ TEST(StandardKeyboardText, VirtualKeyText) {
     frame.ShiftLatch = c.shift;
     frame.CapsState = c.caps;
     CString text;
-    frame.VirtualKeyText(c.key, text);
+    StandardKeyboardPage::VirtualKeyText(frame, c.key, text);
     EXPECT_EQ(text, c.text) << std::hex << c.key << " shift " << c.shift << " caps " << c.caps;
   }
   frame.Composition = "ni\xd6\xd0";  // a double-byte character last
   CString text;
-  frame.VirtualKeyText(0x08, text);
+  StandardKeyboardPage::VirtualKeyText(frame, 0x08, text);
   EXPECT_EQ(frame.Composition, "ni");
   EXPECT_EQ(text, " ");
 }

@@ -23,7 +23,7 @@ class StandardKeyboardPaintTest : public StandardKeyboardTest {
 
   FakeCanvas& Paint() {
     canvas = FakeCanvas(frame.WindowWidth, frame.WindowHeight);
-    frame.DrawStandardKeyboardPage(canvas);
+    Keyboard().DrawStandardKeyboardPage(frame, canvas);
     return canvas;
   }
   // The last fill that covers the point: its colour is what shows there
@@ -81,7 +81,7 @@ TEST_F(StandardKeyboardPaintTest, EachKeyLightsWhereTheHitTestPutsThePointer) {
         if (f.colour != kLit || f.x == 17 * w) continue;  // the filler at the row's end
         ++lit;
         int column = -99, row = -99;
-        frame.HitTestStandardKeyboard(column, row, f.x + f.cx / 2, f.y + f.cy / 2);
+        Keyboard().HitTestStandardKeyboard(frame, column, row, f.x + f.cx / 2, f.y + f.cy / 2);
         EXPECT_EQ(column, c);
         EXPECT_EQ(row, r);
         EXPECT_EQ(f.cy, frame.CellHeight);

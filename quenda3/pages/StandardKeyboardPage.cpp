@@ -2,6 +2,8 @@
 // at the press, with one-shot Shift, Ctrl, Alt and FN latches, a compose mode
 // that collects the typed text in the sixth row, the page menu on a stroke
 // from the space bar and Ctrl chords on strokes from a Ctrl key.
+#include "quenda3/pages/StandardKeyboardPage.h"
+
 #include <chrono>
 #include <thread>
 
@@ -155,7 +157,7 @@ void DropLastCharacter(CString& s) {
 }  // namespace
 
 // clang-format off
-const uint16_t CMainFrame::VkLayoutTable[2][80] = {
+const uint16_t StandardKeyboardPage::VkLayoutTable[2][80] = {
     {
         // Row 0: Esc, ` 1 2 3 4 5 6 7 8 9 0 - =, Backspace, PgUp, PgDn
         0x1B, 0xC0, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x30, 0xBD, 0xBB, 0x08, 0x21, 0x22,
@@ -179,18 +181,19 @@ const uint16_t CMainFrame::VkLayoutTable[2][80] = {
 };
 // clang-format on
 
-void CMainFrame::HitTestStandardKeyboard(int& column, int& row, int x, int y) {
+void StandardKeyboardPage::HitTestStandardKeyboard(FrameView& m, int& column, int& row, int x,
+                                                   int y) const {
   // Six rows in both modes: the sixth, the typed line, has no keys.
-  row = AxisPosition(y, CellHeight, 6);
-  column = sk::ColumnAt(row, x, CellWidth);
+  row = m.AxisPosition(y, m.CellHeight, 6);
+  column = sk::ColumnAt(row, x, m.CellWidth);
 }
 
-void CMainFrame::VirtualKeyText(uint16_t key, CString& text) {
+void StandardKeyboardPage::VirtualKeyText(PageHost& m, uint16_t key, CString& text) {
   text = " ";
-  if (HitRow == 5) return;
-  const bool shifted = ShiftLatch == 1;
+  if (m.HitRow == 5) return;
+  const bool shifted = m.ShiftLatch == 1;
   if (key >= 'A' && key <= 'Z') {
-    bool upper = shifted || CapsState == 1;
+    bool upper = shifted || m.CapsState == 1;
     text = CString(1, static_cast<char>(upper ? key : key - 'A' + 'a'));
     return;
   }
@@ -204,145 +207,167 @@ void CMainFrame::VirtualKeyText(uint16_t key, CString& text) {
       return;
     }
   }
-  if (key == kVkBack && !Composition.empty()) {
-    RemoveBlanks(Composition);
-    DropLastCharacter(Composition);
-    ShowComposedLine();
+  if (key == kVkBack && !m.Composition.empty()) {
+    RemoveBlanks(m.Composition);
+    DropLastCharacter(m.Composition);
+    ShowComposedLine(m);
   } else if (key == kVkEscape) {
-    Composition.clear();
+    m.Composition.clear();
   }
 }
 
-void CMainFrame::ShowComposedLine() {
+void StandardKeyboardPage::ShowComposedLine(PageHost& m) {
   // Only printable text reaches the line: a control byte, however it got into
   // the composition, would show as a box or move the caret of the receiver.
   CString line;
-  for (char c : Composition) {
+  for (char c : m.Composition) {
     auto b = static_cast<unsigned char>(c);
     if (b >= 0x20 && b != 0x7F) line += c;
   }
   line += ' ';
-  if (TypedLine.empty()) {
-    TypedLine.push_back(line);
+  if (m.TypedLine.empty()) {
+    m.TypedLine.push_back(line);
   } else {
-    TypedLine[0] = line;
+    m.TypedLine[0] = line;
   }
-  ShowTypedLine();
+  m.ShowTypedLine();
 }
 
-void CMainFrame::OnStandardKeyboardButtonDown(unsigned flags, Point point, const uint16_t* layer) {
+void StandardKeyboardPage::OnStandardKeyboardButtonDown(PageHost& m, unsigned flags, Point point,
+                                                        const uint16_t* layer) {
   // A cell without a key of its own (the sixth row, the margin below the
   // rows, right of a row's last key) does nothing.
-  const int index = sk::KeyIndex(HitColumn, HitRow);
+  const int index = sk::KeyIndex(m.HitColumn, m.HitRow);
   if (index < 0 || layer == nullptr) return;
   const uint16_t key = layer[index];
   // The bars' release ends a Shift latch unless the current key is Shift: a
   // Shift clicked without moving the pointer keeps its latch.
-  if (key == kVkShift) CurrentKey = key;
-  KeyHistory[2] = key;
+  if (key == kVkShift) m.CurrentKey = key;
+  m.KeyHistory[2] = key;
 
   bool composed = false;
-  const bool afterCtrlAlt = (KeyHistory[0] == kVkControl && KeyHistory[1] == kVkMenu) ||
-                            (KeyHistory[0] == kVkMenu && KeyHistory[1] == kVkControl);
+  const bool afterCtrlAlt = (m.KeyHistory[0] == kVkControl && m.KeyHistory[1] == kVkMenu) ||
+                            (m.KeyHistory[0] == kVkMenu && m.KeyHistory[1] == kVkControl);
   if (afterCtrlAlt && key == kVkDelete) {
-    StartSystemMonitor();
-    CtrlLatch = 0;
-    AltLatch = 0;
+    m.StartSystemMonitor();
+    m.CtrlLatch = 0;
+    m.AltLatch = 0;
   } else if (key == PageSwitchKeyCode) {
-    SetPage(PinyinPY3Page);
-    ComputeKeyCells();
-    Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
+    m.ShowPage(PageId::PinyinPY3);
+    m.ComputeKeyCells();
+    m.Host.MoveWindow(m.WindowX, m.WindowY, m.WindowWidth, m.WindowHeight, true);
   } else if (key == ZoomKeyCode) {
-    CycleWindowSize();
-    OnMouseMove(flags, point);
+    m.CycleWindowSize();
+    m.OnMouseMove(flags, point);
   } else if (key == kVkSnapshot) {
-    Host.ShowMinimized(true);
+    m.Host.ShowMinimized(true);
     std::this_thread::sleep_for(kPrintScreenDelay);
-    TapKey(kVkSnapshot, 0);
-    Host.ShowMinimized(false);
+    m.TapKey(kVkSnapshot, 0);
+    m.Host.ShowMinimized(false);
   } else {
-    if (key == FnKeyCode) FnLatch = 1;
+    if (key == FnKeyCode) m.FnLatch = 1;
     CString text;
-    VirtualKeyText(key, text);
-    if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+    VirtualKeyText(m, key, text);
+    if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
       composed = true;
-      Composition += text;
-      RemoveBlanks(Composition);
-      ShowComposedLine();
-      if (Composition.empty()) TapKey(key, 0);
-    } else if (CtrlLatch == 1) {
-      KeyChord(kVkControl, key);
-      CtrlLatch = 0;
-    } else if (AltLatch == 1) {
-      KeyChord(kVkMenu, key);
-      AltLatch = 0;
-    } else if (ShiftLatch == 1) {
-      TapKey(key, 1);
-      ShiftLatch = 0;
-    } else if (IsCell(*this, 3, 4)) {
-      PressedLabel = "Space";  // sent at the release, or the page menu
-    } else if (IsCell(*this, 0, 4) || IsCell(*this, 6, 4)) {
-      PressedLabel = "Ctrl";  // a Ctrl tap at the release, or a Ctrl chord
+      m.Composition += text;
+      RemoveBlanks(m.Composition);
+      ShowComposedLine(m);
+      if (m.Composition.empty()) m.TapKey(key, 0);
+    } else if (m.CtrlLatch == 1) {
+      m.KeyChord(kVkControl, key);
+      m.CtrlLatch = 0;
+    } else if (m.AltLatch == 1) {
+      m.KeyChord(kVkMenu, key);
+      m.AltLatch = 0;
+    } else if (m.ShiftLatch == 1) {
+      m.TapKey(key, 1);
+      m.ShiftLatch = 0;
+    } else if (IsCell(m, 3, 4)) {
+      m.PressedLabel = "Space";  // sent at the release, or the page menu
+    } else if (IsCell(m, 0, 4) || IsCell(m, 6, 4)) {
+      m.PressedLabel = "Ctrl";  // a Ctrl tap at the release, or a Ctrl chord
     } else {
-      TapKey(key, 0);
+      m.TapKey(key, 0);
     }
   }
 
   // An on-screen Shift or Ctrl used while the physical key is down latches
   // nothing, and the press ends here.
   if (key == kVkShift) {
-    if (Keys.ShiftKeyDown()) return;
-    ShiftLatch = 1 - ShiftLatch;
+    if (m.Keys.ShiftKeyDown()) return;
+    m.ShiftLatch = 1 - m.ShiftLatch;
   } else if (key == kVkControl) {
-    if (Keys.ControlKeyDown()) return;
-    CtrlLatch = 1 - CtrlLatch;
+    if (m.Keys.ControlKeyDown()) return;
+    m.CtrlLatch = 1 - m.CtrlLatch;
   } else if (key == kVkMenu) {
-    AltLatch = 1;
+    m.AltLatch = 1;
   } else if (key == kVkCapital) {
-    CapsState = 1 - CapsState;
+    m.CapsState = 1 - m.CapsState;
   }
-  if (key != FnKeyCode) FnLatch = 0;
-  if (key != kVkShift) ShiftLatch = 0;
-  if (!composed) CapsState = Keys.CapsLockOn() ? 1 : 0;
-  KeyHistory[0] = KeyHistory[1];
-  KeyHistory[1] = KeyHistory[2];
+  if (key != FnKeyCode) m.FnLatch = 0;
+  if (key != kVkShift) m.ShiftLatch = 0;
+  if (!composed) m.CapsState = m.Keys.CapsLockOn() ? 1 : 0;
+  m.KeyHistory[0] = m.KeyHistory[1];
+  m.KeyHistory[1] = m.KeyHistory[2];
 }
 
-void CMainFrame::SwitchPageFromMenu(int page) {
-  SetPage(page);
-  if (page == English1Page) {
-    ReturnToEnglish1 = 1;
-    RebuildSymbolBar();
-  } else if (page == Pinyin1Page) {
-    ReturnToPinyin1 = 0;
-    RebuildSymbolBar();
-  } else if (page == KeypadPage) {
-    KeypadNumFace = 0;
-  } else if (page == StockKeypadPage) {
-    // The line index is shared with the other bars.
-    ItemBarLine = 0;
-  }
-  ComputeKeyCells();
-  Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
-}
-
-void CMainFrame::OnStandardKeyboardButtonUp(unsigned, Point) {
+void StandardKeyboardPage::OnStandardKeyboardButtonUp(PageHost& m, unsigned, Point) {
   // The pages of the menu cells (1,3) … (8,3).
-  static constexpr int kMenuPages[8] = {
-      PinyinPY3Page,        English2Page, English1Page, Pinyin2Page,
-      StandardKeyboardPage, Pinyin1Page,  RadicalPage,  KeypadPage};
-  if (PressedLabel == "Space" && IsCell(*this, 3, 4)) {
-    TapKey(kVkSpace, 0);
-  } else if (PressedLabel == "Ctrl" && (IsCell(*this, 0, 4) || IsCell(*this, 6, 4))) {
-    TapKey(kVkControl, 0);
-  } else if (PressedLabel == "Space" && HitRow == 3 && HitColumn >= 1 && HitColumn <= 8) {
-    SwitchPageFromMenu(kMenuPages[HitColumn - 1]);
-  } else if (PressedLabel == "Ctrl") {
+  static constexpr PageId kMenuPages[8] = {
+      PageId::PinyinPY3,        PageId::English2, PageId::English1, PageId::Pinyin2,
+      PageId::StandardKeyboard, PageId::Pinyin1,  PageId::Radical,  PageId::Keypad};
+  if (m.PressedLabel == "Space" && IsCell(m, 3, 4)) {
+    m.TapKey(kVkSpace, 0);
+  } else if (m.PressedLabel == "Ctrl" && (IsCell(m, 0, 4) || IsCell(m, 6, 4))) {
+    m.TapKey(kVkControl, 0);
+  } else if (m.PressedLabel == "Space" && m.HitRow == 3 && m.HitColumn >= 1 && m.HitColumn <= 8) {
+    m.ShowPage(kMenuPages[m.HitColumn - 1], PageSwitch::Menu);
+  } else if (m.PressedLabel == "Ctrl") {
     // A stroke from either Ctrl key may end on the targets of both sides.
-    if (const sk::CtrlTarget* target = sk::CtrlTargetAt(HitColumn, HitRow))
-      KeyChord(kVkControl, target->key);
-    CtrlLatch = 0;
+    if (const sk::CtrlTarget* target = sk::CtrlTargetAt(m.HitColumn, m.HitRow))
+      m.KeyChord(kVkControl, target->key);
+    m.CtrlLatch = 0;
   }
 }
+
+CellSize StandardKeyboardPage::CellSizeFor(FrameView& m, int clientHeight) const {
+  const bool composing = m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1;
+  int width = m.WindowWidth / 17;
+  if (width >= 30) width -= m.SizePreset == 0 ? 1 : 2;
+  return {width, composing ? clientHeight / 6 : clientHeight / 5};
+}
+
+void StandardKeyboardPage::HitTest(FrameView& m, Point point, PageHit& hit) const {
+  HitTestStandardKeyboard(m, hit.column, hit.row, point.x, point.y);
+  m.HitTestFine(hit.fineColumn, hit.fineRow, point.x, point.y);
+}
+
+void StandardKeyboardPage::Press(PageHost& m, unsigned flags, Point point) {
+  m.AnchorCell = {m.HitColumn, m.HitRow};
+  const bool fnLayer = m.FnLatch == 1;
+  OnStandardKeyboardButtonDown(m, flags, point, VkLayoutTable[fnLayer ? 1 : 0]);
+  if (fnLayer) m.FnLatch = 0;
+  m.OnSymbolBarButtonDown(flags, point);
+}
+
+void StandardKeyboardPage::Move(PageHost& m, unsigned flags, Point point) {
+  m.OnSymbolBarMouseMove(flags, point);
+}
+
+void StandardKeyboardPage::Release(PageHost& m, unsigned flags, Point point) {
+  OnStandardKeyboardButtonUp(m, flags, point);
+  m.ShowTypedLine();
+  m.OnSymbolBarButtonUp(flags, point);
+}
+
+void StandardKeyboardPage::Paint(FrameView& m, Canvas& dc) const {
+  DrawStandardKeyboardPage(m, dc);
+  m.FillBottomRowBandWide(dc);
+  m.PaintSymbolBar(dc);
+}
+
+// The sixth row shows the typed line.
+void StandardKeyboardPage::Enter(PageHost& m, PageSwitch) { m.ShowTypedLine(); }
 
 }  // namespace korvane

@@ -1,0 +1,39 @@
+#include "quenda3/pages/English1Page.h"
+
+namespace korvane {
+
+void English1Page::Press(PageHost& m, unsigned flags, Point point) {
+  AnchorOnPress(m);
+  StartEnglish1Stroke(m, flags, point);
+  PickTenColumnLabel(m, flags, point);
+  m.OnWordBarButtonDown(flags, point);
+  if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
+  if (!m.WordBar.empty() && m.HitRow != 0) m.WordBarShown = 0;
+}
+
+void English1Page::Move(PageHost& m, unsigned flags, Point point) {
+  AnchorOnMove(m);
+  if (m.SymbolFace != 0) return;
+  TrackEnglish1Stroke(m, flags, point);
+  m.OnWordBarMouseMove(flags, point);
+  m.OnSymbolBarMouseMove(flags, point);
+}
+
+void English1Page::Release(PageHost& m, unsigned flags, Point point) {
+  if (!m.WordBar.empty()) m.WordBarShown = 1;
+  ReleaseEnglish1Letter(m, flags, point);
+  OnTenColumnButtonUp(m, flags, point);
+  m.OnWordBarButtonUp(flags, point);
+  m.OnSymbolBarButtonUp(flags, point);
+}
+
+void English1Page::Paint(FrameView& m, Canvas& dc) const { DrawEnglish1Page(m, dc); }
+
+// From a page menu the page returns to English; any switch but one in place
+// shows its maths symbol bar.
+void English1Page::Enter(PageHost& m, PageSwitch how) {
+  if (how == PageSwitch::Menu) m.ReturnToEnglish1 = 1;
+  if (how != PageSwitch::InPlace) m.RebuildSymbolBar();
+}
+
+}  // namespace korvane

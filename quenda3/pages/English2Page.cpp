@@ -1,0 +1,29 @@
+#include "quenda3/pages/English2Page.h"
+
+namespace korvane {
+
+void English2Page::Press(PageHost& m, unsigned flags, Point point) {
+  AnchorOnPress(m);
+  StartEnglish2Stroke(m, flags, point);
+  PickEnglish2Label(m, flags, point);
+  m.OnWordBarButtonDown(flags, point);
+  if (!m.WordBar.empty() && m.HitRow != 0) m.WordBarShown = 0;
+}
+
+void English2Page::Move(PageHost& m, unsigned flags, Point point) {
+  AnchorOnMove(m);
+  if (m.SymbolFace != 0) return;
+  TrackEnglish2Stroke(m, flags, point);
+  m.OnWordBarMouseMove(flags, point);
+}
+
+void English2Page::Release(PageHost& m, unsigned flags, Point point) {
+  if (!m.WordBar.empty()) m.WordBarShown = 1;
+  ReleaseEnglish2Letter(m, flags, point);
+  OnEnglish2ButtonUp(m);
+  m.OnWordBarButtonUp(flags, point);
+}
+
+void English2Page::Paint(FrameView& m, Canvas& dc) const { DrawEnglish2Page(m, dc); }
+
+}  // namespace korvane

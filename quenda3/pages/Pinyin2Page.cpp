@@ -1,0 +1,29 @@
+#include "quenda3/pages/Pinyin2Page.h"
+
+namespace korvane {
+
+void Pinyin2Page::Press(PageHost& m, unsigned flags, Point point) {
+  AnchorOnPress(m);
+  m.CompositionEdited = 0;
+  StartPinyin2Stroke(m, flags, point);
+  PickPinyin2Label(m, flags, point);
+  m.OnCandidateBarButtonDown(flags, point);
+}
+
+void Pinyin2Page::Move(PageHost& m, unsigned flags, Point point) {
+  AnchorOnMove(m);
+  if (m.ButtonDown != 1) return;
+  TrackPinyin2Stroke(m, flags, point);
+  m.OnCandidateBarMouseMove(flags, point);
+}
+
+void Pinyin2Page::Release(PageHost& m, unsigned flags, Point point) {
+  if (!m.CandidateBar.empty()) m.CandidateBarShown = 1;
+  ReleasePinyinLetter(m, flags, point);
+  OnPinyin2ButtonUp(m);
+  m.OnCandidateBarButtonUp(flags, point);
+}
+
+void Pinyin2Page::Paint(FrameView& m, Canvas& dc) const { DrawPinyin2Page(m, dc); }
+
+}  // namespace korvane

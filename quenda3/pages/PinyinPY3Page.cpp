@@ -1,0 +1,30 @@
+#include "quenda3/pages/PinyinPY3Page.h"
+
+namespace korvane {
+
+void PinyinPY3Page::Press(PageHost& m, unsigned flags, Point point) {
+  AnchorOnPress(m);
+  m.CompositionEdited = 0;
+  StartPinyinTenColumnStroke(m, flags, point);
+  PickTenColumnLabel(m, flags, point);
+  if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
+}
+
+void PinyinPY3Page::Move(PageHost& m, unsigned flags, Point point) {
+  AnchorOnMove(m);
+  if (m.SymbolFace != 0) return;
+  m.CandidateBarShown = 0;
+  TrackPinyinStroke(m, flags, point);
+  m.OnSymbolBarMouseMove(flags, point);
+}
+
+void PinyinPY3Page::Release(PageHost& m, unsigned flags, Point point) {
+  m.CandidateBarShown = 0;
+  ReleasePinyinLetter(m, flags, point);
+  OnTenColumnButtonUp(m, flags, point);
+  if (m.SymbolFace == 1) m.OnSymbolBarButtonUp(flags, point);
+}
+
+void PinyinPY3Page::Paint(FrameView& m, Canvas& dc) const { DrawPinyinTenColumnPage(m, dc); }
+
+}  // namespace korvane

@@ -1,0 +1,26 @@
+// The stock keypad page: digit keys for stock codes, the stock list in the
+// bar, the keypads' page menu.
+#pragma once
+
+#include "quenda3/frame/MainFrame.h"
+
+namespace korvane {
+
+class StockKeypadPage : public Page {
+ public:
+  PageId Id() const override { return PageId::StockKeypad; }
+  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  void HitTest(FrameView& m, Point point, PageHit& hit) const override;
+  void Press(PageHost& m, unsigned flags, Point point) override;
+  void Move(PageHost& m, unsigned flags, Point point) override;
+  void Release(PageHost& m, unsigned flags, Point point) override;
+  void Paint(FrameView& m, Canvas& dc) const override;
+  void Enter(PageHost& m, PageSwitch how) override;
+
+  virtual void HitTestStockKeypad(FrameView& m, int& column, int& row, int x, int y) const;
+  virtual void OnStockKeypadButtonDown(PageHost& m, unsigned flags, Point point);
+  virtual void OnStockKeypadButtonUp(PageHost& m, unsigned flags, Point point);
+  virtual void DrawStockKeypadPage(FrameView& m, Canvas& dc) const;
+};
+
+}  // namespace korvane
