@@ -143,7 +143,7 @@ bool AbsentShapeCodePad::Show() {
   return false;
 }
 
-void ExpandKeyCodes(std::string& code) {
+void SpellKeyCodePairVowelsKept(std::string& code) {
   auto one = [](char c) -> std::string {
     switch (c) {
       case 'G':
@@ -517,7 +517,7 @@ void Pelmo::ComposeSyllable(std::string& track) {
     if (!candidate.empty() && !sent) send(candidate);
   };
   auto expanded = [](std::string s) {
-    ExpandKeyCodes(s);
+    SpellKeyCodePairVowelsKept(s);
     return s;
   };
 
@@ -579,7 +579,7 @@ void Pelmo::ComposeSyllable(std::string& track) {
     if (i && o && last == "G") attempt(e + "iong");
   }
   const std::string lastExpanded = expanded(last);
-  ExpandKeyCodes(code);
+  SpellKeyCodePairVowelsKept(code);
   if (!sent) {
     for (const std::string& run : TrackRuns) {
       if (run.empty()) continue;

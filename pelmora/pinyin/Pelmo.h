@@ -104,8 +104,10 @@ class AbsentShapeCodePad : public ShapeCodePadOpener {
   bool reported_ = false;
 };
 
-// Rewrites key codes into pinyin letters ("Z" → "zh", "G" → "ng", …).
-void ExpandKeyCodes(std::string& code);
+// Rewrites a key code of one or two letters into pinyin letters ("Z" → "zh",
+// "G" → "ng", …); in a code of two letters the vowels A E O stay as they are.
+// (quenda3's composer spells every letter: SpellKeyCodeAllLowered.)
+void SpellKeyCodePairVowelsKept(std::string& code);
 
 class Pelmo {
  public:
