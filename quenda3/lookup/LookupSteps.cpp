@@ -13,7 +13,7 @@
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane {
 

@@ -9,7 +9,7 @@
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane {
 

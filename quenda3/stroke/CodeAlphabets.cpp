@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane::pinyin {
 
