@@ -6,8 +6,13 @@
 //
 //   scripts/with-display.sh build/bench/pointer/pointer_bench
 //
+// Two ways of moving: within one key (the common case: the page shows the
+// same after the move) and across the border of two keys (every move lights
+// another key).
+//
 // KORVANE_QUENDA3_BASELINE may name a second quenda3 (another build) that is
-// measured the same way in the same run, for a before/after comparison.
+// measured the same way in the same run, for a before/after comparison; the
+// last lines print the built program's CPU time beside the baseline's.
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -15,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -51,10 +58,37 @@ long RoundTrips(const std::string& file) {
   return static_cast<long>(count);
 }
 
+// Waits for the window to follow with a short poll: the moves come about as
+// fast as the window can follow them.
+bool Followed(const std::function<bool()>& cond) {
+  const auto end = std::chrono::steady_clock::now() + 1s;
+  while (std::chrono::steady_clock::now() < end) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(1ms);
+  }
+  return cond();
+}
+
+// Where the pointer goes by turns, as offsets from the window's left edge in
+// hundredths of its width, and pixels to either side.
+struct Workload {
+  const char* name;
+  int percent;
+  int offset;
+};
+// Within one key of page 拼1 (its fifth column: 40-50 % of the width): the
+// pointer on the key never changes what the page shows. Across the border of
+// its fifth and sixth keys: every move lights another key.
+constexpr Workload kWorkloads[] = {{"within_key", 45, 4}, {"across_keys", 50, 40}};
+
+// quenda3's CPU seconds for each workload and program, for the summary.
+std::map<std::string, double> cpuSeconds;
+
 // Moves the pointer over quenda3's client area `moves` times, each move
 // waiting until the window has followed it; quenda3's round trips per move
 // and its CPU seconds.
-void MeasureMoves(benchmark::State& state, const std::string& quenda3) {
+void MeasureMoves(benchmark::State& state, const std::string& name, const std::string& quenda3,
+                  const Workload& workload) {
   const int moves = static_cast<int>(state.range(0));
   if (std::getenv("DISPLAY") == nullptr) {
     state.SkipWithError("no X display: run under scripts/with-display.sh");
@@ -85,19 +119,18 @@ void MeasureMoves(benchmark::State& state, const std::string& quenda3) {
     const e2e::Geometry home = x.GeometryOf(window);
     const long replies0 = RoundTrips(counterFile);
     const double cpu0 = CpuSeconds(program.pid());
-    // By turns on two client points in the middle of the window, wherever
-    // it is: the window moves against the pointer, so each move places it
-    // anew, between two places.
+    // By turns on two client points, wherever the window is: it moves
+    // against the pointer, so each move places it anew, between two places.
     int moved = 0;
     for (int i = 0; i < moves; ++i) {
       const e2e::Geometry was = x.GeometryOf(window);
-      x.MovePointer(was.x + home.width / 2 + (i % 2 == 0 ? 40 : -40), was.y + home.height / 2);
-      if (e2e::WaitUntil(
-              [&] {
-                e2e::Geometry now = x.GeometryOf(window);
-                return now.x != was.x || now.y != was.y;
-              },
-              1s))
+      x.MovePointer(was.x + home.width * workload.percent / 100 +
+                        (i % 2 == 0 ? workload.offset : -workload.offset),
+                    was.y + home.height / 2);
+      if (Followed([&] {
+            e2e::Geometry now = x.GeometryOf(window);
+            return now.x != was.x || now.y != was.y;
+          }))
         ++moved;
     }
     std::this_thread::sleep_for(300ms);
@@ -108,6 +141,7 @@ void MeasureMoves(benchmark::State& state, const std::string& quenda3) {
     state.counters["window_moves"] = moved;
     state.counters["round_trips_per_move"] = static_cast<double>(replies) / moves;
     state.counters["quenda3_cpu_s"] = cpu;
+    cpuSeconds[std::string(workload.name) + "/" + std::to_string(moves) + "/" + name] = cpu;
   }
 }
 
@@ -120,16 +154,32 @@ int main(int argc, char** argv) {
   if (const char* baseline = std::getenv("KORVANE_QUENDA3_BASELINE"))
     programs.insert(programs.begin(), {"baseline", baseline});
   for (const auto& [name, path] : programs) {
-    for (int moves : {1000, 10000}) {
-      benchmark::RegisterBenchmark(("BM_PointerMoves/" + name).c_str(),
-                                   [path = path](benchmark::State& s) { MeasureMoves(s, path); })
-          ->Arg(moves)
-          ->Iterations(1)
-          ->Unit(benchmark::kMillisecond);
+    for (const Workload& workload : kWorkloads) {
+      for (int moves : {1000, 10000}) {
+        benchmark::RegisterBenchmark(("BM_PointerMoves/" + name + "/" + workload.name).c_str(),
+                                     [name = name, path = path, &workload](benchmark::State& s) {
+                                       MeasureMoves(s, name, path, workload);
+                                     })
+            ->Arg(moves)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+      }
     }
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The built program's CPU time beside the baseline's, measured in this run.
+  for (const auto& [key, cpu] : cpuSeconds) {
+    const std::string suffix = "/built";
+    if (key.size() < suffix.size() ||
+        key.compare(key.size() - suffix.size(), suffix.size(), suffix))
+      continue;
+    const std::string base = key.substr(0, key.size() - suffix.size());
+    auto baseline = cpuSeconds.find(base + "/baseline");
+    if (baseline == cpuSeconds.end() || baseline->second <= 0) continue;
+    std::printf("%s moves: quenda3 CPU %.2f s, baseline %.2f s (%.0f %%)\n", base.c_str(), cpu,
+                baseline->second, 100.0 * cpu / baseline->second);
+  }
   return 0;
 }

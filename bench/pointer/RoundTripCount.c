@@ -2,9 +2,12 @@
  * for a reply from the X server, on every connection of the process (Qt's
  * xcb and Xlib's, which waits through xcb as well), in an 8-byte counter
  * kept in the file named by KORVANE_ROUND_TRIP_FILE, which the benchmark
- * reads while the program runs. */
+ * reads while the program runs. With KORVANE_ROUND_TRIP_STACKS naming a
+ * file, the call stack of every wait is written there too (to find where
+ * round trips come from). */
 #define _GNU_SOURCE
 #include <dlfcn.h>
+#include <execinfo.h>
 #include <fcntl.h>
 #include <stdint.h>
 #include <stdlib.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 static volatile int64_t* counter;
+static int stacks = -1;
 
 __attribute__((constructor)) static void Open(void) {
   const char* path = getenv("KORVANE_ROUND_TRIP_FILE");
@@ -23,10 +27,19 @@ __attribute__((constructor)) static void Open(void) {
     if (p != MAP_FAILED) counter = (volatile int64_t*)p;
   }
   close(fd);
+  const char* stackPath = getenv("KORVANE_ROUND_TRIP_STACKS");
+  if (stackPath != NULL) stacks = open(stackPath, O_WRONLY | O_CREAT | O_TRUNC | O_APPEND, 0600);
 }
 
 static void Count(void) {
   if (counter != NULL) __atomic_add_fetch(counter, 1, __ATOMIC_RELAXED);
+  if (stacks >= 0) {
+    void* frames[24];
+    int depth = backtrace(frames, 24);
+    static const char kEnd[] = "--\n";
+    backtrace_symbols_fd(frames + 1, depth - 1, stacks);
+    if (write(stacks, kEnd, sizeof kEnd - 1) < 0) stacks = -1;
+  }
 }
 
 typedef struct xcb_connection_t xcb_connection_t;

@@ -86,29 +86,64 @@ class RecordingCanvas : public Canvas {
 }  // namespace
 
 const QImage& FrameImage::Paint(int width, int height, const Painter& paint, qreal ratio) {
+  Record(width, height, paint, ratio);
+  return Draw();
+}
+
+QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ratio) {
   {
     RecordingCanvas recorder(width, height, steps_, fonts_);
     paint(recorder);
   }
-  const int deviceWidth = qCeil(width * ratio);
-  const int deviceHeight = qCeil(height * ratio);
-  const bool sameSize = image_.width() == deviceWidth && image_.height() == deviceHeight &&
+  width_ = width;
+  height_ = height;
+  ratio_ = ratio;
+  const QRect whole(0, 0, width, height);
+  const bool sameSize = image_.width() == qCeil(width * ratio) &&
+                        image_.height() == qCeil(height * ratio) &&
                         image_.devicePixelRatio() == ratio;
-  if (shown_ && sameSize && steps_ == shownSteps_ && fonts_ == shownFonts_) return image_;
-  if (!sameSize) {
-    image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio);
-    texts_.clear();
+  recordShown_ = false;
+  changed_ = QRegion();
+  if (!shown_ || !sameSize || fonts_ != shownFonts_ || steps_.size() != shownSteps_.size())
+    return whole;
+  // Step by step: a pixel that no differing step touches is drawn by the
+  // same steps in the same order as before.
+  QRegion changed;
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i] == shownSteps_[i]) continue;
+    changed |= areas_[i];
+    changed |= AreaOf(steps_[i], fonts_) & whole;
   }
-  Draw();
+  recordShown_ = changed.isEmpty();
+  changed_ = changed;
+  return changed;
+}
+
+const QImage& FrameImage::Draw() {
+  if (recordShown_) return image_;
+  const int deviceWidth = qCeil(width_ * ratio_);
+  const int deviceHeight = qCeil(height_ * ratio_);
+  if (image_.width() != deviceWidth || image_.height() != deviceHeight ||
+      image_.devicePixelRatio() != ratio_) {
+    image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(ratio_);
+    texts_.clear();
+    changed_ = QRegion();
+  }
+  DrawSteps(changed_);
+  changed_ = QRegion();
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
   shown_ = true;
+  recordShown_ = true;
   ++drawn_;
   return image_;
 }
 
-void FrameImage::Forget() { shown_ = false; }
+void FrameImage::Forget() {
+  shown_ = false;
+  recordShown_ = false;
+}
 
 namespace {
 
@@ -146,22 +181,36 @@ const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF u
   return texts_.emplace(key_, std::move(text)).first->second;
 }
 
-void FrameImage::Draw() {
+QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
+  if (!s.text) return QRect(s.x, s.y, s.cx, s.cy);
+  const ShapedTexts::Shaped& shaped =
+      ShapedTexts::OfThisThread().Get(fonts[static_cast<size_t>(s.font)], s.gbk, s.fit);
+  QRect area = shaped.ink.translated(s.x, s.y);
+  if (s.opaque) area |= QRect(s.x, s.y, shaped.width, shaped.height);
+  return area;
+}
+
+void FrameImage::DrawSteps(const QRegion& clip) {
   copied_ = 0;
   const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
+  const QRegion within = clip.isEmpty() ? QRegion(whole) : clip;
+  QImageCanvas canvas(image_);
+  if (!clip.isEmpty()) canvas.Painter().setClipRegion(clip);
   // Like a new bitmap the image starts black, unless the first fill covers it.
   if (steps_.empty() || steps_[0].text ||
       !QRect(steps_[0].x, steps_[0].y, steps_[0].cx, steps_[0].cy).contains(whole)) {
-    image_.fill(Qt::black);
+    for (const QRect& r : within) canvas.Painter().fillRect(r, Qt::black);
   }
-  QImageCanvas canvas(image_);
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
   areas_.resize(steps_.size());
   int font = 0;
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
+    const QRect area = AreaOf(s, fonts_);
+    areas_[i] = area & whole;
+    // Outside the part to draw the image shows this step already.
+    if (!within.intersects(areas_[i])) continue;
     if (!s.text) {
-      areas_[i] = QRect(s.x, s.y, s.cx, s.cy) & whole;
       canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
       continue;
     }
@@ -171,9 +220,6 @@ void FrameImage::Draw() {
         s.fit > 0 && shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk).width > s.fit;
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
-    QRect area = shaped.ink.translated(s.x, s.y);
-    if (s.opaque) area |= QRect(s.x, s.y, shaped.width, shaped.height);
-    areas_[i] = area & whole;
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.

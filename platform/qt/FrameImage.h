@@ -1,13 +1,16 @@
 // The off-screen image of the main window's client area, kept from paint to
 // paint. A paint first records what the painters draw; when that is what
 // the image already shows, nothing is drawn, else the image is drawn anew
-// from the record. Texts are laid out once per font (ShapedTexts), and a
-// text drawn over one solid colour is kept as a small image of its cells
-// and copied in, which draws the same pixels as drawing its glyphs there.
+// from the record, only where it changes. The record tells which part of
+// the image that is (Record), so that a window copies no more than that.
+// Texts are laid out once per font (ShapedTexts), and a text drawn over one
+// solid colour is kept as a small image of its cells and copied in, which
+// draws the same pixels as drawing its glyphs there.
 #pragma once
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -24,6 +27,13 @@ class FrameImage {
   // The image of a client area width x height as paint draws it, at
   // `ratio` device pixels to the painters' pixel (a scaled screen).
   const QImage& Paint(int width, int height, const Painter& paint, qreal ratio = 1);
+  // Records what paint draws, without drawing it: the part of the image (in
+  // the painters' pixels) that drawing it would change, empty when the image
+  // shows it already, the whole image when it shows nothing yet or another
+  // size.
+  QRegion Record(int width, int height, const Painter& paint, qreal ratio = 1);
+  // Brings the image up to the last record.
+  const QImage& Draw();
   // The next paint draws everything anew.
   void Forget();
   const QImage& Image() const { return image_; }
@@ -46,7 +56,11 @@ class FrameImage {
   };
 
  private:
-  void Draw();
+  // Draws the steps over the image, only within `clip` when it is not empty
+  // (the rest of the image already shows them).
+  void DrawSteps(const QRegion& clip);
+  // The pixels a step may touch, not yet cut to the image.
+  QRect AreaOf(const Step& s, const std::vector<Font>& fonts) const;
   // The image of a text step over `under`, kept by font, text and colours.
   const QImage& TextImage(const Step& s, const QRect& area, COLORREF under);
 
@@ -60,6 +74,13 @@ class FrameImage {
   std::vector<Step> shownSteps_;
   std::vector<Font> shownFonts_;
   bool shown_ = false;
+  // The last record: its size and ratio, and whether it is what the image shows.
+  int width_ = 0, height_ = 0;
+  qreal ratio_ = 1;
+  bool recordShown_ = false;
+  // What drawing the last record changes when it differs from what is shown
+  // step by step; empty when it is to be drawn whole.
+  QRegion changed_;
   long drawn_ = 0;
 };
 

@@ -230,6 +230,14 @@ void WatchSignals() {
 
 int OnIoError(Display* display) {
   KeyOutputRegistry::EmergencyFor(display);
+  // A typing thread's connection: the program ends here and now, without
+  // exit(), which runs only on the main thread. exit() here would destroy
+  // the program's static objects under the main thread, which goes on (and
+  // calls exit() itself at the same time when the whole server is gone).
+  if (gettid() != getpid()) {
+    std::fprintf(stderr, "korvane: the connection to the X display was lost\n");
+    std::_Exit(1);
+  }
   if (gPreviousIoHandler != nullptr) return gPreviousIoHandler(display);
   std::fprintf(stderr, "korvane: the connection to the X display was lost\n");
   std::_Exit(1);

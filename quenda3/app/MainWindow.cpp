@@ -6,9 +6,11 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 #include <QtMath>
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +103,23 @@ Rect MainWindow::WindowGeometry() { return FromQRect(geometry_); }
 bool MainWindow::CreateFrameWindow(int width, int height) {
   geometry_.setSize(QSize(width, height));
   resize(width, height);
-  return winId() != 0;
+  const bool created = winId() != 0;
+  if (QWindow* window = windowHandle()) window->installEventFilter(this);
+  return created;
+}
+
+// A report that the window stands where the widget already is (the answer to
+// a move it asked for) is taken here and goes no further: Qt would read the
+// window manager's frame extents again for it, a round trip to the X server
+// for every move of a window that follows the pointer. The frame extents
+// are read when they are asked for.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Move && watched == windowHandle() &&
+      static_cast<QMoveEvent*>(event)->pos() == geometry().topLeft()) {
+    Guarded("move", [this] { Adopt(geometry(), false); });
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::Place(QRect placed) {
@@ -141,9 +159,11 @@ void MainWindow::ShowTopmost(int x, int y) {
   repaint();
 }
 
+// A move keeps what the window shows (a new size is painted anyway): the
+// client area is painted again only if it changed.
 void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
   Place(QRect(x, y, width, height));
-  if (repaint) update();
+  if (repaint) Invalidate();
 }
 
 void MainWindow::Adopt(const QRect& reported, bool settled) {
@@ -194,7 +214,38 @@ int MainWindow::DefaultHitTest(Point screen) {
                              {screen.x - geometry_.x(), screen.y - geometry_.y()});
 }
 
-void MainWindow::Invalidate() { update(); }
+// The frame asks for a repaint after every event that may have changed what
+// it shows; most pointer moves change nothing. One check after the event:
+// the client area is painted (and sent to the X server) only when the
+// frame's drawing is not what the window shows.
+void MainWindow::Invalidate() {
+  if (checkPending_) return;
+  checkPending_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        checkPending_ = false;
+        Guarded("paint", [this] { RepaintIfChanged(); });
+      },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::RepaintIfChanged() {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
+  const QRegion changed = RecordClient(*frame);
+  if (!changed.isEmpty()) update(changed);
+}
+
+QRegion MainWindow::RecordClient(CMainFrame& frame) {
+  const QRegion changed = client_.Record(
+      frame.WindowWidth, frame.WindowHeight, [&frame](Canvas& dc) { frame.OnEraseBkgnd(dc); },
+      devicePixelRatioF());
+  Point origin = FrameDecor::ClientOrigin();
+  Rect client = ClientRect();
+  return changed.translated(origin.x, origin.y) &
+         QRect(origin.x, origin.y, client.Width(), client.Height());
+}
 
 // Through the desktop's own connection, which is flushed at once: the window
 // is out of the way before the caller goes on (Qt would send the request only
@@ -256,22 +307,26 @@ void MainWindow::PaintDecor(QPainter& painter) {
                    QFontMetrics(font).elidedText(caption_, Qt::ElideRight, text.width()));
 }
 
-void MainWindow::paintEvent(QPaintEvent*) {
-  Guarded("paint", [this] {
+void MainWindow::paintEvent(QPaintEvent* event) {
+  Guarded("paint", [&] {
     QPainter painter(this);
-    PaintDecor(painter);
+    Point origin = FrameDecor::ClientOrigin();
+    Rect client = ClientRect();
+    const QRect clientArea(origin.x, origin.y, client.Width(), client.Height());
+    if (!clientArea.contains(event->region().boundingRect())) PaintDecor(painter);
     CMainFrame* frame = Frame();
     if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
     // The frame paints the kept image, which is drawn again only when the
     // frame paints something else than it shows; copied in one step. It is
     // at the screen's own resolution, so that text stays sharp on a scaled
-    // desktop.
-    const QImage& image = client_.Paint(
-        frame->WindowWidth, frame->WindowHeight, [frame](Canvas& dc) { frame->OnEraseBkgnd(dc); },
-        devicePixelRatioF());
-    Point origin = FrameDecor::ClientOrigin();
-    Rect client = ClientRect();
-    painter.setClipRect(origin.x, origin.y, client.Width(), client.Height());
+    // desktop. What the new drawing changes outside this paint's region is
+    // painted next: the window shows all of the image.
+    const QRegion missing = RecordClient(*frame) - event->region();
+    if (!missing.isEmpty())
+      QMetaObject::invokeMethod(
+          this, [this, missing] { update(missing); }, Qt::QueuedConnection);
+    const QImage& image = client_.Draw();
+    painter.setClipRect(clientArea);
     painter.drawImage(origin.x, origin.y, image);
   });
 }
@@ -280,6 +335,7 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
   CMainFrame* frame = Frame();
   if (frame == nullptr || event->button() != Qt::LeftButton) return;
   Point screen = GlobalPoint(event);
+  if (DefaultHitTest(screen) != HTCLIENT) TakePlaceOfPress(event);
   switch (frame->OnNcHitTest(ToFrame(screen))) {
     case HTCLIENT:
       press_ = PressPart::Client;
@@ -304,6 +360,24 @@ void MainWindow::HandlePress(QMouseEvent* event, bool doubleClick) {
       press_ = PressPart::Frame;
       break;
   }
+}
+
+// A window manager may keep the window short of a place it was asked for
+// and say nothing (openbox, asked again for a place past where it stopped
+// the window at a screen edge): the window is not where geometry_ says. A
+// press tells where the window is, by its place in the window. One that
+// geometry_ puts off the client area is taken where the window is, so that
+// what shows of the caption can be grabbed. Presses over the client area are
+// left as they are: while the window follows the pointer, the window lags
+// behind the places asked for.
+void MainWindow::TakePlaceOfPress(QMouseEvent* event) {
+  const QPoint at = (event->globalPosition() - event->position()).toPoint();
+  // Within a pixel: rounding on a scaled screen.
+  if ((at - geometry_.topLeft()).manhattanLength() <= 1) return;
+  geometry_.moveTo(at);
+  requested_.clear();
+  if (desk_ != nullptr) desk_->FollowPoint({at.x(), at.y()});
+  if (CMainFrame* frame = Frame()) frame->OnMove(ToFrame(Point{at.x(), at.y()}));
 }
 
 void MainWindow::mousePressEvent(QMouseEvent* event) {

@@ -3,13 +3,15 @@
 // event to the CMainFrame (the pointer over the frame first, then the press,
 // move or release over the client area), moves itself by a caption drag, and
 // paints the client area by letting the frame paint one off-screen image,
-// kept from paint to paint, that it copies in one step. It is the frame's
-// WindowHost.
+// kept from paint to paint, that it copies in one step: only the part that
+// the frame's drawing changed, and nothing when it changed nothing. It is
+// the frame's WindowHost.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -65,6 +67,8 @@ class MainWindow : public QWidget,
   // Every event the X connection delivers passes here first: the frame notes
   // the window that has the focus.
   bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+  // The window's own reports of moves pass here first: see the definition.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -88,7 +92,16 @@ class MainWindow : public QWidget,
   void HandlePress(QMouseEvent* event, bool doubleClick);
   void HandleMove(QMouseEvent* event);
   void HandleRelease(QMouseEvent* event);
+  // Takes the window's place from a press, where the window is not where it
+  // was last asked to be.
+  void TakePlaceOfPress(QMouseEvent* event);
   void PaintDecor(class QPainter& painter);
+  // The frame's client area as it paints it now; repainted only when that is
+  // not what the window shows.
+  void RepaintIfChanged();
+  // Records the frame's drawing of the client area: the part of the window
+  // that drawing it changes.
+  QRegion RecordClient(CMainFrame& frame);
   // Asks for the outer geometry `placed`, kept where it can be reached.
   void Place(QRect placed);
   // The geometry the window system reports: a window manager's placement or
@@ -115,6 +128,8 @@ class MainWindow : public QWidget,
   QString caption_;
   // The client area as the frame last painted it.
   FrameImage client_;
+  // A check of the client area is asked for (Invalidate) and not yet made.
+  bool checkPending_ = false;
   PressPart press_ = PressPart::None;
   Point dragStart_;
   QPoint dragWindowStart_;

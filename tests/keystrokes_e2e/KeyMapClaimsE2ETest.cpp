@@ -95,6 +95,30 @@ TEST_F(KeyMapClaimsE2E, ExitRestoresTheKeyMapWhileTypingAndIdle) {
   }
 }
 
+// The typing thread's connection breaks (the server closes it) while the
+// main thread goes on without X: the program ends with status 1 at once,
+// without destroying its static objects under the main thread, and the key
+// map is restored through a new connection.
+TEST_F(KeyMapClaimsE2E, ALostTypingConnectionEndsTheProgramOnceAndRestoresTheKeyMap) {
+  e2e::Receiver receiver(x, "korvane-lost", e2e::ReceiverKind::Qt);
+  ASSERT_NE(receiver.window(), 0u);
+  const std::string text = e2e::ChineseText(300, 200, 11);
+  e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_typist", {text, "--busy-main"});
+  ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 30; }, 60s));
+  const std::vector<unsigned long> claims = Claims(x.display());
+  ASSERT_FALSE(claims.empty()) << "no character was mapped";
+  // The first value of a claim is its owner: a window of the typing connection.
+  XKillClient(x.display(), claims[0]);
+  x.Sync();
+  int status = 0;
+  ASSERT_EQ(waitpid(typist.pid(), &status, 0), typist.pid());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1)
+      << "status " << status << " (4: static objects destroyed by the typing thread's exit())";
+  x.Sync();
+  EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+  EXPECT_TRUE(Claims(x.display()).empty());
+}
+
 // The keysyms of a keycode's core row, without NoSymbol at the end.
 std::vector<KeySym> Row(Display* d, unsigned keycode) {
   int per = 0;

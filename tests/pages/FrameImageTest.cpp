@@ -1,12 +1,14 @@
 // The main window's kept client image: what it shows after every paint is
 // what painting a fresh image shows, on the pages and in small scenes of
 // fills and texts; it is drawn only when the painters draw something else;
-// texts are measured in the font they are drawn in.
+// texts are measured in the font they are drawn in; a record of the drawing
+// tells which part of the image it changes.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QtMath>
 #include <functional>
 
 #include "platform/qt/FrameImage.h"
@@ -38,6 +40,27 @@ class FrameImagePaint : public ::testing::Test {
     QImageCanvas dc(image);
     paint(dc);
     return image;
+  }
+
+  // Draws the last record into `kept` and checks it: it is what a drawing
+  // of the whole image shows, and each pixel that changed lies in `changed`
+  // (in the painters' pixels, at `ratio` device pixels to one).
+  static void ExpectDrawnAsRecorded(FrameImage& kept, const QRegion& changed, int width, int height,
+                                    const FrameImage::Painter& paint, qreal ratio) {
+    const QImage before = kept.Image();
+    const QImage& after = kept.Draw();
+    FrameImage whole;
+    EXPECT_EQ(DifferingPixels(after, whole.Paint(width, height, paint, ratio)), 0);
+    int outside = 0;
+    for (int y = 0; y < after.height(); ++y) {
+      for (int x = 0; x < after.width(); ++x) {
+        if (before.pixel(x, y) == after.pixel(x, y)) continue;
+        const QRect logical(QPoint(qFloor(x / ratio), qFloor(y / ratio)),
+                            QPoint(qCeil((x + 1) / ratio) - 1, qCeil((y + 1) / ratio) - 1));
+        outside += !changed.intersects(logical);
+      }
+    }
+    EXPECT_EQ(outside, 0) << "changed pixels outside the recorded change";
   }
 
   static int DifferingPixels(const QImage& a, const QImage& b) {
@@ -176,6 +199,94 @@ TEST_F(FrameImagePaint, DrawsOnlyWhenThePaintersDrawSomethingElse) {
   kept.Forget();
   kept.Paint(m.WindowWidth / 2, m.WindowHeight, paint);
   EXPECT_EQ(kept.Drawn(), 4);
+}
+
+// The pointer on page 拼1, on keys and within one, a stroke and its bar: a
+// record tells which part of the image the drawing changes (nothing when the
+// page shows the same), and the image drawn only there is the image drawn
+// whole, at the screen's ratios too.
+TEST_F(FrameImagePaint, ARecordTellsWhatTheDrawingChanges) {
+  struct Step {
+    const char* name;
+    std::function<void(TenColumnFixture&)> act;
+    bool changes;
+  } steps[] = {
+      {"onto a key", [](TenColumnFixture& f) { f.Hover(4, 2); }, true},
+      {"within that key", [](TenColumnFixture& f) { f.frame.OnMouseMove(0, f.At(4, 2, 9, 5)); },
+       false},
+      {"onto the next key", [](TenColumnFixture& f) { f.Hover(5, 2); }, true},
+      {"onto a key of another row", [](TenColumnFixture& f) { f.Hover(3, 3); }, true},
+      {"a press", [](TenColumnFixture& f) { f.Press(3, 3); }, true},
+      {"the stroke goes on",
+       [](TenColumnFixture& f) {
+         f.Move(4, 3);
+         f.Move(5, 3);
+       },
+       true},
+      {"the release", [](TenColumnFixture& f) { f.Release(5, 3); }, true},
+      {"over the bar", [](TenColumnFixture& f) { f.Hover(2, 0); }, true},
+      {"nothing", [](TenColumnFixture&) {}, false},
+  };
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    TenColumnFixture f(Pinyin1Page);
+    CMainFrame& m = f.frame;
+    const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+    FrameImage kept;
+    kept.Paint(m.WindowWidth, m.WindowHeight, paint, ratio);
+    for (const Step& step : steps) {
+      SCOPED_TRACE(std::string(step.name) + " at ratio " + std::to_string(ratio));
+      step.act(f);
+      const long drawn = kept.Drawn();
+      const QRegion changed = kept.Record(m.WindowWidth, m.WindowHeight, paint, ratio);
+      EXPECT_EQ(!changed.isEmpty(), step.changes);
+      ExpectDrawnAsRecorded(kept, changed, m.WindowWidth, m.WindowHeight, paint, ratio);
+      EXPECT_EQ(kept.Drawn(), drawn + (step.changes ? 1 : 0));
+    }
+  }
+}
+
+// Steps that move, grow, shrink or change their text between two drawings:
+// the pixels they leave belong to the change as much as those they reach.
+TEST_F(FrameImagePaint, ARecordCoversWhatAStepLeaves) {
+  struct Scene {
+    int squareX = 20, squareSize = 30, textX = 120;
+    const char* text = "中";
+    COLORREF under = RGB(0, 128, 128);
+  };
+  const Font large{"", -40, 0, 700};
+  Scene scene;
+  const auto paint = [&](Canvas& dc) {
+    dc.FillSolidRect(0, 0, 300, 100, RGB(255, 255, 255));
+    dc.FillSolidRect(scene.squareX, 10, scene.squareSize, scene.squareSize, RGB(200, 0, 0));
+    dc.FillSolidRect(100, 0, 200, 100, scene.under);
+    dc.SelectFont(large);
+    dc.SetBkOpaque(false);
+    dc.TextOut(scene.textX, 20, G(scene.text));
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Scene&)> change;
+  } changes[] = {
+      {"the square moves", [](Scene& s) { s.squareX = 60; }},
+      {"the square shrinks", [](Scene& s) { s.squareSize = 8; }},
+      {"the text moves", [](Scene& s) { s.textX = 220; }},
+      {"a shorter text", [](Scene& s) { s.text = "一"; }},
+      {"a longer text", [](Scene& s) { s.text = "中国"; }},
+      {"the colour under the text", [](Scene& s) { s.under = RGB(64, 128, 64); }},
+  };
+  for (const qreal ratio : {1.0, 1.5}) {
+    scene = Scene();
+    FrameImage kept;
+    kept.Paint(300, 100, paint, ratio);
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+      c.change(scene);
+      const QRegion changed = kept.Record(300, 100, paint, ratio);
+      EXPECT_FALSE(changed.isEmpty());
+      EXPECT_NE(changed, QRegion(0, 0, 300, 100)) << "only what changed";
+      ExpectDrawnAsRecorded(kept, changed, 300, 100, paint, ratio);
+    }
+  }
 }
 
 // A text is laid out once per font: measured in one font and then in

@@ -1,6 +1,6 @@
 // quenda3 on a real X display: the start geometry, staying on top, never
 // taking the focus, giving the focus back at a press, following the pointer,
-// the caption drag and the size presets of the Zoom key.
+// the key under it lit, the caption drag and the size presets of the Zoom key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 // After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"
@@ -265,6 +266,31 @@ TEST_F(FrameE2e, ACaptionDraggedPastEachEdgeIsDraggedBackByWhatShows) {
   ExpectZoomActs();
 }
 
+// Dragged on down past where the window manager stops the window (openbox
+// keeps a tenth of it on the screen, more than quenda3 asks for, and says
+// nothing when asked again for a place past that), the window is grabbed by
+// what shows of its caption and dragged back; then a press on its Zoom key acts.
+TEST_F(FrameE2e, ACaptionDraggedOnPastWhereTheWindowManagerStopsItIsGrabbedByWhatShows) {
+  const int captionY = FrameDecor::kBorder + 10;
+  ScreenPoint grab{home.x + 20, home.y + captionY};
+  x.MovePointer(grab.x, grab.y);
+  x.CaughtUp(window);
+  Press(x, window);
+  for (int y = 900; y <= 1023; y += 10) {
+    x.MovePointer(grab.x, y);
+    x.CaughtUp(window);
+  }
+  Release(x, window);
+  Geometry against = Settled(x, window);
+  ASSERT_TRUE(Reachable(against)) << Str(against);
+  ASSERT_GT(against.y, 1024 - 2 * (FrameDecor::kBorder + FrameDecor::kCaption)) << Str(against);
+
+  ScreenPoint from{against.x + 20, against.y + captionY};
+  Drag(x, window, from, {from.x + 100 - against.x, from.y + 200 - against.y});
+  EXPECT_EQ(Str(Settled(x, window)), Str({100, 200, home.width, home.height}));
+  ExpectZoomActs();
+}
+
 // Another program moves the window: the window works where it now is, and
 // that place is its new home.
 TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
@@ -288,6 +314,45 @@ TEST_F(FrameE2e, AWindowMovedByAnotherProgramActsWhereItIs) {
 
   // A press on the Zoom key acts.
   ExpectZoomActs();
+}
+
+// The key under the pointer is lit: a move onto another key repaints both
+// keys; a move within a key moves the window and keeps what it shows.
+TEST_F(FrameE2e, TheKeyUnderThePointerIsLitAndAMoveWithinItKeepsThePicture) {
+  constexpr unsigned long kLit = 0x80FF80;  // the colour of the key under the pointer
+  // The colour of key (c, r) of page 拼1 on the screen, near its lower right
+  // corner, where no label is drawn.
+  const auto keyColour = [&](int c, int r) {
+    const Geometry g = x.GeometryOf(window);
+    const Point middle = TenColumnCell(g, c, r);
+    const Point o = FrameDecor::ClientOrigin();
+    XImage* image =
+        XGetImage(x.display(), DefaultRootWindow(x.display()), g.x + o.x + middle.x + 50,
+                  g.y + o.y + middle.y + 25, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr) return ~0ul;
+    const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return pixel;
+  };
+  const auto lit = [&](int c, int r) { return keyColour(c, r) == kLit; };
+  const Point t = TenColumnCell(home, 4, 2);
+  const Point y = TenColumnCell(home, 5, 2);
+
+  PointAtClient(t.x, t.y);
+  EXPECT_TRUE(WaitUntil([&] { return lit(4, 2) && !lit(5, 2); }));
+  PointAtClient(y.x, y.y);
+  EXPECT_TRUE(WaitUntil([&] { return lit(5, 2) && !lit(4, 2); }))
+      << std::hex << keyColour(4, 2) << " " << keyColour(5, 2);
+  const unsigned long unlit = keyColour(4, 2);
+
+  const Geometry before = Settled(x, window);
+  const Geometry after = PointAtClient(y.x + 12, y.y + 6);
+  EXPECT_NE(Str(after), Str(before)) << "the window follows the pointer within the key";
+  EXPECT_TRUE(lit(5, 2));
+  EXPECT_EQ(keyColour(4, 2), unlit);
+
+  PointAtClient(t.x, t.y);
+  EXPECT_TRUE(WaitUntil([&] { return lit(4, 2) && keyColour(5, 2) != kLit; }));
 }
 
 // The desktop queries behind the main window's host.

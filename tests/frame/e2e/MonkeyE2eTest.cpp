@@ -28,6 +28,7 @@
 // Last: Xlib's macros (None, Status) would clash with the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <fcntl.h>
 #include <spawn.h>
 
@@ -80,6 +81,71 @@ class ActionLog {
 
 std::string At(ScreenPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
+// Where the pointer is and what lies under it (the deepest window, and
+// whether that is quenda3's window or inside it), which window is active
+// and which has the focus: enough to tell a press the test misplaced from
+// one quenda3 mishandled.
+// A window by its id, name and class, or those of the nearest window above
+// it that has a class (a program's window; the window manager's own windows
+// have their name only).
+std::string Describe(X11Session& x, XWindow w) {
+  Display* d = x.display();
+  std::string out = std::to_string(w);
+  for (Window at = w; at != 0 && at != DefaultRootWindow(d);) {
+    XClassHint hint{};
+    const std::string title = x.Title(at);
+    if (XGetClassHint(d, at, &hint) != 0) {
+      out += " (" + std::string(hint.res_class != nullptr ? hint.res_class : "") + " \"" + title +
+             "\")";
+      if (hint.res_name != nullptr) XFree(hint.res_name);
+      if (hint.res_class != nullptr) XFree(hint.res_class);
+      return out;
+    }
+    if (!title.empty()) return out + " (\"" + title + "\", no class)";
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(d, at, &root, &parent, &children, &count) == 0) break;
+    if (children != nullptr) XFree(children);
+    at = parent;
+  }
+  return out + " (no name)";
+}
+
+// Where the pointer is and the deepest window under it; whether that is
+// quenda3's window or inside it.
+struct UnderPointer {
+  int x = 0, y = 0;
+  Window window = 0;
+  bool quenda3 = false;
+  bool buttonDown = false;
+};
+
+UnderPointer Under(X11Session& x, XWindow window) {
+  Display* d = x.display();
+  UnderPointer u;
+  u.window = DefaultRootWindow(d);
+  Window root = 0, child = 0;
+  int winX = 0, winY = 0;
+  unsigned mask = 0;
+  for (Window at = DefaultRootWindow(d);
+       XQueryPointer(d, at, &root, &child, &u.x, &u.y, &winX, &winY, &mask) && child != 0;
+       at = child) {
+    u.window = child;
+    if (child == window) u.quenda3 = true;
+  }
+  u.buttonDown = (mask & Button1Mask) != 0;
+  return u;
+}
+
+std::string Scene(X11Session& x, XWindow window) {
+  const UnderPointer u = Under(x, window);
+  return "pointer " + std::to_string(u.x) + "," + std::to_string(u.y) + " over window " +
+         (u.quenda3 ? std::to_string(u.window) + " (quenda3's)" : Describe(x, u.window)) +
+         ", button " + (u.buttonDown ? "down" : "up") + "; quenda3 " + std::to_string(window) +
+         " at " + Str(x.GeometryOf(window)) + "; active " + Describe(x, x.ActiveWindow()) +
+         ", focus " + Describe(x, FocusedWindow(x));
+}
+
 // The keys quenda3 types go to the receiving program, and the window
 // manager takes its shortcuts among them (close the window, go to another
 // desktop, unfocus, show the desktop): while the test runs, the display's
@@ -126,8 +192,7 @@ class WindowManagerWithoutKeys {
     pid_t pid = 0;
     const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&quiet);
-    ok_ = started &&
-          WaitUntil([&] {
+    ok_ = started && WaitUntil([&] {
             std::vector<unsigned long> now = CheckWindow();
             return !now.empty() && now != before;
           }) &&
@@ -157,6 +222,7 @@ class WindowManagerWithoutKeys {
 
 struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
+  long missed = 0;  // presses the X server gave to another window than quenda3's
 };
 
 TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
@@ -220,6 +286,19 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     return false;
   };
 
+  // Presses the button. A press that the X server gives to another window
+  // (quenda3 moved its window between the look above and the press) is
+  // noted and counted: the test's look raced quenda3.
+  auto press = [&] {
+    x.Button(true);
+    const UnderPointer u = Under(x, window);
+    if (u.quenda3) return;
+    log.Note("the press went to another window: " + Scene(x, window), x.GeometryOf(window));
+    if (n.missed++ < 3)
+      std::printf("monkey: a press went to another window:\n%s", log.Last().c_str());
+  };
+
+  XWindow lastActive = receiver.window();
   const auto end = Clock::now() + std::chrono::seconds(seconds);
   auto nextCheck = Clock::now() + 10s;
   while (Clock::now() < end) {
@@ -234,7 +313,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ScreenPoint p = around(g);
       if (readyToPress(p)) {
         log.Note("click at " + At(p), x.GeometryOf(window));
-        x.Button(true);
+        press();
         std::this_thread::sleep_for(std::chrono::milliseconds(pick(5, 40)));
         x.Button(false);
         ++n.clicks;
@@ -245,7 +324,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
                     clampY(g.y + o.y + pick(0, std::max(1, g.height - o.y - 4)))};
       if (!readyToPress(p)) continue;
       log.Note("stroke from " + At(p), x.GeometryOf(window));
-      x.Button(true);
+      press();
       for (int step = pick(1, 12); step > 0; --step) {
         p = {clampX(p.x + pick(-60, 60)), clampY(p.y + pick(-40, 40))};
         x.MovePointer(p.x, p.y);
@@ -259,7 +338,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       ScreenPoint p = around(g);
       if (!readyToPress(p)) continue;
       log.Note("out and in from " + At(p), x.GeometryOf(window));
-      x.Button(true);
+      press();
       x.MovePointer(clampX(g.x + pick(-300, g.width + 300)), clampY(g.y - pick(1, 200)));
       std::this_thread::sleep_for(10ms);
       x.MovePointer(clampX(g.x + pick(0, g.width)), clampY(g.y + pick(0, g.height)));
@@ -299,13 +378,19 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
         continue;
       }
       log.Note("zoom press at " + At(at), g);
-      x.Button(true);
+      press();
       std::this_thread::sleep_for(10ms);
       x.Button(false);
       ++n.zooms;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(pick(1, 8)));
     const XWindow active = x.ActiveWindow();
+    if (active != lastActive) {
+      log.Note("the active window is now " + Describe(x, active) + ", the focus on " +
+                   Describe(x, FocusedWindow(x)),
+               x.GeometryOf(window));
+      lastActive = active;
+    }
     if (active == window && focusLost++ == 0)
       std::printf("monkey: quenda3 took the focus; the last actions:\n%s", log.Last().c_str());
     if (Clock::now() >= nextCheck) {
@@ -315,15 +400,16 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       // A press of quenda3 gives the focus back to the receiver; until then
       // a press that missed the window may have left it elsewhere.
       if (x.ActiveWindow() != receiver.window() && receiverLeft++ < 3)
-        std::printf("monkey: the receiver has not the focus (active %lu \"%s\", focus %lu)\n",
-                    x.ActiveWindow(), x.Title(x.ActiveWindow()).c_str(), FocusedWindow(x));
+        std::printf("monkey: the receiver has not the focus: %s; the last actions:\n%s",
+                    Scene(x, window).c_str(), log.Last().c_str());
     }
   }
   std::printf(
       "monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption "
       "drags, "
-      "%ld zooms, %ld presses skipped (off the window or on its boxes)\n",
-      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped);
+      "%ld zooms, %ld presses skipped (off the window or on its boxes), %ld presses that went "
+      "to another window\n",
+      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped, n.missed);
   std::fflush(stdout);
 
   ASSERT_TRUE(quenda3.Running()) << ended();
@@ -342,11 +428,23 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
   int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
   log.Note("the last caption drag", g);
-  Drag(x, window, {grabX, g.y + FrameDecor::kBorder + 10},
-       {grabX + 200 - g.x, g.y + FrameDecor::kBorder + 10 + 300 - g.y});
+  // As Drag, with the scene at the press and the window after each step.
+  const ScreenPoint from{grabX, g.y + FrameDecor::kBorder + 10};
+  const ScreenPoint to{grabX + 200 - g.x, from.y + 300 - g.y};
+  x.MovePointer(from.x, from.y);
+  x.CaughtUp(window);
+  Press(x, window);
+  std::string steps = "  pressed: " + Scene(x, window) + "\n";
+  for (int step = 1; step <= 8; ++step) {
+    x.MovePointer(from.x + (to.x - from.x) * step / 8, from.y + (to.y - from.y) * step / 8);
+    x.CaughtUp(window);
+    steps += "  step " + std::to_string(step) + ": window " + Str(x.GeometryOf(window)) + "\n";
+  }
+  Release(x, window);
   Geometry moved = Settled(x, window);
   EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height}))
-      << "seed " << seed << "; the last actions:\n"
+      << "seed " << seed << "; the drag from " << At(from) << " to " << At(to) << ":\n"
+      << steps << "the last actions:\n"
       << log.Last();
   // A press there gives the focus back to the receiving program, whatever
   // the clicks beside the window did to it.
@@ -361,9 +459,11 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   }
   x.Button(true);
   x.Button(false);
+  const std::string pressed = Scene(x, window);
   EXPECT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }))
-      << "active " << x.ActiveWindow() << ", focus " << FocusedWindow(x) << ", receiver "
-      << receiver.window() << ", quenda3 " << window << "; seed " << seed;
+      << "the receiver " << receiver.window() << " has not the focus; at the press: " << pressed
+      << "; now: " << Scene(x, window) << "; seed " << seed << "; the last actions:\n"
+      << log.Last();
 }
 
 }  // namespace

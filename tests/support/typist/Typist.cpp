@@ -4,7 +4,10 @@
 // Shift first and never releases it, so a test can see that stopping the
 // program releases it. With "--exit-on-usr1" it calls exit() when SIGUSR1
 // comes, typed or not, as Qt does when the X connection breaks (status 3
-// here, so that it differs from a sanitizer's report).
+// here, so that it differs from a sanitizer's report). With "--busy-main"
+// its main thread goes on without X after the sends, and ends the
+// program with status 4 if the program's static objects are destroyed by
+// another thread while it runs (exit() called off the main thread).
 #include <signal.h>
 #include <unistd.h>
 
@@ -45,11 +48,19 @@ std::u16string Utf8ToUtf16(const std::string& s) {
   return out;
 }
 
+// Destroyed by exit(): on the main thread, or on the thread that called it.
+struct DestroyedOnExit {
+  ~DestroyedOnExit() {
+    if (gettid() != getpid()) _exit(4);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: korvane_typist TEXT [--hold-shift | --exit-on-usr1]\n");
+    std::fprintf(stderr,
+                 "usage: korvane_typist TEXT [--hold-shift | --exit-on-usr1 | --busy-main]\n");
     return 2;
   }
   const bool exitOnUsr1 = argc > 2 && std::strcmp(argv[2], "--exit-on-usr1") == 0;
@@ -64,6 +75,10 @@ int main(int argc, char** argv) {
   for (char16_t u : Utf8ToUtf16(argv[1])) {
     keys.Send({{0, u, korvane::kKeyEventUnicode}});
     keys.Send({{0, u, korvane::kKeyEventUnicode | korvane::kKeyEventKeyUp}});
+  }
+  if (argc > 2 && std::strcmp(argv[2], "--busy-main") == 0) {
+    static DestroyedOnExit destroyedOnExit;
+    for (;;) pause();
   }
   if (exitOnUsr1) {
     int sig = 0;
