@@ -1,5 +1,7 @@
 #include "dictionary/FamilyQuery.h"
 
+#include <type_traits>
+
 #include "common/ByteString.h"
 #include "dictionary/RecordCodec.h"
 
@@ -19,16 +21,28 @@ constexpr auto Lower = MakeLower;
 template <class Records>
 void QueryFamily(std::span<ChineseDataLookup* const> family, const std::string& firstSyllableCode,
                  const std::string& lastSyllableCode, Records* out, const ListExtent& extent,
-                 const UnendedList& unended) {
-  std::vector<std::string> entryCodes;
-  std::vector<const char*> lists;
+                 const UnendedList& unended, KeptCandidateLists* kept = nullptr) {
+  thread_local std::vector<std::string> entryCodes;
+  thread_local std::vector<const char*> lists;
+  entryCodes.clear();
+  lists.clear();
   for (ChineseDataLookup* lookup : family) {
     if (lookup != nullptr) lookup(&firstSyllableCode, &lastSyllableCode, &entryCodes, &lists);
   }
   for (std::size_t i = 0; i < entryCodes.size(); ++i) {
     const char* list = i < lists.size() ? lists[i] : nullptr;
-    if (!ReadCandidateList(list, Available(extent, list), entryCodes[i], out) && unended)
-      unended(list);
+    bool ended = true;
+    if constexpr (std::is_same_v<Records, CandidateRecordBuffer>) {
+      if (kept != nullptr) {
+        ended = kept->Read(
+            list, entryCodes[i], [&] { return Available(extent, list); }, out);
+      } else {
+        ended = ReadCandidateList(list, Available(extent, list), entryCodes[i], out);
+      }
+    } else {
+      ended = ReadCandidateList(list, Available(extent, list), entryCodes[i], out);
+    }
+    if (!ended && unended) unended(list);
   }
 }
 
@@ -44,8 +58,8 @@ void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
                         const std::string& firstSyllableCode, const std::string& lastSyllableCode,
                         CandidateRecordBuffer* out, const ListExtent& extent,
-                        const UnendedList& unended) {
-  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended);
+                        const UnendedList& unended, KeptCandidateLists* kept) {
+  QueryFamily(family, firstSyllableCode, lastSyllableCode, out, extent, unended, kept);
 }
 
 void QueryEnglishLibrary(EnglishDataLookup* lookup, const std::string& code,

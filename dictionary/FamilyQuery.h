@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "dictionary/DataLookup.h"
+#include "dictionary/KeptLists.h"
 #include "dictionary/RecordCodec.h"
 
 namespace korvane::dictionary {
@@ -38,11 +39,12 @@ void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
                         std::vector<std::string>* out, const ListExtent& extent = {},
                         const UnendedList& unended = {});
 
-// The same into one buffer of records.
+// The same into one buffer of records; with `kept`, through the lists kept
+// decoded there (the extent is then asked only of a list read from its bytes).
 void QueryWordLibraries(std::span<ChineseDataLookup* const> family,
                         const std::string& firstSyllableCode, const std::string& lastSyllableCode,
                         CandidateRecordBuffer* out, const ListExtent& extent = {},
-                        const UnendedList& unended = {});
+                        const UnendedList& unended = {}, KeptCandidateLists* kept = nullptr);
 
 // Asks `lookup` for the word list of the code's first and last letter and
 // appends the list's words to words, spelled with those two letters in lower

@@ -317,15 +317,134 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
   const std::size_t firstIndex = out->size();
-  const auto wants = [out](std::string_view codeLetters) {
-    return !out->refuseCode || !out->refuseCode(codeLetters);
-  };
+  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
   const bool ended = DecodeCandidateList(list, available, entryCode, wants,
                                          [&](std::string_view record) { out->push_back(record); });
   // The first record loses its first "A" once the next has shared from it.
   if (out->size() > firstIndex) {
     const std::size_t marker = FirstMarker((*out)[firstIndex]);
     if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  }
+  return ended;
+}
+
+namespace {
+
+// Where a code part ends: a capital or a byte of 0x80 or more.
+bool EndsCode(unsigned char b) { return b >= 0x80 || IsCapital(b); }
+
+}  // namespace
+
+bool DecodeCandidateBodies(const char* list, std::size_t available, std::string& bodies,
+                           std::vector<std::uint32_t>& ends,
+                           std::vector<std::uint32_t>& codeLengths) {
+  if (list == nullptr) return true;
+  const ByteMaps& maps = Maps();
+  const std::size_t firstRecord = ends.size();
+  const std::size_t firstStart = bodies.size();
+  // What the next record shares from, as offsets into bodies: the previous
+  // record split at its first capital or high byte past its code part (an
+  // "A" there dropped).
+  std::size_t codeBegin = 0, codeEnd = 0, restBegin = 0, restEnd = 0;
+  // The walk of Walk: a record ends at its NUL; without one inside the data
+  // the walk ends, unless the record limit cut it (kept, the byte after it
+  // passed over).
+  bool ended = false;
+  std::size_t offset = 0;
+  while (offset < kCandidateWalkLimit && offset < available) {
+    const auto* in = reinterpret_cast<const unsigned char*>(list) + offset;
+    const std::size_t room = std::min(kCandidateRecordLimit, available - offset);
+    const void* nul = std::memchr(in, 0, room);
+    const std::size_t n =
+        nul != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - in)
+                       : room;
+    if (nul == nullptr && room < kCandidateRecordLimit) break;
+    // Only the stored "FFFFF" unscrambles to "FFFFF".
+    if (n == kEndRecord.size() && std::memcmp(in, kEndRecord.data(), n) == 0) {
+      ended = true;
+      break;
+    }
+    offset += n + 1;
+
+    // The unscramble of UnscrambleCandidateRecord, byte by byte: a leading
+    // marker 'A'; bytes rearranged up to the first capital after position 0,
+    // masked from it on (or from position 1 after the marker).
+    const bool markerFirst = n > 0 && (in[0] & 0x7F) == 'A';
+    bool masked = markerFirst;
+    const auto plainAt = [&](std::size_t k) -> char {
+      const unsigned char b = in[k];
+      if (k == 0) return static_cast<char>(markerFirst ? 'A' : maps.rearranged[b]);
+      if (!masked && IsCapital(b)) masked = true;
+      return static_cast<char>(masked ? maps.masked[b] : maps.rearranged[b]);
+    };
+    const std::size_t start = bodies.size();
+    // Room for the record and two shared runs; cut back below.
+    bodies.resize(start + n + 2 * kMaxShare);
+    char* const base = bodies.data();
+    char* w = base + start;
+    std::size_t code = 0;
+    if (ends.size() == firstRecord) {
+      for (std::size_t k = 0; k < n; ++k) *w++ = plainAt(k);
+    } else {
+      // The split: the code part ends at the first capital after position 0
+      // or the first high byte, in the stored bytes as in the plain ones.
+      std::size_t cut = 0;
+      if (n > 0 && (markerFirst || in[0] < 0x80)) {
+        cut = 1;
+        while (cut < n && !EndsCode(in[cut])) ++cut;
+      }
+      // The code part without its leading "A"; a sharing letter first takes
+      // the start of the previous code part.
+      std::size_t k = markerFirst ? 1 : 0;
+      if (k < cut) {
+        const char first = plainAt(k);
+        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+        if (share > 0) {
+          const std::size_t shared = std::min(share, codeEnd - codeBegin);
+          std::memcpy(w, base + codeBegin, shared);
+          w += shared;
+        } else {
+          *w++ = first;
+        }
+        for (++k; k < cut; ++k) *w++ = plainAt(k);
+      }
+      code = static_cast<std::size_t>(w - (base + start));
+      // The rest, after an "A" at the split; a sharing letter first takes the
+      // start of the previous rest.
+      k = cut;
+      if (k < n && k > 0 && in[k] == 'A') (void)plainAt(k++);
+      if (k < n) {
+        const char first = plainAt(k);
+        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+        if (share > 0) {
+          const std::size_t shared = std::min(share, restEnd - restBegin);
+          std::memcpy(w, base + restBegin, shared);
+          w += shared;
+        } else {
+          *w++ = first;
+        }
+        for (++k; k < n; ++k) *w++ = plainAt(k);
+      }
+    }
+    bodies.resize(static_cast<std::size_t>(w - base));
+    ends.push_back(static_cast<std::uint32_t>(bodies.size()));
+    codeLengths.push_back(static_cast<std::uint32_t>(code));
+    std::size_t cut = start + code;
+    while (cut < bodies.size() && !EndsCode(static_cast<unsigned char>(bodies[cut]))) ++cut;
+    codeBegin = start;
+    codeEnd = cut;
+    restBegin = cut < bodies.size() && bodies[cut] == 'A' ? cut + 1 : cut;
+    restEnd = bodies.size();
+  }
+  // The first record loses its first "A" once the next has shared from it.
+  if (ends.size() > firstRecord) {
+    const std::string_view first =
+        std::string_view(bodies).substr(firstStart, ends[firstRecord] - firstStart);
+    const std::size_t marker = FirstMarker(first);
+    if (marker != std::string_view::npos) {
+      bodies.erase(firstStart + marker, 1);
+      for (std::size_t i = firstRecord; i < ends.size(); ++i) --ends[i];
+    }
   }
   return ended;
 }

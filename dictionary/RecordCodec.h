@@ -148,14 +148,37 @@ class CandidateListDecoder {
 // The unscrambled records of one list, up to its end record.
 std::vector<std::string> WalkCandidateList(const char* list, std::size_t available = kNoBound);
 
+// A test of code letters by the bytes allowed in them from one position on,
+// up to the first byte of 0x80 or more: it refuses letters that hold another
+// byte there.
+struct CodeLetterTest {
+  std::size_t from = 0;
+  bool allowed[256] = {};
+
+  bool Refuses(std::string_view letters) const {
+    for (std::size_t i = from; i < letters.size(); ++i) {
+      const auto b = static_cast<unsigned char>(letters[i]);
+      if (b >= 0x80) return false;
+      if (!allowed[b]) return true;
+    }
+    return false;
+  }
+};
+
 // Decoded candidate records kept back to back in one buffer: a list of views
 // that costs no allocation per record once the buffer has grown.
 class CandidateRecordBuffer {
  public:
-  // A test of a record's code letters (its EntryCode, "^" and code part, as
-  // decoded): a list reader keeps no record whose letters it refuses. The
+  // Tests of a record's code letters (its EntryCode, "^" and code part, as
+  // decoded): a list reader keeps no record whose letters either refuses. The
   // first record of a list is always kept. None: every record is kept.
   std::function<bool(std::string_view codeLetters)> refuseCode;
+  const CodeLetterTest* refuseLetters = nullptr;
+
+  bool Refuses(std::string_view codeLetters) const {
+    return (refuseLetters != nullptr && refuseLetters->Refuses(codeLetters)) ||
+           (refuseCode && refuseCode(codeLetters));
+  }
 
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
@@ -169,6 +192,12 @@ class CandidateRecordBuffer {
   }
   void push_back(std::string_view record) {
     bytes_.append(record);
+    ends_.push_back(bytes_.size());
+  }
+  // One record made of two pieces, the second right after the first.
+  void push_back(std::string_view head, std::string_view tail) {
+    bytes_.append(head);
+    bytes_.append(tail);
     ends_.push_back(bytes_.size());
   }
   // Removes one byte of record i.
@@ -189,6 +218,18 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
                        std::vector<std::string>* out);
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        CandidateRecordBuffer* out);
+
+// The records of one list decoded at once, for a reader that keeps them: each
+// record without its EntryCode "^" (as read under an EntryCode that holds no
+// capital and no byte of 0x80 or more: the same under any such EntryCode) is
+// appended to `bodies`; where it ends in `bodies` goes to `ends`, and the
+// length of its code part to `codeLengths` (0 for the first record, which no
+// test refuses). The records are the ones ReadCandidateList gives, the first
+// without its first "A". False when the walk ended without the end record;
+// what was appended stays.
+bool DecodeCandidateBodies(const char* list, std::size_t available, std::string& bodies,
+                           std::vector<std::uint32_t>& ends,
+                           std::vector<std::uint32_t>& codeLengths);
 
 // ---------------------------------------------------------------------------
 // Word lists.

@@ -7,9 +7,11 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dictionary/FamilyQuery.h"
+#include "dictionary/KeptLists.h"
 #include "dictionary/ListWriter.h"
 #include "dictionary/RecordCodec.h"
 
@@ -101,3 +103,76 @@ void BM_QueryFamilyWithALargeGroup(benchmark::State& state) {
 BENCHMARK(BM_QueryFamilyWithALargeGroup);
 
 }  // namespace
+
+// The same group read list by list: in order at every lookup; decoded for
+// keeping (what the first lookup of a list pays); and from what is kept
+// (every later lookup), with a letter test that refuses about half.
+korvane::dictionary::CodeLetterTest HalfTest() {
+  korvane::dictionary::CodeLetterTest test;
+  test.from = 4;
+  for (int b = 0; b < 256; ++b) test.allowed[b] = b < 0x80 && b % 2 == 0;
+  for (const char c : std::string_view("la/^do"))
+    test.allowed[static_cast<unsigned char>(c)] = true;
+  return test;
+}
+
+void BM_ReadGroupInOrder(benchmark::State& state) {
+  const CandidateData& data = Candidates();
+  const auto test = HalfTest();
+  CandidateRecordBuffer out;
+  out.refuseLetters = &test;
+  for (auto _ : state) {
+    out.clear();
+    for (std::size_t offset : data.offsets)
+      ReadCandidateList(data.bytes.data() + offset, data.bytes.size() - offset, "l/2^a/do", &out);
+    benchmark::DoNotOptimize(out.size());
+  }
+  state.SetItemsProcessed(state.iterations() * (523 + 102));
+}
+BENCHMARK(BM_ReadGroupInOrder);
+
+void BM_DecodeGroupForKeeping(benchmark::State& state) {
+  const CandidateData& data = Candidates();
+  std::string bodies;
+  std::vector<std::uint32_t> ends;
+  std::vector<std::uint32_t> codeLengths;
+  for (auto _ : state) {
+    bodies.clear();
+    ends.clear();
+    codeLengths.clear();
+    for (std::size_t offset : data.offsets)
+      DecodeCandidateBodies(data.bytes.data() + offset, data.bytes.size() - offset, bodies, ends,
+                            codeLengths);
+    benchmark::DoNotOptimize(bodies.data());
+  }
+  state.SetItemsProcessed(state.iterations() * (523 + 102));
+}
+BENCHMARK(BM_DecodeGroupForKeeping);
+
+void BM_ReadGroupFromKept(benchmark::State& state) {
+  const CandidateData& data = Candidates();
+  const auto test = HalfTest();
+  KeptCandidateLists kept;
+  CandidateRecordBuffer out;
+  out.refuseLetters = &test;
+  for (auto _ : state) {
+    out.clear();
+    for (std::size_t offset : data.offsets) {
+      const std::size_t available = data.bytes.size() - offset;
+      kept.Read(
+          data.bytes.data() + offset, "l/2^a/do", [&] { return available; }, &out);
+    }
+    benchmark::DoNotOptimize(out.size());
+  }
+  state.SetItemsProcessed(state.iterations() * (523 + 102));
+}
+BENCHMARK(BM_ReadGroupFromKept);
+
+// What the kept lists cost at start: their room taken once.
+void BM_StartKeptLists(benchmark::State& state) {
+  for (auto _ : state) {
+    KeptCandidateLists kept;
+    benchmark::DoNotOptimize(&kept);
+  }
+}
+BENCHMARK(BM_StartKeptLists)->Unit(benchmark::kMicrosecond);

@@ -114,6 +114,11 @@ int Main(int argc, char** argv) {
   compositions.insert(compositions.end(), words.begin(), words.end());
   for (const std::string& c : compositions) Replay(c);
   std::printf("%zu compositions replayed\n", compositions.size());
+  // What the libraries keep decoded after them (shared by every frame).
+  if (const auto& kept = LinkedChineseLibraries().kept) {
+    std::printf("kept lists: %zu lists, %zu records, %zu bytes\n", kept->Lists(), kept->Records(),
+                kept->Bytes());
+  }
   return 0;
 }
 

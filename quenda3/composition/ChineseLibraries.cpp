@@ -15,7 +15,8 @@ void CMainFrame::QueryWordLibraries(int wordLength, const CString& firstKey, con
                                     dictionary::CandidateRecordBuffer& records) {
   if (ChineseLibraries == nullptr) return;
   dictionary::QueryWordLibraries(ChineseLibraries->Family(wordLength), firstKey, lastKey, &records,
-                                 ChineseLibraries->extent, ChineseLibraries->unended);
+                                 ChineseLibraries->extent, ChineseLibraries->unended,
+                                 ChineseLibraries->kept.get());
 }
 
 }  // namespace korvane

@@ -23,13 +23,11 @@ class KeyRecords {
     CString lastKey;
     lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
     records.clear();
-    records.refuseCode = [this](std::string_view codeLetters) {
-      return check.Foreign(codeLetters);
-    };
+    records.refuseLetters = check.Test();
     frame.QueryWordLibraries(wordLength, firstKey, lastKey, records);
   }
   // The buffer outlives the check: it forgets it.
-  ~KeyRecords() { records.refuseCode = nullptr; }
+  ~KeyRecords() { records.refuseLetters = nullptr; }
   KeyRecords(const KeyRecords&) = delete;
   KeyRecords& operator=(const KeyRecords&) = delete;
 

@@ -8,10 +8,12 @@
 // tests hand it families of fakes. The core never names a library symbol.
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "dictionary/DataLookup.h"
 #include "dictionary/FamilyQuery.h"
+#include "dictionary/KeptLists.h"
 
 namespace korvane {
 
@@ -19,6 +21,9 @@ struct ChineseLibrarySet {
   dictionary::FamilyTable families[dictionary::kMaxWordLength] = {};
   dictionary::ListExtent extent;
   dictionary::UnendedList unended;
+  // The lists of these libraries kept decoded across lookups, or null: every
+  // list is then read from its bytes at every lookup.
+  std::shared_ptr<dictionary::KeptCandidateLists> kept;
 
   // The family of a word length; empty outside 1-5.
   std::span<ChineseDataLookup* const> Family(int wordLength) const {

@@ -167,18 +167,16 @@ void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* f
 }
 
 CodeLetterCheck::CodeLetterCheck(const CString& filterCode) : any_(!filterCode.empty()) {
-  for (char c : filterCode) allowed_[static_cast<unsigned char>(c)] = true;
-  for (char c : std::string_view("/|-^'")) allowed_[static_cast<unsigned char>(c)] = true;
+  // The code letters from the FirstSet on stand in the RecordPinyin as they
+  // are, but for the marks UnpackRecord removes.
+  test_.from = 4;
+  for (char c : filterCode) test_.allowed[static_cast<unsigned char>(c)] = true;
+  for (char c : std::string_view("/|-^'")) test_.allowed[static_cast<unsigned char>(c)] = true;
 }
 
 bool CodeLetterCheck::Foreign(std::string_view record) const {
-  if (!any_) return false;  // an empty code finds no letter foreign
-  // The code letters from the FirstSet on stand in the RecordPinyin as they
-  // are, but for the marks UnpackRecord removes.
-  for (size_t i = 4; i < record.size() && !IsHigh(record[i]); ++i) {
-    if (!allowed_[static_cast<unsigned char>(record[i])]) return true;
-  }
-  return false;
+  // An empty code finds no letter foreign.
+  return any_ && test_.Refuses(record);
 }
 
 void SpellFilterCode(CString& code) {

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "dictionary/RecordCodec.h"
 #include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
@@ -31,10 +32,12 @@ class CodeLetterCheck {
  public:
   explicit CodeLetterCheck(const CString& filterCode);
   bool Foreign(std::string_view record) const;
+  // The same test for a list reader; null for an empty code.
+  const dictionary::CodeLetterTest* Test() const { return any_ ? &test_ : nullptr; }
 
  private:
   bool any_;
-  bool allowed_[256] = {};
+  dictionary::CodeLetterTest test_;
 };
 // A syllable or word code with its compact letters spelled out, '-' removed.
 void SpellFilterCode(CString& code);

@@ -51,8 +51,12 @@ namespace lookup {
 int HasForeignLetter(const CString& text, const CString& code) {
   if (text.empty()) return code.empty() ? 0 : 1;
   if (code.empty()) return 0;
+  // The code's bytes as a table: one look per byte of the text.
+  bool inCode[256] = {};
+  for (char c : code) inCode[static_cast<unsigned char>(c)] = true;
+  inCode[static_cast<unsigned char>('\'')] = true;
   for (char c : text) {
-    if (c != '\'' && code.find(c) == CString::npos) return 1;
+    if (!inCode[static_cast<unsigned char>(c)]) return 1;
   }
   return 0;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/KeptLists.h"
 #include "dictionary/RecordCodec.h"
 #include "lorvex004a/FamilyLookup.h"
 #include "lorvex004a/FamilyTables.h"
@@ -150,12 +151,32 @@ void AskChinese(const ChineseCopy& copy, const Target& target) {
   const char* begin = copy.tables.lists;
   const char* end = begin + copy.tables.listBytes;
   std::vector<std::string> records;
+  // Kept decoded, a damaged list reads as it reads in order, and one without
+  // its end record is never kept.
+  korvane::dictionary::KeptCandidateLists kept(std::size_t{1} << 16);
   for (std::size_t i = 1; i < lists.size(); ++i) {
     if (lists[i] < begin || lists[i] >= end) Fail();
     // The list of the entry asked for, and a few others the codes reach.
     if (i > 3 && codes[i] != code) continue;
-    korvane::dictionary::ReadCandidateList(lists[i], static_cast<std::size_t>(end - lists[i]),
-                                           codes[i], &records);
+    const auto available = static_cast<std::size_t>(end - lists[i]);
+    const bool ended =
+        korvane::dictionary::ReadCandidateList(lists[i], available, codes[i], &records);
+    korvane::dictionary::CandidateRecordBuffer inOrder;
+    korvane::dictionary::ReadCandidateList(lists[i], available, codes[i], &inOrder);
+    for (int pass = 0; pass < 2; ++pass) {
+      korvane::dictionary::CandidateRecordBuffer fromKept;
+      if (kept.Read(
+              lists[i], codes[i], [&] { return available; }, &fromKept) != ended)
+        Fail();
+      if (fromKept.size() != inOrder.size()) Fail();
+      for (std::size_t r = 0; r < inOrder.size(); ++r) {
+        if (fromKept[r] != inOrder[r]) Fail();
+      }
+    }
+    if (!ended && kept.Lists() != 0 &&
+        kept.Read(
+            lists[i], codes[i], [] { return 0; }, &inOrder))
+      Fail();
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dictionary/FamilyQuery.h"
+#include "dictionary/KeptLists.h"
 #include "dictionary/RecordCodec.h"
 
 namespace {
@@ -108,6 +109,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       ++k;
     }
     if (k != refusing.size()) __builtin_trap();
+  }
+  // Kept decoded, a list reads as it reads in order, the first time and from
+  // what is kept, under a letter test and under EntryCodes that may not
+  // share what is kept; the raw bytes too, which may lack the end record.
+  {
+    // A small cache, so that it also starts over.
+    KeptCandidateLists kept(512);
+    CodeLetterTest letters;
+    letters.from = 3;
+    for (std::size_t b = 0; b < 256; b += 1 + ByteAt(b) % 3) letters.allowed[b] = true;
+    for (const std::string* bytes :
+         {static_cast<const std::string*>(&stored), static_cast<const std::string*>(nullptr)}) {
+      const char* list = bytes != nullptr ? bytes->data() : g_data;
+      const std::size_t available = bytes != nullptr ? bytes->size() : size;
+      if (list == nullptr) continue;
+      for (const char* entry : {"l/2^a/do", "l/2^a/do", "l/G", "ya/x"}) {
+        CandidateRecordBuffer inOrder;
+        CandidateRecordBuffer fromKept;
+        inOrder.refuseLetters = &letters;
+        fromKept.refuseLetters = &letters;
+        const bool ended = ReadCandidateList(list, available, entry, &inOrder);
+        if (kept.Read(
+                list, entry, [&] { return available; }, &fromKept) != ended)
+          __builtin_trap();
+        if (fromKept.size() != inOrder.size()) __builtin_trap();
+        for (std::size_t i = 0; i < inOrder.size(); ++i) {
+          if (fromKept[i] != inOrder[i]) __builtin_trap();
+        }
+      }
+    }
   }
   ReadWordList(stored.data(), stored.size(), "", "x", &out);
 

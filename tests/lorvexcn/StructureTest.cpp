@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dictionary/DataLookup.h"
+#include "dictionary/KeptLists.h"
 #include "dictionary/RecordCodec.h"
 #include "dictionary/WeightLetters.h"
 #include "lorvex004a/FamilyTables.h"
@@ -243,6 +244,51 @@ TEST_P(Tables, EveryEntryIsAppendedWithItsOwnListByTheLoadedLibrary) {
   ASSERT_NE(base, nullptr);
   // The loaded library holds the same list data as the tables read here.
   EXPECT_EQ(std::memcmp(base, t.lists, t.sizes->listBytes), 0);
+}
+
+// Every list of the library read through the kept lists, as a lookup would:
+// the first time (decoded whole and kept) and again from what is kept, with
+// and without a letter test, gives the records of the in-order reader.
+TEST_P(Tables, EveryListReadsFromWhatIsKeptAsItReadsInOrder) {
+  using korvane::dictionary::CandidateRecordBuffer;
+  const FamilyTables& t = GetParam().tables;
+  korvane::dictionary::KeptCandidateLists kept;
+  // Letters of the entry's own code, and those of "zhong": some records
+  // refused, some kept.
+  const auto testOf = [](std::string_view code) {
+    korvane::dictionary::CodeLetterTest test;
+    test.from = 4;
+    for (const char c : std::string(code) + "zhong-/^")
+      test.allowed[static_cast<unsigned char>(c)] = true;
+    return test;
+  };
+  std::size_t refused = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t e = 0; e < t.entryRows; ++e) {
+      const EntryView entry = View(t, e);
+      const char* list = t.lists + entry.listOffset;
+      const std::size_t available = t.listBytes - entry.listOffset;
+      const korvane::dictionary::CodeLetterTest test = testOf(entry.code);
+      for (const bool tested : {false, true}) {
+        CandidateRecordBuffer inOrder;
+        CandidateRecordBuffer fromKept;
+        if (tested) inOrder.refuseLetters = fromKept.refuseLetters = &test;
+        ASSERT_TRUE(korvane::dictionary::ReadCandidateList(list, available, entry.code, &inOrder));
+        ASSERT_TRUE(kept.Read(
+            list, entry.code, [&] { return available; }, &fromKept));
+        ASSERT_EQ(fromKept.size(), inOrder.size()) << entry.code << " pass " << pass;
+        for (std::size_t r = 0; r < inOrder.size(); ++r)
+          ASSERT_EQ(fromKept[r], inOrder[r]) << entry.code << " pass " << pass;
+        if (tested && pass == 0) {
+          CandidateRecordBuffer all;
+          korvane::dictionary::ReadCandidateList(list, available, entry.code, &all);
+          refused += all.size() - inOrder.size();
+        }
+      }
+    }
+  }
+  EXPECT_EQ(kept.Lists(), t.entryRows);
+  EXPECT_GT(refused, 0u) << "the letter test refuses nothing: it tests nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Libraries, Tables,

@@ -1,6 +1,7 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -62,6 +63,7 @@ const ChineseLibrarySet& LinkedChineseLibraries() {
     });
     set.extent = Extent;
     set.unended = ReportUnended;
+    set.kept = std::make_shared<dictionary::KeptCandidateLists>();
     return set;
   }();
   return linked;

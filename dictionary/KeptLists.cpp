@@ -1,0 +1,153 @@
+#include "dictionary/KeptLists.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace korvane::dictionary {
+namespace {
+
+// Whether the records of a list read under this EntryCode are its records
+// under any other such EntryCode: the prefix EntryCode "^" holds no byte
+// where a code part could end and no marker "A" for the first record to lose.
+bool Keepable(std::string_view entryCode) {
+  for (const char c : entryCode) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || IsCapital(b)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteLimit) {
+  // Room for what the limit allows, taken at the start: no lookup pays for
+  // moving what is kept. Pages are only used as records fill them.
+  bytes_.reserve(byteLimit_);
+  ends_.reserve(byteLimit_ / 16);
+  codeEnds_.reserve(byteLimit_ / 16);
+  // A slot for every 96 bytes the limit allows (a list takes more than
+  // that), zeroed pages from the system.
+  std::size_t slots = 64;
+  while (slots < byteLimit_ / 96) slots *= 2;
+  slots_.reset(static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
+  if (!slots_) throw std::bad_alloc();
+  slotMask_ = slots - 1;
+}
+
+void KeptCandidateLists::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
+
+KeptCandidateLists::Slot* KeptCandidateLists::SlotOf(const char* list) const {
+  // The list's slot, or the free slot where it would go.
+  std::size_t i = (reinterpret_cast<std::uintptr_t>(list) * 0x9E3779B97F4A7C15ull) >> 20;
+  for (;; ++i) {
+    Slot& slot = slots_[i & slotMask_];
+    if (slot.generation != generation_ || slot.list == list) return &slot;
+  }
+}
+
+void KeptCandidateLists::StartOver() {
+  ++generation_;
+  lists_ = 0;
+  bytes_.clear();
+  ends_.clear();
+  codeEnds_.clear();
+}
+
+std::size_t KeptCandidateLists::Lists() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lists_;
+}
+
+std::size_t KeptCandidateLists::Records() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return ends_.size();
+}
+
+std::size_t KeptCandidateLists::Bytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return BytesLocked();
+}
+
+std::size_t KeptCandidateLists::BytesLocked() const {
+  // The records, the two offsets of each, and a slot per list.
+  return bytes_.size() + (ends_.size() + codeEnds_.size()) * sizeof(std::uint32_t) +
+         lists_ * sizeof(Slot);
+}
+
+void KeptCandidateLists::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  StartOver();
+}
+
+const KeptCandidateLists::Kept* KeptCandidateLists::Find(const char* list,
+                                                         std::string_view entryCode) const {
+  const Slot* slot = SlotOf(list);
+  if (slot->generation != generation_ || !Keepable(entryCode)) return nullptr;
+  return &slot->kept;
+}
+
+void KeptCandidateLists::Copy(const Kept& kept, std::string_view entryCode,
+                              CandidateRecordBuffer* out) {
+  prefixed_.assign(entryCode);
+  prefixed_ += '^';
+  const std::size_t prefix = prefixed_.size();
+  // The letter test over EntryCode "^" once; then over each code part.
+  const CodeLetterTest* letters = out->refuseLetters;
+  const bool prefixRefused = letters != nullptr && letters->Refuses(prefixed_);
+  const std::size_t lettersFrom =
+      letters == nullptr ? 0 : (letters->from > prefix ? letters->from - prefix : 0);
+  for (std::uint32_t i = kept.first; i < kept.first + kept.count; ++i) {
+    const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
+    const std::string_view record = std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    // The first record is always kept; a later one when the buffer takes its
+    // code letters.
+    if (i != kept.first) {
+      if (prefixRefused) continue;
+      if (letters != nullptr) {
+        const std::string_view code = record.substr(0, codeEnds_[i]);
+        bool refused = false;
+        for (std::size_t k = lettersFrom; k < code.size(); ++k) {
+          const auto b = static_cast<unsigned char>(code[k]);
+          if (b >= 0x80) break;
+          if (!letters->allowed[b]) {
+            refused = true;
+            break;
+          }
+        }
+        if (refused) continue;
+      }
+      if (out->refuseCode) {
+        prefixed_.resize(prefix);
+        prefixed_.append(record.substr(0, codeEnds_[i]));
+        const bool refused = out->refuseCode(std::string_view(prefixed_));
+        prefixed_.resize(prefix);
+        if (refused) continue;
+      }
+    }
+    out->push_back(std::string_view(prefixed_).substr(0, prefix), record);
+  }
+}
+
+bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::string_view entryCode,
+                                CandidateRecordBuffer* out) {
+  if (!Keepable(entryCode)) return ReadCandidateList(list, available, entryCode, out);
+  // Past the limit, or with the table half full, the cache starts over.
+  if (BytesLocked() > byteLimit_ || 2 * (lists_ + 1) > slotMask_ + 1) StartOver();
+  const std::size_t bytes = bytes_.size();
+  const Kept kept{static_cast<std::uint32_t>(ends_.size()), 0};
+  const bool ended = DecodeCandidateBodies(list, available, bytes_, ends_, codeEnds_);
+  if (!ended || bytes_.size() >= UINT32_MAX) {
+    // A list without its end record is read as before, every time.
+    bytes_.resize(bytes);
+    ends_.resize(kept.first);
+    codeEnds_.resize(kept.first);
+    return ReadCandidateList(list, available, entryCode, out);
+  }
+  Slot* slot = SlotOf(list);
+  *slot = {list, {kept.first, static_cast<std::uint32_t>(ends_.size() - kept.first)}, generation_};
+  ++lists_;
+  Copy(slot->kept, entryCode, out);
+  return true;
+}
+
+}  // namespace korvane::dictionary

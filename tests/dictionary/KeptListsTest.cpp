@@ -1,0 +1,132 @@
+// The lists kept decoded: read from what is kept, a list gives what the
+// in-order reader gives, refusals included; what cannot be kept is read in
+// order every time.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "StoredLists.h"
+#include "dictionary/KeptLists.h"
+
+namespace korvane::dictionary {
+namespace {
+
+using test::kDe;
+using test::kLe;
+using test::kShi;
+using test::kTrailA;
+using test::StoredCandidateList;
+using test::Strings;
+
+// Lists of the reader tests: sharing letters in both parts, markers, a
+// record with an empty code part, a GBK character ending in "A", a rest
+// that starts with lower-case letters.
+const std::vector<std::vector<std::string>> kLists = {
+    {},
+    {"laA" + kDe + "\tb"},
+    {"abcdA" + kDe + kShi + "\tb", "CxAD" + kLe + "\tc", "BAB" + kDe, "AA" + kShi + "\td"},
+    {"A" + kTrailA + "\tb", "xyA" + kDe + "\tc", "CzAB" + kShi},
+    {"abA" + kDe + "\tb", "abAxy" + kDe, "BqACq" + kLe, "Bq"},
+};
+
+struct Read {
+  bool ended;
+  std::vector<std::string> records;
+};
+
+Read InOrder(const std::string& bytes, std::size_t available, const std::string& entry,
+             const CodeLetterTest* test) {
+  CandidateRecordBuffer out;
+  out.refuseLetters = test;
+  const bool ended = ReadCandidateList(bytes.data(), available, entry, &out);
+  return {ended, Strings(out)};
+}
+
+Read FromKept(KeptCandidateLists& kept, const std::string& bytes, std::size_t available,
+              const std::string& entry, const CodeLetterTest* test) {
+  CandidateRecordBuffer out;
+  out.push_back("earlier");
+  out.refuseLetters = test;
+  const bool ended = kept.Read(
+      bytes.data(), entry, [&] { return available; }, &out);
+  std::vector<std::string> records = Strings(out);
+  EXPECT_EQ(records.front(), "earlier");
+  records.erase(records.begin());
+  return {ended, records};
+}
+
+CodeLetterTest Allowing(std::string_view letters) {
+  CodeLetterTest test;
+  test.from = 4;
+  for (const char c : letters) test.allowed[static_cast<unsigned char>(c)] = true;
+  return test;
+}
+
+TEST(KeptLists, ReadFromWhatIsKeptAsInOrderWithAndWithoutALetterTest) {
+  const CodeLetterTest tests[] = {Allowing("l/2^ado"), Allowing("l/2^adobcx"),
+                                  Allowing("l/2^adoyz"), Allowing("")};
+  std::vector<std::string> stored;
+  for (const auto& list : kLists) stored.push_back(StoredCandidateList(list));
+  KeptCandidateLists kept;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& bytes : stored) {
+      for (const CodeLetterTest* test : {static_cast<const CodeLetterTest*>(nullptr), &tests[0],
+                                         &tests[1], &tests[2], &tests[3]}) {
+        // Two EntryCodes that share what is kept.
+        for (const std::string entry : {"l/2^a/do", "b/5^/ao"}) {
+          const Read expected = InOrder(bytes, bytes.size(), entry, test);
+          const Read got = FromKept(kept, bytes, bytes.size(), entry, test);
+          EXPECT_TRUE(got.ended);
+          EXPECT_EQ(got.records, expected.records) << "pass " << pass << " entry " << entry;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(kept.Lists(), kLists.size());
+}
+
+// A list cut before its end record (damaged data) is read in order every
+// time, the reader says so every time, and nothing of it is kept; an
+// EntryCode with a capital or a high byte reads in order too.
+TEST(KeptLists, WhatCannotBeKeptIsReadInOrderEveryTime) {
+  const std::string whole = StoredCandidateList(kLists[2]);
+  struct Case {
+    const char* what;
+    std::size_t available;
+    std::string entry;
+    bool ended;
+  } cases[] = {
+      {"cut inside a record", whole.size() - 9, "l/2^a/do", false},
+      {"cut inside the end record", whole.size() - 3, "l/2^a/do", false},
+      {"an EntryCode with a capital", whole.size(), "l/G^a/do", true},
+      {"an EntryCode with a high byte", whole.size(), "l/2^" + kDe, true},
+  };
+  for (const Case& c : cases) {
+    KeptCandidateLists kept;
+    for (int pass = 0; pass < 2; ++pass) {
+      const Read expected = InOrder(whole, c.available, c.entry, nullptr);
+      const Read got = FromKept(kept, whole, c.available, c.entry, nullptr);
+      EXPECT_EQ(expected.ended, c.ended) << c.what;
+      EXPECT_EQ(got.ended, c.ended) << c.what;
+      EXPECT_EQ(got.records, expected.records) << c.what;
+    }
+    EXPECT_EQ(kept.Lists(), 0u) << c.what;
+  }
+}
+
+// Past its limit the cache starts over and reads on as before.
+TEST(KeptLists, StartsOverPastItsLimit) {
+  std::vector<std::string> stored;
+  for (const auto& list : kLists) stored.push_back(StoredCandidateList(list));
+  KeptCandidateLists kept(64);
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const std::string& bytes : stored) {
+      EXPECT_EQ(FromKept(kept, bytes, bytes.size(), "l/2^a/do", nullptr).records,
+                InOrder(bytes, bytes.size(), "l/2^a/do", nullptr).records);
+      EXPECT_LE(kept.Bytes(), 64u + 200u);
+    }
+  }
+  EXPECT_LT(kept.Lists(), kLists.size());
+}
+
+}  // namespace
+}  // namespace korvane::dictionary
