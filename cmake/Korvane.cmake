@@ -1,5 +1,34 @@
 # Helpers shared by the component CMakeLists files.
 
+# korvane_layer(<target> <folder>...)
+# The headers a layer offers: each header (.h, .def) of the folders named (their own
+# files, not those of their subfolders) is linked into
+# ${PROJECT_BINARY_DIR}/layers/<target>/<folder>, and that tree is the
+# target's include directory, passed on to whatever links the target. A
+# target thus reaches the headers of its own folders and of the targets it
+# links and no others: a lower layer that includes a higher one does not
+# compile. (Tests and benchmarks see the whole tree after these.)
+function(korvane_layer target)
+  set(root ${PROJECT_BINARY_DIR}/layers/${target})
+  file(REMOVE_RECURSE ${root})
+  foreach(folder ${ARGN})
+    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.def)
+    file(MAKE_DIRECTORY ${root}/${folder})
+    foreach(header ${headers})
+      get_filename_component(name ${header} NAME)
+      file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+    endforeach()
+  endforeach()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${target} INTERFACE ${root})
+  elseif(type STREQUAL "EXECUTABLE")
+    target_include_directories(${target} PRIVATE ${root})
+  else()
+    target_include_directories(${target} PUBLIC ${root})
+  endif()
+endfunction()
+
 # korvane_unit_test(<name> SOURCES ... LIBS ...)
 # A GoogleTest program whose tests carry the CTest label "unit".
 function(korvane_unit_test name)

@@ -683,13 +683,8 @@ void ZelFrm::EraseLastToken() {
 }
 
 void ZelFrm::EmptyCodeAndRecords() {
-  CompositionCode.clear();
-  TypedImeKeys.clear();
-  ImeKeyLengths.clear();
-  TokenLengths.clear();
-  StartCells.clear();
-  EndCells.clear();
-  StrokeKinds.clear();
+  ResetCode();
+  ResetStrokeRecords();
 }
 
 void ZelFrm::Label8MouseUp(int button, double x, double y) {
@@ -1184,15 +1179,9 @@ void ZelFrm::SendPickKeys(std::string& keys) {
 }
 
 void ZelFrm::ResetComposition() {
-  CompositionCode.clear();
-  TypedImeKeys.clear();
-  ImeKeyLengths.clear();
-  TokenLengths.clear();
-  StartCells.clear();
-  EndCells.clear();
-  StrokeEcho.clear();
-  ImeKeySuffix.clear();
-  StrokeKinds.clear();
+  ResetCode();
+  ResetStrokeRecords();
+  ResetEcho();
 }
 
 void ZelFrm::FullReset() {
@@ -1324,12 +1313,9 @@ void ZelFrm::ReplayAsRecorded(const std::string& a, const std::string& b) {
 void ZelFrm::Text1Click() {
   ResetKeyColours();
   if (EndCells.size() >= 2 && EndCells.size() <= 12) {
-    StrokeEcho.clear();
-    ImeKeySuffix.clear();
-    TypedImeKeys.clear();
-    ImeKeyLengths.clear();
-    TokenLengths.clear();
-    CompositionCode.clear();
+    // The strokes are typed again from their records, which stay.
+    ResetEcho();
+    ResetCode();
     ReplayTokens.clear();
     SendKeystrokes("{ESC}");
     Guarded("the replay", [&] {

@@ -135,7 +135,24 @@ int PadCellAt(double x, double y);
 // for no stroke.
 int PickSlotIndex(int start, int end);
 
-class ZelFrm {
+// The composition of the pad in groups, each reset as a whole by assignment
+// from its defaults, so that a field added to a group is reset with the
+// others: ZelFrm derives from them and names their fields directly.
+//   The code and the input-method keys typed for it.
+struct ZelCodeState {
+  std::string CompositionCode, TypedImeKeys, ImeKeyLengths, TokenLengths;
+};
+//   The records of the strokes of the code, which a click on the edit pad
+//   replays in another segmentation.
+struct ZelStrokeRecords {
+  std::string StartCells, EndCells, StrokeKinds;
+};
+//   The caption's echo of the strokes and the keys typed after the code.
+struct ZelEchoState {
+  std::string StrokeEcho, ImeKeySuffix;
+};
+
+class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState {
  public:
   ZelFrm(ZelFrmWindow& window, ZelFrmServices services);
 
@@ -228,11 +245,15 @@ class ZelFrm {
   // stroke records, echo); a full reset empties the replayed tokens too.
   void ResetComposition();
   void FullReset();
+  // The groups of the composition, each reset as a whole.
+  void ResetCode() { static_cast<ZelCodeState&>(*this) = ZelCodeState{}; }
+  void ResetStrokeRecords() { static_cast<ZelStrokeRecords&>(*this) = ZelStrokeRecords{}; }
+  void ResetEcho() { static_cast<ZelEchoState&>(*this) = ZelEchoState{}; }
 
   // --- fields ---
-  std::string ImeKeySuffix, LastImeKeys, TypedImeKeys, ReplayTokens, CompositionCode;
-  std::string PressedKey, StartCell, EndCell, StartCells, EndCells, StrokeEcho, StrokeKinds;
-  std::string ImeKeyLengths, TokenLengths, PadStartCell;
+  // (the composition's groups are the bases above)
+  std::string LastImeKeys, ReplayTokens;
+  std::string PressedKey, StartCell, EndCell, PadStartCell;
   bool CopyToClipboard = false;
   bool HintNotFound = false;
   bool Dragging = false;

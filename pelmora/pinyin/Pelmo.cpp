@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "common/CompactLetters.h"
 #include "pelmora/pinyin/SyllableTable.h"
 
 namespace korvane::pelmora {
@@ -143,19 +144,11 @@ bool AbsentShapeCodePad::Show() {
   return false;
 }
 
-void ExpandKeyCodes(std::string& code) {
+void SpellKeyCodePairVowelsKept(std::string& code) {
   auto one = [](char c) -> std::string {
+    const std::string_view compact = pinyin::SpellingOfCompactLetter(c);
+    if (!compact.empty()) return std::string(compact);
     switch (c) {
-      case 'G':
-        return "ng";
-      case 'N':
-        return "n";
-      case 'Z':
-        return "zh";
-      case 'C':
-        return "ch";
-      case 'S':
-        return "sh";
       case 'A':
         return "a";
       case 'E':
@@ -414,9 +407,7 @@ void Pelmo::PointerRelease(int button, double x, double y) {
 
 void Pelmo::Keyinput1MouseDown(int button, double x, double y) {
   SaveWindowOrigin();
-  StrokeCode.clear();
-  VowelTrack.clear();
-  FunctionKeyCode.clear();
+  static_cast<PelmoStrokeState&>(*this) = PelmoStrokeState{};
   AnchorX = x / 2 + OriginLeft;
   AnchorY = y / 2 + OriginTop;
   HitInitialKey(button, x, y);
@@ -482,9 +473,7 @@ void Pelmo::Keyinput1MouseUp(int /*button*/, double x, double y) {
   Guarded("pinyin pad release", [&] { ResetInitialKeys(); });
   Guarded("pinyin pad release", [&] { SendFunctionKey(x, y); });
   Guarded("pinyin pad release", [&] { SetFeedbackKeys(false); });
-  for (std::string& run : TrackRuns) run.clear();
-  InitialPressed = false;
-  VowelPressed = false;
+  static_cast<PelmoHeldState&>(*this) = PelmoHeldState{};
 }
 
 void Pelmo::SendFunctionKey(double x, double y) {
@@ -517,7 +506,7 @@ void Pelmo::ComposeSyllable(std::string& track) {
     if (!candidate.empty() && !sent) send(candidate);
   };
   auto expanded = [](std::string s) {
-    ExpandKeyCodes(s);
+    SpellKeyCodePairVowelsKept(s);
     return s;
   };
 
@@ -579,7 +568,7 @@ void Pelmo::ComposeSyllable(std::string& track) {
     if (i && o && last == "G") attempt(e + "iong");
   }
   const std::string lastExpanded = expanded(last);
-  ExpandKeyCodes(code);
+  SpellKeyCodePairVowelsKept(code);
   if (!sent) {
     for (const std::string& run : TrackRuns) {
       if (run.empty()) continue;
@@ -635,8 +624,7 @@ void Pelmo::LabelEscMouseUp(double x, double y) {
     bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
     if (inside) {
       SendKeysNow("{ESC}");
-      PieceLengths.clear();
-      TypedHistory.clear();
+      static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
       SetCaption(TypedHistory);
     } else {
       SendKeysNow("{ENTER}");
@@ -670,8 +658,7 @@ void Pelmo::Text1Change() {
     clipboard_.Clear();
     clipboard_.SetText(window_.EditText());
   });
-  TypedHistory.clear();
-  PieceLengths.clear();
+  static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
   SetCaption(TypedHistory);
 }
 

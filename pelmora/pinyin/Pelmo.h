@@ -104,10 +104,34 @@ class AbsentShapeCodePad : public ShapeCodePadOpener {
   bool reported_ = false;
 };
 
-// Rewrites key codes into pinyin letters ("Z" → "zh", "G" → "ng", …).
-void ExpandKeyCodes(std::string& code);
+// Rewrites a key code of one or two letters into pinyin letters ("Z" → "zh",
+// "G" → "ng", …); in a code of two letters the vowels A E O stay as they are.
+// (quenda3's composer spells every letter: SpellKeyCodeAllLowered.)
+void SpellKeyCodePairVowelsKept(std::string& code);
 
-class Pelmo {
+// The state of the pinyin pad in groups, each reset as a whole by
+// assignment from its defaults, so that a field added to a group is reset
+// with the others: Pelmo derives from them and names their fields directly.
+//   What a press on the keys starts: reset by the press.
+struct PelmoStrokeState {
+  std::string StrokeCode;
+  std::string VowelTrack;
+  std::string FunctionKeyCode;
+};
+//   What the stroke held until its release: reset by the release.
+struct PelmoHeldState {
+  std::array<std::string, 10> TrackRuns;
+  bool InitialPressed = false;
+  bool VowelPressed = false;
+};
+//   The syllables typed since the edit pad last changed: reset by Esc and
+//   by a change of the edit pad.
+struct PelmoTypedState {
+  std::string PieceLengths;
+  std::string TypedHistory;
+};
+
+class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedState {
  public:
   using KeySender = std::function<void(const std::string& notation)>;
 
@@ -163,21 +187,13 @@ class Pelmo {
   void ComposeSyllable(std::string& track);
   void SendSyllable(const std::string& piece);
 
-  // Form fields.
-  std::string StrokeCode;
-  std::string VowelTrack;
-  std::string FunctionKeyCode;
-  bool InitialPressed = false;
-  bool VowelPressed = false;
+  // Form fields (and those of the state groups above).
   double VowelBlockLeft = 0;
   double VowelBlockTop = 0;
   double OriginLeft = 0;
   double OriginTop = 0;
   double AnchorX = 0;
   double AnchorY = 0;
-  std::array<std::string, 10> TrackRuns;
-  std::string PieceLengths;
-  std::string TypedHistory;
   std::string ImeLayout;  // the input method's name
   std::string PressedLabel;
 

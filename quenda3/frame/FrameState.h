@@ -1,6 +1,7 @@
 // The state of the main window, in groups by concern, and the small types
-// and constants that the frame, the stroke logic and the lookups share.
-// CMainFrame (MainFrame.h) derives from every group.
+// and constants of the frame. CMainFrame (MainFrame.h) derives from every
+// group; the two stroke groups and the text types live below the frame
+// (quenda3/stroke), where the stroke logic and the lookups reach them.
 #pragma once
 
 #include <cstddef>
@@ -10,15 +11,10 @@
 #include <vector>
 
 #include "platform/WindowHost.h"
+#include "quenda3/stroke/StrokeState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane {
-
-using CString = std::string;  // GBK bytes
-using CStringArray = std::vector<std::string>;
-using CUIntArray = std::vector<unsigned>;
-
-// The twelve syllable strings of a composition.
-using SyllableStrings = CString[12];
 
 // Hit-test result for a point outside the searched key grid.
 inline constexpr int OFF_GRID = -11;
@@ -100,30 +96,6 @@ struct PointerState {
   int FollowOffsetX = 0;
   CellPos AnchorCell{4, 0};
   bool operator==(const PointerState&) const = default;
-};
-
-// The stroke being drawn: reset when a press starts a stroke (BeginStroke)
-// and when its release ends it (EndStroke).
-struct StrokeState {
-  uint16_t CurrentKey = 0;
-  CString StartKey;
-  CString StrokeCode;
-  CString StrokeTraceX;
-  CString StrokeTraceY;
-  CString ReleaseLetter;
-  bool operator==(const StrokeState&) const = default;
-};
-
-// What a stroke leaves for the composition after its release: reset only
-// when the next press starts a stroke (BeginStroke).
-struct StrokeResultState {
-  int FineRow = -1;  // the fine position of the last event (TrackPointer)
-  int FineColumn = -1;
-  CString StepDirections;
-  CString MoveDirections;
-  CString PendingFinals;
-  CUIntArray KeyRunLengths;
-  bool operator==(const StrokeResultState&) const = default;
 };
 
 // What a press armed until its release: reset when the release ends the

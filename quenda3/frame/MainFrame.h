@@ -182,7 +182,7 @@ class CMainFrame : public WindowState,
   void DrawPickedPrefixBar(Canvas& dc, int& unit) const;
 
   // Handlers supplied by the bars (virtual, so that a test can stand in for
-  // them); the bars define theirs in quenda3/lookup.
+  // them); the bars define theirs in quenda3/composition.
   // The built-in stock list (StockList.cpp), when the file gives none.
   virtual void LoadDefaultStockList();
   //   Candidate, word, symbol and stock bars.
@@ -220,7 +220,7 @@ class CMainFrame : public WindowState,
   void ToLibraryKey(CString& key, CString& rest);
   void FromLibraryKey(CString& piece);
   void CompactSyllable(CString& syllable);
-  void ExpandKeyCodes(CString& piece);
+  void SpellKeyCodeAllLowered(CString& piece);
   int IsConsonantLetter(const CString& letter);
   //   KeyRuns.h
   int IsCodePending(const CString& code);
@@ -235,7 +235,8 @@ class CMainFrame : public WindowState,
   void CheckSyllableOther(CString& trial);
 
   // ---------------------------------------------------------------------
-  // Candidate lookup and bars (quenda3/lookup). The dictionaries are reached
+  // Candidate lookup and bars (quenda3/composition, over the free functions
+  // of quenda3/lookup). The dictionaries are reached
   // only through ChineseLibraries. A method marked "free" hands its arguments
   // to the function of the same name in korvane::lookup (korvane::bars for
   // the bar items), documented in the header named (LookupMethods.cpp).
@@ -319,24 +320,21 @@ class CMainFrame : public WindowState,
   void ExpandWeightLetter(CString& weight);
   void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
-  // Per-syllable candidates (SyllableCandidates.cpp). Both lookups read the
-  // records into CandidateLookups.records and leave `records` empty.
-  void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& records,
-                                CStringArray& result, const CString& syllable,
-                                const CString& marked);
+  // Per-syllable candidates (composition/SyllableLookup.cpp). Both lookups
+  // read the records into CandidateLookups.records (KeyRecords.h).
+  void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& result,
+                                const CString& syllable, const CString& marked);
   void CommonCharsForInitial(const CString& code,
                              CString& characters);  // free, SyllableCandidates.h
 
-  // Word candidates of 2-5 syllables (WordCandidates.cpp).
-  void LookupWords(const CString& first, const CString& last, CStringArray& records,
-                   CStringArray& result, const CString& wordCode, const CString& marked,
-                   int wordLength);
+  // Word candidates of 2-5 syllables (composition/WordLookup.cpp).
+  void LookupWords(const CString& first, const CString& last, CStringArray& result,
+                   const CString& wordCode, const CString& marked, int wordLength);
   // The words of one key that fit its code, sorted: the exact matches and
   // the candidates for a loose match, whose marker letters are checked when
   // they are picked.
-  void CollectWordCandidates(const CString& first, const CString& last, CStringArray& records,
-                             const CString& wordCode, int wordLength,
-                             lookup::WordCandidateList& words);
+  void CollectWordCandidates(const CString& first, const CString& last, const CString& wordCode,
+                             int wordLength, lookup::WordCandidateList& words);
   // Appends the exact matches and the loose ones whose marker letters the
   // MarkerLetters of the moment find, and sorts the result by weight; with
   // `replace` they take the place of what result held.

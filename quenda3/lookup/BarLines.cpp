@@ -1,10 +1,9 @@
 // What the candidate, word, symbol and stock bars share: packing items into
-// lines, drawing a line with the press highlight, the bar font, the Shift
-// latch after a release, and the return to a letter page after a pick.
+// lines, turning lines, the byte under a press and the item under a byte.
 #include "quenda3/lookup/BarLines.h"
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane {
 
@@ -65,26 +64,32 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace bars
-
-void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
-                                   int pressByte, bool wideReach, COLORREF background) const {
-  dc.SetBkOpaque(true);
-  int i = 0;
-  while (i < Len(text)) {
-    int width = static_cast<unsigned char>(text[i]) < 0x80 ? 1 : 2;
-    int reach = (width == 2 && wideReach) ? 2 : 1;
-    bool pressed = i <= pressByte && pressByte <= i + reach;
-    dc.SetBkColor(pressed ? bars::kPressHighlight : background);
-    dc.TextOut(i * scale / divisor, y, Mid(text, i, width));
-    i += width;
+CString PickBarItem(int byte, const CStringArray& lines, int line) {
+  if (line < 0 || line >= static_cast<int>(lines.size())) return {};
+  const CString& text = lines[line];
+  if (text == ">") return {};
+  // The first part runs to the first blank; every further part from a blank
+  // to the next one. What follows the last blank is no part.
+  CStringArray parts;
+  int start = 0;
+  for (int blank = Find(text, ' '); blank >= 0; blank = Find(text, ' ', blank + 1)) {
+    parts.push_back(Mid(text, start, blank - start));
+    start = blank;
   }
+  int index = ItemIndexAtByte(byte, parts);
+  return index < 0 ? CString() : parts[index];
 }
 
-Font CMainFrame::BarFont(int width) const { return Font{"Courier New", CellHeight - 4, width, 0}; }
-
-void CMainFrame::EndShiftLatchAfterBarRelease() {
-  if (ShiftLatch == 1 && CurrentKey != kVkShift && PointerMoved != 1) ShiftLatch = 0;
+int ItemIndexAtByte(int byte, const CStringArray& parts) {
+  int end = 0;
+  for (int j = 0; j < static_cast<int>(parts.size()); ++j) {
+    int start = end;
+    end += Len(parts[j]);
+    if (start <= byte && byte < end) return j;
+  }
+  return -1;
 }
+
+}  // namespace bars
 
 }  // namespace korvane

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dictionary/RecordCodec.h"
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -1,7 +1,7 @@
 // The letter tests of the English ranking.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -9,24 +9,13 @@
 
 #include "common/ByteString.h"
 #include "dictionary/WeightLetters.h"
-#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane {
-
-void CMainFrame::AppendMarkerLetters(const CString& marked) {
-  if (MarkerLettersHeld) return;
-  // The pair at p - 2 is looked at from p = 2 on, so the pair at the last
-  // even position never is.
-  for (size_t p = 2; p < marked.size(); p += 2) {
-    const char mark = marked[p - 1];
-    if (mark == '#' || mark == '^' || mark == '$' || mark == '*') MarkerLetters += marked[p - 2];
-  }
-}
 
 namespace lookup {
 

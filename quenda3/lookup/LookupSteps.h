@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dictionary/RecordCodec.h"
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -1,7 +1,7 @@
 // The match filters of the candidate lookups; 1 or 0.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

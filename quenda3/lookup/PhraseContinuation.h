@@ -1,7 +1,7 @@
 // The parts of a phrase picked piece by piece, and the words of entries.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -1,7 +1,7 @@
 // The pinyin builder's reduction of one marked piece of a stroke.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -1,14 +1,11 @@
-// Per-syllable candidates: the single characters of one composed syllable
-// from the character library, or the common characters of its initial when
-// no record fits. The file is compiled with a GBK execution character set:
+// The common characters of a syllable's initial, which the per-syllable
+// lookup (composition/SyllableLookup.cpp) gives when no record fits. The file is compiled with a GBK execution character set:
 // its strings are GBK bytes.
 #include "quenda3/lookup/SyllableCandidates.h"
 
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
 
@@ -68,54 +65,5 @@ void CommonCharsForInitial(const CString& code, CString& characters) {
 }
 
 }  // namespace lookup
-
-void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& last,
-                                          CStringArray& records, CStringArray& result,
-                                          const CString& syllable, const CString& marked) {
-  AppendMarkerLetters(marked);
-
-  CString firstKey;
-  CString lastKey;
-  MakeLibraryKeys(first, last, firstKey, lastKey);
-  // The records are read into the lookups' buffer; `records` stays empty.
-  records.clear();
-  dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
-  found.clear();
-  CString filterCode = syllable;
-  SpellFilterCode(filterCode);
-  // Records whose code letters the check refuses are not kept.
-  const lookup::CodeLetterCheck check(filterCode);
-  found.refuseLetters = check.Test();
-  struct Forget {
-    dictionary::CandidateRecordBuffer& found;
-    ~Forget() { found.refuseLetters = nullptr; }
-  } forget{found};
-  QueryWordLibraries(1, firstKey, lastKey, found);
-
-  UnpackedRecord r;
-  for (size_t i = 0; i < found.size(); ++i) {
-    const std::string_view record = found[i];
-    if (check.Foreign(record)) continue;
-    UnpackRecord(record, r);
-    if (HasForeignLetter(r.pinyin, filterCode) != 0 ||
-        InnerLettersInOrder(filterCode, r.pinyin) != 1) {
-      continue;
-    }
-    ExpandWeightLetter(r.weight);
-    AppendEntry(r, result);
-  }
-
-  if (!result.empty()) {
-    SortByWeight(result);
-    return;
-  }
-  // Nothing fits: the common characters of the initial, in row order.
-  CString characters;
-  CommonCharsForInitial(first, characters);
-  const CString head = Left(first, 1);
-  for (size_t i = 0; i + 1 < characters.size(); i += 2) {
-    result.push_back(head + '-' + characters.substr(i, 2) + "\t1");
-  }
-}
 
 }  // namespace korvane

@@ -1,7 +1,7 @@
 // The common characters of an initial, offered when no library answers.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::lookup {
 

@@ -1,31 +1,19 @@
-// Word candidates: the words of two to five syllables that fit the first n
-// syllables of the composition, exact matches at their weight and loose
-// matches at a quarter of it.
+// What the word lookups (composition/WordLookup.cpp) weigh and match with:
+// the frequencies of a word's characters and the spelled marker letters.
 #include "quenda3/lookup/WordCandidates.h"
 
 #include <string_view>
 #include <vector>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane {
 
 namespace {
-
-using lookup_text::LeadingNumber;
-using lookup_text::TrimChar;
-
-// MarkerLetters with its compact letters spelled out.
-CString SpellMarkers(CString markers) {
-  pinyin::SpellCompactLetters(markers,
-                              {pinyin::kSpellBareH, pinyin::kSpellErFinal, pinyin::kSpellUmlautU});
-  return markers;
-}
 
 // A leading number of a text piece, as LeadingNumber reads it.
 long long LeadingValue(std::string_view text) {
@@ -61,8 +49,16 @@ void AppendCharWeights(std::string_view word, CString& out) {
   }
 }
 
-// The word's weight with the first two listed character frequencies added;
-// the second value is read up to its first non-digit.
+}  // namespace
+
+namespace lookup {
+
+CString SpellMarkers(CString markers) {
+  pinyin::SpellCompactLetters(markers,
+                              {pinyin::kSpellBareH, pinyin::kSpellErFinal, pinyin::kSpellUmlautU});
+  return markers;
+}
+
 long long WeightWithCharWeights(std::string_view word, std::string_view weight) {
   thread_local CString list;
   list.clear();
@@ -76,10 +72,6 @@ long long WeightWithCharWeights(std::string_view word, std::string_view weight) 
   return LeadingValue(weight) + LeadingValue(TrimDashes(firstValue)) +
          LeadingValue(TrimDashes(secondValue));
 }
-
-}  // namespace
-
-namespace lookup {
 
 void ListCharWeights(const CString& word, CString& out) {
   out.clear();
@@ -96,97 +88,5 @@ void AddCharWeights(const CString& wordAndWeight, CString& out) {
 }
 
 }  // namespace lookup
-
-void CMainFrame::LookupWords(const CString& first, const CString& last, CStringArray& records,
-                             CStringArray& result, const CString& wordCode, const CString& marked,
-                             int wordLength) {
-  AppendMarkerLetters(marked);
-  lookup::WordCandidateList words;
-  CollectWordCandidates(first, last, records, wordCode, wordLength, words);
-  PickWordCandidates(words, result);
-}
-
-void CMainFrame::CollectWordCandidates(const CString& first, const CString& last,
-                                       CStringArray& records, const CString& wordCode,
-                                       int wordLength, lookup::WordCandidateList& words) {
-  CString firstKey;
-  CString lastKey;
-  MakeLibraryKeys(first, last, firstKey, lastKey);
-  // The records are read into the lookups' buffer; `records` stays empty.
-  records.clear();
-  dictionary::CandidateRecordBuffer& found = CandidateLookups.records;
-  found.clear();
-  CString filterCode = wordCode;
-  SpellFilterCode(filterCode);
-  // Records whose code letters the check refuses are not kept.
-  const lookup::CodeLetterCheck check(filterCode);
-  found.refuseLetters = check.Test();
-  struct Forget {
-    dictionary::CandidateRecordBuffer& found;
-    ~Forget() { found.refuseLetters = nullptr; }
-  } forget{found};
-  QueryWordLibraries(wordLength, firstKey, lastKey, found);
-
-  CStringArray entries;
-  std::vector<lookup::WordCandidate> fitting;
-  UnpackedRecord r;
-  for (size_t i = 0; i < found.size(); ++i) {
-    const std::string_view record = found[i];
-    if (check.Foreign(record)) continue;
-    UnpackRecord(record, r, &filterCode);
-    if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
-    const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
-    bool loose = false;
-    if (!exact && r.word.size() >= 4) {
-      // Loose when the code letters are found in order and, at the time of
-      // each stroke, the marker letters too (PickWordCandidates).
-      int count = 0;
-      int codeFlag = 0;
-      CodeLettersInOrder(r.pinyin, filterCode, count, codeFlag);
-      loose = codeFlag == 1;
-    }
-    if (!exact && !loose) continue;
-
-    ExpandWeightLetter(r.weight);
-    // Two characters: their own frequencies join the word's weight.
-    if (r.word.size() == 4) r.weight = std::to_string(WeightWithCharWeights(r.word, r.weight));
-    if (loose) r.weight = std::to_string(LeadingNumber(r.weight) / 4);
-    AppendEntry(r, entries);
-    fitting.push_back({CString(), loose ? r.pinyin : CString(), loose});
-  }
-  words.clear();
-  words.reserve(fitting.size());
-  for (uint32_t i : lookup::WeightOrder(entries)) {
-    fitting[i].entry = std::move(entries[i]);
-    words.push_back(std::move(fitting[i]));
-  }
-}
-
-void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
-                                    bool replace) {
-  const bool sorted = replace || result.empty();
-  const CString markers = SpellMarkers(MarkerLetters);
-  size_t n = 0;
-  for (const lookup::WordCandidate& w : words) {
-    if (w.loose) {
-      int count = 0;
-      int markerFlag = 0;
-      MarkerLettersInOrder(w.pinyin, markers, count, markerFlag);
-      if (markerFlag != 1) continue;
-    }
-    // Copied over the strings already there, which keeps their buffers.
-    if (n < result.size()) {
-      result[n] = w.entry;
-    } else {
-      result.push_back(w.entry);
-    }
-    ++n;
-  }
-  if (sorted) {
-    result.resize(n);
-  } else if (n > 0) {
-    SortByWeight(result);
-  }
-}
 
 }  // namespace korvane

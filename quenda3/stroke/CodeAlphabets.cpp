@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane::pinyin {
 
@@ -137,7 +137,7 @@ void CompactSyllable(CString& syllable) {
   if (Len(syllable) >= 2) RewriteTrailing(syllable, kCompactTrailing);
 }
 
-void ExpandKeyCodes(CString& piece) {
+void SpellKeyCodeAllLowered(CString& piece) {
   if (piece.size() != 1 && piece.size() != 2) return;
   CString out;
   for (char c : piece) AppendExpanded(out, c);

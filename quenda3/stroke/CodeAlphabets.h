@@ -3,7 +3,7 @@
 // finals ng n, V for u-umlaut) and the dictionary key alphabet.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::pinyin {
 
@@ -14,8 +14,10 @@ void ToLibraryKey(CString& key, CString& rest);
 void FromLibraryKey(CString& piece);
 // A plain syllable in the compact alphabet.
 void CompactSyllable(CString& syllable);
-// A code of one or two compact characters, spelled out.
-void ExpandKeyCodes(CString& piece);
+// A code of one or two compact characters, each spelled out in lower case
+// (the compact letters, A E O R V and H lowered): the key codes of the
+// composer. Pelmora's pads keep the vowels of a pair (SpellKeyCodePairVowelsKept).
+void SpellKeyCodeAllLowered(CString& piece);
 // 1 for one vowel letter (either case), else 0.
 int IsVowelLetter(const CString& letter);
 // 1 for a text that sorts between the single letters and is no vowel, else 0.

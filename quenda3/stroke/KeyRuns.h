@@ -2,7 +2,7 @@
 // stroke code as a run of its letter.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::pinyin {
 

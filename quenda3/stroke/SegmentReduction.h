@@ -2,7 +2,7 @@
 // the letters of its syllable.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::pinyin {
 

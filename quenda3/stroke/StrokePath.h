@@ -1,7 +1,7 @@
 // The stroke trace and its path analysis. Pure logic: no drawing, no output.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/StrokeState.h"
 
 namespace korvane::pinyin {
 

@@ -131,7 +131,7 @@ void ComposeSyllables(CString& syllable) {
   if (syllable.empty()) return;
   const std::string_view letters = std::string_view(syllable).substr(1);
   CString initial(1, syllable[0]);
-  ExpandKeyCodes(initial);
+  SpellKeyCodeAllLowered(initial);
 
   CString chosen;
   bool accepted = false;
@@ -159,11 +159,11 @@ void ComposeSyllables(CString& syllable) {
     CString last;
     if (!letters.empty()) {
       last.assign(1, letters.back());
-      ExpandKeyCodes(last);
+      SpellKeyCodeAllLowered(last);
     }
     for (char c : letters) {
       CString middle(1, c);
-      ExpandKeyCodes(middle);
+      SpellKeyCodeAllLowered(middle);
       CString trial = initial + middle + last;
       CheckSyllableOther(trial);
       if (!trial.empty()) {

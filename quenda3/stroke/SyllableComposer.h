@@ -2,7 +2,7 @@
 // that a stroke crossed become one spelled-out pinyin syllable.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::pinyin {
 

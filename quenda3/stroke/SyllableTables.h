@@ -2,7 +2,7 @@
 // knows, corrects one it knows a correction of, and empties any other.
 #pragma once
 
-#include "quenda3/frame/FrameState.h"
+#include "quenda3/stroke/TextTypes.h"
 
 namespace korvane::pinyin {
 

@@ -34,9 +34,8 @@ std::vector<std::string> Characters(const std::string& utf8) {
 
 CStringArray Lookup(CMainFrame& f, const std::string& first, const std::string& last,
                     const std::string& syllable, const std::string& marked = "") {
-  CStringArray records;
   CStringArray result;
-  f.LookupSyllableCandidates(first, last, records, result, syllable, marked);
+  f.LookupSyllableCandidates(first, last, result, syllable, marked);
   return result;
 }
 

@@ -28,9 +28,8 @@ std::vector<std::string> Words(CMainFrame& f, const std::string& wordCode, int l
   CString first;
   CString last;
   lookup::SplitFirstLast(wordCode, first, last);
-  CStringArray records;
   CStringArray result;
-  f.LookupWords(first, last, records, result, wordCode, marked, length);
+  f.LookupWords(first, last, result, wordCode, marked, length);
   std::vector<std::string> out;
   for (const std::string& e : result) out.push_back(U(e));
   return out;

@@ -64,7 +64,7 @@ TEST_F(PelmoTest, WorkedStrokesTypeTheirSyllables) {
   }
 }
 
-TEST(ExpandKeyCodes, RewritesKeyCodesOfOneAndTwoLetters) {
+TEST(SpellKeyCodePairVowelsKept, RewritesKeyCodesOfOneAndTwoLetters) {
   const std::pair<const char*, const char*> cases[] = {
       {"G", "ng"},  {"N", "n"},   {"Z", "zh"},    {"C", "ch"},  {"S", "sh"},   {"A", "a"},
       {"E", "e"},   {"O", "o"},   {"R", "r"},     {"b", "b"},   {"", ""},      {"ZG", "zhng"},
@@ -72,7 +72,7 @@ TEST(ExpandKeyCodes, RewritesKeyCodesOfOneAndTwoLetters) {
   };
   for (const auto& [in, out] : cases) {
     std::string code = in;
-    ExpandKeyCodes(code);
+    SpellKeyCodePairVowelsKept(code);
     EXPECT_EQ(code, out) << in;
   }
 }

@@ -185,6 +185,35 @@ TEST(ZelFrmComposition, ReplayRecordsItsTokensAndTheLastLettersStay) {
   EXPECT_EQ(pad.form.LastImeKeys, "kx");
 }
 
+// What each reset empties: the code, the stroke records and the echo by
+// ResetComposition, the replayed tokens too by FullReset; the last keys
+// typed stay.
+TEST(ZelFrmComposition, EachResetEmptiesItsFieldsAndKeepsTheOthers) {
+  struct Case {
+    const char* name;
+    void (ZelFrm::*reset)();
+    bool replayEmptied;
+  };
+  const Case cases[] = {{"ResetComposition", &ZelFrm::ResetComposition, false},
+                        {"FullReset", &ZelFrm::FullReset, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad;
+    pad.Load();
+    ZelFrm& f = pad.form;
+    std::string* emptied[] = {&f.CompositionCode, &f.TypedImeKeys, &f.ImeKeyLengths,
+                              &f.TokenLengths,    &f.StartCells,   &f.EndCells,
+                              &f.StrokeKinds,     &f.StrokeEcho,   &f.ImeKeySuffix};
+    for (std::string* field : emptied) *field = "x";
+    f.ReplayTokens = "1a";
+    f.LastImeKeys = "kx";
+    (f.*c.reset)();
+    for (std::string* field : emptied) EXPECT_EQ(*field, "");
+    EXPECT_EQ(f.ReplayTokens, c.replayEmptied ? "" : "1a");
+    EXPECT_EQ(f.LastImeKeys, "kx");
+  }
+}
+
 TEST(ZelFrmComposition, EchoInTheCaption) {
   struct Echo {
     const char *start, *end, *piece;

@@ -169,7 +169,7 @@ TEST_F(CodeAlphabetsTest, CompactSyllable) {
       [&](std::string& s) { pinyin::CompactSyllable(s); });
 }
 
-TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
+TEST_F(CodeAlphabetsTest, SpellKeyCodeAllLowered) {
   struct Case {
     const char* piece;
     const char* plain;
@@ -183,10 +183,10 @@ TEST_F(CodeAlphabetsTest, ExpandKeyCodes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.piece);
     std::string piece = c.piece;
-    pinyin::ExpandKeyCodes(piece);
+    pinyin::SpellKeyCodeAllLowered(piece);
     EXPECT_EQ(piece, c.plain);
     std::string again = piece;
-    pinyin::ExpandKeyCodes(again);
+    pinyin::SpellKeyCodeAllLowered(again);
     EXPECT_EQ(again, piece) << "expanding twice changes nothing";
   }
 }

@@ -83,9 +83,9 @@ void ReduceAndCompose(CMainFrame& f, Input& in) {
     std::string head = key.substr(0, 1);
     f.FromLibraryKey(head);
     std::string expanded = in.Bytes(3);
-    f.ExpandKeyCodes(expanded);
+    f.SpellKeyCodeAllLowered(expanded);
     std::string again = expanded;
-    f.ExpandKeyCodes(again);
+    f.SpellKeyCodeAllLowered(again);
     FUZZ_REQUIRE(again == expanded);
   }
   std::string trial = in.Bytes(8);

@@ -69,7 +69,7 @@ const ChineseLibrarySet& LinkedChineseLibraries() {
   return linked;
 }
 
-CMainFrame::EnglishLookup* LinkedEnglishLookup(int ordinal) {
+EnglishDataLookup* LinkedEnglishLookup(int ordinal) {
   return Usable(dictionary::LinkedEnglishExport(ordinal));
 }
 

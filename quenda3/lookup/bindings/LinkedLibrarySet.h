@@ -1,11 +1,11 @@
-// The linked dictionary libraries as the frame reaches them: the Chinese
+// The linked dictionary libraries as the lookups reach them: the Chinese
 // families and the bounds of the English word lists, both bounded by each
 // library's loaded data. Whatever includes this links
 // korvane_dictionary_bindings, and with it the libraries.
 #pragma once
 
+#include "dictionary/DataLookup.h"
 #include "dictionary/FamilyQuery.h"
-#include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/ChineseLibraries.h"
 
 namespace korvane {
@@ -14,7 +14,7 @@ namespace korvane {
 // on disk) gives no lookup: its entries are null.
 const ChineseLibrarySet& LinkedChineseLibraries();
 // LorvexEN ordinal 1 or 2.
-CMainFrame::EnglishLookup* LinkedEnglishLookup(int ordinal);
+EnglishDataLookup* LinkedEnglishLookup(int ordinal);
 const dictionary::ListBounds& LinkedEnglishListBounds();
 
 // Reports on stderr each linked library whose file is shorter than what was

@@ -1,5 +1,6 @@
 // The compact letters of the composition alphabet and their spellings: the
-// one table that every writing-out of a composition or code uses.
+// one table that every writing-out of a composition or code uses, in
+// quenda3's composer and lookups and in Pelmora's pinyin pads.
 #pragma once
 
 #include <initializer_list>
@@ -25,6 +26,14 @@ inline constexpr Spelling kSpellBareH{"H", "h"};      // the h of a retroflex ru
 inline constexpr Spelling kSpellErFinal{"eV", "er"};  // e before u-umlaut is er
 inline constexpr Spelling kSpellUmlautU{"V", "u"};    // u-umlaut as u
 inline constexpr Spelling kDropDash{"-", ""};         // syllable boundaries removed
+
+// The spelling of one compact letter; empty for any other character.
+inline std::string_view SpellingOfCompactLetter(char c) {
+  for (const Spelling& s : kCompactLetters) {
+    if (s.compact.size() == 1 && s.compact[0] == c) return s.spelled;
+  }
+  return {};
+}
 
 // Replaces every compact letter of text by its spelling, then every source
 // of the extras, each everywhere, in their order.

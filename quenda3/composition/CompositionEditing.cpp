@@ -4,7 +4,7 @@
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/TextSteps.h"
-#include "quenda3/stroke/CompactLetters.h"
+#include "common/CompactLetters.h"
 
 namespace korvane {
 

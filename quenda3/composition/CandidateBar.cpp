@@ -126,34 +126,4 @@ void CMainFrame::NextCandidateLine() {
   CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
 }
 
-namespace bars {
-
-CString PickBarItem(int byte, const CStringArray& lines, int line) {
-  if (line < 0 || line >= static_cast<int>(lines.size())) return {};
-  const CString& text = lines[line];
-  if (text == ">") return {};
-  // The first part runs to the first blank; every further part from a blank
-  // to the next one. What follows the last blank is no part.
-  CStringArray parts;
-  int start = 0;
-  for (int blank = Find(text, ' '); blank >= 0; blank = Find(text, ' ', blank + 1)) {
-    parts.push_back(Mid(text, start, blank - start));
-    start = blank;
-  }
-  int index = ItemIndexAtByte(byte, parts);
-  return index < 0 ? CString() : parts[index];
-}
-
-int ItemIndexAtByte(int byte, const CStringArray& parts) {
-  int end = 0;
-  for (int j = 0; j < static_cast<int>(parts.size()); ++j) {
-    int start = end;
-    end += Len(parts[j]);
-    if (start <= byte && byte < end) return j;
-  }
-  return -1;
-}
-
-}  // namespace bars
-
 }  // namespace korvane

@@ -42,7 +42,7 @@ const CStringArray& CMainFrame::CachedSyllableCandidates(const CString& first, c
     return *kept;
   }
   CStringArray& result = CandidateLookups.AddSyllable(key);
-  LookupSyllableCandidates(first, last, KeyRuns, result, syllable, marked);
+  LookupSyllableCandidates(first, last, result, syllable, marked);
   return result;
 }
 
@@ -53,7 +53,7 @@ void CMainFrame::CachedWords(const CString& first, const CString& last, CStringA
   const lookup::WordCandidateList* words = CandidateLookups.FindWords(key);
   if (words == nullptr) {
     lookup::WordCandidateList& added = CandidateLookups.AddWords(key);
-    CollectWordCandidates(first, last, KeyRuns, wordCode, wordLength, added);
+    CollectWordCandidates(first, last, wordCode, wordLength, added);
     words = &added;
   }
   PickWordCandidates(*words, result, true);

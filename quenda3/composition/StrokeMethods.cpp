@@ -26,7 +26,7 @@ void CMainFrame::AnalyseEnglishStrokePath(const CString& traceX, const CString& 
 void CMainFrame::ToLibraryKey(CString& key, CString& rest) { pinyin::ToLibraryKey(key, rest); }
 void CMainFrame::FromLibraryKey(CString& piece) { pinyin::FromLibraryKey(piece); }
 void CMainFrame::CompactSyllable(CString& syllable) { pinyin::CompactSyllable(syllable); }
-void CMainFrame::ExpandKeyCodes(CString& piece) { pinyin::ExpandKeyCodes(piece); }
+void CMainFrame::SpellKeyCodeAllLowered(CString& piece) { pinyin::SpellKeyCodeAllLowered(piece); }
 int CMainFrame::IsConsonantLetter(const CString& letter) {
   return pinyin::IsConsonantLetter(letter);
 }

@@ -56,37 +56,6 @@ bool CMainFrame::IsPhraseComplete(const CStringArray& bar, const CString& picked
   return length >= 2 * syllables;
 }
 
-namespace lookup {
-
-void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count) {
-  text.clear();
-  for (const CString& part : parts) {
-    // A part that repeats the whole text so far and goes on replaces it.
-    if (Len(text) < Len(part) && StartsWith(part, text)) {
-      text += Mid(part, Len(text));
-    } else {
-      text += part;
-    }
-  }
-  length = Len(text);
-  count = static_cast<int>(parts.size());
-}
-
-bool PicksCoverComposition(const CStringArray& parts, const CString& composition) {
-  if (parts.empty()) return false;
-  CString merged;
-  int length = 0;
-  int count = 0;
-  MergePickedParts(parts, merged, length, count);
-  int syllables = 1;
-  for (char c : composition) {
-    if (c == '-') ++syllables;
-  }
-  return length >= 2 * syllables;
-}
-
-}  // namespace lookup
-
 void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   CString merged;
   int length = 0;
@@ -115,20 +84,6 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   CandidateBarShown = 1;
   CandidateBarLine = 0;
 }
-
-namespace lookup {
-
-void CollectCandidateWords(const CStringArray& entries, CStringArray& items) {
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const CString& entry = entries[i];
-    if (i > 0 && entry == entries[i - 1]) continue;
-    size_t word = 0;
-    while (word < entry.size() && static_cast<unsigned char>(entry[word]) < 0x80) ++word;
-    if (word < entry.size()) items.push_back(entry.substr(word));
-  }
-}
-
-}  // namespace lookup
 
 void CMainFrame::GetTotalItemLength(const CStringArray& items, int& length) const {
   length = 0;

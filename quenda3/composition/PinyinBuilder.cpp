@@ -167,24 +167,6 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   return strokeText;
 }
 
-namespace lookup {
-
-void ReduceMarkedPiece(CString piece, CString& strokeText) {
-  if (FindOneOf(Mid(piece, 1), "$^*#") < 0) return;  // unmarked (or empty)
-  const CString first = Left(piece, 1);
-  if (IsFinalCodeLetter(first)) {
-    pinyin::ReduceSegment(piece);
-    if (!piece.empty()) strokeText += piece + '-';
-  } else if (IsInitialLetter(first)) {
-    pinyin::ReduceInitialSegment(piece);
-    if (piece.empty()) return;
-    if (IsInitialLetter(Right(strokeText, 1))) strokeText += '-';
-    strokeText += piece;
-  }
-}
-
-}  // namespace lookup
-
 void CMainFrame::JoinStrokeText(CString strokeText) {
   TrimChar(strokeText, '-');
   Replace(strokeText, "--", "-");

@@ -1,0 +1,50 @@
+// The frame's per-syllable lookup: the single characters of one composed
+// syllable from the character library, or the common characters of its
+// initial when no record fits.
+#include <string_view>
+
+#include "common/ByteString.h"
+#include "quenda3/composition/KeyRecords.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/SyllableCandidates.h"
+
+namespace korvane {
+
+void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& last,
+                                          CStringArray& result, const CString& syllable,
+                                          const CString& marked) {
+  AppendMarkerLetters(marked);
+
+  const KeyRecords key(*this, first, last, syllable, 1);
+  const CString& filterCode = key.filterCode;
+  const lookup::CodeLetterCheck& check = key.check;
+  const dictionary::CandidateRecordBuffer& found = key.records;
+
+  UnpackedRecord r;
+  for (size_t i = 0; i < found.size(); ++i) {
+    const std::string_view record = found[i];
+    if (check.Foreign(record)) continue;
+    UnpackRecord(record, r);
+    if (HasForeignLetter(r.pinyin, filterCode) != 0 ||
+        InnerLettersInOrder(filterCode, r.pinyin) != 1) {
+      continue;
+    }
+    ExpandWeightLetter(r.weight);
+    AppendEntry(r, result);
+  }
+
+  if (!result.empty()) {
+    SortByWeight(result);
+    return;
+  }
+  // Nothing fits: the common characters of the initial, in row order.
+  CString characters;
+  CommonCharsForInitial(first, characters);
+  const CString head = Left(first, 1);
+  for (size_t i = 0; i + 1 < characters.size(); i += 2) {
+    result.push_back(head + '-' + characters.substr(i, 2) + "\t1");
+  }
+}
+
+}  // namespace korvane
