@@ -384,7 +384,12 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
     char* w = base + start;
     std::size_t code = 0;
     if (ends.size() == firstRecord) {
-      for (std::size_t k = 0; k < n; ++k) *w++ = plainAt(k);
+      // Position 0, then rearranged bytes up to the first capital and masked
+      // ones from it on.
+      std::size_t k = 0;
+      if (n > 0) *w++ = plainAt(k++);
+      for (; k < n && !masked; ++k) *w++ = plainAt(k);
+      for (; k < n; ++k) *w++ = static_cast<char>(maps.masked[in[k]]);
     } else {
       // The split: the code part ends at the first capital after position 0
       // or the first high byte, in the stored bytes as in the plain ones.
