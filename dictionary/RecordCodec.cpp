@@ -384,7 +384,12 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
     char* w = base + start;
     std::size_t code = 0;
     if (ends.size() == firstRecord) {
-      for (std::size_t k = 0; k < n; ++k) *w++ = plainAt(k);
+      // Position 0, then rearranged bytes up to the first capital and masked
+      // ones from it on.
+      std::size_t k = 0;
+      if (n > 0) *w++ = plainAt(k++);
+      for (; k < n && !masked; ++k) *w++ = plainAt(k);
+      for (; k < n; ++k) *w++ = static_cast<char>(maps.masked[in[k]]);
     } else {
       // The split: the code part ends at the first capital after position 0
       // or the first high byte, in the stored bytes as in the plain ones.
@@ -393,11 +398,15 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         cut = 1;
         while (cut < n && !EndsCode(in[cut])) ++cut;
       }
+      // No capital lies before the split but at position 0, so the whole
+      // code part goes through one map: masked after a marker, else
+      // rearranged.
+      const unsigned char* const codeMap = markerFirst ? maps.masked : maps.rearranged;
       // The code part without its leading "A"; a sharing letter first takes
       // the start of the previous code part.
       std::size_t k = markerFirst ? 1 : 0;
       if (k < cut) {
-        const char first = plainAt(k);
+        const char first = static_cast<char>(codeMap[in[k]]);
         const std::size_t share = SharedCount(static_cast<unsigned char>(first));
         if (share > 0) {
           const std::size_t shared = std::min(share, codeEnd - codeBegin);
@@ -406,13 +415,17 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         } else {
           *w++ = first;
         }
-        for (++k; k < cut; ++k) *w++ = plainAt(k);
+        for (++k; k < cut; ++k) *w++ = static_cast<char>(codeMap[in[k]]);
       }
       code = static_cast<std::size_t>(w - (base + start));
       // The rest, after an "A" at the split; a sharing letter first takes the
-      // start of the previous rest.
+      // start of the previous rest. Its bytes are rearranged up to the first
+      // capital after position 0 and masked from there.
       k = cut;
-      if (k < n && k > 0 && in[k] == 'A') (void)plainAt(k++);
+      if (k < n && k > 0 && in[k] == 'A') {
+        masked = true;
+        ++k;
+      }
       if (k < n) {
         const char first = plainAt(k);
         const std::size_t share = SharedCount(static_cast<unsigned char>(first));
@@ -423,7 +436,8 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         } else {
           *w++ = first;
         }
-        for (++k; k < n; ++k) *w++ = plainAt(k);
+        for (++k; k < n && !masked; ++k) *w++ = plainAt(k);
+        for (; k < n; ++k) *w++ = static_cast<char>(maps.masked[in[k]]);
       }
     }
     bodies.resize(static_cast<std::size_t>(w - base));

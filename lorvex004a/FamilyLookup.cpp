@@ -52,6 +52,27 @@ void AppendMatch(const FamilyTables& tables, std::string_view code, const EntryR
   }
 }
 
+// The letters of one rest of a query as a table, for the set test of every
+// entry of its key group: SetHolds(rest, set) without a search of the rest
+// per entry.
+class RestLetters {
+ public:
+  explicit RestLetters(std::string_view rest) : empty_(rest.empty()) {
+    for (const char c : rest) in_[static_cast<unsigned char>(c)] = true;
+  }
+  bool SetHolds(std::string_view set) const {
+    if (set.empty()) return empty_;
+    for (const char c : set) {
+      if (in_[static_cast<unsigned char>(c)]) return true;
+    }
+    return false;
+  }
+
+ private:
+  bool empty_;
+  bool in_[256] = {};
+};
+
 }  // namespace
 
 void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string* firstSyllableCode,
@@ -78,6 +99,10 @@ void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string
       ReportDamage(tables, "the entries of key group", g);
       return;
     }
+    // EntryMatches: the first set against the first rest, then the last set
+    // against the last rest.
+    const RestLetters firstRest(cut.firstRest);
+    const RestLetters lastRest(cut.lastRest);
     for (std::uint64_t e = group.firstEntry; e < entriesEnd; ++e) {
       const EntryRow& entry = tables.entries[e];
       std::string_view code;
@@ -87,7 +112,7 @@ void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string
       }
       const std::string_view firstSet = code.substr(4, entry.firstSetLength);
       const std::string_view lastSet = code.substr(5u + entry.firstSetLength, entry.lastSetLength);
-      if (EntryMatches(cut, firstSet, lastSet))
+      if (firstRest.SetHolds(firstSet) && lastRest.SetHolds(lastSet))
         AppendMatch(tables, code, entry, entryCodes, candidateLists);
     }
     return;

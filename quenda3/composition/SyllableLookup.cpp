@@ -26,8 +26,7 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
     const std::string_view record = found[i];
     if (check.Foreign(record)) continue;
     UnpackRecord(record, r);
-    if (HasForeignLetter(r.pinyin, filterCode) != 0 ||
-        InnerLettersInOrder(filterCode, r.pinyin) != 1) {
+    if (check.ForeignLetterIn(r.pinyin) || InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;
     }
     ExpandWeightLetter(r.weight);

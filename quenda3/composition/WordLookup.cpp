@@ -37,7 +37,7 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
     const std::string_view record = found[i];
     if (check.Foreign(record)) continue;
     UnpackRecord(record, r, &filterCode);
-    if (HasForeignLetter(r.pinyin, filterCode) != 0) continue;
+    if (check.ForeignLetterIn(r.pinyin)) continue;
     const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
     bool loose = false;
     if (!exact && r.word.size() >= 4) {

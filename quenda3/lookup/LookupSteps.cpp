@@ -172,6 +172,19 @@ CodeLetterCheck::CodeLetterCheck(const CString& filterCode) : any_(!filterCode.e
   test_.from = 4;
   for (char c : filterCode) test_.allowed[static_cast<unsigned char>(c)] = true;
   for (char c : std::string_view("/|-^'")) test_.allowed[static_cast<unsigned char>(c)] = true;
+  for (char c : filterCode) inCode_[static_cast<unsigned char>(c)] = true;
+  inCode_[static_cast<unsigned char>('\'')] = true;
+}
+
+bool CodeLetterCheck::ForeignLetterIn(std::string_view text) const {
+  // As HasForeignLetter: an empty text is foreign to any code but an empty
+  // one, and an empty code finds nothing foreign.
+  if (text.empty()) return any_;
+  if (!any_) return false;
+  for (char c : text) {
+    if (!inCode_[static_cast<unsigned char>(c)]) return true;
+  }
+  return false;
 }
 
 bool CodeLetterCheck::Foreign(std::string_view record) const {

@@ -34,10 +34,14 @@ class CodeLetterCheck {
   bool Foreign(std::string_view record) const;
   // The same test for a list reader; null for an empty code.
   const dictionary::CodeLetterTest* Test() const { return any_ ? &test_ : nullptr; }
+  // HasForeignLetter(text, filterCode) != 0, from a table of the code's
+  // letters made once for all the records of a lookup.
+  bool ForeignLetterIn(std::string_view text) const;
 
  private:
   bool any_;
   dictionary::CodeLetterTest test_;
+  bool inCode_[256] = {};
 };
 // A syllable or word code with its compact letters spelled out, '-' removed.
 void SpellFilterCode(CString& code);

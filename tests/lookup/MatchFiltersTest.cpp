@@ -18,11 +18,15 @@ struct Case {
 
 TEST_F(MatchFilters, ForeignLetter) {
   const Case cases[] = {
-      {"lang", "lang", 0}, {"lian", "lang", 1}, {"", "lang", 1},      {"lang", "", 0},
-      {"", "", 0},         {"gnal", "lang", 0}, {"l'ang", "lang", 0}, {"Lang", "lang", 1},
+      {"lang", "lang", 0},  {"lian", "lang", 1}, {"", "lang", 1},
+      {"lang", "", 0},      {"", "", 0},         {"gnal", "lang", 0},
+      {"l'ang", "lang", 0}, {"Lang", "lang", 1}, {"l/ang", "lang", 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lookup::HasForeignLetter(c.first, c.second), c.result)
+        << c.first << " / " << c.second;
+    // The lookups' check, its table made once from the code, says the same.
+    EXPECT_EQ(lookup::CodeLetterCheck(c.second).ForeignLetterIn(c.first), c.result == 1)
         << c.first << " / " << c.second;
   }
 }
