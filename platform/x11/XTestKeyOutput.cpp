@@ -43,6 +43,9 @@ constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.
 constexpr auto kGoneCheck = std::chrono::milliseconds(250);
+// How often the share of the spare keycodes is worked out again while the
+// claims stay as they are.
+constexpr auto kShareRecheck = std::chrono::seconds(1);
 // Mappings outlive the typing by this much, so that characters picked one
 // after another reuse them without a key-map change.
 constexpr auto kIdleRestore = std::chrono::seconds(1);
@@ -927,11 +930,19 @@ bool XTestKeyOutput::TypeSome() {
   }
   // The keycodes this program may map now, shared with the other typing
   // programs (and those beyond its share given back to them).
+  // The share is worked out afresh when the claims or our wish changed, and
+  // now and then (an owner may be gone): not on every pass of a wait.
   std::vector<unsigned> usable = keycodes;
   if (!wanted.empty() || claimsChanged_) {
-    const std::vector<unsigned> share = ShareOf(!wanted.empty());
+    const auto now = Clock::now();
+    if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != !wanted.empty() ||
+        now - shareAt_ >= kShareRecheck) {
+      share_ = ShareOf(!wanted.empty());
+      shareKnown_ = true;
+      shareAt_ = now;
+    }
     std::erase_if(usable, [&](unsigned kc) {
-      return std::find(share.begin(), share.end(), kc) == share.end();
+      return std::find(share_.begin(), share_.end(), kc) == share_.end();
     });
   }
   if (!wanted.empty()) {
@@ -952,9 +963,10 @@ bool XTestKeyOutput::TypeSome() {
       // whatever changed since: were the layout switched before it takes in
       // this one, the keys typed after it would be translated with the new
       // layout. A window that answers pings has taken it in when it answers
-      // one sent after the change: its keys wait for that answer.
+      // one sent after the change: its keys wait for that answer. (Not while
+      // other programs type too: their changes are taken in at their pace.)
       const unsigned long window = ActiveWindow();
-      if (window != 0 && AnswersPings(window)) {
+      if (!othersPresent_ && window != 0 && AnswersPings(window)) {
         EndRound();
         syncRound_ = round_ - 1;
       }
@@ -1071,6 +1083,7 @@ void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
                              const std::vector<unsigned>& stillHeld) {
   std::sort(keycodes.begin(), keycodes.end());
   pool_ = pool_.Rebuilt(keycodes, stillHeld, slotLevels_);
+  shareKnown_ = false;
   const size_t lower = (keycodes.size() + 1) / 2;
   halves_[0].assign(keycodes.begin(), keycodes.begin() + static_cast<std::ptrdiff_t>(lower));
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
@@ -1518,8 +1531,10 @@ std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
 
 std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
   claimsChanged_ = false;
-  const KeycodeShare share = ShareKeycodes(spareKeycodes_, LiveClaims(), owner_,
-                                           pool_.MappedKeycodes(), pool_.ReleasedOldestFirst());
+  const std::vector<KeycodeClaim> claims = LiveClaims();
+  othersPresent_ = !claims.empty();
+  const KeycodeShare share = ShareKeycodes(spareKeycodes_, claims, owner_, pool_.MappedKeycodes(),
+                                           pool_.ReleasedOldestFirst());
   if (!share.giveBack.empty()) {
     std::vector<SparePool::Change> empty;
     for (unsigned kc : share.giveBack) {

@@ -230,6 +230,10 @@ class XTestKeyOutput : public KeyOutput {
   bool wantsKeycodes_ = false;      // characters wait for spare keycodes
   bool markerRecorded_ = false;     // the claims say we wait while holding none
   SparePool::Round syncRound_ = 0;  // keys wait until the receiver has read this round
+  std::vector<unsigned> share_;     // the keycodes we may map, as last worked out
+  bool shareKnown_ = false;
+  bool othersPresent_ = false;  // other typing programs hold claims
+  Clock::time_point shareAt_{};
   std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
 
   // Shared with the callers' threads.
