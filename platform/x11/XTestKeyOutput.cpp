@@ -959,20 +959,8 @@ bool XTestKeyOutput::TypeSome() {
       if (roundTyped_) EndRound();
       if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
       if (split) nextHalf_ ^= 1;
-      // A receiver reads the whole key map afresh when it takes in a change,
-      // whatever changed since: were the layout switched before it takes in
-      // this one, the keys typed after it would be translated with the new
-      // layout. A window that answers pings has taken it in when it answers
-      // one sent after the change: its keys wait for that answer. (Not while
-      // other programs type too: their changes are taken in at their pace.)
-      const unsigned long window = ActiveWindow();
-      if (!othersPresent_ && window != 0 && AnswersPings(window)) {
-        EndRound();
-        syncRound_ = round_ - 1;
-      }
     }
   }
-  if (pool_.acknowledged() < syncRound_) return false;
 
   // The batch is sent under a server grab that begins with a look for a
   // layout change: no key of it can meet a key map other than the one it
@@ -1532,7 +1520,6 @@ std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
 std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
   claimsChanged_ = false;
   const std::vector<KeycodeClaim> claims = LiveClaims();
-  othersPresent_ = !claims.empty();
   const KeycodeShare share = ShareKeycodes(spareKeycodes_, claims, owner_, pool_.MappedKeycodes(),
                                            pool_.ReleasedOldestFirst());
   if (!share.giveBack.empty()) {

@@ -224,15 +224,14 @@ class XTestKeyOutput : public KeyOutput {
   bool toldNoAnswer_ = false;
   bool imSuspended_ = false;  // the input method passes keys on for finished text
   Clock::time_point lastGoneCheck_{};
-  int xkbEvent_ = -1;               // the keyboard extension's event code
-  bool keymapSuspect_ = false;      // a key-map change was announced since the last look
-  bool claimsChanged_ = false;      // the claims on the root window changed
-  bool wantsKeycodes_ = false;      // characters wait for spare keycodes
-  bool markerRecorded_ = false;     // the claims say we wait while holding none
-  SparePool::Round syncRound_ = 0;  // keys wait until the receiver has read this round
-  std::vector<unsigned> share_;     // the keycodes we may map, as last worked out
+  int xkbEvent_ = -1;              // the keyboard extension's event code
+  bool keymapSuspect_ = false;     // a key-map change was announced since the last look
+  bool claimsChanged_ = false;     // the claims on the root window changed
+  bool wantsKeycodes_ = false;     // characters wait for spare keycodes
+  bool markerRecorded_ = false;    // the claims say we wait while holding none
+  Clock::time_point syncUntil_{};  // but no longer than this
+  std::vector<unsigned> share_;    // the keycodes we may map, as last worked out
   bool shareKnown_ = false;
-  bool othersPresent_ = false;  // other typing programs hold claims
   Clock::time_point shareAt_{};
   std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
 
