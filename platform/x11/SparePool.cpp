@@ -1,6 +1,7 @@
 #include "platform/x11/SparePool.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace korvane {
 
@@ -83,11 +84,11 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
       const Slot& s = slots_[i];
       if (taken[i] || !usable(s, levelMasks[w])) continue;
       if (std::find(keycodes.begin(), keycodes.end(), s.keycode) == keycodes.end()) continue;
+      if (s.lastUse > acknowledged_) continue;  // the receiver may still read it
       if (s.keysym == 0) {
         if (best < 0 || slots_[static_cast<size_t>(best)].keysym != 0) best = static_cast<int>(i);
         continue;
       }
-      if (s.lastUse > acknowledged_) continue;  // the receiver may still read it
       if (best < 0) {
         best = static_cast<int>(i);
       } else {
@@ -115,6 +116,21 @@ void SparePool::Remove(unsigned keycode) {
   std::erase_if(slots_, [keycode](const Slot& s) { return s.keycode == keycode; });
 }
 
+SparePool SparePool::Rebuilt(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld,
+                             unsigned levels) const {
+  SparePool pool(std::move(keycodes), levels);
+  pool.acknowledged_ = acknowledged_;
+  for (Slot& s : pool.slots_) {
+    const int old = IndexOf(s.keycode, s.level);
+    if (old < 0) continue;
+    const Slot& was = slots_[static_cast<size_t>(old)];
+    s.lastUse = was.lastUse;
+    if (std::find(stillHeld.begin(), stillHeld.end(), s.keycode) != stillHeld.end())
+      s.keysym = was.keysym;
+  }
+  return pool;
+}
+
 void SparePool::NoteUse(unsigned keycode, Round round, unsigned level) {
   int i = IndexOf(keycode, level);
   if (i >= 0)
@@ -140,6 +156,30 @@ std::vector<SparePool::Change> SparePool::MappedAsEmpty() const {
 
 bool SparePool::AnyMapped() const {
   return std::any_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.keysym != 0; });
+}
+
+std::vector<unsigned> SparePool::MappedKeycodes() const {
+  std::vector<unsigned> out;
+  for (const Slot& s : slots_) {
+    if (s.keysym != 0 && (out.empty() || out.back() != s.keycode)) out.push_back(s.keycode);
+  }
+  return out;
+}
+
+std::vector<unsigned> SparePool::ReleasedOldestFirst() const {
+  std::vector<std::pair<Round, unsigned>> aged;
+  for (unsigned kc : MappedKeycodes()) {
+    if (!Released(kc)) continue;
+    Round last = 0;
+    for (const Slot& s : slots_) {
+      if (s.keycode == kc) last = std::max(last, s.lastUse);
+    }
+    aged.push_back({last, kc});
+  }
+  std::sort(aged.begin(), aged.end());
+  std::vector<unsigned> out;
+  for (const auto& [last, kc] : aged) out.push_back(kc);
+  return out;
 }
 
 bool SparePool::AllReleased() const {

@@ -57,7 +57,7 @@ class SparePool {
   // Maps the longest prefix of wanted (distinct keysyms in typing order) that
   // fits: keysyms already held need no change and keep their slots; the
   // others take empty slots first, then released ones, least recently typed
-  // first. A slot not yet released is never taken. The second form takes new
+  // first. A slot not yet released is never taken, empty or not. The second form takes new
   // slots only on the keycodes named and the levels in levelMask, and counts
   // a keysym as held only on those levels.
   Plan PlanBatch(const std::vector<unsigned long>& wanted) const;
@@ -70,6 +70,12 @@ class SparePool {
   void Apply(const std::vector<Change>& changes);
   // A keycode the display refused leaves the pool.
   void Remove(unsigned keycode);
+  // The pool over other keycodes (the keyboard's layout changed): the
+  // keycodes of stillHeld keep what they hold, every other slot is empty.
+  // What was typed and what the receiver has read are kept, so a slot typed
+  // and not yet read is not given a new character before it is read.
+  SparePool Rebuilt(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld,
+                    unsigned levels) const;
 
   void NoteUse(unsigned keycode, Round round, unsigned level = 0);
   // Every round up to and including round has been read by the receiver.
@@ -81,6 +87,10 @@ class SparePool {
   // The mapped slots, each with keysym 0: what restoring them all changes.
   std::vector<Change> MappedAsEmpty() const;
   bool AnyMapped() const;
+  // The keycodes with some slot mapped.
+  std::vector<unsigned> MappedKeycodes() const;
+  // The mapped keycodes whose every slot is released, least recently typed first.
+  std::vector<unsigned> ReleasedOldestFirst() const;
   // Every mapped keycode is released.
   bool AllReleased() const;
   // Some keycode is mapped and not yet released.

@@ -46,6 +46,9 @@ constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.
 constexpr auto kGoneCheck = std::chrono::milliseconds(250);
+// How often the share of the spare keycodes is worked out again while the
+// claims stay as they are.
+constexpr auto kShareRecheck = std::chrono::seconds(1);
 // Mappings outlive the typing by this much, so that characters picked one
 // after another reuse them without a key-map change.
 constexpr auto kIdleRestore = std::chrono::seconds(1);
@@ -558,6 +561,13 @@ void XTestKeyOutput::CoreKeymap::Load(Display* display) {
   }
 }
 
+unsigned long XTestKeyOutput::CoreKeymap::Sym(unsigned keycode, int level) const {
+  if (static_cast<int>(keycode) < minKeycode || static_cast<int>(keycode) > maxKeycode ||
+      level >= perKeycode)
+    return NoSymbol;
+  return syms[static_cast<size_t>((static_cast<int>(keycode) - minKeycode) * perKeycode + level)];
+}
+
 std::vector<unsigned> XTestKeyOutput::CoreKeymap::EmptyKeycodes() const {
   std::vector<unsigned> out;
   if (perKeycode == 0) return out;
@@ -625,10 +635,25 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XSetWindowAttributes attributes{};
   owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                          0, &attributes);
+  // The claims' changes come as property changes of the root window; the
+  // structure events that carry the answers to our pings are selected only
+  // while a ping is outstanding (SelectPingAnswers).
+  XSelectInput(display_, root, PropertyChangeMask);
+  {
+    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+    if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor)) {
+      constexpr unsigned long kWatched = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+      XkbSelectEvents(display_, XkbUseCoreKbd, kWatched, kWatched);
+    } else {
+      xkbEvent_ = -1;
+    }
+  }
 
+  // The keymap and the claims, read as one.
+  XGrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
-  if (UseXkb(display_)) {
+  if (xkbEvent_ >= 0) {
     xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
   }
   if (xkb_ == nullptr) {
@@ -638,13 +663,15 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   } else {
     shiftKeycode_ = keymap_.Find(XK_Shift_L, {}, nullptr);
     slotLevels_ = shiftKeycode_ != 0 ? 2 : 1;
-    SetPool(keymap_.EmptyKeycodes());
+    SetPool(SparesNow());
     if (spareKeycodes_.empty()) {
       std::fprintf(
           stderr,
           "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
     }
   }
+  XUngrabServer(display_);
+  XFlush(display_);
   queryKeymap_.Load(query_);
   queryLoaded_ = Clock::now();
   if (xkb_ != nullptr && spareKeycodes_.size() >= 2) {
@@ -922,8 +949,25 @@ bool XTestKeyOutput::TypeSome() {
     wanted.push_back(e.keysym);
     masks.push_back(levelsOf(e.keysym));
   }
+  // The keycodes this program may map now, shared with the other typing
+  // programs (and those beyond its share given back to them).
+  // The share is worked out afresh when the claims or our wish changed, and
+  // now and then (an owner may be gone): not on every pass of a wait.
+  std::vector<unsigned> usable = keycodes;
+  if (!wanted.empty() || claimsChanged_) {
+    const auto now = Clock::now();
+    if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != !wanted.empty() ||
+        now - shareAt_ >= kShareRecheck) {
+      share_ = ShareOf(!wanted.empty());
+      shareKnown_ = true;
+      shareAt_ = now;
+    }
+    std::erase_if(usable, [&](unsigned kc) {
+      return std::find(share_.begin(), share_.end(), kc) == share_.end();
+    });
+  }
   if (!wanted.empty()) {
-    SparePool::Plan plan = pool_.PlanBatch(wanted, keycodes, masks);
+    SparePool::Plan plan = pool_.PlanBatch(wanted, usable, masks);
     if (plan.covered < wanted.size()) {
       // Slots the receiver may still be reading: wait for it rather than
       // reuse them early or make a small batch now.
@@ -939,6 +983,15 @@ bool XTestKeyOutput::TypeSome() {
     }
   }
 
+  // The batch is sent under a server grab that begins with a look for a
+  // layout change: no key of it can meet a key map other than the one it
+  // was planned for.
+  XGrabServer(display_);
+  if (LayoutChangedUnderGrab()) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return true;
+  }
   size_t typed = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
@@ -1006,6 +1059,7 @@ bool XTestKeyOutput::TypeSome() {
     if (imSuspended_ && e.text) roundTyped_ = true;
     ++typed;
   }
+  XUngrabServer(display_);
   XFlush(display_);
   if (typed > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
@@ -1034,9 +1088,11 @@ unsigned XTestKeyOutput::UsableLevels() {
   return 1u << 1;
 }
 
-void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes) {
+void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
+                             const std::vector<unsigned>& stillHeld) {
   std::sort(keycodes.begin(), keycodes.end());
-  pool_ = SparePool(keycodes, slotLevels_);
+  pool_ = pool_.Rebuilt(keycodes, stillHeld, slotLevels_);
+  shareKnown_ = false;
   const size_t lower = (keycodes.size() + 1) / 2;
   halves_[0].assign(keycodes.begin(), keycodes.begin() + static_cast<std::ptrdiff_t>(lower));
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
@@ -1109,6 +1165,17 @@ void XTestKeyOutput::PumpEvents() {
   while (XPending(display_) > 0) {
     XEvent e;
     XNextEvent(display_, &e);
+    if (e.type == PropertyNotify) {
+      if (e.xproperty.window == root && e.xproperty.atom == claimAtom_) claimsChanged_ = true;
+      continue;
+    }
+    if (e.type == MappingNotify ||
+        (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
+         (reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbNewKeyboardNotify ||
+          reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbMapNotify))) {
+      keymapSuspect_ = true;
+      continue;
+    }
     if (e.type != ClientMessage || e.xclient.window != root ||
         e.xclient.message_type != protocolsAtom_)
       continue;
@@ -1255,7 +1322,7 @@ void XTestKeyOutput::SelectPingAnswers(bool on) {
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
   XSelectInput(display_, DefaultRootWindow(display_),
-               on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask);
+               PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
 }
 
 bool XTestKeyOutput::AwaitingAnswers() const {
@@ -1349,9 +1416,29 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
   return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi);
 }
 
-bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& changes,
+bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
   XGrabServer(display_);
+  if (LayoutChangedUnderGrab()) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return false;  // plan again on the new layout
+  }
+  // Keycodes another program claimed since the plan stay its own: the
+  // characters planned on them wait for keycodes of ours.
+  std::set<unsigned> taken;
+  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+    if (c.owner != owner_) taken.insert(c.keycode);
+  }
+  std::vector<SparePool::Change> changes;
+  for (const SparePool::Change& c : planned) {
+    if (taken.count(c.keycode) == 0) changes.push_back(c);
+  }
+  if (changes.empty()) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return true;
+  }
   RecordClaims(changes);
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
@@ -1441,6 +1528,12 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
       kept.push_back(c);
     }
   }
+  // Waiting for keycodes while holding none: a claim on no keycode says so.
+  markerRecorded_ = ours.empty() && wantsKeycodes_;
+  if (markerRecorded_) {
+    wanted.push_back({0, 0, 0, 0, 0});
+    kept.push_back({owner_, 0, true, {0, 0}, {0, 0}});
+  }
   for (const auto& [keycode, rows] : ours) {
     Claim claim{owner_, keycode, true, {0, 0}, {0, 0}};
     for (size_t level = 0; level < 2; ++level) {
@@ -1462,8 +1555,17 @@ void XTestKeyOutput::ReleaseHeldKeys() {
 }
 
 void XTestKeyOutput::RestoreAll() {
+  wantsKeycodes_ = false;
   std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
-  if (empty.empty()) return;
+  if (empty.empty()) {
+    if (markerRecorded_) {
+      XGrabServer(display_);
+      RecordClaims({});
+      XUngrabServer(display_);
+      XSync(display_, False);
+    }
+    return;
+  }
   std::vector<Row> rows;
   for (const SparePool::Change& c : empty) {
     if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
@@ -1481,12 +1583,150 @@ void XTestKeyOutput::RestoreAll() {
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
+  XGrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
-  if (xkb_ == nullptr) return;
-  std::vector<unsigned> empty = keymap_.EmptyKeycodes();
-  if (empty == pool_.Keycodes()) return;
-  SetPool(empty);
+  std::vector<unsigned> spares;
+  if (xkb_ != nullptr) {
+    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+    spares = SparesNow();
+  }
+  XUngrabServer(display_);
+  XFlush(display_);
+  if (xkb_ == nullptr || spares == pool_.Keycodes()) return;
+  SetPool(spares);
+}
+
+std::vector<unsigned> XTestKeyOutput::SparesNow() {
+  std::vector<unsigned> spares = keymap_.EmptyKeycodes();
+  if (xkb_ != nullptr) {
+    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+      if (c.owner == owner_ || c.keycode == 0 || !OwnerAlive(c.owner)) continue;
+      if (HoldsWhatWasMapped(xkb_, c)) spares.push_back(c.keycode);
+    }
+  }
+  std::sort(spares.begin(), spares.end());
+  spares.erase(std::unique(spares.begin(), spares.end()), spares.end());
+  return spares;
+}
+
+bool XTestKeyOutput::OwnerAlive(unsigned long owner) {
+  constexpr auto kRecheck = std::chrono::seconds(1);
+  const auto now = Clock::now();
+  auto known = owners_.find(owner);
+  if (known != owners_.end() && now - known->second.second < kRecheck) return known->second.first;
+  const bool alive = WindowExists(display_, owner);
+  owners_[owner] = {alive, now};
+  return alive;
+}
+
+std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<KeycodeClaim> live;
+    bool gone = false;
+    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+      if (c.owner == owner_) continue;
+      if (OwnerAlive(c.owner)) {
+        live.push_back({c.owner, c.keycode});
+      } else {
+        gone = true;
+      }
+    }
+    if (!gone || attempt > 0) return live;
+    // A typing program killed while it held keycodes: clear its claims
+    // (emptying the keycodes that still hold what it mapped) first.
+    RestoreLeftovers(display_, 0);
+    owners_.clear();
+  }
+  return {};
+}
+
+std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
+  claimsChanged_ = false;
+  const std::vector<KeycodeClaim> claims = LiveClaims();
+  const KeycodeShare share = ShareKeycodes(spareKeycodes_, claims, owner_, pool_.MappedKeycodes(),
+                                           pool_.ReleasedOldestFirst());
+  if (!share.giveBack.empty()) {
+    std::vector<SparePool::Change> empty;
+    for (unsigned kc : share.giveBack) {
+      for (unsigned level = 0; level < pool_.levels(); ++level) empty.push_back({kc, 0, level});
+    }
+    ApplyChanges(empty, {});
+  }
+  wantsKeycodes_ = wanting;
+  if (!pool_.AnyMapped() && markerRecorded_ != wanting) {
+    XGrabServer(display_);
+    RecordClaims({});
+    XUngrabServer(display_);
+    XFlush(display_);
+  }
+  return share.usable;
+}
+
+bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
+  if (now.minKeycode != keymap_.minKeycode || now.maxKeycode != keymap_.maxKeycode) return false;
+  const int levels = std::max(now.perKeycode, keymap_.perKeycode);
+  for (int k = now.minKeycode; k <= now.maxKeycode; ++k) {
+    const auto kc = static_cast<unsigned>(k);
+    if (std::find(spareKeycodes_.begin(), spareKeycodes_.end(), kc) != spareKeycodes_.end()) {
+      // A spare keycode: ours hold what we mapped; the others' are theirs.
+      const std::vector<unsigned long> row = pool_.Row(kc);
+      if (std::all_of(row.begin(), row.end(), [](unsigned long sym) { return sym == 0; })) continue;
+      if (now.Sym(kc, 0) != row[0]) return false;
+      if (row.size() > 1 && row[1] != 0 && now.Sym(kc, 1) != row[1]) return false;
+      continue;
+    }
+    for (int level = 0; level < levels; ++level) {
+      if (now.Sym(kc, level) != keymap_.Sym(kc, level)) return false;
+    }
+  }
+  return true;
+}
+
+bool XTestKeyOutput::LayoutChangedUnderGrab() {
+  // Announcements of changes carried out before the grab are here once the
+  // server has answered.
+  XSync(display_, False);
+  PumpEvents();
+  if (!keymapSuspect_) return false;
+  keymapSuspect_ = false;
+  CoreKeymap now;
+  now.Load(display_);
+  if (KeymapAsExpected(now)) return false;
+  AdoptLayout(now);
+  return true;
+}
+
+void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
+  // Our keycodes that still hold what we mapped keep it.
+  std::vector<unsigned> still;
+  for (unsigned kc : pool_.MappedKeycodes()) {
+    const std::vector<unsigned long> row = pool_.Row(kc);
+    if (now.Sym(kc, 0) == row[0] && (row.size() < 2 || row[1] == 0 || now.Sym(kc, 1) == row[1]))
+      still.push_back(kc);
+  }
+  keymap_ = now;
+  keymapLoaded_ = Clock::now();
+  if (xkb_ != nullptr) {
+    XkbFreeKeyboard(xkb_, 0, True);
+    xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+  }
+  std::vector<unsigned> spares;
+  if (xkb_ != nullptr) {
+    shiftKeycode_ = keymap_.Find(XK_Shift_L, {}, nullptr);
+    if (shiftKeycode_ == 0) slotLevels_ = 1;
+    spares = SparesNow();
+    spares.insert(spares.end(), still.begin(), still.end());
+    std::sort(spares.begin(), spares.end());
+    spares.erase(std::unique(spares.begin(), spares.end()), spares.end());
+  } else {
+    still.clear();
+  }
+  SetPool(spares, still);
+  RecordClaims({});
+  std::fprintf(stderr,
+               "korvane: the keyboard layout changed while typing; the rest is typed with the new "
+               "layout\n");
 }
 
 void XTestKeyOutput::Abort() {

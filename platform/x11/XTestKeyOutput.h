@@ -33,12 +33,21 @@
 // field is made to pass keys on, and once the receiver has read the stretch
 // it is given its state back (keys meant for it wait until then).
 //
+// A change of the keyboard's layout by another client (setxkbmap) is seen
+// before each batch is typed, under a server grab that lasts while the batch
+// is sent: the keymap is read again, the spare keycodes are found afresh, and
+// the rest of the text is typed with the new layout.
+//
 // Where the server refuses the keyboard extension's change of a spare
 // keycode (XWayland does), the change is made through the core request, on
 // the spare keycodes' own rows only.
 //
 // The keycodes in use are recorded on the root window with the window that
-// owns them, so the next start restores what a killed instance left behind;
+// owns them (read and written under a server grab, with the change of the
+// keycodes): every typing program of the display maps only keycodes no other
+// one holds, at most its share of them while others type too, and waits for
+// keycodes rather than drop a character. The next start restores what a
+// killed instance left behind;
 // SIGTERM, SIGINT and SIGHUP (while they have their default action), an X
 // I/O error, exit() and the destructor restore the key map and release every
 // key still down.
@@ -61,6 +70,7 @@
 #include "platform/KeyOutput.h"
 #include "platform/x11/HandledMappings.h"
 #include "platform/x11/KeyEvents.h"
+#include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/SparePool.h"
 
@@ -137,6 +147,7 @@ class XTestKeyOutput : public KeyOutput {
     int perKeycode = 0;
     std::vector<unsigned long> syms;
     void Load(Display* display);
+    unsigned long Sym(unsigned keycode, int level) const;
     std::vector<unsigned> EmptyKeycodes() const;
     // Keycode and Shift level of keysym on a key outside skip, 0 when none.
     unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
@@ -176,8 +187,24 @@ class XTestKeyOutput : public KeyOutput {
   bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   unsigned UsableLevels();
-  void SetPool(std::vector<unsigned> keycodes);
+  // The pool over keycodes; those of stillHeld keep what they hold.
+  void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   void RecordClaims(const std::vector<SparePool::Change>& changes);
+  // Sharing the spare keycodes with the other typing programs: the claims of
+  // the others that are alive (the claims of gone ones are cleared first),
+  // and the keycodes of the pool this one may map now (giving back those
+  // beyond its share).
+  std::vector<KeycodeClaim> LiveClaims();
+  bool OwnerAlive(unsigned long owner);
+  std::vector<unsigned> ShareOf(bool wanting);
+  // The spare keycodes now: empty ones, and those the others have mapped.
+  std::vector<unsigned> SparesNow();
+  // Under a server grab: whether the key map changed other than by our
+  // changes since it was read; if so, the keymap and the pool are set up
+  // afresh for it.
+  bool LayoutChangedUnderGrab();
+  bool KeymapAsExpected(const CoreKeymap& now) const;
+  void AdoptLayout(const CoreKeymap& now);
   void ReleaseHeldKeys();
   void RestoreAll();
   void ReloadKeymapIfStale();
@@ -228,6 +255,16 @@ class XTestKeyOutput : public KeyOutput {
   bool stopSeen_ = false;
   bool imSuspended_ = false;  // the input method passes keys on for finished text
   Clock::time_point lastGoneCheck_{};
+  int xkbEvent_ = -1;              // the keyboard extension's event code
+  bool keymapSuspect_ = false;     // a key-map change was announced since the last look
+  bool claimsChanged_ = false;     // the claims on the root window changed
+  bool wantsKeycodes_ = false;     // characters wait for spare keycodes
+  bool markerRecorded_ = false;    // the claims say we wait while holding none
+  Clock::time_point syncUntil_{};  // but no longer than this
+  std::vector<unsigned> share_;    // the keycodes we may map, as last worked out
+  bool shareKnown_ = false;
+  Clock::time_point shareAt_{};
+  std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
 
   // Shared with the callers' threads.
   std::vector<unsigned> spareKeycodes_;  // fixed at start

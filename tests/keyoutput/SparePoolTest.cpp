@@ -116,5 +116,39 @@ TEST(SparePool, PlansKeepToTheKeycodesAndLevelsAllowedForEachCharacter) {
             (std::vector<Change>{{10, 0, 0}, {10, 0, 1}, {30, 0, 0}, {30, 0, 1}}));
 }
 
+// A layout change empties the spare keycodes: the pool over the new ones
+// keeps what is still held and what was typed, and a keycode typed and not
+// yet read is not given a new character, empty as it now is.
+TEST(SparePool, RebuiltAfterALayoutChangeKeepsWhatIsHeldAndWhatIsUnread) {
+  SparePool pool({10, 20, 30});
+  pool.Apply({{10, 0x1004E2D}, {20, 0x1006587}, {30, 0x1008F93}});
+  pool.NoteUse(10, 1);
+  pool.NoteUse(20, 2);
+  pool.NoteUse(30, 2);
+  pool.Acknowledge(1);
+  // 30 still holds its character; 10 and 20 were emptied; 40 is new.
+  SparePool rebuilt = pool.Rebuilt({40, 30, 20, 10}, {30}, 1);
+  EXPECT_EQ(rebuilt.Keycodes(), (std::vector<unsigned>{10, 20, 30, 40}));
+  EXPECT_EQ(rebuilt.MappedKeycodes(), (std::vector<unsigned>{30}));
+  EXPECT_EQ(rebuilt.KeycodeOf(0x1008F93), 30u);
+  EXPECT_EQ(rebuilt.KeycodeOf(0x1004E2D), 0u);
+  SparePool::Plan plan = rebuilt.PlanBatch({0x1005165, 0x1004E00, 0x1004E8C});
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{10, 0x1005165}, {40, 0x1004E00}}))
+      << "keycodes 20 and 30 were typed in round 2, not yet read";
+  rebuilt.Acknowledge(2);
+  EXPECT_EQ(rebuilt.PlanBatch({0x1005165, 0x1004E00, 0x1004E8C}).covered, 3u);
+}
+
+TEST(SparePool, ReleasedKeycodesAreListedLeastRecentlyTypedFirst) {
+  SparePool pool({10, 20, 30, 40}, 2);
+  pool.Apply({{10, 0x1004E2D, 0}, {20, 0x1006587, 1}, {30, 0x1008F93, 0}});
+  pool.NoteUse(10, 3);
+  pool.NoteUse(20, 1, 1);
+  pool.NoteUse(30, 5);
+  pool.Acknowledge(4);
+  EXPECT_EQ(pool.MappedKeycodes(), (std::vector<unsigned>{10, 20, 30}));
+  EXPECT_EQ(pool.ReleasedOldestFirst(), (std::vector<unsigned>{20, 10}));
+}
+
 }  // namespace
 }  // namespace korvane

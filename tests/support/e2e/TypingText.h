@@ -25,8 +25,10 @@ inline std::string Utf8Of(char32_t cp) {
 }
 
 // length characters of the CJK block U+4E00-U+9FA5 (all of them in GBK), of
-// which distinct are different; the same seed gives the same text.
-inline std::string ChineseText(size_t length, size_t distinct, uint32_t seed = 1) {
+// which distinct are different; the same seed gives the same text. The
+// characters come from first..last, a part of the block.
+inline std::string ChineseText(size_t length, size_t distinct, uint32_t seed = 1,
+                               char32_t first = 0x4E00, char32_t last = 0x9FA5) {
   uint32_t state = seed * 2654435761u + 1;
   auto next = [&state] {
     state = state * 1664525u + 1013904223u;
@@ -41,7 +43,7 @@ inline std::string ChineseText(size_t length, size_t distinct, uint32_t seed = 1
     char32_t cp;
     if (seen.empty() || (newLeft > 0 && next() % left < newLeft)) {
       do {
-        cp = 0x4E00 + next() % (0x9FA5 - 0x4E00 + 1);
+        cp = first + next() % (last - first + 1);
       } while (used.count(cp) != 0);
       used.insert(cp);
       seen.push_back(cp);

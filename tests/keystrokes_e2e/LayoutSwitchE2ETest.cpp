@@ -1,0 +1,119 @@
+// The user switches the keyboard layout (setxkbmap) while a long text is
+// being typed: the keys of the layout move (y and z, the brackets), the
+// spare keycodes lose what was mapped on them, and the rest of the text still
+// arrives exactly.
+#include <gtest/gtest.h>
+// After gtest, whose None the X headers' macro would clash with.
+#include <X11/Xlib.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/x11/XTestKeyOutput.h"
+#include "tests/support/e2e/TypingText.h"
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+size_t CharCount(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// length characters: Chinese (on spare keycodes), letters and symbols whose
+// keys differ between the US and the German layout, and the German letters
+// (keys of their own in one layout, spare keycodes in the other).
+std::u16string MixedText(size_t length, uint32_t seed) {
+  const std::u16string latin = u"yzYZaqwm[]/;'-=()@#~|<>{}\"^&*_+";
+  const std::u16string german = u"äöüßÄÖÜ";
+  const std::string chinese = e2e::ChineseText(length, length / 5, seed);
+  std::u16string chineseUnits;
+  for (size_t i = 0; i < chinese.size(); i += 3) {
+    chineseUnits += static_cast<char16_t>((chinese[i] & 0x0F) << 12 | (chinese[i + 1] & 0x3F) << 6 |
+                                          (chinese[i + 2] & 0x3F));
+  }
+  uint32_t state = seed * 2654435761u + 7;
+  auto next = [&state] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  std::u16string out;
+  for (size_t i = 0; i < length; ++i) {
+    const uint32_t pick = next() % 10;
+    if (pick < 5) {
+      out += chineseUnits[i];
+    } else if (pick < 8) {
+      out += latin[next() % latin.size()];
+    } else {
+      out += german[next() % german.size()];
+    }
+  }
+  return out;
+}
+
+std::string Utf8(const std::u16string& text) {
+  std::string out;
+  for (char16_t u : text) out += e2e::Utf8Of(u);
+  return out;
+}
+
+bool SetLayout(const std::string& layout) {
+  e2e::Process setxkbmap("/usr/bin/setxkbmap", {layout});
+  return e2e::WaitUntil([&] { return !setxkbmap.Running(); }, 30s) &&
+         setxkbmap.Ended() == "exit status 0";
+}
+
+// us → de → us while 1,000 characters are typed, in a receiver that
+// translates keys in the order they come and fetches the key map when it
+// translates the next key. (A Qt receiver fetches the whole map as soon as it
+// takes in any change: keys typed before the switch and read after it are
+// translated with the new layout; not yet handled.)
+TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout("us"));
+  const std::vector<unsigned long> keymapBefore = x.Keymap();
+  struct Case {
+    e2e::ReceiverKind receiver;
+    uint32_t seed;
+  };
+  for (const Case& c : {Case{e2e::ReceiverKind::Gtk, 4}}) {
+    SCOPED_TRACE(e2e::ReceiverKindName(c.receiver));
+    e2e::Receiver receiver(x, "korvane-layouts", c.receiver);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    const std::u16string text = MixedText(1000, c.seed);
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      for (char16_t u : text) {
+        keys.Send({{0, u, kKeyEventUnicode}});
+        keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
+      }
+      for (const auto& [layout, after] : {std::pair{"de", 250u}, std::pair{"us", 600u}}) {
+        ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= after; }, 120s))
+            << "received " << CharCount(receiver.Text()) << " before the switch to " << layout;
+        ASSERT_TRUE(SetLayout(layout)) << layout;
+        EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was typed before the switch";
+      }
+      const std::string want = Utf8(text);
+      const bool exact = receiver.WaitForText(want, 120s);
+      const std::string got = receiver.Text();
+      size_t same = 0;
+      while (same < got.size() && same < want.size() && got[same] == want[same]) ++same;
+      while (same > 0 && (static_cast<unsigned char>(want[same]) & 0xC0) == 0x80) --same;
+      EXPECT_TRUE(exact) << "received " << CharCount(got) << " of 1000; the first "
+                         << CharCount(want.substr(0, same)) << " are right, then \""
+                         << got.substr(same, 40) << "\" for \"" << want.substr(same, 40) << "\"";
+    }
+    x.Sync();
+    EXPECT_EQ(x.Keymap(), keymapBefore);
+    EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+  }
+}
+
+}  // namespace
+}  // namespace korvane
