@@ -12,12 +12,40 @@
 #include <QStyle>
 #include <QToolBar>
 #include <ctime>
+#include <optional>
+
+#include "platform/x11/XErrorTrap.h"
+
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 namespace korvane::pelmora {
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A property of 32-bit items (windows, cardinals) of a window; empty when the
+// window lacks it.
+std::vector<unsigned long> Longs(Display* display, Window window, const char* name, Atom type) {
+  Atom property = XInternAtom(display, name, False);
+  Atom actualType = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> values;
+  if (XGetWindowProperty(display, window, property, 0, 16, False, type, &actualType, &format,
+                         &count, &after, &data) == Success &&
+      data) {
+    if (actualType == type && format == 32) {
+      const unsigned long* v = reinterpret_cast<const unsigned long*>(data);
+      values.assign(v, v + count);
+    }
+    XFree(data);
+  }
+  return values;
+}
 
 QIcon ToolbarIcon(const std::string& key, QStyle* style) {
   if (key == "Open") return style->standardIcon(QStyle::SP_DialogOpenButton);
@@ -138,25 +166,78 @@ void MainView::Place(const PixelRect& bounds) {
     frameWatch_.setInterval(20);
     connect(&frameWatch_, &QTimer::timeout, this, &MainView::FitFrame, Qt::UniqueConnection);
     frameWatch_.start();
-    frameWatchStarted_.start();
   }
 }
 
 void MainView::FitFrame() {
-  QSize frame = frameGeometry().size() - size();
-  // A window manager frames the window soon after it is shown; without one
-  // (or with a frameless one) the outer size is the window's own.
-  bool framed = isVisible() && !frame.isEmpty() && frame != QSize(0, 0);
-  if (framePending_ && framed) {
-    framePending_ = false;
-    resize(std::max(1, placed_.width - frame.width()),
-           std::max(1, placed_.height - frame.height()));
-    move(placed_.left, placed_.top);
-  }
-  if (!framePending_ || frameWatchStarted_.elapsed() > 5000) {
-    framePending_ = false;
+  if (!framePending_) {
     frameWatch_.stop();
+    return;
   }
+  if (!isVisible()) return;
+  // A busy window manager may frame the window long after it was shown: the
+  // watch ends on what the window manager says, not after a while.
+  std::optional<QMargins> frame = WindowManagerFrame();
+  if (!frame) return;
+  framePending_ = false;
+  frameWatch_.stop();
+  if (frame->isNull()) return;  // not framed: the outer size is the window's own
+  // The window's own area inside the frame, placed from the frame's own
+  // sides: Qt may learn of the frame only after the window manager said it.
+  setGeometry(placed_.left + frame->left(), placed_.top + frame->top(),
+              std::max(1, placed_.width - frame->left() - frame->right()),
+              std::max(1, placed_.height - frame->top() - frame->bottom()));
+}
+
+std::optional<QMargins> MainView::WindowManagerFrame() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* display = x11 ? x11->display() : nullptr;
+  // Not on X11: the platform's own frame is all there is to know.
+  if (!display) return MeasuredFrame();
+  Window window = static_cast<Window>(winId());
+  Window root = DefaultRootWindow(display);
+  XErrorTrap trap(display);
+  // No window manager that announces itself (on the root and on its own
+  // check window): nothing will frame the window.
+  std::vector<unsigned long> check = Longs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.size() != 1) return QMargins();
+  std::vector<unsigned long> own =
+      Longs(display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (trap.Failed() || own.size() != 1 || own[0] != check[0]) return QMargins();
+  // The extents the window manager gives the window, zero when it leaves
+  // the window unframed.
+  auto extents = [&]() -> std::optional<QMargins> {
+    std::vector<unsigned long> e = Longs(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    if (e.size() != 4) return std::nullopt;
+    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                    static_cast<int>(e[3]));
+  };
+  if (std::optional<QMargins> frame = extents()) return frame;
+  // A window manager without extents has managed the window once it has
+  // mapped it: the frame is then the window it put the window into (Qt
+  // measures it), or none when it left the window on the root.
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+    return std::nullopt;
+  Window treeRoot = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &treeRoot, &parent, &children, &count)) return std::nullopt;
+  if (children) XFree(children);
+  if (trap.Failed()) return std::nullopt;
+  // The extents may have come while the window was being mapped.
+  if (std::optional<QMargins> frame = extents()) return frame;
+  if (parent == root) return QMargins();
+  return MeasuredFrame();
+}
+
+QMargins MainView::MeasuredFrame() {
+  QRect outer = frameGeometry();
+  QRect inner = geometry();
+  QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (frame.left() < 0 || frame.top() < 0 || frame.right() < 0 || frame.bottom() < 0)
+    return QMargins();
+  return frame;
 }
 
 PixelRect MainView::Bounds() {

@@ -2,10 +2,11 @@
 // status bar panels, the Open dialog and the About box; events go to FrmMain.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMargins>
 #include <QTimer>
+#include <optional>
 
 #include "pelmora/forms/FrmMain.h"
 
@@ -42,6 +43,11 @@ class MainView : public QMainWindow, public FrmMainWindow, public Form {
   // Once the window manager has framed the window, sizes it so that its
   // outer size (frame included) is the placed one.
   void FitFrame();
+  // The frame's sides (none when nothing frames the window), or nothing
+  // while the window manager has not yet said.
+  std::optional<QMargins> WindowManagerFrame();
+  // The frame as Qt knows it.
+  QMargins MeasuredFrame();
 
   FrmMain form_;
   LoadedForms& forms_;
@@ -52,7 +58,6 @@ class MainView : public QMainWindow, public FrmMainWindow, public Form {
   PixelRect placed_;
   bool framePending_ = false;
   QTimer frameWatch_;
-  QElapsedTimer frameWatchStarted_;
 };
 
 }  // namespace korvane::pelmora

@@ -114,7 +114,9 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
       EXPECT_TRUE(receiver.WaitForText(text, 90s))
           << "received " << CharCount(receiver.Text()) << " of 150";
       changes = keys.KeymapChanges();
-      if (keys.SparePoolSize() >= 19) EXPECT_LE(changes, (150u / 15 + 1) * changesPerBatch);
+      if (keys.SparePoolSize() >= 19) {
+        EXPECT_LE(changes, (150u / 15 + 1) * changesPerBatch);
+      }
     }
     EXPECT_GE(changes, 2u);
     EXPECT_EQ(KeyMap(x.display()), keymapBefore);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <thread>
@@ -103,6 +104,42 @@ class PelmoraE2e : public ::testing::Test {
     fs::remove_all(config_);
   }
   fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
+  // Waits until the start window's outer size (frame included) is 500 x 400
+  // at 200, 150 (the settings' 7500 x 6000 twips at 3000, 2250).
+  void ExpectOuterBoundsFromTheSettings(XWindow main, std::chrono::milliseconds timeout) {
+    std::vector<long> extents;
+    Geometry g;
+    auto outer = [&] {
+      extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+      g = x.GeometryOf(main);
+      return extents.size() == 4u && g.width + extents[0] + extents[1] == 500 &&
+             g.height + extents[2] + extents[3] == 400;
+    };
+    EXPECT_TRUE(WaitUntil(outer, timeout)) << g.width << " x " << g.height;
+    ASSERT_EQ(extents.size(), 4u);
+    EXPECT_GT(extents[2], 0) << "the window manager framed the window";
+    EXPECT_EQ(g.x - extents[0], 200);
+    EXPECT_EQ(g.y - extents[2], 150);
+  }
+  // File, Exit with the keyboard; again (after Escape) should a busy display
+  // have let the "x" arrive before the menu opened. True when pelmora ended
+  // (running tells whether it still runs).
+  bool EndThroughFileExit(XWindow main, const std::function<bool()>& running) {
+    bool ended = false;
+    for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+      x.TapKeysym(XK_Escape);
+      x.Activate(main);
+      if (!WaitUntil([&] { return x.ActiveWindow() == main; })) return false;
+      x.CaughtUp(main);  // pelmora has seen the focus come
+      x.Key(XK_Alt_L, true);
+      x.TapKeysym(XK_f);
+      x.Key(XK_Alt_L, false);
+      x.CaughtUp(main);  // the menu is open
+      x.TapKeysym(XK_x);
+      ended = WaitUntil([&] { return !running(); });
+    }
+    return ended;
+  }
   void StartQuenda3() {
     quenda3_ =
         std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{},
@@ -134,39 +171,14 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
 
   // The start window stands at its stored place and size, which are its
   // outer ones: its frame at 200, 150, 500 x 400 with the frame.
-  std::vector<long> extents;
-  Geometry g;
-  auto outer = [&] {
-    extents = Cardinals(x, main, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
-    g = x.GeometryOf(main);
-    return extents.size() == 4u && g.width + extents[0] + extents[1] == 500 &&
-           g.height + extents[2] + extents[3] == 400;
-  };
-  EXPECT_TRUE(WaitUntil(outer, 10s)) << g.width << " x " << g.height;
-  ASSERT_EQ(extents.size(), 4u);
-  EXPECT_GT(extents[2], 0) << "the window manager framed the window";
-  EXPECT_EQ(g.x - extents[0], 200);
-  EXPECT_EQ(g.y - extents[2], 150);
+  ExpectOuterBoundsFromTheSettings(main, 10s);
   // The browser stands beside it.
+  Geometry g = x.GeometryOf(main);
   Geometry b = x.GeometryOf(browser);
   EXPECT_GE(b.x, g.x + g.width);
 
-  // File, Exit with the keyboard; again (after Escape) should a busy display
-  // have let the "x" arrive before the menu opened.
-  bool ended = false;
-  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
-    x.TapKeysym(XK_Escape);
-    x.Activate(main);
-    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
-    x.CaughtUp(main);  // pelmora has seen the focus come
-    x.Key(XK_Alt_L, true);
-    x.TapKeysym(XK_f);
-    x.Key(XK_Alt_L, false);
-    x.CaughtUp(main);  // the menu is open
-    x.TapKeysym(XK_x);
-    ended = WaitUntil([&] { return !ProcessAlive(pelmoraPid_); });
-  }
-  EXPECT_TRUE(ended) << "pelmora still runs";
+  EXPECT_TRUE(EndThroughFileExit(main, [&] { return ProcessAlive(pelmoraPid_); }))
+      << "pelmora still runs";
   EXPECT_TRUE(WaitUntil([&] {
     for (XWindow w : x.ClientWindows())
       if (w == main || w == browser) return false;
@@ -176,6 +188,51 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // The store keeps its keys sorted.
   EXPECT_EQ(ReadFile(SettingsFile()),
             "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
+}
+
+// A window manager that frames the start window long after it was shown (here
+// one stopped for several seconds, as on a loaded machine) still gets the
+// stored outer size, and the size stored at the end is the one read at the
+// start: it does not grow by a frame each session.
+TEST_F(PelmoraE2e, AWindowManagerThatFramesLateLeavesTheStoredSizeAsItWas) {
+  const std::string stored =
+      "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n";
+  std::ofstream(SettingsFile()) << stored;
+  std::vector<long> wmPid = Cardinals(x, DefaultRootWindow(x.display()), "_OPENBOX_PID");
+  ASSERT_EQ(wmPid.size(), 1u) << "the window manager names no process";
+  const pid_t wm = static_cast<pid_t>(wmPid[0]);
+  // However the test ends, the window manager runs on.
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resume{wm};
+  ASSERT_EQ(kill(wm, SIGSTOP), 0);
+
+  Process pelmora(ProgramPath("pelmora"), {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  pelmoraPid_ = pelmora.pid();
+  // The start window exists (it has asked to be shown); nothing frames it yet.
+  XWindow main = 0;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        XWindow root, parent, *children = nullptr;
+        unsigned n = 0;
+        if (!XQueryTree(x.display(), DefaultRootWindow(x.display()), &root, &parent, &children, &n))
+          return false;
+        for (unsigned i = 0; i < n && !main; ++i)
+          if (x.Title(children[i]) == "股票与帮助") main = children[i];
+        if (children) XFree(children);
+        return main != 0;
+      },
+      30s))
+      << "no start window";
+  // The window manager stays away for longer than a program may think
+  // reasonable (the slowness this test is about), then frames the window.
+  std::this_thread::sleep_for(7s);
+  ASSERT_EQ(kill(wm, SIGCONT), 0);
+
+  ExpectOuterBoundsFromTheSettings(main, 30s);
+  EXPECT_TRUE(EndThroughFileExit(main, [&] { return pelmora.Running(); })) << "pelmora still runs";
+  EXPECT_EQ(ReadFile(SettingsFile()), stored);
 }
 
 // Without OpenGL the browser renders in software and goes to an address typed
