@@ -168,6 +168,9 @@ void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
 
 void MainWindow::Adopt(const QRect& reported, bool settled) {
   if (placing_ || reported.isEmpty()) return;
+  // The widget settled where it was last asked to be: that is no answer of
+  // the window manager, whose answers to the requests may still come.
+  if (settled && reported == geometry_) return;
   // The answer to one of the requests, however late it comes (a busy window
   // manager, a busy machine): the requests before it are answered too, the
   // ones after it are still to be; the window goes on where it was last asked to.
