@@ -18,6 +18,7 @@
 #include <exception>
 
 #include "platform/Gbk.h"
+#include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
 
 namespace korvane {
@@ -154,6 +155,8 @@ void MainWindow::ShowTopmost(int x, int y) {
   placing_ = true;
   setGeometry(geometry_);
   placing_ = false;
+  winId();
+  KeepOutOfFocus(windowHandle());
   show();
   raise();
   repaint();

@@ -108,6 +108,11 @@ TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
   std::vector<std::string> state = AtomList(x, window, "_NET_WM_STATE");
   EXPECT_NE(std::find(state.begin(), state.end(), "_NET_WM_STATE_ABOVE"), state.end());
   EXPECT_FALSE(AcceptsInput(x, window));
+  // WM_TAKE_FOCUS would make the window one that takes the focus itself when
+  // the window manager offers it, and so a window the manager may activate.
+  std::vector<std::string> protocols = AtomList(x, window, "WM_PROTOCOLS");
+  EXPECT_EQ(std::find(protocols.begin(), protocols.end(), "WM_TAKE_FOCUS"), protocols.end());
+  EXPECT_NE(std::find(protocols.begin(), protocols.end(), "_NET_WM_PING"), protocols.end());
   EXPECT_EQ(x.Title(window), H218);
   EXPECT_NE(x.ActiveWindow(), window);
 }

@@ -1,0 +1,18 @@
+// A window that never takes the focus: besides the input hint False (Qt's
+// Qt::WindowDoesNotAcceptFocus), its WM_PROTOCOLS must not list
+// WM_TAKE_FOCUS, which Qt puts there for every window. With it the window
+// manager counts the window as one that takes the focus itself when offered,
+// and may offer it (a new window, the focus falling back) and announce it as
+// the active window, while the keys typed go nowhere.
+#pragma once
+
+class QWindow;
+
+namespace korvane {
+
+// Takes WM_TAKE_FOCUS out of the window's WM_PROTOCOLS (creating the native
+// window first). Called before the window is mapped: the request goes over
+// Qt's own connection, ahead of the map. Does nothing off X11.
+void KeepOutOfFocus(QWindow* window);
+
+}  // namespace korvane
