@@ -3,38 +3,21 @@
 #include <xcb/xcb.h>
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QTimer>
-#include <cstdlib>
-#include <cstring>
+
+#include "platform/qt/XcbAtoms.h"
 
 namespace korvane {
 
-namespace {
-
-xcb_atom_t Intern(xcb_connection_t* connection, const char* name) {
-  xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-      connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-      nullptr);
-  if (reply == nullptr) return XCB_ATOM_NONE;
-  const xcb_atom_t atom = reply->atom;
-  std::free(reply);
-  return atom;
-}
-
-}  // namespace
-
 InOrderPings::InOrderPings() {
-  auto* x11 =
-      qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  if (x11 == nullptr || x11->connection() == nullptr) return;
-  xcb_connection_t* connection = x11->connection();
+  xcb_connection_t* connection = QtXcbConnection();
+  if (connection == nullptr) return;
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
   if (screen == nullptr) return;
   connection_ = connection;
   root_ = screen->root;
-  protocols_ = Intern(connection, "WM_PROTOCOLS");
-  ping_ = Intern(connection, "_NET_WM_PING");
+  protocols_ = InternXcbAtom(connection, "WM_PROTOCOLS");
+  ping_ = InternXcbAtom(connection, "_NET_WM_PING");
   QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
