@@ -6,7 +6,7 @@
 namespace korvane {
 
 SparePool::SparePool(std::vector<unsigned> keycodes, unsigned levels)
-    : levels_(std::clamp(levels, 1u, 2u)) {
+    : levels_(std::clamp(levels, 1u, 4u)) {
   std::sort(keycodes.begin(), keycodes.end());
   keycodes.erase(std::unique(keycodes.begin(), keycodes.end()), keycodes.end());
   for (unsigned kc : keycodes) {

@@ -22,7 +22,7 @@ class SparePool {
   struct Change {
     unsigned keycode = 0;
     unsigned long keysym = 0;
-    unsigned level = 0;  // 0: the key alone, 1: with Shift
+    unsigned level = 0;  // 0: the key alone, 1: with Shift, 2 and 3: third level (and Shift)
     friend bool operator==(const Change&, const Change&) = default;
   };
   // Where a keysym is held: keycode 0 when it is not.
@@ -39,7 +39,7 @@ class SparePool {
   };
 
   SparePool() = default;
-  // levels: how many shift levels of each keycode hold characters (1 or 2).
+  // levels: how many shift levels of each keycode hold characters (1 to 4).
   explicit SparePool(std::vector<unsigned> keycodes, unsigned levels = 1);
 
   // The number of slots.

@@ -85,6 +85,26 @@ TEST(SparePool, TwoLevelsHoldTwoCharactersOnEachKeycode) {
   EXPECT_EQ(pool.Find(0x1004E2D, 1u << 1).keycode, 0u);
 }
 
+// With a third-level key each keycode holds four characters; while the user
+// holds Shift only the levels behind Shift are planned and found.
+TEST(SparePool, FourLevelsHoldFourCharactersAndTheUsersShiftKeepsToItsLevels) {
+  SparePool pool({10, 20}, 4);
+  EXPECT_EQ(pool.size(), 8u);
+  const std::vector<unsigned long> text = {0x1004E2D, 0x1006587, 0x1008F93, 0x1005165,
+                                           0x1004EBA, 0x1005927, 0x1005C0F, 0x1004E0A};
+  SparePool::Plan plan = pool.PlanBatch(text);
+  EXPECT_EQ(plan.covered, 8u);
+  pool.Apply(plan.changes);
+  EXPECT_EQ(pool.Row(10), (std::vector<unsigned long>{0x1004E2D, 0x1006587, 0x1008F93, 0x1005165}));
+  EXPECT_EQ(pool.Find(0x1004E0A).keycode, 20u);
+  EXPECT_EQ(pool.Find(0x1004E0A).level, 3u);
+  EXPECT_EQ(pool.Find(0x1008F93, 0b1010).keycode, 0u);
+  pool.Apply(pool.MappedAsEmpty());
+  plan = pool.PlanBatch(text, {10, 20}, 0b1010u);
+  EXPECT_EQ(plan.covered, 4u);
+  for (const Change& c : plan.changes) EXPECT_EQ(c.level % 2, 1u) << c.keysym;
+}
+
 TEST(SparePool, ASlotIsReusedOnlyOnceItsRoundIsReadWhateverItsNeighbourLevel) {
   SparePool pool({10}, 2);
   pool.Apply({{10, 0x1004E2D, 0}, {10, 0x1006587, 1}});
