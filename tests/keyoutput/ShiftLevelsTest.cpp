@@ -1,6 +1,6 @@
-#include "platform/x11/ShiftLevels.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/x11/ShiftLevels.h"
 
 namespace korvane {
 namespace {
@@ -17,13 +17,13 @@ TEST(ShiftLevels, TheUsersModifiersLeaveOnlyTheLevelsThatIncludeThem) {
     bool shift, level3;
     unsigned typable;
   } cases[] = {
-      {4, false, false, ~0u},    {4, true, false, 0b1010}, {4, false, true, 0b1100},
-      {4, true, true, 0b1000},   {2, true, false, 0b10},   {2, false, false, ~0u},
+      {4, false, false, ~0u},  {4, true, false, 0b1010}, {4, false, true, 0b1100},
+      {4, true, true, 0b1000}, {2, true, false, 0b10},   {2, false, false, ~0u},
       {1, true, false, 0b0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.levels << " levels, Shift " << c.shift << ", level3 "
-                                    << c.level3);
+    SCOPED_TRACE(testing::Message()
+                 << c.levels << " levels, Shift " << c.shift << ", level3 " << c.level3);
     EXPECT_EQ(TypableLevels(c.levels, c.shift, c.level3), c.typable);
   }
 }
@@ -51,9 +51,9 @@ TEST(ShiftLevels, EachLevelIsTypedWithExactlyItsModifiers) {
       {3, false, true, true, {false, false, false}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "level " << c.level << ", text Shift " << c.textShift
-                                    << ", user Shift " << c.userShift << ", user level3 "
-                                    << c.userLevel3);
+    SCOPED_TRACE(testing::Message()
+                 << "level " << c.level << ", text Shift " << c.textShift << ", user Shift "
+                 << c.userShift << ", user level3 " << c.userLevel3);
     EXPECT_EQ(StepsForLevel(c.level, c.textShift, c.userShift, c.userLevel3), c.steps);
   }
 }
@@ -64,14 +64,12 @@ TEST(ShiftLevels, EachLevelIsTypedWithExactlyItsModifiers) {
 TEST(ShiftLevels, TheFourLevelTypeIsFoundByItsLevelsNotItsName) {
   const KeyTypeShape oneLevel{0, 1, {}, false};
   const KeyTypeShape twoLevel{kShift, 2, {{kShift, 1}}, false};
-  const KeyTypeShape threeLevel{kShift | kMod5, 3, {{kShift, 1}, {kMod5, 2}, {kShift | kMod5, 2}},
-                                false};
-  const KeyTypeShape alphabetic{kShift | kLock | kMod5,
-                                4,
-                                {{kShift, 1}, {kLock, 1}, {kMod5, 2}, {kShift | kMod5, 3}},
-                                false};
-  const KeyTypeShape preserving{kShift | kMod5, 4, {{kShift, 1}, {kMod5, 2}, {kShift | kMod5, 3}},
-                                true};
+  const KeyTypeShape threeLevel{
+      kShift | kMod5, 3, {{kShift, 1}, {kMod5, 2}, {kShift | kMod5, 2}}, false};
+  const KeyTypeShape alphabetic{
+      kShift | kLock | kMod5, 4, {{kShift, 1}, {kLock, 1}, {kMod5, 2}, {kShift | kMod5, 3}}, false};
+  const KeyTypeShape preserving{
+      kShift | kMod5, 4, {{kShift, 1}, {kMod5, 2}, {kShift | kMod5, 3}}, true};
   const KeyTypeShape otherModifier{
       kShift | kMod3, 4, {{kShift, 1}, {kMod3, 2}, {kShift | kMod3, 3}}, false};
   const KeyTypeShape levelsSwapped{
@@ -80,8 +78,8 @@ TEST(ShiftLevels, TheFourLevelTypeIsFoundByItsLevelsNotItsName) {
                                  4,
                                  {{kMod5, 1}, {kShift | kMod5, 2}, {kControl | kMod1, 3}},
                                  false};
-  const KeyTypeShape fourLevel{kShift | kMod5, 4, {{kShift | kMod5, 3}, {kShift, 1}, {kMod5, 2}},
-                               false};
+  const KeyTypeShape fourLevel{
+      kShift | kMod5, 4, {{kShift | kMod5, 3}, {kShift, 1}, {kMod5, 2}}, false};
   EXPECT_EQ(FourLevelTypeIndex({oneLevel, twoLevel, threeLevel, alphabetic, preserving,
                                 otherModifier, levelsSwapped, withControl, fourLevel},
                                kShift, kMod5),
