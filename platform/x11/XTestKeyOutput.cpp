@@ -1341,9 +1341,8 @@ void XTestKeyOutput::SelectPingAnswers(bool on) {
   rootSelected_ = on;
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
-  XSelectInput(
-      display_, DefaultRootWindow(display_),
-      PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
+  XSelectInput(display_, DefaultRootWindow(display_),
+               PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
 }
 
 bool XTestKeyOutput::AwaitingAnswers() const {
