@@ -57,9 +57,10 @@ class SparePool {
   // Maps the longest prefix of wanted (distinct keysyms in typing order) that
   // fits: keysyms already held need no change and keep their slots; the
   // others take empty slots first, then released ones, least recently typed
-  // first. A slot not yet released is never taken, empty or not. The second form takes new
-  // slots only on the keycodes named and the levels in levelMask, and counts
-  // a keysym as held only on those levels.
+  // first, and of those the lower levels first. A slot not yet released is
+  // never taken, empty or not. The second form takes new slots only on the
+  // keycodes named and the levels in levelMask, and counts a keysym as held
+  // only on those levels.
   Plan PlanBatch(const std::vector<unsigned long>& wanted) const;
   Plan PlanBatch(const std::vector<unsigned long>& wanted, const std::vector<unsigned>& keycodes,
                  unsigned levelMask) const;
