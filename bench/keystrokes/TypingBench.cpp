@@ -217,6 +217,8 @@ void BM_TypeChineseText(benchmark::State& state) {
   state.counters["mapping_notifies"] = notifies / runs;
   state.counters["wm_cpu_during_s"] = wmDuring / runs;
   state.counters["wm_cpu_after_s"] = wmAfter / runs;
+  // The budget's figure: during and after together, per 1,000 characters.
+  state.counters["wm_cpu_s"] = (wmDuring + wmAfter) / runs;
 }
 
 // xdotool type at the smallest exact delay, args: receiver kind.

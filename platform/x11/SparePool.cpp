@@ -6,7 +6,7 @@
 namespace korvane {
 
 SparePool::SparePool(std::vector<unsigned> keycodes, unsigned levels)
-    : levels_(std::clamp(levels, 1u, 2u)) {
+    : levels_(std::clamp(levels, 1u, 4u)) {
   std::sort(keycodes.begin(), keycodes.end());
   keycodes.erase(std::unique(keycodes.begin(), keycodes.end()), keycodes.end());
   for (unsigned kc : keycodes) {
@@ -85,15 +85,20 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
       if (taken[i] || !usable(s, levelMasks[w])) continue;
       if (std::find(keycodes.begin(), keycodes.end(), s.keycode) == keycodes.end()) continue;
       if (s.lastUse > acknowledged_) continue;  // the receiver may still read it
+      // Lower levels first: a character on the key alone is typed without
+      // modifier keys, one behind Shift or the third-level key with them.
       if (s.keysym == 0) {
-        if (best < 0 || slots_[static_cast<size_t>(best)].keysym != 0) best = static_cast<int>(i);
+        const Slot* b = best < 0 ? nullptr : &slots_[static_cast<size_t>(best)];
+        if (b == nullptr || b->keysym != 0 || s.level < b->level) best = static_cast<int>(i);
         continue;
       }
       if (best < 0) {
         best = static_cast<int>(i);
       } else {
         const Slot& b = slots_[static_cast<size_t>(best)];
-        if (b.keysym != 0 && s.lastUse < b.lastUse) best = static_cast<int>(i);
+        if (b.keysym != 0 &&
+            (s.lastUse < b.lastUse || (s.lastUse == b.lastUse && s.level < b.level)))
+          best = static_cast<int>(i);
       }
     }
     if (best < 0) break;

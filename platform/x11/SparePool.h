@@ -22,7 +22,7 @@ class SparePool {
   struct Change {
     unsigned keycode = 0;
     unsigned long keysym = 0;
-    unsigned level = 0;  // 0: the key alone, 1: with Shift
+    unsigned level = 0;  // 0: the key alone, 1: with Shift, 2 and 3: third level (and Shift)
     friend bool operator==(const Change&, const Change&) = default;
   };
   // Where a keysym is held: keycode 0 when it is not.
@@ -39,7 +39,7 @@ class SparePool {
   };
 
   SparePool() = default;
-  // levels: how many shift levels of each keycode hold characters (1 or 2).
+  // levels: how many shift levels of each keycode hold characters (1 to 4).
   explicit SparePool(std::vector<unsigned> keycodes, unsigned levels = 1);
 
   // The number of slots.
@@ -57,9 +57,10 @@ class SparePool {
   // Maps the longest prefix of wanted (distinct keysyms in typing order) that
   // fits: keysyms already held need no change and keep their slots; the
   // others take empty slots first, then released ones, least recently typed
-  // first. A slot not yet released is never taken, empty or not. The second form takes new
-  // slots only on the keycodes named and the levels in levelMask, and counts
-  // a keysym as held only on those levels.
+  // first, and of those the lower levels first. A slot not yet released is
+  // never taken, empty or not. The second form takes new slots only on the
+  // keycodes named and the levels in levelMask, and counts a keysym as held
+  // only on those levels.
   Plan PlanBatch(const std::vector<unsigned long>& wanted) const;
   Plan PlanBatch(const std::vector<unsigned long>& wanted, const std::vector<unsigned>& keycodes,
                  unsigned levelMask) const;

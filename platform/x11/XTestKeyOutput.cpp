@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -303,23 +304,26 @@ bool WindowExists(Display* display, unsigned long window) {
 }
 
 // One claim on a spare keycode: its owner (a window of the instance that
-// mapped it), the keycode, and what it maps there (the keysym of the key
-// alone and behind Shift) and what the key held before that change, when
-// the claim records them (a program killed in the middle of a change has
-// left the one or the other).
+// mapped it), the keycode, and what it maps there (the keysym of each level)
+// and what the key held before that change, when the claim records them (a
+// program killed in the middle of a change has left the one or the other).
+constexpr size_t kClaimLevels = 4;
 struct Claim {
   unsigned long owner = 0;
   unsigned keycode = 0;
   bool recorded = false;
-  unsigned long syms[2] = {0, 0};
-  unsigned long before[2] = {0, 0};
+  unsigned long syms[kClaimLevels] = {};
+  unsigned long before[kClaimLevels] = {};
 };
 
-// The claims on the root window. The property holds sextuples (owner,
-// keycode, keysym, Shift keysym, the two before) of type kClaimRowsType, or,
-// as written before, pairs (owner, keycode) of type CARDINAL.
-constexpr const char* kClaimRowsType = "_KORVANE_SPARE_KEYCODE_ROWS";
-// The keysyms of a claim kept from the old form, which recorded none.
+// The claims on the root window. The property holds tuples (owner, keycode,
+// the keysyms of the four levels, the four before) of type kClaimRowsType;
+// as written before, sextuples (owner, keycode, keysym, Shift keysym, the
+// two before) of type kClaimTwoLevelRowsType, or pairs (owner, keycode) of
+// type CARDINAL.
+constexpr const char* kClaimRowsType = "_KORVANE_SPARE_KEYCODE_LEVELS";
+constexpr const char* kClaimTwoLevelRowsType = "_KORVANE_SPARE_KEYCODE_ROWS";
+// The keysyms of a claim kept from the oldest form, which recorded none.
 constexpr unsigned long kNotRecorded = 0xFFFFFFFFul;
 
 std::vector<Claim> ReadClaims(Display* display, Atom property) {
@@ -334,18 +338,20 @@ std::vector<Claim> ReadClaims(Display* display, Atom property) {
     return claims;
   if (format == 32) {
     const auto* values = reinterpret_cast<const unsigned long*>(data);
-    if (actual == XInternAtom(display, kClaimRowsType, False)) {
-      for (unsigned long i = 0; i + 5 < n; i += 6) {
-        const bool recorded = values[i + 2] != kNotRecorded;
-        claims.push_back({values[i],
-                          static_cast<unsigned>(values[i + 1]),
-                          recorded,
-                          {values[i + 2], values[i + 3]},
-                          {values[i + 4], values[i + 5]}});
+    const bool four = actual == XInternAtom(display, kClaimRowsType, False);
+    if (four || actual == XInternAtom(display, kClaimTwoLevelRowsType, False)) {
+      const size_t levels = four ? kClaimLevels : 2, width = 2 + 2 * levels;
+      for (unsigned long i = 0; i + width <= n; i += width) {
+        Claim c{values[i], static_cast<unsigned>(values[i + 1]), values[i + 2] != kNotRecorded};
+        for (size_t l = 0; l < levels && c.recorded; ++l) {
+          c.syms[l] = values[i + 2 + l];
+          c.before[l] = values[i + 2 + levels + l];
+        }
+        claims.push_back(c);
       }
     } else if (actual == XA_CARDINAL) {
       for (unsigned long i = 0; i + 1 < n; i += 2)
-        claims.push_back({values[i], static_cast<unsigned>(values[i + 1]), false, {0, 0}, {0, 0}});
+        claims.push_back({values[i], static_cast<unsigned>(values[i + 1]), false});
     }
   }
   XFree(data);
@@ -360,12 +366,21 @@ void WriteClaims(Display* display, Atom property, const std::vector<Claim>& clai
   }
   std::vector<unsigned long> values;
   for (const Claim& c : claims) {
-    values.insert(values.end(), {c.owner, c.keycode, c.recorded ? c.syms[0] : kNotRecorded,
-                                 c.recorded ? c.syms[1] : kNotRecorded, c.before[0], c.before[1]});
+    values.insert(values.end(), {c.owner, c.keycode});
+    for (unsigned long sym : c.syms) values.push_back(c.recorded ? sym : kNotRecorded);
+    values.insert(values.end(), std::begin(c.before), std::end(c.before));
   }
   XChangeProperty(display, root, property, XInternAtom(display, kClaimRowsType, False), 32,
                   PropModeReplace, reinterpret_cast<unsigned char*>(values.data()),
                   static_cast<int>(values.size()));
+}
+
+// What a claim of ours records (for comparing claims): keycode, keysyms, before.
+std::vector<unsigned long> ClaimValues(const Claim& c) {
+  std::vector<unsigned long> v{c.keycode};
+  v.insert(v.end(), std::begin(c.syms), std::end(c.syms));
+  v.insert(v.end(), std::begin(c.before), std::end(c.before));
+  return v;
 }
 
 // The keysyms of a key's levels in its first group, without the NoSymbol
@@ -399,7 +414,7 @@ bool HoldsWhatWasMapped(XkbDescPtr xkb, const Claim& claim) {
     return true;
   }
   for (const unsigned long* syms : {claim.syms, claim.before}) {
-    std::vector<unsigned long> mapped(syms, syms + 2);
+    std::vector<unsigned long> mapped(syms, syms + kClaimLevels);
     while (!mapped.empty() && mapped.back() == 0) mapped.pop_back();
     if (*row == mapped) return true;
   }
@@ -446,11 +461,14 @@ std::set<unsigned> OwnKeys(Display* display) {
 
 using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
 
-// Sets the rows named (a keysym per level: one level, the key alone, or two,
-// the second behind Shift; none at all empties the keycode) in one key-map
-// change over the range lo..hi, widened to cover them; the rows between are
-// sent back as the server has them, with their key types and groups.
-bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi) {
+// Sets the rows named (a keysym per level: one level, the key alone; two,
+// the second behind Shift; four, the third and fourth behind the
+// third-level key, of key type fourLevelType; none at all empties the
+// keycode) in one key-map change over the range lo..hi, widened to cover
+// them; the rows between are sent back as the server has them, with their
+// key types and groups.
+bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
+                int fourLevelType = -1) {
   if (rows.empty()) return true;
   XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
   // Widening a key asks after its actions: an empty table says it has none
@@ -459,14 +477,17 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   XkbMapChangesRec record{};
   for (const auto& [keycode, row] : rows) {
     const auto kc = static_cast<KeyCode>(keycode);
-    const bool second = row.size() > 1 && row[1] != 0;
-    if (second || (!row.empty() && row[0] != 0)) {
-      int type = second ? XkbTwoLevelIndex : XkbOneLevelIndex;
+    // The levels the row needs: up to the last that holds a keysym.
+    size_t width = row.size();
+    while (width > 0 && row[width - 1] == 0) --width;
+    if (width > 2 && fourLevelType < 0) width = 2;
+    if (width > 0) {
+      if (width > 2) width = 4;
+      int type = width == 4 ? fourLevelType : width == 2 ? XkbTwoLevelIndex : XkbOneLevelIndex;
       XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);
-      KeySym* syms = XkbResizeKeySyms(xkb, kc, second ? 2 : 1);
+      KeySym* syms = XkbResizeKeySyms(xkb, kc, static_cast<int>(width));
       if (syms != nullptr) {
-        syms[0] = row[0];
-        if (second) syms[1] = row[1];
+        for (size_t l = 0; l < width; ++l) syms[l] = l < row.size() ? row[l] : NoSymbol;
       }
     } else {
       XkbChangeTypesOfKey(xkb, kc, 0, XkbGroup1Mask, nullptr, &record);
@@ -518,7 +539,10 @@ KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
     const bool empty =
         std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
     bool ok = got != nullptr && per > 0 && got[0] == (r.second.empty() ? 0 : r.second[0]);
-    if (ok && r.second.size() > 1 && r.second[1] != 0) ok = per > 1 && got[1] == r.second[1];
+    for (size_t l = 1; ok && l < r.second.size(); ++l) {
+      const auto column = static_cast<int>(CoreColumn(static_cast<unsigned>(l)));
+      if (r.second[l] != 0) ok = per > column && got[column] == r.second[l];
+    }
     for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
     if (got != nullptr) XFree(got);
     if (!ok) out.push_back(r);
@@ -661,8 +685,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
                  "korvane: the X server has no keyboard extension; characters without a key cannot "
                  "be typed\n");
   } else {
-    shiftKeycode_ = keymap_.Find(XK_Shift_L, {}, nullptr);
-    slotLevels_ = shiftKeycode_ != 0 ? 2 : 1;
+    FindLevels();
     SetPool(SparesNow());
     if (spareKeycodes_.empty()) {
       std::fprintf(
@@ -933,7 +956,8 @@ bool XTestKeyOutput::TypeSome() {
   const bool split =
       watch_ != nullptr && !halves_[1].empty() && Fetchable(active) && !RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
-  const size_t batch = keycodes.size() * (levels == SparePool::kAnyLevel ? pool_.levels() : 1);
+  const size_t batch =
+      keycodes.size() * static_cast<size_t>(std::popcount(levels & ((1u << pool_.levels()) - 1)));
   // Only characters go behind Shift: a function or keypad key with Shift is
   // another key to the receiver.
   auto levelsOf = [levels](unsigned long keysym) {
@@ -1022,17 +1046,10 @@ bool XTestKeyOutput::TypeSome() {
       for (const auto& [sym, code] : down_) {
         if (IsShiftKeysym(sym)) shifts.push_back(code);
       }
-      const std::vector<unsigned long> row = spare ? pool_.Row(kc) : std::vector<unsigned long>{};
-      const bool addShift = spare && place.level == 1 && shifts.empty() && !userShift_;
-      const bool dropShift = spare && place.level == 0 && row.size() > 1 && row[1] != 0;
-      if (addShift) XTestFakeKeyEvent(display_, shiftKeycode_, True, CurrentTime);
-      if (dropShift) {
-        for (unsigned code : shifts) XTestFakeKeyEvent(display_, code, False, CurrentTime);
-      }
-      XTestFakeKeyEvent(display_, kc, True, CurrentTime);
-      if (addShift) XTestFakeKeyEvent(display_, shiftKeycode_, False, CurrentTime);
-      if (dropShift) {
-        for (unsigned code : shifts) XTestFakeKeyEvent(display_, code, True, CurrentTime);
+      if (spare) {
+        PressOnLevel(kc, place.level, shifts);
+      } else {
+        XTestFakeKeyEvent(display_, kc, True, CurrentTime);
       }
       down_[e.keysym] = kc;
       if (spare) downLevel_[e.keysym] = place.level;
@@ -1074,18 +1091,21 @@ bool XTestKeyOutput::TypeSome() {
 }
 
 unsigned XTestKeyOutput::UsableLevels() {
-  userShift_ = false;
+  userShift_ = userLevel3_ = false;
   if (pool_.levels() < 2) return SparePool::kAnyLevel;
-  // Shift held by the user turns every key to its second level: only those
-  // slots type what they hold. (Shift held by the text is stepped around.)
+  // Shift held by the user turns every key to a level with Shift, and the
+  // third-level key to one with it: only those slots type what they hold.
+  // (Shift held by the text is stepped around.)
   XkbStateRec state;
   if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return SparePool::kAnyLevel;
-  if ((state.base_mods & ShiftMask) == 0) return SparePool::kAnyLevel;
-  for (const auto& [sym, code] : down_) {
-    if (IsShiftKeysym(sym)) return SparePool::kAnyLevel;
-  }
-  userShift_ = true;
-  return 1u << 1;
+  const bool textShift = std::any_of(down_.begin(), down_.end(),
+                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  userShift_ = (state.base_mods & ShiftMask) != 0 && !textShift;
+  userLevel3_ = pool_.levels() > 2 && (state.base_mods & shiftLevels_.level3Mask) != 0;
+  unsigned levels = TypableLevels(pool_.levels(), userShift_, userLevel3_);
+  // Without a third-level key (a layout that has none), its levels are out.
+  if (pool_.levels() > 2 && shiftLevels_.level3Keycode == 0) levels &= 0b11;
+  return levels;
 }
 
 void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
@@ -1413,7 +1433,8 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
     if (issued_.size() > 512) issued_.pop_front();
   }
-  return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi);
+  return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
+                    shiftLevels_.fourLevelType);
 }
 
 bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
@@ -1457,6 +1478,11 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     }
   };
   check(rows);
+  if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted)) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return false;  // plan again on two levels
+  }
   if (!refused.empty() && !corePath_) {
     // Refused through the keyboard extension (XWayland refuses every change
     // of a spare keycode): the core request for those rows alone, and for
@@ -1500,6 +1526,18 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   return refused.empty();
 }
 
+bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
+  // Cleanly only while none of our keycodes holds a character: else those
+  // refused leave the pool, as any keycode the server refuses.
+  if (!accepted.empty() || pool_.AnyMapped()) return false;
+  corePath_ = true;
+  TellCorePath();
+  FindLevels();
+  SetPool(spareKeycodes_);
+  RecordClaims({});
+  return true;
+}
+
 void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
   // Our claims: the keycodes mapped now and those about to be, each with
   // what it will hold and what it holds now.
@@ -1523,7 +1561,7 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
   std::vector<std::vector<unsigned long>> before, wanted;
   for (const Claim& c : ReadClaims(display_, claimAtom_)) {
     if (c.owner == owner_) {
-      before.push_back({c.keycode, c.syms[0], c.syms[1], c.before[0], c.before[1]});
+      before.push_back(ClaimValues(c));
     } else {
       kept.push_back(c);
     }
@@ -1531,16 +1569,17 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
   // Waiting for keycodes while holding none: a claim on no keycode says so.
   markerRecorded_ = ours.empty() && wantsKeycodes_;
   if (markerRecorded_) {
-    wanted.push_back({0, 0, 0, 0, 0});
-    kept.push_back({owner_, 0, true, {0, 0}, {0, 0}});
+    const Claim marker{owner_, 0, true};
+    wanted.push_back(ClaimValues(marker));
+    kept.push_back(marker);
   }
   for (const auto& [keycode, rows] : ours) {
-    Claim claim{owner_, keycode, true, {0, 0}, {0, 0}};
-    for (size_t level = 0; level < 2; ++level) {
+    Claim claim{owner_, keycode, true};
+    for (size_t level = 0; level < kClaimLevels; ++level) {
       if (level < rows.after.size()) claim.syms[level] = rows.after[level];
       if (level < rows.before.size()) claim.before[level] = rows.before[level];
     }
-    wanted.push_back({keycode, claim.syms[0], claim.syms[1], claim.before[0], claim.before[1]});
+    wanted.push_back(ClaimValues(claim));
     kept.push_back(claim);
   }
   if (before == wanted) return;
@@ -1587,13 +1626,15 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   std::vector<unsigned> spares;
+  const unsigned levels = slotLevels_;
   if (xkb_ != nullptr) {
     XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+    FindLevels();
     spares = SparesNow();
   }
   XUngrabServer(display_);
   XFlush(display_);
-  if (xkb_ == nullptr || spares == pool_.Keycodes()) return;
+  if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
 
@@ -1673,7 +1714,10 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
       const std::vector<unsigned long> row = pool_.Row(kc);
       if (std::all_of(row.begin(), row.end(), [](unsigned long sym) { return sym == 0; })) continue;
       if (now.Sym(kc, 0) != row[0]) return false;
-      if (row.size() > 1 && row[1] != 0 && now.Sym(kc, 1) != row[1]) return false;
+      for (size_t l = 1; l < row.size(); ++l) {
+        const auto column = static_cast<int>(CoreColumn(static_cast<unsigned>(l)));
+        if (row[l] != 0 && now.Sym(kc, column) != row[l]) return false;
+      }
       continue;
     }
     for (int level = 0; level < levels; ++level) {
@@ -1702,8 +1746,12 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
   std::vector<unsigned> still;
   for (unsigned kc : pool_.MappedKeycodes()) {
     const std::vector<unsigned long> row = pool_.Row(kc);
-    if (now.Sym(kc, 0) == row[0] && (row.size() < 2 || row[1] == 0 || now.Sym(kc, 1) == row[1]))
-      still.push_back(kc);
+    bool holds = now.Sym(kc, 0) == row[0];
+    for (size_t l = 1; holds && l < row.size(); ++l) {
+      const auto column = static_cast<int>(CoreColumn(static_cast<unsigned>(l)));
+      holds = row[l] == 0 || now.Sym(kc, column) == row[l];
+    }
+    if (holds) still.push_back(kc);
   }
   keymap_ = now;
   keymapLoaded_ = Clock::now();
@@ -1713,8 +1761,16 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
   }
   std::vector<unsigned> spares;
   if (xkb_ != nullptr) {
-    shiftKeycode_ = keymap_.Find(XK_Shift_L, {}, nullptr);
-    if (shiftKeycode_ == 0) slotLevels_ = 1;
+    FindLevels();
+    // Keycodes still holding characters on levels the new layout cannot
+    // reach keep them (until they are emptied): the pool keeps its levels,
+    // and those are not typed on.
+    for (unsigned kc : still) {
+      const std::vector<unsigned long> row = pool_.Row(kc);
+      for (size_t l = slotLevels_; l < row.size(); ++l) {
+        if (row[l] != 0) slotLevels_ = pool_.levels();
+      }
+    }
     spares = SparesNow();
     spares.insert(spares.end(), still.begin(), still.end());
     std::sort(spares.begin(), spares.end());

@@ -5,7 +5,9 @@
 // text is typed. Virtual keys are translated to keysyms and then to keycodes
 // of the current keymap. A character without a key is mapped on a spare
 // keycode (a keycode without any symbol), on the key alone or behind Shift,
-// so each spare keycode holds two: the typing thread looks ahead in the
+// and where the keyboard has a third-level key, behind it and behind both
+// (see ShiftLevels), so each spare keycode holds two or four: the typing
+// thread looks ahead in the
 // queue, maps as many distinct characters as the pool holds in one key-map
 // change, types them, and only then maps the next batch.
 //
@@ -72,6 +74,7 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
+#include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
 
 typedef struct _XDisplay Display;
@@ -187,6 +190,16 @@ class XTestKeyOutput : public KeyOutput {
   bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   unsigned UsableLevels();
+  // The keyboard's levels for spare keycodes, found afresh (a new layout);
+  // a pool with more levels than the keyboard now gives keeps to these.
+  void FindLevels();
+  // Presses a spare keycode on its level, with the modifiers of exactly
+  // that level (textShifts: the Shift keys the text holds).
+  void PressOnLevel(unsigned keycode, unsigned level, const std::vector<unsigned>& textShifts);
+  // The keyboard extension refused a change of four-level rows (XWayland):
+  // the rest is typed through the core request, on two levels. False when
+  // it cannot be done cleanly (some of our rows hold characters already).
+  bool FallBackToTwoLevels(const std::vector<Row>& accepted);
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   void RecordClaims(const std::vector<SparePool::Change>& changes);
@@ -226,9 +239,11 @@ class XTestKeyOutput : public KeyOutput {
   CoreKeymap keymap_;
   XkbDescPtr xkb_ = nullptr;
   SparePool pool_;
-  unsigned slotLevels_ = 1;          // 2 when characters are also mapped behind Shift
+  unsigned slotLevels_ = 1;          // 2 behind Shift too, 4 behind the third-level key too
   unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
+  ShiftLevels shiftLevels_;          // the keys and key type of the levels
   bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
+  bool userLevel3_ = false;          // the third-level key held by the user for this batch
   std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension

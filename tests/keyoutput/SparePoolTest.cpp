@@ -74,15 +74,39 @@ TEST(SparePool, TwoLevelsHoldTwoCharactersOnEachKeycode) {
   EXPECT_EQ(pool.size(), 4u);
   SparePool::Plan plan = pool.PlanBatch({0x1004E2D, 0x1006587, 0x1008F93, 0x1005165, 0x1004EBA});
   EXPECT_EQ(plan.covered, 4u);
+  // The key alone first, on every keycode: typed without Shift.
   EXPECT_EQ(plan.changes,
             (std::vector<Change>{
-                {10, 0x1004E2D, 0}, {10, 0x1006587, 1}, {20, 0x1008F93, 0}, {20, 0x1005165, 1}}));
+                {10, 0x1004E2D, 0}, {20, 0x1006587, 0}, {10, 0x1008F93, 1}, {20, 0x1005165, 1}}));
   pool.Apply(plan.changes);
-  EXPECT_EQ(pool.Row(10), (std::vector<unsigned long>{0x1004E2D, 0x1006587}));
+  EXPECT_EQ(pool.Row(10), (std::vector<unsigned long>{0x1004E2D, 0x1008F93}));
   EXPECT_EQ(pool.Find(0x1005165).keycode, 20u);
   EXPECT_EQ(pool.Find(0x1005165).level, 1u);
   // Only the second level: the character on the first is not held there.
   EXPECT_EQ(pool.Find(0x1004E2D, 1u << 1).keycode, 0u);
+}
+
+// With a third-level key each keycode holds four characters, the lower
+// levels (fewer modifier keys to type them) filled first; while the user
+// holds Shift only the levels behind Shift are planned and found.
+TEST(SparePool, FourLevelsHoldFourCharactersAndTheUsersShiftKeepsToItsLevels) {
+  SparePool pool({10, 20}, 4);
+  EXPECT_EQ(pool.size(), 8u);
+  const std::vector<unsigned long> text = {0x1004E2D, 0x1006587, 0x1008F93, 0x1005165,
+                                           0x1004EBA, 0x1005927, 0x1005C0F, 0x1004E0A};
+  SparePool::Plan plan = pool.PlanBatch({text[0], text[1]});
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{10, text[0], 0}, {20, text[1], 0}}));
+  plan = pool.PlanBatch(text);
+  EXPECT_EQ(plan.covered, 8u);
+  pool.Apply(plan.changes);
+  EXPECT_EQ(pool.Row(10), (std::vector<unsigned long>{text[0], text[2], text[4], text[6]}));
+  EXPECT_EQ(pool.Find(text[7]).keycode, 20u);
+  EXPECT_EQ(pool.Find(text[7]).level, 3u);
+  EXPECT_EQ(pool.Find(text[4], 0b1010).keycode, 0u);
+  pool.Apply(pool.MappedAsEmpty());
+  plan = pool.PlanBatch(text, {10, 20}, 0b1010u);
+  EXPECT_EQ(plan.covered, 4u);
+  for (const Change& c : plan.changes) EXPECT_EQ(c.level % 2, 1u) << c.keysym;
 }
 
 TEST(SparePool, ASlotIsReusedOnlyOnceItsRoundIsReadWhateverItsNeighbourLevel) {

@@ -3,6 +3,7 @@
 // on spare keycodes that a killed program leaves on the root window.
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
@@ -135,6 +136,32 @@ void SetRow(Display* d, unsigned keycode, std::vector<KeySym> row) {
   XSync(d, False);
 }
 
+// Four levels of a key's one group, through the keyboard extension (a core
+// change would make the third and fourth another group).
+void SetFourLevelRow(Display* d, unsigned keycode, const std::vector<KeySym>& row) {
+  XkbDescPtr xkb = XkbGetMap(d, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+  ASSERT_NE(xkb, nullptr);
+  ASSERT_EQ(XkbGetNames(d, XkbKeyTypeNamesMask, xkb), Success);
+  int type = -1;
+  for (int i = 0; i < xkb->map->num_types; ++i) {
+    char* name = XGetAtomName(d, xkb->map->types[i].name);
+    if (name != nullptr && std::string(name) == "FOUR_LEVEL") type = i;
+    if (name != nullptr) XFree(name);
+  }
+  ASSERT_GE(type, 0) << "no FOUR_LEVEL key type";
+  XkbMapChangesRec changes{};
+  const auto kc = static_cast<KeyCode>(keycode);
+  XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &changes);
+  KeySym* syms = XkbResizeKeySyms(xkb, kc, 4);
+  std::copy(row.begin(), row.end(), syms);
+  changes.changed = XkbKeySymsMask;
+  changes.first_key_sym = kc;
+  changes.num_key_syms = 1;
+  XkbChangeMap(d, xkb, &changes);
+  XSync(d, False);
+  XkbFreeKeyboard(xkb, 0, True);
+}
+
 // A window that existed and is gone: the owner of a killed program's claims.
 unsigned long GoneWindow(Display* d) {
   Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
@@ -143,9 +170,10 @@ unsigned long GoneWindow(Display* d) {
   return w;
 }
 
-void WriteClaim(Display* d, const std::vector<unsigned long>& values, bool oldForm) {
+// A claim as written: pairs (the oldest form), two levels, or four.
+void WriteClaim(Display* d, const std::vector<unsigned long>& values, const char* typeName) {
   Atom claim = XInternAtom(d, XTestKeyOutput::kClaimProperty, False);
-  Atom type = oldForm ? XA_CARDINAL : XInternAtom(d, "_KORVANE_SPARE_KEYCODE_ROWS", False);
+  Atom type = typeName == nullptr ? XA_CARDINAL : XInternAtom(d, typeName, False);
   XChangeProperty(d, DefaultRootWindow(d), claim, type, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(values.data()),
                   static_cast<int>(values.size()));
@@ -169,8 +197,9 @@ TEST_F(KeyMapClaimsE2E, StaleClaimsEmptyOnlyWhatTheirOwnerMappedOnSpareKeys) {
   struct Case {
     const char* name;
     unsigned keycode;
-    std::vector<KeySym> holds;          // what the key holds at the start
-    std::vector<unsigned long> mapped;  // what the claim says was mapped; {} in the old form
+    std::vector<KeySym> holds;  // what the key holds at the start (2 or 4 levels)
+    std::vector<unsigned long>
+        mapped;  // what the claim says was mapped (2 or 4 levels); {} in the old form
     std::vector<unsigned long> before;  // what it says the key held before
     bool emptied;
   };
@@ -196,17 +225,38 @@ TEST_F(KeyMapClaimsE2E, StaleClaimsEmptyOnlyWhatTheirOwnerMappedOnSpareKeys) {
        false},
       {"the old form on a layout's symbols", spare, {XK_backslash, XK_underscore}, {}, {}, false},
       {"the key a, claimed with its own symbols", keyA, {XK_a, XK_A}, {XK_a, XK_A}, {0, 0}, false},
+      {"a spare key holding the four characters mapped",
+       spare,
+       {zhong, XK_udiaeresis, 0x10056FD, 0x1006587},
+       {zhong, XK_udiaeresis, 0x10056FD, 0x1006587},
+       {0, 0, 0, 0},
+       true},
+      {"a spare key holding two of the four claimed",
+       spare,
+       {zhong, XK_udiaeresis},
+       {zhong, XK_udiaeresis, 0x10056FD, 0x1006587},
+       {0, 0, 0, 0},
+       false},
       {"Space, claimed in the old form", space, {XK_space}, {}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<KeySym> original = Row(d, c.keycode);
-    SetRow(d, c.keycode, c.holds);
+    if (c.holds.size() == 4) {
+      SetFourLevelRow(d, c.keycode, c.holds);
+    } else {
+      SetRow(d, c.keycode, c.holds);
+    }
     const unsigned long gone = GoneWindow(d);
     if (c.mapped.empty()) {
-      WriteClaim(d, {gone, c.keycode}, true);
+      WriteClaim(d, {gone, c.keycode}, nullptr);
     } else {
-      WriteClaim(d, {gone, c.keycode, c.mapped[0], c.mapped[1], c.before[0], c.before[1]}, false);
+      std::vector<unsigned long> values{gone, c.keycode};
+      values.insert(values.end(), c.mapped.begin(), c.mapped.end());
+      values.insert(values.end(), c.before.begin(), c.before.end());
+      WriteClaim(
+          d, values,
+          c.mapped.size() == 4 ? "_KORVANE_SPARE_KEYCODE_LEVELS" : "_KORVANE_SPARE_KEYCODE_ROWS");
     }
     {
       XTestKeyOutput next;

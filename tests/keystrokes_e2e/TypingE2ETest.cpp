@@ -131,30 +131,52 @@ TEST_P(TypingE2E, ManyDistinctCharactersArriveExactlyUnderLoadAndAStall) {
   TypeManyDistinctUnderLoadAndAStall(false);
 }
 
-// Each spare keycode holds a character on the key alone and one behind
-// Shift: a text typed while Shift is held, by the text itself or by the
-// user, arrives exactly, and the user's Shift stays held.
+// Each spare keycode holds four characters: on the key alone, behind Shift,
+// behind the third-level key and behind both. A text typed while Shift is
+// held by the text itself, or while the user holds Shift, the third-level
+// key or both, arrives exactly, and the user's keys stay held.
 TEST_P(TypingE2E, TextTypedWhileShiftIsHeldArrivesExactly) {
   e2e::Receiver receiver(x, "korvane-shifted", GetParam());
   ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
   XTestKeyOutput keys;
   ASSERT_TRUE(keys.ok());
-  ASSERT_EQ(keys.SpareSlots(), 2 * keys.SparePoolSize()) << "no Shift key on this keymap";
-  const std::string byText = e2e::ChineseText(80, 60, 7);
+  ASSERT_EQ(keys.SpareSlots(), 4 * keys.SparePoolSize())
+      << "no Shift and third-level keys on this keymap";
+  std::string expected = e2e::ChineseText(80, 60, 7);
   keys.Send({{kVkShift, 0, 0}});
-  TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(byText)));
+  TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(expected)));
   keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
-  EXPECT_TRUE(receiver.WaitForText(byText, 60s))
+  EXPECT_TRUE(receiver.WaitForText(expected, 60s))
       << "Shift held by the text: received " << CharCount(receiver.Text()) << " of 80";
   ASSERT_TRUE(keys.WaitTyped());
-  const std::string byUser = e2e::ChineseText(80, 60, 8);
-  x.Key(XK_Shift_L, true);
-  TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(byUser)));
-  EXPECT_TRUE(receiver.WaitForText(byText + byUser, 60s))
-      << "Shift held by the user: received " << CharCount(receiver.Text()) << " of 160";
-  ASSERT_TRUE(keys.WaitTyped());
-  EXPECT_TRUE(keys.ShiftKeyDown()) << "the user's Shift was released";
-  x.Key(XK_Shift_L, false);
+  struct Held {
+    const char* name;
+    std::vector<KeySym> keys;
+  };
+  const Held cases[] = {{"Shift", {XK_Shift_L}},
+                        {"the third-level key", {XK_ISO_Level3_Shift}},
+                        {"Shift and the third-level key", {XK_Shift_L, XK_ISO_Level3_Shift}}};
+  uint32_t seed = 8;
+  for (const Held& held : cases) {
+    SCOPED_TRACE(held.name);
+    // More distinct characters than the levels left hold: the keycodes are
+    // mapped again while the keys are held.
+    const std::string byUser = e2e::ChineseText(80, 60, seed++);
+    for (KeySym k : held.keys) x.Key(k, true);
+    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(byUser)));
+    expected += byUser;
+    EXPECT_TRUE(receiver.WaitForText(expected, 60s))
+        << "held by the user: received " << CharCount(receiver.Text()) << " of "
+        << CharCount(expected);
+    ASSERT_TRUE(keys.WaitTyped());
+    x.Sync();
+    const std::vector<int> down = KeysDown(x.display());
+    for (KeySym k : held.keys) {
+      EXPECT_NE(std::find(down.begin(), down.end(), XKeysymToKeycode(x.display(), k)), down.end())
+          << "the user's key was released: " << XKeysymToString(k);
+    }
+    for (KeySym k : held.keys) x.Key(k, false);
+  }
 }
 
 // What the process writes to stderr while it lives (the key output reports
