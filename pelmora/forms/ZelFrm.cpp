@@ -274,10 +274,8 @@ std::string RegionToken(const std::string& pressedKey, Region region) {
   return {};
 }
 
-bool IsTap(const std::string& t) {
-  return t.size() == 2 && t[0] >= '1' && t[0] <= '3' &&
-         std::string_view("aeiojv").find(t[1]) != std::string_view::npos;
-}
+// A tap's token is the key's row-first name ("1o").
+bool IsTap(const std::string& t) { return sc::KeyFromRowFirstName(t).has_value(); }
 
 std::string Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r");

@@ -69,8 +69,6 @@ struct Control {
   bool picture = false;  // Image1: draws the grid picture, takes no mouse
 };
 
-enum class KeyColumn { e, i, o, v, a, j };
-
 // What the pad's logic needs of its window.
 class ZelFrmWindow {
  public:

@@ -15,58 +15,42 @@ constexpr double kUpperTop = 870;
 constexpr double kLowerTop = 1305;
 constexpr double kStripBottom = 1740;
 
-// The initial keys by label index: caption, column, lower row, background.
-struct InitialKeyDesign {
-  const char* caption;
-  int column;
-  bool lower;
-  uint32_t back;
-};
-constexpr InitialKeyDesign kInitialKeys[22] = {
-    {"b", 0, false, kSysButtonFace},  {"d", 0, true, 0xFFFFFF},
-    {"p", 1, false, 0xFFFFFF},        {"t", 1, true, 0xC0C0C0},
-    {"m", 2, false, 0xC0C0C0},        {"n", 2, true, 0xFFFFFF},
-    {"f", 3, false, 0xFFFFFF},        {"l", 3, true, 0xC0C0C0},
-    {"g", 4, false, 0xC0C0C0},        {"j", 4, true, 0xFFFFFF},
-    {"q", 5, true, 0xC0C0C0},         {"k", 5, false, 0xFFFFFF},
-    {"h", 6, false, kSysButtonFace},  {"x", 6, true, 0xFFFFFF},
-    {"zh", 7, false, 0xFFFFFF},       {"z", 7, true, 0xC0C0C0},
-    {"c", 8, true, 0xFFFFFF},         {"ch", 8, false, 0xC0C0C0},
-    {"sh", 9, false, 0xFFFFFF},       {"s", 9, true, kSysButtonFace},
-    {"y", 10, false, kSysButtonFace}, {"w", 10, true, 0xFFFFFF},
-};
-
-// Hit cells of the initial grid: [column][upper, lower].
+// The initial keys by column, upper then lower: the code a left press adds
+// (a compact letter for zh, ch and sh, whose spelling the key shows), the
+// key label, what a press with another button types and the key's colour.
 constexpr InitialCell kInitialCells[11][2] = {
-    {{"b", 0, "2"}, {"d", 1, "1"}},     {{"p", 2, "2"}, {"t", 3, "2"}},
-    {{"m", 4, "2"}, {"n", 5, "3"}},     {{"f", 6, "2"}, {"l", 7, "4"}},
-    {{"g", 8, "2"}, {"j", 9, "5"}},     {{"k", 11, "“”"}, {"q", 10, "6"}},
-    {{"h", 12, "："}, {"x", 13, "7"}},  {{"Z", 14, "；"}, {"z", 15, "8"}},
-    {{"C", 17, "、"}, {"c", 16, "9"}},  {{"S", 18, "？"}, {"s", 19, "0"}},
-    {{"y", 20, "。"}, {"w", 21, "，"}},
+    {{"b", 0, "2", kSysButtonFace}, {"d", 1, "1", 0xFFFFFF}},
+    {{"p", 2, "2", 0xFFFFFF}, {"t", 3, "2", 0xC0C0C0}},
+    {{"m", 4, "2", 0xC0C0C0}, {"n", 5, "3", 0xFFFFFF}},
+    {{"f", 6, "2", 0xFFFFFF}, {"l", 7, "4", 0xC0C0C0}},
+    {{"g", 8, "2", 0xC0C0C0}, {"j", 9, "5", 0xFFFFFF}},
+    {{"k", 11, "“”", 0xFFFFFF}, {"q", 10, "6", 0xC0C0C0}},
+    {{"h", 12, "：", kSysButtonFace}, {"x", 13, "7", 0xFFFFFF}},
+    {{"Z", 14, "；", 0xFFFFFF}, {"z", 15, "8", 0xC0C0C0}},
+    {{"C", 17, "、", 0xC0C0C0}, {"c", 16, "9", 0xFFFFFF}},
+    {{"S", 18, "？", 0xFFFFFF}, {"s", 19, "0", kSysButtonFace}},
+    {{"y", 20, "。", kSysButtonFace}, {"w", 21, "，", 0xFFFFFF}},
 };
 
-// The vowel block by label index: caption, cell offset (in keys from the
-// block's left), lower row, background.
-struct VowelKeyDesign {
-  int key1;
-  const char* caption;
-  int cell;
-  bool lower;
-  uint32_t back;
-};
-constexpr VowelKeyDesign kVowelKeys[10] = {
-    {4, "o", 0, false, 0xC000},     {5, "n", 1, false, 0xC0FFC0}, {6, "ng", 2, false, 0xC000},
-    {7, "ü/r", 3, false, 0x8080FF}, {8, "e", -1, true, 0xC000},   {3, "u", 0, true, 0xC0FFC0},
-    {0, "a", 1, true, 0xC000},      {1, "i", 2, true, 0xC0FFC0},  {2, "e", 3, true, 0xC000},
-    {9, "n", 4, true, 0xC0FFC0},
-};
+// What an initial key shows: its code, a compact letter spelled out.
+std::string InitialCaption(const InitialCell& cell) {
+  const std::string_view spelled = pinyin::SpellingOfCompactLetter(cell.code[0]);
+  return spelled.empty() ? std::string(cell.code) : std::string(spelled);
+}
 
-// Hit cells of the vowel block, upper row then lower row, in cell order.
-constexpr VowelCell kUpperVowels[4] = {
-    {"o", 4, "o", "o"}, {"n", 5, "n", "N"}, {"ng", 6, "ng", "G"}, {"ü/r", 7, "r", "v"}};
-constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e"}, {"u", 3, "u", "u"}, {"a", 0, "a", "a"},
-                                       {"i", 1, "i", "i"}, {"e", 2, "e", "e"}, {"n", 9, "n", "N"}};
+// The vowel block, upper row then lower row, in cell order: the upper row
+// spans cells 0 to 3 from the block's left, the lower row cells -1 to 4.
+constexpr VowelCell kUpperVowels[4] = {{"o", 4, "o", "o", 0xC000},
+                                       {"n", 5, "n", "N", 0xC0FFC0},
+                                       {"ng", 6, "ng", "G", 0xC000},
+                                       {"ü/r", 7, "r", "v", 0x8080FF}};
+constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e", 0xC000}, {"u", 3, "u", "u", 0xC0FFC0},
+                                       {"a", 0, "a", "a", 0xC000}, {"i", 1, "i", "i", 0xC0FFC0},
+                                       {"e", 2, "e", "e", 0xC000}, {"n", 9, "n", "N", 0xC0FFC0}};
+constexpr int kFirstLowerCell = -1;
+// The lower row's outer keys, shown only during a stroke.
+constexpr const VowelCell& kLeftFeedbackKey = kLowerVowels[0];
+constexpr const VowelCell& kRightFeedbackKey = kLowerVowels[5];
 
 // Function keys: design (caption, left, top, rest colour, text colour) and
 // hit cells (two columns of 435 from 5520, rows of 217.5 from 960).
@@ -81,9 +65,9 @@ constexpr FunctionKeyDesign kFunctionKeys[5] = {
     {"Cr↑", 5880, 1440, 0xFFFFFF, 0x40},
 };
 constexpr FunctionCell kFunctionCells[3][2] = {
-    {{"pgup", 0, "{PGUP}", 0x404080}, {"pgdn", 1, "{PGDN}", 0xC0C000}},
-    {{"sp", 2, " ", 0xFFFFFF}, {"'", 3, "{'}", 0x404080}},
-    {{nullptr, -1, nullptr, 0}, {"ctrlr", 4, "^+", 0xFFFFFF}},
+    {{"pgup", 0, "{PGUP}"}, {"pgdn", 1, "{PGDN}"}},
+    {{"sp", 2, " "}, {"'", 3, "{'}"}},
+    {{nullptr, -1, nullptr}, {"ctrlr", 4, "^+"}},
 };
 
 struct LegendDesign {
@@ -191,7 +175,7 @@ const VowelCell* VowelKeyAt(double blockLeft, double x, double y) {
   // Guard against rounding at the cell edges: the half-open test decides.
   while (blockLeft + kKeySize * cell > x) --cell;
   while (blockLeft + kKeySize * (cell + 1) <= x) ++cell;
-  if (lower) return cell >= -1 && cell <= 4 ? &kLowerVowels[cell + 1] : nullptr;
+  if (lower) return cell >= -1 && cell <= 4 ? &kLowerVowels[cell - kFirstLowerCell] : nullptr;
   return cell >= 0 && cell <= 3 ? &kUpperVowels[cell] : nullptr;
 }
 
@@ -310,38 +294,40 @@ void Pelmo::ResetStrokePad() {
 }
 
 void Pelmo::ResetInitialKeys() {
-  for (int i = 0; i < 22; ++i) {
-    PadLabel& k = At(Indexed("key0", i));
-    const InitialKeyDesign& d = kInitialKeys[i];
-    k.left = kGridLeft + kKeySize * d.column;
-    k.top = d.lower ? kLowerTop : kUpperTop;
-    k.width = kKeySize;
-    k.height = kKeySize;
-    k.back = d.back;
-    k.caption = d.caption;
-  }
+  for (int column = 0; column < 11; ++column)
+    for (int row = 0; row < 2; ++row) {
+      const InitialCell& cell = kInitialCells[column][row];
+      PadLabel& k = At(Indexed("key0", cell.key0));
+      k.left = kGridLeft + kKeySize * column;
+      k.top = row == 1 ? kLowerTop : kUpperTop;
+      k.width = kKeySize;
+      k.height = kKeySize;
+      k.back = cell.back;
+      k.caption = InitialCaption(cell);
+    }
 }
 
 void Pelmo::PlaceVowelBlock(double x, double y) {
-  for (const VowelKeyDesign& d : kVowelKeys) {
-    PadLabel& k = At(Indexed("key1", d.key1));
-    k.left = x + kKeySize * d.cell;
-    k.top = d.lower ? y + kKeySize : y;
+  auto place = [&](const VowelCell& cell, int offset, double top) {
+    PadLabel& k = At(Indexed("key1", cell.key1));
+    k.left = x + kKeySize * offset;
+    k.top = top;
     k.width = kKeySize;
     k.height = kKeySize;
-    k.back = d.back;
+    k.back = cell.back;
     k.opaque = true;
-    k.caption = d.caption;
-  }
+    k.caption = cell.caption;
+  };
+  for (int i = 0; i < 4; ++i) place(kUpperVowels[i], i, y);
+  for (int i = 0; i < 6; ++i) place(kLowerVowels[i], kFirstLowerCell + i, y + kKeySize);
 }
 
 void Pelmo::SetFeedbackKeys(bool shown) {
-  PadLabel& right = At("key1(9)");
-  right.opaque = shown;
-  right.caption = shown ? "n" : "";
-  PadLabel& left = At("key1(8)");
-  left.opaque = shown;
-  left.caption = shown ? "e" : "";
+  for (const VowelCell* cell : {&kRightFeedbackKey, &kLeftFeedbackKey}) {
+    PadLabel& k = At(Indexed("key1", cell->key1));
+    k.opaque = shown;
+    k.caption = shown ? cell->caption : "";
+  }
 }
 
 // ---- Pointer routing ----
@@ -480,7 +466,7 @@ void Pelmo::SendFunctionKey(double x, double y) {
   const FunctionCell* cell = FunctionKeyAt(x, y);
   if (!cell || FunctionKeyCode != cell->code) return;
   SendKeysNow(cell->keystrokes);
-  At(Indexed("fnkey", cell->fnkey)).back = cell->restColour;
+  At(Indexed("fnkey", cell->fnkey)).back = kFunctionKeys[cell->fnkey].back;
 }
 
 // ---- Composer ----

@@ -234,6 +234,7 @@ struct InitialCell {
   const char* code;
   int key0;                 // index of the key label
   const char* otherButton;  // what a press with another button types
+  uint32_t back;            // the key's colour at rest
 };
 // The initial key under (x, y), nullptr for none; the column in *column.
 const InitialCell* InitialKeyAt(double x, double y, int* column = nullptr);
@@ -242,14 +243,14 @@ struct VowelCell {
   int key1;
   const char* pressCode;
   const char* trackCode;
+  uint32_t back;
 };
 // The vowel cell under (x, y) with the block at blockLeft.
 const VowelCell* VowelKeyAt(double blockLeft, double x, double y);
 struct FunctionCell {
   const char* code;
-  int fnkey;
+  int fnkey;  // index of the key label, whose design gives its colour at rest
   const char* keystrokes;
-  uint32_t restColour;
 };
 const FunctionCell* FunctionKeyAt(double x, double y);
 
