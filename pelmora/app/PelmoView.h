@@ -11,7 +11,6 @@
 #include <deque>
 
 #include "pelmora/app/EditPadText.h"
-#include "pelmora/app/LabelFit.h"
 #include "pelmora/desktop/Keystrokes.h"
 #include "pelmora/pinyin/Pelmo.h"
 #include "platform/Settings.h"
@@ -31,15 +30,6 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   void ShowPadWithText(const std::string& utf8);
 
   const Pelmo& Model() const { return pad_; }
-
-  // How a label's caption is drawn: its rectangle in pixels, the text and
-  // the font and flags that fit the text into the rectangle.
-  struct LabelDrawing {
-    QRect box;
-    QString text;
-    FittedLabel fit;
-  };
-  static LabelDrawing Drawing(const PadLabel& l, const QFont& base, const QPaintDevice* device);
 
   // PelmoWindow
   void SetCaption(const std::string& utf8) override;

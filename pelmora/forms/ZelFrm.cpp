@@ -20,7 +20,6 @@ const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 
 
 namespace {
 
-constexpr uint32_t kCyan = 0xFFFF00;
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kFormPoints = 9;
@@ -125,9 +124,9 @@ constexpr PadCell kPadCells[6] = {
     {3795, 0, 0x8000, kWhite}, {3795, 405, kGrey, 0x0},     {3795, 810, 0x8000, kWhite},
 };
 
-Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore,
-              bool opaque, const char* caption = "", double points = kFormPoints) {
-  Control c;
+PadLabel Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore,
+               bool opaque, const char* caption = "", double points = kFormPoints) {
+  PadLabel c;
   c.name = name;
   c.index = index;
   c.rect = rect;
@@ -135,14 +134,14 @@ Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32
   c.fore = fore;
   c.opaque = opaque;
   c.caption = caption;
-  c.points = points;
+  c.font = {LabelFamily::Song, points, true};
   return c;
 }
 
 // Every control but the edit pad, in no order.
-std::vector<Control> DesignControls() {
-  std::vector<Control> all;
-  Control picture = Label("Image1", 0, {720, 0, 2430, 1215}, kWhite, 0, false);
+std::vector<PadLabel> DesignControls() {
+  std::vector<PadLabel> all;
+  PadLabel picture = Label("Image1", 0, {720, 0, 2430, 1215}, kWhite, 0, false);
   picture.picture = true;
   all.push_back(picture);
   all.push_back(Label("Label11", -1, {720, 0, 2445, 1215}, 0, 0, false));
@@ -153,7 +152,7 @@ std::vector<Control> DesignControls() {
       all.push_back(Label(f.name, row, {f.left, 405.0 * row, 405, 405}, f.resting[row], fore, true,
                           "", 11.25));
     }
-  all.push_back(Label("Label13", 0, {3195, 0, 1200, 1215}, 0, 0x80000007, false, "", 10.5));
+  all.push_back(Label("Label13", 0, {3195, 0, 1200, 1215}, 0, kSysMenuText, false, "", 10.5));
   for (int n = 0; n < 6; ++n) {
     const PadCell& p = kPadCells[n];
     all.push_back(Label("Label10", n, {p.left, p.top, 600, 405}, p.back, p.fore, true, "", 10.5));
@@ -161,7 +160,7 @@ std::vector<Control> DesignControls() {
                         true, "", 10.5));
   }
   for (const HintItem& h : kHintItems) {
-    Control c = Label(h.name, h.index, h.rect, h.back, h.fore, false, "", h.points);
+    PadLabel c = Label(h.name, h.index, h.rect, h.back, h.fore, false, "", h.points);
     all.push_back(c);
   }
   // The special key, Backspace/Clear and Esc/Enter.
@@ -338,47 +337,39 @@ std::string LayoutKey(int32_t layout) {
 
 ZelFrm::ZelFrm(ZelFrmWindow& window, ZelFrmServices services)
     : window_(window), services_(std::move(services)) {
-  std::vector<Control> design = DesignControls();
+  std::vector<PadLabel> design = DesignControls();
   for (const Stacked& s : StackingOrder())
     for (int index : s.indices) {
-      auto it = std::find_if(design.begin(), design.end(), [&](const Control& c) {
+      auto it = std::find_if(design.begin(), design.end(), [&](const PadLabel& c) {
         return c.name == s.name && c.index == index;
       });
       if (it != design.end()) controls_.push_back(*it);
     }
-  if (Control* c = Mutable("Label9", 22)) c->caption = "Cr　↑";
+  if (PadLabel* c = Mutable("Label9", 22)) c->caption = "Cr　↑";
   Caption = kZelFrmTitle;
 }
 
-const Control* ZelFrm::Find(std::string_view name, int index) const {
-  for (const Control& c : controls_)
-    if (c.name == name && c.index == index) return &c;
-  return nullptr;
+const PadLabel* ZelFrm::Find(std::string_view name, int index) const {
+  return FindLabel(controls_, name, index);
 }
 
-Control* ZelFrm::Mutable(std::string_view name, int index) {
-  return const_cast<Control*>(Find(name, index));
+PadLabel* ZelFrm::Mutable(std::string_view name, int index) {
+  return FindLabel(controls_, name, index);
 }
 
-const Control* ZelFrm::LabelAt(double x, double y) const {
-  for (const Control& c : controls_) {
-    if (c.picture) continue;
-    if (x >= c.rect.left && x < c.rect.left + c.rect.width && y >= c.rect.top &&
-        y < c.rect.top + c.rect.height)
-      return &c;
-  }
-  return nullptr;
+const PadLabel* ZelFrm::LabelAt(double x, double y) const {
+  return pelmora::LabelAt(controls_, x, y);
 }
 
-Control* ZelFrm::KeyFace(int column, int row) { return Mutable(kFaceColumns[column].name, row); }
+PadLabel* ZelFrm::KeyFace(int column, int row) { return Mutable(kFaceColumns[column].name, row); }
 
-void ZelFrm::SetBack(Control* c, uint32_t colour) {
+void ZelFrm::SetBack(PadLabel* c, uint32_t colour) {
   if (c && c->back != colour) c->back = colour;
 }
-void ZelFrm::SetCaptionOf(Control* c, const std::string& caption) {
+void ZelFrm::SetCaptionOf(PadLabel* c, const std::string& caption) {
   if (c) c->caption = caption;
 }
-void ZelFrm::SetOpaque(Control* c, bool opaque) {
+void ZelFrm::SetOpaque(PadLabel* c, bool opaque) {
   if (c) c->opaque = opaque;
 }
 
@@ -436,15 +427,15 @@ void ZelFrm::SlideMove(int button, double x, double y) {
 void ZelFrm::ResetKeyColours() {
   for (int column : kFaceVisitOrder)
     for (int row = 0; row < 3; ++row) {
-      Control* face = KeyFace(column, row);
-      if (face && face->back == kCyan) face->back = kFaceColumns[column].resting[row];
+      PadLabel* face = KeyFace(column, row);
+      if (face && face->back == kHighlightColour) face->back = kFaceColumns[column].resting[row];
     }
   window_.Repaint();
 }
 
 void ZelFrm::AltKeyColours() {
   for (int column : kFaceVisitOrder)
-    for (int row = 0; row < 3; ++row) SetBack(KeyFace(column, row), kCyan);
+    for (int row = 0; row < 3; ++row) SetBack(KeyFace(column, row), kHighlightColour);
   window_.Repaint();
 }
 
@@ -556,7 +547,7 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
   if (name == "Label16") Label16MouseUp(x, y);
   if (name == "Label19") Label19MouseUp(x, y);
   // The click follows a release over the pressed label itself.
-  const Control* c = Find(name, index);
+  const PadLabel* c = Find(name, index);
   bool over = c && x >= 0 && y >= 0 && x < c->rect.width && y < c->rect.height;
   if (over && name == "Label16") StartHelpViewer();
   if (over && name == "Label19") SendKeystrokesAndWait("^+");
@@ -695,8 +686,7 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
         LookupHints(CompositionCode);
       } else {
         // Clear: the whole edit pad.
-        size_t n = 0;
-        for (unsigned char c : window_.EditText()) n += (c & 0xC0) != 0x80;
+        const size_t n = CharacterCount(window_.EditText());
         for (size_t i = 0; i < n; ++i) SendKeystrokes("{BS}");
         ResetComposition();
       }
@@ -911,7 +901,7 @@ void ZelFrm::Label11MouseDown(int button, double x, double y) {
       if (x1 < x && x < x1 + 405 && y1 < y && y < y1 + 405) {
         PressedKey = sc::ColumnFirstName({column, row});
         StartCell = sc::RowFirstName({column, row});
-        SetBack(KeyFace(column, row), kCyan);
+        SetBack(KeyFace(column, row), kHighlightColour);
         if (letter == 'e' || letter == 'i') ShowLeftHints();
         if (letter == 'a' || letter == 'j') ShowRightHints();
         goto found;
@@ -947,7 +937,7 @@ bool ZelFrm::GridRelease(double x, double y) {
       if (!inKey && !inBand) continue;
       sc::Key end{column, row};
       EndCell = sc::RowFirstName(end);
-      if (inKey) SetBack(KeyFace(column, row), kCyan);
+      if (inKey) SetBack(KeyFace(column, row), kHighlightColour);
       std::string token;
       if (PressedKey == sc::ColumnFirstName(end)) {
         token = sc::RowFirstName(end);
@@ -1046,7 +1036,7 @@ void ZelFrm::PickFirstCandidate() {
 void ZelFrm::SetPanel(const char* name, bool shown) {
   for (const HintItem& h : kHintItems) {
     if (std::string_view(h.name) != name) continue;
-    Control* c = Mutable(h.name, h.index);
+    PadLabel* c = Mutable(h.name, h.index);
     if (h.caption == kBox)
       SetOpaque(c, shown);
     else

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "pelmora/forms/Forms.h"
+#include "pelmora/forms/PadLabel.h"
 #include "pelmora/forms/Twips.h"
 #include "platform/Clipboard.h"
 #include "platform/InputMethodSwitch.h"
@@ -54,20 +55,6 @@ int32_t LayoutFromFile(const std::optional<std::string>& fileText, int32_t previ
 
 // The layout number as eight upper-case hex digits ("E0200804").
 std::string LayoutKey(int32_t layout);
-
-// One label of the form (or the picture Image1(0)).
-struct Control {
-  std::string name;
-  int index = -1;  // -1: not a control array
-  TwipsRect rect;
-  uint32_t back = 0;  // &HBBGGRR
-  uint32_t fore = 0;
-  bool opaque = false;
-  std::string caption;  // UTF-8
-  double points = 9;
-  bool bold = true;
-  bool picture = false;  // Image1: draws the grid picture, takes no mouse
-};
 
 // What the pad's logic needs of its window.
 class ZelFrmWindow {
@@ -155,12 +142,14 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   ZelFrm(ZelFrmWindow& window, ZelFrmServices services);
 
   // --- the form ---
-  const std::vector<Control>& Controls() const { return controls_; }
+  // The labels (the grid picture Image1(0) among them) in stacking order,
+  // front to back.
+  const std::vector<PadLabel>& Controls() const { return controls_; }
   // The control of a name and index; nullptr when the form has none.
-  const Control* Find(std::string_view name, int index = -1) const;
+  const PadLabel* Find(std::string_view name, int index = -1) const;
   // The topmost label whose rectangle holds the point (form twips),
   // transparent ones included; the picture takes no mouse. nullptr for none.
-  const Control* LabelAt(double x, double y) const;
+  const PadLabel* LabelAt(double x, double y) const;
 
   void FormLoad();
   void FormResize();
@@ -263,11 +252,11 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   std::string Caption;
 
  private:
-  Control* Mutable(std::string_view name, int index);
-  Control* KeyFace(int column, int row);
-  void SetBack(Control* c, uint32_t colour);
-  void SetCaptionOf(Control* c, const std::string& caption);
-  void SetOpaque(Control* c, bool opaque);
+  PadLabel* Mutable(std::string_view name, int index);
+  PadLabel* KeyFace(int column, int row);
+  void SetBack(PadLabel* c, uint32_t colour);
+  void SetCaptionOf(PadLabel* c, const std::string& caption);
+  void SetOpaque(PadLabel* c, bool opaque);
   // Shows or clears the radical panel of the label array (Label9: left,
   // Label10: right).
   void SetPanel(const char* name, bool shown);
@@ -286,7 +275,7 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
 
   ZelFrmWindow& window_;
   ZelFrmServices services_;
-  std::vector<Control> controls_;
+  std::vector<PadLabel> controls_;
   bool loaded_ = false;
   // Answers of the input-method framework that come after the pad is gone
   // find this expired.

@@ -1,6 +1,8 @@
 #include "pelmora/pinyin/Pelmo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "common/CompactLetters.h"
@@ -82,33 +84,31 @@ constexpr LegendDesign kLegends[18] = {
     {"”", 3000, 1080},  {"“", 2880, 1080},
 };
 
-std::string Indexed(const char* name, int i) {
-  return std::string(name) + "(" + std::to_string(i) + ")";
-}
+// The edit keys' faces at rest.
+constexpr uint32_t kBackspaceFace = kSysHighlight;
+constexpr uint32_t kEscFace = 0xC000;
+constexpr uint32_t kModeKeyFace = 0x80FF;
 
-PadLabel MakeLabel(std::string name, double left, double top, double width, double height,
-                   bool opaque, uint32_t back, std::string caption, uint32_t fore,
-                   LabelFont font = LabelFont::Default) {
+// The keys' letters: a fixed-width face of 16 pixels, bold; 宋体 for the
+// ü/r key.
+constexpr LabelFont kLetterFont{LabelFamily::Fixedsys, 12, true};
+constexpr LabelFont kSongFont{LabelFamily::Song, 12, false};
+
+PadLabel MakeLabel(std::string name, int index, TwipsRect rect, bool opaque, uint32_t back,
+                   std::string caption, uint32_t fore, std::optional<LabelFont> font = {}) {
   PadLabel l;
   l.name = std::move(name);
-  l.left = left;
-  l.top = top;
-  l.width = width;
-  l.height = height;
+  l.index = index;
+  l.rect = rect;
   l.opaque = opaque;
   l.back = back;
   l.caption = std::move(caption);
   l.fore = fore;
-  l.font = font;
+  // Other labels: the platform's font, no taller than the label (8 to 11
+  // pixels).
+  const int pixels = std::clamp(kPadScale.YToPixels(rect.height), 8, 11);
+  l.font = font.value_or(LabelFont{LabelFamily::System, pixels * 72 / kPadScale.DpiY(), false});
   return l;
-}
-
-// Number of characters of a UTF-8 text.
-size_t CharacterCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 bool HasRun(const std::array<std::string, 10>& runs, char letter) {
@@ -198,52 +198,48 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
       startInputMethod_(std::move(inputMethod)) {
   if (startInputMethod_.empty()) startInputMethod_ = kDefaultPinyinInputMethod;
   constexpr uint32_t kD = kDefaultColour;
+  const TwipsRect key{0, 0, kKeySize, kKeySize};
   auto& L = labels_;
-  L.push_back(MakeLabel("Labelvq", 0, 1680, 495, 180, true, 0x80FF, "Zelta", kD));
-  L.push_back(MakeLabel("Label_esc", 0, 1320, 495, 375, false, kD, "", kD));
-  L.push_back(MakeLabel("Label_bk", 0, 960, 495, 375, false, kD, "", kD));
-  L.push_back(MakeLabel("Label2(1)", 120, 1320, 375, 255, false, kD, "放弃", kSysHighlightText));
-  L.push_back(MakeLabel("Label3(1)", 0, 1560, 495, 135, false, kD, "回车", 0x404040));
-  L.push_back(MakeLabel("Label3(0)", 0, 1200, 495, 135, false, kD, "清除", 0xC000));
-  L.push_back(MakeLabel("Label2(0)", 120, 960, 375, 255, false, kD, "退格", kSysHighlightText));
-  L.push_back(MakeLabel("Label1(0)", 0, 960, 495, 375, true, kSysHighlight, "", kD));
-  L.push_back(MakeLabel("Label1(1)", 0, 1320, 495, 375, true, 0xC000, "", kD));
-  L.push_back(MakeLabel("keyinput1", 0, 0, 6615, 1935, false, kD, "", kD));
+  L.push_back(MakeLabel("Labelvq", -1, {0, 1680, 495, 180}, true, kModeKeyFace, "Zelta", kD));
+  L.push_back(MakeLabel("Label_esc", -1, {0, 1320, 495, 375}, false, kD, "", kD));
+  L.push_back(MakeLabel("Label_bk", -1, {0, 960, 495, 375}, false, kD, "", kD));
+  L.push_back(MakeLabel("Label2", 1, {120, 1320, 375, 255}, false, kD, "放弃", kSysHighlightText));
+  L.push_back(MakeLabel("Label3", 1, {0, 1560, 495, 135}, false, kD, "回车", 0x404040));
+  L.push_back(MakeLabel("Label3", 0, {0, 1200, 495, 135}, false, kD, "清除", 0xC000));
+  L.push_back(MakeLabel("Label2", 0, {120, 960, 375, 255}, false, kD, "退格", kSysHighlightText));
+  L.push_back(MakeLabel("Label1", 0, {0, 960, 495, 375}, true, kBackspaceFace, "", kD));
+  L.push_back(MakeLabel("Label1", 1, {0, 1320, 495, 375}, true, kEscFace, "", kD));
+  L.push_back(MakeLabel("keyinput1", -1, {0, 0, 6615, 1935}, false, kD, "", kD));
   for (int i = 17; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("nkey", i), kLegends[i].left, kLegends[i].top, 135, 255, false,
-                          kD, kLegends[i].caption, 0x404080));
+    L.push_back(MakeLabel("nkey", i, {kLegends[i].left, kLegends[i].top, 135, 255}, false, kD,
+                          kLegends[i].caption, 0x404080));
   for (int i = 3; i >= 0; --i) {
     const auto& f = kFunctionKeys[i];
-    L.push_back(
-        MakeLabel(Indexed("fnkey", i), f.left, f.top, 375, 255, true, f.back, f.caption, f.fore));
+    L.push_back(MakeLabel("fnkey", i, {f.left, f.top, 375, 255}, true, f.back, f.caption, f.fore));
   }
   for (int i = 7; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("key1", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                          i == 7 ? LabelFont::Song : LabelFont::FixedsysVertical));
+    L.push_back(MakeLabel("key1", i, key, true, kD, "", 0x40, i == 7 ? kSongFont : kLetterFont));
   for (int i = 21; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("key0", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                          LabelFont::Fixedsys));
-  L.push_back(MakeLabel("Label4(1)", 5520, 120, 735, 255, false, kD, "(ü/r)(i)", kD));
-  L.push_back(MakeLabel("Label4(0)", 5760, 0, 495, 255, false, kD, "ui->", kD));
+    L.push_back(MakeLabel("key0", i, key, true, kD, "", 0x40, kLetterFont));
+  L.push_back(MakeLabel("Label4", 1, {5520, 120, 735, 255}, false, kD, "(ü/r)(i)", kD));
+  L.push_back(MakeLabel("Label4", 0, {5760, 0, 495, 255}, false, kD, "ui->", kD));
   const auto& f4 = kFunctionKeys[4];
-  L.push_back(MakeLabel("fnkey(4)", f4.left, f4.top, 375, 255, true, f4.back, f4.caption, f4.fore));
-  L.push_back(MakeLabel("key1(8)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                        LabelFont::FixedsysVertical));
-  L.push_back(MakeLabel("key1(9)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                        LabelFont::FixedsysVertical));
+  L.push_back(
+      MakeLabel("fnkey", 4, {f4.left, f4.top, 375, 255}, true, f4.back, f4.caption, f4.fore));
+  L.push_back(MakeLabel("key1", 8, key, true, kD, "", 0x40, kLetterFont));
+  L.push_back(MakeLabel("key1", 9, key, true, kD, "", 0x40, kLetterFont));
   text1_ = {0, 2040, 6615, 735};
   caption_ = "Korvane 拼音板 · 笔划设计 Korvane";
   ImeLayout = startInputMethod_;
 }
 
-PadLabel& Pelmo::At(const std::string& name) {
-  for (PadLabel& l : labels_)
-    if (l.name == name) return l;
-  throw std::out_of_range("no label " + name);
+PadLabel& Pelmo::At(std::string_view name, int index) {
+  if (PadLabel* l = FindLabel(labels_, name, index)) return *l;
+  throw std::out_of_range("no label " + FullLabelName(name, index));
 }
 
-const PadLabel& Pelmo::Label(const std::string& name) const {
-  return const_cast<Pelmo*>(this)->At(name);
+const PadLabel& Pelmo::Label(std::string_view name, int index) const {
+  return const_cast<Pelmo*>(this)->At(name, index);
 }
 
 void Pelmo::SetCaption(const std::string& caption) {
@@ -285,23 +281,15 @@ void Pelmo::SaveWindowOrigin() {
   OriginTop = top * kPadTwipsPerPixel;
 }
 
-void Pelmo::ResetStrokePad() {
-  PadLabel& k = At("keyinput1");
-  k.left = 0;
-  k.top = 0;
-  k.width = 6525;
-  k.height = 1740;
-}
+void Pelmo::ResetStrokePad() { At("keyinput1").rect = {0, 0, 6525, 1740}; }
 
 void Pelmo::ResetInitialKeys() {
   for (int column = 0; column < 11; ++column)
     for (int row = 0; row < 2; ++row) {
       const InitialCell& cell = kInitialCells[column][row];
-      PadLabel& k = At(Indexed("key0", cell.key0));
-      k.left = kGridLeft + kKeySize * column;
-      k.top = row == 1 ? kLowerTop : kUpperTop;
-      k.width = kKeySize;
-      k.height = kKeySize;
+      PadLabel& k = At("key0", cell.key0);
+      k.rect = {kGridLeft + kKeySize * column, row == 1 ? kLowerTop : kUpperTop, kKeySize,
+                kKeySize};
       k.back = cell.back;
       k.caption = InitialCaption(cell);
     }
@@ -309,11 +297,8 @@ void Pelmo::ResetInitialKeys() {
 
 void Pelmo::PlaceVowelBlock(double x, double y) {
   auto place = [&](const VowelCell& cell, int offset, double top) {
-    PadLabel& k = At(Indexed("key1", cell.key1));
-    k.left = x + kKeySize * offset;
-    k.top = top;
-    k.width = kKeySize;
-    k.height = kKeySize;
+    PadLabel& k = At("key1", cell.key1);
+    k.rect = {x + kKeySize * offset, top, kKeySize, kKeySize};
     k.back = cell.back;
     k.opaque = true;
     k.caption = cell.caption;
@@ -324,7 +309,7 @@ void Pelmo::PlaceVowelBlock(double x, double y) {
 
 void Pelmo::SetFeedbackKeys(bool shown) {
   for (const VowelCell* cell : {&kRightFeedbackKey, &kLeftFeedbackKey}) {
-    PadLabel& k = At(Indexed("key1", cell->key1));
+    PadLabel& k = At("key1", cell->key1);
     k.opaque = shown;
     k.caption = shown ? cell->caption : "";
   }
@@ -332,24 +317,23 @@ void Pelmo::SetFeedbackKeys(bool shown) {
 
 // ---- Pointer routing ----
 
+bool Pelmo::OnEditPad(double x, double y) const { return text1_.Contains(x, y); }
+
 std::string Pelmo::ControlAt(double x, double y) const {
-  if (text1_.left <= x && x < text1_.left + text1_.width && text1_.top <= y &&
-      y < text1_.top + text1_.height)
-    return "Text1";
-  for (const PadLabel& l : labels_)
-    if (l.Contains(x, y)) return l.name;
-  return "";
+  if (OnEditPad(x, y)) return "Text1";
+  const PadLabel* l = LabelAt(labels_, x, y);
+  return l ? l->FullName() : "";
 }
 
 void Pelmo::PointerPress(int button, double x, double y) {
   if (!captured_.empty()) return;  // a second button during a stroke
-  std::string target = ControlAt(x, y);
-  if (target.empty() || target == "Text1") return;
-  const PadLabel& l = At(target);
+  const PadLabel* l = OnEditPad(x, y) ? nullptr : LabelAt(labels_, x, y);
+  if (!l) return;
+  const std::string target = l->FullName();
   captured_ = target;
   capturedButton_ = button;
-  capturedLeft_ = l.left;
-  capturedTop_ = l.top;
+  capturedLeft_ = l->rect.left;
+  capturedTop_ = l->rect.top;
   double lx = x - capturedLeft_, ly = y - capturedTop_;
   if (target == "keyinput1")
     Keyinput1MouseDown(button, lx, ly);
@@ -366,7 +350,7 @@ void Pelmo::PointerMove(int buttons, double x, double y) {
     // Buttons held without a press on the pad belong to no stroke of it.
     if (ControlAt(x, y) == "keyinput1") {
       const PadLabel& k = Label("keyinput1");
-      Keyinput1MouseMove(0, x - k.left, y - k.top);
+      Keyinput1MouseMove(0, x - k.rect.left, y - k.rect.top);
     }
     return;
   }
@@ -414,7 +398,7 @@ void Pelmo::HitInitialKey(int button, double x, double y) {
     } else {
       SendKeysNow(cell->otherButton);
     }
-    At(Indexed("key0", cell->key0)).back = kHighlightColour;
+    At("key0", cell->key0).back = kHighlightColour;
   }
   PlaceVowelBlock(VowelBlockLeft, VowelBlockTop);
 }
@@ -425,7 +409,7 @@ void Pelmo::HitVowelKey(int button, double x, double y) {
     VowelPressed = true;
     if (const VowelCell* cell = VowelKeyAt(VowelBlockLeft, x, y)) {
       StrokeCode = cell->pressCode;
-      At(Indexed("key1", cell->key1)).back = kHighlightColour;
+      At("key1", cell->key1).back = kHighlightColour;
     }
   } else {
     SendKeysNow("1");
@@ -435,7 +419,7 @@ void Pelmo::HitVowelKey(int button, double x, double y) {
 void Pelmo::HitFunctionKey(double x, double y) {
   if (const FunctionCell* cell = FunctionKeyAt(x, y)) {
     FunctionKeyCode = cell->code;
-    At(Indexed("fnkey", cell->fnkey)).back = kHighlightColour;
+    At("fnkey", cell->fnkey).back = kHighlightColour;
   }
 }
 
@@ -466,7 +450,7 @@ void Pelmo::SendFunctionKey(double x, double y) {
   const FunctionCell* cell = FunctionKeyAt(x, y);
   if (!cell || FunctionKeyCode != cell->code) return;
   SendKeysNow(cell->keystrokes);
-  At(Indexed("fnkey", cell->fnkey)).back = kFunctionKeys[cell->fnkey].back;
+  At("fnkey", cell->fnkey).back = kFunctionKeys[cell->fnkey].back;
 }
 
 // ---- Composer ----
@@ -569,7 +553,7 @@ void Pelmo::ComposeSyllable(std::string& track) {
 
 void Pelmo::LabelBkMouseDown() {
   PressedLabel = "lbbk";
-  At("Label1(0)").back = kPressedColour;
+  At("Label1", 0).back = kPressedColour;
 }
 
 void Pelmo::LabelBkMouseUp(double x, double y) {
@@ -597,12 +581,12 @@ void Pelmo::LabelBkMouseUp(double x, double y) {
       for (size_t i = 0; i < count; ++i) SendKeysNow("{BS}");
     }
   }
-  At("Label1(0)").back = kSysHighlight;
+  At("Label1", 0).back = kBackspaceFace;
 }
 
 void Pelmo::LabelEscMouseDown() {
   PressedLabel = "lbesc";
-  At("Label1(1)").back = kPressedColour;
+  At("Label1", 1).back = kPressedColour;
 }
 
 void Pelmo::LabelEscMouseUp(double x, double y) {
@@ -616,7 +600,7 @@ void Pelmo::LabelEscMouseUp(double x, double y) {
       SendKeysNow("{ENTER}");
     }
   }
-  At("Label1(1)").back = 0xC000;
+  At("Label1", 1).back = kEscFace;
 }
 
 void Pelmo::LabelvqMouseDown() {
@@ -633,7 +617,7 @@ void Pelmo::LabelvqMouseUp() {
   bool shown = false;
   Guarded("pinyin pad hand-over", [&] { shown = shapeCodePad_.Show(); });
   if (shown) Guarded("pinyin pad hand-over", [&] { window_.Hide(); });
-  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = 0x80FF; });
+  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = kModeKeyFace; });
   if (shown) Guarded("pinyin pad hand-over", [&] { shapeCodePad_.SetEditText(clipboard_.Text()); });
 }
 

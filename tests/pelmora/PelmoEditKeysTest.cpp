@@ -34,7 +34,7 @@ TEST_F(PelmoTest, BackspaceErasesTheLastSyllableLetterByLetter) {
   EXPECT_EQ(pad.TypedHistory, "ni");
   EXPECT_EQ(pad.PieceLengths, "2");
   EXPECT_EQ(window.caption, "ni");
-  EXPECT_EQ(pad.Label("Label1(0)").back, kSysHighlight);
+  EXPECT_EQ(pad.Label("Label1", 0).back, kSysHighlight);
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 2u);
@@ -80,13 +80,13 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(pad.TypedHistory, "ni");
   sent.clear();
   pad.PointerPress(kLeftButton, 10, 1400);
-  EXPECT_EQ(pad.Label("Label1(1)").back, kPressedColour);
+  EXPECT_EQ(pad.Label("Label1", 1).back, kPressedColour);
   pad.PointerRelease(kLeftButton, 10, 1400);
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
   EXPECT_EQ(window.caption, "");
-  EXPECT_EQ(pad.Label("Label1(1)").back, 0xC000u);
+  EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
 TEST_F(PelmoTest, AReleaseActsOnlyForItsOwnKey) {

@@ -71,19 +71,19 @@ TEST(PelmoCells, FunctionKeysAreTwoColumnsOfThreeRows) {
 }
 
 TEST_F(PelmoTest, LoadLaysOutTheStrip) {
-  EXPECT_EQ(pad.Label("keyinput1").width, 6525);
-  EXPECT_EQ(pad.Label("keyinput1").height, 1740);
-  EXPECT_EQ(pad.Label("key1(4)").left, 0);
-  EXPECT_EQ(pad.Label("key1(4)").caption, "o");
-  EXPECT_EQ(pad.Label("key1(9)").left, 1740);
-  for (const char* feedback : {"key1(8)", "key1(9)"}) {
-    EXPECT_FALSE(pad.Label(feedback).opaque);
-    EXPECT_EQ(pad.Label(feedback).caption, "");
+  EXPECT_EQ(pad.Label("keyinput1").rect.width, 6525);
+  EXPECT_EQ(pad.Label("keyinput1").rect.height, 1740);
+  EXPECT_EQ(pad.Label("key1", 4).rect.left, 0);
+  EXPECT_EQ(pad.Label("key1", 4).caption, "o");
+  EXPECT_EQ(pad.Label("key1", 9).rect.left, 1740);
+  for (int feedback : {8, 9}) {
+    EXPECT_FALSE(pad.Label("key1", feedback).opaque);
+    EXPECT_EQ(pad.Label("key1", feedback).caption, "");
   }
-  EXPECT_EQ(pad.Label("key0(17)").caption, "ch");
-  EXPECT_EQ(pad.Label("key0(17)").left, 4155);
-  EXPECT_EQ(pad.Label("key0(17)").top, 870);
-  EXPECT_EQ(pad.Label("key0(19)").back, kSysButtonFace);
+  EXPECT_EQ(pad.Label("key0", 17).caption, "ch");
+  EXPECT_EQ(pad.Label("key0", 17).rect.left, 4155);
+  EXPECT_EQ(pad.Label("key0", 17).rect.top, 870);
+  EXPECT_EQ(pad.Label("key0", 19).back, kSysButtonFace);
   EXPECT_EQ(pad.ImeLayout, "pinyin");
   EXPECT_EQ(pad.OriginLeft, 300 * 15);
   EXPECT_EQ(pad.OriginTop, 200 * 15);
@@ -91,7 +91,7 @@ TEST_F(PelmoTest, LoadLaysOutTheStrip) {
 }
 
 TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
-  const std::tuple<double, double, TwipsBox> cases[] = {
+  const std::tuple<double, double, TwipsRect> cases[] = {
       {6570, 2790, {0, 1800, 6570, 990}},
       {8000, 1800, {0, 1800, 8000, 0}},
       {6570, 1000, {0, 1800, 6570, 1000}},
@@ -118,14 +118,14 @@ TEST_F(PelmoTest, ALeftPressOnAnInitialKeyMovesTheBlockAndTypesAtTheRelease) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(pad.StrokeCode, "t");
   EXPECT_EQ(pad.VowelBlockLeft, 675);
-  EXPECT_EQ(pad.Label("key1(0)").left, 675 + 435);  // "a" above the column
-  EXPECT_EQ(pad.Label("key0(3)").back, kHighlightColour);
-  EXPECT_TRUE(pad.Label("key1(9)").opaque);
-  EXPECT_EQ(pad.Label("key1(9)").caption, "n");
+  EXPECT_EQ(pad.Label("key1", 0).rect.left, 675 + 435);  // "a" above the column
+  EXPECT_EQ(pad.Label("key0", 3).back, kHighlightColour);
+  EXPECT_TRUE(pad.Label("key1", 9).opaque);
+  EXPECT_EQ(pad.Label("key1", 9).caption, "n");
   pad.PointerRelease(kLeftButton, 1200, 1400);
   EXPECT_EQ(sent, std::vector<std::string>{"t"});
-  EXPECT_EQ(pad.Label("key0(3)").back, 0xC0C0C0u);
-  EXPECT_FALSE(pad.Label("key1(8)").opaque);
+  EXPECT_EQ(pad.Label("key0", 3).back, 0xC0C0C0u);
+  EXPECT_FALSE(pad.Label("key1", 8).opaque);
   EXPECT_FALSE(pad.InitialPressed);
 }
 
@@ -200,7 +200,7 @@ TEST_F(PelmoTest, AWindowThatFillsTheScreenDoesNotSlide) {
   window.movable = false;
   Stroke(kLeftButton, {2500, 1000}, {{2500, 600}, {2500, 600}, {2500, 600}});
   EXPECT_EQ(window.moves.size(), 1u);  // the release's move back, which fails
-  EXPECT_FALSE(pad.Label("key1(8)").opaque);
+  EXPECT_FALSE(pad.Label("key1", 8).opaque);
 }
 
 TEST_F(PelmoTest, MovesOverTheBlockRecordTrackCodes) {
@@ -226,12 +226,12 @@ TEST_F(PelmoTest, TheRightFeedbackKeyIsTrackedToTheZonesEdge) {
 TEST_F(PelmoTest, AVowelKeyPressGivesItsLetterAndStaysLit) {
   pad.PointerPress(kLeftButton, 1400, 100);  // ü/r at L = 0
   EXPECT_EQ(pad.StrokeCode, "r");
-  EXPECT_EQ(pad.Label("key1(7)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("key1", 7).back, kHighlightColour);
   pad.PointerRelease(kLeftButton, 1400, 100);
   EXPECT_EQ(sent, std::vector<std::string>{"r"});
-  EXPECT_EQ(pad.Label("key1(7)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("key1", 7).back, kHighlightColour);
   pad.PointerPress(kLeftButton, 700, 1000);
-  EXPECT_EQ(pad.Label("key1(7)").back, 0x8080FFu);
+  EXPECT_EQ(pad.Label("key1", 7).back, 0x8080FFu);
 }
 
 TEST_F(PelmoTest, MovingWithoutAStrokeChangesNothing) {
@@ -246,11 +246,11 @@ TEST_F(PelmoTest, MovingWithoutAStrokeChangesNothing) {
 TEST_F(PelmoTest, AFunctionKeyActsWhenTheStrokeEndsOnIt) {
   Stroke(kLeftButton, {5600, 1000});  // PgUp
   EXPECT_EQ(sent, std::vector<std::string>{"{PGUP}"});
-  EXPECT_EQ(pad.Label("fnkey(0)").back, 0x404080u);
+  EXPECT_EQ(pad.Label("fnkey", 0).back, 0x404080u);
   sent.clear();
   Stroke(kLeftButton, {6000, 1000}, {{5600, 1000}});  // PgDn dragged to PgUp
   EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(pad.Label("fnkey(1)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("fnkey", 1).back, kHighlightColour);
   Stroke(kLeftButton, {700, 1000}, {{5600, 1000}});  // b ended on PgUp
   EXPECT_EQ(sent, std::vector<std::string>{"b"});
   sent.clear();
@@ -261,7 +261,7 @@ TEST_F(PelmoTest, AFunctionKeyActsWhenTheStrokeEndsOnIt) {
     Stroke(kRightButton, {x, y});
     EXPECT_EQ(sent, std::vector<std::string>{typed});
   }
-  EXPECT_EQ(pad.Label("fnkey(1)").back, 0xC0C000u);
+  EXPECT_EQ(pad.Label("fnkey", 1).back, 0xC0C000u);
 }
 
 TEST_F(PelmoTest, AStrokeAcrossTheBlockTypesTheSyllable) {

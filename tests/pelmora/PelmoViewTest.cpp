@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
 #include "platform/FakeKeyOutput.h"
 
@@ -73,6 +74,38 @@ TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
   edit->setText("你好");
   EXPECT_EQ(clipboard.text, "你好");
   EXPECT_EQ(view->windowTitle(), "");
+}
+
+}  // namespace
+}  // namespace korvane::pelmora
+
+namespace korvane::pelmora {
+namespace {
+
+// Both pads' colours: &HBBGGRR turned round, the system colours either pad
+// names, and the default colour and unknown system colours as the role the
+// painter falls back on.
+TEST(PadColourTest, ValuesAndSystemColours) {
+  QPalette palette;
+  palette.setColor(QPalette::Button, QColor(1, 2, 3));
+  palette.setColor(QPalette::Highlight, QColor(4, 5, 6));
+  palette.setColor(QPalette::HighlightedText, QColor(7, 8, 9));
+  palette.setColor(QPalette::ButtonText, QColor(10, 11, 12));
+  const std::pair<uint32_t, QColor> cases[] = {
+      {0x808000, QColor(0, 0x80, 0x80)},
+      {0x8080FF, QColor(0xFF, 0x80, 0x80)},
+      {0, Qt::black},
+      {kSysWindowBackground, Qt::white},
+      {kSysMenuText, Qt::black},
+      {kSysWindowText, Qt::black},
+      {kSysButtonFace, QColor(1, 2, 3)},
+      {kSysHighlight, QColor(4, 5, 6)},
+      {kSysHighlightText, QColor(7, 8, 9)},
+      {kDefaultColour, QColor(10, 11, 12)},
+      {0x80000001, QColor(10, 11, 12)},
+  };
+  for (const auto& [value, colour] : cases)
+    EXPECT_EQ(PadColour(value, palette, QPalette::ButtonText), colour) << std::hex << value;
 }
 
 }  // namespace

@@ -264,7 +264,7 @@ TEST(ZelFrmHints, PadLabelsShowTheLegendsAfterAChangeAndClearAtAPress) {
   pad.Load();
   pad.window.text = "中";
   pad.form.Text1Change();
-  const Control* cell3 = pad.form.Find("Label10", 8);
+  const PadLabel* cell3 = pad.form.Find("Label10", 8);
   EXPECT_EQ(cell3->caption, " 1 2  3");
   EXPECT_TRUE(cell3->opaque);
   EXPECT_EQ(pad.clipboard.calls, (std::vector<std::string>{"clear", "set:中"}));
@@ -676,7 +676,7 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
       {300, 100, "Label7", 1},   {0, 100, "Label16", 2},    {4300, 1300, "", 0},
   };
   for (const Hit& h : hits) {
-    const Control* c = pad.form.LabelAt(h.x, h.y);
+    const PadLabel* c = pad.form.LabelAt(h.x, h.y);
     if (!*h.name) {
       EXPECT_EQ(c, nullptr);
       continue;

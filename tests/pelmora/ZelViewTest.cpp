@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
 #include "pelmora/app/ZelView.h"
 #include "platform/FakeKeyOutput.h"
@@ -252,14 +253,15 @@ class LabelFitTest : public ::testing::Test {
     EXPECT_LE(used.width(), box.width()) << what << " \"" << text.toStdString() << "\"";
     // A label lower than any legible text (Label6(73), 15 twips high, shows
     // a sliver of its caption by design) is only measured across.
-    if (box.height() >= 7)
+    if (box.height() >= 7) {
       EXPECT_LE(used.height(), box.height()) << what << " \"" << text.toStdString() << "\"";
+    }
     ++checked;
   }
   void ExpectZelLabelsFit(const ZelFrm& form, const std::string& state) {
-    for (const Control& c : form.Controls()) {
+    for (const PadLabel& c : form.Controls()) {
       if (c.picture) continue;
-      ZelView::LabelDrawing d = ZelView::Drawing(c, TwipsScale(96, 96), &device);
+      LabelDrawing d = Drawing(c, device.font(), TwipsScale(96, 96), &device);
       ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text, d.fit);
     }
   }
@@ -300,8 +302,8 @@ TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
   view->ShowPad();
   auto check = [&](const std::string& state) {
     for (const PadLabel& l : view->Model().Labels()) {
-      PelmoView::LabelDrawing d = PelmoView::Drawing(l, view->font(), &device);
-      ExpectFits(state + ": " + l.name, d.box, d.text, d.fit);
+      LabelDrawing d = Drawing(l, view->font(), kPadScale, &device);
+      ExpectFits(state + ": " + l.FullName(), d.box, d.text, d.fit);
     }
   };
   check("at rest");
