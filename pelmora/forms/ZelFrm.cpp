@@ -399,8 +399,7 @@ void ZelFrm::FormLoad() {
     ImeLayout = LayoutFromFile(text, ImeLayout);
     ImeInputMethod = InputMethodOfLayout(ImeLayout);
   });
-  Guarded("activating the shape-code input method",
-          [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  editPadInputMethod_.Activate();
   loaded_ = true;
   window_.SetCaption(Caption);
 }
@@ -440,33 +439,13 @@ void ZelFrm::AltKeyColours() {
 }
 
 void ZelFrm::Text1GotFocus() {
-  Guarded("activating the shape-code input method",
-          [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  editPadInputMethod_.Activate();
   window_.PutCaretAtEnd();
 }
 
-void ZelFrm::Text1SettleInputMethod() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("activating the shape-code input method", [&] {
-    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
-      if (alive.expired()) return;
-      Guarded("activating the shape-code input method", [&] {
-        if (!current.empty() && current != ImeInputMethod)
-          services_.inputMethods.Activate(ImeInputMethod);
-      });
-    });
-  });
-}
+void ZelFrm::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
-void ZelFrm::Text1LostFocus() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("the shape-code pad's input method", [&] {
-    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
-      // With no input-method framework to ask, the pad keeps its own.
-      if (!alive.expired() && !current.empty()) ImeInputMethod = current;
-    });
-  });
-}
+void ZelFrm::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
 void ZelFrm::Text1DblClick() {
   AltKeyColours();

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
 #include "pelmora/forms/PadLabel.h"
 #include "pelmora/forms/Twips.h"
@@ -277,9 +278,8 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   ZelFrmServices services_;
   std::vector<PadLabel> controls_;
   bool loaded_ = false;
-  // Answers of the input-method framework that come after the pad is gone
-  // find this expired.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  EditPadInputMethod editPadInputMethod_{services_.inputMethods, ImeInputMethod,
+                                         "the shape-code pad's input method"};
 };
 
 // Whether a kind pattern of the re-segmentation rules ("ss[c,l,z]")

@@ -633,30 +633,12 @@ void Pelmo::Text1Change() {
 }
 
 void Pelmo::Text1GotFocus() {
-  Guarded("pinyin pad input method", [&] { inputMethods_.Activate(ImeLayout); });
+  editPadInputMethod_.Activate();
   Guarded("pinyin pad caret", [&] { window_.PutCaretAtEnd(); });
 }
 
-void Pelmo::Text1SettleInputMethod() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("pinyin pad input method", [&] {
-    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-      if (alive.expired()) return;
-      Guarded("pinyin pad input method", [&] {
-        if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
-      });
-    });
-  });
-}
+void Pelmo::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
-void Pelmo::Text1LostFocus() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("pinyin pad input method", [&] {
-    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-      // With no input-method framework to ask, the pad keeps its own.
-      if (!alive.expired() && !current.empty()) ImeLayout = current;
-    });
-  });
-}
+void Pelmo::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
 }  // namespace korvane::pelmora

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
 #include "pelmora/forms/PadLabel.h"
 #include "pelmora/forms/Twips.h"
@@ -207,9 +208,7 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
-  // Answers of the input-method framework that come after the pad is gone
-  // find this expired.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "pinyin pad input method"};
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).

@@ -1,7 +1,7 @@
 // The pinyin pad's edit keys (Backspace/Clear, Esc/Enter, the mode key) and
 // its edit pad: the clipboard copy, the hand-over to the shape-code pad and
 // the input method kept across the focus.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {

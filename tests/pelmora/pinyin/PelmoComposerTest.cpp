@@ -1,6 +1,6 @@
 // The syllable composer: the worked strokes, the key-code expansion and the
 // bookkeeping of the typed pieces.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {

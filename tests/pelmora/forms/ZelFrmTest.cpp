@@ -3,8 +3,8 @@
 // radical panels, grid strokes, the slide, key colours and the edit pad.
 #include <gtest/gtest.h>
 
-#include "ZelFrmFixture.h"
 #include "shapecode/PhraseHints.h"
+#include "tests/pelmora/forms/ZelFrmFixture.h"
 
 namespace korvane::pelmora {
 namespace {

@@ -6,7 +6,7 @@
 
 // clang-format off
 // Before Qt's headers, whose "slots" is a macro.
-#include "tests/pelmora/ZelFrmFixture.h"
+#include "tests/pelmora/forms/ZelFrmFixture.h"
 // clang-format on
 
 #include <QApplication>

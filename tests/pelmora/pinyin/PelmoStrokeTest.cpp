@@ -1,7 +1,7 @@
 // The pinyin pad's layout and stroke engine: hit cells with their half-open
 // bounds, the press of each button, the slide, the vowel track and the
 // function keys.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {
