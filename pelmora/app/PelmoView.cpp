@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "pelmora/app/InputMethodFocus.h"
+#include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
 
 // Xlib's macros after every other header.
@@ -39,14 +40,6 @@ QIcon PadIcon() {
   p.setPen(QColor(0x40, 0, 0));
   p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QString::fromUtf8("拼"));
   return QIcon(pixmap);
-}
-
-int ButtonsOf(Qt::MouseButtons buttons) {
-  int b = 0;
-  if (buttons & Qt::LeftButton) b |= kLeftButton;
-  if (buttons & Qt::RightButton) b |= kRightButton;
-  if (buttons & Qt::MiddleButton) b |= kMiddleButton;
-  return b;
 }
 
 std::string StartInputMethod(Settings& settings) {
@@ -170,15 +163,15 @@ void PelmoView::resizeEvent(QResizeEvent*) {
 }
 
 void PelmoView::mousePressEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Press, ButtonsOf(e->button()), e->globalPosition()});
+  Pointer({PointerKind::Press, PadButtons(e->button()), e->globalPosition()});
 }
 
 void PelmoView::mouseMoveEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Move, ButtonsOf(e->buttons()), e->globalPosition()});
+  Pointer({PointerKind::Move, PadButtons(e->buttons()), e->globalPosition()});
 }
 
 void PelmoView::mouseReleaseEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Release, ButtonsOf(e->button()), e->globalPosition()});
+  Pointer({PointerKind::Release, PadButtons(e->button()), e->globalPosition()});
 }
 
 void PelmoView::Pointer(PointerEvent e) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "pelmora/app/InputMethodFocus.h"
+#include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
 #include "shapecode/StrokeTokens.h"
 
@@ -201,16 +202,6 @@ std::pair<double, double> ZelView::InPressed(const QPointF& global) const {
           local.y() * 1440.0 / scale.YToPixels(1440) - pressedRect_.top};
 }
 
-namespace {
-int ButtonsOf(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-         (b & Qt::MiddleButton ? 4 : 0);
-}
-int ButtonOf(Qt::MouseButton b) {
-  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
-}  // namespace
-
 void ZelView::mousePressEvent(QMouseEvent* event) {
   if (!pressedName_.empty()) return;  // a second button while one is held
   TwipsScale scale = Scale();
@@ -228,15 +219,16 @@ void ZelView::mousePressEvent(QMouseEvent* event) {
   pressedIndex_ = label->index;
   pressedRect_ = label->rect;
   auto [lx, ly] = InPressed(event->globalPosition());
-  Guarded("press on " + pressedName_,
-          [&] { form_.MouseDown(pressedName_, pressedIndex_, ButtonOf(event->button()), lx, ly); });
+  Guarded("press on " + pressedName_, [&] {
+    form_.MouseDown(pressedName_, pressedIndex_, PadButtons(event->button()), lx, ly);
+  });
 }
 
 void ZelView::mouseMoveEvent(QMouseEvent* event) {
   if (pressedName_.empty()) return;
   auto [lx, ly] = InPressed(event->globalPosition());
   Guarded("move over " + pressedName_, [&] {
-    form_.MouseMove(pressedName_, pressedIndex_, ButtonsOf(event->buttons()), lx, ly);
+    form_.MouseMove(pressedName_, pressedIndex_, PadButtons(event->buttons()), lx, ly);
   });
 }
 
@@ -247,7 +239,7 @@ void ZelView::mouseReleaseEvent(QMouseEvent* event) {
   int index = pressedIndex_;
   if (event->buttons() == Qt::NoButton) pressedName_.clear();
   Guarded("release on " + name,
-          [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
+          [&] { form_.MouseUp(name, index, PadButtons(event->button()), lx, ly); });
 }
 
 void ZelView::showEvent(QShowEvent* event) {

@@ -24,6 +24,8 @@ inline constexpr uint32_t kSysHighlightText = 0x8000000E;
 inline constexpr uint32_t kSysButtonFace = 0x8000000F;
 inline constexpr uint32_t kDefaultColour = 0xFFFFFFFF;  // the platform's default
 inline constexpr uint32_t kHighlightColour = 0xFFFF00;  // a touched key (cyan)
+inline constexpr uint32_t kPressedColour = 0xC0C0C0;    // a held key
+inline constexpr uint32_t kModeKeyColour = 0x80FF;      // the key to the other pad
 
 // The families the pads name: the platform's own, a fixed-width one for
 // the pinyin pad's letters, and 宋体 for Chinese.
@@ -73,6 +75,12 @@ inline const PadLabel* LabelAt(const std::vector<PadLabel>& labels, double x, do
   for (const PadLabel& l : labels)
     if (!l.picture && l.Contains(x, y)) return &l;
   return nullptr;
+}
+
+// A release over the key that was pressed (x, y relative to it): its left,
+// top and bottom edges count in, its right edge out.
+inline bool ReleasedOnKey(double x, double y, double width, double height) {
+  return x >= 0 && x < width && y >= 0 && y <= height;
 }
 
 // The characters of a UTF-8 text: an edit pad is cleared with a Backspace

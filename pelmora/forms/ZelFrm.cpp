@@ -114,6 +114,25 @@ constexpr FaceColumn kFaceColumns[6] = {
 // Label1 .. Label6, as grid columns.
 constexpr int kFaceVisitOrder[6] = {2, 4, 3, 1, 5, 0};
 
+// The labels that show a press of the keys beside the grid: their colour at
+// rest and while the key is held.
+struct HeldFace {
+  const char* name;
+  int index;
+  uint32_t rest, held;
+};
+constexpr HeldFace kSpecialKeyFace{"Label9", 0, 0xFF00, 0xFFFF80};
+constexpr HeldFace kBackspaceKeyFace{"Label14", -1, 0xFF0000, kPressedColour};
+constexpr HeldFace kEscKeyFace{"Label15", -1, 0xFF00, 0xFFFF80};
+constexpr HeldFace kHelpKeyFace{"Label16", 3, 0xE0E0E0, kHighlightColour};
+constexpr HeldFace kWordKeyFace{"Label18", -1, kWhite, 0xC0C000};
+constexpr HeldFace kPinyinKeyFace{"Labelpy", -1, kModeKeyColour, kPressedColour};
+
+void ShowHeld(std::vector<PadLabel>& labels, const HeldFace& face, bool held) {
+  if (PadLabel* l = FindLabel(labels, face.name, face.index))
+    l->back = held ? face.held : face.rest;
+}
+
 // Cells of the candidate pad: Left, Top, colours.
 struct PadCell {
   double left, top;
@@ -164,30 +183,32 @@ std::vector<PadLabel> DesignControls() {
     all.push_back(c);
   }
   // The special key, Backspace/Clear and Esc/Enter.
-  all.push_back(Label("Label9", 0, {160, -15, 605, 405}, 0xFF00, 0x4080, true, "", 11.25));
+  all.push_back(
+      Label("Label9", 0, {160, -15, 605, 405}, kSpecialKeyFace.rest, 0x4080, true, "", 11.25));
   all.push_back(Label("Label7", 1, {120, 0, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 70, {345, -15, 225, 225}, 0, 0x0, false, "井", 12));
   all.push_back(Label("Label6", 71, {570, 15, 210, 225}, 0, 0x4080, false, "开"));
   all.push_back(Label("Label6", 72, {200, 195, 420, 210}, 0, 0xFF0000, false, "拷贝"));
   all.push_back(Label("Label6", 91, {360, 195, 405, 225}, 0, 0, false, "", 12));
-  all.push_back(Label("Label14", -1, {160, 405, 605, 405}, 0xFF0000, 0, true, "", 11.25));
+  all.push_back(
+      Label("Label14", -1, {160, 405, 605, 405}, kBackspaceKeyFace.rest, 0, true, "", 11.25));
   all.push_back(Label("Label8", 1, {150, 405, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 25, {360, 405, 405, 225}, 0, kWhite, false, "退格"));
   all.push_back(Label("Label6", 73, {540, 465, 225, 15}, 0, 0x0, false, "除"));
   all.push_back(Label("Label6", 74, {200, 600, 450, 225}, 0, 0xFF00, false, "清除"));
-  all.push_back(Label("Label15", -1, {160, 810, 605, 405}, 0xFF00, 0, true, "", 11.25));
+  all.push_back(Label("Label15", -1, {160, 810, 605, 405}, kEscKeyFace.rest, 0, true, "", 11.25));
   all.push_back(Label("Label12", 1, {120, 810, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 75, {360, 825, 420, 225}, 0, 0x0, false, "放弃"));
   all.push_back(Label("Label6", 76, {200, 1020, 435, 225}, 0, 0x808080, false, "回车"));
   // The small keys at the left edge.
-  all.push_back(Label("Label16", 3, {-45, 0, 405, 405}, 0xE0E0E0, 0, true));
+  all.push_back(Label("Label16", 3, {-45, 0, 405, 405}, kHelpKeyFace.rest, 0, true));
   all.push_back(Label("Label16", 2, {-45, 0, 210, 405}, 0, 0, false));
   all.push_back(Label("Label16", 0, {-40, 0, 400, 195}, 0, 0xFF0000, false, "帮助"));
   all.push_back(Label("Label16", 1, {-80, 200, 460, 195}, 0, 0x404040, false, "写法", 7.5));
-  all.push_back(Label("Label18", -1, {0, 405, 210, 405}, kWhite, 0xC0C000, true));
+  all.push_back(Label("Label18", -1, {0, 405, 210, 405}, kWordKeyFace.rest, 0xC0C000, true));
   all.push_back(Label("Label19", -1, {0, 360, 210, 405}, 0, 0, false));
   all.push_back(Label("label17", -1, {0, 405, 210, 405}, 0, 0x8000, false, "词"));
-  all.push_back(Label("Labelpy", -1, {0, 840, 185, 375}, 0x80FF, 0, true, "拼音"));
+  all.push_back(Label("Labelpy", -1, {0, 840, 185, 375}, kPinyinKeyFace.rest, 0, true, "拼音"));
   all.push_back(Label("Label16", 4, {-45, 810, 405, 450}, 0xE0E0E0, 0, true));
   all.push_back(Label("Label16", 6, {0, 405, 405, 405}, 0, 0, false));
   return all;
@@ -420,7 +441,7 @@ void ZelFrm::SlideMove(int button, double x, double y) {
   auto [cw, ch] = window_.ClientSize();
   auto [sw, sh] = window_.ScreenSize();
   bool off = cw == sw || ch == sh;
-  if (button == 1 && Dragging && !off) window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
+  if (button == kLeftButton && Dragging && !off) window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
 }
 
 void ZelFrm::ResetKeyColours() {
@@ -535,11 +556,8 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
 // --- the function keys -------------------------------------------------------------
 
 namespace {
-// The keys' own rectangle: left and top edges in, right edge out, bottom
-// edge in.
-bool InsideKey(double x, double y, double width) {
-  return x >= 0 && x < width && y >= 0 && y <= 405;
-}
+// A release over the key itself (all keys are 405 twips high).
+bool InsideKey(double x, double y, double width) { return ReleasedOnKey(x, y, width, 405); }
 
 void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
 
@@ -551,7 +569,7 @@ bool AwaitsEnd(const std::string& startCells, const std::string& endCells) {
 }  // namespace
 
 void ZelFrm::Label7MouseDown(int button) {
-  if (button == 1) {
+  if (button == kLeftButton) {
     StartCell = std::string(sc::kSpecialToken);
     StartCells += StartCell;
     StartStroke();
@@ -560,14 +578,14 @@ void ZelFrm::Label7MouseDown(int button) {
     FullReset();
   }
   PressedKey = "l7";
-  SetBack(Mutable("Label9", 0), 0xFFFF80);
+  ShowHeld(controls_, kSpecialKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label7MouseUp(int button, double x, double y) {
   if (PressedKey == "l7") {
     if (InsideKey(x, y, 605)) {
-      if (button == 1 && AwaitsEnd(StartCells, EndCells)) {
+      if (button == kLeftButton && AwaitsEnd(StartCells, EndCells)) {
         Guarded("the special key", [&] {
           EndCell = std::string(sc::kSpecialToken);
           StrokeKinds += "l";
@@ -597,17 +615,17 @@ void ZelFrm::Label7MouseUp(int button, double x, double y) {
       });
     }
   }
-  SetBack(Mutable("Label9", 0), 0xFF00);
+  ShowHeld(controls_, kSpecialKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label8MouseDown(int button) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     PickFirstCandidate();
     FullReset();
   }
   PressedKey = "l8";
-  SetBack(Mutable("Label14", -1), 0xC0C0C0);
+  ShowHeld(controls_, kBackspaceKeyFace, true);
   window_.Repaint();
 }
 
@@ -656,7 +674,7 @@ void ZelFrm::EmptyCodeAndRecords() {
 }
 
 void ZelFrm::Label8MouseUp(int button, double x, double y) {
-  if (button == 1 && PressedKey == "l8") {
+  if (button == kLeftButton && PressedKey == "l8") {
     Guarded("the Backspace key", [&] {
       if (InsideKey(x, y, 605)) {
         EraseLastToken();
@@ -671,7 +689,7 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
       }
     });
   }
-  SetBack(Mutable("Label14", -1), 0xFF0000);
+  ShowHeld(controls_, kBackspaceKeyFace, false);
   if (TypedImeKeys.empty()) {
     for (size_t i = 0; i < ImeKeySuffix.size(); ++i) SendKeystrokes("{BS}");
     ImeKeySuffix.clear();
@@ -681,12 +699,12 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
 
 void ZelFrm::Label12MouseDown() {
   PressedKey = "l12";
-  SetBack(Mutable("Label15", -1), 0xFFFF80);
+  ShowHeld(controls_, kEscKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label12MouseUp(int button, double x, double y) {
-  if (button == 1 && PressedKey == "l12") {
+  if (button == kLeftButton && PressedKey == "l12") {
     if (InsideKey(x, y, 605)) {
       FullReset();
       SendKeystrokes("{ESC}");
@@ -694,36 +712,36 @@ void ZelFrm::Label12MouseUp(int button, double x, double y) {
     } else {
       SendKeystrokes("{ENTER}");
     }
-  } else if (button != 1) {
+  } else if (button != kLeftButton) {
     PickFirstCandidate();
     FullReset();
   }
-  SetBack(Mutable("Label15", -1), 0xFF00);
+  ShowHeld(controls_, kEscKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label16MouseDown() {
   PressedKey = "l16";
-  SetBack(Mutable("Label16", 3), 0xFFFF00);
+  ShowHeld(controls_, kHelpKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label16MouseUp(double x, double y) {
   if (PressedKey != "l16") return;
   if (!InsideKey(x, y, 210)) Guarded("the word file", [&] { OpenWordFile(); });
-  SetBack(Mutable("Label16", 3), 0xE0E0E0);
+  ShowHeld(controls_, kHelpKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label19MouseDown() {
   PressedKey = "l19";
-  SetBack(Mutable("Label18", -1), 0xC0C000);
+  ShowHeld(controls_, kWordKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label19MouseUp(double x, double y) {
   if (PressedKey == "l19" && !InsideKey(x, y, 210)) SendKeystrokesAndWait("^{~}");
-  SetBack(Mutable("Label18", -1), 0xFFFFFF);
+  ShowHeld(controls_, kWordKeyFace, false);
   window_.Repaint();
 }
 
@@ -754,7 +772,7 @@ int PickSlotIndex(int start, int end) {
 
 void ZelFrm::Label13MouseDown(int button, double x, double y) {
   ResetKeyColours();
-  if (button != 1) {
+  if (button != kLeftButton) {
     Label13MouseDown(1, 10, HintStrings[0].empty() ? 415 : 10);
     return;
   }
@@ -765,7 +783,7 @@ void ZelFrm::Label13MouseDown(int button, double x, double y) {
 }
 
 void ZelFrm::Label13MouseUp(int button, double x, double y) {
-  if (button == 1) {
+  if (button == kLeftButton) {
     Dragging = false;
     Guarded("moving the pad back", [&] { window_.MoveTo(OriginLeft, OriginTop); });
     Guarded("the pad stroke", [&] {
@@ -841,7 +859,7 @@ void ZelFrm::Label13MouseUp(int button, double x, double y) {
 
 void ZelFrm::LabelpyMouseDown() {
   PressedKey = "py";
-  SetBack(Mutable("Labelpy", -1), 0xC0C0C0);
+  ShowHeld(controls_, kPinyinKeyFace, true);
   window_.Repaint();
 }
 
@@ -855,14 +873,14 @@ void ZelFrm::LabelpyMouseUp() {
     if (services_.showPinyinPad) services_.showPinyinPad(services_.clipboard.Text());
   });
   Guarded("hiding the shape-code pad", [&] { window_.Hide(); });
-  SetBack(Mutable("Labelpy", -1), 0x80FF);
+  ShowHeld(controls_, kPinyinKeyFace, false);
   window_.Repaint();
 }
 
 // --- the grid ----------------------------------------------------------------
 
 void ZelFrm::Label11MouseDown(int button, double x, double y) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     // Another button: a left press in the candidate pad's first cell.
     Label13MouseDown(1, 10, 10);
     return;
@@ -965,7 +983,7 @@ void ZelFrm::SendToken(const std::string& token) {
 }
 
 void ZelFrm::Label11MouseUp(int button, double x, double y) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     // Another button: with a composition pending, a left release in the
     // candidate pad's first cell, which with the press makes a tap there.
     if (CompositionCode.empty()) {

@@ -87,7 +87,6 @@ constexpr LegendDesign kLegends[18] = {
 // The edit keys' faces at rest.
 constexpr uint32_t kBackspaceFace = kSysHighlight;
 constexpr uint32_t kEscFace = 0xC000;
-constexpr uint32_t kModeKeyFace = 0x80FF;
 
 // The keys' letters: a fixed-width face of 16 pixels, bold; 宋体 for the
 // ü/r key.
@@ -200,7 +199,7 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
   constexpr uint32_t kD = kDefaultColour;
   const TwipsRect key{0, 0, kKeySize, kKeySize};
   auto& L = labels_;
-  L.push_back(MakeLabel("Labelvq", -1, {0, 1680, 495, 180}, true, kModeKeyFace, "Zelta", kD));
+  L.push_back(MakeLabel("Labelvq", -1, {0, 1680, 495, 180}, true, kModeKeyColour, "Zelta", kD));
   L.push_back(MakeLabel("Label_esc", -1, {0, 1320, 495, 375}, false, kD, "", kD));
   L.push_back(MakeLabel("Label_bk", -1, {0, 960, 495, 375}, false, kD, "", kD));
   L.push_back(MakeLabel("Label2", 1, {120, 1320, 375, 255}, false, kD, "放弃", kSysHighlightText));
@@ -558,7 +557,7 @@ void Pelmo::LabelBkMouseDown() {
 
 void Pelmo::LabelBkMouseUp(double x, double y) {
   if (PressedLabel == "lbbk") {
-    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    bool inside = ReleasedOnKey(x, y, 495, 375);
     if (inside) {
       char d = PieceLengths.empty() ? '\0' : PieceLengths.back();
       if (d >= '1' && d <= '6') {
@@ -591,7 +590,7 @@ void Pelmo::LabelEscMouseDown() {
 
 void Pelmo::LabelEscMouseUp(double x, double y) {
   if (PressedLabel == "lbesc") {
-    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    bool inside = ReleasedOnKey(x, y, 495, 375);
     if (inside) {
       SendKeysNow("{ESC}");
       static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
@@ -617,7 +616,7 @@ void Pelmo::LabelvqMouseUp() {
   bool shown = false;
   Guarded("pinyin pad hand-over", [&] { shown = shapeCodePad_.Show(); });
   if (shown) Guarded("pinyin pad hand-over", [&] { window_.Hide(); });
-  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = kModeKeyFace; });
+  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = kModeKeyColour; });
   if (shown) Guarded("pinyin pad hand-over", [&] { shapeCodePad_.SetEditText(clipboard_.Text()); });
 }
 

@@ -22,18 +22,11 @@
 
 namespace korvane::pelmora {
 
-inline constexpr uint32_t kPressedColour = 0xC0C0C0;  // a held edit key
-
 // The pad is laid out at 15 twips to a pixel on any screen.
 inline constexpr double kPadTwipsPerPixel = 15;
 inline constexpr TwipsScale kPadScale(1440 / kPadTwipsPerPixel, 1440 / kPadTwipsPerPixel);
 inline constexpr double kPadDesignWidth = 6570;
 inline constexpr double kPadDesignHeight = 2790;
-
-// Mouse buttons as the handlers get them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
 
 // The input method the edit pad makes current when it gets the focus, until
 // the user picks another: a setting, fcitx5's pinyin engine by default.

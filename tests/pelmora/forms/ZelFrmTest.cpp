@@ -785,6 +785,32 @@ TEST(ZelFrmKeys, TheSpecialKeyTypesItsTokenOrSwitchesTheCopyMode) {
   EXPECT_EQ(pad.form.StartCells, "");  // the toggles leave no stroke behind
 }
 
+// Each key beside the grid shows a press on its face and, released on the
+// key, comes back to the colour the pad was drawn in.
+TEST(ZelFrmKeys, EachKeyShowsItsPressAndComesBackToItsColour) {
+  struct Case {
+    const char* key;
+    int keyIndex;
+    const char* face;
+    int faceIndex;
+    uint32_t held;
+  };
+  const Case cases[] = {
+      {"Label7", 1, "Label9", 0, 0xFFFF80},     {"Label8", 1, "Label14", -1, 0xC0C0C0},
+      {"Label12", 1, "Label15", -1, 0xFFFF80},  {"Label16", 2, "Label16", 3, 0xFFFF00},
+      {"Label19", -1, "Label18", -1, 0xC0C000}, {"Labelpy", -1, "Labelpy", -1, 0xC0C0C0},
+  };
+  for (const Case& c : cases) {
+    Pad pad;
+    pad.Load();
+    const uint32_t drawn = pad.form.Find(c.face, c.faceIndex)->back;
+    pad.form.MouseDown(c.key, c.keyIndex, 1, 50, 50);
+    EXPECT_EQ(pad.form.Find(c.face, c.faceIndex)->back, c.held) << c.key;
+    pad.form.MouseUp(c.key, c.keyIndex, 1, 50, 50);
+    EXPECT_EQ(pad.form.Find(c.face, c.faceIndex)->back, drawn) << c.key;
+  }
+}
+
 TEST(ZelFrmKeys, HelpAndTheWordFile) {
   Pad pad;
   pad.Load();
