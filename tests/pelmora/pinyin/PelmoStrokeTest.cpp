@@ -90,6 +90,25 @@ TEST_F(PelmoTest, LoadLaysOutTheStrip) {
   EXPECT_NE(window.caption.find("Korvane"), std::string::npos);
 }
 
+// Each key of the initial grid is drawn over its own hit cell and shows the
+// initial that a press there types (zh, ch, sh for the codes Z, C, S).
+TEST_F(PelmoTest, EachInitialKeyStandsOnItsCellAndShowsItsInitial) {
+  const char* upper[11] = {"b", "p", "m", "f", "g", "k", "h", "zh", "ch", "sh", "y"};
+  const char* lower[11] = {"d", "t", "n", "l", "j", "q", "x", "z", "c", "s", "w"};
+  for (int column = 0; column < 11; ++column)
+    for (int row = 0; row < 2; ++row) {
+      const double x = 675 + 435 * column + 200, y = (row ? 1305 : 870) + 200;
+      const InitialCell* cell = InitialKeyAt(x, y);
+      ASSERT_NE(cell, nullptr) << column << "," << row;
+      const PadLabel& key = pad.Label("key0", cell->key0);
+      EXPECT_TRUE(key.Contains(x, y)) << key.FullName();
+      EXPECT_EQ(key.caption, row ? lower[column] : upper[column]) << key.FullName();
+      std::string typed = cell->code;
+      SpellKeyCodePairVowelsKept(typed);
+      EXPECT_EQ(typed, key.caption) << key.FullName();
+    }
+}
+
 TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
   const std::tuple<double, double, TwipsRect> cases[] = {
       {6570, 2790, {0, 1800, 6570, 990}},
