@@ -245,17 +245,28 @@ TEST(ZelFrmComposition, EchoInTheCaption) {
   }
 }
 
+// A hint table that answers every code with the hints and slots given.
+PhraseHintLookup Answering(const std::array<std::string, 6>& hints,
+                           std::vector<std::pair<size_t, std::string>> slots = {}) {
+  return [&hints, slots](const std::string&, std::array<std::string, 6>& texts,
+                         std::array<std::string, 48>& pickSlots) {
+    texts = hints;
+    for (const auto& [slot, keys] : slots) pickSlots[slot] = keys;
+    return true;
+  };
+}
+
 TEST(ZelFrmHints, HintLabelsAreWrittenOnlyWhereTheyChanged) {
-  Pad pad;
+  std::array<std::string, 6> hints = {"0", "a/b", "", "", "", "*x"};
+  Pad pad(std::nullopt, Answering(hints));
   pad.Load();
-  pad.form.HintStrings = {"0", "a/b", "", "", "", "*x"};
-  pad.form.ShowHintStrings();
+  pad.form.LookupHints("1a");
   EXPECT_EQ(pad.form.Find("Label10", 0)->caption, "");  // "0" equals the mark: not written
   EXPECT_EQ(pad.form.Find("Label10", 1)->caption, "a/b");
   EXPECT_EQ(pad.form.Find("Label10", 5)->caption, "*x");
   EXPECT_EQ(pad.form.ShownHints, pad.form.HintStrings);
-  pad.form.HintStrings[0] = "中";
-  pad.form.ShowHintStrings();
+  hints[0] = "中";
+  pad.form.LookupHints("1a");
   EXPECT_EQ(pad.form.Find("Label10", 0)->caption, "中");
 }
 
@@ -485,15 +496,15 @@ TEST(ZelFrmGrid, AStrokeWithoutATokenLooksThePendingCodeUpAgain) {
 // there, so its release picks the tap on cell 1 whatever pad stroke went
 // before.
 TEST(ZelFrmGrid, AnotherButtonsPressIsAPressInTheFirstPadCell) {
-  Pad pad;
+  const std::array<std::string, 6> none;
+  // Slot 2: a stroke from cell 3 to cell 1.
+  Pad pad(std::nullopt, Answering(none, {{0, "+4"}, {2, "+8"}}));
   pad.Load();
   pad.form.MouseDown("Label13", 0, 1, 10, 820);  // a tap on cell 3
   pad.form.MouseUp("Label13", 0, 1, 10, 820);
   EXPECT_EQ(pad.form.PadStartCell, "+3");
   pad.Stroke("a1", "a2");
   EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xFFFF00u);
-  pad.form.PickSlot[0] = "+4";
-  pad.form.PickSlot[2] = "+8";  // a stroke from cell 3 to cell 1
   pad.form.MouseDown("Label11", -1, 2, 100, 100);
   EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xC0C0C0u);
   EXPECT_EQ(pad.form.PadStartCell, "+1");
@@ -502,12 +513,12 @@ TEST(ZelFrmGrid, AnotherButtonsPressIsAPressInTheFirstPadCell) {
 }
 
 TEST(ZelFrmGrid, AnotherButtonPicksTheFirstCandidateAndEndsTheComposition) {
-  Pad pad;
+  const std::array<std::string, 6> none;
+  Pad pad(std::nullopt, Answering(none, {{0, "{pgdn}+3"}}));
   pad.Load();
   pad.form.MouseUp("Label11", -1, 2, 100, 100);  // no composition: "1"
   EXPECT_EQ(pad.typed.back(), "1");
   pad.Stroke("a1", "a2");
-  pad.form.PickSlot[0] = "{pgdn}+3";
   pad.form.MouseDown("Label11", -1, 2, 100, 100);
   pad.form.MouseUp("Label11", -1, 2, 100, 100);
   EXPECT_EQ(pad.typed.back(), "{pgdn}3");
@@ -578,16 +589,15 @@ TEST(ZelFrmPad, StrokesTypeTheirSlotsDigitsOrCtrlSpace) {
 }
 
 TEST(ZelFrmPad, OtherButtonsPickByTheHints) {
-  Pad pad;
+  const std::array<std::string, 6> hints = {"a", "", "", "b", "", ""};
+  Pad pad(std::nullopt, Answering(hints, {{19, "+7"}}));
   pad.Load();
   pad.form.MouseDown("Label13", 0, 2, 0, 0);
   pad.form.MouseUp("Label13", 0, 2, 0, 0);  // no composition: "2"
   EXPECT_EQ(pad.typed.back(), "2");
   // Hints in cells 1 and 4: the press starts in cell 1, the release ends in
   // cell 4: slot 19.
-  pad.form.SendComposition("1a");
-  pad.form.HintStrings = {"a", "", "", "b", "", ""};
-  pad.form.PickSlot[19] = "+7";
+  pad.Stroke("a1", "a1");
   pad.form.MouseDown("Label13", 0, 2, 0, 0);
   pad.form.MouseUp("Label13", 0, 2, 0, 0);
   EXPECT_EQ(pad.typed.back(), "7");

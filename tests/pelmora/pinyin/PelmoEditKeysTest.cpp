@@ -90,11 +90,11 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
 }
 
 TEST_F(PelmoTest, AReleaseActsOnlyForItsOwnKey) {
-  pad.PressedLabel = "vq";
+  pad.LabelvqMouseDown();
   pad.LabelBkMouseUp(10, 10);
   pad.LabelEscMouseUp(10, 10);
   EXPECT_TRUE(sent.empty());
-  pad.PressedLabel = "lbbk";
+  pad.LabelBkMouseDown();
   pad.LabelvqMouseUp();
   EXPECT_TRUE(shapeCodePad.log.empty());
 }
