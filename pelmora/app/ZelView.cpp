@@ -25,21 +25,6 @@ constexpr uint32_t kFormColour = 0x808080;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The secondary radicals the grid picture shows under each key's main
-// radical (column first); v1 and v2 show none.
-struct PictureKey {
-  const char* key;
-  const char* secondary[3];
-};
-constexpr PictureKey kPictureKeys[] = {
-    {"e1", {"肀", "丑", ""}},   {"e2", {"冖", "门", "山"}}, {"e3", {"讠", "亡", "L"}},
-    {"i1", {"刂", "川", ""}},   {"i2", {"丁", "上", "寸"}}, {"i3", {"王", "土", "\uE82B"}},
-    {"o1", {"由", "户", ""}},   {"o2", {"日", "田", ""}},   {"o3", {"甘", "皿", "五"}},
-    {"v1", {"", "", ""}},       {"v2", {"", "", ""}},       {"v3", {"厶", "牙", ""}},
-    {"a1", {"少", "木", "K"}},  {"a2", {"氵", "义", "立"}}, {"a3", {"大", "夫", ""}},
-    {"j1", {"阝", "犭", "丂"}}, {"j2", {"纟", "子", "乃"}}, {"j3", {"匕", "乙", "弋"}},
-};
-
 }  // namespace
 
 ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
@@ -166,27 +151,29 @@ void ZelView::PaintGridPicture(QPainter& p, const QRect& area) {
   const double cell = 405 * scale.XToPixels(1440) / 1440.0;
   const QFont radicalFont = PadFont({LabelFamily::Song, 12, true}, font(), scale, this);
   const QFont secondaryFont = PadFont({LabelFamily::Song, 6.5, false}, font(), scale, this);
-  for (const PictureKey& k : kPictureKeys) {
-    std::optional<shapecode::Key> key = shapecode::KeyFromColumnFirstName(k.key);
-    if (!key) continue;
-    QRectF c(area.left() + key->column * cell, area.top() + key->row * cell, cell, cell);
-    p.setPen(Qt::black);
-    p.setFont(radicalFont);
-    p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
-               Qt::AlignLeft | Qt::AlignTop,
-               Q(shapecode::KeyRadical(shapecode::RowFirstName(*key))));
-    p.setFont(secondaryFont);
-    const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
-    const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
-                               {c.left() + 1, c.top() + cell * 0.6},
-                               {c.left() + cell * 0.55, c.top() + cell * 0.6}};
-    for (int i = 0; i < 3; ++i) {
-      if (!*k.secondary[i]) continue;
-      p.setPen(colours[i]);
-      p.drawText(QRectF(places[i], QSizeF(cell * 0.45, cell * 0.4)), Qt::AlignLeft | Qt::AlignTop,
-                 PadText(k.secondary[i]));
+  for (int column = 0; column < shapecode::kKeyColumns; ++column)
+    for (int row = 0; row < shapecode::kKeyRows; ++row) {
+      const shapecode::Key key{column, row};
+      const std::string name = shapecode::ColumnFirstName(key);
+      QRectF c(area.left() + column * cell, area.top() + row * cell, cell, cell);
+      p.setPen(Qt::black);
+      p.setFont(radicalFont);
+      p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
+                 Qt::AlignLeft | Qt::AlignTop,
+                 Q(shapecode::KeyRadical(shapecode::RowFirstName(key))));
+      p.setFont(secondaryFont);
+      const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
+      const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
+                                 {c.left() + 1, c.top() + cell * 0.6},
+                                 {c.left() + cell * 0.55, c.top() + cell * 0.6}};
+      for (int i = 0; i < 3; ++i) {
+        const std::string radical = SecondaryRadical(name, i);
+        if (radical.empty()) continue;
+        p.setPen(colours[i]);
+        p.drawText(QRectF(places[i], QSizeF(cell * 0.45, cell * 0.4)), Qt::AlignLeft | Qt::AlignTop,
+                   PadText(radical));
+      }
     }
-  }
 }
 
 void ZelView::paintEvent(QPaintEvent*) {

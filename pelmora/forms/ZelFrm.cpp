@@ -20,13 +20,42 @@ const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 
 
 namespace {
 
+// The secondary radicals of the grid keys, column first; v1 and v2 have
+// none.
+struct KeyRadicals {
+  const char* key;
+  const char* secondary[3];
+};
+constexpr KeyRadicals kSecondaryRadicals[] = {
+    {"e1", {"肀", "丑", ""}},   {"e2", {"冖", "门", "山"}}, {"e3", {"讠", "亡", "L"}},
+    {"i1", {"刂", "川", ""}},   {"i2", {"丁", "上", "寸"}}, {"i3", {"王", "土", "\uE82B"}},
+    {"o1", {"由", "户", ""}},   {"o2", {"日", "田", ""}},   {"o3", {"甘", "皿", "五"}},
+    {"v1", {"", "", ""}},       {"v2", {"", "", ""}},       {"v3", {"厶", "牙", ""}},
+    {"a1", {"少", "木", "K"}},  {"a2", {"氵", "义", "立"}}, {"a3", {"大", "夫", ""}},
+    {"j1", {"阝", "犭", "丂"}}, {"j2", {"纟", "子", "乃"}}, {"j3", {"匕", "乙", "弋"}},
+};
+
+}  // namespace
+
+std::string SecondaryRadical(std::string_view columnFirstKey, int i) {
+  if (i < 0 || i > 2) return {};
+  for (const KeyRadicals& k : kSecondaryRadicals)
+    if (columnFirstKey == k.key) return k.secondary[i];
+  return {};
+}
+
+namespace {
+
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kFormPoints = 9;
-constexpr const char* kBox = nullptr;
 
 // The radical hint items of the two panels: name, index, rectangle, back
-// colour of a box, fore colour, points, caption (kBox for a box).
+// colour of a box, fore colour, points, and what the item shows: a box
+// (no key), or a radical of a grid key (column first): its main one or one
+// of its secondary ones.
+constexpr int kBoxItem = -2;
+constexpr int kMainRadical = -1;
 struct HintItem {
   const char* name;
   int index;
@@ -34,67 +63,76 @@ struct HintItem {
   uint32_t back;
   uint32_t fore;
   double points;
-  const char* caption;
+  const char* key;
+  int radical;  // kBoxItem, kMainRadical or 0 .. 2, a secondary radical
+
+  std::string Caption() const {
+    if (radical == kMainRadical) {
+      std::optional<sc::Key> k = sc::KeyFromColumnFirstName(key);
+      return k ? sc::KeyRadical(sc::RowFirstName(*k)) : std::string();
+    }
+    return radical >= 0 ? SecondaryRadical(key, radical) : "";
+  }
 };
 
 constexpr HintItem kHintItems[] = {
-    {"Label9", 1, {360, 0, 405, 405}, 0xC0C000, 0x4080, 11.25, kBox},
-    {"Label9", 2, {405, 0, 285, 285}, 0, 0x0, 12, "忄"},
-    {"Label9", 3, {405, 240, 165, 165}, 0, 0x80, 9, "少"},
-    {"Label9", 4, {585, 30, 165, 165}, 0, 0x80, 9, "木"},
-    {"Label9", 5, {600, 195, 165, 285}, 0, 0x4080, 11.25, "K"},
-    {"Label9", 6, {360, 405, 405, 405}, 0xC0C0, 0x0, 12, kBox},
-    {"Label9", 7, {360, 405, 285, 285}, 0, 0x0, 12, "八"},
-    {"Label9", 8, {405, 615, 195, 165}, 0, 0x80, 9, "氵"},
-    {"Label9", 9, {585, 420, 195, 195}, 0, 0x80, 9, "义"},
-    {"Label9", 10, {540, 630, 195, 195}, 0, 0x80, 9, "立"},
-    {"Label9", 11, {360, 810, 405, 405}, 0xC0C000, 0x0, 12, kBox},
-    {"Label9", 12, {360, 840, 285, 285}, 0, 0x0, 12, "人"},
-    {"Label9", 13, {585, 840, 195, 165}, 0, 0x80, 9, "大"},
-    {"Label9", 14, {600, 1005, 195, 195}, 0, 0x80, 9, "夫"},
-    {"Label9", 15, {-45, 0, 405, 405}, 0xC0C0, 0x8080, 12, kBox},
-    {"Label9", 16, {-10, 0, 285, 285}, 0, 0x0, 12, "力"},
-    {"Label9", 17, {240, 40, 195, 195}, 0, 0x80, 9, "阝"},
-    {"Label9", 18, {40, 240, 195, 195}, 0, 0x80, 9, "犭"},
-    {"Label9", 19, {200, 240, 195, 195}, 0, 0x80, 9, "丂"},
-    {"Label9", 20, {0, 405, 405, 405}, 0xC0C000, 0x0, 12, kBox},
-    {"Label9", 21, {0, 405, 285, 285}, 0, 0x0, 12, "之"},
-    {"Label9", 22, {0, 510, 195, 315}, 0, 0x80, 9, "纟"},
-    {"Label9", 23, {200, 440, 195, 195}, 0, 0x80, 9, "子"},
-    {"Label9", 24, {165, 600, 195, 195}, 0, 0x80, 9, "乃"},
-    {"Label9", 25, {-45, 840, 405, 405}, 0xC0C0, 0x0, 12, kBox},
-    {"Label9", 26, {30, 810, 285, 285}, 0, 0x0, 12, "几"},
-    {"Label9", 27, {0, 1020, 195, 195}, 0, 0x80, 9, "匕"},
-    {"Label9", 28, {200, 810, 195, 195}, 0, 0x80, 9, "乙"},
-    {"Label9", 29, {200, 1020, 195, 195}, 0, 0x80, 9, "弋"},
-    {"Label10", 12, {3600, 0, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 13, {3600, 15, 195, 195}, 0, 0x0, 10.5, "勹"},
-    {"Label10", 14, {3825, 15, 195, 195}, 0, 0x80, 9, "肀"},
-    {"Label10", 15, {3795, 225, 195, 195}, 0, 0x80, 9, "丑"},
-    {"Label10", 16, {3600, 405, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 17, {3600, 480, 285, 285}, 0, 0x0, 10.5, "月"},
-    {"Label10", 18, {3600, 705, 285, 165}, 0, 0x80, 9, "冖"},
-    {"Label10", 19, {3795, 480, 285, 285}, 0, 0x80, 9, "门"},
-    {"Label10", 20, {3795, 645, 165, 165}, 0, 0x80, 9, "山"},
-    {"Label10", 21, {3600, 810, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 22, {3600, 810, 285, 285}, 0, 0x0, 10.5, "广"},
-    {"Label10", 23, {3600, 1005, 165, 285}, 0, 0x80, 9, "讠"},
-    {"Label10", 24, {3825, 840, 285, 285}, 0, 0x80, 9, "亡"},
-    {"Label10", 25, {3840, 1005, 165, 165}, 0, 0x80, 9, "L"},
-    {"Label10", 26, {3195, 0, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 27, {3225, 15, 285, 165}, 0, 0x0, 12, "艹"},
-    {"Label10", 28, {3390, 15, 285, 285}, 0, 0x80, 9, "刂"},
-    {"Label10", 29, {3390, 225, 285, 285}, 0, 0x80, 9, "川"},
-    {"Label10", 30, {3195, 405, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 31, {3195, 405, 300, 315}, 0, 0x0, 12, "十"},
-    {"Label10", 32, {3195, 645, 195, 195}, 0, 0x80, 9, "丁"},
-    {"Label10", 33, {3390, 420, 195, 195}, 0, 0x80, 9, "上"},
-    {"Label10", 34, {3390, 645, 165, 195}, 0, 0x80, 9, "寸"},
-    {"Label10", 35, {3195, 810, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 36, {3195, 840, 285, 285}, 0, 0x0, 12, "扌"},
-    {"Label10", 37, {3225, 1035, 195, 195}, 0, 0x80, 9, "王"},
-    {"Label10", 38, {3390, 840, 195, 195}, 0, 0x80, 9, "土"},
-    {"Label10", 39, {3360, 1035, 285, 165}, 0, 0x80, 12, "\uE82B"},
+    {"Label9", 1, {360, 0, 405, 405}, 0xC0C000, 0x4080, 11.25, nullptr, kBoxItem},
+    {"Label9", 2, {405, 0, 285, 285}, 0, 0x0, 12, "a1", kMainRadical},
+    {"Label9", 3, {405, 240, 165, 165}, 0, 0x80, 9, "a1", 0},
+    {"Label9", 4, {585, 30, 165, 165}, 0, 0x80, 9, "a1", 1},
+    {"Label9", 5, {600, 195, 165, 285}, 0, 0x4080, 11.25, "a1", 2},
+    {"Label9", 6, {360, 405, 405, 405}, 0xC0C0, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 7, {360, 405, 285, 285}, 0, 0x0, 12, "a2", kMainRadical},
+    {"Label9", 8, {405, 615, 195, 165}, 0, 0x80, 9, "a2", 0},
+    {"Label9", 9, {585, 420, 195, 195}, 0, 0x80, 9, "a2", 1},
+    {"Label9", 10, {540, 630, 195, 195}, 0, 0x80, 9, "a2", 2},
+    {"Label9", 11, {360, 810, 405, 405}, 0xC0C000, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 12, {360, 840, 285, 285}, 0, 0x0, 12, "a3", kMainRadical},
+    {"Label9", 13, {585, 840, 195, 165}, 0, 0x80, 9, "a3", 0},
+    {"Label9", 14, {600, 1005, 195, 195}, 0, 0x80, 9, "a3", 1},
+    {"Label9", 15, {-45, 0, 405, 405}, 0xC0C0, 0x8080, 12, nullptr, kBoxItem},
+    {"Label9", 16, {-10, 0, 285, 285}, 0, 0x0, 12, "j1", kMainRadical},
+    {"Label9", 17, {240, 40, 195, 195}, 0, 0x80, 9, "j1", 0},
+    {"Label9", 18, {40, 240, 195, 195}, 0, 0x80, 9, "j1", 1},
+    {"Label9", 19, {200, 240, 195, 195}, 0, 0x80, 9, "j1", 2},
+    {"Label9", 20, {0, 405, 405, 405}, 0xC0C000, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 21, {0, 405, 285, 285}, 0, 0x0, 12, "j2", kMainRadical},
+    {"Label9", 22, {0, 510, 195, 315}, 0, 0x80, 9, "j2", 0},
+    {"Label9", 23, {200, 440, 195, 195}, 0, 0x80, 9, "j2", 1},
+    {"Label9", 24, {165, 600, 195, 195}, 0, 0x80, 9, "j2", 2},
+    {"Label9", 25, {-45, 840, 405, 405}, 0xC0C0, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 26, {30, 810, 285, 285}, 0, 0x0, 12, "j3", kMainRadical},
+    {"Label9", 27, {0, 1020, 195, 195}, 0, 0x80, 9, "j3", 0},
+    {"Label9", 28, {200, 810, 195, 195}, 0, 0x80, 9, "j3", 1},
+    {"Label9", 29, {200, 1020, 195, 195}, 0, 0x80, 9, "j3", 2},
+    {"Label10", 12, {3600, 0, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 13, {3600, 15, 195, 195}, 0, 0x0, 10.5, "e1", kMainRadical},
+    {"Label10", 14, {3825, 15, 195, 195}, 0, 0x80, 9, "e1", 0},
+    {"Label10", 15, {3795, 225, 195, 195}, 0, 0x80, 9, "e1", 1},
+    {"Label10", 16, {3600, 405, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 17, {3600, 480, 285, 285}, 0, 0x0, 10.5, "e2", kMainRadical},
+    {"Label10", 18, {3600, 705, 285, 165}, 0, 0x80, 9, "e2", 0},
+    {"Label10", 19, {3795, 480, 285, 285}, 0, 0x80, 9, "e2", 1},
+    {"Label10", 20, {3795, 645, 165, 165}, 0, 0x80, 9, "e2", 2},
+    {"Label10", 21, {3600, 810, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 22, {3600, 810, 285, 285}, 0, 0x0, 10.5, "e3", kMainRadical},
+    {"Label10", 23, {3600, 1005, 165, 285}, 0, 0x80, 9, "e3", 0},
+    {"Label10", 24, {3825, 840, 285, 285}, 0, 0x80, 9, "e3", 1},
+    {"Label10", 25, {3840, 1005, 165, 165}, 0, 0x80, 9, "e3", 2},
+    {"Label10", 26, {3195, 0, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 27, {3225, 15, 285, 165}, 0, 0x0, 12, "i1", kMainRadical},
+    {"Label10", 28, {3390, 15, 285, 285}, 0, 0x80, 9, "i1", 0},
+    {"Label10", 29, {3390, 225, 285, 285}, 0, 0x80, 9, "i1", 1},
+    {"Label10", 30, {3195, 405, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 31, {3195, 405, 300, 315}, 0, 0x0, 12, "i2", kMainRadical},
+    {"Label10", 32, {3195, 645, 195, 195}, 0, 0x80, 9, "i2", 0},
+    {"Label10", 33, {3390, 420, 195, 195}, 0, 0x80, 9, "i2", 1},
+    {"Label10", 34, {3390, 645, 165, 195}, 0, 0x80, 9, "i2", 2},
+    {"Label10", 35, {3195, 810, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 36, {3195, 840, 285, 285}, 0, 0x0, 12, "i3", kMainRadical},
+    {"Label10", 37, {3225, 1035, 195, 195}, 0, 0x80, 9, "i3", 0},
+    {"Label10", 38, {3390, 840, 195, 195}, 0, 0x80, 9, "i3", 1},
+    {"Label10", 39, {3360, 1035, 285, 165}, 0, 0x80, 12, "i3", 2},
 
 };
 
@@ -1034,10 +1072,10 @@ void ZelFrm::SetPanel(const char* name, bool shown) {
   for (const HintItem& h : kHintItems) {
     if (std::string_view(h.name) != name) continue;
     PadLabel* c = Mutable(h.name, h.index);
-    if (h.caption == kBox)
+    if (h.radical == kBoxItem)
       SetOpaque(c, shown);
     else
-      SetCaptionOf(c, shown ? h.caption : "");
+      SetCaptionOf(c, shown ? h.Caption() : "");
   }
   window_.Repaint();
 }

@@ -289,6 +289,12 @@ bool KindsMatch(std::string_view pattern, std::string_view kinds);
 // nullptr when no rule does.
 const char* ReplayFor(std::string_view kinds);
 
+// A radical a grid key stands for besides its main one
+// (shapecode::KeyRadical): the i-th (0 to 2), in the order the grid picture
+// places them (top right, bottom left, bottom right); "" where the key has
+// fewer. The key is named column first ("a1").
+std::string SecondaryRadical(std::string_view columnFirstKey, int i);
+
 // The pad legends shown on the candidate pad after the edit pad changes.
 extern const std::array<std::string, 6> kPadLegends;
 
