@@ -11,7 +11,7 @@
 
 #include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
-#include "platform/FakeKeyOutput.h"
+#include "tests/pelmora/app/PinyinPadWindow.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -19,35 +19,26 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace korvane::pelmora {
 namespace {
 
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "pelmo_view_tests";
+  static char* argv[] = {name, nullptr};
+  if (!qApp) new QApplication(argc, argv);
+}
+
 class PelmoViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "pelmo_view_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
-  PelmoViewTest() {
-    view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-    view->ShowPad();
-  }
-  ~PelmoViewTest() override { delete view; }
+  static void SetUpTestSuite() { EnsureApplication(); }
   QRgb Pixel(int x, int y) { return view->grab().toImage().pixel(x, y) & 0xFFFFFF; }
   void Mouse(QEvent::Type type, Qt::MouseButton button, int x, int y) {
-    QPoint local(x, y);
-    QMouseEvent e(type, local, view->mapToGlobal(local), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QApplication::sendEvent(view, &e);
+    window.Mouse(type, button, x, y);
   }
 
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  PelmoView* view = nullptr;
+  PinyinPadWindow window;
+  PelmoView* view = window.view;
+  FakeKeyOutput& keys = window.keys;
+  FakeClipboard& clipboard = window.clipboard;
+  LoadedForms& forms = window.forms;
 };
 
 TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {

@@ -24,6 +24,7 @@
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "shapecode/PhraseHints.h"
+#include "tests/pelmora/app/PinyinPadWindow.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -214,15 +215,9 @@ TEST_F(ZelViewTest, TheEditPadMakesItsInputMethodCurrentOnceItHasTheFocus) {
 // The pinyin pad's line edit follows the same rule.
 TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EnsureApplication();
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-  view->ShowPad();
+  PinyinPadWindow pad;
+  PelmoView* view = pad.view;
+  FakeClipboard& clipboard = pad.clipboard;
   auto* edit = view->findChild<QLineEdit*>("Text1");
   ASSERT_NE(edit, nullptr);
   edit->setText("你");
@@ -236,7 +231,6 @@ TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EXPECT_EQ(clipboard.text, "你好");
   view->ShowPadWithText("你好");
   EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
-  delete view;
 }
 
 // Every caption of both pads fits its label with the fonts installed here:
@@ -291,15 +285,8 @@ TEST_F(LabelFitTest, ShapeCodePadCaptionsFitTheirLabels) {
 }
 
 TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-  view->ShowPad();
+  PinyinPadWindow pad;
+  PelmoView* view = pad.view;
   auto check = [&](const std::string& state) {
     for (const PadLabel& l : view->Model().Labels()) {
       LabelDrawing d = Drawing(l, view->font(), kPadScale, &device);
@@ -307,16 +294,11 @@ TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
     }
   };
   check("at rest");
-  QPoint at(80, 100);  // the initial t: the vowel block shows its captions
-  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &press);
+  // A press on the initial t: the vowel block shows its captions.
+  pad.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);
   check("during a stroke");
-  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &release);
+  pad.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
   EXPECT_GT(checked, 30);
-  delete view;
 }
 
 }  // namespace
