@@ -118,10 +118,9 @@ void PelmoView::SetCaption(const std::string& utf8) {
   if (utf8.empty()) ClearNativeTitle(this);
 }
 
-void PelmoView::OuterOrigin(int* left, int* top) {
+std::pair<double, double> PelmoView::Position() {
   QRect frame = frameGeometry();
-  *left = frame.x();
-  *top = frame.y();
+  return {kPadScale.XToTwips(frame.x()), kPadScale.YToTwips(frame.y())};
 }
 
 bool PelmoView::MoveTo(double left, double top) {
@@ -132,17 +131,14 @@ bool PelmoView::MoveTo(double left, double top) {
   return true;
 }
 
-double PelmoView::InnerWidth() { return width() * kTw; }
-double PelmoView::InnerHeight() { return height() * kTw; }
-
-double PelmoView::ScreenWidth() {
-  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().width() * kTw : 0;
+std::pair<double, double> PelmoView::ClientSize() {
+  return {kPadScale.XToTwips(width()), kPadScale.YToTwips(height())};
 }
 
-double PelmoView::ScreenHeight() {
+std::pair<double, double> PelmoView::ScreenSize() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() * kTw : 0;
+  if (!s) return {0, 0};
+  return {kPadScale.XToTwips(s->geometry().width()), kPadScale.YToTwips(s->geometry().height())};
 }
 
 std::string PelmoView::EditText() { return text1Text_->Text().toStdString(); }

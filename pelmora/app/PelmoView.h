@@ -33,12 +33,10 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
 
   // PelmoWindow
   void SetCaption(const std::string& utf8) override;
-  void OuterOrigin(int* left, int* top) override;
+  std::pair<double, double> Position() override;
   bool MoveTo(double left, double top) override;
-  double InnerWidth() override;
-  double InnerHeight() override;
-  double ScreenWidth() override;
-  double ScreenHeight() override;
+  std::pair<double, double> ClientSize() override;
+  std::pair<double, double> ScreenSize() override;
   std::string EditText() override;
   void SetEditText(const std::string& utf8) override;
   void PutCaretAtEnd() override;

@@ -476,10 +476,8 @@ void ZelFrm::SaveWindowOrigin() {
 }
 
 void ZelFrm::SlideMove(int button, double x, double y) {
-  auto [cw, ch] = window_.ClientSize();
-  auto [sw, sh] = window_.ScreenSize();
-  bool off = cw == sw || ch == sh;
-  if (button == kLeftButton && Dragging && !off) window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
+  if (button == kLeftButton && Dragging && MaySlide(window_))
+    window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
 }
 
 void ZelFrm::ResetKeyColours() {

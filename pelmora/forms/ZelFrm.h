@@ -21,6 +21,7 @@
 #include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
 #include "pelmora/forms/PadLabel.h"
+#include "pelmora/forms/PadWindow.h"
 #include "pelmora/forms/Twips.h"
 #include "platform/Clipboard.h"
 #include "platform/InputMethodSwitch.h"
@@ -58,27 +59,13 @@ int32_t LayoutFromFile(const std::optional<std::string>& fileText, int32_t previ
 std::string LayoutKey(int32_t layout);
 
 // What the pad's logic needs of its window.
-class ZelFrmWindow {
+class ZelFrmWindow : public PadWindow {
  public:
-  virtual ~ZelFrmWindow() = default;
-  // The window's top left corner on the screen, in twips.
-  virtual std::pair<double, double> Position() = 0;
-  // Moves the window (keeping its size); false when it could not.
-  virtual bool MoveTo(double leftTwips, double topTwips) = 0;
-  // The client area's and the screen's size, in twips.
-  virtual std::pair<double, double> ClientSize() = 0;
-  virtual std::pair<double, double> ScreenSize() = 0;
-  virtual void SetCaption(const std::string& caption) = 0;
   // Places the edit pad (twips in the client area).
   virtual void PlaceEditPad(const TwipsRect& rect) = 0;
-  virtual std::string EditText() = 0;
-  // Sets the edit pad's text (its change handling runs).
-  virtual void SetEditText(const std::string& text) = 0;
-  virtual void PutCaretAtEnd() = 0;
   // Replaces the edit pad's selection with the text (its change handling
   // runs at once).
   virtual void ReplaceSelection(const std::string& text) = 0;
-  virtual void Hide() = 0;
   // The labels changed: draw them again.
   virtual void Repaint() = 0;
   virtual void ShowMessage(const std::string& text) = 0;

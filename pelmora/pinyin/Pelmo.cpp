@@ -274,10 +274,9 @@ void Pelmo::FormResize(double clientWidth, double clientHeight) {
 }
 
 void Pelmo::SaveWindowOrigin() {
-  int left = 0, top = 0;
-  window_.OuterOrigin(&left, &top);
-  OriginLeft = left * kPadTwipsPerPixel;
-  OriginTop = top * kPadTwipsPerPixel;
+  auto [left, top] = window_.Position();
+  OriginLeft = left;
+  OriginTop = top;
 }
 
 void Pelmo::ResetStrokePad() { At("keyinput1").rect = {0, 0, 6525, 1740}; }
@@ -423,8 +422,7 @@ void Pelmo::HitFunctionKey(double x, double y) {
 }
 
 void Pelmo::Keyinput1MouseMove(int buttons, double x, double y) {
-  if (buttons == kLeftButton && window_.InnerWidth() != window_.ScreenWidth() &&
-      window_.InnerHeight() != window_.ScreenHeight()) {
+  if (buttons == kLeftButton && MaySlide(window_)) {
     Guarded("pinyin pad slide", [&] { window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2); });
   }
   if (x >= 0 && x < 6765 && y >= 15 && y < 855 && (InitialPressed || VowelPressed))

@@ -16,6 +16,7 @@
 #include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
 #include "pelmora/forms/PadLabel.h"
+#include "pelmora/forms/PadWindow.h"
 #include "pelmora/forms/Twips.h"
 #include "platform/Clipboard.h"
 #include "platform/InputMethodSwitch.h"
@@ -34,27 +35,8 @@ inline constexpr char kPinyinPadSection[] = "PinyinPad";
 inline constexpr char kPinyinInputMethodKey[] = "InputMethod";
 inline constexpr char kDefaultPinyinInputMethod[] = "pinyin";
 
-// What the pad's logic needs of its window (twips; the window's outer
-// rectangle in screen pixels).
-class PelmoWindow {
- public:
-  virtual ~PelmoWindow() = default;
-  virtual void SetCaption(const std::string& utf8) = 0;
-  // The outer window's left and top in screen pixels.
-  virtual void OuterOrigin(int* left, int* top) = 0;
-  // Moves the window to left, top (twips) at its current size; false when
-  // the window cannot be moved.
-  virtual bool MoveTo(double left, double top) = 0;
-  virtual double InnerWidth() = 0;
-  virtual double InnerHeight() = 0;
-  virtual double ScreenWidth() = 0;
-  virtual double ScreenHeight() = 0;
-  // The edit pad's text (UTF-8), its caret, and placing it.
-  virtual std::string EditText() = 0;
-  virtual void SetEditText(const std::string& utf8) = 0;
-  virtual void PutCaretAtEnd() = 0;
-  virtual void Hide() = 0;
-};
+// The pinyin pad needs no more of its window than every pad does.
+using PelmoWindow = PadWindow;
 
 // The hand-over to the shape-code pad: show it, then give its edit pad a
 // text. Show() is false when there is no pad to show.
