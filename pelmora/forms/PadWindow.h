@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "pelmora/forms/Twips.h"
+
 namespace korvane::pelmora {
 
 class PadWindow {
@@ -25,6 +27,14 @@ class PadWindow {
   virtual void PutCaretAtEnd() = 0;
   virtual void Hide() = 0;
 };
+
+// The edit pad's place: the client area's width below the strip of keys,
+// the rest of the client area high; the whole client area's height when
+// that is lower than the strip.
+inline TwipsRect EditPadBelowStrip(double stripHeight, double clientWidth, double clientHeight) {
+  return {0, stripHeight, clientWidth,
+          clientHeight >= stripHeight ? clientHeight - stripHeight : clientHeight};
+}
 
 // Whether the window may slide under a stroke: not when it is as wide or as
 // high as the screen (maximised).

@@ -465,8 +465,7 @@ void ZelFrm::FormLoad() {
 
 void ZelFrm::FormResize() {
   auto [width, height] = window_.ClientSize();
-  double editHeight = height >= kStripHeight ? height - kStripHeight : height;
-  window_.PlaceEditPad({0, kStripHeight, width, editHeight});
+  window_.PlaceEditPad(EditPadBelowStrip(kStripHeight, width, height));
 }
 
 void ZelFrm::SaveWindowOrigin() {

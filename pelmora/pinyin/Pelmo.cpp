@@ -16,6 +16,8 @@ constexpr double kGridLeft = 675;
 constexpr double kUpperTop = 870;
 constexpr double kLowerTop = 1305;
 constexpr double kStripBottom = 1740;
+// The strip above the edit pad, the edit keys included.
+constexpr double kEditPadTop = 1800;
 
 // The initial keys by column, upper then lower: the code a left press adds
 // (a compact letter for zh, ch and sh, whose spelling the key shows), the
@@ -267,10 +269,7 @@ void Pelmo::FormLoad() {
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {
-  text1_.top = 1800;
-  text1_.height = clientHeight >= 1800 ? clientHeight - 1800 : clientHeight;
-  text1_.width = clientWidth;
-  text1_.left = 0;
+  text1_ = EditPadBelowStrip(kEditPadTop, clientWidth, clientHeight);
 }
 
 void Pelmo::SaveWindowOrigin() {
