@@ -74,17 +74,35 @@ constexpr FunctionCell kFunctionCells[3][2] = {
     {{nullptr, -1, nullptr}, {"ctrlr", 4, "^+"}},
 };
 
+// The legends on the initial keys: what a press with another button types
+// on the key of the column and row (lower: row 1), its character `part`
+// (the quotes “” have a legend each).
 struct LegendDesign {
-  const char* caption;
+  int column, row, part;
   double left, top;
 };
 constexpr LegendDesign kLegends[18] = {
-    {"1", 840, 1560},   {"2", 1320, 1560},  {"3", 1680, 1560},  {"4", 2160, 1560},
-    {"5", 2520, 1560},  {"6", 3000, 1560},  {"7", 3480, 1560},  {"8", 3840, 1560},
-    {"9", 4320, 1560},  {"0", 4800, 1560},  {"，", 5160, 1560}, {"。", 5160, 1080},
-    {"？", 4680, 1080}, {"、", 4320, 1080}, {"；", 3840, 1080}, {"：", 3360, 1080},
-    {"”", 3000, 1080},  {"“", 2880, 1080},
+    {0, 1, 0, 840, 1560},  {1, 1, 0, 1320, 1560}, {2, 1, 0, 1680, 1560},  {3, 1, 0, 2160, 1560},
+    {4, 1, 0, 2520, 1560}, {5, 1, 0, 3000, 1560}, {6, 1, 0, 3480, 1560},  {7, 1, 0, 3840, 1560},
+    {8, 1, 0, 4320, 1560}, {9, 1, 0, 4800, 1560}, {10, 1, 0, 5160, 1560}, {10, 0, 0, 5160, 1080},
+    {9, 0, 0, 4680, 1080}, {8, 0, 0, 4320, 1080}, {7, 0, 0, 3840, 1080},  {6, 0, 0, 3360, 1080},
+    {5, 0, 1, 3000, 1080}, {5, 0, 0, 2880, 1080},
 };
+
+// The character `part` (counted from 0) of a UTF-8 text; "" past its end.
+std::string CharacterOf(std::string_view utf8, int part) {
+  size_t start = 0;
+  for (int n = 0; n < part && start < utf8.size(); ++n)
+    for (++start; start < utf8.size() && (utf8[start] & 0xC0) == 0x80;) ++start;
+  if (start >= utf8.size()) return {};
+  size_t end = start + 1;
+  while (end < utf8.size() && (utf8[end] & 0xC0) == 0x80) ++end;
+  return std::string(utf8.substr(start, end - start));
+}
+
+std::string LegendCaption(const LegendDesign& legend) {
+  return CharacterOf(kInitialCells[legend.column][legend.row].otherButton, legend.part);
+}
 
 // The edit keys' faces at rest.
 constexpr uint32_t kBackspaceFace = kSysHighlight;
@@ -213,7 +231,7 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
   L.push_back(MakeLabel("keyinput1", -1, {0, 0, 6615, 1935}, false, kD, "", kD));
   for (int i = 17; i >= 0; --i)
     L.push_back(MakeLabel("nkey", i, {kLegends[i].left, kLegends[i].top, 135, 255}, false, kD,
-                          kLegends[i].caption, 0x404080));
+                          LegendCaption(kLegends[i]), 0x404080));
   for (int i = 3; i >= 0; --i) {
     const auto& f = kFunctionKeys[i];
     L.push_back(MakeLabel("fnkey", i, {f.left, f.top, 375, 255}, true, f.back, f.caption, f.fore));

@@ -109,6 +109,22 @@ TEST_F(PelmoTest, EachInitialKeyStandsOnItsCellAndShowsItsInitial) {
     }
 }
 
+// Each of the 18 legends lies on an initial key and shows what a press with
+// another button there types.
+TEST_F(PelmoTest, EachLegendShowsWhatAnotherButtonTypesOnItsKey) {
+  for (int i = 0; i < 18; ++i) {
+    const PadLabel& legend = pad.Label("nkey", i);
+    const double x = legend.rect.left + 10, y = legend.rect.top + 10;
+    ASSERT_NE(InitialKeyAt(x, y), nullptr) << legend.FullName();
+    sent.clear();
+    Stroke(kRightButton, {x, y});
+    ASSERT_EQ(sent.size(), 1u) << legend.FullName();
+    EXPECT_NE(legend.caption, "");
+    EXPECT_NE(sent[0].find(legend.caption), std::string::npos)
+        << legend.FullName() << " shows " << legend.caption << ", the key types " << sent[0];
+  }
+}
+
 TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
   const std::tuple<double, double, TwipsRect> cases[] = {
       {6570, 2790, {0, 1800, 6570, 990}},
