@@ -12,6 +12,8 @@
 #include <cmath>
 
 #include "pelmora/app/InputMethodFocus.h"
+#include "pelmora/app/PadButtons.h"
+#include "pelmora/app/PadPainting.h"
 
 // Xlib's macros after every other header.
 #include <X11/Xatom.h>
@@ -21,50 +23,12 @@ namespace korvane::pelmora {
 namespace {
 
 constexpr double kTw = kPadTwipsPerPixel;
+// The window's colour, &H808000.
+constexpr uint32_t kFormColour = 0x808000;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-int Px(double twips) { return static_cast<int>(std::lround(twips / kTw)); }
-
-QColor Colour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback) {
-  if (value == kDefaultColour) return palette.color(fallback);
-  if (value & 0x80000000u) {
-    switch (value & 0xFF) {
-      case 0x0F:
-        return palette.color(QPalette::Button);
-      case 0x0D:
-        return palette.color(QPalette::Highlight);
-      case 0x0E:
-        return palette.color(QPalette::HighlightedText);
-      default:
-        return palette.color(fallback);
-    }
-  }
-  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-// Fonts at their point size for 96 dots per inch, the scale of the layout;
-// the default font no taller than its label.
-QFont LabelFontOf(LabelFont font, const QFont& base, int labelHeight) {
-  QFont f = base;
-  switch (font) {
-    case LabelFont::Fixedsys:
-    case LabelFont::FixedsysVertical:
-      f.setFamilies({"Fixedsys", "DejaVu Sans Mono", "Liberation Mono", "monospace"});
-      f.setStyleHint(QFont::Monospace);
-      f.setPixelSize(16);
-      f.setBold(true);
-      break;
-    case LabelFont::Song:
-      f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
-      f.setPixelSize(16);
-      break;
-    case LabelFont::Default:
-      f.setPixelSize(std::clamp(labelHeight, 8, 11));
-      break;
-  }
-  return f;
-}
+int Px(double twips) { return kPadScale.XToPixels(twips); }
 
 // The pad's icon: 32 x 32, the window's teal with 拼 on a white key.
 QIcon PadIcon() {
@@ -72,21 +36,10 @@ QIcon PadIcon() {
   pixmap.fill(QColor(0, 128, 128));
   QPainter p(&pixmap);
   p.fillRect(4, 4, 24, 24, Qt::white);
-  QFont f;
-  f.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
-  f.setPixelSize(20);
-  p.setFont(f);
+  p.setFont(PadFont({LabelFamily::Song, 15, false}, QFont(), kPadScale, &pixmap));
   p.setPen(QColor(0x40, 0, 0));
   p.drawText(QRect(4, 4, 24, 24), Qt::AlignCenter, QString::fromUtf8("拼"));
   return QIcon(pixmap);
-}
-
-int ButtonsOf(Qt::MouseButtons buttons) {
-  int b = 0;
-  if (buttons & Qt::LeftButton) b |= kLeftButton;
-  if (buttons & Qt::RightButton) b |= kRightButton;
-  if (buttons & Qt::MiddleButton) b |= kMiddleButton;
-  return b;
 }
 
 std::string StartInputMethod(Settings& settings) {
@@ -125,10 +78,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   text1_ = new QLineEdit(this);
   text1_->setObjectName("Text1");
   text1_->setFrame(false);
-  QFont song = font();
-  song.setFamilies({"宋体", "SimSun", "WenQuanYi Micro Hei", "Noto Sans CJK SC"});
-  song.setPixelSize(15);  // 11.25 pt
-  text1_->setFont(song);
+  text1_->setFont(PadFont({LabelFamily::Song, 11.25, false}, font(), kPadScale, this));
   setFocusProxy(text1_);
   // The change handling follows the committed text, never the input
   // method's pending input.
@@ -168,10 +118,9 @@ void PelmoView::SetCaption(const std::string& utf8) {
   if (utf8.empty()) ClearNativeTitle(this);
 }
 
-void PelmoView::OuterOrigin(int* left, int* top) {
+std::pair<double, double> PelmoView::Position() {
   QRect frame = frameGeometry();
-  *left = frame.x();
-  *top = frame.y();
+  return {kPadScale.XToTwips(frame.x()), kPadScale.YToTwips(frame.y())};
 }
 
 bool PelmoView::MoveTo(double left, double top) {
@@ -182,17 +131,14 @@ bool PelmoView::MoveTo(double left, double top) {
   return true;
 }
 
-double PelmoView::InnerWidth() { return width() * kTw; }
-double PelmoView::InnerHeight() { return height() * kTw; }
-
-double PelmoView::ScreenWidth() {
-  QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().width() * kTw : 0;
+std::pair<double, double> PelmoView::ClientSize() {
+  return {kPadScale.XToTwips(width()), kPadScale.YToTwips(height())};
 }
 
-double PelmoView::ScreenHeight() {
+std::pair<double, double> PelmoView::ScreenSize() {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-  return s ? s->geometry().height() * kTw : 0;
+  if (!s) return {0, 0};
+  return {kPadScale.XToTwips(s->geometry().width()), kPadScale.YToTwips(s->geometry().height())};
 }
 
 std::string PelmoView::EditText() { return text1Text_->Text().toStdString(); }
@@ -202,45 +148,26 @@ void PelmoView::PutCaretAtEnd() {
   text1_->setCursorPosition(static_cast<int>(text1_->text().size()));
 }
 
-PelmoView::LabelDrawing PelmoView::Drawing(const PadLabel& l, const QFont& base,
-                                           const QPaintDevice* device) {
-  QRect box(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
-  QString text = Q(l.caption);
-  return {box, text, FitLabel(text, LabelFontOf(l.font, base, box.height()), box, device)};
-}
-
 void PelmoView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Colour(0x808000, palette(), QPalette::Window));
-  const auto& labels = pad_.Labels();
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
-    const PadLabel& l = *it;
-    QRect r(Px(l.left), Px(l.top), Px(l.width), Px(l.height));
-    if (l.opaque) p.fillRect(r, Colour(l.back, palette(), QPalette::Button));
-    if (l.caption.empty()) continue;
-    LabelDrawing drawing = Drawing(l, font(), this);
-    p.setFont(drawing.fit.font);
-    p.setPen(Colour(l.fore, palette(), QPalette::ButtonText));
-    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
-  }
+  PaintPad(p, *this, kFormColour, pad_.Labels(), kPadScale);
 }
 
 void PelmoView::resizeEvent(QResizeEvent*) {
   Guarded("pinyin pad resize", [&] { pad_.FormResize(width() * kTw, height() * kTw); });
-  const TwipsBox& box = pad_.EditPadBox();
-  text1_->setGeometry(Px(box.left), Px(box.top), Px(box.width), Px(box.height));
+  text1_->setGeometry(PixelBox(pad_.EditPadBox(), kPadScale));
 }
 
 void PelmoView::mousePressEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Press, ButtonsOf(e->button()), e->globalPosition()});
+  Pointer({PointerKind::Press, PadButtons(e->button()), e->globalPosition()});
 }
 
 void PelmoView::mouseMoveEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Move, ButtonsOf(e->buttons()), e->globalPosition()});
+  Pointer({PointerKind::Move, PadButtons(e->buttons()), e->globalPosition()});
 }
 
 void PelmoView::mouseReleaseEvent(QMouseEvent* e) {
-  Pointer({PointerKind::Release, ButtonsOf(e->button()), e->globalPosition()});
+  Pointer({PointerKind::Release, PadButtons(e->button()), e->globalPosition()});
 }
 
 void PelmoView::Pointer(PointerEvent e) {

@@ -11,7 +11,6 @@
 #include <deque>
 
 #include "pelmora/app/EditPadText.h"
-#include "pelmora/app/LabelFit.h"
 #include "pelmora/desktop/Keystrokes.h"
 #include "pelmora/pinyin/Pelmo.h"
 #include "platform/Settings.h"
@@ -32,23 +31,12 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
 
   const Pelmo& Model() const { return pad_; }
 
-  // How a label's caption is drawn: its rectangle in pixels, the text and
-  // the font and flags that fit the text into the rectangle.
-  struct LabelDrawing {
-    QRect box;
-    QString text;
-    FittedLabel fit;
-  };
-  static LabelDrawing Drawing(const PadLabel& l, const QFont& base, const QPaintDevice* device);
-
   // PelmoWindow
   void SetCaption(const std::string& utf8) override;
-  void OuterOrigin(int* left, int* top) override;
+  std::pair<double, double> Position() override;
   bool MoveTo(double left, double top) override;
-  double InnerWidth() override;
-  double InnerHeight() override;
-  double ScreenWidth() override;
-  double ScreenHeight() override;
+  std::pair<double, double> ClientSize() override;
+  std::pair<double, double> ScreenSize() override;
   std::string EditText() override;
   void SetEditText(const std::string& utf8) override;
   void PutCaretAtEnd() override;

@@ -11,6 +11,8 @@
 #include <cstdio>
 
 #include "pelmora/app/InputMethodFocus.h"
+#include "pelmora/app/PadButtons.h"
+#include "pelmora/app/PadPainting.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -19,49 +21,9 @@ namespace {
 
 constexpr double kDesignClientWidth = 4365;
 constexpr double kDesignClientHeight = 1905;
-constexpr uint32_t kFormBack = 0x808080;
+constexpr uint32_t kFormColour = 0x808080;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// &HBBGGRR, and the system colours the form names.
-QColor Colour(uint32_t bgr) {
-  if (bgr == 0x80000005) return Qt::white;
-  if (bgr == 0x80000007 || bgr == 0x80000008) return Qt::black;
-  return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
-                static_cast<int>((bgr >> 16) & 0xFF));
-}
-
-// The radical at the private-use point U+E82B is drawn from its standard
-// code point (GB 18030 FE66), which the installed CJK fonts carry.
-QString Displayed(const std::string& caption) {
-  QString s = Q(caption);
-  s.replace(QChar(0xE82B), QChar(0x9FB6));
-  return s;
-}
-
-QFont PadFont(double points, bool bold) {
-  QFont f(QStringLiteral("宋体"));
-  f.setFamilies({QStringLiteral("宋体"), QStringLiteral("SimSun"),
-                 QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC")});
-  f.setPointSizeF(points);
-  f.setBold(bold);
-  return f;
-}
-
-// The secondary radicals the grid picture shows under each key's main
-// radical (column first); v1 and v2 show none.
-struct PictureKey {
-  const char* key;
-  const char* secondary[3];
-};
-constexpr PictureKey kPictureKeys[] = {
-    {"e1", {"肀", "丑", ""}},   {"e2", {"冖", "门", "山"}}, {"e3", {"讠", "亡", "L"}},
-    {"i1", {"刂", "川", ""}},   {"i2", {"丁", "上", "寸"}}, {"i3", {"王", "土", "\uE82B"}},
-    {"o1", {"由", "户", ""}},   {"o2", {"日", "田", ""}},   {"o3", {"甘", "皿", "五"}},
-    {"v1", {"", "", ""}},       {"v2", {"", "", ""}},       {"v3", {"厶", "牙", ""}},
-    {"a1", {"少", "木", "K"}},  {"a2", {"氵", "义", "立"}}, {"a3", {"大", "夫", ""}},
-    {"j1", {"阝", "犭", "丂"}}, {"j2", {"纟", "子", "乃"}}, {"j3", {"匕", "乙", "弋"}},
-};
 
 }  // namespace
 
@@ -72,7 +34,7 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
   setMouseTracking(false);
   text1_ = new QPlainTextEdit(this);
   text1_->setObjectName("Text1");
-  text1_->setFont(PadFont(11.25, false));
+  text1_->setFont(PadFont({LabelFamily::Song, 11.25, false}, font(), Scale(), this));
   text1_->installEventFilter(this);
   text1_->viewport()->installEventFilter(this);
   setFocusProxy(text1_);
@@ -184,63 +146,40 @@ void ZelView::ShowMessage(const std::string& text) {
   QMessageBox::information(this, Q(kZelFrmTitle), Q(text), QMessageBox::Ok);
 }
 
-void ZelView::PaintGridPicture(QPainter& p, const QRect& area, double pxPerTwip) {
-  const double cell = 405 * pxPerTwip;
-  for (const PictureKey& k : kPictureKeys) {
-    std::optional<shapecode::Key> key = shapecode::KeyFromColumnFirstName(k.key);
-    if (!key) continue;
-    QRectF c(area.left() + key->column * cell, area.top() + key->row * cell, cell, cell);
-    p.setPen(Qt::black);
-    p.setFont(PadFont(12, true));
-    p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
-               Qt::AlignLeft | Qt::AlignTop,
-               Q(shapecode::KeyRadical(shapecode::RowFirstName(*key))));
-    p.setFont(PadFont(6.5, false));
-    const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
-    const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
-                               {c.left() + 1, c.top() + cell * 0.6},
-                               {c.left() + cell * 0.55, c.top() + cell * 0.6}};
-    for (int i = 0; i < 3; ++i) {
-      if (!*k.secondary[i]) continue;
-      p.setPen(colours[i]);
-      p.drawText(QRectF(places[i], QSizeF(cell * 0.45, cell * 0.4)), Qt::AlignLeft | Qt::AlignTop,
-                 Displayed(k.secondary[i]));
+void ZelView::PaintGridPicture(QPainter& p, const QRect& area) {
+  const TwipsScale scale = Scale();
+  const double cell = 405 * scale.XToPixels(1440) / 1440.0;
+  const QFont radicalFont = PadFont({LabelFamily::Song, 12, true}, font(), scale, this);
+  const QFont secondaryFont = PadFont({LabelFamily::Song, 6.5, false}, font(), scale, this);
+  for (int column = 0; column < shapecode::kKeyColumns; ++column)
+    for (int row = 0; row < shapecode::kKeyRows; ++row) {
+      const shapecode::Key key{column, row};
+      const std::string name = shapecode::ColumnFirstName(key);
+      QRectF c(area.left() + column * cell, area.top() + row * cell, cell, cell);
+      p.setPen(Qt::black);
+      p.setFont(radicalFont);
+      p.drawText(QRectF(c.left() + 1, c.top(), cell * 0.65, cell * 0.65),
+                 Qt::AlignLeft | Qt::AlignTop,
+                 Q(shapecode::KeyRadical(shapecode::RowFirstName(key))));
+      p.setFont(secondaryFont);
+      const QColor colours[3] = {QColor(0x80, 0, 0), QColor(0, 0, 0xC0), QColor(0x80, 0, 0)};
+      const QPointF places[3] = {{c.left() + cell * 0.62, c.top() + 1},
+                                 {c.left() + 1, c.top() + cell * 0.6},
+                                 {c.left() + cell * 0.55, c.top() + cell * 0.6}};
+      for (int i = 0; i < 3; ++i) {
+        const std::string radical = SecondaryRadical(name, i);
+        if (radical.empty()) continue;
+        p.setPen(colours[i]);
+        p.drawText(QRectF(places[i], QSizeF(cell * 0.45, cell * 0.4)), Qt::AlignLeft | Qt::AlignTop,
+                   PadText(radical));
+      }
     }
-  }
-}
-
-ZelView::LabelDrawing ZelView::Drawing(const Control& c, const TwipsScale& scale,
-                                       const QPaintDevice* device) {
-  PixelRect r = scale.ToPixels(c.rect);
-  QRect box(r.left, r.top, r.width, r.height);
-  QString text = Displayed(c.caption);
-  return {box, text, FitLabel(text, PadFont(c.points, c.bold), box, device)};
 }
 
 void ZelView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  p.fillRect(rect(), Colour(kFormBack));
-  TwipsScale scale = Scale();
-  const double pxPerTwip = scale.XToPixels(1440) / 1440.0;
-  const std::vector<Control>& controls = form_.Controls();
-  for (auto it = controls.rbegin(); it != controls.rend(); ++it) {
-    const Control& c = *it;
-    PixelRect r = scale.ToPixels(c.rect);
-    QRect box(r.left, r.top, r.width, r.height);
-    if (c.picture) {
-      PaintGridPicture(p, box, pxPerTwip);
-      continue;
-    }
-    if (c.opaque) p.fillRect(box, Colour(c.back));
-    if (c.caption.empty()) continue;
-    LabelDrawing drawing = Drawing(c, scale, this);
-    p.save();
-    p.setClipRect(box);
-    p.setPen(Colour(c.fore));
-    p.setFont(drawing.fit.font);
-    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
-    p.restore();
-  }
+  PaintPad(p, *this, kFormColour, form_.Controls(), Scale(),
+           [this](QPainter& painter, const QRect& box) { PaintGridPicture(painter, box); });
 }
 
 std::pair<double, double> ZelView::InPressed(const QPointF& global) const {
@@ -250,22 +189,12 @@ std::pair<double, double> ZelView::InPressed(const QPointF& global) const {
           local.y() * 1440.0 / scale.YToPixels(1440) - pressedRect_.top};
 }
 
-namespace {
-int ButtonsOf(Qt::MouseButtons b) {
-  return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) |
-         (b & Qt::MiddleButton ? 4 : 0);
-}
-int ButtonOf(Qt::MouseButton b) {
-  return b == Qt::LeftButton ? 1 : b == Qt::RightButton ? 2 : b == Qt::MiddleButton ? 4 : 0;
-}
-}  // namespace
-
 void ZelView::mousePressEvent(QMouseEvent* event) {
   if (!pressedName_.empty()) return;  // a second button while one is held
   TwipsScale scale = Scale();
   double x = event->position().x() * 1440.0 / scale.XToPixels(1440);
   double y = event->position().y() * 1440.0 / scale.YToPixels(1440);
-  const Control* label = form_.LabelAt(x, y);
+  const PadLabel* label = form_.LabelAt(x, y);
   if (!label) return;
   // The window manager places the pad after it loaded: the first stroke
   // since the pad was shown slides about where the pad stands now.
@@ -277,15 +206,16 @@ void ZelView::mousePressEvent(QMouseEvent* event) {
   pressedIndex_ = label->index;
   pressedRect_ = label->rect;
   auto [lx, ly] = InPressed(event->globalPosition());
-  Guarded("press on " + pressedName_,
-          [&] { form_.MouseDown(pressedName_, pressedIndex_, ButtonOf(event->button()), lx, ly); });
+  Guarded("press on " + pressedName_, [&] {
+    form_.MouseDown(pressedName_, pressedIndex_, PadButtons(event->button()), lx, ly);
+  });
 }
 
 void ZelView::mouseMoveEvent(QMouseEvent* event) {
   if (pressedName_.empty()) return;
   auto [lx, ly] = InPressed(event->globalPosition());
   Guarded("move over " + pressedName_, [&] {
-    form_.MouseMove(pressedName_, pressedIndex_, ButtonsOf(event->buttons()), lx, ly);
+    form_.MouseMove(pressedName_, pressedIndex_, PadButtons(event->buttons()), lx, ly);
   });
 }
 
@@ -296,7 +226,7 @@ void ZelView::mouseReleaseEvent(QMouseEvent* event) {
   int index = pressedIndex_;
   if (event->buttons() == Qt::NoButton) pressedName_.clear();
   Guarded("release on " + name,
-          [&] { form_.MouseUp(name, index, ButtonOf(event->button()), lx, ly); });
+          [&] { form_.MouseUp(name, index, PadButtons(event->button()), lx, ly); });
 }
 
 void ZelView::showEvent(QShowEvent* event) {

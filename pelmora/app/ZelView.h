@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include "pelmora/app/EditPadText.h"
-#include "pelmora/app/LabelFit.h"
 #include "pelmora/forms/ZelFrm.h"
 
 namespace korvane::pelmora {
@@ -23,16 +22,6 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   void ShowPad();
 
   const ZelFrm& Model() const { return form_; }
-
-  // How a label's caption is drawn: its rectangle in pixels, the text and
-  // the font and flags that fit the text into the rectangle.
-  struct LabelDrawing {
-    QRect box;
-    QString text;
-    FittedLabel fit;
-  };
-  static LabelDrawing Drawing(const Control& c, const TwipsScale& scale,
-                              const QPaintDevice* device);
 
   // ZelFrmWindow
   std::pair<double, double> Position() override;
@@ -72,7 +61,7 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   TwipsScale Scale() const;
   // The pointer in twips relative to the pressed label.
   std::pair<double, double> InPressed(const QPointF& global) const;
-  void PaintGridPicture(QPainter& p, const QRect& cell0, double pxPerTwip);
+  void PaintGridPicture(QPainter& p, const QRect& area);
 
   ZelFrm form_;
   LoadedForms& forms_;

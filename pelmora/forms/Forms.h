@@ -23,6 +23,11 @@ void Guarded(const std::string& what, F&& step) {
   }
 }
 
+// Mouse buttons as the pads' handlers get them, one bit each.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+inline constexpr int kMiddleButton = 4;
+
 class Form {
  public:
   virtual ~Form() = default;

@@ -15,12 +15,16 @@ struct PixelRect {
 
 struct TwipsRect {
   double left = 0, top = 0, width = 0, height = 0;
+  // Left and top edges in, right and bottom edges out.
+  bool Contains(double x, double y) const {
+    return left <= x && x < left + width && top <= y && y < top + height;
+  }
   friend bool operator==(const TwipsRect&, const TwipsRect&) = default;
 };
 
 class TwipsScale {
  public:
-  explicit TwipsScale(double dpiX = 96, double dpiY = 96)
+  explicit constexpr TwipsScale(double dpiX = 96, double dpiY = 96)
       : dpiX_(dpiX > 0 ? dpiX : 96), dpiY_(dpiY > 0 ? dpiY : 96) {}
   int XToPixels(double twips) const {
     return static_cast<int>(std::lround(twips * dpiX_ / 1440.0));
@@ -33,6 +37,8 @@ class TwipsScale {
   PixelRect ToPixels(const TwipsRect& r) const {
     return {XToPixels(r.left), YToPixels(r.top), XToPixels(r.width), YToPixels(r.height)};
   }
+  double DpiX() const { return dpiX_; }
+  double DpiY() const { return dpiY_; }
 
  private:
   double dpiX_;

@@ -20,14 +20,42 @@ const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 
 
 namespace {
 
-constexpr uint32_t kCyan = 0xFFFF00;
+// The secondary radicals of the grid keys, column first; v1 and v2 have
+// none.
+struct KeyRadicals {
+  const char* key;
+  const char* secondary[3];
+};
+constexpr KeyRadicals kSecondaryRadicals[] = {
+    {"e1", {"肀", "丑", ""}},   {"e2", {"冖", "门", "山"}}, {"e3", {"讠", "亡", "L"}},
+    {"i1", {"刂", "川", ""}},   {"i2", {"丁", "上", "寸"}}, {"i3", {"王", "土", "\uE82B"}},
+    {"o1", {"由", "户", ""}},   {"o2", {"日", "田", ""}},   {"o3", {"甘", "皿", "五"}},
+    {"v1", {"", "", ""}},       {"v2", {"", "", ""}},       {"v3", {"厶", "牙", ""}},
+    {"a1", {"少", "木", "K"}},  {"a2", {"氵", "义", "立"}}, {"a3", {"大", "夫", ""}},
+    {"j1", {"阝", "犭", "丂"}}, {"j2", {"纟", "子", "乃"}}, {"j3", {"匕", "乙", "弋"}},
+};
+
+}  // namespace
+
+std::string SecondaryRadical(std::string_view columnFirstKey, int i) {
+  if (i < 0 || i > 2) return {};
+  for (const KeyRadicals& k : kSecondaryRadicals)
+    if (columnFirstKey == k.key) return k.secondary[i];
+  return {};
+}
+
+namespace {
+
 constexpr uint32_t kGrey = 0xC0C0C0;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr double kFormPoints = 9;
-constexpr const char* kBox = nullptr;
 
 // The radical hint items of the two panels: name, index, rectangle, back
-// colour of a box, fore colour, points, caption (kBox for a box).
+// colour of a box, fore colour, points, and what the item shows: a box
+// (no key), or a radical of a grid key (column first): its main one or one
+// of its secondary ones.
+constexpr int kBoxItem = -2;
+constexpr int kMainRadical = -1;
 struct HintItem {
   const char* name;
   int index;
@@ -35,67 +63,76 @@ struct HintItem {
   uint32_t back;
   uint32_t fore;
   double points;
-  const char* caption;
+  const char* key;
+  int radical;  // kBoxItem, kMainRadical or 0 .. 2, a secondary radical
+
+  std::string Caption() const {
+    if (radical == kMainRadical) {
+      std::optional<sc::Key> k = sc::KeyFromColumnFirstName(key);
+      return k ? sc::KeyRadical(sc::RowFirstName(*k)) : std::string();
+    }
+    return radical >= 0 ? SecondaryRadical(key, radical) : "";
+  }
 };
 
 constexpr HintItem kHintItems[] = {
-    {"Label9", 1, {360, 0, 405, 405}, 0xC0C000, 0x4080, 11.25, kBox},
-    {"Label9", 2, {405, 0, 285, 285}, 0, 0x0, 12, "忄"},
-    {"Label9", 3, {405, 240, 165, 165}, 0, 0x80, 9, "少"},
-    {"Label9", 4, {585, 30, 165, 165}, 0, 0x80, 9, "木"},
-    {"Label9", 5, {600, 195, 165, 285}, 0, 0x4080, 11.25, "K"},
-    {"Label9", 6, {360, 405, 405, 405}, 0xC0C0, 0x0, 12, kBox},
-    {"Label9", 7, {360, 405, 285, 285}, 0, 0x0, 12, "八"},
-    {"Label9", 8, {405, 615, 195, 165}, 0, 0x80, 9, "氵"},
-    {"Label9", 9, {585, 420, 195, 195}, 0, 0x80, 9, "义"},
-    {"Label9", 10, {540, 630, 195, 195}, 0, 0x80, 9, "立"},
-    {"Label9", 11, {360, 810, 405, 405}, 0xC0C000, 0x0, 12, kBox},
-    {"Label9", 12, {360, 840, 285, 285}, 0, 0x0, 12, "人"},
-    {"Label9", 13, {585, 840, 195, 165}, 0, 0x80, 9, "大"},
-    {"Label9", 14, {600, 1005, 195, 195}, 0, 0x80, 9, "夫"},
-    {"Label9", 15, {-45, 0, 405, 405}, 0xC0C0, 0x8080, 12, kBox},
-    {"Label9", 16, {-10, 0, 285, 285}, 0, 0x0, 12, "力"},
-    {"Label9", 17, {240, 40, 195, 195}, 0, 0x80, 9, "阝"},
-    {"Label9", 18, {40, 240, 195, 195}, 0, 0x80, 9, "犭"},
-    {"Label9", 19, {200, 240, 195, 195}, 0, 0x80, 9, "丂"},
-    {"Label9", 20, {0, 405, 405, 405}, 0xC0C000, 0x0, 12, kBox},
-    {"Label9", 21, {0, 405, 285, 285}, 0, 0x0, 12, "之"},
-    {"Label9", 22, {0, 510, 195, 315}, 0, 0x80, 9, "纟"},
-    {"Label9", 23, {200, 440, 195, 195}, 0, 0x80, 9, "子"},
-    {"Label9", 24, {165, 600, 195, 195}, 0, 0x80, 9, "乃"},
-    {"Label9", 25, {-45, 840, 405, 405}, 0xC0C0, 0x0, 12, kBox},
-    {"Label9", 26, {30, 810, 285, 285}, 0, 0x0, 12, "几"},
-    {"Label9", 27, {0, 1020, 195, 195}, 0, 0x80, 9, "匕"},
-    {"Label9", 28, {200, 810, 195, 195}, 0, 0x80, 9, "乙"},
-    {"Label9", 29, {200, 1020, 195, 195}, 0, 0x80, 9, "弋"},
-    {"Label10", 12, {3600, 0, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 13, {3600, 15, 195, 195}, 0, 0x0, 10.5, "勹"},
-    {"Label10", 14, {3825, 15, 195, 195}, 0, 0x80, 9, "肀"},
-    {"Label10", 15, {3795, 225, 195, 195}, 0, 0x80, 9, "丑"},
-    {"Label10", 16, {3600, 405, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 17, {3600, 480, 285, 285}, 0, 0x0, 10.5, "月"},
-    {"Label10", 18, {3600, 705, 285, 165}, 0, 0x80, 9, "冖"},
-    {"Label10", 19, {3795, 480, 285, 285}, 0, 0x80, 9, "门"},
-    {"Label10", 20, {3795, 645, 165, 165}, 0, 0x80, 9, "山"},
-    {"Label10", 21, {3600, 810, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 22, {3600, 810, 285, 285}, 0, 0x0, 10.5, "广"},
-    {"Label10", 23, {3600, 1005, 165, 285}, 0, 0x80, 9, "讠"},
-    {"Label10", 24, {3825, 840, 285, 285}, 0, 0x80, 9, "亡"},
-    {"Label10", 25, {3840, 1005, 165, 165}, 0, 0x80, 9, "L"},
-    {"Label10", 26, {3195, 0, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 27, {3225, 15, 285, 165}, 0, 0x0, 12, "艹"},
-    {"Label10", 28, {3390, 15, 285, 285}, 0, 0x80, 9, "刂"},
-    {"Label10", 29, {3390, 225, 285, 285}, 0, 0x80, 9, "川"},
-    {"Label10", 30, {3195, 405, 405, 405}, 0xC0C0, 0x0, 10.5, kBox},
-    {"Label10", 31, {3195, 405, 300, 315}, 0, 0x0, 12, "十"},
-    {"Label10", 32, {3195, 645, 195, 195}, 0, 0x80, 9, "丁"},
-    {"Label10", 33, {3390, 420, 195, 195}, 0, 0x80, 9, "上"},
-    {"Label10", 34, {3390, 645, 165, 195}, 0, 0x80, 9, "寸"},
-    {"Label10", 35, {3195, 810, 405, 405}, 0xC0C000, 0x0, 10.5, kBox},
-    {"Label10", 36, {3195, 840, 285, 285}, 0, 0x0, 12, "扌"},
-    {"Label10", 37, {3225, 1035, 195, 195}, 0, 0x80, 9, "王"},
-    {"Label10", 38, {3390, 840, 195, 195}, 0, 0x80, 9, "土"},
-    {"Label10", 39, {3360, 1035, 285, 165}, 0, 0x80, 12, "\uE82B"},
+    {"Label9", 1, {360, 0, 405, 405}, 0xC0C000, 0x4080, 11.25, nullptr, kBoxItem},
+    {"Label9", 2, {405, 0, 285, 285}, 0, 0x0, 12, "a1", kMainRadical},
+    {"Label9", 3, {405, 240, 165, 165}, 0, 0x80, 9, "a1", 0},
+    {"Label9", 4, {585, 30, 165, 165}, 0, 0x80, 9, "a1", 1},
+    {"Label9", 5, {600, 195, 165, 285}, 0, 0x4080, 11.25, "a1", 2},
+    {"Label9", 6, {360, 405, 405, 405}, 0xC0C0, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 7, {360, 405, 285, 285}, 0, 0x0, 12, "a2", kMainRadical},
+    {"Label9", 8, {405, 615, 195, 165}, 0, 0x80, 9, "a2", 0},
+    {"Label9", 9, {585, 420, 195, 195}, 0, 0x80, 9, "a2", 1},
+    {"Label9", 10, {540, 630, 195, 195}, 0, 0x80, 9, "a2", 2},
+    {"Label9", 11, {360, 810, 405, 405}, 0xC0C000, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 12, {360, 840, 285, 285}, 0, 0x0, 12, "a3", kMainRadical},
+    {"Label9", 13, {585, 840, 195, 165}, 0, 0x80, 9, "a3", 0},
+    {"Label9", 14, {600, 1005, 195, 195}, 0, 0x80, 9, "a3", 1},
+    {"Label9", 15, {-45, 0, 405, 405}, 0xC0C0, 0x8080, 12, nullptr, kBoxItem},
+    {"Label9", 16, {-10, 0, 285, 285}, 0, 0x0, 12, "j1", kMainRadical},
+    {"Label9", 17, {240, 40, 195, 195}, 0, 0x80, 9, "j1", 0},
+    {"Label9", 18, {40, 240, 195, 195}, 0, 0x80, 9, "j1", 1},
+    {"Label9", 19, {200, 240, 195, 195}, 0, 0x80, 9, "j1", 2},
+    {"Label9", 20, {0, 405, 405, 405}, 0xC0C000, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 21, {0, 405, 285, 285}, 0, 0x0, 12, "j2", kMainRadical},
+    {"Label9", 22, {0, 510, 195, 315}, 0, 0x80, 9, "j2", 0},
+    {"Label9", 23, {200, 440, 195, 195}, 0, 0x80, 9, "j2", 1},
+    {"Label9", 24, {165, 600, 195, 195}, 0, 0x80, 9, "j2", 2},
+    {"Label9", 25, {-45, 840, 405, 405}, 0xC0C0, 0x0, 12, nullptr, kBoxItem},
+    {"Label9", 26, {30, 810, 285, 285}, 0, 0x0, 12, "j3", kMainRadical},
+    {"Label9", 27, {0, 1020, 195, 195}, 0, 0x80, 9, "j3", 0},
+    {"Label9", 28, {200, 810, 195, 195}, 0, 0x80, 9, "j3", 1},
+    {"Label9", 29, {200, 1020, 195, 195}, 0, 0x80, 9, "j3", 2},
+    {"Label10", 12, {3600, 0, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 13, {3600, 15, 195, 195}, 0, 0x0, 10.5, "e1", kMainRadical},
+    {"Label10", 14, {3825, 15, 195, 195}, 0, 0x80, 9, "e1", 0},
+    {"Label10", 15, {3795, 225, 195, 195}, 0, 0x80, 9, "e1", 1},
+    {"Label10", 16, {3600, 405, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 17, {3600, 480, 285, 285}, 0, 0x0, 10.5, "e2", kMainRadical},
+    {"Label10", 18, {3600, 705, 285, 165}, 0, 0x80, 9, "e2", 0},
+    {"Label10", 19, {3795, 480, 285, 285}, 0, 0x80, 9, "e2", 1},
+    {"Label10", 20, {3795, 645, 165, 165}, 0, 0x80, 9, "e2", 2},
+    {"Label10", 21, {3600, 810, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 22, {3600, 810, 285, 285}, 0, 0x0, 10.5, "e3", kMainRadical},
+    {"Label10", 23, {3600, 1005, 165, 285}, 0, 0x80, 9, "e3", 0},
+    {"Label10", 24, {3825, 840, 285, 285}, 0, 0x80, 9, "e3", 1},
+    {"Label10", 25, {3840, 1005, 165, 165}, 0, 0x80, 9, "e3", 2},
+    {"Label10", 26, {3195, 0, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 27, {3225, 15, 285, 165}, 0, 0x0, 12, "i1", kMainRadical},
+    {"Label10", 28, {3390, 15, 285, 285}, 0, 0x80, 9, "i1", 0},
+    {"Label10", 29, {3390, 225, 285, 285}, 0, 0x80, 9, "i1", 1},
+    {"Label10", 30, {3195, 405, 405, 405}, 0xC0C0, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 31, {3195, 405, 300, 315}, 0, 0x0, 12, "i2", kMainRadical},
+    {"Label10", 32, {3195, 645, 195, 195}, 0, 0x80, 9, "i2", 0},
+    {"Label10", 33, {3390, 420, 195, 195}, 0, 0x80, 9, "i2", 1},
+    {"Label10", 34, {3390, 645, 165, 195}, 0, 0x80, 9, "i2", 2},
+    {"Label10", 35, {3195, 810, 405, 405}, 0xC0C000, 0x0, 10.5, nullptr, kBoxItem},
+    {"Label10", 36, {3195, 840, 285, 285}, 0, 0x0, 12, "i3", kMainRadical},
+    {"Label10", 37, {3225, 1035, 195, 195}, 0, 0x80, 9, "i3", 0},
+    {"Label10", 38, {3390, 840, 195, 195}, 0, 0x80, 9, "i3", 1},
+    {"Label10", 39, {3360, 1035, 285, 165}, 0, 0x80, 12, "i3", 2},
 
 };
 
@@ -115,6 +152,25 @@ constexpr FaceColumn kFaceColumns[6] = {
 // Label1 .. Label6, as grid columns.
 constexpr int kFaceVisitOrder[6] = {2, 4, 3, 1, 5, 0};
 
+// The labels that show a press of the keys beside the grid: their colour at
+// rest and while the key is held.
+struct HeldFace {
+  const char* name;
+  int index;
+  uint32_t rest, held;
+};
+constexpr HeldFace kSpecialKeyFace{"Label9", 0, 0xFF00, 0xFFFF80};
+constexpr HeldFace kBackspaceKeyFace{"Label14", -1, 0xFF0000, kPressedColour};
+constexpr HeldFace kEscKeyFace{"Label15", -1, 0xFF00, 0xFFFF80};
+constexpr HeldFace kHelpKeyFace{"Label16", 3, 0xE0E0E0, kHighlightColour};
+constexpr HeldFace kWordKeyFace{"Label18", -1, kWhite, 0xC0C000};
+constexpr HeldFace kPinyinKeyFace{"Labelpy", -1, kModeKeyColour, kPressedColour};
+
+void ShowHeld(std::vector<PadLabel>& labels, const HeldFace& face, bool held) {
+  if (PadLabel* l = FindLabel(labels, face.name, face.index))
+    l->back = held ? face.held : face.rest;
+}
+
 // Cells of the candidate pad: Left, Top, colours.
 struct PadCell {
   double left, top;
@@ -125,9 +181,9 @@ constexpr PadCell kPadCells[6] = {
     {3795, 0, 0x8000, kWhite}, {3795, 405, kGrey, 0x0},     {3795, 810, 0x8000, kWhite},
 };
 
-Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore,
-              bool opaque, const char* caption = "", double points = kFormPoints) {
-  Control c;
+PadLabel Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32_t fore,
+               bool opaque, const char* caption = "", double points = kFormPoints) {
+  PadLabel c;
   c.name = name;
   c.index = index;
   c.rect = rect;
@@ -135,14 +191,14 @@ Control Label(const char* name, int index, TwipsRect rect, uint32_t back, uint32
   c.fore = fore;
   c.opaque = opaque;
   c.caption = caption;
-  c.points = points;
+  c.font = {LabelFamily::Song, points, true};
   return c;
 }
 
 // Every control but the edit pad, in no order.
-std::vector<Control> DesignControls() {
-  std::vector<Control> all;
-  Control picture = Label("Image1", 0, {720, 0, 2430, 1215}, kWhite, 0, false);
+std::vector<PadLabel> DesignControls() {
+  std::vector<PadLabel> all;
+  PadLabel picture = Label("Image1", 0, {720, 0, 2430, 1215}, kWhite, 0, false);
   picture.picture = true;
   all.push_back(picture);
   all.push_back(Label("Label11", -1, {720, 0, 2445, 1215}, 0, 0, false));
@@ -153,7 +209,7 @@ std::vector<Control> DesignControls() {
       all.push_back(Label(f.name, row, {f.left, 405.0 * row, 405, 405}, f.resting[row], fore, true,
                           "", 11.25));
     }
-  all.push_back(Label("Label13", 0, {3195, 0, 1200, 1215}, 0, 0x80000007, false, "", 10.5));
+  all.push_back(Label("Label13", 0, {3195, 0, 1200, 1215}, 0, kSysMenuText, false, "", 10.5));
   for (int n = 0; n < 6; ++n) {
     const PadCell& p = kPadCells[n];
     all.push_back(Label("Label10", n, {p.left, p.top, 600, 405}, p.back, p.fore, true, "", 10.5));
@@ -161,34 +217,36 @@ std::vector<Control> DesignControls() {
                         true, "", 10.5));
   }
   for (const HintItem& h : kHintItems) {
-    Control c = Label(h.name, h.index, h.rect, h.back, h.fore, false, "", h.points);
+    PadLabel c = Label(h.name, h.index, h.rect, h.back, h.fore, false, "", h.points);
     all.push_back(c);
   }
   // The special key, Backspace/Clear and Esc/Enter.
-  all.push_back(Label("Label9", 0, {160, -15, 605, 405}, 0xFF00, 0x4080, true, "", 11.25));
+  all.push_back(
+      Label("Label9", 0, {160, -15, 605, 405}, kSpecialKeyFace.rest, 0x4080, true, "", 11.25));
   all.push_back(Label("Label7", 1, {120, 0, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 70, {345, -15, 225, 225}, 0, 0x0, false, "井", 12));
   all.push_back(Label("Label6", 71, {570, 15, 210, 225}, 0, 0x4080, false, "开"));
   all.push_back(Label("Label6", 72, {200, 195, 420, 210}, 0, 0xFF0000, false, "拷贝"));
   all.push_back(Label("Label6", 91, {360, 195, 405, 225}, 0, 0, false, "", 12));
-  all.push_back(Label("Label14", -1, {160, 405, 605, 405}, 0xFF0000, 0, true, "", 11.25));
+  all.push_back(
+      Label("Label14", -1, {160, 405, 605, 405}, kBackspaceKeyFace.rest, 0, true, "", 11.25));
   all.push_back(Label("Label8", 1, {150, 405, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 25, {360, 405, 405, 225}, 0, kWhite, false, "退格"));
   all.push_back(Label("Label6", 73, {540, 465, 225, 15}, 0, 0x0, false, "除"));
   all.push_back(Label("Label6", 74, {200, 600, 450, 225}, 0, 0xFF00, false, "清除"));
-  all.push_back(Label("Label15", -1, {160, 810, 605, 405}, 0xFF00, 0, true, "", 11.25));
+  all.push_back(Label("Label15", -1, {160, 810, 605, 405}, kEscKeyFace.rest, 0, true, "", 11.25));
   all.push_back(Label("Label12", 1, {120, 810, 645, 405}, 0, 0, false));
   all.push_back(Label("Label6", 75, {360, 825, 420, 225}, 0, 0x0, false, "放弃"));
   all.push_back(Label("Label6", 76, {200, 1020, 435, 225}, 0, 0x808080, false, "回车"));
   // The small keys at the left edge.
-  all.push_back(Label("Label16", 3, {-45, 0, 405, 405}, 0xE0E0E0, 0, true));
+  all.push_back(Label("Label16", 3, {-45, 0, 405, 405}, kHelpKeyFace.rest, 0, true));
   all.push_back(Label("Label16", 2, {-45, 0, 210, 405}, 0, 0, false));
   all.push_back(Label("Label16", 0, {-40, 0, 400, 195}, 0, 0xFF0000, false, "帮助"));
   all.push_back(Label("Label16", 1, {-80, 200, 460, 195}, 0, 0x404040, false, "写法", 7.5));
-  all.push_back(Label("Label18", -1, {0, 405, 210, 405}, kWhite, 0xC0C000, true));
+  all.push_back(Label("Label18", -1, {0, 405, 210, 405}, kWordKeyFace.rest, 0xC0C000, true));
   all.push_back(Label("Label19", -1, {0, 360, 210, 405}, 0, 0, false));
   all.push_back(Label("label17", -1, {0, 405, 210, 405}, 0, 0x8000, false, "词"));
-  all.push_back(Label("Labelpy", -1, {0, 840, 185, 375}, 0x80FF, 0, true, "拼音"));
+  all.push_back(Label("Labelpy", -1, {0, 840, 185, 375}, kPinyinKeyFace.rest, 0, true, "拼音"));
   all.push_back(Label("Label16", 4, {-45, 810, 405, 450}, 0xE0E0E0, 0, true));
   all.push_back(Label("Label16", 6, {0, 405, 405, 405}, 0, 0, false));
   return all;
@@ -274,10 +332,8 @@ std::string RegionToken(const std::string& pressedKey, Region region) {
   return {};
 }
 
-bool IsTap(const std::string& t) {
-  return t.size() == 2 && t[0] >= '1' && t[0] <= '3' &&
-         std::string_view("aeiojv").find(t[1]) != std::string_view::npos;
-}
+// A tap's token is the key's row-first name ("1o").
+bool IsTap(const std::string& t) { return sc::KeyFromRowFirstName(t).has_value(); }
 
 std::string Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t\r");
@@ -340,47 +396,39 @@ std::string LayoutKey(int32_t layout) {
 
 ZelFrm::ZelFrm(ZelFrmWindow& window, ZelFrmServices services)
     : window_(window), services_(std::move(services)) {
-  std::vector<Control> design = DesignControls();
+  std::vector<PadLabel> design = DesignControls();
   for (const Stacked& s : StackingOrder())
     for (int index : s.indices) {
-      auto it = std::find_if(design.begin(), design.end(), [&](const Control& c) {
+      auto it = std::find_if(design.begin(), design.end(), [&](const PadLabel& c) {
         return c.name == s.name && c.index == index;
       });
       if (it != design.end()) controls_.push_back(*it);
     }
-  if (Control* c = Mutable("Label9", 22)) c->caption = "Cr　↑";
+  if (PadLabel* c = Mutable("Label9", 22)) c->caption = "Cr　↑";
   Caption = kZelFrmTitle;
 }
 
-const Control* ZelFrm::Find(std::string_view name, int index) const {
-  for (const Control& c : controls_)
-    if (c.name == name && c.index == index) return &c;
-  return nullptr;
+const PadLabel* ZelFrm::Find(std::string_view name, int index) const {
+  return FindLabel(controls_, name, index);
 }
 
-Control* ZelFrm::Mutable(std::string_view name, int index) {
-  return const_cast<Control*>(Find(name, index));
+PadLabel* ZelFrm::Mutable(std::string_view name, int index) {
+  return FindLabel(controls_, name, index);
 }
 
-const Control* ZelFrm::LabelAt(double x, double y) const {
-  for (const Control& c : controls_) {
-    if (c.picture) continue;
-    if (x >= c.rect.left && x < c.rect.left + c.rect.width && y >= c.rect.top &&
-        y < c.rect.top + c.rect.height)
-      return &c;
-  }
-  return nullptr;
+const PadLabel* ZelFrm::LabelAt(double x, double y) const {
+  return pelmora::LabelAt(controls_, x, y);
 }
 
-Control* ZelFrm::KeyFace(int column, int row) { return Mutable(kFaceColumns[column].name, row); }
+PadLabel* ZelFrm::KeyFace(int column, int row) { return Mutable(kFaceColumns[column].name, row); }
 
-void ZelFrm::SetBack(Control* c, uint32_t colour) {
+void ZelFrm::SetBack(PadLabel* c, uint32_t colour) {
   if (c && c->back != colour) c->back = colour;
 }
-void ZelFrm::SetCaptionOf(Control* c, const std::string& caption) {
+void ZelFrm::SetCaptionOf(PadLabel* c, const std::string& caption) {
   if (c) c->caption = caption;
 }
-void ZelFrm::SetOpaque(Control* c, bool opaque) {
+void ZelFrm::SetOpaque(PadLabel* c, bool opaque) {
   if (c) c->opaque = opaque;
 }
 
@@ -410,16 +458,14 @@ void ZelFrm::FormLoad() {
     ImeLayout = LayoutFromFile(text, ImeLayout);
     ImeInputMethod = InputMethodOfLayout(ImeLayout);
   });
-  Guarded("activating the shape-code input method",
-          [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  editPadInputMethod_.Activate();
   loaded_ = true;
   window_.SetCaption(Caption);
 }
 
 void ZelFrm::FormResize() {
   auto [width, height] = window_.ClientSize();
-  double editHeight = height >= kStripHeight ? height - kStripHeight : height;
-  window_.PlaceEditPad({0, kStripHeight, width, editHeight});
+  window_.PlaceEditPad(EditPadBelowStrip(kStripHeight, width, height));
 }
 
 void ZelFrm::SaveWindowOrigin() {
@@ -429,55 +475,33 @@ void ZelFrm::SaveWindowOrigin() {
 }
 
 void ZelFrm::SlideMove(int button, double x, double y) {
-  auto [cw, ch] = window_.ClientSize();
-  auto [sw, sh] = window_.ScreenSize();
-  bool off = cw == sw || ch == sh;
-  if (button == 1 && Dragging && !off) window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
+  if (button == kLeftButton && Dragging && MaySlide(window_))
+    window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2);
 }
 
 void ZelFrm::ResetKeyColours() {
   for (int column : kFaceVisitOrder)
     for (int row = 0; row < 3; ++row) {
-      Control* face = KeyFace(column, row);
-      if (face && face->back == kCyan) face->back = kFaceColumns[column].resting[row];
+      PadLabel* face = KeyFace(column, row);
+      if (face && face->back == kHighlightColour) face->back = kFaceColumns[column].resting[row];
     }
   window_.Repaint();
 }
 
 void ZelFrm::AltKeyColours() {
   for (int column : kFaceVisitOrder)
-    for (int row = 0; row < 3; ++row) SetBack(KeyFace(column, row), kCyan);
+    for (int row = 0; row < 3; ++row) SetBack(KeyFace(column, row), kHighlightColour);
   window_.Repaint();
 }
 
 void ZelFrm::Text1GotFocus() {
-  Guarded("activating the shape-code input method",
-          [&] { services_.inputMethods.Activate(ImeInputMethod); });
+  editPadInputMethod_.Activate();
   window_.PutCaretAtEnd();
 }
 
-void ZelFrm::Text1SettleInputMethod() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("activating the shape-code input method", [&] {
-    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
-      if (alive.expired()) return;
-      Guarded("activating the shape-code input method", [&] {
-        if (!current.empty() && current != ImeInputMethod)
-          services_.inputMethods.Activate(ImeInputMethod);
-      });
-    });
-  });
-}
+void ZelFrm::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
-void ZelFrm::Text1LostFocus() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("the shape-code pad's input method", [&] {
-    services_.inputMethods.QueryCurrent([this, alive](const std::string& current) {
-      // With no input-method framework to ask, the pad keeps its own.
-      if (!alive.expired() && !current.empty()) ImeInputMethod = current;
-    });
-  });
-}
+void ZelFrm::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
 void ZelFrm::Text1DblClick() {
   AltKeyColours();
@@ -558,7 +582,7 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
   if (name == "Label16") Label16MouseUp(x, y);
   if (name == "Label19") Label19MouseUp(x, y);
   // The click follows a release over the pressed label itself.
-  const Control* c = Find(name, index);
+  const PadLabel* c = Find(name, index);
   bool over = c && x >= 0 && y >= 0 && x < c->rect.width && y < c->rect.height;
   if (over && name == "Label16") StartHelpViewer();
   if (over && name == "Label19") SendKeystrokesAndWait("^+");
@@ -567,11 +591,8 @@ void ZelFrm::MouseUp(const std::string& name, int index, int button, double x, d
 // --- the function keys -------------------------------------------------------------
 
 namespace {
-// The keys' own rectangle: left and top edges in, right edge out, bottom
-// edge in.
-bool InsideKey(double x, double y, double width) {
-  return x >= 0 && x < width && y >= 0 && y <= 405;
-}
+// A release over the key itself (all keys are 405 twips high).
+bool InsideKey(double x, double y, double width) { return ReleasedOnKey(x, y, width, 405); }
 
 void DropLast(std::string& s, size_t n) { s.resize(s.size() >= n ? s.size() - n : 0); }
 
@@ -583,7 +604,7 @@ bool AwaitsEnd(const std::string& startCells, const std::string& endCells) {
 }  // namespace
 
 void ZelFrm::Label7MouseDown(int button) {
-  if (button == 1) {
+  if (button == kLeftButton) {
     StartCell = std::string(sc::kSpecialToken);
     StartCells += StartCell;
     StartStroke();
@@ -592,14 +613,14 @@ void ZelFrm::Label7MouseDown(int button) {
     FullReset();
   }
   PressedKey = "l7";
-  SetBack(Mutable("Label9", 0), 0xFFFF80);
+  ShowHeld(controls_, kSpecialKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label7MouseUp(int button, double x, double y) {
   if (PressedKey == "l7") {
     if (InsideKey(x, y, 605)) {
-      if (button == 1 && AwaitsEnd(StartCells, EndCells)) {
+      if (button == kLeftButton && AwaitsEnd(StartCells, EndCells)) {
         Guarded("the special key", [&] {
           EndCell = std::string(sc::kSpecialToken);
           StrokeKinds += "l";
@@ -629,17 +650,17 @@ void ZelFrm::Label7MouseUp(int button, double x, double y) {
       });
     }
   }
-  SetBack(Mutable("Label9", 0), 0xFF00);
+  ShowHeld(controls_, kSpecialKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label8MouseDown(int button) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     PickFirstCandidate();
     FullReset();
   }
   PressedKey = "l8";
-  SetBack(Mutable("Label14", -1), 0xC0C0C0);
+  ShowHeld(controls_, kBackspaceKeyFace, true);
   window_.Repaint();
 }
 
@@ -688,7 +709,7 @@ void ZelFrm::EmptyCodeAndRecords() {
 }
 
 void ZelFrm::Label8MouseUp(int button, double x, double y) {
-  if (button == 1 && PressedKey == "l8") {
+  if (button == kLeftButton && PressedKey == "l8") {
     Guarded("the Backspace key", [&] {
       if (InsideKey(x, y, 605)) {
         EraseLastToken();
@@ -697,14 +718,13 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
         LookupHints(CompositionCode);
       } else {
         // Clear: the whole edit pad.
-        size_t n = 0;
-        for (unsigned char c : window_.EditText()) n += (c & 0xC0) != 0x80;
+        const size_t n = CharacterCount(window_.EditText());
         for (size_t i = 0; i < n; ++i) SendKeystrokes("{BS}");
         ResetComposition();
       }
     });
   }
-  SetBack(Mutable("Label14", -1), 0xFF0000);
+  ShowHeld(controls_, kBackspaceKeyFace, false);
   if (TypedImeKeys.empty()) {
     for (size_t i = 0; i < ImeKeySuffix.size(); ++i) SendKeystrokes("{BS}");
     ImeKeySuffix.clear();
@@ -714,12 +734,12 @@ void ZelFrm::Label8MouseUp(int button, double x, double y) {
 
 void ZelFrm::Label12MouseDown() {
   PressedKey = "l12";
-  SetBack(Mutable("Label15", -1), 0xFFFF80);
+  ShowHeld(controls_, kEscKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label12MouseUp(int button, double x, double y) {
-  if (button == 1 && PressedKey == "l12") {
+  if (button == kLeftButton && PressedKey == "l12") {
     if (InsideKey(x, y, 605)) {
       FullReset();
       SendKeystrokes("{ESC}");
@@ -727,36 +747,36 @@ void ZelFrm::Label12MouseUp(int button, double x, double y) {
     } else {
       SendKeystrokes("{ENTER}");
     }
-  } else if (button != 1) {
+  } else if (button != kLeftButton) {
     PickFirstCandidate();
     FullReset();
   }
-  SetBack(Mutable("Label15", -1), 0xFF00);
+  ShowHeld(controls_, kEscKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label16MouseDown() {
   PressedKey = "l16";
-  SetBack(Mutable("Label16", 3), 0xFFFF00);
+  ShowHeld(controls_, kHelpKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label16MouseUp(double x, double y) {
   if (PressedKey != "l16") return;
   if (!InsideKey(x, y, 210)) Guarded("the word file", [&] { OpenWordFile(); });
-  SetBack(Mutable("Label16", 3), 0xE0E0E0);
+  ShowHeld(controls_, kHelpKeyFace, false);
   window_.Repaint();
 }
 
 void ZelFrm::Label19MouseDown() {
   PressedKey = "l19";
-  SetBack(Mutable("Label18", -1), 0xC0C000);
+  ShowHeld(controls_, kWordKeyFace, true);
   window_.Repaint();
 }
 
 void ZelFrm::Label19MouseUp(double x, double y) {
   if (PressedKey == "l19" && !InsideKey(x, y, 210)) SendKeystrokesAndWait("^{~}");
-  SetBack(Mutable("Label18", -1), 0xFFFFFF);
+  ShowHeld(controls_, kWordKeyFace, false);
   window_.Repaint();
 }
 
@@ -787,7 +807,7 @@ int PickSlotIndex(int start, int end) {
 
 void ZelFrm::Label13MouseDown(int button, double x, double y) {
   ResetKeyColours();
-  if (button != 1) {
+  if (button != kLeftButton) {
     Label13MouseDown(1, 10, HintStrings[0].empty() ? 415 : 10);
     return;
   }
@@ -798,7 +818,7 @@ void ZelFrm::Label13MouseDown(int button, double x, double y) {
 }
 
 void ZelFrm::Label13MouseUp(int button, double x, double y) {
-  if (button == 1) {
+  if (button == kLeftButton) {
     Dragging = false;
     Guarded("moving the pad back", [&] { window_.MoveTo(OriginLeft, OriginTop); });
     Guarded("the pad stroke", [&] {
@@ -874,7 +894,7 @@ void ZelFrm::Label13MouseUp(int button, double x, double y) {
 
 void ZelFrm::LabelpyMouseDown() {
   PressedKey = "py";
-  SetBack(Mutable("Labelpy", -1), 0xC0C0C0);
+  ShowHeld(controls_, kPinyinKeyFace, true);
   window_.Repaint();
 }
 
@@ -888,14 +908,14 @@ void ZelFrm::LabelpyMouseUp() {
     if (services_.showPinyinPad) services_.showPinyinPad(services_.clipboard.Text());
   });
   Guarded("hiding the shape-code pad", [&] { window_.Hide(); });
-  SetBack(Mutable("Labelpy", -1), 0x80FF);
+  ShowHeld(controls_, kPinyinKeyFace, false);
   window_.Repaint();
 }
 
 // --- the grid ----------------------------------------------------------------
 
 void ZelFrm::Label11MouseDown(int button, double x, double y) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     // Another button: a left press in the candidate pad's first cell.
     Label13MouseDown(1, 10, 10);
     return;
@@ -913,7 +933,7 @@ void ZelFrm::Label11MouseDown(int button, double x, double y) {
       if (x1 < x && x < x1 + 405 && y1 < y && y < y1 + 405) {
         PressedKey = sc::ColumnFirstName({column, row});
         StartCell = sc::RowFirstName({column, row});
-        SetBack(KeyFace(column, row), kCyan);
+        SetBack(KeyFace(column, row), kHighlightColour);
         if (letter == 'e' || letter == 'i') ShowLeftHints();
         if (letter == 'a' || letter == 'j') ShowRightHints();
         goto found;
@@ -949,7 +969,7 @@ bool ZelFrm::GridRelease(double x, double y) {
       if (!inKey && !inBand) continue;
       sc::Key end{column, row};
       EndCell = sc::RowFirstName(end);
-      if (inKey) SetBack(KeyFace(column, row), kCyan);
+      if (inKey) SetBack(KeyFace(column, row), kHighlightColour);
       std::string token;
       if (PressedKey == sc::ColumnFirstName(end)) {
         token = sc::RowFirstName(end);
@@ -998,7 +1018,7 @@ void ZelFrm::SendToken(const std::string& token) {
 }
 
 void ZelFrm::Label11MouseUp(int button, double x, double y) {
-  if (button != 1) {
+  if (button != kLeftButton) {
     // Another button: with a composition pending, a left release in the
     // candidate pad's first cell, which with the press makes a tap there.
     if (CompositionCode.empty()) {
@@ -1048,11 +1068,11 @@ void ZelFrm::PickFirstCandidate() {
 void ZelFrm::SetPanel(const char* name, bool shown) {
   for (const HintItem& h : kHintItems) {
     if (std::string_view(h.name) != name) continue;
-    Control* c = Mutable(h.name, h.index);
-    if (h.caption == kBox)
+    PadLabel* c = Mutable(h.name, h.index);
+    if (h.radical == kBoxItem)
       SetOpaque(c, shown);
     else
-      SetCaptionOf(c, shown ? h.caption : "");
+      SetCaptionOf(c, shown ? h.Caption() : "");
   }
   window_.Repaint();
 }

@@ -18,7 +18,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
+#include "pelmora/forms/PadLabel.h"
+#include "pelmora/forms/PadWindow.h"
 #include "pelmora/forms/Twips.h"
 #include "platform/Clipboard.h"
 #include "platform/InputMethodSwitch.h"
@@ -55,44 +58,14 @@ int32_t LayoutFromFile(const std::optional<std::string>& fileText, int32_t previ
 // The layout number as eight upper-case hex digits ("E0200804").
 std::string LayoutKey(int32_t layout);
 
-// One label of the form (or the picture Image1(0)).
-struct Control {
-  std::string name;
-  int index = -1;  // -1: not a control array
-  TwipsRect rect;
-  uint32_t back = 0;  // &HBBGGRR
-  uint32_t fore = 0;
-  bool opaque = false;
-  std::string caption;  // UTF-8
-  double points = 9;
-  bool bold = true;
-  bool picture = false;  // Image1: draws the grid picture, takes no mouse
-};
-
-enum class KeyColumn { e, i, o, v, a, j };
-
 // What the pad's logic needs of its window.
-class ZelFrmWindow {
+class ZelFrmWindow : public PadWindow {
  public:
-  virtual ~ZelFrmWindow() = default;
-  // The window's top left corner on the screen, in twips.
-  virtual std::pair<double, double> Position() = 0;
-  // Moves the window (keeping its size); false when it could not.
-  virtual bool MoveTo(double leftTwips, double topTwips) = 0;
-  // The client area's and the screen's size, in twips.
-  virtual std::pair<double, double> ClientSize() = 0;
-  virtual std::pair<double, double> ScreenSize() = 0;
-  virtual void SetCaption(const std::string& caption) = 0;
   // Places the edit pad (twips in the client area).
   virtual void PlaceEditPad(const TwipsRect& rect) = 0;
-  virtual std::string EditText() = 0;
-  // Sets the edit pad's text (its change handling runs).
-  virtual void SetEditText(const std::string& text) = 0;
-  virtual void PutCaretAtEnd() = 0;
   // Replaces the edit pad's selection with the text (its change handling
   // runs at once).
   virtual void ReplaceSelection(const std::string& text) = 0;
-  virtual void Hide() = 0;
   // The labels changed: draw them again.
   virtual void Repaint() = 0;
   virtual void ShowMessage(const std::string& text) = 0;
@@ -157,12 +130,14 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   ZelFrm(ZelFrmWindow& window, ZelFrmServices services);
 
   // --- the form ---
-  const std::vector<Control>& Controls() const { return controls_; }
+  // The labels (the grid picture Image1(0) among them) in stacking order,
+  // front to back.
+  const std::vector<PadLabel>& Controls() const { return controls_; }
   // The control of a name and index; nullptr when the form has none.
-  const Control* Find(std::string_view name, int index = -1) const;
+  const PadLabel* Find(std::string_view name, int index = -1) const;
   // The topmost label whose rectangle holds the point (form twips),
   // transparent ones included; the picture takes no mouse. nullptr for none.
-  const Control* LabelAt(double x, double y) const;
+  const PadLabel* LabelAt(double x, double y) const;
 
   void FormLoad();
   void FormResize();
@@ -265,11 +240,11 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   std::string Caption;
 
  private:
-  Control* Mutable(std::string_view name, int index);
-  Control* KeyFace(int column, int row);
-  void SetBack(Control* c, uint32_t colour);
-  void SetCaptionOf(Control* c, const std::string& caption);
-  void SetOpaque(Control* c, bool opaque);
+  PadLabel* Mutable(std::string_view name, int index);
+  PadLabel* KeyFace(int column, int row);
+  void SetBack(PadLabel* c, uint32_t colour);
+  void SetCaptionOf(PadLabel* c, const std::string& caption);
+  void SetOpaque(PadLabel* c, bool opaque);
   // Shows or clears the radical panel of the label array (Label9: left,
   // Label10: right).
   void SetPanel(const char* name, bool shown);
@@ -288,11 +263,10 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
 
   ZelFrmWindow& window_;
   ZelFrmServices services_;
-  std::vector<Control> controls_;
+  std::vector<PadLabel> controls_;
   bool loaded_ = false;
-  // Answers of the input-method framework that come after the pad is gone
-  // find this expired.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  EditPadInputMethod editPadInputMethod_{services_.inputMethods, ImeInputMethod,
+                                         "the shape-code pad's input method"};
 };
 
 // Whether a kind pattern of the re-segmentation rules ("ss[c,l,z]")
@@ -301,6 +275,12 @@ bool KindsMatch(std::string_view pattern, std::string_view kinds);
 // The replay of the rule that names the kind string ("X(S1,E2) R(3)"), or
 // nullptr when no rule does.
 const char* ReplayFor(std::string_view kinds);
+
+// A radical a grid key stands for besides its main one
+// (shapecode::KeyRadical): the i-th (0 to 2), in the order the grid picture
+// places them (top right, bottom left, bottom right); "" where the key has
+// fewer. The key is named column first ("a1").
+std::string SecondaryRadical(std::string_view columnFirstKey, int i);
 
 // The pad legends shown on the candidate pad after the edit pad changes.
 extern const std::array<std::string, 6> kPadLegends;

@@ -1,6 +1,8 @@
 #include "pelmora/pinyin/Pelmo.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 
 #include "common/CompactLetters.h"
@@ -14,59 +16,45 @@ constexpr double kGridLeft = 675;
 constexpr double kUpperTop = 870;
 constexpr double kLowerTop = 1305;
 constexpr double kStripBottom = 1740;
+// The strip above the edit pad, the edit keys included.
+constexpr double kEditPadTop = 1800;
 
-// The initial keys by label index: caption, column, lower row, background.
-struct InitialKeyDesign {
-  const char* caption;
-  int column;
-  bool lower;
-  uint32_t back;
-};
-constexpr InitialKeyDesign kInitialKeys[22] = {
-    {"b", 0, false, kSysButtonFace},  {"d", 0, true, 0xFFFFFF},
-    {"p", 1, false, 0xFFFFFF},        {"t", 1, true, 0xC0C0C0},
-    {"m", 2, false, 0xC0C0C0},        {"n", 2, true, 0xFFFFFF},
-    {"f", 3, false, 0xFFFFFF},        {"l", 3, true, 0xC0C0C0},
-    {"g", 4, false, 0xC0C0C0},        {"j", 4, true, 0xFFFFFF},
-    {"q", 5, true, 0xC0C0C0},         {"k", 5, false, 0xFFFFFF},
-    {"h", 6, false, kSysButtonFace},  {"x", 6, true, 0xFFFFFF},
-    {"zh", 7, false, 0xFFFFFF},       {"z", 7, true, 0xC0C0C0},
-    {"c", 8, true, 0xFFFFFF},         {"ch", 8, false, 0xC0C0C0},
-    {"sh", 9, false, 0xFFFFFF},       {"s", 9, true, kSysButtonFace},
-    {"y", 10, false, kSysButtonFace}, {"w", 10, true, 0xFFFFFF},
-};
-
-// Hit cells of the initial grid: [column][upper, lower].
+// The initial keys by column, upper then lower: the code a left press adds
+// (a compact letter for zh, ch and sh, whose spelling the key shows), the
+// key label, what a press with another button types and the key's colour.
 constexpr InitialCell kInitialCells[11][2] = {
-    {{"b", 0, "2"}, {"d", 1, "1"}},     {{"p", 2, "2"}, {"t", 3, "2"}},
-    {{"m", 4, "2"}, {"n", 5, "3"}},     {{"f", 6, "2"}, {"l", 7, "4"}},
-    {{"g", 8, "2"}, {"j", 9, "5"}},     {{"k", 11, "“”"}, {"q", 10, "6"}},
-    {{"h", 12, "："}, {"x", 13, "7"}},  {{"Z", 14, "；"}, {"z", 15, "8"}},
-    {{"C", 17, "、"}, {"c", 16, "9"}},  {{"S", 18, "？"}, {"s", 19, "0"}},
-    {{"y", 20, "。"}, {"w", 21, "，"}},
+    {{"b", 0, "2", kSysButtonFace}, {"d", 1, "1", 0xFFFFFF}},
+    {{"p", 2, "2", 0xFFFFFF}, {"t", 3, "2", 0xC0C0C0}},
+    {{"m", 4, "2", 0xC0C0C0}, {"n", 5, "3", 0xFFFFFF}},
+    {{"f", 6, "2", 0xFFFFFF}, {"l", 7, "4", 0xC0C0C0}},
+    {{"g", 8, "2", 0xC0C0C0}, {"j", 9, "5", 0xFFFFFF}},
+    {{"k", 11, "“”", 0xFFFFFF}, {"q", 10, "6", 0xC0C0C0}},
+    {{"h", 12, "：", kSysButtonFace}, {"x", 13, "7", 0xFFFFFF}},
+    {{"Z", 14, "；", 0xFFFFFF}, {"z", 15, "8", 0xC0C0C0}},
+    {{"C", 17, "、", 0xC0C0C0}, {"c", 16, "9", 0xFFFFFF}},
+    {{"S", 18, "？", 0xFFFFFF}, {"s", 19, "0", kSysButtonFace}},
+    {{"y", 20, "。", kSysButtonFace}, {"w", 21, "，", 0xFFFFFF}},
 };
 
-// The vowel block by label index: caption, cell offset (in keys from the
-// block's left), lower row, background.
-struct VowelKeyDesign {
-  int key1;
-  const char* caption;
-  int cell;
-  bool lower;
-  uint32_t back;
-};
-constexpr VowelKeyDesign kVowelKeys[10] = {
-    {4, "o", 0, false, 0xC000},     {5, "n", 1, false, 0xC0FFC0}, {6, "ng", 2, false, 0xC000},
-    {7, "ü/r", 3, false, 0x8080FF}, {8, "e", -1, true, 0xC000},   {3, "u", 0, true, 0xC0FFC0},
-    {0, "a", 1, true, 0xC000},      {1, "i", 2, true, 0xC0FFC0},  {2, "e", 3, true, 0xC000},
-    {9, "n", 4, true, 0xC0FFC0},
-};
+// What an initial key shows: its code, a compact letter spelled out.
+std::string InitialCaption(const InitialCell& cell) {
+  const std::string_view spelled = pinyin::SpellingOfCompactLetter(cell.code[0]);
+  return spelled.empty() ? std::string(cell.code) : std::string(spelled);
+}
 
-// Hit cells of the vowel block, upper row then lower row, in cell order.
-constexpr VowelCell kUpperVowels[4] = {
-    {"o", 4, "o", "o"}, {"n", 5, "n", "N"}, {"ng", 6, "ng", "G"}, {"ü/r", 7, "r", "v"}};
-constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e"}, {"u", 3, "u", "u"}, {"a", 0, "a", "a"},
-                                       {"i", 1, "i", "i"}, {"e", 2, "e", "e"}, {"n", 9, "n", "N"}};
+// The vowel block, upper row then lower row, in cell order: the upper row
+// spans cells 0 to 3 from the block's left, the lower row cells -1 to 4.
+constexpr VowelCell kUpperVowels[4] = {{"o", 4, "o", "o", 0xC000},
+                                       {"n", 5, "n", "N", 0xC0FFC0},
+                                       {"ng", 6, "ng", "G", 0xC000},
+                                       {"ü/r", 7, "r", "v", 0x8080FF}};
+constexpr VowelCell kLowerVowels[6] = {{"e", 8, "e", "e", 0xC000}, {"u", 3, "u", "u", 0xC0FFC0},
+                                       {"a", 0, "a", "a", 0xC000}, {"i", 1, "i", "i", 0xC0FFC0},
+                                       {"e", 2, "e", "e", 0xC000}, {"n", 9, "n", "N", 0xC0FFC0}};
+constexpr int kFirstLowerCell = -1;
+// The lower row's outer keys, shown only during a stroke.
+constexpr const VowelCell& kLeftFeedbackKey = kLowerVowels[0];
+constexpr const VowelCell& kRightFeedbackKey = kLowerVowels[5];
 
 // Function keys: design (caption, left, top, rest colour, text colour) and
 // hit cells (two columns of 435 from 5520, rows of 217.5 from 960).
@@ -81,50 +69,65 @@ constexpr FunctionKeyDesign kFunctionKeys[5] = {
     {"Cr↑", 5880, 1440, 0xFFFFFF, 0x40},
 };
 constexpr FunctionCell kFunctionCells[3][2] = {
-    {{"pgup", 0, "{PGUP}", 0x404080}, {"pgdn", 1, "{PGDN}", 0xC0C000}},
-    {{"sp", 2, " ", 0xFFFFFF}, {"'", 3, "{'}", 0x404080}},
-    {{nullptr, -1, nullptr, 0}, {"ctrlr", 4, "^+", 0xFFFFFF}},
+    {{"pgup", 0, "{PGUP}"}, {"pgdn", 1, "{PGDN}"}},
+    {{"sp", 2, " "}, {"'", 3, "{'}"}},
+    {{nullptr, -1, nullptr}, {"ctrlr", 4, "^+"}},
 };
 
+// The legends on the initial keys: what a press with another button types
+// on the key of the column and row (lower: row 1), its character `part`
+// (the quotes “” have a legend each).
 struct LegendDesign {
-  const char* caption;
+  int column, row, part;
   double left, top;
 };
 constexpr LegendDesign kLegends[18] = {
-    {"1", 840, 1560},   {"2", 1320, 1560},  {"3", 1680, 1560},  {"4", 2160, 1560},
-    {"5", 2520, 1560},  {"6", 3000, 1560},  {"7", 3480, 1560},  {"8", 3840, 1560},
-    {"9", 4320, 1560},  {"0", 4800, 1560},  {"，", 5160, 1560}, {"。", 5160, 1080},
-    {"？", 4680, 1080}, {"、", 4320, 1080}, {"；", 3840, 1080}, {"：", 3360, 1080},
-    {"”", 3000, 1080},  {"“", 2880, 1080},
+    {0, 1, 0, 840, 1560},  {1, 1, 0, 1320, 1560}, {2, 1, 0, 1680, 1560},  {3, 1, 0, 2160, 1560},
+    {4, 1, 0, 2520, 1560}, {5, 1, 0, 3000, 1560}, {6, 1, 0, 3480, 1560},  {7, 1, 0, 3840, 1560},
+    {8, 1, 0, 4320, 1560}, {9, 1, 0, 4800, 1560}, {10, 1, 0, 5160, 1560}, {10, 0, 0, 5160, 1080},
+    {9, 0, 0, 4680, 1080}, {8, 0, 0, 4320, 1080}, {7, 0, 0, 3840, 1080},  {6, 0, 0, 3360, 1080},
+    {5, 0, 1, 3000, 1080}, {5, 0, 0, 2880, 1080},
 };
 
-std::string Indexed(const char* name, int i) {
-  return std::string(name) + "(" + std::to_string(i) + ")";
+// The character `part` (counted from 0) of a UTF-8 text; "" past its end.
+std::string CharacterOf(std::string_view utf8, int part) {
+  size_t start = 0;
+  for (int n = 0; n < part && start < utf8.size(); ++n)
+    for (++start; start < utf8.size() && (utf8[start] & 0xC0) == 0x80;) ++start;
+  if (start >= utf8.size()) return {};
+  size_t end = start + 1;
+  while (end < utf8.size() && (utf8[end] & 0xC0) == 0x80) ++end;
+  return std::string(utf8.substr(start, end - start));
 }
 
-PadLabel MakeLabel(std::string name, double left, double top, double width, double height,
-                   bool opaque, uint32_t back, std::string caption, uint32_t fore,
-                   LabelFont font = LabelFont::Default) {
+std::string LegendCaption(const LegendDesign& legend) {
+  return CharacterOf(kInitialCells[legend.column][legend.row].otherButton, legend.part);
+}
+
+// The edit keys' faces at rest.
+constexpr uint32_t kBackspaceFace = kSysHighlight;
+constexpr uint32_t kEscFace = 0xC000;
+
+// The keys' letters: a fixed-width face of 16 pixels, bold; 宋体 for the
+// ü/r key.
+constexpr LabelFont kLetterFont{LabelFamily::Fixedsys, 12, true};
+constexpr LabelFont kSongFont{LabelFamily::Song, 12, false};
+
+PadLabel MakeLabel(std::string name, int index, TwipsRect rect, bool opaque, uint32_t back,
+                   std::string caption, uint32_t fore, std::optional<LabelFont> font = {}) {
   PadLabel l;
   l.name = std::move(name);
-  l.left = left;
-  l.top = top;
-  l.width = width;
-  l.height = height;
+  l.index = index;
+  l.rect = rect;
   l.opaque = opaque;
   l.back = back;
   l.caption = std::move(caption);
   l.fore = fore;
-  l.font = font;
+  // Other labels: the platform's font, no taller than the label (8 to 11
+  // pixels).
+  const int pixels = std::clamp(kPadScale.YToPixels(rect.height), 8, 11);
+  l.font = font.value_or(LabelFont{LabelFamily::System, pixels * 72 / kPadScale.DpiY(), false});
   return l;
-}
-
-// Number of characters of a UTF-8 text.
-size_t CharacterCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8)
-    if ((c & 0xC0) != 0x80) ++n;
-  return n;
 }
 
 bool HasRun(const std::array<std::string, 10>& runs, char letter) {
@@ -191,7 +194,7 @@ const VowelCell* VowelKeyAt(double blockLeft, double x, double y) {
   // Guard against rounding at the cell edges: the half-open test decides.
   while (blockLeft + kKeySize * cell > x) --cell;
   while (blockLeft + kKeySize * (cell + 1) <= x) ++cell;
-  if (lower) return cell >= -1 && cell <= 4 ? &kLowerVowels[cell + 1] : nullptr;
+  if (lower) return cell >= -1 && cell <= 4 ? &kLowerVowels[cell - kFirstLowerCell] : nullptr;
   return cell >= 0 && cell <= 3 ? &kUpperVowels[cell] : nullptr;
 }
 
@@ -214,52 +217,48 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
       startInputMethod_(std::move(inputMethod)) {
   if (startInputMethod_.empty()) startInputMethod_ = kDefaultPinyinInputMethod;
   constexpr uint32_t kD = kDefaultColour;
+  const TwipsRect key{0, 0, kKeySize, kKeySize};
   auto& L = labels_;
-  L.push_back(MakeLabel("Labelvq", 0, 1680, 495, 180, true, 0x80FF, "Zelta", kD));
-  L.push_back(MakeLabel("Label_esc", 0, 1320, 495, 375, false, kD, "", kD));
-  L.push_back(MakeLabel("Label_bk", 0, 960, 495, 375, false, kD, "", kD));
-  L.push_back(MakeLabel("Label2(1)", 120, 1320, 375, 255, false, kD, "放弃", kSysHighlightText));
-  L.push_back(MakeLabel("Label3(1)", 0, 1560, 495, 135, false, kD, "回车", 0x404040));
-  L.push_back(MakeLabel("Label3(0)", 0, 1200, 495, 135, false, kD, "清除", 0xC000));
-  L.push_back(MakeLabel("Label2(0)", 120, 960, 375, 255, false, kD, "退格", kSysHighlightText));
-  L.push_back(MakeLabel("Label1(0)", 0, 960, 495, 375, true, kSysHighlight, "", kD));
-  L.push_back(MakeLabel("Label1(1)", 0, 1320, 495, 375, true, 0xC000, "", kD));
-  L.push_back(MakeLabel("keyinput1", 0, 0, 6615, 1935, false, kD, "", kD));
+  L.push_back(MakeLabel("Labelvq", -1, {0, 1680, 495, 180}, true, kModeKeyColour, "Zelta", kD));
+  L.push_back(MakeLabel("Label_esc", -1, {0, 1320, 495, 375}, false, kD, "", kD));
+  L.push_back(MakeLabel("Label_bk", -1, {0, 960, 495, 375}, false, kD, "", kD));
+  L.push_back(MakeLabel("Label2", 1, {120, 1320, 375, 255}, false, kD, "放弃", kSysHighlightText));
+  L.push_back(MakeLabel("Label3", 1, {0, 1560, 495, 135}, false, kD, "回车", 0x404040));
+  L.push_back(MakeLabel("Label3", 0, {0, 1200, 495, 135}, false, kD, "清除", 0xC000));
+  L.push_back(MakeLabel("Label2", 0, {120, 960, 375, 255}, false, kD, "退格", kSysHighlightText));
+  L.push_back(MakeLabel("Label1", 0, {0, 960, 495, 375}, true, kBackspaceFace, "", kD));
+  L.push_back(MakeLabel("Label1", 1, {0, 1320, 495, 375}, true, kEscFace, "", kD));
+  L.push_back(MakeLabel("keyinput1", -1, {0, 0, 6615, 1935}, false, kD, "", kD));
   for (int i = 17; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("nkey", i), kLegends[i].left, kLegends[i].top, 135, 255, false,
-                          kD, kLegends[i].caption, 0x404080));
+    L.push_back(MakeLabel("nkey", i, {kLegends[i].left, kLegends[i].top, 135, 255}, false, kD,
+                          LegendCaption(kLegends[i]), 0x404080));
   for (int i = 3; i >= 0; --i) {
     const auto& f = kFunctionKeys[i];
-    L.push_back(
-        MakeLabel(Indexed("fnkey", i), f.left, f.top, 375, 255, true, f.back, f.caption, f.fore));
+    L.push_back(MakeLabel("fnkey", i, {f.left, f.top, 375, 255}, true, f.back, f.caption, f.fore));
   }
   for (int i = 7; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("key1", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                          i == 7 ? LabelFont::Song : LabelFont::FixedsysVertical));
+    L.push_back(MakeLabel("key1", i, key, true, kD, "", 0x40, i == 7 ? kSongFont : kLetterFont));
   for (int i = 21; i >= 0; --i)
-    L.push_back(MakeLabel(Indexed("key0", i), 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                          LabelFont::Fixedsys));
-  L.push_back(MakeLabel("Label4(1)", 5520, 120, 735, 255, false, kD, "(ü/r)(i)", kD));
-  L.push_back(MakeLabel("Label4(0)", 5760, 0, 495, 255, false, kD, "ui->", kD));
+    L.push_back(MakeLabel("key0", i, key, true, kD, "", 0x40, kLetterFont));
+  L.push_back(MakeLabel("Label4", 1, {5520, 120, 735, 255}, false, kD, "(ü/r)(i)", kD));
+  L.push_back(MakeLabel("Label4", 0, {5760, 0, 495, 255}, false, kD, "ui->", kD));
   const auto& f4 = kFunctionKeys[4];
-  L.push_back(MakeLabel("fnkey(4)", f4.left, f4.top, 375, 255, true, f4.back, f4.caption, f4.fore));
-  L.push_back(MakeLabel("key1(8)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                        LabelFont::FixedsysVertical));
-  L.push_back(MakeLabel("key1(9)", 0, 0, kKeySize, kKeySize, true, kD, "", 0x40,
-                        LabelFont::FixedsysVertical));
+  L.push_back(
+      MakeLabel("fnkey", 4, {f4.left, f4.top, 375, 255}, true, f4.back, f4.caption, f4.fore));
+  L.push_back(MakeLabel("key1", 8, key, true, kD, "", 0x40, kLetterFont));
+  L.push_back(MakeLabel("key1", 9, key, true, kD, "", 0x40, kLetterFont));
   text1_ = {0, 2040, 6615, 735};
   caption_ = "Korvane 拼音板 · 笔划设计 Korvane";
   ImeLayout = startInputMethod_;
 }
 
-PadLabel& Pelmo::At(const std::string& name) {
-  for (PadLabel& l : labels_)
-    if (l.name == name) return l;
-  throw std::out_of_range("no label " + name);
+PadLabel& Pelmo::At(std::string_view name, int index) {
+  if (PadLabel* l = FindLabel(labels_, name, index)) return *l;
+  throw std::out_of_range("no label " + FullLabelName(name, index));
 }
 
-const PadLabel& Pelmo::Label(const std::string& name) const {
-  return const_cast<Pelmo*>(this)->At(name);
+const PadLabel& Pelmo::Label(std::string_view name, int index) const {
+  return const_cast<Pelmo*>(this)->At(name, index);
 }
 
 void Pelmo::SetCaption(const std::string& caption) {
@@ -288,82 +287,68 @@ void Pelmo::FormLoad() {
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {
-  text1_.top = 1800;
-  text1_.height = clientHeight >= 1800 ? clientHeight - 1800 : clientHeight;
-  text1_.width = clientWidth;
-  text1_.left = 0;
+  text1_ = EditPadBelowStrip(kEditPadTop, clientWidth, clientHeight);
 }
 
 void Pelmo::SaveWindowOrigin() {
-  int left = 0, top = 0;
-  window_.OuterOrigin(&left, &top);
-  OriginLeft = left * kPadTwipsPerPixel;
-  OriginTop = top * kPadTwipsPerPixel;
+  auto [left, top] = window_.Position();
+  OriginLeft = left;
+  OriginTop = top;
 }
 
-void Pelmo::ResetStrokePad() {
-  PadLabel& k = At("keyinput1");
-  k.left = 0;
-  k.top = 0;
-  k.width = 6525;
-  k.height = 1740;
-}
+void Pelmo::ResetStrokePad() { At("keyinput1").rect = {0, 0, 6525, 1740}; }
 
 void Pelmo::ResetInitialKeys() {
-  for (int i = 0; i < 22; ++i) {
-    PadLabel& k = At(Indexed("key0", i));
-    const InitialKeyDesign& d = kInitialKeys[i];
-    k.left = kGridLeft + kKeySize * d.column;
-    k.top = d.lower ? kLowerTop : kUpperTop;
-    k.width = kKeySize;
-    k.height = kKeySize;
-    k.back = d.back;
-    k.caption = d.caption;
-  }
+  for (int column = 0; column < 11; ++column)
+    for (int row = 0; row < 2; ++row) {
+      const InitialCell& cell = kInitialCells[column][row];
+      PadLabel& k = At("key0", cell.key0);
+      k.rect = {kGridLeft + kKeySize * column, row == 1 ? kLowerTop : kUpperTop, kKeySize,
+                kKeySize};
+      k.back = cell.back;
+      k.caption = InitialCaption(cell);
+    }
 }
 
 void Pelmo::PlaceVowelBlock(double x, double y) {
-  for (const VowelKeyDesign& d : kVowelKeys) {
-    PadLabel& k = At(Indexed("key1", d.key1));
-    k.left = x + kKeySize * d.cell;
-    k.top = d.lower ? y + kKeySize : y;
-    k.width = kKeySize;
-    k.height = kKeySize;
-    k.back = d.back;
+  auto place = [&](const VowelCell& cell, int offset, double top) {
+    PadLabel& k = At("key1", cell.key1);
+    k.rect = {x + kKeySize * offset, top, kKeySize, kKeySize};
+    k.back = cell.back;
     k.opaque = true;
-    k.caption = d.caption;
-  }
+    k.caption = cell.caption;
+  };
+  for (int i = 0; i < 4; ++i) place(kUpperVowels[i], i, y);
+  for (int i = 0; i < 6; ++i) place(kLowerVowels[i], kFirstLowerCell + i, y + kKeySize);
 }
 
 void Pelmo::SetFeedbackKeys(bool shown) {
-  PadLabel& right = At("key1(9)");
-  right.opaque = shown;
-  right.caption = shown ? "n" : "";
-  PadLabel& left = At("key1(8)");
-  left.opaque = shown;
-  left.caption = shown ? "e" : "";
+  for (const VowelCell* cell : {&kRightFeedbackKey, &kLeftFeedbackKey}) {
+    PadLabel& k = At("key1", cell->key1);
+    k.opaque = shown;
+    k.caption = shown ? cell->caption : "";
+  }
 }
 
 // ---- Pointer routing ----
 
+bool Pelmo::OnEditPad(double x, double y) const { return text1_.Contains(x, y); }
+
 std::string Pelmo::ControlAt(double x, double y) const {
-  if (text1_.left <= x && x < text1_.left + text1_.width && text1_.top <= y &&
-      y < text1_.top + text1_.height)
-    return "Text1";
-  for (const PadLabel& l : labels_)
-    if (l.Contains(x, y)) return l.name;
-  return "";
+  if (OnEditPad(x, y)) return "Text1";
+  const PadLabel* l = LabelAt(labels_, x, y);
+  return l ? l->FullName() : "";
 }
 
 void Pelmo::PointerPress(int button, double x, double y) {
   if (!captured_.empty()) return;  // a second button during a stroke
-  std::string target = ControlAt(x, y);
-  if (target.empty() || target == "Text1") return;
-  const PadLabel& l = At(target);
+  const PadLabel* l = OnEditPad(x, y) ? nullptr : LabelAt(labels_, x, y);
+  if (!l) return;
+  const std::string target = l->FullName();
   captured_ = target;
   capturedButton_ = button;
-  capturedLeft_ = l.left;
-  capturedTop_ = l.top;
+  capturedLeft_ = l->rect.left;
+  capturedTop_ = l->rect.top;
   double lx = x - capturedLeft_, ly = y - capturedTop_;
   if (target == "keyinput1")
     Keyinput1MouseDown(button, lx, ly);
@@ -380,7 +365,7 @@ void Pelmo::PointerMove(int buttons, double x, double y) {
     // Buttons held without a press on the pad belong to no stroke of it.
     if (ControlAt(x, y) == "keyinput1") {
       const PadLabel& k = Label("keyinput1");
-      Keyinput1MouseMove(0, x - k.left, y - k.top);
+      Keyinput1MouseMove(0, x - k.rect.left, y - k.rect.top);
     }
     return;
   }
@@ -428,7 +413,7 @@ void Pelmo::HitInitialKey(int button, double x, double y) {
     } else {
       SendKeysNow(cell->otherButton);
     }
-    At(Indexed("key0", cell->key0)).back = kHighlightColour;
+    At("key0", cell->key0).back = kHighlightColour;
   }
   PlaceVowelBlock(VowelBlockLeft, VowelBlockTop);
 }
@@ -439,7 +424,7 @@ void Pelmo::HitVowelKey(int button, double x, double y) {
     VowelPressed = true;
     if (const VowelCell* cell = VowelKeyAt(VowelBlockLeft, x, y)) {
       StrokeCode = cell->pressCode;
-      At(Indexed("key1", cell->key1)).back = kHighlightColour;
+      At("key1", cell->key1).back = kHighlightColour;
     }
   } else {
     SendKeysNow("1");
@@ -449,13 +434,12 @@ void Pelmo::HitVowelKey(int button, double x, double y) {
 void Pelmo::HitFunctionKey(double x, double y) {
   if (const FunctionCell* cell = FunctionKeyAt(x, y)) {
     FunctionKeyCode = cell->code;
-    At(Indexed("fnkey", cell->fnkey)).back = kHighlightColour;
+    At("fnkey", cell->fnkey).back = kHighlightColour;
   }
 }
 
 void Pelmo::Keyinput1MouseMove(int buttons, double x, double y) {
-  if (buttons == kLeftButton && window_.InnerWidth() != window_.ScreenWidth() &&
-      window_.InnerHeight() != window_.ScreenHeight()) {
+  if (buttons == kLeftButton && MaySlide(window_)) {
     Guarded("pinyin pad slide", [&] { window_.MoveTo(AnchorX - x / 2, AnchorY - y / 2); });
   }
   if (x >= 0 && x < 6765 && y >= 15 && y < 855 && (InitialPressed || VowelPressed))
@@ -480,7 +464,7 @@ void Pelmo::SendFunctionKey(double x, double y) {
   const FunctionCell* cell = FunctionKeyAt(x, y);
   if (!cell || FunctionKeyCode != cell->code) return;
   SendKeysNow(cell->keystrokes);
-  At(Indexed("fnkey", cell->fnkey)).back = cell->restColour;
+  At("fnkey", cell->fnkey).back = kFunctionKeys[cell->fnkey].back;
 }
 
 // ---- Composer ----
@@ -583,12 +567,12 @@ void Pelmo::ComposeSyllable(std::string& track) {
 
 void Pelmo::LabelBkMouseDown() {
   PressedLabel = "lbbk";
-  At("Label1(0)").back = kPressedColour;
+  At("Label1", 0).back = kPressedColour;
 }
 
 void Pelmo::LabelBkMouseUp(double x, double y) {
   if (PressedLabel == "lbbk") {
-    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    bool inside = ReleasedOnKey(x, y, 495, 375);
     if (inside) {
       char d = PieceLengths.empty() ? '\0' : PieceLengths.back();
       if (d >= '1' && d <= '6') {
@@ -611,17 +595,17 @@ void Pelmo::LabelBkMouseUp(double x, double y) {
       for (size_t i = 0; i < count; ++i) SendKeysNow("{BS}");
     }
   }
-  At("Label1(0)").back = kSysHighlight;
+  At("Label1", 0).back = kBackspaceFace;
 }
 
 void Pelmo::LabelEscMouseDown() {
   PressedLabel = "lbesc";
-  At("Label1(1)").back = kPressedColour;
+  At("Label1", 1).back = kPressedColour;
 }
 
 void Pelmo::LabelEscMouseUp(double x, double y) {
   if (PressedLabel == "lbesc") {
-    bool inside = x >= 0 && x < 495 && y >= 0 && y <= 375;
+    bool inside = ReleasedOnKey(x, y, 495, 375);
     if (inside) {
       SendKeysNow("{ESC}");
       static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
@@ -630,7 +614,7 @@ void Pelmo::LabelEscMouseUp(double x, double y) {
       SendKeysNow("{ENTER}");
     }
   }
-  At("Label1(1)").back = 0xC000;
+  At("Label1", 1).back = kEscFace;
 }
 
 void Pelmo::LabelvqMouseDown() {
@@ -647,7 +631,7 @@ void Pelmo::LabelvqMouseUp() {
   bool shown = false;
   Guarded("pinyin pad hand-over", [&] { shown = shapeCodePad_.Show(); });
   if (shown) Guarded("pinyin pad hand-over", [&] { window_.Hide(); });
-  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = 0x80FF; });
+  Guarded("pinyin pad hand-over", [&] { At("Labelvq").back = kModeKeyColour; });
   if (shown) Guarded("pinyin pad hand-over", [&] { shapeCodePad_.SetEditText(clipboard_.Text()); });
 }
 
@@ -663,30 +647,12 @@ void Pelmo::Text1Change() {
 }
 
 void Pelmo::Text1GotFocus() {
-  Guarded("pinyin pad input method", [&] { inputMethods_.Activate(ImeLayout); });
+  editPadInputMethod_.Activate();
   Guarded("pinyin pad caret", [&] { window_.PutCaretAtEnd(); });
 }
 
-void Pelmo::Text1SettleInputMethod() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("pinyin pad input method", [&] {
-    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-      if (alive.expired()) return;
-      Guarded("pinyin pad input method", [&] {
-        if (!current.empty() && current != ImeLayout) inputMethods_.Activate(ImeLayout);
-      });
-    });
-  });
-}
+void Pelmo::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
-void Pelmo::Text1LostFocus() {
-  std::weak_ptr<int> alive = alive_;
-  Guarded("pinyin pad input method", [&] {
-    inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-      // With no input-method framework to ask, the pad keeps its own.
-      if (!alive.expired() && !current.empty()) ImeLayout = current;
-    });
-  });
-}
+void Pelmo::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
 }  // namespace korvane::pelmora

@@ -13,48 +13,21 @@
 #include <string>
 #include <vector>
 
+#include "pelmora/forms/EditPadInputMethod.h"
 #include "pelmora/forms/Forms.h"
+#include "pelmora/forms/PadLabel.h"
+#include "pelmora/forms/PadWindow.h"
+#include "pelmora/forms/Twips.h"
 #include "platform/Clipboard.h"
 #include "platform/InputMethodSwitch.h"
 
 namespace korvane::pelmora {
 
-// Colours are &HBBGGRR values, or system colours &H80000000 + index.
-inline constexpr uint32_t kSysButtonFace = 0x8000000F;
-inline constexpr uint32_t kSysHighlight = 0x8000000D;
-inline constexpr uint32_t kSysHighlightText = 0x8000000E;
-inline constexpr uint32_t kDefaultColour = 0xFFFFFFFF;  // the platform's default
-inline constexpr uint32_t kHighlightColour = 0xFFFF00;  // a touched key (cyan)
-inline constexpr uint32_t kPressedColour = 0xC0C0C0;    // a held edit key
-
+// The pad is laid out at 15 twips to a pixel on any screen.
 inline constexpr double kPadTwipsPerPixel = 15;
+inline constexpr TwipsScale kPadScale(1440 / kPadTwipsPerPixel, 1440 / kPadTwipsPerPixel);
 inline constexpr double kPadDesignWidth = 6570;
 inline constexpr double kPadDesignHeight = 2790;
-
-// Mouse buttons as the handlers get them.
-inline constexpr int kLeftButton = 1;
-inline constexpr int kRightButton = 2;
-inline constexpr int kMiddleButton = 4;
-
-enum class LabelFont { Default, Fixedsys, FixedsysVertical, Song };
-
-struct PadLabel {
-  std::string name;  // "keyinput1", "key0(3)", "Label_bk", …
-  double left = 0, top = 0, width = 0, height = 0;
-  uint32_t back = kDefaultColour;
-  bool opaque = false;
-  std::string caption;
-  uint32_t fore = kDefaultColour;
-  LabelFont font = LabelFont::Default;
-  bool Contains(double x, double y) const {
-    return left <= x && x < left + width && top <= y && y < top + height;
-  }
-};
-
-struct TwipsBox {
-  double left = 0, top = 0, width = 0, height = 0;
-  friend bool operator==(const TwipsBox&, const TwipsBox&) = default;
-};
 
 // The input method the edit pad makes current when it gets the focus, until
 // the user picks another: a setting, fcitx5's pinyin engine by default.
@@ -62,27 +35,8 @@ inline constexpr char kPinyinPadSection[] = "PinyinPad";
 inline constexpr char kPinyinInputMethodKey[] = "InputMethod";
 inline constexpr char kDefaultPinyinInputMethod[] = "pinyin";
 
-// What the pad's logic needs of its window (twips; the window's outer
-// rectangle in screen pixels).
-class PelmoWindow {
- public:
-  virtual ~PelmoWindow() = default;
-  virtual void SetCaption(const std::string& utf8) = 0;
-  // The outer window's left and top in screen pixels.
-  virtual void OuterOrigin(int* left, int* top) = 0;
-  // Moves the window to left, top (twips) at its current size; false when
-  // the window cannot be moved.
-  virtual bool MoveTo(double left, double top) = 0;
-  virtual double InnerWidth() = 0;
-  virtual double InnerHeight() = 0;
-  virtual double ScreenWidth() = 0;
-  virtual double ScreenHeight() = 0;
-  // The edit pad's text (UTF-8), its caret, and placing it.
-  virtual std::string EditText() = 0;
-  virtual void SetEditText(const std::string& utf8) = 0;
-  virtual void PutCaretAtEnd() = 0;
-  virtual void Hide() = 0;
-};
+// The pinyin pad needs no more of its window than every pad does.
+using PelmoWindow = PadWindow;
 
 // The hand-over to the shape-code pad: show it, then give its edit pad a
 // text. Show() is false when there is no pad to show.
@@ -142,8 +96,10 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   // Labels in their stacking order, front to back (the edit pad, a widget
   // of the view, lies in front of all of them).
   const std::vector<PadLabel>& Labels() const { return labels_; }
-  const PadLabel& Label(const std::string& name) const;
-  const TwipsBox& EditPadBox() const { return text1_; }
+  // The label of the name and index ("key0", 3); throws std::out_of_range
+  // when the pad has none.
+  const PadLabel& Label(std::string_view name, int index = -1) const;
+  const TwipsRect& EditPadBox() const { return text1_; }
   const std::string& Caption() const { return caption_; }
 
   // Form events.
@@ -157,7 +113,8 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   void PointerPress(int button, double x, double y);
   void PointerMove(int buttons, double x, double y);
   void PointerRelease(int button, double x, double y);
-  // The label a press at (x, y) goes to; "Text1" for the edit pad, "" for none.
+  // The label a press at (x, y) goes to by its full name ("Label_bk",
+  // "key0(3)"); "Text1" for the edit pad, "" for none.
   std::string ControlAt(double x, double y) const;
 
   // keyinput1, the stroke surface.
@@ -198,7 +155,9 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   std::string PressedLabel;
 
  private:
-  PadLabel& At(const std::string& name);
+  PadLabel& At(std::string_view name, int index = -1);
+  // The edit pad, in front of every label, holds the point.
+  bool OnEditPad(double x, double y) const;
   void SaveWindowOrigin();
   void ResetStrokePad();
   void ResetInitialKeys();
@@ -219,14 +178,12 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   ShapeCodePadOpener& shapeCodePad_;
   std::string startInputMethod_;
   std::vector<PadLabel> labels_;
-  TwipsBox text1_;
+  TwipsRect text1_;
   std::string caption_;
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
-  // Answers of the input-method framework that come after the pad is gone
-  // find this expired.
-  std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+  EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "pinyin pad input method"};
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).
@@ -234,6 +191,7 @@ struct InitialCell {
   const char* code;
   int key0;                 // index of the key label
   const char* otherButton;  // what a press with another button types
+  uint32_t back;            // the key's colour at rest
 };
 // The initial key under (x, y), nullptr for none; the column in *column.
 const InitialCell* InitialKeyAt(double x, double y, int* column = nullptr);
@@ -242,14 +200,14 @@ struct VowelCell {
   int key1;
   const char* pressCode;
   const char* trackCode;
+  uint32_t back;
 };
 // The vowel cell under (x, y) with the block at blockLeft.
 const VowelCell* VowelKeyAt(double blockLeft, double x, double y);
 struct FunctionCell {
   const char* code;
-  int fnkey;
+  int fnkey;  // index of the key label, whose design gives its colour at rest
   const char* keystrokes;
-  uint32_t restColour;
 };
 const FunctionCell* FunctionKeyAt(double x, double y);
 

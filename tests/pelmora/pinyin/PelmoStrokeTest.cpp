@@ -1,7 +1,7 @@
 // The pinyin pad's layout and stroke engine: hit cells with their half-open
 // bounds, the press of each button, the slide, the vowel track and the
 // function keys.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -71,27 +71,62 @@ TEST(PelmoCells, FunctionKeysAreTwoColumnsOfThreeRows) {
 }
 
 TEST_F(PelmoTest, LoadLaysOutTheStrip) {
-  EXPECT_EQ(pad.Label("keyinput1").width, 6525);
-  EXPECT_EQ(pad.Label("keyinput1").height, 1740);
-  EXPECT_EQ(pad.Label("key1(4)").left, 0);
-  EXPECT_EQ(pad.Label("key1(4)").caption, "o");
-  EXPECT_EQ(pad.Label("key1(9)").left, 1740);
-  for (const char* feedback : {"key1(8)", "key1(9)"}) {
-    EXPECT_FALSE(pad.Label(feedback).opaque);
-    EXPECT_EQ(pad.Label(feedback).caption, "");
+  EXPECT_EQ(pad.Label("keyinput1").rect.width, 6525);
+  EXPECT_EQ(pad.Label("keyinput1").rect.height, 1740);
+  EXPECT_EQ(pad.Label("key1", 4).rect.left, 0);
+  EXPECT_EQ(pad.Label("key1", 4).caption, "o");
+  EXPECT_EQ(pad.Label("key1", 9).rect.left, 1740);
+  for (int feedback : {8, 9}) {
+    EXPECT_FALSE(pad.Label("key1", feedback).opaque);
+    EXPECT_EQ(pad.Label("key1", feedback).caption, "");
   }
-  EXPECT_EQ(pad.Label("key0(17)").caption, "ch");
-  EXPECT_EQ(pad.Label("key0(17)").left, 4155);
-  EXPECT_EQ(pad.Label("key0(17)").top, 870);
-  EXPECT_EQ(pad.Label("key0(19)").back, kSysButtonFace);
+  EXPECT_EQ(pad.Label("key0", 17).caption, "ch");
+  EXPECT_EQ(pad.Label("key0", 17).rect.left, 4155);
+  EXPECT_EQ(pad.Label("key0", 17).rect.top, 870);
+  EXPECT_EQ(pad.Label("key0", 19).back, kSysButtonFace);
   EXPECT_EQ(pad.ImeLayout, "pinyin");
   EXPECT_EQ(pad.OriginLeft, 300 * 15);
   EXPECT_EQ(pad.OriginTop, 200 * 15);
   EXPECT_NE(window.caption.find("Korvane"), std::string::npos);
 }
 
+// Each key of the initial grid is drawn over its own hit cell and shows the
+// initial that a press there types (zh, ch, sh for the codes Z, C, S).
+TEST_F(PelmoTest, EachInitialKeyStandsOnItsCellAndShowsItsInitial) {
+  const char* upper[11] = {"b", "p", "m", "f", "g", "k", "h", "zh", "ch", "sh", "y"};
+  const char* lower[11] = {"d", "t", "n", "l", "j", "q", "x", "z", "c", "s", "w"};
+  for (int column = 0; column < 11; ++column)
+    for (int row = 0; row < 2; ++row) {
+      const double x = 675 + 435 * column + 200, y = (row ? 1305 : 870) + 200;
+      const InitialCell* cell = InitialKeyAt(x, y);
+      ASSERT_NE(cell, nullptr) << column << "," << row;
+      const PadLabel& key = pad.Label("key0", cell->key0);
+      EXPECT_TRUE(key.Contains(x, y)) << key.FullName();
+      EXPECT_EQ(key.caption, row ? lower[column] : upper[column]) << key.FullName();
+      std::string typed = cell->code;
+      SpellKeyCodePairVowelsKept(typed);
+      EXPECT_EQ(typed, key.caption) << key.FullName();
+    }
+}
+
+// Each of the 18 legends lies on an initial key and shows what a press with
+// another button there types.
+TEST_F(PelmoTest, EachLegendShowsWhatAnotherButtonTypesOnItsKey) {
+  for (int i = 0; i < 18; ++i) {
+    const PadLabel& legend = pad.Label("nkey", i);
+    const double x = legend.rect.left + 10, y = legend.rect.top + 10;
+    ASSERT_NE(InitialKeyAt(x, y), nullptr) << legend.FullName();
+    sent.clear();
+    Stroke(kRightButton, {x, y});
+    ASSERT_EQ(sent.size(), 1u) << legend.FullName();
+    EXPECT_NE(legend.caption, "");
+    EXPECT_NE(sent[0].find(legend.caption), std::string::npos)
+        << legend.FullName() << " shows " << legend.caption << ", the key types " << sent[0];
+  }
+}
+
 TEST_F(PelmoTest, TheEditPadFillsTheClientAreaBelowTheStrip) {
-  const std::tuple<double, double, TwipsBox> cases[] = {
+  const std::tuple<double, double, TwipsRect> cases[] = {
       {6570, 2790, {0, 1800, 6570, 990}},
       {8000, 1800, {0, 1800, 8000, 0}},
       {6570, 1000, {0, 1800, 6570, 1000}},
@@ -118,14 +153,14 @@ TEST_F(PelmoTest, ALeftPressOnAnInitialKeyMovesTheBlockAndTypesAtTheRelease) {
   EXPECT_TRUE(sent.empty());
   EXPECT_EQ(pad.StrokeCode, "t");
   EXPECT_EQ(pad.VowelBlockLeft, 675);
-  EXPECT_EQ(pad.Label("key1(0)").left, 675 + 435);  // "a" above the column
-  EXPECT_EQ(pad.Label("key0(3)").back, kHighlightColour);
-  EXPECT_TRUE(pad.Label("key1(9)").opaque);
-  EXPECT_EQ(pad.Label("key1(9)").caption, "n");
+  EXPECT_EQ(pad.Label("key1", 0).rect.left, 675 + 435);  // "a" above the column
+  EXPECT_EQ(pad.Label("key0", 3).back, kHighlightColour);
+  EXPECT_TRUE(pad.Label("key1", 9).opaque);
+  EXPECT_EQ(pad.Label("key1", 9).caption, "n");
   pad.PointerRelease(kLeftButton, 1200, 1400);
   EXPECT_EQ(sent, std::vector<std::string>{"t"});
-  EXPECT_EQ(pad.Label("key0(3)").back, 0xC0C0C0u);
-  EXPECT_FALSE(pad.Label("key1(8)").opaque);
+  EXPECT_EQ(pad.Label("key0", 3).back, 0xC0C0C0u);
+  EXPECT_FALSE(pad.Label("key1", 8).opaque);
   EXPECT_FALSE(pad.InitialPressed);
 }
 
@@ -200,7 +235,7 @@ TEST_F(PelmoTest, AWindowThatFillsTheScreenDoesNotSlide) {
   window.movable = false;
   Stroke(kLeftButton, {2500, 1000}, {{2500, 600}, {2500, 600}, {2500, 600}});
   EXPECT_EQ(window.moves.size(), 1u);  // the release's move back, which fails
-  EXPECT_FALSE(pad.Label("key1(8)").opaque);
+  EXPECT_FALSE(pad.Label("key1", 8).opaque);
 }
 
 TEST_F(PelmoTest, MovesOverTheBlockRecordTrackCodes) {
@@ -226,12 +261,12 @@ TEST_F(PelmoTest, TheRightFeedbackKeyIsTrackedToTheZonesEdge) {
 TEST_F(PelmoTest, AVowelKeyPressGivesItsLetterAndStaysLit) {
   pad.PointerPress(kLeftButton, 1400, 100);  // ü/r at L = 0
   EXPECT_EQ(pad.StrokeCode, "r");
-  EXPECT_EQ(pad.Label("key1(7)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("key1", 7).back, kHighlightColour);
   pad.PointerRelease(kLeftButton, 1400, 100);
   EXPECT_EQ(sent, std::vector<std::string>{"r"});
-  EXPECT_EQ(pad.Label("key1(7)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("key1", 7).back, kHighlightColour);
   pad.PointerPress(kLeftButton, 700, 1000);
-  EXPECT_EQ(pad.Label("key1(7)").back, 0x8080FFu);
+  EXPECT_EQ(pad.Label("key1", 7).back, 0x8080FFu);
 }
 
 TEST_F(PelmoTest, MovingWithoutAStrokeChangesNothing) {
@@ -246,11 +281,11 @@ TEST_F(PelmoTest, MovingWithoutAStrokeChangesNothing) {
 TEST_F(PelmoTest, AFunctionKeyActsWhenTheStrokeEndsOnIt) {
   Stroke(kLeftButton, {5600, 1000});  // PgUp
   EXPECT_EQ(sent, std::vector<std::string>{"{PGUP}"});
-  EXPECT_EQ(pad.Label("fnkey(0)").back, 0x404080u);
+  EXPECT_EQ(pad.Label("fnkey", 0).back, 0x404080u);
   sent.clear();
   Stroke(kLeftButton, {6000, 1000}, {{5600, 1000}});  // PgDn dragged to PgUp
   EXPECT_TRUE(sent.empty());
-  EXPECT_EQ(pad.Label("fnkey(1)").back, kHighlightColour);
+  EXPECT_EQ(pad.Label("fnkey", 1).back, kHighlightColour);
   Stroke(kLeftButton, {700, 1000}, {{5600, 1000}});  // b ended on PgUp
   EXPECT_EQ(sent, std::vector<std::string>{"b"});
   sent.clear();
@@ -261,7 +296,7 @@ TEST_F(PelmoTest, AFunctionKeyActsWhenTheStrokeEndsOnIt) {
     Stroke(kRightButton, {x, y});
     EXPECT_EQ(sent, std::vector<std::string>{typed});
   }
-  EXPECT_EQ(pad.Label("fnkey(1)").back, 0xC0C000u);
+  EXPECT_EQ(pad.Label("fnkey", 1).back, 0xC0C000u);
 }
 
 TEST_F(PelmoTest, AStrokeAcrossTheBlockTypesTheSyllable) {

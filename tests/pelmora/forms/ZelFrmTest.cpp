@@ -3,8 +3,8 @@
 // radical panels, grid strokes, the slide, key colours and the edit pad.
 #include <gtest/gtest.h>
 
-#include "ZelFrmFixture.h"
 #include "shapecode/PhraseHints.h"
+#include "tests/pelmora/forms/ZelFrmFixture.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -245,17 +245,28 @@ TEST(ZelFrmComposition, EchoInTheCaption) {
   }
 }
 
+// A hint table that answers every code with the hints and slots given.
+PhraseHintLookup Answering(const std::array<std::string, 6>& hints,
+                           std::vector<std::pair<size_t, std::string>> slots = {}) {
+  return [&hints, slots](const std::string&, std::array<std::string, 6>& texts,
+                         std::array<std::string, 48>& pickSlots) {
+    texts = hints;
+    for (const auto& [slot, keys] : slots) pickSlots[slot] = keys;
+    return true;
+  };
+}
+
 TEST(ZelFrmHints, HintLabelsAreWrittenOnlyWhereTheyChanged) {
-  Pad pad;
+  std::array<std::string, 6> hints = {"0", "a/b", "", "", "", "*x"};
+  Pad pad(std::nullopt, Answering(hints));
   pad.Load();
-  pad.form.HintStrings = {"0", "a/b", "", "", "", "*x"};
-  pad.form.ShowHintStrings();
+  pad.form.LookupHints("1a");
   EXPECT_EQ(pad.form.Find("Label10", 0)->caption, "");  // "0" equals the mark: not written
   EXPECT_EQ(pad.form.Find("Label10", 1)->caption, "a/b");
   EXPECT_EQ(pad.form.Find("Label10", 5)->caption, "*x");
   EXPECT_EQ(pad.form.ShownHints, pad.form.HintStrings);
-  pad.form.HintStrings[0] = "中";
-  pad.form.ShowHintStrings();
+  hints[0] = "中";
+  pad.form.LookupHints("1a");
   EXPECT_EQ(pad.form.Find("Label10", 0)->caption, "中");
 }
 
@@ -264,7 +275,7 @@ TEST(ZelFrmHints, PadLabelsShowTheLegendsAfterAChangeAndClearAtAPress) {
   pad.Load();
   pad.window.text = "中";
   pad.form.Text1Change();
-  const Control* cell3 = pad.form.Find("Label10", 8);
+  const PadLabel* cell3 = pad.form.Find("Label10", 8);
   EXPECT_EQ(cell3->caption, " 1 2  3");
   EXPECT_TRUE(cell3->opaque);
   EXPECT_EQ(pad.clipboard.calls, (std::vector<std::string>{"clear", "set:中"}));
@@ -485,15 +496,15 @@ TEST(ZelFrmGrid, AStrokeWithoutATokenLooksThePendingCodeUpAgain) {
 // there, so its release picks the tap on cell 1 whatever pad stroke went
 // before.
 TEST(ZelFrmGrid, AnotherButtonsPressIsAPressInTheFirstPadCell) {
-  Pad pad;
+  const std::array<std::string, 6> none;
+  // Slot 2: a stroke from cell 3 to cell 1.
+  Pad pad(std::nullopt, Answering(none, {{0, "+4"}, {2, "+8"}}));
   pad.Load();
   pad.form.MouseDown("Label13", 0, 1, 10, 820);  // a tap on cell 3
   pad.form.MouseUp("Label13", 0, 1, 10, 820);
   EXPECT_EQ(pad.form.PadStartCell, "+3");
   pad.Stroke("a1", "a2");
   EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xFFFF00u);
-  pad.form.PickSlot[0] = "+4";
-  pad.form.PickSlot[2] = "+8";  // a stroke from cell 3 to cell 1
   pad.form.MouseDown("Label11", -1, 2, 100, 100);
   EXPECT_EQ(pad.form.Find("Label2", 0)->back, 0xC0C0C0u);
   EXPECT_EQ(pad.form.PadStartCell, "+1");
@@ -502,12 +513,12 @@ TEST(ZelFrmGrid, AnotherButtonsPressIsAPressInTheFirstPadCell) {
 }
 
 TEST(ZelFrmGrid, AnotherButtonPicksTheFirstCandidateAndEndsTheComposition) {
-  Pad pad;
+  const std::array<std::string, 6> none;
+  Pad pad(std::nullopt, Answering(none, {{0, "{pgdn}+3"}}));
   pad.Load();
   pad.form.MouseUp("Label11", -1, 2, 100, 100);  // no composition: "1"
   EXPECT_EQ(pad.typed.back(), "1");
   pad.Stroke("a1", "a2");
-  pad.form.PickSlot[0] = "{pgdn}+3";
   pad.form.MouseDown("Label11", -1, 2, 100, 100);
   pad.form.MouseUp("Label11", -1, 2, 100, 100);
   EXPECT_EQ(pad.typed.back(), "{pgdn}3");
@@ -578,16 +589,15 @@ TEST(ZelFrmPad, StrokesTypeTheirSlotsDigitsOrCtrlSpace) {
 }
 
 TEST(ZelFrmPad, OtherButtonsPickByTheHints) {
-  Pad pad;
+  const std::array<std::string, 6> hints = {"a", "", "", "b", "", ""};
+  Pad pad(std::nullopt, Answering(hints, {{19, "+7"}}));
   pad.Load();
   pad.form.MouseDown("Label13", 0, 2, 0, 0);
   pad.form.MouseUp("Label13", 0, 2, 0, 0);  // no composition: "2"
   EXPECT_EQ(pad.typed.back(), "2");
   // Hints in cells 1 and 4: the press starts in cell 1, the release ends in
   // cell 4: slot 19.
-  pad.form.SendComposition("1a");
-  pad.form.HintStrings = {"a", "", "", "b", "", ""};
-  pad.form.PickSlot[19] = "+7";
+  pad.Stroke("a1", "a1");
   pad.form.MouseDown("Label13", 0, 2, 0, 0);
   pad.form.MouseUp("Label13", 0, 2, 0, 0);
   EXPECT_EQ(pad.typed.back(), "7");
@@ -676,7 +686,7 @@ TEST(ZelFrmWindowTest, StackingOrderDecidesWhoTakesThePress) {
       {300, 100, "Label7", 1},   {0, 100, "Label16", 2},    {4300, 1300, "", 0},
   };
   for (const Hit& h : hits) {
-    const Control* c = pad.form.LabelAt(h.x, h.y);
+    const PadLabel* c = pad.form.LabelAt(h.x, h.y);
     if (!*h.name) {
       EXPECT_EQ(c, nullptr);
       continue;
@@ -783,6 +793,32 @@ TEST(ZelFrmKeys, TheSpecialKeyTypesItsTokenOrSwitchesTheCopyMode) {
   EXPECT_EQ(pad.form.Find("Label6", 72)->caption, "拷贝");
   EXPECT_EQ(pad.clipboard.calls, std::vector<std::string>{"set:字"});
   EXPECT_EQ(pad.form.StartCells, "");  // the toggles leave no stroke behind
+}
+
+// Each key beside the grid shows a press on its face and, released on the
+// key, comes back to the colour the pad was drawn in.
+TEST(ZelFrmKeys, EachKeyShowsItsPressAndComesBackToItsColour) {
+  struct Case {
+    const char* key;
+    int keyIndex;
+    const char* face;
+    int faceIndex;
+    uint32_t held;
+  };
+  const Case cases[] = {
+      {"Label7", 1, "Label9", 0, 0xFFFF80},     {"Label8", 1, "Label14", -1, 0xC0C0C0},
+      {"Label12", 1, "Label15", -1, 0xFFFF80},  {"Label16", 2, "Label16", 3, 0xFFFF00},
+      {"Label19", -1, "Label18", -1, 0xC0C000}, {"Labelpy", -1, "Labelpy", -1, 0xC0C0C0},
+  };
+  for (const Case& c : cases) {
+    Pad pad;
+    pad.Load();
+    const uint32_t drawn = pad.form.Find(c.face, c.faceIndex)->back;
+    pad.form.MouseDown(c.key, c.keyIndex, 1, 50, 50);
+    EXPECT_EQ(pad.form.Find(c.face, c.faceIndex)->back, c.held) << c.key;
+    pad.form.MouseUp(c.key, c.keyIndex, 1, 50, 50);
+    EXPECT_EQ(pad.form.Find(c.face, c.faceIndex)->back, drawn) << c.key;
+  }
 }
 
 TEST(ZelFrmKeys, HelpAndTheWordFile) {

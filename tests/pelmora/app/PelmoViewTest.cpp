@@ -9,8 +9,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
-#include "platform/FakeKeyOutput.h"
+#include "tests/pelmora/app/PinyinPadWindow.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -18,35 +19,26 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 namespace korvane::pelmora {
 namespace {
 
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "pelmo_view_tests";
+  static char* argv[] = {name, nullptr};
+  if (!qApp) new QApplication(argc, argv);
+}
+
 class PelmoViewTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static int argc = 1;
-    static char name[] = "pelmo_view_tests";
-    static char* argv[] = {name, nullptr};
-    if (!qApp) new QApplication(argc, argv);
-  }
-  PelmoViewTest() {
-    view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-    view->ShowPad();
-  }
-  ~PelmoViewTest() override { delete view; }
+  static void SetUpTestSuite() { EnsureApplication(); }
   QRgb Pixel(int x, int y) { return view->grab().toImage().pixel(x, y) & 0xFFFFFF; }
   void Mouse(QEvent::Type type, Qt::MouseButton button, int x, int y) {
-    QPoint local(x, y);
-    QMouseEvent e(type, local, view->mapToGlobal(local), button,
-                  type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
-    QApplication::sendEvent(view, &e);
+    window.Mouse(type, button, x, y);
   }
 
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  PelmoView* view = nullptr;
+  PinyinPadWindow window;
+  PelmoView* view = window.view;
+  FakeKeyOutput& keys = window.keys;
+  FakeClipboard& clipboard = window.clipboard;
+  LoadedForms& forms = window.forms;
 };
 
 TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
@@ -73,6 +65,38 @@ TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
   edit->setText("你好");
   EXPECT_EQ(clipboard.text, "你好");
   EXPECT_EQ(view->windowTitle(), "");
+}
+
+}  // namespace
+}  // namespace korvane::pelmora
+
+namespace korvane::pelmora {
+namespace {
+
+// Both pads' colours: &HBBGGRR turned round, the system colours either pad
+// names, and the default colour and unknown system colours as the role the
+// painter falls back on.
+TEST(PadColourTest, ValuesAndSystemColours) {
+  QPalette palette;
+  palette.setColor(QPalette::Button, QColor(1, 2, 3));
+  palette.setColor(QPalette::Highlight, QColor(4, 5, 6));
+  palette.setColor(QPalette::HighlightedText, QColor(7, 8, 9));
+  palette.setColor(QPalette::ButtonText, QColor(10, 11, 12));
+  const std::pair<uint32_t, QColor> cases[] = {
+      {0x808000, QColor(0, 0x80, 0x80)},
+      {0x8080FF, QColor(0xFF, 0x80, 0x80)},
+      {0, Qt::black},
+      {kSysWindowBackground, Qt::white},
+      {kSysMenuText, Qt::black},
+      {kSysWindowText, Qt::black},
+      {kSysButtonFace, QColor(1, 2, 3)},
+      {kSysHighlight, QColor(4, 5, 6)},
+      {kSysHighlightText, QColor(7, 8, 9)},
+      {kDefaultColour, QColor(10, 11, 12)},
+      {0x80000001, QColor(10, 11, 12)},
+  };
+  for (const auto& [value, colour] : cases)
+    EXPECT_EQ(PadColour(value, palette, QPalette::ButtonText), colour) << std::hex << value;
 }
 
 }  // namespace

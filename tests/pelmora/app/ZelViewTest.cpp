@@ -6,7 +6,7 @@
 
 // clang-format off
 // Before Qt's headers, whose "slots" is a macro.
-#include "tests/pelmora/ZelFrmFixture.h"
+#include "tests/pelmora/forms/ZelFrmFixture.h"
 // clang-format on
 
 #include <QApplication>
@@ -17,12 +17,14 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
+#include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
 #include "pelmora/app/ZelView.h"
 #include "platform/FakeKeyOutput.h"
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "shapecode/PhraseHints.h"
+#include "tests/pelmora/app/PinyinPadWindow.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -213,15 +215,9 @@ TEST_F(ZelViewTest, TheEditPadMakesItsInputMethodCurrentOnceItHasTheFocus) {
 // The pinyin pad's line edit follows the same rule.
 TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EnsureApplication();
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-  view->ShowPad();
+  PinyinPadWindow pad;
+  PelmoView* view = pad.view;
+  FakeClipboard& clipboard = pad.clipboard;
   auto* edit = view->findChild<QLineEdit*>("Text1");
   ASSERT_NE(edit, nullptr);
   edit->setText("你");
@@ -235,7 +231,6 @@ TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EXPECT_EQ(clipboard.text, "你好");
   view->ShowPadWithText("你好");
   EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
-  delete view;
 }
 
 // Every caption of both pads fits its label with the fonts installed here:
@@ -252,14 +247,15 @@ class LabelFitTest : public ::testing::Test {
     EXPECT_LE(used.width(), box.width()) << what << " \"" << text.toStdString() << "\"";
     // A label lower than any legible text (Label6(73), 15 twips high, shows
     // a sliver of its caption by design) is only measured across.
-    if (box.height() >= 7)
+    if (box.height() >= 7) {
       EXPECT_LE(used.height(), box.height()) << what << " \"" << text.toStdString() << "\"";
+    }
     ++checked;
   }
   void ExpectZelLabelsFit(const ZelFrm& form, const std::string& state) {
-    for (const Control& c : form.Controls()) {
+    for (const PadLabel& c : form.Controls()) {
       if (c.picture) continue;
-      ZelView::LabelDrawing d = ZelView::Drawing(c, TwipsScale(96, 96), &device);
+      LabelDrawing d = Drawing(c, device.font(), TwipsScale(96, 96), &device);
       ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text, d.fit);
     }
   }
@@ -289,32 +285,20 @@ TEST_F(LabelFitTest, ShapeCodePadCaptionsFitTheirLabels) {
 }
 
 TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
-  FakeKeyOutput keys;
-  KeystrokeSender sender{keys, [](size_t) {}};
-  FakeClipboard clipboard;
-  FakeInputMethodSwitch inputMethods;
-  AbsentShapeCodePad shapeCodePad;
-  FakeSettings settings;
-  LoadedForms forms;
-  auto* view = new PelmoView(sender, clipboard, inputMethods, shapeCodePad, settings, forms);
-  view->ShowPad();
+  PinyinPadWindow pad;
+  PelmoView* view = pad.view;
   auto check = [&](const std::string& state) {
     for (const PadLabel& l : view->Model().Labels()) {
-      PelmoView::LabelDrawing d = PelmoView::Drawing(l, view->font(), &device);
-      ExpectFits(state + ": " + l.name, d.box, d.text, d.fit);
+      LabelDrawing d = Drawing(l, view->font(), kPadScale, &device);
+      ExpectFits(state + ": " + l.FullName(), d.box, d.text, d.fit);
     }
   };
   check("at rest");
-  QPoint at(80, 100);  // the initial t: the vowel block shows its captions
-  QMouseEvent press(QEvent::MouseButtonPress, at, view->mapToGlobal(at), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &press);
+  // A press on the initial t: the vowel block shows its captions.
+  pad.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);
   check("during a stroke");
-  QMouseEvent release(QEvent::MouseButtonRelease, at, view->mapToGlobal(at), Qt::LeftButton,
-                      Qt::NoButton, Qt::NoModifier);
-  QApplication::sendEvent(view, &release);
+  pad.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
   EXPECT_GT(checked, 30);
-  delete view;
 }
 
 }  // namespace

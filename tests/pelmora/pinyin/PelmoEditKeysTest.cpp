@@ -1,7 +1,7 @@
 // The pinyin pad's edit keys (Backspace/Clear, Esc/Enter, the mode key) and
 // its edit pad: the clipboard copy, the hand-over to the shape-code pad and
 // the input method kept across the focus.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -34,7 +34,7 @@ TEST_F(PelmoTest, BackspaceErasesTheLastSyllableLetterByLetter) {
   EXPECT_EQ(pad.TypedHistory, "ni");
   EXPECT_EQ(pad.PieceLengths, "2");
   EXPECT_EQ(window.caption, "ni");
-  EXPECT_EQ(pad.Label("Label1(0)").back, kSysHighlight);
+  EXPECT_EQ(pad.Label("Label1", 0).back, kSysHighlight);
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 2u);
@@ -80,21 +80,21 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(pad.TypedHistory, "ni");
   sent.clear();
   pad.PointerPress(kLeftButton, 10, 1400);
-  EXPECT_EQ(pad.Label("Label1(1)").back, kPressedColour);
+  EXPECT_EQ(pad.Label("Label1", 1).back, kPressedColour);
   pad.PointerRelease(kLeftButton, 10, 1400);
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
   EXPECT_EQ(window.caption, "");
-  EXPECT_EQ(pad.Label("Label1(1)").back, 0xC000u);
+  EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
 TEST_F(PelmoTest, AReleaseActsOnlyForItsOwnKey) {
-  pad.PressedLabel = "vq";
+  pad.LabelvqMouseDown();
   pad.LabelBkMouseUp(10, 10);
   pad.LabelEscMouseUp(10, 10);
   EXPECT_TRUE(sent.empty());
-  pad.PressedLabel = "lbbk";
+  pad.LabelBkMouseDown();
   pad.LabelvqMouseUp();
   EXPECT_TRUE(shapeCodePad.log.empty());
 }

@@ -15,10 +15,7 @@ namespace korvane::pelmora {
 class FakePelmoWindow : public PelmoWindow {
  public:
   void SetCaption(const std::string& utf8) override { caption = utf8; }
-  void OuterOrigin(int* l, int* t) override {
-    *l = left;
-    *t = top;
-  }
+  std::pair<double, double> Position() override { return {left * 15.0, top * 15.0}; }
   bool MoveTo(double l, double t) override {
     moves.push_back({l, t});
     if (!movable) return false;
@@ -26,10 +23,8 @@ class FakePelmoWindow : public PelmoWindow {
     top = static_cast<int>(t / 15);
     return true;
   }
-  double InnerWidth() override { return innerWidth; }
-  double InnerHeight() override { return innerHeight; }
-  double ScreenWidth() override { return 1280 * 15; }
-  double ScreenHeight() override { return 1024 * 15; }
+  std::pair<double, double> ClientSize() override { return {innerWidth, innerHeight}; }
+  std::pair<double, double> ScreenSize() override { return {1280 * 15, 1024 * 15}; }
   std::string EditText() override { return text; }
   void SetEditText(const std::string& utf8) override { text = utf8; }
   void PutCaretAtEnd() override { ++caretsAtEnd; }

@@ -1,6 +1,6 @@
 // The syllable composer: the worked strokes, the key-code expansion and the
 // bookkeeping of the typed pieces.
-#include "PelmoFixture.h"
+#include "tests/pelmora/pinyin/PelmoFixture.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -12,7 +12,60 @@ struct Composition {
   const char* typed;  // "" for nothing
 };
 
-TEST_F(PelmoTest, WorkedStrokesTypeTheirSyllables) {
+// The pinyin pad's composer driven by strokes: a press on the key of the
+// code (an initial key, a vowel key, or for no code the strip left of the
+// initial keys), a move over the vowel cell of each letter of the track,
+// and a release at the last point.
+class PelmoComposerTest : public PelmoTest {
+ protected:
+  // The vowel cell of a track letter: its place in the block (upper row 0
+  // to 3, lower row -1 to 4) and its row.
+  static std::pair<int, bool> VowelCellOf(char letter) {
+    switch (letter) {
+      case 'o':
+        return {0, false};
+      case 'N':
+        return {1, false};
+      case 'G':
+        return {2, false};
+      case 'v':
+        return {3, false};
+      case 'u':
+        return {0, true};
+      case 'a':
+        return {1, true};
+      case 'i':
+        return {2, true};
+      case 'r':
+        return {3, false};  // the ü/r key pressed
+      default:              // e
+        return {3, true};
+    }
+  }
+  std::pair<double, double> VowelPoint(char letter) const {
+    auto [cell, lower] = VowelCellOf(letter);
+    return {pad.VowelBlockLeft + 435 * cell + 200, lower ? 650 : 200};
+  }
+  std::pair<double, double> PressPoint(const Composition& c) const {
+    if (!c.onInitial) return VowelPoint(c.code[0]);
+    if (!*c.code) return {550, 1000};
+    const std::string upper = "bpmfgkhZCSy", lower = "dtnljqxzcsw";
+    const bool low = upper.find(c.code[0]) == std::string::npos;
+    const int column = static_cast<int>((low ? lower : upper).find(c.code[0]));
+    return {675 + 435 * column + 200, low ? 1505 : 1070};
+  }
+  void Compose(const Composition& c) {
+    auto at = PressPoint(c);
+    pad.PointerPress(kLeftButton, at.first, at.second);
+    for (const char* p = c.track; *p; ++p) {
+      at = VowelPoint(*p);
+      pad.PointerMove(kLeftButton, at.first, at.second);
+    }
+    pad.PointerRelease(kLeftButton, at.first, at.second);
+  }
+};
+
+TEST_F(PelmoComposerTest, WorkedStrokesTypeTheirSyllables) {
   const Composition cases[] = {
       {"b", true, "aaaaaiiii", "bai"},
       {"b", true, "aaaaiiii", "bi"},
@@ -48,15 +101,9 @@ TEST_F(PelmoTest, WorkedStrokesTypeTheirSyllables) {
       {"g", true, "aaaaaiiiiiaaaaauuuuuaaaaaiiiiiaaaaauuuuuaaaaaiiiiiaaaaauuuuuN", "guan"},
   };
   for (const Composition& c : cases) {
+    pad.Text1Change();  // a new edit pad text: no pieces typed yet
     sent.clear();
-    pad.TypedHistory.clear();
-    pad.PieceLengths.clear();
-    pad.StrokeCode = c.code;
-    pad.InitialPressed = c.onInitial;
-    pad.VowelPressed = !c.onInitial;
-    std::string track = c.track;
-    pad.ComposeSyllable(track);
-    for (auto& run : pad.TrackRuns) run.clear();
+    Compose(c);
     EXPECT_EQ(SentJoined(), c.typed) << c.code << " " << c.track;
     EXPECT_LE(sent.size(), 1u);
     EXPECT_EQ(pad.TypedHistory, c.typed);

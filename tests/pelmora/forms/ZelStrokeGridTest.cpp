@@ -8,8 +8,8 @@
 #include <functional>
 #include <map>
 
-#include "ZelFrmFixture.h"
 #include "shapecode/StrokeTokens.h"
+#include "tests/pelmora/forms/ZelFrmFixture.h"
 
 namespace korvane::pelmora {
 namespace {

@@ -1,0 +1,57 @@
+// How the stroke pads' views draw their labels: a label's twips become
+// pixels by the pad's scale, its font is the family and size it names, its
+// caption is fitted into its rectangle (LabelFit.h) and drawn inside it,
+// and its colours are &HBBGGRR values or system colours.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "pelmora/app/LabelFit.h"
+#include "pelmora/forms/PadLabel.h"
+#include "pelmora/forms/Twips.h"
+
+namespace korvane::pelmora {
+
+// The colour of an &HBBGGRR value or a system colour; the default colour
+// and system colours the palette has no role for are the fallback role's.
+QColor PadColour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback);
+
+// The font of the family at its size in points on the pad's scale, drawn on
+// the device; the platform's family is the base font's.
+QFont PadFont(const LabelFont& font, const QFont& base, const TwipsScale& scale,
+              const QPaintDevice* device);
+
+QRect PixelBox(const TwipsRect& rect, const TwipsScale& scale);
+
+// A caption as drawn: the radical at the private-use point U+E82B is drawn
+// from its standard code point (GB 18030 FE66), which the installed CJK
+// fonts carry.
+QString PadText(const std::string& caption);
+
+// How a label's caption is drawn: its rectangle in pixels, the text and the
+// font and flags that fit the text into the rectangle.
+struct LabelDrawing {
+  QRect box;
+  QString text;
+  FittedLabel fit;
+};
+LabelDrawing Drawing(const PadLabel& label, const QFont& base, const TwipsScale& scale,
+                     const QPaintDevice* device);
+
+// Paints the form's colour, then the labels back to front (they are kept
+// front to back): an opaque label's rectangle in its back colour, its
+// caption in its fore colour, clipped to the rectangle. A picture label is
+// handed to paintPicture with its rectangle in pixels.
+using PicturePainter = std::function<void(QPainter&, const QRect&)>;
+void PaintPad(QPainter& painter, const QWidget& widget, uint32_t formColour,
+              const std::vector<PadLabel>& labels, const TwipsScale& scale,
+              const PicturePainter& paintPicture = {});
+
+}  // namespace korvane::pelmora
