@@ -983,6 +983,8 @@ bool XTestKeyOutput::TypeSome() {
     }
   }
 
+  if (!KeymapChangesTakenIn()) return false;
+
   // The batch is sent under a server grab that begins with a look for a
   // layout change: no key of it can meet a key map other than the one it
   // was planned for.
@@ -1399,6 +1401,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
                           [this](unsigned first, unsigned count) {
                             ++keymapChanges_;
+                            KeymapChangeMade();
                             if (!watch_) return;
                             issued_.push_back({nextSerial_++, first, count, round_});
                             if (issued_.size() > 512) issued_.pop_front();
@@ -1409,6 +1412,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     hi = std::max(hi, r.first);
   }
   ++keymapChanges_;
+  KeymapChangeMade();
   if (watch_) {
     issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
     if (issued_.size() > 512) issued_.pop_front();
@@ -1724,6 +1728,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
   }
   SetPool(spares, still);
   RecordClaims({});
+  KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
                "layout\n");
