@@ -1,7 +1,7 @@
 // Keys typed after a key-map change wait until the receiver has taken the
 // change in.
 //
-// A receiver that answers pings (Qt, GTK) reads the whole key map afresh from
+// A receiver that answers pings (Qt) reads the whole key map afresh from
 // the server when it handles a key-map change, not the map as the change left
 // it: were the keyboard's layout switched (setxkbmap) between a change and the
 // receiver's handling of it, every key typed after the change would be
