@@ -65,6 +65,10 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
                                      const std::vector<unsigned>& levelMasks) const {
   Plan plan;
   auto usable = [](const Slot& s, unsigned mask) { return (mask >> s.level & 1u) != 0; };
+  auto free = [&](const Slot& s, unsigned mask) {
+    return usable(s, mask) && s.lastUse <= acknowledged_ &&  // else the receiver may still read it
+           std::find(keycodes.begin(), keycodes.end(), s.keycode) != keycodes.end();
+  };
   std::vector<bool> taken(slots_.size(), false);
   // Keysyms of the batch that are already held keep their slots.
   for (size_t w = 0; w < wanted.size(); ++w) {
@@ -73,18 +77,22 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
         taken[i] = true;
     }
   }
+  // Slots kept for a keysym later in the batch and given to an earlier one.
+  std::vector<bool> given(slots_.size(), false);
   for (size_t w = 0; w < wanted.size(); ++w) {
     if (wanted[w] == 0) break;
-    if (Find(wanted[w], levelMasks[w]).keycode != 0) {
+    bool held = false;
+    for (size_t i = 0; i < slots_.size() && !held; ++i) {
+      held = !given[i] && slots_[i].keysym == wanted[w] && usable(slots_[i], levelMasks[w]);
+    }
+    if (held) {
       ++plan.covered;
       continue;
     }
     int best = -1;
     for (size_t i = 0; i < slots_.size(); ++i) {
       const Slot& s = slots_[i];
-      if (taken[i] || !usable(s, levelMasks[w])) continue;
-      if (std::find(keycodes.begin(), keycodes.end(), s.keycode) == keycodes.end()) continue;
-      if (s.lastUse > acknowledged_) continue;  // the receiver may still read it
+      if (taken[i] || !free(s, levelMasks[w])) continue;
       // Lower levels first: a character on the key alone is typed without
       // modifier keys, one behind Shift or the third-level key with them.
       if (s.keysym == 0) {
@@ -101,7 +109,24 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
           best = static_cast<int>(i);
       }
     }
-    if (best < 0) break;
+    if (best < 0) {
+      // Every slot this keysym may take is kept for one later in the batch
+      // (fewer keycodes than the batch has keysyms): the keysym typed first
+      // takes the one kept for the keysym needed last, which waits for a slot
+      // of its own. Else the batch would stop here for good.
+      size_t latest = 0;
+      for (size_t i = 0; i < slots_.size(); ++i) {
+        if (!taken[i] || given[i] || !free(slots_[i], levelMasks[w])) continue;
+        const auto at =
+            static_cast<size_t>(std::find(wanted.begin() + static_cast<std::ptrdiff_t>(w) + 1,
+                                          wanted.end(), slots_[i].keysym) -
+                                wanted.begin());
+        if (at == wanted.size()) continue;  // kept for one before: typed in this batch
+        if (best < 0 || at > latest) best = static_cast<int>(i), latest = at;
+      }
+      if (best < 0) break;
+      given[static_cast<size_t>(best)] = true;
+    }
     taken[static_cast<size_t>(best)] = true;
     const Slot& s = slots_[static_cast<size_t>(best)];
     plan.changes.push_back({s.keycode, wanted[w], s.level});

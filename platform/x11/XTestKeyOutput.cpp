@@ -1007,6 +1007,8 @@ bool XTestKeyOutput::TypeSome() {
     }
   }
 
+  if (!KeymapChangesTakenIn()) return false;
+
   // The batch is sent under a server grab that begins with a look for a
   // layout change: no key of it can meet a key map other than the one it
   // was planned for.
@@ -1419,6 +1421,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
                           [this](unsigned first, unsigned count) {
                             ++keymapChanges_;
+                            KeymapChangeMade();
                             if (!watch_) return;
                             issued_.push_back({nextSerial_++, first, count, round_});
                             if (issued_.size() > 512) issued_.pop_front();
@@ -1429,6 +1432,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     hi = std::max(hi, r.first);
   }
   ++keymapChanges_;
+  KeymapChangeMade();
   if (watch_) {
     issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
     if (issued_.size() > 512) issued_.pop_front();
@@ -1780,6 +1784,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
   }
   SetPool(spares, still);
   RecordClaims({});
+  KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
                "layout\n");

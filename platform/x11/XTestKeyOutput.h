@@ -39,6 +39,10 @@
 // before each batch is typed, under a server grab that lasts while the batch
 // is sent: the keymap is read again, the spare keycodes are found afresh, and
 // the rest of the text is typed with the new layout.
+// A receiver that answers pings reads the whole key map afresh when it
+// handles any change, so after every key-map change (ours, or a layout
+// switch taken over) the keys wait until it has answered a ping sent after
+// the change (KeymapTakenIn.cpp).
 //
 // Where the server refuses the keyboard extension's change of a spare
 // keycode (XWayland does), the change is made through the core request, on
@@ -218,6 +222,11 @@ class XTestKeyOutput : public KeyOutput {
   bool LayoutChangedUnderGrab();
   bool KeymapAsExpected(const CoreKeymap& now) const;
   void AdoptLayout(const CoreKeymap& now);
+  // Keys typed after a key-map change wait until a receiver that answers
+  // pings has taken the change in (KeymapTakenIn.cpp): a change was sent;
+  // whether the keys may be typed now (a ping sent when not yet asked).
+  void KeymapChangeMade();
+  bool KeymapChangesTakenIn();
   void ReleaseHeldKeys();
   void RestoreAll();
   void ReloadKeymapIfStale();
@@ -280,6 +289,8 @@ class XTestKeyOutput : public KeyOutput {
   bool shareKnown_ = false;
   Clock::time_point shareAt_{};
   std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
+  bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
+  SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
 
   // Shared with the callers' threads.
   std::vector<unsigned> spareKeycodes_;  // fixed at start

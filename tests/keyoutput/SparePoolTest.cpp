@@ -46,6 +46,28 @@ TEST(SparePool, AKeycodeIsReusedOnlyOnceItsRoundsAreRead) {
   }
 }
 
+TEST(SparePool, AFirstCharacterFindingEverySlotKeptForLaterOnesTakesTheOneNeededLast) {
+  // Fewer keycodes than the batch has characters (a share of them), each
+  // holding a character wanted later in the batch: the first takes the slot
+  // of the character needed last, which waits for a slot of its own, instead
+  // of the batch stopping at the first character for good.
+  SparePool pool({10, 20});
+  pool.Apply({{10, 0x1006587}, {20, 0x1008F93}});
+  pool.NoteUse(10, 1);
+  pool.NoteUse(20, 1);
+  pool.Acknowledge(1);
+  SparePool::Plan plan = pool.PlanBatch({0x1004E2D, 0x1006587, 0x1008F93}, {10, 20}, 1u);
+  EXPECT_EQ(plan.covered, 2u);
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{20, 0x1004E2D}}));
+  // A slot the receiver may still read is never taken, kept for later or not.
+  pool.NoteUse(20, 2);
+  plan = pool.PlanBatch({0x1004E2D, 0x1006587, 0x1008F93}, {10, 20}, 1u);
+  EXPECT_EQ(plan.covered, 1u);
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{10, 0x1004E2D}}));
+  pool.NoteUse(10, 2);
+  EXPECT_EQ(pool.PlanBatch({0x1004E2D, 0x1006587, 0x1008F93}, {10, 20}, 1u).covered, 0u);
+}
+
 TEST(SparePool, EmptyKeycodesGoBeforeReleasedOnesAndHeldBatchMembersAreNotEvicted) {
   SparePool pool({10, 20, 30});
   pool.Apply({{10, 0x1004E2D}, {20, 0x1006587}});

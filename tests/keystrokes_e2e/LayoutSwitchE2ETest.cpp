@@ -67,11 +67,12 @@ bool SetLayout(const std::string& layout) {
          setxkbmap.Ended() == "exit status 0";
 }
 
-// us → de → us while 1,000 characters are typed, in a receiver that
-// translates keys in the order they come and fetches the key map when it
-// translates the next key. (A Qt receiver fetches the whole map as soon as it
-// takes in any change: keys typed before the switch and read after it are
-// translated with the new layout; not yet handled.)
+// us → de → us while 1,000 characters are typed, several times in a row, into
+// a receiver that fetches the key map when it translates the next key (GTK)
+// and one that reads the whole map afresh as soon as it handles any change
+// (Qt). On a loaded machine the receiver lags behind the typing, and the
+// switch comes while keys typed before it, and the key-map changes they were
+// typed with, wait in its queue.
 TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
@@ -80,10 +81,17 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
   struct Case {
     e2e::ReceiverKind receiver;
     uint32_t seed;
+    int busyLoops;  // the machine loaded this much while the text is typed
   };
-  for (const Case& c : {Case{e2e::ReceiverKind::Gtk, 4}}) {
-    SCOPED_TRACE(e2e::ReceiverKindName(c.receiver));
+  const Case cases[] = {
+      {e2e::ReceiverKind::Qt, 3, 0}, {e2e::ReceiverKind::Qt, 5, 8}, {e2e::ReceiverKind::Qt, 6, 8},
+      {e2e::ReceiverKind::Qt, 8, 8}, {e2e::ReceiverKind::Qt, 9, 8}, {e2e::ReceiverKind::Gtk, 4, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(e2e::ReceiverKindName(c.receiver)) + ", seed " +
+                 std::to_string(c.seed) + ", busy loops " + std::to_string(c.busyLoops));
     e2e::Receiver receiver(x, "korvane-layouts", c.receiver);
+    e2e::BusyLoops load(c.busyLoops);
     ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
     const std::u16string text = MixedText(1000, c.seed);
     {
