@@ -316,16 +316,26 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
-  const std::size_t firstIndex = out->size();
-  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
-  const bool ended = DecodeCandidateList(list, available, entryCode, wants,
-                                         [&](std::string_view record) { out->push_back(record); });
-  // The first record loses its first "A" once the next has shared from it.
-  if (out->size() > firstIndex) {
-    const std::size_t marker = FirstMarker((*out)[firstIndex]);
-    if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  thread_local std::string first;
+  if (out->testFirstRecord && out->refuseLetters != nullptr) {
+    first.assign(entryCode);
+    first += '^';
+    if (out->refuseLetters->Refuses(first)) return true;
   }
-  return ended;
+  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
+  bool atFirst = true;
+  return DecodeCandidateList(list, available, entryCode, wants, [&](std::string_view record) {
+    if (!atFirst) {
+      out->push_back(record);
+      return;
+    }
+    // The first record loses its first "A" (the next one shares from the
+    // decoder's own copy).
+    atFirst = false;
+    first.assign(record);
+    DropFirstMarker(first);
+    if (!out->RefusesFirst(first)) out->push_back(first);
+  });
 }
 
 namespace {
