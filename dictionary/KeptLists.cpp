@@ -22,7 +22,7 @@ bool Keepable(std::string_view entryCode) {
 KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteLimit) {
   // Room for what the limit allows, taken at the start: no lookup pays for
   // moving what is kept. Pages are only used as records fill them.
-  bytes_.reserve(byteLimit_);
+  bytes_.reserve(byteLimit_ + 8192);
   ends_.reserve(byteLimit_ / 16);
   codeEnds_.reserve(byteLimit_ / 16);
   // A slot for every 96 bytes the limit allows (a list takes more than
