@@ -45,6 +45,16 @@ KeptCandidateLists::Slot* KeptCandidateLists::SlotOf(const char* list) const {
   }
 }
 
+bool KeptCandidateLists::RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode) {
+  // The test of EntryCode "^": up to its first byte of 0x80 or more.
+  for (std::size_t i = letters.from; i <= entryCode.size(); ++i) {
+    const auto b = static_cast<unsigned char>(i < entryCode.size() ? entryCode[i] : '^');
+    if (b >= 0x80) return false;
+    if (!letters.allowed[b]) return true;
+  }
+  return false;
+}
+
 void KeptCandidateLists::StartOver() {
   ++generation_;
   lists_ = 0;

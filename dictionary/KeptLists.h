@@ -41,11 +41,14 @@ class KeptCandidateLists {
   bool Read(const char* list, std::string_view entryCode, Available&& available,
             CandidateRecordBuffer* out) {
     if (list == nullptr) return true;
+    // A list of which the buffer's letter test could keep nothing, told
+    // without the lock.
+    if (out->testFirstRecord && out->refuseLetters != nullptr &&
+        RefusedWhole(*out->refuseLetters, entryCode))
+      return true;
     std::lock_guard<std::mutex> lock(mutex_);
     prefixed_.assign(entryCode);
     prefixed_ += '^';
-    // A list of which the buffer's letter test could keep nothing.
-    if (out->RefusesFirst(prefixed_)) return true;
     if (const Kept* kept = Find(list, entryCode)) {
       Copy(*kept, out);
       return true;
@@ -77,6 +80,8 @@ class KeptCandidateLists {
     void operator()(Slot* slots) const;
   };
   Slot* SlotOf(const char* list) const;
+  // Whether the test refuses EntryCode "^", and so every record under it.
+  static bool RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode);
   void StartOver();
 
   // The kept list, or null when it is not kept or may not be used under
