@@ -22,7 +22,7 @@ bool Keepable(std::string_view entryCode) {
 KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteLimit) {
   // Room for what the limit allows, taken at the start: no lookup pays for
   // moving what is kept. Pages are only used as records fill them.
-  bytes_.reserve(byteLimit_);
+  bytes_.reserve(byteLimit_ + 8192);
   ends_.reserve(byteLimit_ / 16);
   codeEnds_.reserve(byteLimit_ / 16);
   // A slot for every 96 bytes the limit allows (a list takes more than
@@ -43,6 +43,16 @@ KeptCandidateLists::Slot* KeptCandidateLists::SlotOf(const char* list) const {
     Slot& slot = slots_[i & slotMask_];
     if (slot.generation != generation_ || slot.list == list) return &slot;
   }
+}
+
+bool KeptCandidateLists::RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode) {
+  // The test of EntryCode "^": up to its first byte of 0x80 or more.
+  for (std::size_t i = letters.from; i <= entryCode.size(); ++i) {
+    const auto b = static_cast<unsigned char>(i < entryCode.size() ? entryCode[i] : '^');
+    if (b >= 0x80) return false;
+    if (!letters.allowed[b]) return true;
+  }
+  return false;
 }
 
 void KeptCandidateLists::StartOver() {
@@ -86,10 +96,8 @@ const KeptCandidateLists::Kept* KeptCandidateLists::Find(const char* list,
   return &slot->kept;
 }
 
-void KeptCandidateLists::Copy(const Kept& kept, std::string_view entryCode,
-                              CandidateRecordBuffer* out) {
-  prefixed_.assign(entryCode);
-  prefixed_ += '^';
+void KeptCandidateLists::Copy(const Kept& kept, CandidateRecordBuffer* out) {
+  // prefixed_ holds EntryCode "^".
   const std::size_t prefix = prefixed_.size();
   // The letter test over EntryCode "^" once; then over each code part.
   const CodeLetterTest* letters = out->refuseLetters;
@@ -99,9 +107,16 @@ void KeptCandidateLists::Copy(const Kept& kept, std::string_view entryCode,
   for (std::uint32_t i = kept.first; i < kept.first + kept.count; ++i) {
     const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
     const std::string_view record = std::string_view(bytes_).substr(begin, ends_[i] - begin);
-    // The first record is always kept; a later one when the buffer takes its
-    // code letters.
-    if (i != kept.first) {
+    // The first record is kept unless the buffer tests it too; a later one
+    // when the buffer takes its code letters.
+    if (i == kept.first) {
+      if (out->testFirstRecord && letters != nullptr) {
+        prefixed_.append(record);
+        const bool refused = letters->Refuses(prefixed_);
+        prefixed_.resize(prefix);
+        if (refused) continue;
+      }
+    } else {
       if (prefixRefused) continue;
       if (letters != nullptr) {
         const std::string_view code = record.substr(0, codeEnds_[i]);
@@ -146,7 +161,7 @@ bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::st
   Slot* slot = SlotOf(list);
   *slot = {list, {kept.first, static_cast<std::uint32_t>(ends_.size() - kept.first)}, generation_};
   ++lists_;
-  Copy(slot->kept, entryCode, out);
+  Copy(slot->kept, out);
   return true;
 }
 

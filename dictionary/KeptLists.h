@@ -35,14 +35,22 @@ class KeptCandidateLists {
   // Appends the records of `list` to out exactly as
   // ReadCandidateList(list, available(), entryCode, out) does, refusals of
   // out->refuseCode included, and gives what it gives. `available` is asked
-  // only when the list is read from its bytes.
+  // only when the list is read from its bytes; a list that out's letter test
+  // refuses whole is neither read nor looked for.
   template <class Available>
   bool Read(const char* list, std::string_view entryCode, Available&& available,
             CandidateRecordBuffer* out) {
     if (list == nullptr) return true;
+    // A list of which the buffer's letter test could keep nothing, told
+    // without the lock.
+    if (out->testFirstRecord && out->refuseLetters != nullptr &&
+        RefusedWhole(*out->refuseLetters, entryCode))
+      return true;
     std::lock_guard<std::mutex> lock(mutex_);
+    prefixed_.assign(entryCode);
+    prefixed_ += '^';
     if (const Kept* kept = Find(list, entryCode)) {
-      Copy(*kept, entryCode, out);
+      Copy(*kept, out);
       return true;
     }
     return Decode(list, available(), entryCode, out);
@@ -72,12 +80,14 @@ class KeptCandidateLists {
     void operator()(Slot* slots) const;
   };
   Slot* SlotOf(const char* list) const;
+  // Whether the test refuses EntryCode "^", and so every record under it.
+  static bool RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode);
   void StartOver();
 
   // The kept list, or null when it is not kept or may not be used under
   // this EntryCode.
   const Kept* Find(const char* list, std::string_view entryCode) const;
-  void Copy(const Kept& kept, std::string_view entryCode, CandidateRecordBuffer* out);
+  void Copy(const Kept& kept, CandidateRecordBuffer* out);
   bool Decode(const char* list, std::size_t available, std::string_view entryCode,
               CandidateRecordBuffer* out);
   std::size_t BytesLocked() const;
@@ -93,7 +103,8 @@ class KeptCandidateLists {
   std::string bytes_;
   std::vector<std::uint32_t> ends_;
   std::vector<std::uint32_t> codeEnds_;
-  // EntryCode "^" and the code letters of a record, for the buffer's test.
+  // EntryCode "^" of the list being read, and after it the code letters of
+  // a record for the buffer's test.
   std::string prefixed_;
 };
 

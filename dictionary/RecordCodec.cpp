@@ -316,16 +316,26 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        CandidateRecordBuffer* out) {
   if (list == nullptr) return true;
-  const std::size_t firstIndex = out->size();
-  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
-  const bool ended = DecodeCandidateList(list, available, entryCode, wants,
-                                         [&](std::string_view record) { out->push_back(record); });
-  // The first record loses its first "A" once the next has shared from it.
-  if (out->size() > firstIndex) {
-    const std::size_t marker = FirstMarker((*out)[firstIndex]);
-    if (marker != std::string_view::npos) out->EraseByte(firstIndex, marker);
+  thread_local std::string first;
+  if (out->testFirstRecord && out->refuseLetters != nullptr) {
+    first.assign(entryCode);
+    first += '^';
+    if (out->refuseLetters->Refuses(first)) return true;
   }
-  return ended;
+  const auto wants = [out](std::string_view codeLetters) { return !out->Refuses(codeLetters); };
+  bool atFirst = true;
+  return DecodeCandidateList(list, available, entryCode, wants, [&](std::string_view record) {
+    if (!atFirst) {
+      out->push_back(record);
+      return;
+    }
+    // The first record loses its first "A" (the next one shares from the
+    // decoder's own copy).
+    atFirst = false;
+    first.assign(record);
+    DropFirstMarker(first);
+    if (!out->RefusesFirst(first)) out->push_back(first);
+  });
 }
 
 namespace {
@@ -342,6 +352,11 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
   const ByteMaps& maps = Maps();
   const std::size_t firstRecord = ends.size();
   const std::size_t firstStart = bodies.size();
+  // The list is decoded into a scratch buffer that keeps its room from list
+  // to list (no record resizes anything), and appended to bodies at the end;
+  // offsets below are into the scratch buffer.
+  thread_local std::string scratch;
+  std::size_t used = 0;
   // What the next record shares from, as offsets into bodies: the previous
   // record split at its first capital or high byte past its code part (an
   // "A" there dropped).
@@ -377,10 +392,11 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
       if (!masked && IsCapital(b)) masked = true;
       return static_cast<char>(masked ? maps.masked[b] : maps.rearranged[b]);
     };
-    const std::size_t start = bodies.size();
-    // Room for the record and two shared runs; cut back below.
-    bodies.resize(start + n + 2 * kMaxShare);
-    char* const base = bodies.data();
+    const std::size_t start = used;
+    // Room for the record and two shared runs.
+    if (scratch.size() < start + n + 2 * kMaxShare)
+      scratch.resize(std::max(start + n + 2 * kMaxShare, 2 * scratch.size()));
+    char* const base = scratch.data();
     char* w = base + start;
     std::size_t code = 0;
     if (ends.size() == firstRecord) {
@@ -440,16 +456,17 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         for (; k < n; ++k) *w++ = static_cast<char>(maps.masked[in[k]]);
       }
     }
-    bodies.resize(static_cast<std::size_t>(w - base));
-    ends.push_back(static_cast<std::uint32_t>(bodies.size()));
+    used = static_cast<std::size_t>(w - base);
+    ends.push_back(static_cast<std::uint32_t>(firstStart + used));
     codeLengths.push_back(static_cast<std::uint32_t>(code));
     std::size_t cut = start + code;
-    while (cut < bodies.size() && !EndsCode(static_cast<unsigned char>(bodies[cut]))) ++cut;
+    while (cut < used && !EndsCode(static_cast<unsigned char>(base[cut]))) ++cut;
     codeBegin = start;
     codeEnd = cut;
-    restBegin = cut < bodies.size() && bodies[cut] == 'A' ? cut + 1 : cut;
-    restEnd = bodies.size();
+    restBegin = cut < used && base[cut] == 'A' ? cut + 1 : cut;
+    restEnd = used;
   }
+  bodies.append(scratch.data(), used);
   // The first record loses its first "A" once the next has shared from it.
   if (ends.size() > firstRecord) {
     const std::string_view first =

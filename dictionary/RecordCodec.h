@@ -174,10 +174,18 @@ class CandidateRecordBuffer {
   // first record of a list is always kept. None: every record is kept.
   std::function<bool(std::string_view codeLetters)> refuseCode;
   const CodeLetterTest* refuseLetters = nullptr;
+  // With it, refuseLetters tests the first record of a list as well (the
+  // whole record, as it is kept), and a list whose EntryCode "^" alone it
+  // refuses is not read at all: none of its records could be kept.
+  bool testFirstRecord = false;
 
   bool Refuses(std::string_view codeLetters) const {
     return (refuseLetters != nullptr && refuseLetters->Refuses(codeLetters)) ||
            (refuseCode && refuseCode(codeLetters));
+  }
+  // Whether the letter test refuses the first record of a list.
+  bool RefusesFirst(std::string_view record) const {
+    return testFirstRecord && refuseLetters != nullptr && refuseLetters->Refuses(record);
   }
 
   std::size_t size() const { return ends_.size(); }
@@ -200,11 +208,6 @@ class CandidateRecordBuffer {
     bytes_.append(tail);
     ends_.push_back(bytes_.size());
   }
-  // Removes one byte of record i.
-  void EraseByte(std::size_t i, std::size_t offset) {
-    bytes_.erase((i == 0 ? 0 : ends_[i - 1]) + offset, 1);
-    for (std::size_t j = i; j < ends_.size(); ++j) --ends_[j];
-  }
 
  private:
   std::string bytes_;
@@ -212,8 +215,10 @@ class CandidateRecordBuffer {
 };
 
 // Appends the decoded records of one list to out, each EntryCode "^" record.
-// A null list adds nothing. False when the walk ended without the end record
-// (the data or a limit ran out): the records before are kept.
+// A null list adds nothing, and so does a list that the buffer's letter test
+// refuses whole (testFirstRecord), which is not walked. False when the walk
+// ended without the end record (the data or a limit ran out): the records
+// before are kept.
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,
                        std::vector<std::string>* out);
 bool ReadCandidateList(const char* list, std::size_t available, std::string_view entryCode,

@@ -1,5 +1,7 @@
 #include "dictionary/WeightLetters.h"
 
+#include <array>
+
 namespace korvane::dictionary {
 namespace {
 
@@ -22,13 +24,18 @@ constexpr const char* kValues[9][6] = {
 }  // namespace
 
 std::string_view WeightLetterValue(char letter) {
-  if (letter == '-') return {};
-  for (int d = 0; d < 9; ++d) {
-    for (int k = 0; k < 6; ++k) {
-      if (kLetters[d][k] == letter) return kValues[d][k];
+  // The value of every byte, from the two tables once.
+  static constexpr auto kByByte = [] {
+    std::array<std::string_view, 256> values{};
+    for (int d = 0; d < 9; ++d) {
+      for (int k = 0; k < 6; ++k) {
+        const char l = kLetters[d][k];
+        if (l != '-') values[static_cast<unsigned char>(l)] = kValues[d][k];
+      }
     }
-  }
-  return {};
+    return values;
+  }();
+  return kByByte[static_cast<unsigned char>(letter)];
 }
 
 std::string ExpandWeight(std::string_view weight) {

@@ -83,8 +83,9 @@ void LookupFamily(const FamilyTables& tables, int exportIndex, const std::string
   if (!firstSyllableCode || !lastSyllableCode || !entryCodes || !candidateLists) return;
 
   const HeadRow& head = tables.heads[exportIndex];
+  // The HeadCode first: of the exports a query calls, one serves it.
+  if (firstSyllableCode->empty() || (*firstSyllableCode)[0] != head.headCode) return;
   const QueryCut cut = CutCodes(*firstSyllableCode, *lastSyllableCode);
-  if (cut.headCode != std::string_view(&head.headCode, 1)) return;
 
   const std::uint64_t groupsEnd = std::uint64_t{head.firstGroup} + head.groupCount;
   if (groupsEnd > tables.groupRows) {

@@ -1,7 +1,7 @@
 // The one preamble of the syllable and word lookups: the library keys of a
 // key's first and last syllable, its code spelled for the filters, and the
 // records of the key read into the lookups' buffer, where the records whose
-// code letters the check refuses are not kept.
+// code letters the check refuses are not kept (the first of a list too).
 #pragma once
 
 #include <string_view>
@@ -24,10 +24,14 @@ class KeyRecords {
     lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
     records.clear();
     records.refuseLetters = check.Test();
+    records.testFirstRecord = true;
     frame.QueryWordLibraries(wordLength, firstKey, lastKey, records);
   }
   // The buffer outlives the check: it forgets it.
-  ~KeyRecords() { records.refuseLetters = nullptr; }
+  ~KeyRecords() {
+    records.refuseLetters = nullptr;
+    records.testFirstRecord = false;
+  }
   KeyRecords(const KeyRecords&) = delete;
   KeyRecords& operator=(const KeyRecords&) = delete;
 

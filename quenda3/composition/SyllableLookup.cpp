@@ -23,8 +23,8 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
 
   UnpackedRecord r;
   for (size_t i = 0; i < found.size(); ++i) {
+    // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    if (check.Foreign(record)) continue;
     UnpackRecord(record, r);
     if (check.ForeignLetterIn(r.pinyin) || InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;

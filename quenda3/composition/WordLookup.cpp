@@ -34,8 +34,8 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   std::vector<lookup::WordCandidate> fitting;
   UnpackedRecord r;
   for (size_t i = 0; i < found.size(); ++i) {
+    // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    if (check.Foreign(record)) continue;
     UnpackRecord(record, r, &filterCode);
     if (check.ForeignLetterIn(r.pinyin)) continue;
     const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;

@@ -4,16 +4,17 @@
 #include "quenda3/lookup/LookupSteps.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 #include <vector>
 
 #include "common/ByteString.h"
+#include "common/CompactLetters.h"
 #include "dictionary/WeightLetters.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
-#include "common/CompactLetters.h"
 
 namespace korvane {
 
@@ -151,19 +152,29 @@ void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* f
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
   // of the EntryCode and the record's own code letters, the key tail; every
-  // '/', '|', '-' and '^' removed.
+  // '/', '|', '-' and '^' removed. Written into the string's room at once:
+  // each byte is stored and counted only when it is no mark.
+  static constexpr auto kMark = [] {
+    std::array<bool, 256> mark{};
+    for (const char c : std::string_view("/|-^")) mark[static_cast<unsigned char>(c)] = true;
+    return mark;
+  }();
+  const std::string_view parts[] = {out.head, code.substr(std::min<size_t>(4, code.size()), 1),
+                                    out.readings, code.substr(std::min<size_t>(5, code.size())),
+                                    out.tail};
+  size_t room = 0;
+  for (const std::string_view part : parts) room += part.size();
   CString& pinyin = out.pinyin;
-  pinyin.clear();
-  const auto keep = [&pinyin](std::string_view part) {
-    for (char c : part) {
-      if (c != '/' && c != '|' && c != '-' && c != '^') pinyin += c;
+  pinyin.resize(room);
+  char* const begin = pinyin.data();
+  char* w = begin;
+  for (const std::string_view part : parts) {
+    for (const char c : part) {
+      *w = c;
+      w += kMark[static_cast<unsigned char>(c)] ? 0 : 1;
     }
-  };
-  keep(out.head);
-  keep(code.substr(std::min<size_t>(4, code.size()), 1));
-  keep(out.readings);
-  keep(code.substr(std::min<size_t>(5, code.size())));
-  keep(out.tail);
+  }
+  pinyin.resize(static_cast<size_t>(w - begin));
 }
 
 CodeLetterCheck::CodeLetterCheck(const CString& filterCode) : any_(!filterCode.empty()) {

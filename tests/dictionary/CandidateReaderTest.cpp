@@ -86,6 +86,47 @@ TEST(CandidateReader, RefusedRecordsAreDecodedForTheNextAndNotKept) {
   }
 }
 
+// A buffer that tests the first record too: the letter test judges it whole,
+// as it is kept, and a list whose EntryCode "^" the test refuses is not
+// walked at all (here a list without its end record, which the walk would
+// report).
+TEST(CandidateReader, ALetterTestOfTheFirstRecordTooJudgesItAndRefusesWholeLists) {
+  const std::string list = StoredCandidateList({"abA" + kDe + "\tb", "xA" + kShi + "\tc"});
+  std::string unended = ScrambleCandidateRecord("abA" + kDe + "\tb");
+  unended += '\0';
+  const std::string first = kPrefix + "ab" + kDe + "\tb";
+  const std::string second = kPrefix + "x" + kShi + "\tc";
+  struct Case {
+    const char* allowed;  // the letters the test allows from position 4 on
+    std::vector<std::string> kept;
+    bool whole;  // refused whole, by the EntryCode
+  } cases[] = {
+      {"^/adobx", {first, second}, false},
+      {"^/adox", {second}, false},  // the first record's "b"
+      {"^/adob", {first}, false},
+      {"^/abdx", {}, true},  // the EntryCode's "o"
+  };
+  for (const Case& c : cases) {
+    CodeLetterTest test;
+    test.from = 4;
+    for (const char* l = c.allowed; *l != '\0'; ++l)
+      test.allowed[static_cast<unsigned char>(*l)] = true;
+    CandidateRecordBuffer buffer;
+    buffer.refuseLetters = &test;
+    buffer.testFirstRecord = true;
+    EXPECT_TRUE(ReadCandidateList(list.data(), list.size(), kEntry, &buffer));
+    EXPECT_EQ(test::Strings(buffer), c.kept) << c.allowed;
+    buffer.clear();
+    EXPECT_EQ(ReadCandidateList(unended.data(), unended.size(), kEntry, &buffer), c.whole)
+        << c.allowed;
+    // The unended list holds the first record alone.
+    const bool firstKept = !c.kept.empty() && c.kept.front() == first;
+    EXPECT_EQ(test::Strings(buffer),
+              firstKept ? std::vector<std::string>{first} : std::vector<std::string>{})
+        << c.allowed;
+  }
+}
+
 TEST(CandidateReader, SharingAfterAFirstRecordWhoseRestFollowsItsMarker) {
   // The first record still holds its marker when the second shares from it.
   const std::string list = StoredCandidateList({"A" + kDe + "\tb", "xyAB\tc"});

@@ -34,20 +34,29 @@ struct Read {
 };
 
 Read InOrder(const std::string& bytes, std::size_t available, const std::string& entry,
-             const CodeLetterTest* test) {
+             const CodeLetterTest* test, bool testFirst = false) {
   CandidateRecordBuffer out;
   out.refuseLetters = test;
+  out.testFirstRecord = testFirst;
   const bool ended = ReadCandidateList(bytes.data(), available, entry, &out);
   return {ended, Strings(out)};
 }
 
+// With asked, counts the times the extent of the list is asked for.
 Read FromKept(KeptCandidateLists& kept, const std::string& bytes, std::size_t available,
-              const std::string& entry, const CodeLetterTest* test) {
+              const std::string& entry, const CodeLetterTest* test, bool testFirst = false,
+              int* asked = nullptr) {
   CandidateRecordBuffer out;
   out.push_back("earlier");
   out.refuseLetters = test;
+  out.testFirstRecord = testFirst;
   const bool ended = kept.Read(
-      bytes.data(), entry, [&] { return available; }, &out);
+      bytes.data(), entry,
+      [&] {
+        if (asked != nullptr) ++*asked;
+        return available;
+      },
+      &out);
   std::vector<std::string> records = Strings(out);
   EXPECT_EQ(records.front(), "earlier");
   records.erase(records.begin());
@@ -63,25 +72,48 @@ CodeLetterTest Allowing(std::string_view letters) {
 
 TEST(KeptLists, ReadFromWhatIsKeptAsInOrderWithAndWithoutALetterTest) {
   const CodeLetterTest tests[] = {Allowing("l/2^ado"), Allowing("l/2^adobcx"),
-                                  Allowing("l/2^adoyz"), Allowing("")};
+                                  Allowing("l/2^adoyz"), Allowing(""), Allowing("/^adox")};
   std::vector<std::string> stored;
   for (const auto& list : kLists) stored.push_back(StoredCandidateList(list));
   KeptCandidateLists kept;
   for (int pass = 0; pass < 2; ++pass) {
     for (const std::string& bytes : stored) {
       for (const CodeLetterTest* test : {static_cast<const CodeLetterTest*>(nullptr), &tests[0],
-                                         &tests[1], &tests[2], &tests[3]}) {
-        // Two EntryCodes that share what is kept.
+                                         &tests[1], &tests[2], &tests[3], &tests[4]}) {
+        // Two EntryCodes that share what is kept; the first record tested
+        // or not.
         for (const std::string entry : {"l/2^a/do", "b/5^/ao"}) {
-          const Read expected = InOrder(bytes, bytes.size(), entry, test);
-          const Read got = FromKept(kept, bytes, bytes.size(), entry, test);
-          EXPECT_TRUE(got.ended);
-          EXPECT_EQ(got.records, expected.records) << "pass " << pass << " entry " << entry;
+          for (const bool testFirst : {false, true}) {
+            const Read expected = InOrder(bytes, bytes.size(), entry, test, testFirst);
+            const Read got = FromKept(kept, bytes, bytes.size(), entry, test, testFirst);
+            EXPECT_TRUE(got.ended);
+            EXPECT_EQ(got.records, expected.records)
+                << "pass " << pass << " entry " << entry << " first tested " << testFirst;
+          }
         }
       }
     }
   }
   EXPECT_EQ(kept.Lists(), kLists.size());
+}
+
+// A list of which the letter test could keep nothing, its EntryCode refused,
+// is neither read nor kept, and its extent is not asked for.
+TEST(KeptLists, AListRefusedByItsEntryCodeIsNotRead) {
+  const std::string bytes = StoredCandidateList(kLists[2]);
+  const CodeLetterTest test = Allowing("/^adobcx");
+  KeptCandidateLists kept;
+  int asked = 0;
+  const Read got = FromKept(kept, bytes, bytes.size(), "l/2^a/dz", &test, true, &asked);
+  EXPECT_TRUE(got.ended);
+  EXPECT_TRUE(got.records.empty());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(kept.Lists(), 0u);
+  // Under an EntryCode the test takes, the same list is read and kept.
+  EXPECT_FALSE(
+      FromKept(kept, bytes, bytes.size(), "b/5^a/do", &test, true, &asked).records.empty());
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(kept.Lists(), 1u);
 }
 
 // A list cut before its end record (damaged data) is read in order every

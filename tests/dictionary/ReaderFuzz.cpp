@@ -129,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CandidateRecordBuffer fromKept;
         inOrder.refuseLetters = &letters;
         fromKept.refuseLetters = &letters;
+        // The first record tested as well, or not.
+        inOrder.testFirstRecord = fromKept.testFirstRecord = (ByteAt(7) & 1) != 0;
         const bool ended = ReadCandidateList(list, available, entry, &inOrder);
         if (kept.Read(
                 list, entry, [&] { return available; }, &fromKept) != ended)

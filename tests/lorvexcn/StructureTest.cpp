@@ -269,17 +269,20 @@ TEST_P(Tables, EveryListReadsFromWhatIsKeptAsItReadsInOrder) {
       const char* list = t.lists + entry.listOffset;
       const std::size_t available = t.listBytes - entry.listOffset;
       const korvane::dictionary::CodeLetterTest test = testOf(entry.code);
-      for (const bool tested : {false, true}) {
+      // Untested, tested, and tested from the first record on.
+      for (const int tests : {0, 1, 2}) {
+        const bool tested = tests > 0;
         CandidateRecordBuffer inOrder;
         CandidateRecordBuffer fromKept;
         if (tested) inOrder.refuseLetters = fromKept.refuseLetters = &test;
+        inOrder.testFirstRecord = fromKept.testFirstRecord = tests == 2;
         ASSERT_TRUE(korvane::dictionary::ReadCandidateList(list, available, entry.code, &inOrder));
         ASSERT_TRUE(kept.Read(
             list, entry.code, [&] { return available; }, &fromKept));
         ASSERT_EQ(fromKept.size(), inOrder.size()) << entry.code << " pass " << pass;
         for (std::size_t r = 0; r < inOrder.size(); ++r)
           ASSERT_EQ(fromKept[r], inOrder[r]) << entry.code << " pass " << pass;
-        if (tested && pass == 0) {
+        if (tests == 1 && pass == 0) {
           CandidateRecordBuffer all;
           korvane::dictionary::ReadCandidateList(list, available, entry.code, &all);
           refused += all.size() - inOrder.size();
