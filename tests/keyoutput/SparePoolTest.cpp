@@ -40,7 +40,9 @@ TEST(SparePool, AKeycodeIsReusedOnlyOnceItsRoundsAreRead) {
     pool.Acknowledge(c.acknowledged);
     SparePool::Plan plan = pool.PlanBatch({0x1008F93, 0x1005165});
     EXPECT_EQ(plan.covered, c.covered) << "acknowledged " << c.acknowledged;
-    if (c.covered >= 1) EXPECT_EQ(plan.changes[0].keycode, 20u) << "least recently typed first";
+    if (c.covered >= 1) {
+      EXPECT_EQ(plan.changes[0].keycode, 20u) << "least recently typed first";
+    }
     EXPECT_EQ(pool.AllReleased(), c.acknowledged == 2);
     EXPECT_EQ(pool.AnyHeld(), c.acknowledged < 2);
   }
