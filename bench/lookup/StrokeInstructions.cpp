@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/lookup/ReplayFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 
 namespace korvane {
 namespace {
@@ -77,7 +78,7 @@ std::vector<std::string> WordCompositions(const char* path) {
     std::string composition;
     for (std::string s; syllables >> s;) {
       CString compact = s;
-      parts->frame.CompactSyllable(compact);
+      pinyin::CompactSyllable(compact);
       composition += (composition.empty() ? "" : "-") + compact;
     }
     if (!composition.empty()) compositions.push_back(composition);

@@ -131,11 +131,11 @@ bool CMainFrame::OnEraseBkgnd(Canvas& dc) {
   return true;
 }
 
-void CMainFrame::DrawGridLines(Canvas& dc) const {
+void PageHost::DrawGridLines(Canvas& dc) const {
   for (int k = 1; k <= 5; ++k) dc.FillSolidRect(0, k * CellHeight, WindowWidth, 1, kGridColour);
 }
 
-void CMainFrame::DrawStrokeGuides(Canvas& dc) const {
+void PageHost::DrawStrokeGuides(Canvas& dc) const {
   int a = AnchorCell.column;
   int w = CellWidth;
   int h = CellHeight;

@@ -8,10 +8,11 @@
 #include <thread>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 #include "quenda3/pages/ElevenColumnPage.h"
 #include "quenda3/pages/TenColumnPage.h"
+#include "quenda3/stroke/KeyRuns.h"
 
 namespace korvane {
 
@@ -111,7 +112,7 @@ constexpr PageId kMenuPages[8] = {
     PageId::PinyinPY3,        PageId::English2, PageId::English1, PageId::Pinyin2,
     PageId::StandardKeyboard, PageId::Pinyin1,  PageId::Radical,  PageId::Keypad};
 
-bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
+bool ReleasedOn(FrameView& f, int firstColumn, int lastColumn, int row) {
   return f.HitRow == row && f.HitColumn >= firstColumn && f.HitColumn <= lastColumn;
 }
 
@@ -240,7 +241,7 @@ bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired) 
 void ElevenColumnPage::ElevenColumnButtonUp(PageHost& m, bool pinyin) {
   int fired = 0;
   const int& barShown = pinyin ? m.CandidateBarShown : m.WordBarShown;
-  bool pending = m.IsCodePending(m.StrokeCode) == 1;
+  bool pending = pinyin::IsCodePending(m.StartKey, m.StrokeCode) == 1;
 
   if (barShown == 1 && m.HitRow == 0) {
     // The bar's own release handler acts on its row.

@@ -5,7 +5,7 @@
 // release and paint from them.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/KeyLabelTables.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 #include "quenda3/pages/ElevenColumnPage.h"
 
@@ -146,7 +146,7 @@ CString CaseOf(const CString& label, bool upper) {
 // The painter of one board; `english` selects page 英2's differences.
 class ElevenColumnPainter {
  public:
-  ElevenColumnPainter(const CMainFrame& frame, Canvas& dc, bool english)
+  ElevenColumnPainter(FrameView& frame, Canvas& dc, bool english)
       : f_(frame), dc_(dc), english_(english) {
     int w = f_.CellWidth;
     int h = f_.CellHeight;
@@ -172,7 +172,7 @@ class ElevenColumnPainter {
            const CString& lower = CString(), bool twoLines = false);
   void Finals(const FinalsCell* cells, size_t count, int anchor, bool resting);
 
-  const CMainFrame& f_;
+  FrameView& f_;
   Canvas& dc_;
   bool english_;
   Font arial_;

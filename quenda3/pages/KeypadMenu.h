@@ -6,7 +6,7 @@
 
 #include "platform/Canvas.h"
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane::pads {
 

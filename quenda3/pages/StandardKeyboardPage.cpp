@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 
 namespace korvane {
@@ -126,7 +126,7 @@ namespace sk = standard_keyboard;
 
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
-bool IsCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
+bool IsCell(FrameView& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The character pairs (plain, shifted) of the punctuation keys.
 struct PunctuationKey {

@@ -3,7 +3,7 @@
 // the two pop-ups of a held stroke (the page menu from the space bar, the
 // Ctrl-stroke targets from a Ctrl key). It reads the window's members only.
 #include "quenda3/frame/KeyLabelTables.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 #include "quenda3/pages/StandardKeyboardPage.h"
 

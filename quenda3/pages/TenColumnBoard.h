@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane::ten_column {
 
@@ -34,12 +34,12 @@ struct AnchoredCell {
 };
 
 // The five-key group of rows 0 and 1 lies twice, at A - 7 + k and A + 3 + k.
-inline bool OnGroupKey(const CMainFrame& f, int k, int row) {
+inline bool OnGroupKey(FrameView& f, int k, int row) {
   int a = f.AnchorCell.column;
   return f.HitRow == row && (f.HitColumn == a - 7 + k || f.HitColumn == a + 3 + k);
 }
 
-inline bool OnCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
+inline bool OnCell(FrameView& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The anchor column as the board is drawn about it: clamped to 2..6.
 inline int ClampedTenColumnAnchor(int column) {

@@ -35,7 +35,7 @@ constexpr const char* kCourierNew = "Courier New";
 // fonts made as the board asks for them.
 class BoardPainter {
  public:
-  BoardPainter(const CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
+  BoardPainter(FrameView& frame, Canvas& dc) : f_(frame), dc_(dc) {}
 
   int W() const { return f_.CellWidth; }
   bool Pointer(int c, int r) const { return f_.PointerOn(c, r); }
@@ -71,11 +71,11 @@ class BoardPainter {
     dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
   }
 
-  const CMainFrame& f_;
+  FrameView& f_;
   Canvas& dc_;
 };
 
-bool Shifted(const CMainFrame& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
+bool Shifted(FrameView& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
 
 // One finals key about the anchor column: offset, lower-case label, upper-case label.
 struct FinalsKey {
@@ -128,7 +128,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
                          std::string_view standardHint,
                          const std::array<AnchoredCell, 5>& finalsRow0,
                          const std::array<AnchoredCell, 6>& finalsRow1) {
-  const CMainFrame& f = p.f_;
+  FrameView& f = p.f_;
   const bool letterFace = f.SymbolFace == 0;
   p.f_.FillTopRowBand(p.dc_);
   for (int base : {anchor - 7, anchor + 3}) {

@@ -6,6 +6,7 @@
 
 #include "quenda3/pages/TenColumnBoard.h"
 #include "quenda3/pages/TenColumnPage.h"
+#include "quenda3/stroke/StrokePath.h"
 
 namespace korvane {
 
@@ -95,7 +96,7 @@ std::string_view FindCode(const std::array<AnchoredCell, N>& row, int column, in
 // The code that a move records on the finals cells of rows 0, 1 and 5; empty
 // elsewhere.
 template <size_t N0, size_t N1, size_t N5>
-std::string_view FinalsCode(const CMainFrame& f, const std::array<AnchoredCell, N0>& row0,
+std::string_view FinalsCode(FrameView& f, const std::array<AnchoredCell, N0>& row0,
                             const std::array<AnchoredCell, N1>& row1,
                             const std::array<AnchoredCell, N5>& row5) {
   const int a = f.AnchorCell.column;
@@ -108,7 +109,7 @@ std::string_view FinalsCode(const CMainFrame& f, const std::array<AnchoredCell, 
 // The start key of a press on the finals cells (letter face) or the letter
 // keys (both faces); empty when the press is on neither.
 template <class Row0, class Row1, class Row5>
-CString StartKeyOf(const CMainFrame& f, const Row0& row0, const Row1& row1, const Row5& row5) {
+CString StartKeyOf(FrameView& f, const Row0& row0, const Row1& row1, const Row5& row5) {
   const bool shifted = f.ShiftLatch == 1 || f.CapsState == 1;
   const int a = f.AnchorCell.column;
   if (f.SymbolFace == 0) {
@@ -124,14 +125,14 @@ CString StartKeyOf(const CMainFrame& f, const Row0& row0, const Row1& row1, cons
   return {};
 }
 
-void Arm(CMainFrame& f) {
+void Arm(PageHost& f) {
   f.StrokeArmed = 0;
   if (InLetterArea(f.HitColumn, f.HitRow)) f.StrokeArmed = 1;
 }
 
 // Moves are recorded while the stroke is armed and the button is held, up to
 // the sample limit.
-bool Recording(const CMainFrame& f, unsigned flags) {
+bool Recording(FrameView& f, unsigned flags) {
   return f.ButtonDown == 1 && f.StrokeArmed == 1 && (flags & MK_LBUTTON) != 0 &&
          f.StrokeTraceX.size() < 2 * kMaxStrokeSamples;
 }
@@ -209,7 +210,7 @@ void TenColumnPage::PickSpecialKeyLabel(PageHost& m, unsigned, Point) {
 void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
   if (m.HitRow >= 2 && m.HitRow <= 5) m.ClampAnchorForTenColumns();
   if (!Recording(m, flags)) return;
-  m.AppendTraceSample(m.FineColumn, m.FineRow);
+  pinyin::AppendTraceSample(m, m.FineColumn, m.FineRow);
 
   // The two-letter initials: a stroke from s, z or c that touches the key
   // left of its start key.
@@ -247,7 +248,7 @@ void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
 void TenColumnPage::TrackEnglish1Stroke(PageHost& m, unsigned flags, Point) {
   if (m.HitRow >= 2 && m.HitRow <= 4) m.ClampAnchorForTenColumns();
   if (!Recording(m, flags)) return;
-  m.AppendTraceSample(m.FineColumn, m.FineRow);
+  pinyin::AppendTraceSample(m, m.FineColumn, m.FineRow);
 
   std::string_view code = FinalsCode(m, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
   if (char letter = LetterAt(m.HitColumn, m.HitRow)) {
