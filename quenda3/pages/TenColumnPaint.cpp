@@ -4,6 +4,7 @@
 // Painting reads the frame's state and changes none of it: the anchor column
 // is taken clamped as the board is drawn about it.
 #include <array>
+#include <span>
 
 #include "common/ByteString.h"
 #include "quenda3/pages/TenColumnBoard.h"
@@ -77,47 +78,18 @@ class BoardPainter {
 
 bool Shifted(FrameView& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
 
-// One finals key about the anchor column: offset, lower-case label, upper-case label.
-struct FinalsKey {
-  int offset;
-  std::string_view lower;
-  std::string_view upper;
-};
-
-constexpr std::array<FinalsKey, 7> kPinyinRow5 = {{{-2, "ng", "H"},
-                                                   {-1, "i", "I"},
-                                                   {0, "u", "U"},
-                                                   {1, "o", "O"},
-                                                   {2, "a", "A"},
-                                                   {3, "i", "I"},
-                                                   {4, "e", "E"}}};
-constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{{-2, "u", "U"},
-                                                    {-1, "i", "I"},
-                                                    {0, "a", "A"},
-                                                    {1, "o", "O"},
-                                                    {2, "e", "E"},
-                                                    {3, "r", "R"},
-                                                    {4, "n", "N"}}};
-
-const std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
-    {{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
-constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {
-    {{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
-constexpr std::array<AnchoredCell, 5> kEnglishFinalsRow0 = {
-    {{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
-constexpr std::array<AnchoredCell, 6> kEnglishFinalsRow1 = {
-    {{-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
-
 // Row 5: seven finals about the anchor, green and yellow in turn.
-void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor) {
+void PaintRow5(BoardPainter& p, std::span<const FinalsCell> cells, int anchor) {
   p.UseScaledFont(kArial, p.W() / 4);
   p.f_.FillBottomRowBand(p.dc_);
   const bool upper = Shifted(p.f_);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const int c = anchor + keys[i].offset;
-    const COLORREF fill = i % 2 == 0 ? kFinalsGreen : kFinalsYellow;
+  size_t i = 0;
+  for (const FinalsCell& cell : cells) {
+    if (cell.row != 5 || cell.label.empty()) continue;
+    const int c = anchor + cell.offset;
+    const COLORREF fill = i++ % 2 == 0 ? kFinalsGreen : kFinalsYellow;
     p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText,
-          upper ? keys[i].upper : keys[i].lower);
+          upper ? cell.upperLabel : cell.label);
   }
 }
 
@@ -125,9 +97,7 @@ void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor
 // (green and yellow in a checkerboard).
 void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageKey,
                          std::string_view languageHint, std::string_view standardKey,
-                         std::string_view standardHint,
-                         const std::array<AnchoredCell, 5>& finalsRow0,
-                         const std::array<AnchoredCell, 6>& finalsRow1) {
+                         std::string_view standardHint, std::span<const FinalsCell> cells) {
   FrameView& f = p.f_;
   const bool letterFace = f.SymbolFace == 0;
   p.f_.FillTopRowBand(p.dc_);
@@ -171,16 +141,16 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
 
   // The finals: green and yellow in turn, row 0 starting green, row 1 yellow.
   p.UseScaledFont(kArial, p.W() / 4);
-  auto finals = [&](auto& keys, int row) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      const int c = anchor + keys[i].offset;
-      const bool green = (i % 2 == 0) == (row == 0);
+  for (int row : {0, 1}) {
+    size_t i = 0;
+    for (const FinalsCell& cell : cells) {
+      if (cell.row != row || cell.label.empty()) continue;
+      const int c = anchor + cell.offset;
+      const bool green = (i++ % 2 == 0) == (row == 0);
       p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
-                green ? kDarkGreenText : kBlack, keys[i].text);
+                green ? kDarkGreenText : kBlack, cell.label);
     }
-  };
-  finals(finalsRow0, 0);
-  finals(finalsRow1, 1);
+  }
 }
 
 }  // namespace
@@ -211,12 +181,12 @@ void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
 
 void TenColumnPage::PaintVowelLabels(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
-  PaintRow5(p, kPinyinRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
+  PaintRow5(p, kPinyinFinals, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
 void TenColumnPage::PaintEnglish1Finals(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
-  PaintRow5(p, kEnglishRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
+  PaintRow5(p, kEnglishFinals, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
 void TenColumnPage::PaintLetterRows(FrameView& m, Canvas& dc, int columnBias) const {
@@ -332,7 +302,7 @@ void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
   const int a = ClampedTenColumnAnchor(m.AnchorCell.column);
   PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey,
-                      kToChineseHint, kPinyinFinalsRow0, kPinyinFinalsRow1);
+                      kToChineseHint, kPinyinFinals);
 
   // The two-letter initial that a stroke from z, c or s records on the key
   // left of its start key.
@@ -355,7 +325,7 @@ void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
 void TenColumnPage::PaintEnglish1Layout(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
   PaintGroupAndFinals(p, m.AnchorCell.column, kEnglishLanguageKey, kToChineseHint,
-                      kStandardEnglishKey, kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
+                      kStandardEnglishKey, kToEnglishHint, kEnglishFinals);
 }
 
 }  // namespace korvane
