@@ -31,7 +31,7 @@ void Replay(const std::string& composition) {
     lookup_test::PrepareCleanStroke(f, syllables[k]);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = composition + "#" + std::to_string(k + 1);
     CALLGRIND_DUMP_STATS_AT(label.c_str());
@@ -50,7 +50,7 @@ void Idle(long more) {
     lookup_test::PrepareCleanStroke(f, "jiN");
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = "idle#" + std::to_string(n);
     CALLGRIND_DUMP_STATS_AT(label.c_str());

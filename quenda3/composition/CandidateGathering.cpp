@@ -61,7 +61,7 @@ void CMainFrame::CachedWords(const CString& first, const CString& last, CStringA
 }
 
 void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
-  KeyRuns.clear();
+  LookupBuffer.clear();
   CandidateLookups.Use(ChineseLibraries);
   if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Clear();
 

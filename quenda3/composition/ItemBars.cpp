@@ -213,7 +213,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
       Composition.clear();
     }
     WordBar.clear();
-    KeyRuns.clear();
+    LookupBuffer.clear();
     WordBarShown = 0;
     if (ReturnToPinyin1 == 1) {
       ReturnToPinyin1 = 0;

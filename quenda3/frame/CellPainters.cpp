@@ -1,14 +1,11 @@
 // Key cells (a filled cell with one or two labels) and the bands that clear a
 // strip of rows across the whole window.
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/Palette.h"
 
 namespace korvane {
 
 namespace {
-
-constexpr COLORREF kBandGrey = 0xBCBCBC;
-constexpr COLORREF kBandWhite = 0xFFFFFF;
-constexpr COLORREF kPickedPrefixColour = 0x6480FF;
 
 // Fills the cell and sets the colours in which its labels are drawn: the text
 // colour on the cell's own colour.
@@ -81,31 +78,31 @@ void PageHost::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int 
 
 // The bands run from x = 0 across WindowWidth; bottom edges are exclusive.
 void PageHost::FillKeyAreaBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kBandGrey);
+  dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kGrey);
 }
 
 void PageHost::FillTopRowBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kBandGrey);
+  dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kGrey);
 }
 
 void PageHost::FillMiddleRowsBand(Canvas& dc) const {
-  dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kBandGrey);
+  dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kGrey);
 }
 
 void PageHost::FillRow2Band(Canvas& dc) const {
-  dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kBandGrey);
+  dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kGrey);
 }
 
 void PageHost::FillBottomRowBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kBandGrey);
+  dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kGrey);
 }
 
 void PageHost::FillBottomRowBandWide(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kBandGrey);
+  dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kGrey);
 }
 
 void PageHost::FillBottomRowWhite(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kBandWhite);
+  dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kWhite);
 }
 
 void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
@@ -116,7 +113,7 @@ void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
   if (total <= 0) return;
   int width = total * unit;
   if (first > 0) width = (first < total ? first : total) * unit;
-  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefixColour);
+  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefix);
 }
 
 }  // namespace korvane

@@ -159,7 +159,7 @@ class CMainFrame : public PageHost {
   lookup::CandidateCache CandidateLookups;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
-  // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
+  // StrokeCode, LookupBuffer and KeyRunLengths. SyllableCount follows the
   // Composition: the index of its last syllable (0 for one syllable or none).
   void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) override;
   // The marking loop over the key runs of one stroke (runs as SplitKeyRuns

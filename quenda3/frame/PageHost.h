@@ -116,7 +116,7 @@ class PageHost : public WindowState,
   // The composition and its candidates (quenda3/composition).
   // ResetComposition ends the composition (StrokeState.cpp).
   void ResetComposition();
-  // The pinyin candidates of a stroke: StrokeCode, KeyRuns and
+  // The pinyin candidates of a stroke: StrokeCode, LookupBuffer and
   // KeyRunLengths (PinyinBuilder.cpp).
   virtual void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) = 0;
   // The English words of a stroke (EnglishLookup.cpp).

@@ -23,7 +23,7 @@ void PageHost::ResetComposition() {
 
 void CMainFrame::ClearCandidates() {
   Host.SetCaption("");
-  KeyRuns.clear();
+  LookupBuffer.clear();
   CandidateBarShown = 0;
   WordBarShown = 0;
   for (CStringArray& list : SyllableCandidates) list.clear();

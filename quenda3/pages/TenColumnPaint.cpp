@@ -7,6 +7,7 @@
 #include <span>
 
 #include "common/ByteString.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/TenColumnBoard.h"
 #include "quenda3/pages/TenColumnPage.h"
 
@@ -15,19 +16,6 @@ namespace korvane {
 using namespace ten_column;
 
 namespace {
-
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0x000000;
-constexpr COLORREF kDarkGreenText = 0x004000;
-constexpr COLORREF kDarkGrey = 0x646464;
-constexpr COLORREF kLightGrey = 0xA0A0A0;
-constexpr COLORREF kTeal = 0x808000;
-constexpr COLORREF kGreen = 0x408040;
-constexpr COLORREF kDarkKey = 0x2E2E2E;
-constexpr COLORREF kFinalsGreen = 0x40FF00;
-constexpr COLORREF kFinalsYellow = 0xFFFF00;
-constexpr COLORREF kKeyHighlight = 0x80FF80;
-constexpr COLORREF kFinalsHighlight = 0x800080;
 
 constexpr const char* kArial = "Arial";
 constexpr const char* kCourierNew = "Courier New";
@@ -88,7 +76,7 @@ void PaintRow5(BoardPainter& p, std::span<const FinalsCell> cells, int anchor) {
     if (cell.row != 5 || cell.label.empty()) continue;
     const int c = anchor + cell.offset;
     const COLORREF fill = i++ % 2 == 0 ? kFinalsGreen : kFinalsYellow;
-    p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText,
+    p.Key(c, 5, p.Lit(c, 5, fill, kPointerHighlight), kDarkGreenText,
           upper ? cell.upperLabel : cell.label);
   }
 }
@@ -136,7 +124,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
     p.TwoLineKey(base + 2, 1, p.Lit(base + 2, 1, kGreen, kKeyHighlight), kDarkGreenText, "<", ",");
     p.TwoLineKey(base + 3, 1, p.Lit(base + 3, 1, kTeal, kKeyHighlight), kBlack, ">", ".");
     p.UseFont(kArial, p.W() / 4);
-    p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kFinalsHighlight), kDarkGreenText, "n");
+    p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kPointerHighlight), kDarkGreenText, "n");
   }
 
   // The finals: green and yellow in turn, row 0 starting green, row 1 yellow.
@@ -147,7 +135,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
       if (cell.row != row || cell.label.empty()) continue;
       const int c = anchor + cell.offset;
       const bool green = (i++ % 2 == 0) == (row == 0);
-      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
+      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kPointerHighlight),
                 green ? kDarkGreenText : kBlack, cell.label);
     }
   }
@@ -205,7 +193,7 @@ void TenColumnPage::PaintLetterRows(FrameView& m, Canvas& dc, int columnBias) co
       const bool white = (k % 2 == 0) == (row == 2);
       const int lit = row == 4 ? k + columnBias : k + columnBias - 1;
       const COLORREF fill =
-          (m.HitRow == row && m.HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
+          (m.HitRow == row && m.HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDimGrey);
       // The lower-case j is labelled with a blank in front.
       CString label(1, upper ? UpperAscii(letter) : letter);
       if (!upper && letter == 'j') label.insert(label.begin(), ' ');
@@ -222,7 +210,7 @@ void TenColumnPage::PaintSymbolRows(FrameView& m, Canvas& dc) const {
   const bool fn = m.FnLatch == 1;
   for (int c = 0; c < kColumns; ++c) {
     const bool even = c % 2 == 0;
-    const COLORREF fill = p.Lit(c, 2, even ? kDarkGrey : kLightGrey, kKeyHighlight);
+    const COLORREF fill = p.Lit(c, 2, even ? kDimGrey : kLightGrey, kKeyHighlight);
     const COLORREF text = even ? kWhite : kBlack;
     if (fn) {
       p.Key(c, 2, fill, text, kFunctionKeys[static_cast<size_t>(c)]);
@@ -233,12 +221,12 @@ void TenColumnPage::PaintSymbolRows(FrameView& m, Canvas& dc) const {
   }
   // Row 3: white, grey and dark keys as the board has them.
   static constexpr std::array<COLORREF, 9> kRow3Fills = {kLightGrey, kWhite,     kLightGrey,
-                                                         kWhite,     kLightGrey, kDarkGrey,
-                                                         kLightGrey, kDarkGrey,  kLightGrey};
+                                                         kWhite,     kLightGrey, kDimGrey,
+                                                         kLightGrey, kDimGrey,   kLightGrey};
   for (int c = 0; c < 9; ++c) {
     const COLORREF base = kRow3Fills[static_cast<size_t>(c)];
     const COLORREF fill = p.Lit(c, 3, base, kKeyHighlight);
-    const COLORREF text = base == kWhite ? kDarkGreenText : (base == kDarkGrey ? kWhite : kBlack);
+    const COLORREF text = base == kWhite ? kDarkGreenText : (base == kDimGrey ? kWhite : kBlack);
     const SymbolKey& key = kRow3Symbols[static_cast<size_t>(c)];
     if (fn && c >= 7) {
       p.Key(c, 3, fill, text, kFunctionKeys[static_cast<size_t>(c + 3)]);
@@ -268,7 +256,7 @@ void TenColumnPage::PaintBottomRow(FrameView& m, Canvas& dc) const {
     for (const MenuCell& cell : kPageMenu) {
       const bool corner = cell.column != 8 && cell.row != 4;
       p.Key(cell.column, cell.row,
-            p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kFinalsHighlight),
+            p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kPointerHighlight),
             corner ? kBlack : kDarkGreenText, cell.label);
     }
   }
@@ -281,7 +269,7 @@ void TenColumnPage::PaintBottomRow(FrameView& m, Canvas& dc) const {
       for (const CtrlTarget& cell : kCtrlTargets) {
         const bool teal = cell.teal;
         p.Key(cell.column, cell.row,
-              p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
+              p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kPointerHighlight),
               teal ? kBlack : kDarkGreenText, cell.label);
       }
     }
@@ -318,7 +306,7 @@ void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
   // During a stroke the group's Esc gives way to the finals key o.
   if (m.ButtonDown == 1 && m.StrokeArmed == 1) {
     p.UseScaledFont(kArial, m.CellWidth / 4);
-    p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kFinalsHighlight), kBlack, "o");
+    p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kPointerHighlight), kBlack, "o");
   }
 }
 

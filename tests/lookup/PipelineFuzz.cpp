@@ -90,7 +90,7 @@ void Stroke(CMainFrame& f, Input& in) {
   }
 
   const size_t markerLettersBefore = f.Composition.empty() ? 0 : f.MarkerLetters.size();
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
 
   // Every lookup adds at most the letters of the pairs of the marked string.
   FUZZ_REQUIRE(f.MarkerLetters.size() <=
