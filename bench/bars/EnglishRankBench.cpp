@@ -54,11 +54,11 @@ void BM_LookupEnglishSS(benchmark::State& state) {
     f.frame.Composition = code;
     f.frame.StrokeCode.clear();
     f.frame.StartKey.clear();
-    f.frame.KeyRuns.clear();
-    f.frame.LookupEnglish(&f.frame.StrokeCode, &f.frame.KeyRuns, &f.frame.KeyRunLengths);
+    f.frame.LookupBuffer.clear();
+    f.frame.LookupEnglish(&f.frame.StrokeCode, &f.frame.LookupBuffer, &f.frame.KeyRunLengths);
     benchmark::DoNotOptimize(f.frame.WordBar.data());
   }
-  state.counters["words"] = static_cast<double>(f.frame.KeyRuns.size());
+  state.counters["words"] = static_cast<double>(f.frame.LookupBuffer.size());
   state.SetLabel(code);
 }
 BENCHMARK(BM_LookupEnglishSS)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

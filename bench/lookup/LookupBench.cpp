@@ -20,6 +20,9 @@
 #include <vector>
 
 #include "common/ByteString.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lookup/FakeLibraries.h"
 #endif
 
@@ -58,11 +61,11 @@ std::string EntryCodeFor(const std::string& firstKey, const std::string& lastKey
 std::string CodeLetters(CMainFrame& f, const std::string& wordCode, const std::string& firstKey,
                         const std::string& lastKey) {
   CString filter = wordCode;
-  f.SpellFilterCode(filter);
+  lookup::SpellFilterCode(filter);
   CString head = firstKey.substr(0, 1);
   CString tail = Right(lastKey.empty() ? firstKey : lastKey, 1);
-  f.FromLibraryKey(head);
-  f.FromLibraryKey(tail);
+  pinyin::FromLibraryKey(head);
+  pinyin::FromLibraryKey(tail);
   return Mid(filter, Len(head), Len(filter) - Len(head) - Len(tail));
 }
 
@@ -74,14 +77,14 @@ const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame& f, const std::string&
   if (fakes != nullptr) return fakes->Set();
   fakes = new lookup_test::FakeLibraries;
   CMainFrame::SyllableStrings s;
-  f.SplitSyllables(composition, s);
+  lookup::SplitSyllables(composition, s);
   const char kWeights[] = "abcdefghijLMNOz";
   const std::string kSymbol = "\xA3\xC1";  // no reading
   int serial = 0;
   for (int k = 0; k < 12 && !s[k].empty(); ++k) {
     CString first, last, firstKey, lastKey;
-    f.SplitFirstLast(s[k], first, last);
-    f.MakeLibraryKeys(first, last, firstKey, lastKey);
+    lookup::SplitFirstLast(s[k], first, last);
+    lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
     std::vector<std::string> records;
     for (int i = 0; i < 80; ++i, ++serial)
       records.push_back(Hanzi(serial) + "\t" + kWeights[serial % 15]);
@@ -91,8 +94,8 @@ const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame& f, const std::string&
   for (int n = 2; n <= 5 && !s[n - 1].empty(); ++n) {
     word += "-" + s[n - 1];
     CString first, last, firstKey, lastKey;
-    f.SplitFirstLast(word, first, last);
-    f.MakeLibraryKeys(first, last, firstKey, lastKey);
+    lookup::SplitFirstLast(word, first, last);
+    lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
     const std::string code = CodeLetters(f, word, firstKey, lastKey);
     std::vector<std::string> records;
     for (int i = 0; i < 40; ++i, ++serial) {

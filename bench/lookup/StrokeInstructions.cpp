@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/lookup/ReplayFrame.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 
 namespace korvane {
 namespace {
@@ -30,7 +31,7 @@ void Replay(const std::string& composition) {
     lookup_test::PrepareCleanStroke(f, syllables[k]);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = composition + "#" + std::to_string(k + 1);
     CALLGRIND_DUMP_STATS_AT(label.c_str());
@@ -49,7 +50,7 @@ void Idle(long more) {
     lookup_test::PrepareCleanStroke(f, "jiN");
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = "idle#" + std::to_string(n);
     CALLGRIND_DUMP_STATS_AT(label.c_str());
@@ -77,7 +78,7 @@ std::vector<std::string> WordCompositions(const char* path) {
     std::string composition;
     for (std::string s; syllables >> s;) {
       CString compact = s;
-      parts->frame.CompactSyllable(compact);
+      pinyin::CompactSyllable(compact);
       composition += (composition.empty() ? "" : "-") + compact;
     }
     if (!composition.empty()) compositions.push_back(composition);

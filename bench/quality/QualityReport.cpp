@@ -28,6 +28,7 @@
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lookup/CleanStrokes.h"
 
 namespace korvane {
@@ -86,7 +87,7 @@ std::map<std::string, bool> ReadIdioms(const std::string& path) {
 // One clean stroke through the keys of a syllable written in full pinyin.
 void StrokeSyllable(CMainFrame& f, const std::string& syllable) {
   CString compact = syllable;
-  f.CompactSyllable(compact);
+  pinyin::CompactSyllable(compact);
   std::string start = syllable.substr(0, 1);
   if (syllable.size() >= 2 && syllable[1] == 'h' &&
       (start == "z" || start == "c" || start == "s")) {
@@ -190,7 +191,7 @@ std::vector<std::string> ExpectationCompositions(CMainFrame& f, const std::vecto
       std::string composition;
       for (const std::string& s : Split(w->pinyin, ' ')) {
         CString compact = s;
-        f.CompactSyllable(compact);
+        pinyin::CompactSyllable(compact);
         composition += (composition.empty() ? "" : "-") + compact;
       }
       if (seen[composition]) continue;

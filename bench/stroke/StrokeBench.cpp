@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/KeyRuns.h"
+#include "quenda3/stroke/StrokePath.h"
+#include "quenda3/stroke/SyllableComposer.h"
 #include "tests/stroke/StrokeRecording.h"
 
 namespace korvane {
@@ -54,11 +58,11 @@ void AnalyseWanderingStroke(benchmark::State& state, int unit, Analyse analyse) 
 }
 
 void Pinyin(CMainFrame& f, std::string& code) {
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
 }
 
 void English(CMainFrame& f, std::string& code) {
-  f.AnalyseEnglishStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseEnglishStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
 }
 
 // The analysis followed by the key runs, as the candidate builder runs them.
@@ -67,7 +71,8 @@ void PinyinAndRuns(CMainFrame& f, std::string& code) {
   CStringArray runs;
   CUIntArray lengths;
   int average = 0;
-  f.SplitKeyRuns(average, code, runs, lengths);
+  int longest = 0;
+  pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, average, longest, code, runs, lengths);
   benchmark::DoNotOptimize(runs);
 }
 
@@ -102,8 +107,8 @@ BENCHMARK(BM_AnalyseAlternating300)->Unit(benchmark::kMicrosecond);
 void ComposeAll(CMainFrame& f, const std::vector<std::string>& syllables) {
   std::string composition;
   for (std::string s : syllables) {
-    f.ComposeSyllables(s);
-    f.CompactSyllable(s);
+    pinyin::ComposeSyllables(s);
+    pinyin::CompactSyllable(s);
     if (!composition.empty()) composition.push_back('-');
     composition += s;
   }

@@ -95,7 +95,7 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
     CString picked;
     // The pick reads the line that the bar shows.
     if (byte != -1 && !CandidateBar.empty()) {
-      picked = bars::TrimBlanks(PickBarItem(byte, CandidateBar, ShownCandidateLine()));
+      picked = bars::TrimBlanks(bars::PickBarItem(byte, CandidateBar, ShownCandidateLine()));
     }
     if (!picked.empty() && picked != ">") {
       if (IsPhraseComplete(CandidateBar, picked)) {

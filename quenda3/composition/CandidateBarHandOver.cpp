@@ -2,12 +2,13 @@
 // become bar items (neighbouring duplicates dropped) and the items the lines
 // of the bar.
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PhraseContinuation.h"
 
 namespace korvane {
 
 void CMainFrame::FillCandidateBar(const CStringArray& entries) {
   CStringArray items;
-  CollectCandidateWords(entries, items);
+  lookup::CollectCandidateWords(entries, items);
   if (items.empty()) {
     CandidateBar.clear();
   } else {

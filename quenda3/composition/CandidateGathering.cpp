@@ -4,6 +4,7 @@
 // the caption.
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/SyllableSplitting.h"
 
 namespace korvane {
 
@@ -60,7 +61,7 @@ void CMainFrame::CachedWords(const CString& first, const CString& last, CStringA
 }
 
 void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
-  KeyRuns.clear();
+  LookupBuffer.clear();
   CandidateLookups.Use(ChineseLibraries);
   if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Clear();
 
@@ -75,9 +76,9 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     CString first;
     CString last;
     if (Len(syllable) > 1) {
-      SplitFirstLast(syllable, first, last);
+      lookup::SplitFirstLast(syllable, first, last);
     } else {
-      SplitSingleLetter(syllable, first, last);
+      lookup::SplitSingleLetter(syllable, first, last);
     }
     results[k] = &CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
   }
@@ -94,7 +95,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     wordCode += syllables[n - 1];
     CString first;
     CString last;
-    SplitFirstLast(wordCode, first, last);
+    lookup::SplitFirstLast(wordCode, first, last);
     CStringArray& words = WordCandidates[n - kShortestWord];
     CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
   }

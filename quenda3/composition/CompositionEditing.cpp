@@ -2,9 +2,12 @@
 // last syllable with Backspace, and dropping the candidate lists that lie
 // beyond the syllables an edit left.
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/TextSteps.h"
 #include "common/CompactLetters.h"
+#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/SyllableComposer.h"
 
 namespace korvane {
 
@@ -23,12 +26,12 @@ void CMainFrame::BackspaceSyllable(CString& removed) {
   // other, so that the syllable before it keeps its spelling; a lone final
   // letter rejoins the syllable it belongs to.
   CString alone = last;
-  ComposeSyllables(alone);
-  CompactSyllable(alone);
+  pinyin::ComposeSyllables(alone);
+  pinyin::CompactSyllable(alone);
   const bool syllableOfItsOwn = Len(last) > 1 && alone == last;
-  if (IsNasalLetter(first) && Len(last) > 1) {
+  if (lookup::IsNasalLetter(first) && Len(last) > 1) {
     Composition = Left(Composition, dash);  // a syllable with the initial g or n
-  } else if (IsFinalLetter(first) && !syllableOfItsOwn) {
+  } else if (lookup::IsFinalLetter(first) && !syllableOfItsOwn) {
     Composition = Left(Composition, dash) + last;  // a final rejoins its syllable
     removed.clear();
   } else {

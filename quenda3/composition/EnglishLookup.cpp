@@ -10,6 +10,8 @@
 #include "dictionary/FamilyQuery.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/KeyRuns.h"
+#include "quenda3/stroke/StrokePath.h"
 
 namespace korvane {
 
@@ -25,10 +27,11 @@ bool IsMarkedRun(const CString& run) { return FindOneOf(run, "^*#") >= 0; }
 }  // namespace
 
 void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) {
-  AnalyseEnglishStrokePath(StrokeTraceX, StrokeTraceY, *code);
+  pinyin::AnalyseEnglishStrokePath(*this, FineUnitX, StrokeTraceX, StrokeTraceY, *code);
   runs->clear();
   int average = 0;
-  SplitKeyRuns(average, *code, *runs, *runLengths);
+  int longest = 0;
+  pinyin::SplitKeyRuns(StartKey, PendingFinals, average, longest, *code, *runs, *runLengths);
 
   CString letters;
   if (SortsAsLetter(StartKey)) {
@@ -99,10 +102,10 @@ void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
     if (Len(visited) > 2 && visited[1] == visited[0]) visited.erase(1, 1);
     if (Len(visited) > 2 && visited[visited.size() - 2] == visited.back())
       visited.erase(visited.size() - 2, 1);
-    if (HasMissingChar(&visited, &inner) == 1) continue;
+    if (lookup::HasMissingChar(&visited, &inner) == 1) continue;
     int matched = 0;
     int all = 0;
-    MatchInOrder(&word, &sure, &matched, &all);
+    lookup::MatchInOrder(&word, &sure, &matched, &all);
     if (all == 1) {
       full.push_back(word);
     } else if (matched == n - 1) {

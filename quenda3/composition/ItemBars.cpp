@@ -184,8 +184,8 @@ CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int
   int line = ItemLineOf(bar);
   CString item;
   if (pressByte != -1) {
-    item =
-        wholeSymbols ? PickSymbolBarItem(pressByte, bar, line) : PickBarItem(pressByte, bar, line);
+    item = wholeSymbols ? PickSymbolBarItem(pressByte, bar, line)
+                        : bars::PickBarItem(pressByte, bar, line);
   }
   // A tap past the end of a line, on the drawn ">", turns the page.
   if (item.empty() && bar.size() > 1 && armed == 1) (this->*next)();
@@ -213,7 +213,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
       Composition.clear();
     }
     WordBar.clear();
-    KeyRuns.clear();
+    LookupBuffer.clear();
     WordBarShown = 0;
     if (ReturnToPinyin1 == 1) {
       ReturnToPinyin1 = 0;
@@ -241,7 +241,7 @@ CString CMainFrame::PickSymbolBarItem(int byte, const CStringArray& lines, int l
       if (startsItem && endsItem && first <= byte && byte < at + Len(symbol)) return symbol;
     }
   }
-  return PickBarItem(byte, lines, line);
+  return bars::PickBarItem(byte, lines, line);
 }
 
 namespace {

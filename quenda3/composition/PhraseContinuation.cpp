@@ -60,7 +60,7 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   CString merged;
   int length = 0;
   int count = 0;
-  MergePickedParts(parts, merged, length, count);
+  lookup::MergePickedParts(parts, merged, length, count);
 
   int k = ContinuationCase(length);
   if (k == 0) return;
@@ -76,7 +76,7 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   entries.insert(entries.end(), next.begin(), next.end());
 
   CStringArray items;
-  CollectCandidateWords(entries, items);
+  lookup::CollectCandidateWords(entries, items);
   if (items.size() >= 2 && Len(items[1]) > Len(items[0]) && Find(items[1], items[0]) >= 0)
     items[0].clear();
   if (items.empty()) return;

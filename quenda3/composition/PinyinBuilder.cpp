@@ -9,9 +9,14 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/PathToCodeRules.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/TextSteps.h"
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/KeyRuns.h"
 #include "quenda3/stroke/SegmentReduction.h"
+#include "quenda3/stroke/StrokePath.h"
+#include "quenda3/stroke/SyllableComposer.h"
 
 namespace korvane {
 
@@ -41,10 +46,11 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
   // stay (CandidateLookups).
   if (Composition.empty()) MarkerLetters.clear();
 
-  AnalyseStrokePath(StrokeTraceX, StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(*this, FineUnitX, StrokeTraceX, StrokeTraceY, code);
   runs.clear();
   int average = 0;
-  SplitKeyRuns(average, code, runs, lengths);
+  int longest = 0;
+  pinyin::SplitKeyRuns(StartKey, PendingFinals, average, longest, code, runs, lengths);
 
   CString strokeText;
   if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
@@ -87,7 +93,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   int n = static_cast<int>(runs.size());
   if (n == 0 && StartKey.size() == 1) {
     // A tap on a letter key makes a run of its own.
-    if (IsLowerVowel(StartKey)) UpperAll(StartKey);
+    if (lookup::IsLowerVowel(StartKey)) UpperAll(StartKey);
     runs.push_back(StartKey + '$');
     n = 1;
   }
@@ -99,7 +105,8 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   for (int end : {n - 1, 0}) {
     CString& run = runs[static_cast<size_t>(end)];
     if (run.size() < 2) continue;
-    if (IsLowerVowel(Left(run, 1)) || (end == 0 && run[0] == 'n' && (HitRow == 0 || HitRow == 1))) {
+    if (lookup::IsLowerVowel(Left(run, 1)) ||
+        (end == 0 && run[0] == 'n' && (HitRow == 0 || HitRow == 1))) {
       UpperAll(run);
     }
     run[kMarkPos] = '$';
@@ -115,7 +122,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
 
     // Too short to count, or a long dwell on an initial letter.
     if (i < n - 1 && Len(r) < average / 4) r[kMarkPos] = '%';
-    if (i < n - 1 && IsInitialLetter(Mid(r, 1, 1))) {
+    if (i < n - 1 && lookup::IsInitialLetter(Mid(r, 1, 1))) {
       if (Len(r) > dwell) {
         dwell = Len(r);
         r[kMarkPos] = '#';
@@ -132,7 +139,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     const int kinds = int{vertical} + int{horizontal} + int{corner};
     if (kinds > 0) {
       r[kMarkPos] = kinds > 1 ? '$' : vertical ? '^' : horizontal ? '*' : '#';
-      if (IsLowerVowel(Left(r, 1))) r[0] = UpperAscii(r[0]);
+      if (lookup::IsLowerVowel(Left(r, 1))) r[0] = UpperAscii(r[0]);
     }
 
     r.resize(2);
@@ -142,13 +149,13 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     // A boundary between an initial piece and a final piece.
     const CString letter = Left(r, 1);
     const CString before = Left(p, 1);
-    if (r[0] != '@' && ((IsInitialLetter(letter) && IsFinalCodeLetter(before)) ||
-                        (IsFinalCodeLetter(letter) && IsInitialLetter(before)))) {
+    if (r[0] != '@' && ((lookup::IsInitialLetter(letter) && lookup::IsFinalCodeLetter(before)) ||
+                        (lookup::IsFinalCodeLetter(letter) && lookup::IsInitialLetter(before)))) {
       const int len = Len(marked);
       const CString x = len >= 2 ? Mid(marked, len - 2, 1) : CString();
       const CString y = len >= 4 ? Mid(marked, len - 4, 1) : CString();
-      if ((IsInitialLetter(x) && IsFinalCodeLetter(y)) ||
-          (IsFinalCodeLetter(x) && IsInitialLetter(y))) {
+      if ((lookup::IsInitialLetter(x) && lookup::IsFinalCodeLetter(y)) ||
+          (lookup::IsFinalCodeLetter(x) && lookup::IsInitialLetter(y))) {
         marked.insert(static_cast<size_t>(len - 2), "@@");
       } else {
         marked += "@@";
@@ -160,7 +167,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     if (Find(marked, '@', 1) > 0) {
       const int lastBoundary = ReverseFind(marked, '@') - 1;
       if (lastBoundary > handled)
-        ReduceMarkedPiece(Mid(marked, handled, lastBoundary - handled), strokeText);
+        lookup::ReduceMarkedPiece(Mid(marked, handled, lastBoundary - handled), strokeText);
       handled = lastBoundary + 2;
     }
   }
@@ -172,7 +179,7 @@ void CMainFrame::JoinStrokeText(CString strokeText) {
   Replace(strokeText, "--", "-");
   if (strokeText.empty()) return;
   // A stroke that begins with a final continues the last syllable.
-  if (!IsFinalCodeLetter(Left(strokeText, 1))) Composition += '-';
+  if (!lookup::IsFinalCodeLetter(Left(strokeText, 1))) Composition += '-';
   Composition += strokeText;
   TrimChar(Composition, '-');
   Replace(Composition, "--", "-");
@@ -189,7 +196,7 @@ size_t CMainFrame::KeptSyllablesLength(size_t composed) {
   // A stroke whose own letters the rules turn into a syllable of its own
   // ("E-r" becomes "-EV") does not continue the last syllable either.
   CString alone = Composition.substr(composed);
-  ApplyPathToCodeRules(alone);
+  lookup::ApplyPathToCodeRules(alone);
   if (!alone.empty() && alone[0] == '-') return composed;
   const size_t dash = Composition.rfind('-', composed - 1);
   return dash == CString::npos ? 0 : dash + 1;
@@ -200,7 +207,7 @@ int CMainFrame::CheckComposition(SyllableStrings& syllables, size_t kept) {
   // it keep their spelling ("di-er" must not become "dier" when "ci" follows).
   kept = std::min(kept, Composition.size());
   CString added = Composition.substr(kept);
-  ApplyPathToCodeRules(added);
+  lookup::ApplyPathToCodeRules(added);
   Composition.resize(kept);
   Composition += added;
   TrimChar(Composition, '-');
@@ -209,24 +216,24 @@ int CMainFrame::CheckComposition(SyllableStrings& syllables, size_t kept) {
   LowerVowels(MarkedSyllableString);
 
   if (h >= 1) {
-    SplitSyllables(Composition, syllables);
+    lookup::SplitSyllables(Composition, syllables);
     for (CString& syllable : syllables) {
-      if (!syllable.empty()) ComposeSyllables(syllable);
+      if (!syllable.empty()) pinyin::ComposeSyllables(syllable);
     }
     // Rebuilt up to the first empty syllable; the ones after it stay as the
     // check left them.
     if (!syllables[0].empty()) {
       CString rebuilt;
       for (int k = 0; k < 12 && !syllables[k].empty(); ++k) {
-        CompactSyllable(syllables[k]);
+        pinyin::CompactSyllable(syllables[k]);
         if (k > 0) rebuilt += '-';
         rebuilt += syllables[k];
       }
       Composition = rebuilt;
     }
   } else {
-    ComposeSyllables(Composition);
-    CompactSyllable(Composition);
+    pinyin::ComposeSyllables(Composition);
+    pinyin::CompactSyllable(Composition);
     for (CString& syllable : syllables) syllable.clear();
     syllables[0] = Composition;
   }

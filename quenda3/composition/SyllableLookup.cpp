@@ -6,7 +6,9 @@
 #include "common/ByteString.h"
 #include "quenda3/composition/KeyRecords.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/MatchFilters.h"
 #include "quenda3/lookup/SyllableCandidates.h"
 
 namespace korvane {
@@ -21,25 +23,25 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   const lookup::CodeLetterCheck& check = key.check;
   const dictionary::CandidateRecordBuffer& found = key.records;
 
-  UnpackedRecord r;
+  lookup::UnpackedRecord r;
   for (size_t i = 0; i < found.size(); ++i) {
     // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    UnpackRecord(record, r);
-    if (check.ForeignLetterIn(r.pinyin) || InnerLettersInOrder(filterCode, r.pinyin) != 1) {
+    lookup::UnpackRecord(record, r);
+    if (check.ForeignLetterIn(r.pinyin) || lookup::InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;
     }
-    ExpandWeightLetter(r.weight);
-    AppendEntry(r, result);
+    lookup::ExpandWeightLetter(r.weight);
+    lookup::AppendEntry(r, result);
   }
 
   if (!result.empty()) {
-    SortByWeight(result);
+    lookup::SortByWeight(result);
     return;
   }
   // Nothing fits: the common characters of the initial, in row order.
   CString characters;
-  CommonCharsForInitial(first, characters);
+  lookup::CommonCharsForInitial(first, characters);
   const CString head = Left(first, 1);
   for (size_t i = 0; i + 1 < characters.size(); i += 2) {
     result.push_back(head + '-' + characters.substr(i, 2) + "\t1");

@@ -9,6 +9,7 @@
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/MatchFilters.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/lookup/WordCandidates.h"
 
@@ -32,30 +33,30 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
 
   CStringArray entries;
   std::vector<lookup::WordCandidate> fitting;
-  UnpackedRecord r;
+  lookup::UnpackedRecord r;
   for (size_t i = 0; i < found.size(); ++i) {
     // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    UnpackRecord(record, r, &filterCode);
+    lookup::UnpackRecord(record, r, &filterCode);
     if (check.ForeignLetterIn(r.pinyin)) continue;
-    const bool exact = InnerLettersInOrder(filterCode, r.pinyin) == 1;
+    const bool exact = lookup::InnerLettersInOrder(filterCode, r.pinyin) == 1;
     bool loose = false;
     if (!exact && r.word.size() >= 4) {
       // Loose when the code letters are found in order and, at the time of
       // each stroke, the marker letters too (PickWordCandidates).
       int count = 0;
       int codeFlag = 0;
-      CodeLettersInOrder(r.pinyin, filterCode, count, codeFlag);
+      lookup::CodeLettersInOrder(r.pinyin, filterCode, count, codeFlag);
       loose = codeFlag == 1;
     }
     if (!exact && !loose) continue;
 
-    ExpandWeightLetter(r.weight);
+    lookup::ExpandWeightLetter(r.weight);
     // Two characters: their own frequencies join the word's weight.
     if (r.word.size() == 4)
       r.weight = std::to_string(lookup::WeightWithCharWeights(r.word, r.weight));
     if (loose) r.weight = std::to_string(lookup_text::LeadingNumber(r.weight) / 4);
-    AppendEntry(r, entries);
+    lookup::AppendEntry(r, entries);
     fitting.push_back({CString(), loose ? r.pinyin : CString(), loose});
   }
   words.clear();
@@ -75,7 +76,7 @@ void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStr
     if (w.loose) {
       int count = 0;
       int markerFlag = 0;
-      MarkerLettersInOrder(w.pinyin, markers, count, markerFlag);
+      lookup::MarkerLettersInOrder(w.pinyin, markers, count, markerFlag);
       if (markerFlag != 1) continue;
     }
     // Copied over the strings already there, which keeps their buffers.
@@ -89,7 +90,7 @@ void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStr
   if (sorted) {
     result.resize(n);
   } else if (n > 0) {
-    SortByWeight(result);
+    lookup::SortByWeight(result);
   }
 }
 

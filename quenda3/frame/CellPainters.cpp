@@ -1,14 +1,11 @@
 // Key cells (a filled cell with one or two labels) and the bands that clear a
 // strip of rows across the whole window.
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/Palette.h"
 
 namespace korvane {
 
 namespace {
-
-constexpr COLORREF kBandGrey = 0xBCBCBC;
-constexpr COLORREF kBandWhite = 0xFFFFFF;
-constexpr COLORREF kPickedPrefixColour = 0x6480FF;
 
 // Fills the cell and sets the colours in which its labels are drawn: the text
 // colour on the cell's own colour.
@@ -20,24 +17,24 @@ void PrepareCell(Canvas& dc, int x, int y, int cx, int cy, COLORREF fill, COLORR
 
 }  // namespace
 
-void CMainFrame::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                             const CString& label) const {
+void PageHost::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                           const CString& label) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
   dc.TextOutFit(x + 2, y, label, x + CellWidth);
 }
 
-void CMainFrame::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
-                                    Canvas& dc, const CString& labels) const {
+void PageHost::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
+                                  Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
   dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth);
 }
 
-void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
-                                     Canvas& dc, const CString& labels) const {
+void PageHost::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
+                                   Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -45,24 +42,24 @@ void CMainFrame::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF tex
   dc.TextOutFit(x + 2, y + CellHeight / 2, (&labels)[1], x + CellWidth);
 }
 
-void CMainFrame::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
-                                 int r, Canvas& dc, const CString& labels) const {
+void PageHost::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
+                               int r, Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth + extra, CellHeight, fill, text);
   dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth + extra);
 }
 
-void CMainFrame::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
-                                     Canvas& dc, const CString& labels) const {
+void PageHost::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
+                                   Canvas& dc, const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
   dc.TextOutFit(x + 2, y + 2, (&labels)[c + r * stride], x + CellWidth);
 }
 
-void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                                 const CString& labels) const {
+void PageHost::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                               const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -70,8 +67,8 @@ void CMainFrame::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, in
   dc.TextOutFit(x, y + CellHeight / 2, (&labels)[2 * c + 1], x + CellWidth);
 }
 
-void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
-                                        Canvas& dc, const CString& labels) const {
+void PageHost::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
+                                      Canvas& dc, const CString& labels) const {
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
@@ -80,32 +77,32 @@ void CMainFrame::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, in
 }
 
 // The bands run from x = 0 across WindowWidth; bottom edges are exclusive.
-void CMainFrame::FillKeyAreaBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kBandGrey);
+void PageHost::FillKeyAreaBand(Canvas& dc) const {
+  dc.FillSolidRect(0, 0, WindowWidth, 6 * CellHeight + 6, kGrey);
 }
 
-void CMainFrame::FillTopRowBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kBandGrey);
+void PageHost::FillTopRowBand(Canvas& dc) const {
+  dc.FillSolidRect(0, 0, WindowWidth, CellHeight + 1, kGrey);
 }
 
-void CMainFrame::FillMiddleRowsBand(Canvas& dc) const {
-  dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kBandGrey);
+void PageHost::FillMiddleRowsBand(Canvas& dc) const {
+  dc.FillSolidRect(0, CellHeight, WindowWidth, 4 * CellHeight, kGrey);
 }
 
-void CMainFrame::FillRow2Band(Canvas& dc) const {
-  dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kBandGrey);
+void PageHost::FillRow2Band(Canvas& dc) const {
+  dc.FillSolidRect(0, 2 * CellHeight, WindowWidth, CellHeight, kGrey);
 }
 
-void CMainFrame::FillBottomRowBand(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kBandGrey);
+void PageHost::FillBottomRowBand(Canvas& dc) const {
+  dc.FillSolidRect(0, 5 * CellHeight - 1, WindowWidth, CellHeight + 2, kGrey);
 }
 
-void CMainFrame::FillBottomRowBandWide(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kBandGrey);
+void PageHost::FillBottomRowBandWide(Canvas& dc) const {
+  dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kGrey);
 }
 
-void CMainFrame::FillBottomRowWhite(Canvas& dc) const {
-  dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kBandWhite);
+void PageHost::FillBottomRowWhite(Canvas& dc) const {
+  dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kWhite);
 }
 
 void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
@@ -116,7 +113,7 @@ void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
   if (total <= 0) return;
   int width = total * unit;
   if (first > 0) width = (first < total ? first : total) * unit;
-  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefixColour);
+  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefix);
 }
 
 }  // namespace korvane

@@ -120,7 +120,10 @@ struct CompositionState {
   CString Composition;
   CString MarkedSyllableHistory;
   CString CompositionHistoryText;
-  CStringArray KeyRuns;
+  // The buffer a stroke's lookup works in: the stroke's key runs, then (the
+  // English lookups) the word records that the library gave; nothing reads
+  // it after the lookup.
+  CStringArray LookupBuffer;
   CStringArray CompositionHistory;
   CStringArray CandidateBar;
   CStringArray WordBar;

@@ -10,7 +10,7 @@ int FineUnitOf(int cell) {
 
 // A border pixel belongs to the lower position; the first pixel of an axis
 // (v = 0) lies in position 0.
-int CMainFrame::AxisPosition(int v, int unit, int count) {
+int PageHost::AxisPosition(int v, int unit, int count) {
   if (v < 0) return OFF_GRID;
   if (v == 0) return 0;
   if (unit <= 0 || static_cast<long long>(v) > static_cast<long long>(count) * unit)
@@ -18,22 +18,22 @@ int CMainFrame::AxisPosition(int v, int unit, int count) {
   return (v - 1) / unit;
 }
 
-void CMainFrame::UpdateFineUnits() {
+void PageHost::UpdateFineUnits() {
   FineUnitY = FineUnitOf(CellHeight);
   FineUnitX = FineUnitOf(CellWidth);
 }
 
-void CMainFrame::HitTestCell(int& column, int& row, int x, int y) const {
+void PageHost::HitTestCell(int& column, int& row, int x, int y) const {
   row = AxisPosition(y, CellHeight, 7);
   column = AxisPosition(x, CellWidth, 12);
 }
 
-void CMainFrame::HitTestFine(int& column, int& row, int x, int y) const {
+void PageHost::HitTestFine(int& column, int& row, int x, int y) const {
   row = AxisPosition(y, FineUnitOf(CellHeight), 441);
   column = AxisPosition(x, FineUnitOf(CellWidth), 881);
 }
 
-void CMainFrame::HitTestFineColumn(int& column, int&, int x, int) const {
+void PageHost::HitTestFineColumn(int& column, int&, int x, int) const {
   column = AxisPosition(x, FineUnitOf(CellWidth), 2641);
 }
 

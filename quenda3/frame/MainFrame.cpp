@@ -12,7 +12,7 @@ static const char kCompanionProgram[] = "pelmora";
 // constructor adds the first page, the home position, the lists and the
 // companion program. The window does not exist yet: PreCreateWindow creates it.
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
-    : Pages(MakePages()), Keys(keys), Host(host), Programs(launcher) {
+    : PageHost(keys, host), Pages(MakePages()), Programs(launcher) {
   Rect workArea = Host.WorkArea();
   ShowPage(PageId::Pinyin1);
   WindowX = 0;

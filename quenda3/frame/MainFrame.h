@@ -1,21 +1,18 @@
-// CMainFrame: the one main window of quenda3. The header reads as a table of
-// contents:
-//   - the state groups (FrameState.h) that CMainFrame derives from, so that
-//     every file names their fields directly (StrokeCode, HitRow, ...);
-//   - the frame's own methods, one group per file of quenda3/frame;
-//   - the handlers that the pages and the bars supply (virtual, so that a
-//     test can stand in for them);
-//   - the methods of the stroke and lookup logic, each handing the frame's
-//     state to the free function of the same name (quenda3/stroke and
-//     quenda3/lookup headers, which never include this one);
-//   - the platform interfaces, the frame's only way to the desktop.
+// CMainFrame: the one main window of quenda3, and the one PageHost
+// (PageHost.h: the state and services every page shares). The header reads
+// as a table of contents:
+//   - the frame's own methods, one group per file of quenda3/frame: start-up,
+//     the page table and ShowPage, dispatch, the stroke's state;
+//   - the handlers that the bars supply (virtual, so that a test can stand in
+//     for them);
+//   - the composition's lookups and bars (quenda3/composition), which call
+//     the free functions of quenda3/stroke and quenda3/lookup directly (their
+//     headers never include this one);
+//   - the page table and the program launcher, which no page reaches.
 //
 // The pages (quenda3/pages) are objects of their own (Page.h), one per
 // page, in the table Pages: the dispatch and the paint hand each event to the
-// page shown. A page reads and writes the state groups' fields and calls the
-// public methods here and the free functions of the stroke and lookup
-// headers. It changes state only in its handlers: its hit-test and its
-// painter receive the frame read-only. ShowPage is the one page switch.
+// page shown, as a PageHost (read-only in the hit-test and the paint).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +25,7 @@
 #include "platform/WindowHost.h"
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/lookup/CandidateCache.h"
 #include "quenda3/lookup/LookupSteps.h"
 
@@ -38,34 +36,12 @@ namespace dictionary {
 struct ListBounds;  // FamilyQuery.h
 }
 
-class CMainFrame : public WindowState,
-                   public PointerState,
-                   public StrokeState,
-                   public StrokeResultState,
-                   public PressState,
-                   public CompositionState,
-                   public LookupState,
-                   public BarState,
-                   public LatchState {
+class CMainFrame : public PageHost {
  public:
   CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher);
   CMainFrame(const CMainFrame&) = delete;
   CMainFrame& operator=(const CMainFrame&) = delete;
   virtual ~CMainFrame();
-
-  // ---------------------------------------------------------------------
-  // Keystroke output (Output.cpp).
-  void KeyChord(uint16_t modifier, uint16_t key);
-  void TapKey(uint16_t key, int shift);
-  void SendUnicodeChar(const char16_t* text);
-  void TypeDigits(CString text);
-  void TypeLettersUnshifted(CString text);
-  void TypeLetters(CString text);
-  void TypeWordWithShiftLatch(CString text);
-  void TypeAsciiUnshifted(CString text);
-  void TypeText(CString text);
-  void EchoCode(CString code);
-  void EchoCodeRef(const CString& code);
 
   // ---------------------------------------------------------------------
   // Frame: start-up, pages, geometry, dispatch, hit-testing, painting.
@@ -84,9 +60,7 @@ class CMainFrame : public WindowState,
   // home position. OnEraseBkgnd paints the whole client area into dc, the
   // off-screen image of one paint (WindowWidth x WindowHeight), which the
   // window then copies in one step; it changes no state.
-  void ShowPage(PageId page, PageSwitch how = PageSwitch::InPlace);
-  bool IsPage(PageId page) const { return ShownPageId == page; }
-  PageId ShownPage() const { return ShownPageId; }
+  void ShowPage(PageId page, PageSwitch how = PageSwitch::InPlace) override;
   // The page object of `page` (PageId::NoPage: none).
   Page* PageObject(PageId page) const;
   template <class P>
@@ -95,20 +69,18 @@ class CMainFrame : public WindowState,
   }
   // Puts `page` in the table in the place of its id's page (tests).
   void ReplacePage(std::unique_ptr<Page> page);
-  void ComputeKeyCells();
-  void CycleWindowSize();
+  void ComputeKeyCells() override;
+  void CycleWindowSize() override;
   // The window's client area took another size (a size preset, or the window
   // system's own answer to a request): the cells follow it.
   void OnSize();
   bool OnEraseBkgnd(Canvas& dc);
-  void DrawGridLines(Canvas& dc) const;
-  void DrawStrokeGuides(Canvas& dc) const;
 
   // Mouse input dispatch and the target window (Dispatch.cpp). Client points
   // for the button and move handlers, screen points for the others.
   void OnLButtonDown(unsigned flags, Point point);
   void OnLButtonDblClk(unsigned flags, Point point);
-  void OnMouseMove(unsigned flags, Point point);
+  void OnMouseMove(unsigned flags, Point point) override;
   void OnLButtonUp(unsigned flags, Point point);
   // OnNcHitTest is the window's first step for each pointer event, before
   // the button and move handlers (not a query): the frame part under the
@@ -134,51 +106,14 @@ class CMainFrame : public WindowState,
   // Stroke and composition state (StrokeState.cpp).
   void BeginStroke(unsigned flags, Point point);
   void EndStroke(unsigned flags, Point point);
-  void ResetComposition();
   void ClearCandidates();
-  void ClampAnchorForTenColumns();
-  void ClampAnchorForElevenColumns();
   // The ten-column board is drawn about an anchor column of 2 to 6 (on 英1
   // only on its letter face): the anchor is kept there whenever such a page
   // is entered and after every pointer event, so that the keys act where
   // they are drawn.
   void FitAnchorToBoard();
 
-  // Hit-testing (HitTest.cpp): (column output, row output, x, y).
-  // AxisPosition is the rule they share: the position k of coordinate v on
-  // an axis of count positions of unit pixels, k * unit < v <= (k + 1) * unit
-  // (0 for v = 0), OFF_GRID below the axis or beyond its last position.
-  // The hit-tests only classify; UpdateFineUnits sets FineUnitX/FineUnitY
-  // from the cells.
-  static int AxisPosition(int v, int unit, int count);
-  void UpdateFineUnits();
-  void HitTestCell(int& column, int& row, int x, int y) const;
-  void HitTestFine(int& column, int& row, int x, int y) const;
-  void HitTestFineColumn(int& column, int& row, int x, int y) const;
-
-  // Key-cell and band painting (CellPainters.cpp). A label array is given by
-  // a reference to the element that index 0 stands for.
-  void DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                   const CString& label) const;
-  void DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                          const CString& labels) const;
-  void DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                           const CString& labels) const;
-  void DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c, int r,
-                       Canvas& dc, const CString& labels) const;
-  void DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
-                           Canvas& dc, const CString& labels) const;
-  void DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                       const CString& labels) const;
-  void DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                              const CString& labels) const;
-  void FillKeyAreaBand(Canvas& dc) const;
-  void FillTopRowBand(Canvas& dc) const;
-  void FillMiddleRowsBand(Canvas& dc) const;
-  void FillRow2Band(Canvas& dc) const;
-  void FillBottomRowBand(Canvas& dc) const;
-  void FillBottomRowBandWide(Canvas& dc) const;
-  void FillBottomRowWhite(Canvas& dc) const;
+  // The picked prefix over the bar (CellPainters.cpp).
   void DrawPickedPrefixBar(Canvas& dc, int& unit) const;
 
   // Handlers supplied by the bars (virtual, so that a test can stand in for
@@ -188,58 +123,30 @@ class CMainFrame : public WindowState,
   //   Candidate, word, symbol and stock bars.
   virtual void BuildPunctuationSymbolList();
   virtual void BuildMathSymbolList();
-  virtual void RebuildSymbolBar();
-  virtual void ShowTypedLine();
-  virtual void PaintSymbolBar(Canvas& dc) const;
-  virtual void PaintStockBar(Canvas& dc) const;
-  virtual void OnCandidateBarButtonDown(unsigned flags, Point point);
-  virtual void OnCandidateBarMouseMove(unsigned flags, Point point);
-  virtual void OnCandidateBarButtonUp(unsigned flags, Point point);
-  virtual void OnWordBarButtonDown(unsigned flags, Point point);
-  virtual void OnWordBarMouseMove(unsigned flags, Point point);
-  virtual void OnWordBarButtonUp(unsigned flags, Point point);
-  virtual void OnSymbolBarButtonDown(unsigned flags, Point point);
-  virtual void OnSymbolBarMouseMove(unsigned flags, Point point);
-  virtual void OnSymbolBarButtonUp(unsigned flags, Point point);
-  virtual void OnStockBarButtonDown(unsigned flags, Point point);
-  virtual void OnStockBarMouseMove(unsigned flags, Point point);
-  virtual void OnStockBarButtonUp(unsigned flags, Point point);
-  virtual void ExpandPinyin(CString& text);
+  void RebuildSymbolBar() override;
+  void ShowTypedLine() override;
+  void PaintSymbolBar(Canvas& dc) const override;
+  void PaintStockBar(Canvas& dc) const override;
+  void OnCandidateBarButtonDown(unsigned flags, Point point) override;
+  void OnCandidateBarMouseMove(unsigned flags, Point point) override;
+  void OnCandidateBarButtonUp(unsigned flags, Point point) override;
+  void OnWordBarButtonDown(unsigned flags, Point point) override;
+  void OnWordBarMouseMove(unsigned flags, Point point) override;
+  void OnWordBarButtonUp(unsigned flags, Point point) override;
+  void OnSymbolBarButtonDown(unsigned flags, Point point) override;
+  void OnSymbolBarMouseMove(unsigned flags, Point point) override;
+  void OnSymbolBarButtonUp(unsigned flags, Point point) override;
+  void OnStockBarButtonDown(unsigned flags, Point point) override;
+  void OnStockBarMouseMove(unsigned flags, Point point) override;
+  void OnStockBarButtonUp(unsigned flags, Point point) override;
+  void ExpandPinyin(CString& text) override;
   virtual void GetTotalItemLength(const CStringArray& items, int& length) const;
   virtual void GetFirstItemLength(const CStringArray& items, int& length) const;
 
   // ---------------------------------------------------------------------
-  // Stroke logic (quenda3/stroke, StrokeMethods.cpp): each method hands the
-  // frame's state (StartKey, PendingFinals, FineUnitX, the stroke groups) to
-  // the function of the same name in korvane::pinyin, documented in its header.
-  //   StrokePath.h
-  void AppendTraceSample(int fineX, int fineY);
-  void AnalyseStrokePath(const CString& traceX, const CString& traceY, CString& code);
-  void AnalyseEnglishStrokePath(const CString& traceX, const CString& traceY, CString& code);
-  //   CodeAlphabets.h
-  void ToLibraryKey(CString& key, CString& rest);
-  void FromLibraryKey(CString& piece);
-  void CompactSyllable(CString& syllable);
-  void SpellKeyCodeAllLowered(CString& piece);
-  int IsConsonantLetter(const CString& letter);
-  //   KeyRuns.h
-  int IsCodePending(const CString& code);
-  void SplitKeyRuns(int& average, CString& code, CStringArray& runs, CUIntArray& lengths);
-  void SplitKeyRuns(int& average, int& longest, CString& code, CStringArray& runs,
-                    CUIntArray& lengths);
-  //   SegmentReduction.h
-  void ReduceSegment(CString& segment);
-  void ReduceInitialSegment(CString& segment);
-  //   SyllableComposer.h, SyllableTables.h
-  void ComposeSyllables(CString& syllable);
-  void CheckSyllableOther(CString& trial);
-
-  // ---------------------------------------------------------------------
   // Candidate lookup and bars (quenda3/composition, over the free functions
-  // of quenda3/lookup). The dictionaries are reached
-  // only through ChineseLibraries. A method marked "free" hands its arguments
-  // to the function of the same name in korvane::lookup (korvane::bars for
-  // the bar items), documented in the header named (LookupMethods.cpp).
+  // of quenda3/lookup and quenda3/stroke, which the frame's code calls
+  // directly). The dictionaries are reached only through ChineseLibraries.
 
   // The Chinese dictionary families that the lookups query: one table of 26
   // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
@@ -252,15 +159,14 @@ class CMainFrame : public WindowState,
   lookup::CandidateCache CandidateLookups;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
-  // StrokeCode, KeyRuns and KeyRunLengths. SyllableCount follows the
+  // StrokeCode, LookupBuffer and KeyRunLengths. SyllableCount follows the
   // Composition: the index of its last syllable (0 for one syllable or none).
-  void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths);
+  void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) override;
   // The marking loop over the key runs of one stroke (runs as SplitKeyRuns
   // gives them, average their average length): rebuilds the
   // MarkedSyllableString and returns the stroke text of the reduced pieces.
   // Nothing when the runs are empty and StartKey is not one letter.
   CString MarkKeyRuns(CStringArray& runs, int average);
-  void ReduceMarkedPiece(CString piece, CString& strokeText);  // free, PinyinBuilder.h
   // Adds the stroke text to the Composition.
   void JoinStrokeText(CString strokeText);
   // The rewrite rules, the lowering and the syllable check: fills the twelve
@@ -271,19 +177,6 @@ class CMainFrame : public WindowState,
   // the length the Composition had before the stroke was joined: the
   // syllables before the one the stroke continues or starts, with their '-'.
   size_t KeptSyllablesLength(size_t composed);
-
-  // Path-to-code rewrite rules: free, PathToCodeRules.h.
-  void ApplyPathToCodeRules(CString& composition);
-
-  // Syllable splitting and letter classes: free, SyllableSplitting.h.
-  void SplitSyllables(const CString& code, SyllableStrings& syllables);
-  void SplitFirstLast(const CString& code, CString& first, CString& last);
-  void SplitSingleLetter(const CString& code, CString& first, CString& last);
-  bool IsInitialLetter(const CString& letter);
-  bool IsFinalCodeLetter(const CString& letter);
-  bool IsFinalLetter(const CString& letter);
-  bool IsLowerVowel(const CString& letter);
-  bool IsNasalLetter(const CString& letter);
 
   // Candidate gathering and merging (CandidateGathering.cpp): the lookups of
   // every syllable and word length of the checked syllables (h: the count of
@@ -303,29 +196,13 @@ class CMainFrame : public WindowState,
   void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
                           dictionary::CandidateRecordBuffer& records);
 
-  // Candidate records and sorting: free, CandidateRecords.h.
-  void ParseCandidateRecord(const CString& record, CString& code, CString& readings, CString& word,
-                            CString& weight, int& tabPosition);
-  void SortByWeight(CStringArray& entries);
-
-  // What the two lookups share (LookupSteps.cpp); all but AppendMarkerLetters
-  // free, LookupSteps.h.
-  using UnpackedRecord = lookup::UnpackedRecord;
+  // The marker letters of a lookup (LookupSteps.cpp).
   void AppendMarkerLetters(const CString& marked);
-  void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
-                       CString& lastKey);
-  void UnpackRecord(std::string_view record, UnpackedRecord& out,
-                    const CString* filterCode = nullptr);
-  void SpellFilterCode(CString& code);
-  void ExpandWeightLetter(CString& weight);
-  void AppendEntry(const UnpackedRecord& record, CStringArray& result);
 
   // Per-syllable candidates (composition/SyllableLookup.cpp). Both lookups
   // read the records into CandidateLookups.records (KeyRecords.h).
   void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& result,
                                 const CString& syllable, const CString& marked);
-  void CommonCharsForInitial(const CString& code,
-                             CString& characters);  // free, SyllableCandidates.h
 
   // Word candidates of 2-5 syllables (composition/WordLookup.cpp).
   void LookupWords(const CString& first, const CString& last, CStringArray& result,
@@ -349,15 +226,9 @@ class CMainFrame : public WindowState,
   void CachedWords(const CString& first, const CString& last, CStringArray& result,
                    const CString& wordCode, const CString& marked, int wordLength);
 
-  // Candidate match filters: free, MatchFilters.h.
-  int HasForeignLetter(const CString& text, const CString& code);
-  int InnerLettersInOrder(const CString& code, const CString& text);
-  void CodeLettersInOrder(const CString& text, const CString& code, int& count, int& flag);
-  void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag);
-
   // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
   // with the handlers above).
-  void BackspaceSyllable(CString& removed);
+  void BackspaceSyllable(CString& removed) override;
   void TrimCandidatesAfterEdit();
 
   // Bars and English lookup. The bar handlers, RebuildSymbolBar,
@@ -381,7 +252,7 @@ class CMainFrame : public WindowState,
   // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
   // 9, 44 on the others.
   void PaginateCandidates(const CStringArray& items, CStringArray& lines) const;
-  void PaintCandidateBar(Canvas& dc) const;
+  void PaintCandidateBar(Canvas& dc) const override;
   void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
                         const CStringArray& lines) const;
   int CandidateBarPressByte(int fineColumn) const;
@@ -390,24 +261,19 @@ class CMainFrame : public WindowState,
   int ShownCandidateLine() const;
   void PreviousCandidateLine();
   void NextCandidateLine();
-  // free, BarLines.h:
-  CString PickBarItem(int byte, const CStringArray& lines, int line);
 
   // Phrase continuation (PhraseContinuation.cpp). With no syllable list
   // holding an entry, a pick completes the composition by the syllable count
   // alone (two bytes per syllable).
   bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
   void ContinuePhrase(const CStringArray& parts);
-  // free, PhraseContinuation.h:
-  void MergePickedParts(const CStringArray& parts, CString& text, int& length, int& count);
-  void CollectCandidateWords(const CStringArray& entries, CStringArray& items);
 
   // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
   // pages 8 and 9, 132 on page 2, 44 on the others. ItemBarLine is shared by
   // the three bars; each reads it clamped to its own lines (ItemLineOf).
   void PaginateSymbols(const CStringArray& items, CStringArray& lines) const;
   int ItemLineOf(const CStringArray& bar) const;
-  void PaintWordBar(Canvas& dc) const;
+  void PaintWordBar(Canvas& dc) const override;
   void DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) const;
   void DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
                      const CStringArray& lines) const;
@@ -443,26 +309,21 @@ class CMainFrame : public WindowState,
   void EndShiftLatchAfterBarRelease();
 
   // English stroke lookup and ranking (EnglishLookup.cpp).
-  void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths);
+  void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) override;
   // The LorvexEN lookup of `ordinal` (1 or 2) through the word-list reader.
   void QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words);
   void RankEnglish(CString* code, CStringArray* words);
-  // free, EnglishLookup.h:
-  int HasMissingChar(CString* word, CString* letters);
-  void MatchInOrder(CString* word, CString* sure, int* matched, int* all);
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
-  void StartSystemMonitor();
+  void StartSystemMonitor() override;
 
   // The pages, indexed by PageId (Page.h, quenda3/pages/PageTable.cpp).
   PageTable Pages;
 
   // ---------------------------------------------------------------------
-  // The platform.
-  KeyOutput& Keys;
-  WindowHost& Host;
+  // The platform beside the PageHost's Keys and Host.
   Launcher& Programs;
 };
 

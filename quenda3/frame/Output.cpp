@@ -27,7 +27,7 @@ bool NoShift(unsigned char, size_t) { return false; }
 // that `typed` accepts, with Shift where `shifted` (the byte and its index)
 // says so. A byte the layout has no key for is passed over.
 template <class Typed, class Shifted>
-void TypeBytes(CMainFrame& frame, const CString& text, Typed typed, Shifted shifted) {
+void TypeBytes(PageHost& frame, const CString& text, Typed typed, Shifted shifted) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!typed(c)) continue;
@@ -37,57 +37,57 @@ void TypeBytes(CMainFrame& frame, const CString& text, Typed typed, Shifted shif
 
 }  // namespace
 
-void CMainFrame::KeyChord(uint16_t modifier, uint16_t key) {
+void PageHost::KeyChord(uint16_t modifier, uint16_t key) {
   Keys.Send({{modifier, 0, 0}});
   Keys.Send({{key, 0, 0}});
   Keys.Send({{key, 0, kKeyEventKeyUp}});
   Keys.Send({{modifier, 0, kKeyEventKeyUp}});
 }
 
-void CMainFrame::TapKey(uint16_t key, int shift) {
+void PageHost::TapKey(uint16_t key, int shift) {
   if (shift != 0) Keys.Send({{kVkShift, 0, 0}});
   Keys.Send({{key, 0, 0}, {key, 0, kKeyEventKeyUp}});
   if (shift != 0) Keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
 }
 
-void CMainFrame::SendUnicodeChar(const char16_t* text) {
+void PageHost::SendUnicodeChar(const char16_t* text) {
   if (text == nullptr || *text == u'\0') return;
   Keys.Send({{0, static_cast<uint16_t>(*text), kKeyEventUnicode}});
   Keys.Send({{0, static_cast<uint16_t>(*text), kKeyEventUnicode | kKeyEventKeyUp}});
 }
 
 // Digits typed here are amounts and codes Korvane has decided: finished text.
-void CMainFrame::TypeDigits(CString text) {
+void PageHost::TypeDigits(CString text) {
   FinishedText finished(Keys);
   TypeBytes(
       *this, text, [](unsigned char c) { return c >= '0' && c <= '9'; }, NoShift);
 }
 
-void CMainFrame::TypeLettersUnshifted(CString text) {
+void PageHost::TypeLettersUnshifted(CString text) {
   TypeBytes(
       *this, text, [](unsigned char c) { return IsAsciiLetter(c); }, NoShift);
 }
 
-void CMainFrame::TypeLetters(CString text) {
+void PageHost::TypeLetters(CString text) {
   TypeBytes(
       *this, text, [](unsigned char c) { return IsAsciiLetter(c); },
       [](unsigned char c, size_t) { return c >= 'A' && c <= 'Z'; });
 }
 
 // With the Shift latch on, the second byte goes with Shift.
-void CMainFrame::TypeWordWithShiftLatch(CString text) {
+void PageHost::TypeWordWithShiftLatch(CString text) {
   FinishedText finished(Keys);
   const bool latched = ShiftLatch == 1;
   TypeBytes(*this, text, IsSevenBit,
             [latched](unsigned char, size_t i) { return latched && i == 1; });
 }
 
-void CMainFrame::TypeAsciiUnshifted(CString text) {
+void PageHost::TypeAsciiUnshifted(CString text) {
   FinishedText finished(Keys);
   TypeBytes(*this, text, IsSevenBit, NoShift);
 }
 
-void CMainFrame::TypeText(CString text) {
+void PageHost::TypeText(CString text) {
   FinishedText finished(Keys);
   // The text is GBK whatever the locale; convert it explicitly.
   const std::u16string wide = Cp936ToUtf16(text);
@@ -109,12 +109,12 @@ void CMainFrame::TypeText(CString text) {
   }
 }
 
-void CMainFrame::EchoCode(CString code) {
+void PageHost::EchoCode(CString code) {
   if (code.empty()) return;
   TypeLettersUnshifted(code);
   Host.SetCaption(code);
 }
 
-void CMainFrame::EchoCodeRef(const CString& code) { EchoCode(code); }
+void PageHost::EchoCodeRef(const CString& code) { EchoCode(code); }
 
 }  // namespace korvane

@@ -4,10 +4,11 @@
 // owns its cells, its hit-test, its handlers and its painter.
 //
 // What a page may touch: the frame's shared state and services through the
-// PageHost (geometry, composition and candidates, bars, latches, output,
-// ShowPage). A page keeps no state of its own, so that the frame's state is
-// the one record of the window. Paint and HitTest receive the frame
-// read-only (a FrameView): the compiler keeps them from changing it.
+// PageHost (PageHost.h: geometry, composition and candidates, bars, latches,
+// output, ShowPage), and nothing else of the frame. A page keeps no state of
+// its own, so that the frame's state is the one record of the window. Paint
+// and HitTest receive the host read-only (a FrameView): the compiler keeps
+// them from changing it.
 #pragma once
 
 #include <array>
@@ -20,11 +21,10 @@
 
 namespace korvane {
 
-class CMainFrame;
-// The frame as a page sees it in its handlers, and read-only in its hit-test
-// and painter.
-using PageHost = CMainFrame;
-using FrameView = const CMainFrame;
+// The frame as a page sees it in its handlers (PageHost.h), and read-only in
+// its hit-test and painter.
+class PageHost;
+using FrameView = const PageHost;
 
 // The hit of a client point: its cell and fine position.
 struct PageHit {
@@ -40,7 +40,7 @@ struct CellSize {
   int height;
 };
 
-// How a page is shown (CMainFrame::ShowPage):
+// How a page is shown (PageHost::ShowPage):
 //   InPlace: the page and its cells; the window stays where it is (start-up,
 //            the standard keyboard's compose keys and their return);
 //   Key:     a key or a bar pick of a letter board, then the window back at

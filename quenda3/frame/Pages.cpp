@@ -2,13 +2,13 @@
 #include <ostream>
 
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/Palette.h"
 
 namespace korvane {
 
 namespace {
 
 // Colour of the grid lines and the stroke guides.
-constexpr COLORREF kGridColour = 0xC0FFC0;
 
 // Smallest window of the size presets.
 constexpr int kMinWindowWidth = 136;
@@ -131,16 +131,16 @@ bool CMainFrame::OnEraseBkgnd(Canvas& dc) {
   return true;
 }
 
-void CMainFrame::DrawGridLines(Canvas& dc) const {
-  for (int k = 1; k <= 5; ++k) dc.FillSolidRect(0, k * CellHeight, WindowWidth, 1, kGridColour);
+void PageHost::DrawGridLines(Canvas& dc) const {
+  for (int k = 1; k <= 5; ++k) dc.FillSolidRect(0, k * CellHeight, WindowWidth, 1, kGridLines);
 }
 
-void CMainFrame::DrawStrokeGuides(Canvas& dc) const {
+void PageHost::DrawStrokeGuides(Canvas& dc) const {
   int a = AnchorCell.column;
   int w = CellWidth;
   int h = CellHeight;
-  dc.FillSolidRect((a + 3) * w - 2, 2 * h, 2, 2 * h, kGridColour);
-  dc.FillSolidRect((a - 2) * w - 2, 2 * h, 2, 2 * h, kGridColour);
+  dc.FillSolidRect((a + 3) * w - 2, 2 * h, 2, 2 * h, kGridLines);
+  dc.FillSolidRect((a - 2) * w - 2, 2 * h, 2, 2 * h, kGridLines);
 }
 
 }  // namespace korvane

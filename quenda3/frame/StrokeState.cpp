@@ -16,20 +16,20 @@ void CMainFrame::EndStroke(unsigned, Point) {
   static_cast<PressState&>(*this) = PressState{};
 }
 
-void CMainFrame::ResetComposition() {
+void PageHost::ResetComposition() {
   static_cast<CompositionState&>(*this) = CompositionState{};
   Host.SetCaption("");
 }
 
 void CMainFrame::ClearCandidates() {
   Host.SetCaption("");
-  KeyRuns.clear();
+  LookupBuffer.clear();
   CandidateBarShown = 0;
   WordBarShown = 0;
   for (CStringArray& list : SyllableCandidates) list.clear();
 }
 
-void CMainFrame::ClampAnchorForTenColumns() {
+void PageHost::ClampAnchorForTenColumns() {
   if (AnchorCell.column <= 1) AnchorCell.column = 2;
   if (AnchorCell.column >= 7) AnchorCell.column = 6;
 }
@@ -40,7 +40,7 @@ void CMainFrame::FitAnchorToBoard() {
     ClampAnchorForTenColumns();
 }
 
-void CMainFrame::ClampAnchorForElevenColumns() {
+void PageHost::ClampAnchorForElevenColumns() {
   if (AnchorCell.column <= 2) AnchorCell.column = 2;
   if (AnchorCell.column >= 8) AnchorCell.column = 7;
 }

@@ -10,8 +10,34 @@ const std::string_view kChineseLanguageKey = "中>";
 const std::string_view kToChineseHint = "中<auto";
 const std::string_view kStandardChineseKey = "标c>";
 const std::string_view kStandardEnglishKey = "标e>";
-const std::string_view kFinalsUeR = "uür";
 
+// row, offset, label, upperLabel, start, shiftedStart, code
+const std::array<FinalsCell, 21> kPinyinFinals = {{
+    {0, -2, "ng", "", "G", "G", "G"},  {0, -1, "o", "", "o", "O", "o"},
+    {0, 0, "n", "", "n", "N", "N"},    {0, 1, "ng", "", "G", "G", "G"},
+    {0, 2, "uür", "", "V", "V", "V"},  {0, 3, "", "", "", "", "o"},
+    {1, -3, "", "", "N", "N", "NN"},   {1, -2, "e", "", "e", "E", "e"},
+    {1, -1, "u", "", "u", "U", "u"},   {1, 0, "a", "", "a", "A", "a"},
+    {1, 1, "i", "", "i", "I", "i"},    {1, 2, "e", "", "e", "E", "e"},
+    {1, 3, "n", "", "n", "N", "N"},    {1, 7, "", "", "N", "N", "N"},
+    {5, -2, "ng", "H", "G", "G", "G"}, {5, -1, "i", "I", "i", "I", "i"},
+    {5, 0, "u", "U", "u", "U", "u"},   {5, 1, "o", "O", "o", "O", "o"},
+    {5, 2, "a", "A", "a", "A", "a"},   {5, 3, "i", "I", "i", "I", "i"},
+    {5, 4, "e", "E", "e", "E", "e"},
+}};
+
+const std::array<FinalsCell, 20> kEnglishFinals = {{
+    {0, -2, "e", "", "e", "E", "e"},  {0, -1, "r", "", "r", "R", "r"},
+    {0, 0, "n", "", "n", "N", "n"},   {0, 1, "g", "", "g", "G", "g"},
+    {0, 2, "r", "", "r", "R", "r"},   {1, -3, "", "", "n", "N", "nn"},
+    {1, -2, "o", "", "o", "O", "o"},  {1, -1, "a", "", "a", "A", "a"},
+    {1, 0, "e", "", "e", "E", "e"},   {1, 1, "i", "", "i", "I", "i"},
+    {1, 2, "u", "", "u", "U", "u"},   {1, 3, "o", "", "o", "O", "o"},
+    {1, 7, "", "", "n", "N", "n"},    {5, -2, "u", "U", "u", "U", "u"},
+    {5, -1, "i", "I", "i", "I", "i"}, {5, 0, "a", "A", "a", "A", "a"},
+    {5, 1, "o", "O", "o", "O", "o"},  {5, 2, "e", "E", "e", "E", "e"},
+    {5, 3, "r", "R", "r", "R", "r"},  {5, 4, "n", "N", "n", "N", "n"},
+}};
 const std::array<MenuCell, 8> kPageMenu = {{
     {7, 3, "拼1", PageId::Pinyin1},
     {8, 3, "形", PageId::Radical},

@@ -8,10 +8,12 @@
 #include <thread>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 #include "quenda3/pages/ElevenColumnPage.h"
+#include "quenda3/pages/SpaceRowMenu.h"
 #include "quenda3/pages/TenColumnPage.h"
+#include "quenda3/stroke/KeyRuns.h"
 
 namespace korvane {
 
@@ -107,11 +109,7 @@ const Gesture kGestures[] = {
 };
 
 // The page menu on row 3, columns 0-7 (anchor column 2), in menu order.
-constexpr PageId kMenuPages[8] = {
-    PageId::PinyinPY3,        PageId::English2, PageId::English1, PageId::Pinyin2,
-    PageId::StandardKeyboard, PageId::Pinyin1,  PageId::Radical,  PageId::Keypad};
-
-bool ReleasedOn(const CMainFrame& f, int firstColumn, int lastColumn, int row) {
+bool ReleasedOn(FrameView& f, int firstColumn, int lastColumn, int row) {
   return f.HitRow == row && f.HitColumn >= firstColumn && f.HitColumn <= lastColumn;
 }
 
@@ -135,7 +133,7 @@ bool ElevenColumnPage::ElevenColumnModifierKey(PageHost& m) {
   return true;
 }
 
-bool ElevenColumnPage::ElevenColumnPageMenu(PageHost& m, bool pinyin) {
+bool ElevenColumnPage::ElevenColumnPageMenu(PageHost& m, PageId keepsKey) {
   if (m.PressedLabel != "Space" || m.HitRow != 3) return false;
   int saved = m.AnchorCell.column;
   m.AnchorCell.column = 2;
@@ -144,13 +142,13 @@ bool ElevenColumnPage::ElevenColumnPageMenu(PageHost& m, bool pinyin) {
     m.AnchorCell.column = saved;
     return false;
   }
-  PageId page = kMenuPages[entry];
-  if (!(pinyin && page == PageId::PinyinPY3)) m.CurrentKey = PageSwitchKeyCode;
+  PageId page = kSpaceRowMenu[static_cast<size_t>(entry)];
+  if (page != keepsKey) m.CurrentKey = PageSwitchKeyCode;
   m.ShowPage(page, PageSwitch::Menu);
   return true;
 }
 
-bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired) {
+bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, void (*plainEsc)(PageHost&), int& fired) {
   for (const KeyRow& k : kKeyRows) {
     if (!ReleasedOn(m, k.firstColumn, k.lastColumn, k.row)) continue;
     if (k.rule == Rule::Digit) {
@@ -176,14 +174,7 @@ bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired) 
       case Rule::Esc: {
         bool plain = m.CtrlLatch != 1 && m.AltLatch != 1;
         letter_board::SendLatchedKey(m, k.vk, 0);
-        if (plain) {
-          // Page 拼2 empties only the composition; its bars stay.
-          if (pinyin) {
-            m.Composition.clear();
-          } else {
-            m.ResetComposition();
-          }
-        }
+        if (plain) plainEsc(m);
         break;
       }
       case Rule::Backspace:
@@ -237,77 +228,86 @@ bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired) 
   return false;
 }
 
-void ElevenColumnPage::ElevenColumnButtonUp(PageHost& m, bool pinyin) {
-  int fired = 0;
-  const int& barShown = pinyin ? m.CandidateBarShown : m.WordBarShown;
-  bool pending = m.IsCodePending(m.StrokeCode) == 1;
-
-  if (barShown == 1 && m.HitRow == 0) {
-    // The bar's own release handler acts on its row.
-    fired = 1;
-  } else {
-    bool keysTested = pinyin || !pending;
-    if (keysTested && ElevenColumnModifierKey(m)) {
-      fired = 1;
-    } else if (ElevenColumnPageMenu(m, pinyin)) {
-      fired = 1;
-    } else if (keysTested && ElevenColumnKeyRow(m, pinyin, fired)) {
-      // fired as the row's rule left it
-    } else if (pinyin && !pending && m.StartKey == eleven::kFinalUeR && m.StrokeCode.empty() &&
-               ReleasedOn(m, 6, 6, 0)) {
-      // A click on the uür final without a move types V.
-      letter_board::SendLatchedKey(m, 0x56, m.ShiftLatch);
-      fired = 1;
-    }
-  }
-
-  // Tail.
+bool ElevenColumnPage::SystemMonitorChord(PageHost& m) {
   m.KeyHistory[2] = m.CurrentKey;
   bool ctrlThenAlt = m.KeyHistory[0] == kVkControl && m.KeyHistory[1] == kVkMenu;
   bool altThenCtrl = m.KeyHistory[0] == kVkMenu && m.KeyHistory[1] == kVkControl;
-  if ((ctrlThenAlt || altThenCtrl) && m.KeyHistory[2] == kVkDelete) {
-    m.StartSystemMonitor();
-    m.CtrlLatch = 0;
-    m.AltLatch = 0;
-    fired = 1;
-  }
-
-  bool skipToLatches = false;
-  if (pinyin) {
-    skipToLatches = fired == 1;
-  } else if (m.WordBarShown == 1 && m.HitRow == 0) {
-    fired = 1;
-    skipToLatches = true;
-  }
-
-  if (!skipToLatches) {
-    for (const Gesture& g : kGestures) {
-      if (m.PressedLabel != g.label || !ReleasedOn(m, g.firstColumn, g.lastColumn, g.row)) continue;
-      if (g.ctrlChord) {
-        m.KeyChord(kVkControl, g.vk);
-      } else {
-        m.TapKey(g.vk, 0);
-        if (g.vk == kVkEscape) m.ResetComposition();
-      }
-      fired = 1;
-      skipToLatches = true;
-      break;
-    }
-  }
-
-  if (!skipToLatches && m.SymbolFace != 1 && (fired == 0 || (!pinyin && pending))) {
-    m.KeyRuns.clear();
-    if (pinyin) {
-      m.BuildPinyinCandidates(m.StrokeCode, m.KeyRuns, m.KeyRunLengths);
-    } else {
-      m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
-    }
-  }
-
-  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && barShown == 1);
+  if (!((ctrlThenAlt || altThenCtrl) && m.KeyHistory[2] == kVkDelete)) return false;
+  m.StartSystemMonitor();
+  m.CtrlLatch = 0;
+  m.AltLatch = 0;
+  return true;
 }
 
-void ElevenColumnPage::OnPinyin2ButtonUp(PageHost& m) { ElevenColumnButtonUp(m, true); }
-void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) { ElevenColumnButtonUp(m, false); }
+bool ElevenColumnPage::ElevenColumnGesture(PageHost& m) {
+  for (const Gesture& g : kGestures) {
+    if (m.PressedLabel != g.label || !ReleasedOn(m, g.firstColumn, g.lastColumn, g.row)) continue;
+    if (g.ctrlChord) {
+      m.KeyChord(kVkControl, g.vk);
+    } else {
+      m.TapKey(g.vk, 0);
+      if (g.vk == kVkEscape) m.ResetComposition();
+    }
+    return true;
+  }
+  return false;
+}
+
+void ElevenColumnPage::OnPinyin2ButtonUp(PageHost& m) {
+  int fired = 0;
+  const bool pending = pinyin::IsCodePending(m.StartKey, m.StrokeCode) == 1;
+  // Esc empties only the composition; the bars stay.
+  auto plainEsc = [](PageHost& host) { host.Composition.clear(); };
+
+  if (m.CandidateBarShown == 1 && m.HitRow == 0) {
+    // The bar's own release handler acts on its row.
+    fired = 1;
+  } else if (ElevenColumnModifierKey(m) || ElevenColumnPageMenu(m, PageId::PinyinPY3)) {
+    fired = 1;
+  } else if (ElevenColumnKeyRow(m, plainEsc, fired)) {
+    // fired as the row's rule left it
+  } else if (!pending && m.StartKey == eleven::kFinalUeR && m.StrokeCode.empty() &&
+             ReleasedOn(m, 6, 6, 0)) {
+    // A click on the uür final without a move types V.
+    letter_board::SendLatchedKey(m, 0x56, m.ShiftLatch);
+    fired = 1;
+  }
+  if (SystemMonitorChord(m)) fired = 1;
+
+  // A release that fired no key is a gesture or a stroke to look up.
+  if (fired == 0 && !ElevenColumnGesture(m) && m.SymbolFace != 1) {
+    m.LookupBuffer.clear();
+    m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
+  }
+  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.CandidateBarShown == 1);
+}
+
+void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) {
+  int fired = 0;
+  const bool pending = pinyin::IsCodePending(m.StartKey, m.StrokeCode) == 1;
+  auto plainEsc = [](PageHost& host) { host.ResetComposition(); };
+
+  // While a stroke's code is pending, only the page menu acts among the keys.
+  if (m.WordBarShown == 1 && m.HitRow == 0) {
+    // The bar's own release handler acts on its row.
+    fired = 1;
+  } else if (!pending && ElevenColumnModifierKey(m)) {
+    fired = 1;
+  } else if (ElevenColumnPageMenu(m, PageId::NoPage)) {
+    fired = 1;
+  } else if (!pending && ElevenColumnKeyRow(m, plainEsc, fired)) {
+    // fired as the row's rule left it
+  }
+  if (SystemMonitorChord(m)) fired = 1;
+
+  // A gesture is tried after any key, but not on the shown word bar's row;
+  // a pending code is looked up even after a key fired.
+  const bool onBar = m.WordBarShown == 1 && m.HitRow == 0;
+  if (!onBar && !ElevenColumnGesture(m) && m.SymbolFace != 1 && (fired == 0 || pending)) {
+    m.LookupBuffer.clear();
+    m.LookupEnglish(&m.StrokeCode, &m.LookupBuffer, &m.KeyRunLengths);
+  }
+  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.WordBarShown == 1);
+}
 
 }  // namespace korvane

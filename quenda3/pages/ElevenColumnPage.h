@@ -5,7 +5,7 @@
 // release and paint from them.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 
@@ -25,14 +25,20 @@ class ElevenColumnPage : public Page {
   virtual void ReleasePinyinLetter(PageHost& m, unsigned flags, Point point);
   virtual void ReleaseEnglish2Letter(PageHost& m, unsigned flags, Point point);
 
-  // Key actions at button up (ElevenColumnKeys.cpp); pinyin selects page
-  // 拼2's differences from page 英2. The steps return whether a key fired.
+  // Key actions at button up (ElevenColumnKeys.cpp): each page's own
+  // sequence over the board's steps, which return whether a key fired.
   virtual void OnPinyin2ButtonUp(PageHost& m);
   virtual void OnEnglish2ButtonUp(PageHost& m);
-  void ElevenColumnButtonUp(PageHost& m, bool pinyin);
   bool ElevenColumnModifierKey(PageHost& m);
-  bool ElevenColumnPageMenu(PageHost& m, bool pinyin);
-  bool ElevenColumnKeyRow(PageHost& m, bool pinyin, int& fired);
+  // The Space row's page menu; a switch to keepsKey leaves CurrentKey as it is.
+  bool ElevenColumnPageMenu(PageHost& m, PageId keepsKey);
+  // The key rows; plainEsc is what Esc does without a Ctrl or Alt latch.
+  bool ElevenColumnKeyRow(PageHost& m, void (*plainEsc)(PageHost&), int& fired);
+  // The key of this release goes into the history; Ctrl, Alt, Delete in
+  // either modifier order starts the system monitor (true).
+  static bool SystemMonitorChord(PageHost& m);
+  // The Backspace and Ctrl gestures.
+  static bool ElevenColumnGesture(PageHost& m);
 
   // Painting (ElevenColumnPaint.cpp): the keys, resting finals labels and
   // pop-ups, and the finals overlay of a held letter stroke.

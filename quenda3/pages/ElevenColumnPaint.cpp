@@ -6,7 +6,8 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/KeyLabelTables.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 #include "quenda3/pages/ElevenColumnPage.h"
 
@@ -29,9 +30,6 @@ constexpr KeyColours S{0x2E2E2E, 0xFFFFFF};
 constexpr KeyColours T{0x808000, 0xFFFFFF};
 constexpr KeyColours L{0x408040, 0x004000};
 constexpr KeyColours YStar{0xFFFF00, 0x000000};
-
-constexpr COLORREF kKeyHighlight = 0x80FF80;
-constexpr COLORREF kFinalsHighlight = 0x800080;
 
 // A one-line or two-line key of the board.
 struct BoardKey {
@@ -146,7 +144,7 @@ CString CaseOf(const CString& label, bool upper) {
 // The painter of one board; `english` selects page 英2's differences.
 class ElevenColumnPainter {
  public:
-  ElevenColumnPainter(const CMainFrame& frame, Canvas& dc, bool english)
+  ElevenColumnPainter(FrameView& frame, Canvas& dc, bool english)
       : f_(frame), dc_(dc), english_(english) {
     int w = f_.CellWidth;
     int h = f_.CellHeight;
@@ -172,7 +170,7 @@ class ElevenColumnPainter {
            const CString& lower = CString(), bool twoLines = false);
   void Finals(const FinalsCell* cells, size_t count, int anchor, bool resting);
 
-  const CMainFrame& f_;
+  FrameView& f_;
   Canvas& dc_;
   bool english_;
   Font arial_;
@@ -202,7 +200,7 @@ void ElevenColumnPainter::Finals(const FinalsCell* cells, size_t count, int anch
       if (cell.row > 1 || c < 2 || c > (cell.row == 0 ? 6 : 7)) continue;
     }
     COLORREF text = resting ? 0x004000 : cell.colours.text;
-    COLORREF fill = PointerOn(c, cell.row) ? kFinalsHighlight : cell.colours.fill;
+    COLORREF fill = PointerOn(c, cell.row) ? kPointerHighlight : cell.colours.fill;
     f_.DrawKeyCell(0, 0, fill, text, c, cell.row, dc_, CaseOf(cell.label, upper_));
   }
 }
@@ -256,7 +254,7 @@ void ElevenColumnPainter::PaintKeys() {
           if (p.c != c || p.r != r) continue;
           colours = p.colours;
           if (p.label != nullptr) label = p.label;
-          COLORREF under = (c == 1 && r == 2) ? kKeyHighlight : kFinalsHighlight;
+          COLORREF under = (c == 1 && r == 2) ? kKeyHighlight : kPointerHighlight;
           fill = PointerOn(c, r) ? under : colours.fill;
         }
       }
@@ -294,7 +292,7 @@ void ElevenColumnPainter::PaintKeys() {
   {
     bool pointer = onRow4 && hc >= 2 && hc <= 4;
     KeyColours space = ctrlPopup ? L : M;
-    COLORREF fill = pointer ? (ctrlPopup ? kFinalsHighlight : kKeyHighlight) : space.fill;
+    COLORREF fill = pointer ? (ctrlPopup ? kPointerHighlight : kKeyHighlight) : space.fill;
     dc_.SelectFont(courier_);
     const CString labels[5] = {"", "", "", "", ""};
     f_.DrawWideKeyCell(0, 0, 2 * f_.CellWidth, fill, space.text, 2, 4, dc_, labels[0]);
@@ -326,7 +324,7 @@ void ElevenColumnPainter::PaintKeys() {
     dc_.SelectFont(courier_);
     for (int k = 0; k < 8; ++k) {
       KeyColours colours = (k % 2 == 0) ? T : L;
-      COLORREF fill = PointerOn(k, 3) ? kFinalsHighlight : colours.fill;
+      COLORREF fill = PointerOn(k, 3) ? kPointerHighlight : colours.fill;
       f_.DrawKeyCellFromGrid(0, 0, fill, colours.text, k, 3, dc_, H200[0]);
     }
   }

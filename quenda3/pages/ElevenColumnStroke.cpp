@@ -1,7 +1,7 @@
 // The press and the stroke recording of pages 拼2 and 英2: arming, the start
 // value, the pressed label, and at every move with the button held one trace
 // sample and one code character. Page 英2's release step and paint are here too.
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 #include "quenda3/pages/ElevenColumnPage.h"
 #include "quenda3/pages/TenColumnPage.h"
@@ -10,7 +10,7 @@ namespace korvane {
 
 namespace {
 
-void StartStroke(CMainFrame& f, bool arms, const CString* start) {
+void StartStroke(PageHost& f, bool arms, const CString* start) {
   f.StrokeArmed = arms ? 1 : 0;
   if (start != nullptr) {
     f.StartKey = *start;
@@ -20,7 +20,7 @@ void StartStroke(CMainFrame& f, bool arms, const CString* start) {
   if (f.SymbolFace == 0) f.ClampAnchorForElevenColumns();
 }
 
-void PickLabel(CMainFrame& f) {
+void PickLabel(PageHost& f) {
   if (const CString* label =
           eleven::PressedLabelAt(f.HitColumn, f.HitRow, f.SymbolFace, f.FnLatch)) {
     f.PressedLabel = *label;
@@ -28,9 +28,9 @@ void PickLabel(CMainFrame& f) {
   }
 }
 
-bool Upper(const CMainFrame& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
+bool Upper(FrameView& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
 
-void TrackStroke(CMainFrame& f, char (*codeAt)(int, int, int)) {
+void TrackStroke(PageHost& f, char (*codeAt)(int, int, int)) {
   if (f.ButtonDown != 1 || f.StrokeArmed != 1) return;
   eleven::AppendTraceValue(f.StrokeTraceX, f.FineColumn);
   eleven::AppendTraceValue(f.StrokeTraceY, f.FineRow);

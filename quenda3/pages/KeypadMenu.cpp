@@ -2,6 +2,7 @@
 #include "quenda3/pages/KeypadMenu.h"
 
 #include "quenda3/frame/KeyLabelTables.h"
+#include "quenda3/frame/Palette.h"
 
 namespace korvane {
 
@@ -10,13 +11,13 @@ namespace pads {
 namespace {
 
 const MenuCell kMenu[] = {
-    {0, 3, PageId::Pinyin1, H88, kPopupOlive, kTextBlack},           // 拼1
-    {0, 1, PageId::StandardKeyboard, H82, kPopupOlive, kTextBlack},  // 标
-    {1, 0, PageId::English2, H78, kPopupOlive, kTextBlack},          // 英2
-    {1, 2, PageId::PinyinPY3, H79, kPopupOlive, kTextBlack},         // PY3
-    {0, 0, PageId::English1, H205, kPopupGreen, kTextGreen},         // 英1
-    {1, 1, PageId::Pinyin2, H84, kPopupGreen, kTextGreen},           // 拼2
-    {1, 3, PageId::Radical, H81, kPopupGreen, kTextGreen},           // 形
+    {0, 3, PageId::Pinyin1, H88, kTeal, kBlack},             // 拼1
+    {0, 1, PageId::StandardKeyboard, H82, kTeal, kBlack},    // 标
+    {1, 0, PageId::English2, H78, kTeal, kBlack},            // 英2
+    {1, 2, PageId::PinyinPY3, H79, kTeal, kBlack},           // PY3
+    {0, 0, PageId::English1, H205, kGreen, kDarkGreenText},  // 英1
+    {1, 1, PageId::Pinyin2, H84, kGreen, kDarkGreenText},    // 拼2
+    {1, 3, PageId::Radical, H81, kGreen, kDarkGreenText},    // 形
 };
 
 }  // namespace
@@ -51,13 +52,13 @@ void pads::PaintKeypadKeys(FrameView& m, Canvas& dc, int columns, int rows, cons
   for (int row = 0; row < rows; ++row) {
     for (int column = 0; column < columns; ++column) {
       bool even = (column + row) % 2 == 0;
-      COLORREF fill = even ? pads::kKeyGrey : pads::kKeyWhite;
-      COLORREF text = even ? pads::kTextBlack : pads::kTextGreen;
+      COLORREF fill = even ? kLightGrey : kWhite;
+      COLORREF text = even ? kBlack : kDarkGreenText;
       if (column == 0 || column == columns - 1) {
-        fill = pads::kKeyDark;
-        text = pads::kTextWhite;
+        fill = kDarkKey;
+        text = kWhite;
       }
-      if (column == m.HitColumn && row == m.HitRow) fill = pads::kUnderPointer;
+      if (column == m.HitColumn && row == m.HitRow) fill = kPointerHighlight;
       m.DrawKeyCellFromGrid(0, columns, fill, text, column, row, dc, labels);
     }
   }
@@ -69,8 +70,8 @@ void pads::PaintKeypadPageMenu(FrameView& m, Canvas& dc) {
   for (int k = 0; k < count; ++k) {
     const pads::MenuCell& cell = cells[k];
     bool under = m.PointerOn(cell.column, cell.row);
-    m.DrawKeyCell(0, 0, under ? pads::kUnderPointer : cell.fill, cell.text, cell.column, cell.row,
-                  dc, cell.label);
+    m.DrawKeyCell(0, 0, under ? kPointerHighlight : cell.fill, cell.text, cell.column, cell.row, dc,
+                  cell.label);
   }
 }
 

@@ -6,21 +6,12 @@
 
 #include "platform/Canvas.h"
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
+#include "quenda3/frame/Palette.h"
 
 namespace korvane::pads {
 
 // The palette of the pads.
-inline constexpr COLORREF kBackground = 0xBCBCBC;
-inline constexpr COLORREF kKeyGrey = 0xA0A0A0;
-inline constexpr COLORREF kKeyWhite = 0xFFFFFF;
-inline constexpr COLORREF kKeyDark = 0x2E2E2E;
-inline constexpr COLORREF kUnderPointer = 0x800080;
-inline constexpr COLORREF kPopupOlive = 0x808000;
-inline constexpr COLORREF kPopupGreen = 0x408040;
-inline constexpr COLORREF kTextBlack = 0x000000;
-inline constexpr COLORREF kTextGreen = 0x004000;
-inline constexpr COLORREF kTextWhite = 0xFFFFFF;
 
 // The label a press on "SP " stores in PadLabel.
 inline constexpr const char* kSpaceLabel = "Space";

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "quenda3/frame/KeyLabelTables.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/KeypadMenu.h"
 
 namespace korvane {
@@ -126,7 +127,7 @@ void KeypadPage::OnKeypadButtonUp(PageHost& m, unsigned, Point) {
 
 void KeypadPage::DrawKeypadPage(FrameView& m, Canvas& dc) const {
   dc.SelectFont(KeypadFont(m.CellWidth, m.CellHeight));
-  dc.FillSolidRect(0, 0, m.WindowWidth, kRows * m.CellHeight + 10, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, kRows * m.CellHeight + 10, kGrey);
 
   PaintKeypadKeys(m, dc, kColumns, kRows, FaceLabels(m.KeypadNumFace)[0]);
 
@@ -140,7 +141,7 @@ void KeypadPage::DrawKeypadPage(FrameView& m, Canvas& dc) const {
 
   if (m.PadLabel == "Enter" && m.ButtonDown == 1 &&
       (at(3, 3) || (m.PointerMoved == 1 && at(3, 2)))) {
-    m.DrawKeyCell(0, 0, kPopupGreen, kTextGreen, 3, 2, dc, H87);  // +回车
+    m.DrawKeyCell(0, 0, kGreen, kDarkGreenText, 3, 2, dc, H87);  // +回车
   }
 
   if (m.ButtonDown == 1 && m.KeypadNumFace == 1 && DigitOf(m.PadLabel) >= 0 &&
@@ -150,8 +151,8 @@ void KeypadPage::DrawKeypadPage(FrameView& m, Canvas& dc) const {
       const CString& label = m.UnitEnterMode != 0 ? kUnits[row].enterLabel : kUnits[row].label;
       bool olive = row % 2 == 0;
       for (int column : {0, kColumns - 1}) {
-        COLORREF fill = at(column, row) ? kUnderPointer : (olive ? kPopupOlive : kPopupGreen);
-        m.DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, column, row, dc, label);
+        COLORREF fill = at(column, row) ? kPointerHighlight : (olive ? kTeal : kGreen);
+        m.DrawKeyCell(0, 0, fill, olive ? kBlack : kDarkGreenText, column, row, dc, label);
       }
     }
   }

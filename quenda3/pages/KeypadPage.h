@@ -2,7 +2,7 @@
 // keypads' page menu.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 

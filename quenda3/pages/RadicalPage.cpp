@@ -7,6 +7,7 @@
 #include "quenda3/pages/RadicalPage.h"
 
 #include "quenda3/frame/KeyLabelTables.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/KeypadMenu.h"
 #include "shapecode/KeyLetters.h"
 
@@ -20,9 +21,6 @@ constexpr int kColumns = 10;
 constexpr int kRows = 3;
 constexpr int kFirstRadicalColumn = 2;
 constexpr int kLastRadicalColumn = 7;
-
-constexpr COLORREF kMirrorGreen = 0x40FF00;
-constexpr COLORREF kMirrorYellow = 0xFFFF00;
 
 bool IsRadicalCell(int column, int row) {
   return column >= kFirstRadicalColumn && column <= kLastRadicalColumn && row >= 0 && row < kRows;
@@ -177,7 +175,7 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
   const Font font{"Courier New", m.CellHeight >> 1, m.CellWidth >> 2, 900};
   const Font narrow{"Courier New", m.CellHeight >> 1, m.CellWidth / 5, 900};
   dc.SelectFont(font);
-  dc.FillSolidRect(0, 0, m.WindowWidth, 4 * m.CellHeight, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, 4 * m.CellHeight, kGrey);
 
   auto at = [&](int c, int r) { return m.PointerOn(c, r); };
   // A cell with two labels, drawn by the pair painters, which take the
@@ -199,15 +197,15 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
   for (int c = kFirstRadicalColumn; c <= kLastRadicalColumn; ++c) {
     for (int r = 0; r < kRows; ++r) {
       bool even = (c + r) % 2 == 0;
-      COLORREF fill = even ? kKeyGrey : kKeyWhite;
-      COLORREF text = even ? kTextBlack : kTextGreen;
+      COLORREF fill = even ? kLightGrey : kWhite;
+      COLORREF text = even ? kBlack : kDarkGreenText;
       bool dark = c == kFirstRadicalColumn || c == kLastRadicalColumn;
-      if (r == 2 && at(c, r)) fill = kUnderPointer;
+      if (r == 2 && at(c, r)) fill = kPointerHighlight;
       if (dark) {
-        fill = kKeyDark;
-        text = kTextWhite;
+        fill = kDarkKey;
+        text = kWhite;
       }
-      if (r != 2 && at(c, r)) fill = kUnderPointer;
+      if (r != 2 && at(c, r)) fill = kPointerHighlight;
       drawPair(c, r, RadicalKeyLabels(c, r), fill, text, false);
     }
   }
@@ -216,14 +214,14 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
   for (int c : {0, 1, 8, 9}) {
     for (int r = 0; r < kRows; ++r) {
       bool even = (c + r) % 2 == 0;
-      COLORREF fill = at(c, r) ? kUnderPointer : even ? kPopupOlive : kPopupGreen;
-      m.DrawKeyCell(0, 0, fill, even ? kTextBlack : kTextGreen, c, r, dc, FunctionLabel(c, r));
+      COLORREF fill = at(c, r) ? kPointerHighlight : even ? kTeal : kGreen;
+      m.DrawKeyCell(0, 0, fill, even ? kBlack : kDarkGreenText, c, r, dc, FunctionLabel(c, r));
     }
   }
 
   // 井开 on (1,0), narrower.
   dc.SelectFont(narrow);
-  drawPair(1, 0, H197, at(1, 0) ? kUnderPointer : kKeyGrey, kTextBlack, true);
+  drawPair(1, 0, H197, at(1, 0) ? kPointerHighlight : kLightGrey, kBlack, true);
   dc.SelectFont(font);
 
   // The mirror keys of a held radical stroke.
@@ -233,8 +231,8 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
       dc.SelectFont(c == 1 ? narrow : font);
       for (int r = 0; r < kRows; ++r) {
         bool even = (c + r) % 2 == 0;
-        COLORREF fill = at(c, r) ? kUnderPointer : even ? kMirrorGreen : kMirrorYellow;
-        drawPair(c, r, MirrorLabels(c, r), fill, even ? kTextGreen : kTextBlack, false);
+        COLORREF fill = at(c, r) ? kPointerHighlight : even ? kFinalsGreen : kFinalsYellow;
+        drawPair(c, r, MirrorLabels(c, r), fill, even ? kDarkGreenText : kBlack, false);
       }
     }
     dc.SelectFont(font);
@@ -245,15 +243,16 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
       (at(1, 1) || (m.PointerMoved == 1 &&
                     (m.HitColumn == 2 || at(1, 0) || at(0, 1) || at(0, 0) || at(0, 2))))) {
     auto menuCell = [&](int c, int r, const CString& label, bool olive) {
-      COLORREF fill = at(c, r) ? kUnderPointer : olive ? kPopupOlive : kPopupGreen;
-      m.DrawKeyCell(0, 0, fill, olive ? kTextBlack : kTextGreen, c, r, dc, label);
+      COLORREF fill = at(c, r) ? kPointerHighlight : olive ? kTeal : kGreen;
+      m.DrawKeyCell(0, 0, fill, olive ? kBlack : kDarkGreenText, c, r, dc, label);
     };
     menuCell(0, 2, H88, true);   // 拼1
     menuCell(0, 0, H205, true);  // 英1
     menuCell(1, 0, H78, false);  // 英2
     menuCell(2, 0, H84, true);   // 拼2
     menuCell(2, 1, H82, false);  // 标
-    drawPair(3, 1, RadicalKeyLabels(3, 1), at(3, 1) ? kUnderPointer : kKeyGrey, kTextBlack, false);
+    drawPair(3, 1, RadicalKeyLabels(3, 1), at(3, 1) ? kPointerHighlight : kLightGrey, kBlack,
+             false);
     menuCell(2, 2, H80, true);  // 数
   }
 }

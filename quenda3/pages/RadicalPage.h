@@ -2,7 +2,7 @@
 // the function keys and the page keys.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 

@@ -8,7 +8,8 @@
 #include <thread>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
+#include "quenda3/pages/SpaceRowMenu.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 
 namespace korvane {
@@ -126,7 +127,7 @@ namespace sk = standard_keyboard;
 
 constexpr auto kPrintScreenDelay = std::chrono::milliseconds(250);
 
-bool IsCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
+bool IsCell(FrameView& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The character pairs (plain, shifted) of the punctuation keys.
 struct PunctuationKey {
@@ -314,15 +315,12 @@ void StandardKeyboardPage::OnStandardKeyboardButtonDown(PageHost& m, unsigned fl
 
 void StandardKeyboardPage::OnStandardKeyboardButtonUp(PageHost& m, unsigned, Point) {
   // The pages of the menu cells (1,3) … (8,3).
-  static constexpr PageId kMenuPages[8] = {
-      PageId::PinyinPY3,        PageId::English2, PageId::English1, PageId::Pinyin2,
-      PageId::StandardKeyboard, PageId::Pinyin1,  PageId::Radical,  PageId::Keypad};
   if (m.PressedLabel == "Space" && IsCell(m, 3, 4)) {
     m.TapKey(kVkSpace, 0);
   } else if (m.PressedLabel == "Ctrl" && (IsCell(m, 0, 4) || IsCell(m, 6, 4))) {
     m.TapKey(kVkControl, 0);
   } else if (m.PressedLabel == "Space" && m.HitRow == 3 && m.HitColumn >= 1 && m.HitColumn <= 8) {
-    m.ShowPage(kMenuPages[m.HitColumn - 1], PageSwitch::Menu);
+    m.ShowPage(kSpaceRowMenu[static_cast<size_t>(m.HitColumn - 1)], PageSwitch::Menu);
   } else if (m.PressedLabel == "Ctrl") {
     // A stroke from either Ctrl key may end on the targets of both sides.
     if (const sk::CtrlTarget* target = sk::CtrlTargetAt(m.HitColumn, m.HitRow))

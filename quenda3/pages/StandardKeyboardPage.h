@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 

@@ -3,7 +3,8 @@
 // the two pop-ups of a held stroke (the page menu from the space bar, the
 // Ctrl-stroke targets from a Ctrl key). It reads the window's members only.
 #include "quenda3/frame/KeyLabelTables.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 #include "quenda3/pages/StandardKeyboardPage.h"
 
@@ -12,17 +13,6 @@ namespace korvane {
 namespace {
 
 namespace sk = standard_keyboard;
-
-constexpr COLORREF kBackground = 0xBCBCBC;
-constexpr COLORREF kKeyLight = 0x808080;
-constexpr COLORREF kKeyDim = 0x646464;
-constexpr COLORREF kKeyDark = 0x2E2E2E;
-constexpr COLORREF kLabel = 0xFFFFFF;
-constexpr COLORREF kDarkLabel = 0x808080;
-constexpr COLORREF kLit = 0x80FF80;
-constexpr COLORREF kPopupOdd = 0x408040;
-constexpr COLORREF kPopupEven = 0x808000;
-constexpr COLORREF kPopupPointer = 0x800080;
 
 // The base fill of each drawn key, row by row from column 0: d dark, a
 // 0x646464, b 0x808080.
@@ -110,11 +100,11 @@ KeyPlace PlaceOf(int c, int r, int w) {
 COLORREF BaseFill(int c, int r) {
   switch (kRowFills[r][c]) {
     case 'd':
-      return kKeyDark;
+      return kDarkKey;
     case 'a':
-      return kKeyDim;
+      return kDimGrey;
     default:
-      return kKeyLight;
+      return kMidGrey;
   }
 }
 
@@ -208,23 +198,23 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
   auto drawKey = [&](int c, int r) {
     KeyPlace place = PlaceOf(c, r, w);
     COLORREF fill = BaseFill(c, r);
-    COLORREF text = fill == kKeyDark ? kDarkLabel : kLabel;
+    COLORREF text = fill == kDarkKey ? kMidGrey : kWhite;
     KeyLabels labels = LabelsOf(c, r, upper, fnLayer);
     CString replacement;
-    if (pointerOn(c, r) || latched(c, r)) fill = kLit;
+    if (pointerOn(c, r) || latched(c, r)) fill = kKeyHighlight;
     if (const sk::CtrlTarget* t = sk::CtrlTargetAt(c, r);
         t != nullptr && t->fill != 0 &&
         ((leftTargets && t->leftSide) || (rightTargets && t->rightSide))) {
-      fill = pointerOn(c, r) ? kPopupPointer : t->fill;
-      text = kLabel;
+      fill = pointerOn(c, r) ? kPointerHighlight : t->fill;
+      text = kWhite;
       if (t->label != nullptr) {
         replacement = t->label;
         labels = {&replacement};
       }
     }
     if (c == 0 && r == 3 && held && pointerOn(0, 4)) {
-      fill = kPopupEven;
-      text = kLabel;
+      fill = kTeal;
+      text = kWhite;
     }
     // The last key of a row carries its colour on to the window's edge.
     if (c == kDrawnKeys[r] - 1) dc.FillSolidRect(17 * w, r * h, w, h, fill);
@@ -238,7 +228,7 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
     }
   };
 
-  dc.FillSolidRect(0, 0, m.WindowWidth, 5 * h, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, 5 * h, kGrey);
   for (int g = 0; g < static_cast<int>(std::size(kGroups)); ++g) {
     const KeyGroup& group = kGroups[g];
     Font font;
@@ -253,8 +243,8 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
     }
     if (g == kPageMenuGroup && pageMenu) {
       for (int c = 1; c <= 8; ++c) {
-        COLORREF fill = pointerOn(c, 3) ? kPopupPointer : (c % 2 == 1 ? kPopupOdd : kPopupEven);
-        m.DrawKeyCell(PlaceOf(c, 3, w).left, 0, fill, kLabel, 0, 3, dc, H200[c - 1]);
+        COLORREF fill = pointerOn(c, 3) ? kPointerHighlight : (c % 2 == 1 ? kGreen : kTeal);
+        m.DrawKeyCell(PlaceOf(c, 3, w).left, 0, fill, kWhite, 0, 3, dc, H200[c - 1]);
       }
     }
   }

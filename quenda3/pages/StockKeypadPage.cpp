@@ -4,6 +4,7 @@
 #include "quenda3/pages/StockKeypadPage.h"
 
 #include "quenda3/frame/KeyLabelTables.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/KeypadMenu.h"
 
 namespace korvane {
@@ -76,7 +77,7 @@ void StockKeypadPage::OnStockKeypadButtonUp(PageHost& m, unsigned, Point) {
 
 void StockKeypadPage::DrawStockKeypadPage(FrameView& m, Canvas& dc) const {
   dc.SelectFont(KeypadFont(m.CellWidth, m.CellHeight));
-  dc.FillSolidRect(0, 0, m.WindowWidth, 6 * m.CellHeight, kBackground);
+  dc.FillSolidRect(0, 0, m.WindowWidth, 6 * m.CellHeight, kGrey);
 
   PaintKeypadKeys(m, dc, kColumns, kKeyRows, H142[0]);
 

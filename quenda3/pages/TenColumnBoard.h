@@ -4,10 +4,11 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "platform/VirtualKeys.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane::ten_column {
 
@@ -21,25 +22,44 @@ extern const std::string_view kStandardChineseKey;  // "标c>"
 extern const std::string_view kStandardEnglishKey;  // "标e>"
 inline constexpr std::string_view kSymbolFaceKey = "!@#";
 inline constexpr std::string_view kLetterFaceKey = "abc";
-extern const std::string_view kFinalsUeR;  // "uür"
 
 // The columns of the board and the cell where a stroke may begin.
 inline constexpr int kColumns = 10;
 
-// A cell of rows 0, 1 or 5 given by its offset from the anchor column, and
-// what it stands for (a label, or the code a stroke records there).
-struct AnchoredCell {
+// The finals cells of rows 0, 1 and 5, one row of this table per cell, for
+// each language of the board (BoardLabels.cpp): where the cell lies (its row
+// and its offset from the anchor column), what it shows (label; upperLabel
+// on row 5 while Shift or Caps Lock is on; no label: the cell is not drawn
+// there), the start key of a press on it (start, shiftedStart; none: the
+// press starts no finals stroke) and the code a move over it records.
+struct FinalsCell {
+  int row;
   int offset;
-  std::string_view text;
+  std::string_view label;
+  std::string_view upperLabel;
+  std::string_view start;
+  std::string_view shiftedStart;
+  std::string_view code;
 };
+extern const std::array<FinalsCell, 21> kPinyinFinals;   // 拼1 and PY3
+extern const std::array<FinalsCell, 20> kEnglishFinals;  // 英1
+
+// The finals cell at (column, row) about the anchor column, or null.
+inline const FinalsCell* FinalsCellAt(std::span<const FinalsCell> cells, int column, int row,
+                                      int anchor) {
+  for (const FinalsCell& cell : cells) {
+    if (cell.row == row && anchor + cell.offset == column) return &cell;
+  }
+  return nullptr;
+}
 
 // The five-key group of rows 0 and 1 lies twice, at A - 7 + k and A + 3 + k.
-inline bool OnGroupKey(const CMainFrame& f, int k, int row) {
+inline bool OnGroupKey(FrameView& f, int k, int row) {
   int a = f.AnchorCell.column;
   return f.HitRow == row && (f.HitColumn == a - 7 + k || f.HitColumn == a + 3 + k);
 }
 
-inline bool OnCell(const CMainFrame& f, int column, int row) { return f.PointerOn(column, row); }
+inline bool OnCell(FrameView& f, int column, int row) { return f.PointerOn(column, row); }
 
 // The anchor column as the board is drawn about it: clamped to 2..6.
 inline int ClampedTenColumnAnchor(int column) {

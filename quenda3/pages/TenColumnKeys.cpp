@@ -231,11 +231,11 @@ void TenColumnPage::OnTenColumnButtonUp(PageHost& m, unsigned, Point) {
   bool fired = TenColumnKeyAction(m);
   if (!fired) fired = TenColumnStrokeAction(m);
   if (!fired && m.SymbolFace == 0) {
-    m.KeyRuns.clear();
+    m.LookupBuffer.clear();
     if (english) {
-      m.LookupEnglish(&m.StrokeCode, &m.KeyRuns, &m.KeyRunLengths);
+      m.LookupEnglish(&m.StrokeCode, &m.LookupBuffer, &m.KeyRunLengths);
     } else {
-      m.BuildPinyinCandidates(m.StrokeCode, m.KeyRuns, m.KeyRunLengths);
+      m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
     }
   }
   letter_board::EndLetterBoardRelease(

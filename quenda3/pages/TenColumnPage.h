@@ -6,7 +6,7 @@
 // press, move, release and paint from them.
 #pragma once
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 

@@ -4,8 +4,10 @@
 // Painting reads the frame's state and changes none of it: the anchor column
 // is taken clamped as the board is drawn about it.
 #include <array>
+#include <span>
 
 #include "common/ByteString.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/pages/TenColumnBoard.h"
 #include "quenda3/pages/TenColumnPage.h"
 
@@ -15,19 +17,6 @@ using namespace ten_column;
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0x000000;
-constexpr COLORREF kDarkGreenText = 0x004000;
-constexpr COLORREF kDarkGrey = 0x646464;
-constexpr COLORREF kLightGrey = 0xA0A0A0;
-constexpr COLORREF kTeal = 0x808000;
-constexpr COLORREF kGreen = 0x408040;
-constexpr COLORREF kDarkKey = 0x2E2E2E;
-constexpr COLORREF kFinalsGreen = 0x40FF00;
-constexpr COLORREF kFinalsYellow = 0xFFFF00;
-constexpr COLORREF kKeyHighlight = 0x80FF80;
-constexpr COLORREF kFinalsHighlight = 0x800080;
-
 constexpr const char* kArial = "Arial";
 constexpr const char* kCourierNew = "Courier New";
 
@@ -35,7 +24,7 @@ constexpr const char* kCourierNew = "Courier New";
 // fonts made as the board asks for them.
 class BoardPainter {
  public:
-  BoardPainter(const CMainFrame& frame, Canvas& dc) : f_(frame), dc_(dc) {}
+  BoardPainter(FrameView& frame, Canvas& dc) : f_(frame), dc_(dc) {}
 
   int W() const { return f_.CellWidth; }
   bool Pointer(int c, int r) const { return f_.PointerOn(c, r); }
@@ -71,53 +60,24 @@ class BoardPainter {
     dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
   }
 
-  const CMainFrame& f_;
+  FrameView& f_;
   Canvas& dc_;
 };
 
-bool Shifted(const CMainFrame& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
-
-// One finals key about the anchor column: offset, lower-case label, upper-case label.
-struct FinalsKey {
-  int offset;
-  std::string_view lower;
-  std::string_view upper;
-};
-
-constexpr std::array<FinalsKey, 7> kPinyinRow5 = {{{-2, "ng", "H"},
-                                                   {-1, "i", "I"},
-                                                   {0, "u", "U"},
-                                                   {1, "o", "O"},
-                                                   {2, "a", "A"},
-                                                   {3, "i", "I"},
-                                                   {4, "e", "E"}}};
-constexpr std::array<FinalsKey, 7> kEnglishRow5 = {{{-2, "u", "U"},
-                                                    {-1, "i", "I"},
-                                                    {0, "a", "A"},
-                                                    {1, "o", "O"},
-                                                    {2, "e", "E"},
-                                                    {3, "r", "R"},
-                                                    {4, "n", "N"}}};
-
-const std::array<AnchoredCell, 5> kPinyinFinalsRow0 = {
-    {{-2, "ng"}, {-1, "o"}, {0, "n"}, {1, "ng"}, {2, kFinalsUeR}}};
-constexpr std::array<AnchoredCell, 6> kPinyinFinalsRow1 = {
-    {{-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "n"}}};
-constexpr std::array<AnchoredCell, 5> kEnglishFinalsRow0 = {
-    {{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
-constexpr std::array<AnchoredCell, 6> kEnglishFinalsRow1 = {
-    {{-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
+bool Shifted(FrameView& f) { return f.ShiftLatch == 1 || f.CapsState == 1; }
 
 // Row 5: seven finals about the anchor, green and yellow in turn.
-void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor) {
+void PaintRow5(BoardPainter& p, std::span<const FinalsCell> cells, int anchor) {
   p.UseScaledFont(kArial, p.W() / 4);
   p.f_.FillBottomRowBand(p.dc_);
   const bool upper = Shifted(p.f_);
-  for (size_t i = 0; i < keys.size(); ++i) {
-    const int c = anchor + keys[i].offset;
-    const COLORREF fill = i % 2 == 0 ? kFinalsGreen : kFinalsYellow;
-    p.Key(c, 5, p.Lit(c, 5, fill, kFinalsHighlight), kDarkGreenText,
-          upper ? keys[i].upper : keys[i].lower);
+  size_t i = 0;
+  for (const FinalsCell& cell : cells) {
+    if (cell.row != 5 || cell.label.empty()) continue;
+    const int c = anchor + cell.offset;
+    const COLORREF fill = i++ % 2 == 0 ? kFinalsGreen : kFinalsYellow;
+    p.Key(c, 5, p.Lit(c, 5, fill, kPointerHighlight), kDarkGreenText,
+          upper ? cell.upperLabel : cell.label);
   }
 }
 
@@ -125,10 +85,8 @@ void PaintRow5(BoardPainter& p, const std::array<FinalsKey, 7>& keys, int anchor
 // (green and yellow in a checkerboard).
 void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageKey,
                          std::string_view languageHint, std::string_view standardKey,
-                         std::string_view standardHint,
-                         const std::array<AnchoredCell, 5>& finalsRow0,
-                         const std::array<AnchoredCell, 6>& finalsRow1) {
-  const CMainFrame& f = p.f_;
+                         std::string_view standardHint, std::span<const FinalsCell> cells) {
+  FrameView& f = p.f_;
   const bool letterFace = f.SymbolFace == 0;
   p.f_.FillTopRowBand(p.dc_);
   for (int base : {anchor - 7, anchor + 3}) {
@@ -166,21 +124,21 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
     p.TwoLineKey(base + 2, 1, p.Lit(base + 2, 1, kGreen, kKeyHighlight), kDarkGreenText, "<", ",");
     p.TwoLineKey(base + 3, 1, p.Lit(base + 3, 1, kTeal, kKeyHighlight), kBlack, ">", ".");
     p.UseFont(kArial, p.W() / 4);
-    p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kFinalsHighlight), kDarkGreenText, "n");
+    p.Key(base + 4, 1, p.Lit(base + 4, 1, kFinalsGreen, kPointerHighlight), kDarkGreenText, "n");
   }
 
   // The finals: green and yellow in turn, row 0 starting green, row 1 yellow.
   p.UseScaledFont(kArial, p.W() / 4);
-  auto finals = [&](auto& keys, int row) {
-    for (size_t i = 0; i < keys.size(); ++i) {
-      const int c = anchor + keys[i].offset;
-      const bool green = (i % 2 == 0) == (row == 0);
-      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kFinalsHighlight),
-                green ? kDarkGreenText : kBlack, keys[i].text);
+  for (int row : {0, 1}) {
+    size_t i = 0;
+    for (const FinalsCell& cell : cells) {
+      if (cell.row != row || cell.label.empty()) continue;
+      const int c = anchor + cell.offset;
+      const bool green = (i++ % 2 == 0) == (row == 0);
+      p.GridKey(c, row, p.Lit(c, row, green ? kFinalsGreen : kFinalsYellow, kPointerHighlight),
+                green ? kDarkGreenText : kBlack, cell.label);
     }
-  };
-  finals(finalsRow0, 0);
-  finals(finalsRow1, 1);
+  }
 }
 
 }  // namespace
@@ -211,12 +169,12 @@ void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
 
 void TenColumnPage::PaintVowelLabels(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
-  PaintRow5(p, kPinyinRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
+  PaintRow5(p, kPinyinFinals, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
 void TenColumnPage::PaintEnglish1Finals(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
-  PaintRow5(p, kEnglishRow5, ClampedTenColumnAnchor(m.AnchorCell.column));
+  PaintRow5(p, kEnglishFinals, ClampedTenColumnAnchor(m.AnchorCell.column));
 }
 
 void TenColumnPage::PaintLetterRows(FrameView& m, Canvas& dc, int columnBias) const {
@@ -235,7 +193,7 @@ void TenColumnPage::PaintLetterRows(FrameView& m, Canvas& dc, int columnBias) co
       const bool white = (k % 2 == 0) == (row == 2);
       const int lit = row == 4 ? k + columnBias : k + columnBias - 1;
       const COLORREF fill =
-          (m.HitRow == row && m.HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDarkGrey);
+          (m.HitRow == row && m.HitColumn == lit) ? kKeyHighlight : (white ? kWhite : kDimGrey);
       // The lower-case j is labelled with a blank in front.
       CString label(1, upper ? UpperAscii(letter) : letter);
       if (!upper && letter == 'j') label.insert(label.begin(), ' ');
@@ -252,7 +210,7 @@ void TenColumnPage::PaintSymbolRows(FrameView& m, Canvas& dc) const {
   const bool fn = m.FnLatch == 1;
   for (int c = 0; c < kColumns; ++c) {
     const bool even = c % 2 == 0;
-    const COLORREF fill = p.Lit(c, 2, even ? kDarkGrey : kLightGrey, kKeyHighlight);
+    const COLORREF fill = p.Lit(c, 2, even ? kDimGrey : kLightGrey, kKeyHighlight);
     const COLORREF text = even ? kWhite : kBlack;
     if (fn) {
       p.Key(c, 2, fill, text, kFunctionKeys[static_cast<size_t>(c)]);
@@ -263,12 +221,12 @@ void TenColumnPage::PaintSymbolRows(FrameView& m, Canvas& dc) const {
   }
   // Row 3: white, grey and dark keys as the board has them.
   static constexpr std::array<COLORREF, 9> kRow3Fills = {kLightGrey, kWhite,     kLightGrey,
-                                                         kWhite,     kLightGrey, kDarkGrey,
-                                                         kLightGrey, kDarkGrey,  kLightGrey};
+                                                         kWhite,     kLightGrey, kDimGrey,
+                                                         kLightGrey, kDimGrey,   kLightGrey};
   for (int c = 0; c < 9; ++c) {
     const COLORREF base = kRow3Fills[static_cast<size_t>(c)];
     const COLORREF fill = p.Lit(c, 3, base, kKeyHighlight);
-    const COLORREF text = base == kWhite ? kDarkGreenText : (base == kDarkGrey ? kWhite : kBlack);
+    const COLORREF text = base == kWhite ? kDarkGreenText : (base == kDimGrey ? kWhite : kBlack);
     const SymbolKey& key = kRow3Symbols[static_cast<size_t>(c)];
     if (fn && c >= 7) {
       p.Key(c, 3, fill, text, kFunctionKeys[static_cast<size_t>(c + 3)]);
@@ -298,7 +256,7 @@ void TenColumnPage::PaintBottomRow(FrameView& m, Canvas& dc) const {
     for (const MenuCell& cell : kPageMenu) {
       const bool corner = cell.column != 8 && cell.row != 4;
       p.Key(cell.column, cell.row,
-            p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kFinalsHighlight),
+            p.Lit(cell.column, cell.row, corner ? kTeal : kGreen, kPointerHighlight),
             corner ? kBlack : kDarkGreenText, cell.label);
     }
   }
@@ -311,7 +269,7 @@ void TenColumnPage::PaintBottomRow(FrameView& m, Canvas& dc) const {
       for (const CtrlTarget& cell : kCtrlTargets) {
         const bool teal = cell.teal;
         p.Key(cell.column, cell.row,
-              p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kFinalsHighlight),
+              p.Lit(cell.column, cell.row, teal ? kTeal : kGreen, kPointerHighlight),
               teal ? kBlack : kDarkGreenText, cell.label);
       }
     }
@@ -332,7 +290,7 @@ void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
   const int a = ClampedTenColumnAnchor(m.AnchorCell.column);
   PaintGroupAndFinals(p, a, kChineseLanguageKey, kToEnglishHint, kStandardChineseKey,
-                      kToChineseHint, kPinyinFinalsRow0, kPinyinFinalsRow1);
+                      kToChineseHint, kPinyinFinals);
 
   // The two-letter initial that a stroke from z, c or s records on the key
   // left of its start key.
@@ -348,14 +306,14 @@ void TenColumnPage::PaintTopRow(FrameView& m, Canvas& dc) const {
   // During a stroke the group's Esc gives way to the finals key o.
   if (m.ButtonDown == 1 && m.StrokeArmed == 1) {
     p.UseScaledFont(kArial, m.CellWidth / 4);
-    p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kFinalsHighlight), kBlack, "o");
+    p.Key(a + 3, 0, p.Lit(a + 3, 0, kFinalsYellow, kPointerHighlight), kBlack, "o");
   }
 }
 
 void TenColumnPage::PaintEnglish1Layout(FrameView& m, Canvas& dc) const {
   BoardPainter p(m, dc);
   PaintGroupAndFinals(p, m.AnchorCell.column, kEnglishLanguageKey, kToChineseHint,
-                      kStandardEnglishKey, kToEnglishHint, kEnglishFinalsRow0, kEnglishFinalsRow1);
+                      kStandardEnglishKey, kToEnglishHint, kEnglishFinals);
 }
 
 }  // namespace korvane

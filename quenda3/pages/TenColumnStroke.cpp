@@ -6,6 +6,7 @@
 
 #include "quenda3/pages/TenColumnBoard.h"
 #include "quenda3/pages/TenColumnPage.h"
+#include "quenda3/stroke/StrokePath.h"
 
 namespace korvane {
 
@@ -17,106 +18,21 @@ namespace {
 // out, so a stroke held open for a long time cannot grow without bound.
 constexpr size_t kMaxStrokeSamples = 2000;
 
-// The start keys of the finals cells of rows 0, 1 and 5: lower-case form,
-// shifted form.
-struct StartCell {
-  int offset;
-  std::string_view plain;
-  std::string_view shifted;
-};
-
-constexpr std::array<StartCell, 5> kPinyinStartRow0 = {
-    {{-2, "G", "G"}, {-1, "o", "O"}, {0, "n", "N"}, {1, "G", "G"}, {2, "V", "V"}}};
-constexpr std::array<StartCell, 8> kPinyinStartRow1 = {{{-3, "N", "N"},
-                                                        {-2, "e", "E"},
-                                                        {-1, "u", "U"},
-                                                        {0, "a", "A"},
-                                                        {1, "i", "I"},
-                                                        {2, "e", "E"},
-                                                        {3, "n", "N"},
-                                                        {7, "N", "N"}}};
-constexpr std::array<StartCell, 7> kPinyinStartRow5 = {{{-2, "G", "G"},
-                                                        {-1, "i", "I"},
-                                                        {0, "u", "U"},
-                                                        {1, "o", "O"},
-                                                        {2, "a", "A"},
-                                                        {3, "i", "I"},
-                                                        {4, "e", "E"}}};
-
-constexpr std::array<StartCell, 5> kEnglishStartRow0 = {
-    {{-2, "e", "E"}, {-1, "r", "R"}, {0, "n", "N"}, {1, "g", "G"}, {2, "r", "R"}}};
-constexpr std::array<StartCell, 8> kEnglishStartRow1 = {{{-3, "n", "N"},
-                                                         {-2, "o", "O"},
-                                                         {-1, "a", "A"},
-                                                         {0, "e", "E"},
-                                                         {1, "i", "I"},
-                                                         {2, "u", "U"},
-                                                         {3, "o", "O"},
-                                                         {7, "n", "N"}}};
-constexpr std::array<StartCell, 7> kEnglishStartRow5 = {{{-2, "u", "U"},
-                                                         {-1, "i", "I"},
-                                                         {0, "a", "A"},
-                                                         {1, "o", "O"},
-                                                         {2, "e", "E"},
-                                                         {3, "r", "R"},
-                                                         {4, "n", "N"}}};
-
-// The codes that a move records on the finals cells of rows 0, 1 and 5.
-constexpr std::array<AnchoredCell, 6> kPinyinTrackRow0 = {
-    {{-2, "G"}, {-1, "o"}, {0, "N"}, {1, "G"}, {2, "V"}, {3, "o"}}};
-constexpr std::array<AnchoredCell, 8> kPinyinTrackRow1 = {
-    {{-3, "NN"}, {7, "N"}, {-2, "e"}, {-1, "u"}, {0, "a"}, {1, "i"}, {2, "e"}, {3, "N"}}};
-constexpr std::array<AnchoredCell, 7> kPinyinTrackRow5 = {
-    {{-2, "G"}, {-1, "i"}, {0, "u"}, {1, "o"}, {2, "a"}, {3, "i"}, {4, "e"}}};
-
-constexpr std::array<AnchoredCell, 5> kEnglishTrackRow0 = {
-    {{-2, "e"}, {-1, "r"}, {0, "n"}, {1, "g"}, {2, "r"}}};
-constexpr std::array<AnchoredCell, 8> kEnglishTrackRow1 = {
-    {{-3, "nn"}, {7, "n"}, {-2, "o"}, {-1, "a"}, {0, "e"}, {1, "i"}, {2, "u"}, {3, "o"}}};
-constexpr std::array<AnchoredCell, 7> kEnglishTrackRow5 = {
-    {{-2, "u"}, {-1, "i"}, {0, "a"}, {1, "o"}, {2, "e"}, {3, "r"}, {4, "n"}}};
-
-template <size_t N>
-const StartCell* FindStart(const std::array<StartCell, N>& row, int column, int anchor) {
-  for (const StartCell& cell : row) {
-    if (anchor + cell.offset == column) return &cell;
-  }
-  return nullptr;
-}
-
-template <size_t N>
-std::string_view FindCode(const std::array<AnchoredCell, N>& row, int column, int anchor) {
-  for (const AnchoredCell& cell : row) {
-    if (anchor + cell.offset == column) return cell.text;
-  }
-  return {};
-}
-
 // The code that a move records on the finals cells of rows 0, 1 and 5; empty
 // elsewhere.
-template <size_t N0, size_t N1, size_t N5>
-std::string_view FinalsCode(const CMainFrame& f, const std::array<AnchoredCell, N0>& row0,
-                            const std::array<AnchoredCell, N1>& row1,
-                            const std::array<AnchoredCell, N5>& row5) {
-  const int a = f.AnchorCell.column;
-  if (f.HitRow == 0) return FindCode(row0, f.HitColumn, a);
-  if (f.HitRow == 1) return FindCode(row1, f.HitColumn, a);
-  if (f.HitRow == 5) return FindCode(row5, f.HitColumn, a);
-  return {};
+std::string_view FinalsCode(FrameView& f, std::span<const FinalsCell> cells) {
+  const FinalsCell* cell = FinalsCellAt(cells, f.HitColumn, f.HitRow, f.AnchorCell.column);
+  return cell != nullptr ? cell->code : std::string_view{};
 }
 
 // The start key of a press on the finals cells (letter face) or the letter
 // keys (both faces); empty when the press is on neither.
-template <class Row0, class Row1, class Row5>
-CString StartKeyOf(const CMainFrame& f, const Row0& row0, const Row1& row1, const Row5& row5) {
+CString StartKeyOf(FrameView& f, std::span<const FinalsCell> cells) {
   const bool shifted = f.ShiftLatch == 1 || f.CapsState == 1;
-  const int a = f.AnchorCell.column;
   if (f.SymbolFace == 0) {
-    const StartCell* cell = nullptr;
-    if (f.HitRow == 0) cell = FindStart(row0, f.HitColumn, a);
-    if (f.HitRow == 1) cell = FindStart(row1, f.HitColumn, a);
-    if (f.HitRow == 5) cell = FindStart(row5, f.HitColumn, a);
-    if (cell != nullptr) return CString(shifted ? cell->shifted : cell->plain);
+    const FinalsCell* cell = FinalsCellAt(cells, f.HitColumn, f.HitRow, f.AnchorCell.column);
+    if (cell != nullptr && !cell->start.empty())
+      return CString(shifted ? cell->shiftedStart : cell->start);
   }
   if (char letter = LetterAt(f.HitColumn, f.HitRow)) {
     return CString(1, shifted ? static_cast<char>(letter - 'a' + 'A') : letter);
@@ -124,14 +40,14 @@ CString StartKeyOf(const CMainFrame& f, const Row0& row0, const Row1& row1, cons
   return {};
 }
 
-void Arm(CMainFrame& f) {
+void Arm(PageHost& f) {
   f.StrokeArmed = 0;
   if (InLetterArea(f.HitColumn, f.HitRow)) f.StrokeArmed = 1;
 }
 
 // Moves are recorded while the stroke is armed and the button is held, up to
 // the sample limit.
-bool Recording(const CMainFrame& f, unsigned flags) {
+bool Recording(FrameView& f, unsigned flags) {
   return f.ButtonDown == 1 && f.StrokeArmed == 1 && (flags & MK_LBUTTON) != 0 &&
          f.StrokeTraceX.size() < 2 * kMaxStrokeSamples;
 }
@@ -145,13 +61,13 @@ void TenColumnPage::StartPinyinTenColumnStroke(PageHost& m, unsigned, Point) {
     m.PressedLabel = CString(kStandardChineseKey);
     return;
   }
-  CString key = StartKeyOf(m, kPinyinStartRow0, kPinyinStartRow1, kPinyinStartRow5);
+  CString key = StartKeyOf(m, kPinyinFinals);
   if (!key.empty()) m.StartKey = key;
 }
 
 void TenColumnPage::StartEnglish1Stroke(PageHost& m, unsigned, Point) {
   Arm(m);
-  CString key = StartKeyOf(m, kEnglishStartRow0, kEnglishStartRow1, kEnglishStartRow5);
+  CString key = StartKeyOf(m, kEnglishFinals);
   if (!key.empty()) m.StartKey = key;
 }
 
@@ -209,7 +125,7 @@ void TenColumnPage::PickSpecialKeyLabel(PageHost& m, unsigned, Point) {
 void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
   if (m.HitRow >= 2 && m.HitRow <= 5) m.ClampAnchorForTenColumns();
   if (!Recording(m, flags)) return;
-  m.AppendTraceSample(m.FineColumn, m.FineRow);
+  pinyin::AppendTraceSample(m, m.FineColumn, m.FineRow);
 
   // The two-letter initials: a stroke from s, z or c that touches the key
   // left of its start key.
@@ -228,7 +144,7 @@ void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
   }
 
   // The finals about the anchor in rows 0, 1 and 5, the letters in rows 2-4.
-  std::string_view code = FinalsCode(m, kPinyinTrackRow0, kPinyinTrackRow1, kPinyinTrackRow5);
+  std::string_view code = FinalsCode(m, kPinyinFinals);
   if (char letter = LetterAt(m.HitColumn, m.HitRow)) {
     const bool vowel = (m.HitRow == 2 && (m.HitColumn == 2 || m.HitColumn == 6 ||
                                           m.HitColumn == 7 || m.HitColumn == 8)) ||
@@ -247,9 +163,9 @@ void TenColumnPage::TrackPinyinStroke(PageHost& m, unsigned flags, Point) {
 void TenColumnPage::TrackEnglish1Stroke(PageHost& m, unsigned flags, Point) {
   if (m.HitRow >= 2 && m.HitRow <= 4) m.ClampAnchorForTenColumns();
   if (!Recording(m, flags)) return;
-  m.AppendTraceSample(m.FineColumn, m.FineRow);
+  pinyin::AppendTraceSample(m, m.FineColumn, m.FineRow);
 
-  std::string_view code = FinalsCode(m, kEnglishTrackRow0, kEnglishTrackRow1, kEnglishTrackRow5);
+  std::string_view code = FinalsCode(m, kEnglishFinals);
   if (char letter = LetterAt(m.HitColumn, m.HitRow)) {
     m.StrokeCode += letter;
     return;

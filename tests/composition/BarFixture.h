@@ -129,9 +129,9 @@ struct BarFixture : TestFrame<BarFrame> {
   void EnglishStroke(const std::string& code, const std::string& startKey) {
     frame.StrokeCode = code;
     frame.StartKey = startKey;
-    frame.KeyRuns.clear();
+    frame.LookupBuffer.clear();
     frame.KeyRunLengths.clear();
-    frame.LookupEnglish(&frame.StrokeCode, &frame.KeyRuns, &frame.KeyRunLengths);
+    frame.LookupEnglish(&frame.StrokeCode, &frame.LookupBuffer, &frame.KeyRunLengths);
     frame.CaptionText = frame.Composition;
     for (char& c : frame.CaptionText) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');

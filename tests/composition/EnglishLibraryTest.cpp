@@ -38,8 +38,8 @@ TEST_F(EnglishLibraryTest, HelOKeepsHelloOnTheFirstLineAndNeverShowsHalo) {
   Stroke("hhheeelllooo", "h");
   ASSERT_EQ(m.Composition, "HelO");
   // The list of the key HO holds both words; the ranking drops halo.
-  EXPECT_NE(std::find(m.KeyRuns.begin(), m.KeyRuns.end(), "hello"), m.KeyRuns.end());
-  EXPECT_NE(std::find(m.KeyRuns.begin(), m.KeyRuns.end(), "halo"), m.KeyRuns.end());
+  EXPECT_NE(std::find(m.LookupBuffer.begin(), m.LookupBuffer.end(), "hello"), m.LookupBuffer.end());
+  EXPECT_NE(std::find(m.LookupBuffer.begin(), m.LookupBuffer.end(), "halo"), m.LookupBuffer.end());
   ASSERT_FALSE(m.WordBar.empty());
   EXPECT_TRUE(OnLine(m.WordBar[0], "hello")) << m.WordBar[0];
   EXPECT_FALSE(OnAnyLine(m.WordBar, "halo"));
@@ -90,8 +90,8 @@ TEST_F(EnglishLibraryTest, EveryPairOfSureLettersFindsItsExport) {
     std::string code(3, first);
     code += "aaeeiioouuttt";  // crossing the vowels
     Stroke(code, std::string(1, first));
-    ASSERT_FALSE(m.KeyRuns.empty()) << first;
-    for (const std::string& word : m.KeyRuns) {
+    ASSERT_FALSE(m.LookupBuffer.empty()) << first;
+    for (const std::string& word : m.LookupBuffer) {
       EXPECT_EQ(word.front(), first);
       EXPECT_EQ(word.back(), 't');
     }

@@ -79,7 +79,7 @@ TEST_P(StrokeLetters, AppendsTheLettersAndAsksTheExportOfTheFirstLetter) {
   Stroke(c.code, c.startKey);
   EXPECT_EQ(m.Composition, c.after);
   EXPECT_EQ(gCalls, c.calls);
-  EXPECT_TRUE(m.KeyRuns.empty());  // the null list gives no words
+  EXPECT_TRUE(m.LookupBuffer.empty());  // the null list gives no words
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,7 +121,7 @@ TEST_F(EnglishLookupTest, TheListOfTheKeyIsRankedIntoTheWordBar) {
   EXPECT_EQ(m.WordBar, (CStringArray{"hello ho "}));
   EXPECT_EQ(m.WordBarShown, 1);
   // The unranked list stays until the next stroke.
-  EXPECT_EQ(m.KeyRuns, (CStringArray{"hello", "halo", "ho", "hero", "hollo"}));
+  EXPECT_EQ(m.LookupBuffer, (CStringArray{"hello", "halo", "ho", "hero", "hollo"}));
 }
 
 TEST_F(EnglishLookupTest, AKeyWithoutWordsEmptiesTheBar) {

@@ -319,7 +319,7 @@ class WordBarTest : public ::testing::Test {
   void SetUp() override {
     m.Composition = "HelO";
     m.CaptionText = "helo";
-    m.KeyRuns = {"hello", "help"};
+    m.LookupBuffer = {"hello", "help"};
     m.WordBar = {"hello help ", "halo "};
     m.WordBarShown = 1;
   }
@@ -332,7 +332,7 @@ TEST_F(WordBarTest, ATapTypesABlankAndTheWord) {
   EXPECT_EQ(f.typed(), " hello");
   EXPECT_EQ(m.Composition, "");
   EXPECT_TRUE(m.WordBar.empty());
-  EXPECT_TRUE(m.KeyRuns.empty());
+  EXPECT_TRUE(m.LookupBuffer.empty());
   EXPECT_EQ(m.WordBarShown, 0);
 }
 

@@ -17,7 +17,7 @@ class ZhongGuoReal : public ::testing::Test {
     m.Composition = "ZoG-guo";
     m.StartKey.clear();
     m.StrokeCode.clear();
-    m.BuildPinyinCandidates(m.StrokeCode, m.KeyRuns, m.KeyRunLengths);
+    m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
     ASSERT_EQ(m.Composition, "ZoG-guo");
     ASSERT_FALSE(m.CandidateBar.empty());
   }

@@ -21,7 +21,7 @@ void FillState(CMainFrame& m) {
   m.RadicalLetters = "kk";
   m.PendingFinals = "ai";
   m.KeyRunLengths = {3, 4};
-  m.KeyRuns = {"sss", "aaaa"};
+  m.LookupBuffer = {"sss", "aaaa"};
   m.CandidateBarPressColumn = m.CandidateBarPressRow = m.ItemBarPressColumn = m.ItemBarPressRow = 3;
   m.Composition = "ZoG-guo";
   m.MarkedSyllableHistory = "h";
@@ -58,7 +58,7 @@ TEST(StrokeStateTest, BeginStrokeOpensAStroke) {
   EXPECT_EQ(m.PadLabel, "7");
   EXPECT_EQ(m.RadicalLetters, "kk");
   EXPECT_EQ(m.Composition, "ZoG-guo");
-  EXPECT_EQ(m.KeyRuns.size(), 2u);
+  EXPECT_EQ(m.LookupBuffer.size(), 2u);
 }
 
 TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
@@ -84,7 +84,7 @@ TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
   EXPECT_EQ(m.ButtonDown, 1);
   EXPECT_EQ(m.FollowPointer, 1);
   EXPECT_EQ(m.PendingFinals, "ai");
-  EXPECT_EQ(m.KeyRuns.size(), 2u);
+  EXPECT_EQ(m.LookupBuffer.size(), 2u);
   EXPECT_EQ(m.KeyRunLengths.size(), 2u);
   EXPECT_EQ(m.Composition, "ZoG-guo");
 }
@@ -101,7 +101,7 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   for (const CStringArray& list : m.SyllableCandidates) EXPECT_TRUE(list.empty());
   for (const CStringArray& list : m.WordCandidates) EXPECT_TRUE(list.empty());
   for (const CStringArray* list :
-       {&m.KeyRuns, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
+       {&m.LookupBuffer, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
     EXPECT_TRUE(list->empty());
   }
   EXPECT_EQ(f.host.captions.back(), "");
@@ -118,7 +118,7 @@ TEST(StrokeStateTest, ClearCandidatesHidesTheBarsButKeepsTheirLines) {
   FillState(m);
   m.ClearCandidates();
   EXPECT_EQ(f.host.captions.back(), "");
-  EXPECT_TRUE(m.KeyRuns.empty());
+  EXPECT_TRUE(m.LookupBuffer.empty());
   for (const CStringArray& list : m.SyllableCandidates) EXPECT_TRUE(list.empty());
   EXPECT_EQ(m.CandidateBarShown, 0);
   EXPECT_EQ(m.WordBarShown, 0);

@@ -4,7 +4,7 @@
 #include "platform/FakeKeyOutput.h"
 #include "platform/FakeWindowHost.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/pages/SystemMonitor.h"
+#include "quenda3/frame/SystemMonitor.h"
 
 namespace korvane {
 namespace {

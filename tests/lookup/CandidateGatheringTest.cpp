@@ -84,7 +84,7 @@ TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskA
   f.Composition.clear();  // a new composition: its first stroke
   f.StartKey = "g";
   f.StrokeCode = "gggguuuuoooo";
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
   ASSERT_EQ(f.Composition, "guo");
   EXPECT_TRUE(libraries.queries.empty());
   EXPECT_EQ(f.SyllableCandidates[0], guo);

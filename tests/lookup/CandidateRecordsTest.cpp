@@ -116,6 +116,36 @@ TEST_F(CandidateRecords, TheCodePartEndsAtTheFirstByteOf0x80OrMore) {
   }
 }
 
+// Every byte below 0x80 belongs to the code part (letters, digits, marks,
+// blanks, TAB and DEL alike); every byte of 0x80 or more ends it and starts
+// the word.
+TEST_F(CandidateRecords, WhichBytesEndTheCodePart) {
+  const std::string word = G("中国");
+  for (int b = 1; b < 0x80; ++b) {
+    const std::string code = "d" + std::string(1, static_cast<char>(b)) + "e";
+    const std::string record = code + word + "\tb";
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
+    const Parsed p = Parse(record);
+    EXPECT_EQ(p.code, code);
+    EXPECT_EQ(p.word, word);
+    lookup::UnpackedRecord r;
+    lookup::UnpackRecord(record, r);
+    EXPECT_EQ(r.word, word);
+    EXPECT_EQ(r.weight, "b");
+  }
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    const std::string rest = std::string(1, static_cast<char>(b)) + "e" + word;
+    const std::string record = "d" + rest + "\tb";
+    SCOPED_TRACE(testing::Message() << "byte 0x" << std::hex << b);
+    const Parsed p = Parse(record);
+    EXPECT_EQ(p.code, "d");
+    EXPECT_EQ(p.word, rest);
+    lookup::UnpackedRecord r;
+    lookup::UnpackRecord(record, r);
+    EXPECT_EQ(r.word, rest);
+  }
+}
+
 // The weight letters that the lookups expand (ExpandWeightLetter) and the
 // sort compares.
 TEST(WeightLetters, FortySixLettersHaveAValueAndNothingElse) {

@@ -28,7 +28,7 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
   f.StrokeCode = code;
   f.StrokeTraceX.clear();
   f.StrokeTraceY.clear();
-  f.KeyRuns.clear();
+  f.LookupBuffer.clear();
   f.KeyRunLengths.clear();
   f.HitRow = 3;
 }
@@ -37,7 +37,7 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
 inline void StrokeSyllable(CMainFrame& f, const std::string& syllable,
                            const std::string& startKey = {}) {
   PrepareCleanStroke(f, syllable, startKey);
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
 }
 
 // The compositions that the stroke benchmarks replay.

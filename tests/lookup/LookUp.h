@@ -13,7 +13,7 @@ inline void LookUp(CMainFrame& f, const std::string& composition) {
   f.Composition = composition;
   f.StartKey.clear();
   f.StrokeCode.clear();
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
 }
 
 }  // namespace korvane::lookup_test

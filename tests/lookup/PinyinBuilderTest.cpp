@@ -31,7 +31,7 @@ class PinyinBuilder : public LookupTest {
     f.StrokeTraceX.clear();
     f.StrokeTraceY.clear();
     f.KeyRunLengths.clear();
-    f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
   }
 };
 

@@ -16,7 +16,9 @@
 #include "tests/stroke/FuzzInput.h"
 #include "tests/stroke/StrokeRecording.h"
 #if KORVANE_REAL_LIBRARIES
+#include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "quenda3/stroke/StrokePath.h"
 #endif
 
 extern "C" int StrokeFuzzTestOneInput(const uint8_t* data, size_t size);
@@ -61,7 +63,7 @@ void RecordTrace(CMainFrame& f, Input& in, size_t samples) {
     const uint8_t b = in.Byte();
     x += static_cast<int>(b % 5) - 2;
     y += static_cast<int>((b / 5) % 5) - 2;
-    f.AppendTraceSample(x, y);
+    pinyin::AppendTraceSample(f, x, y);
   }
 }
 
@@ -88,7 +90,7 @@ void Stroke(CMainFrame& f, Input& in) {
   }
 
   const size_t markerLettersBefore = f.Composition.empty() ? 0 : f.MarkerLetters.size();
-  f.BuildPinyinCandidates(f.StrokeCode, f.KeyRuns, f.KeyRunLengths);
+  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
 
   // Every lookup adds at most the letters of the pairs of the marked string.
   FUZZ_REQUIRE(f.MarkerLetters.size() <=
@@ -111,7 +113,7 @@ void Stroke(CMainFrame& f, Input& in) {
 // Odd records and weights through the record steps.
 void Records(CMainFrame& f, Input& in) {
   const std::string record = in.Bytes(40);
-  CMainFrame::UnpackedRecord r;
+  lookup::UnpackedRecord r;
   lookup::UnpackRecord(record, r);
   FUZZ_REQUIRE(r.pinyin.find_first_of("/|-^") == std::string::npos);
   std::string total;

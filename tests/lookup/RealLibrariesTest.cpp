@@ -120,7 +120,7 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
     frame.CompositionEdited = 1;
     frame.StartKey.clear();
     frame.StrokeCode.clear();
-    frame.BuildPinyinCandidates(frame.StrokeCode, frame.KeyRuns, frame.KeyRunLengths);
+    frame.BuildPinyinCandidates(frame.StrokeCode, frame.LookupBuffer, frame.KeyRunLengths);
   };
   const std::vector<std::vector<std::string>> sequences = {
       {"ZoG", "guo", "reN", "<", "<", "hua", "reN", "miN", "goG", "<", "<", "<", "guo"},

@@ -2,7 +2,12 @@
 
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/ChineseLibraries.h"
+#include "quenda3/lookup/LookupSteps.h"
+#include "quenda3/lookup/MatchFilters.h"
+#include "quenda3/lookup/SyllableSplitting.h"
+#include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lorvexcn/Libraries.h"
 
 namespace lorvexcn::testing {
@@ -21,7 +26,7 @@ CandidateModel::CandidateModel() { frame_.ChineseLibraries = &LoadedLibraries();
 std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
   std::string joined;
   for (std::string syllable : spelled) {
-    frame_.CompactSyllable(syllable);
+    korvane::pinyin::CompactSyllable(syllable);
     joined += (joined.empty() ? "" : "-") + syllable;
   }
   return joined;
@@ -29,22 +34,22 @@ std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
 
 QueryCodes CandidateModel::LibraryKeys(const std::string& first, const std::string& last) {
   QueryCodes codes;
-  frame_.MakeLibraryKeys(first, last, codes.first, codes.last);
+  korvane::lookup::MakeLibraryKeys(first, last, codes.first, codes.last);
   return codes;
 }
 
 QueryCodes CandidateModel::SyllableCodes(const std::string& syllable) {
   std::string first, last;
   if (korvane::Len(syllable) > 1)
-    frame_.SplitFirstLast(syllable, first, last);
+    korvane::lookup::SplitFirstLast(syllable, first, last);
   else
-    frame_.SplitSingleLetter(syllable, first, last);
+    korvane::lookup::SplitSingleLetter(syllable, first, last);
   return LibraryKeys(first, last);
 }
 
 QueryCodes CandidateModel::WordCodes(const std::string& joined) {
   std::string first, last;
-  frame_.SplitFirstLast(joined, first, last);
+  korvane::lookup::SplitFirstLast(joined, first, last);
   return LibraryKeys(first, last);
 }
 
@@ -55,18 +60,18 @@ std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes&
 }
 
 std::string CandidateModel::RecordPinyin(const std::string& record, const std::string* filter) {
-  korvane::CMainFrame::UnpackedRecord unpacked;
-  frame_.UnpackRecord(record, unpacked, filter);
+  korvane::lookup::UnpackedRecord unpacked;
+  korvane::lookup::UnpackRecord(record, unpacked, filter);
   return unpacked.pinyin;
 }
 
 bool CandidateModel::Accepts(const std::string& record, const std::string& code) {
   std::string filter = code;
-  frame_.SpellFilterCode(filter);
+  korvane::lookup::SpellFilterCode(filter);
   // Word lookups keep the readings of each inner character that fit.
   const std::string pinyin = RecordPinyin(record, &filter);
-  return frame_.HasForeignLetter(pinyin, filter) == 0 &&
-         frame_.InnerLettersInOrder(filter, pinyin) == 1;
+  return korvane::lookup::HasForeignLetter(pinyin, filter) == 0 &&
+         korvane::lookup::InnerLettersInOrder(filter, pinyin) == 1;
 }
 
 std::vector<Candidate> CandidateModel::Lookup(const std::string& code) {
@@ -82,7 +87,7 @@ Candidate CandidateModel::WordOf(const std::string& record) {
   std::string code, readings;
   Candidate c;
   int tab = -1;
-  frame_.ParseCandidateRecord(record, code, readings, c.word, c.weight, tab);
+  korvane::lookup::ParseCandidateRecord(record, code, readings, c.word, c.weight, tab);
   return c;
 }
 

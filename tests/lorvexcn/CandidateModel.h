@@ -1,12 +1,12 @@
 // The program's Chinese candidate lookup, step by step as the lookup pages
 // describe it, over the real libraries and the frame's own lookup steps:
-// composition codes from spelled syllables (CMainFrame::CompactSyllable), the
+// composition codes from spelled syllables (pinyin::CompactSyllable), the
 // split into first and last code and the library keys
-// (CMainFrame::SplitFirstLast, SplitSingleLetter, MakeLibraryKeys), the
-// family query (CMainFrame::QueryWordLibraries over the loaded libraries),
-// the record's comparison pinyin (CMainFrame::UnpackRecord) and the two
-// filters of an exact match (CMainFrame::HasForeignLetter and
-// InnerLettersInOrder on the SpellFilterCode). Loose matches, which need the
+// (lookup::SplitFirstLast, SplitSingleLetter, MakeLibraryKeys), the family
+// query (CMainFrame::QueryWordLibraries over the loaded libraries), the
+// record's comparison pinyin (lookup::UnpackRecord) and the two filters of
+// an exact match (lookup::HasForeignLetter and InnerLettersInOrder on the
+// SpellFilterCode). Loose matches, which need the
 // marker letters of real strokes, are not modelled.
 #pragma once
 

@@ -124,7 +124,8 @@ TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
          w.frame.CompositionEdited = 0;
          w.frame.StartKey.clear();
          w.frame.StrokeCode.clear();
-         w.frame.BuildPinyinCandidates(w.frame.StrokeCode, w.frame.KeyRuns, w.frame.KeyRunLengths);
+         w.frame.BuildPinyinCandidates(w.frame.StrokeCode, w.frame.LookupBuffer,
+                                       w.frame.KeyRunLengths);
        }},
   };
   for (const Edit& edit : edits) {

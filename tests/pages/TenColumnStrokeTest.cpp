@@ -114,6 +114,31 @@ TEST_F(TenColumnStroke, RowFiveStartKeysFollowTheAnchor) {
   }
 }
 
+// The anchor as a user sets it: a tap on a letter of row 2 in any of the ten
+// columns moves the anchor there, kept within 2..6 where the board is drawn;
+// the next press on row 5 then starts with the letter drawn under it, on
+// both pinyin pages of the board. Each string is the start key of a press on
+// columns 0 to 9, a blank where none is set.
+TEST_F(TenColumnStroke, RowFiveStartKeysAtEveryAnchorALetterTapSets) {
+  const char* const kRowFive[10] = {
+      "Giuoaie   ", "Giuoaie   ", "Giuoaie   ", " Giuoaie  ", "  Giuoaie ",
+      "   Giuoaie", "    Giuoai", "    Giuoai", "    Giuoai", "    Giuoai",
+  };
+  for (PageId page : {PageId::Pinyin1, PageId::PinyinPY3}) {
+    for (int tapped = 0; tapped < 10; ++tapped) {
+      for (int column = 0; column < 10; ++column) {
+        TenColumnFixture t(page);
+        t.Tap(tapped, 2);
+        t.Press(column, 5);
+        const char key = kRowFive[tapped][column];
+        EXPECT_EQ(t.frame.StartKey, key == ' ' ? std::string() : std::string(1, key))
+            << "page " << page << " letter tapped in column " << tapped << ", press on column "
+            << column;
+      }
+    }
+  }
+}
+
 TEST_F(TenColumnStroke, FloatingKeysAndSymbolKeysLabelThePress) {
   struct Case {
     PageId page;

@@ -66,6 +66,22 @@ TEST_F(SegmentReductionTest, ReduceInitialSegment) {
                  [&](std::string& s) { pinyin::ReduceInitialSegment(s); });
 }
 
+// The retroflex s through each rule, beside the c and z it competes with:
+// an s becomes S only with an h to follow it, and gives way to z and c.
+TEST_F(SegmentReductionTest, RetroflexS) {
+  ExpectRewrites({{"s$aa", "s"},     // rule 1 needs an h
+                  {"s$hh", "S"},     // rule 1 with one
+                  {"aas$hh", "S"},   // not first: rule 2 finds the marked s
+                  {"s^s^h^", "S"},   // the retroflex's own letters go
+                  {"hhs^aa", "s"},   // the only h is before the marked s
+                  {"sscch^", "C"},   // rule 3: c before s
+                  {"sszzh^", "Z"},   // ... and z before it
+                  {"s^a^h^", "Sa"},  // rule 2 keeps the other marked letters
+                  {"b^s^", "bs"},    // no h: the marked letters as they are
+                  {"ssh$", "S"}},
+                 [&](std::string& s) { pinyin::ReduceInitialSegment(s); });
+}
+
 TEST_F(SegmentReductionTest, ManyMarks) {
   std::string s;
   for (int i = 0; i < 12; ++i) s += "b^";

@@ -8,6 +8,12 @@
 #include <string_view>
 #include <vector>
 
+#include "quenda3/stroke/CodeAlphabets.h"
+#include "quenda3/stroke/KeyRuns.h"
+#include "quenda3/stroke/SegmentReduction.h"
+#include "quenda3/stroke/StrokePath.h"
+#include "quenda3/stroke/SyllableComposer.h"
+#include "quenda3/stroke/SyllableTables.h"
 #include "tests/stroke/FuzzInput.h"
 #include "tests/stroke/StrokeRecording.h"
 
@@ -32,9 +38,9 @@ void AnalyseBoth(CMainFrame& f, const std::string& code) {
     const std::string traceY = f.StrokeTraceY;
     std::string marked = code;
     if (variant == 0) {
-      f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, marked);
+      pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, marked);
     } else {
-      f.AnalyseEnglishStrokePath(f.StrokeTraceX, f.StrokeTraceY, marked);
+      pinyin::AnalyseEnglishStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, marked);
     }
     FUZZ_REQUIRE(f.StrokeTraceX == traceX && f.StrokeTraceY == traceY);
     FUZZ_REQUIRE(marked.size() == code.size());
@@ -51,7 +57,7 @@ void SplitRuns(CMainFrame& f, std::string& code) {
   std::vector<unsigned> lengths;
   int average = -1;
   int longest = -1;
-  f.SplitKeyRuns(average, longest, code, runs, lengths);
+  pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, average, longest, code, runs, lengths);
   FUZZ_REQUIRE(runs.size() == lengths.size());
   long long sum = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -68,29 +74,29 @@ void ReduceAndCompose(CMainFrame& f, Input& in) {
   const std::string original = in.From(kSegmentLetters, 24);
   std::string segment = original;
   std::string initial = original;
-  f.ReduceSegment(segment);
-  f.ReduceInitialSegment(initial);
+  pinyin::ReduceSegment(segment);
+  pinyin::ReduceInitialSegment(initial);
   FUZZ_REQUIRE(segment.size() <= original.size() && initial.size() <= original.size());
 
   for (std::string syllable : {in.From(kSyllableLetters, 12), in.Bytes(12), segment, initial}) {
     const bool wasEmpty = syllable.empty();
-    f.ComposeSyllables(syllable);
+    pinyin::ComposeSyllables(syllable);
     FUZZ_REQUIRE(syllable.empty() == wasEmpty);
-    f.CompactSyllable(syllable);
+    pinyin::CompactSyllable(syllable);
     std::string key = syllable.substr(0, 1);
     std::string rest = syllable.size() < 2 ? std::string() : syllable.substr(1);
-    f.ToLibraryKey(key, rest);
+    pinyin::ToLibraryKey(key, rest);
     std::string head = key.substr(0, 1);
-    f.FromLibraryKey(head);
+    pinyin::FromLibraryKey(head);
     std::string expanded = in.Bytes(3);
-    f.SpellKeyCodeAllLowered(expanded);
+    pinyin::SpellKeyCodeAllLowered(expanded);
     std::string again = expanded;
-    f.SpellKeyCodeAllLowered(again);
+    pinyin::SpellKeyCodeAllLowered(again);
     FUZZ_REQUIRE(again == expanded);
   }
   std::string trial = in.Bytes(8);
-  f.CheckSyllableOther(trial);
-  f.IsConsonantLetter(in.Bytes(2));
+  pinyin::CheckSyllableOther(trial);
+  pinyin::IsConsonantLetter(in.Bytes(2));
 }
 
 void LongAlternatingStroke(CMainFrame& f) {
@@ -100,7 +106,7 @@ void LongAlternatingStroke(CMainFrame& f) {
   stroke_test::RecordStroke(f, moves, 50, 50);
   std::string code(401, 'a');
   AnalyseBoth(f, code);
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
   FUZZ_REQUIRE(code == "aa" + std::string(399, '^'));
   SplitRuns(f, code);
 }
@@ -138,7 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         x += static_cast<int>(b % 5) - 2;
         y += static_cast<int>((b / 5) % 5) - 2;
       }
-      f.AppendTraceSample(x, y);
+      pinyin::AppendTraceSample(f, x, y);
     }
     FUZZ_REQUIRE(f.StrokeTraceX.size() == f.StrokeTraceY.size());
     FUZZ_REQUIRE(f.StrokeTraceX.size() % 2 == 0);
@@ -154,11 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   AnalyseBoth(f, code);
-  f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+  pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
 
   f.StartKey = in.From(kCodeLetters, 2);
   f.PendingFinals = in.From("aeiou", 4);
-  f.IsCodePending(code);
+  pinyin::IsCodePending(f.StartKey, code);
   SplitRuns(f, code);
   ReduceAndCompose(f, in);
   return 0;

@@ -1,10 +1,12 @@
-// The frame's stroke methods: each works on the frame's own state, as the
-// free function does on the state it is handed.
+// The frame's stroke state: the free functions work on the frame's own state
+// groups as they do on a record of their own.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "quenda3/stroke/KeyRuns.h"
+#include "quenda3/stroke/StrokePath.h"
 #include "tests/stroke/StrokeTestSupport.h"
 
 namespace korvane {
@@ -23,7 +25,8 @@ TEST_F(StrokeMethods, KeyRunsReadAndWriteTheFramesStartKeyAndPendingFinals) {
   std::vector<std::string> runs;
   std::vector<unsigned> lengths;
   int average = -1;
-  f.SplitKeyRuns(average, code, runs, lengths);
+  int frameLongest = 0;
+  pinyin::SplitKeyRuns(f.StartKey, f.PendingFinals, average, frameLongest, code, runs, lengths);
 
   StrokeRecord alone;
   alone.StartKey = "s";
@@ -43,9 +46,9 @@ TEST_F(StrokeMethods, KeyRunsReadAndWriteTheFramesStartKeyAndPendingFinals) {
   EXPECT_NE(code, "ssssaa00");  // the pending finals were appended
 
   f.StartKey = "x";
-  EXPECT_EQ(f.IsCodePending(""), 1);
+  EXPECT_EQ(pinyin::IsCodePending(f.StartKey, ""), 1);
   f.StartKey = "";
-  EXPECT_EQ(f.IsCodePending(""), 0);
+  EXPECT_EQ(pinyin::IsCodePending(f.StartKey, ""), 0);
 }
 
 TEST_F(StrokeMethods, PathAnalysisUsesTheFramesFineUnitAndFillsItsDirections) {
@@ -54,7 +57,7 @@ TEST_F(StrokeMethods, PathAnalysisUsesTheFramesFineUnitAndFillsItsDirections) {
     RecordStroke(f, "llllddddrrrruuuullll");
     f.FineUnitX = unit;
     std::string code(f.StrokeTraceX.size() / 2, 'a');
-    f.AnalyseStrokePath(f.StrokeTraceX, f.StrokeTraceY, code);
+    pinyin::AnalyseStrokePath(f, f.FineUnitX, f.StrokeTraceX, f.StrokeTraceY, code);
 
     StrokeRecord alone;
     RecordStroke(alone, "llllddddrrrruuuullll");

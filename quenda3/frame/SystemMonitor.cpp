@@ -1,4 +1,4 @@
-#include "quenda3/pages/SystemMonitor.h"
+#include "quenda3/frame/SystemMonitor.h"
 
 #include <cstdio>
 #include <cstdlib>

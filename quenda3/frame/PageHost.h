@@ -1,0 +1,158 @@
+// PageHost: the frame as every page sees it, and all that a page may touch.
+//   - the shared state, in the groups of FrameState.h: geometry and pointer,
+//     the stroke, the composition and its candidates, the bars, the latches;
+//   - the shared services: the page switch and the window's size, the
+//     hit-tests and the key-cell painters, the keystroke output, and the
+//     composition's lookups and bars;
+//   - the platform's keystroke output and window.
+// The frame (CMainFrame) is the one PageHost; a page receives it in its
+// handlers, and read-only (FrameView, Page.h) in its hit-test and painter.
+// A page reaches nothing else of the frame: not the page table, not the
+// dictionaries, not the program launcher.
+//
+// The services that need more than the shared state are virtual: the frame
+// supplies them (quenda3/frame, quenda3/composition), and a test can stand in
+// for one. The others are defined here once, over the state alone.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/Canvas.h"
+#include "platform/KeyOutput.h"
+#include "platform/WindowHost.h"
+#include "quenda3/frame/FrameState.h"
+#include "quenda3/frame/Page.h"
+
+namespace korvane {
+
+class PageHost : public WindowState,
+                 public PointerState,
+                 public StrokeState,
+                 public StrokeResultState,
+                 public PressState,
+                 public CompositionState,
+                 public LookupState,
+                 public BarState,
+                 public LatchState {
+ public:
+  PageHost(KeyOutput& keys, WindowHost& host) : Keys(keys), Host(host) {}
+  PageHost(const PageHost&) = delete;
+  PageHost& operator=(const PageHost&) = delete;
+  virtual ~PageHost() = default;
+
+  // ---------------------------------------------------------------------
+  // Pages and the window (the frame: Pages.cpp, Dispatch.cpp). ShowPage is
+  // the one page switch: the page's cells, then its own extras
+  // (Page::Enter), then, unless InPlace, the window at its home position.
+  virtual void ShowPage(PageId page, PageSwitch how = PageSwitch::InPlace) = 0;
+  bool IsPage(PageId page) const { return ShownPageId == page; }
+  PageId ShownPage() const { return ShownPageId; }
+  virtual void ComputeKeyCells() = 0;
+  virtual void CycleWindowSize() = 0;
+  // The frame's own move handling: a page that switched pages hands the
+  // pointer to the new page with it.
+  virtual void OnMouseMove(unsigned flags, Point point) = 0;
+
+  // Hit-testing (HitTest.cpp): (column output, row output, x, y).
+  // AxisPosition is the rule they share: the position k of coordinate v on
+  // an axis of count positions of unit pixels, k * unit < v <= (k + 1) * unit
+  // (0 for v = 0), OFF_GRID below the axis or beyond its last position.
+  // The hit-tests only classify; UpdateFineUnits sets FineUnitX/FineUnitY
+  // from the cells.
+  static int AxisPosition(int v, int unit, int count);
+  void UpdateFineUnits();
+  void HitTestCell(int& column, int& row, int x, int y) const;
+  void HitTestFine(int& column, int& row, int x, int y) const;
+  void HitTestFineColumn(int& column, int& row, int x, int y) const;
+
+  // The anchor column kept where the ten- and eleven-column boards are
+  // drawn about it (StrokeState.cpp).
+  void ClampAnchorForTenColumns();
+  void ClampAnchorForElevenColumns();
+
+  // Key-cell and band painting (CellPainters.cpp). A label array is given by
+  // a reference to the element that index 0 stands for.
+  void DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                   const CString& label) const;
+  void DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                          const CString& labels) const;
+  void DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                           const CString& labels) const;
+  void DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c, int r,
+                       Canvas& dc, const CString& labels) const;
+  void DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
+                           Canvas& dc, const CString& labels) const;
+  void DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                       const CString& labels) const;
+  void DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
+                              const CString& labels) const;
+  void FillKeyAreaBand(Canvas& dc) const;
+  void FillTopRowBand(Canvas& dc) const;
+  void FillMiddleRowsBand(Canvas& dc) const;
+  void FillRow2Band(Canvas& dc) const;
+  void FillBottomRowBand(Canvas& dc) const;
+  void FillBottomRowBandWide(Canvas& dc) const;
+  void FillBottomRowWhite(Canvas& dc) const;
+  // The grid lines between the rows, and the two guides of an English stroke
+  // about the anchor column (Pages.cpp).
+  void DrawGridLines(Canvas& dc) const;
+  void DrawStrokeGuides(Canvas& dc) const;
+
+  // ---------------------------------------------------------------------
+  // Keystroke output (Output.cpp): the only path to other programs.
+  void KeyChord(uint16_t modifier, uint16_t key);
+  void TapKey(uint16_t key, int shift);
+  void SendUnicodeChar(const char16_t* text);
+  void TypeDigits(CString text);
+  void TypeLettersUnshifted(CString text);
+  void TypeLetters(CString text);
+  void TypeWordWithShiftLatch(CString text);
+  void TypeAsciiUnshifted(CString text);
+  void TypeText(CString text);
+  void EchoCode(CString code);
+  void EchoCodeRef(const CString& code);
+
+  // ---------------------------------------------------------------------
+  // The composition and its candidates (quenda3/composition).
+  // ResetComposition ends the composition (StrokeState.cpp).
+  void ResetComposition();
+  // The pinyin candidates of a stroke: StrokeCode, LookupBuffer and
+  // KeyRunLengths (PinyinBuilder.cpp).
+  virtual void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) = 0;
+  // The English words of a stroke (EnglishLookup.cpp).
+  virtual void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) = 0;
+  // Composition editing (CompositionEditing.cpp).
+  virtual void BackspaceSyllable(CString& removed) = 0;
+  virtual void ExpandPinyin(CString& text) = 0;
+
+  // The bars: candidate, word, symbol and stock (quenda3/composition).
+  virtual void RebuildSymbolBar() = 0;
+  virtual void ShowTypedLine() = 0;
+  virtual void PaintCandidateBar(Canvas& dc) const = 0;
+  virtual void PaintWordBar(Canvas& dc) const = 0;
+  virtual void PaintSymbolBar(Canvas& dc) const = 0;
+  virtual void PaintStockBar(Canvas& dc) const = 0;
+  virtual void OnCandidateBarButtonDown(unsigned flags, Point point) = 0;
+  virtual void OnCandidateBarMouseMove(unsigned flags, Point point) = 0;
+  virtual void OnCandidateBarButtonUp(unsigned flags, Point point) = 0;
+  virtual void OnWordBarButtonDown(unsigned flags, Point point) = 0;
+  virtual void OnWordBarMouseMove(unsigned flags, Point point) = 0;
+  virtual void OnWordBarButtonUp(unsigned flags, Point point) = 0;
+  virtual void OnSymbolBarButtonDown(unsigned flags, Point point) = 0;
+  virtual void OnSymbolBarMouseMove(unsigned flags, Point point) = 0;
+  virtual void OnSymbolBarButtonUp(unsigned flags, Point point) = 0;
+  virtual void OnStockBarButtonDown(unsigned flags, Point point) = 0;
+  virtual void OnStockBarMouseMove(unsigned flags, Point point) = 0;
+  virtual void OnStockBarButtonUp(unsigned flags, Point point) = 0;
+
+  // Ctrl+Alt+Del on the keyboards starts the system monitor
+  // (SystemMonitor.cpp).
+  virtual void StartSystemMonitor() = 0;
+
+  // ---------------------------------------------------------------------
+  // The platform: the keystrokes sent and the main window.
+  KeyOutput& Keys;
+  WindowHost& Host;
+};
+
+}  // namespace korvane
