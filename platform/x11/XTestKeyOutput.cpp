@@ -992,6 +992,13 @@ bool XTestKeyOutput::TypeSome() {
     XFlush(display_);
     return true;
   }
+  // The user pressed or released Shift after the plan read it: the batch
+  // would be typed on the other level. Plan again with Shift as it is now.
+  if (pool_.levels() >= 2 && UserHoldsShift() != userShift_) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return true;
+  }
   size_t typed = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
@@ -1078,14 +1085,18 @@ unsigned XTestKeyOutput::UsableLevels() {
   if (pool_.levels() < 2) return SparePool::kAnyLevel;
   // Shift held by the user turns every key to its second level: only those
   // slots type what they hold. (Shift held by the text is stepped around.)
+  userShift_ = UserHoldsShift();
+  return userShift_ ? 1u << 1 : SparePool::kAnyLevel;
+}
+
+bool XTestKeyOutput::UserHoldsShift() {
   XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return SparePool::kAnyLevel;
-  if ((state.base_mods & ShiftMask) == 0) return SparePool::kAnyLevel;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  if ((state.base_mods & ShiftMask) == 0) return false;
   for (const auto& [sym, code] : down_) {
-    if (IsShiftKeysym(sym)) return SparePool::kAnyLevel;
+    if (IsShiftKeysym(sym)) return false;
   }
-  userShift_ = true;
-  return 1u << 1;
+  return true;
 }
 
 void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,

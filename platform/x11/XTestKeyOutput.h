@@ -187,6 +187,8 @@ class XTestKeyOutput : public KeyOutput {
   bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   unsigned UsableLevels();
+  // Shift is down, and not by the text's own Shift key.
+  bool UserHoldsShift();
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   void RecordClaims(const std::vector<SparePool::Change>& changes);
