@@ -1018,6 +1018,14 @@ bool XTestKeyOutput::TypeSome() {
     XFlush(display_);
     return true;
   }
+  // The user pressed or released Shift (or the third-level key) after the
+  // plan read it: the batch would be typed on another level. Plan again with
+  // the modifiers as they are now.
+  if (pool_.levels() >= 2 && UserModifiersChanged()) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return true;
+  }
   size_t typed = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
@@ -1098,16 +1106,28 @@ unsigned XTestKeyOutput::UsableLevels() {
   // Shift held by the user turns every key to a level with Shift, and the
   // third-level key to one with it: only those slots type what they hold.
   // (Shift held by the text is stepped around.)
-  XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return SparePool::kAnyLevel;
-  const bool textShift = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
-  userShift_ = (state.base_mods & ShiftMask) != 0 && !textShift;
-  userLevel3_ = pool_.levels() > 2 && (state.base_mods & shiftLevels_.level3Mask) != 0;
+  if (!ReadUserModifiers(userShift_, userLevel3_)) return SparePool::kAnyLevel;
   unsigned levels = TypableLevels(pool_.levels(), userShift_, userLevel3_);
   // Without a third-level key (a layout that has none), its levels are out.
   if (pool_.levels() > 2 && shiftLevels_.level3Keycode == 0) levels &= 0b11;
   return levels;
+}
+
+bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
+  XkbStateRec state;
+  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  const bool textShift = std::any_of(down_.begin(), down_.end(),
+                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  shift = (state.base_mods & ShiftMask) != 0 && !textShift;
+  level3 = pool_.levels() > 2 && (state.base_mods & shiftLevels_.level3Mask) != 0;
+  return true;
+}
+
+bool XTestKeyOutput::UserModifiersChanged() {
+  bool shift = false;
+  bool level3 = false;
+  if (!ReadUserModifiers(shift, level3)) return false;
+  return shift != userShift_ || level3 != userLevel3_;
 }
 
 void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,

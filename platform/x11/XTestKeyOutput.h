@@ -204,6 +204,11 @@ class XTestKeyOutput : public KeyOutput {
   // the rest is typed through the core request, on two levels. False when
   // it cannot be done cleanly (some of our rows hold characters already).
   bool FallBackToTwoLevels(const std::vector<Row>& accepted);
+  // Shift and the third-level key as the user holds them (Shift held by
+  // the text's own Shift key does not count); false when unreadable.
+  bool ReadUserModifiers(bool& shift, bool& level3);
+  // Either differs from what the batch was planned with.
+  bool UserModifiersChanged();
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   void RecordClaims(const std::vector<SparePool::Change>& changes);

@@ -4,12 +4,15 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -177,6 +180,70 @@ TEST_P(TypingE2E, TextTypedWhileShiftIsHeldArrivesExactly) {
     }
     for (KeySym k : held.keys) x.Key(k, false);
   }
+}
+
+// A user who presses and releases Shift over and over, on a connection of
+// its own, while a text is typed (every few milliseconds: more often than a
+// batch is planned and typed).
+class ShiftToggler {
+ public:
+  ShiftToggler() : display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    shift_ = XKeysymToKeycode(display_, XK_Shift_L);
+    thread_ = std::thread([this] { Run(); });
+  }
+  // Releases the user's Shift if it is down.
+  ~ShiftToggler() {
+    Stop();
+    if (display_ == nullptr) return;
+    if (down_) XTestFakeKeyEvent(display_, shift_, False, CurrentTime);
+    XCloseDisplay(display_);
+  }
+  bool ok() const { return display_ != nullptr && shift_ != 0; }
+  // Stops and leaves Shift as it is; then whether the user holds it down.
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  bool down() const { return down_; }
+
+ private:
+  void Run() {
+    while (!stop_) {
+      down_ = !down_;
+      XTestFakeKeyEvent(display_, shift_, down_ ? True : False, CurrentTime);
+      XSync(display_, False);
+      std::this_thread::sleep_for(3ms);
+    }
+  }
+  Display* display_ = nullptr;
+  KeyCode shift_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stop_{false}, down_{false};
+};
+
+// Shift pressed or released between the plan of a batch and its typing:
+// each key arrives as the Shift state when it is typed wants it, and the
+// user's Shift is never released for a key behind Shift.
+TEST_P(TypingE2E, ShiftPressedAndReleasedByTheUserWhileTheTextIsTypedLeavesItExact) {
+  e2e::Receiver receiver(x, "korvane-shift-toggled", GetParam());
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  ASSERT_EQ(keys.SpareSlots(), 2 * keys.SparePoolSize()) << "no Shift key on this keymap";
+  const std::string text = e2e::ChineseText(200, 160, 9);
+  bool userShiftKept = true;
+  {
+    ShiftToggler user;
+    ASSERT_TRUE(user.ok());
+    TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
+    EXPECT_TRUE(receiver.WaitForText(text, 90s))
+        << "received " << CharCount(receiver.Text()) << " of 200";
+    ASSERT_TRUE(keys.WaitTyped());
+    user.Stop();
+    userShiftKept = !user.down() || keys.ShiftKeyDown();
+  }
+  EXPECT_TRUE(userShiftKept) << "the user's Shift was released";
 }
 
 // What the process writes to stderr while it lives (the key output reports
