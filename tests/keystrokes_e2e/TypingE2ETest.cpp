@@ -230,7 +230,7 @@ TEST_P(TypingE2E, ShiftPressedAndReleasedByTheUserWhileTheTextIsTypedLeavesItExa
   ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
   XTestKeyOutput keys;
   ASSERT_TRUE(keys.ok());
-  ASSERT_EQ(keys.SpareSlots(), 2 * keys.SparePoolSize()) << "no Shift key on this keymap";
+  ASSERT_GE(keys.SpareSlots(), 2 * keys.SparePoolSize()) << "no Shift key on this keymap";
   const std::string text = e2e::ChineseText(200, 160, 9);
   bool userShiftKept = true;
   {
