@@ -112,7 +112,12 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
   // union is dear: only the others are added.
   QRegion changed;
   const auto add = [&changed](const QRect& area) {
-    if (!area.isEmpty() && !changed.contains(area)) changed |= area;
+    if (area.isEmpty()) return;
+    // (QRegion::contains tells an overlap, not that the area lies inside.)
+    for (const QRect& r : changed) {
+      if (r.contains(area)) return;
+    }
+    changed |= area;
   };
   for (size_t i = 0; i < steps_.size(); ++i) {
     if (steps_[i] == shownSteps_[i]) continue;
