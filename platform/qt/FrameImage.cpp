@@ -108,11 +108,21 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     return whole;
   // Step by step: a pixel that no differing step touches is drawn by the
   // same steps in the same order as before.
+  // Most areas lie within one already taken (a label on its key), and a
+  // union is dear: only the others are added.
   QRegion changed;
+  const auto add = [&changed](const QRect& area) {
+    if (area.isEmpty()) return;
+    // (QRegion::contains tells an overlap, not that the area lies inside.)
+    for (const QRect& r : changed) {
+      if (r.contains(area)) return;
+    }
+    changed |= area;
+  };
   for (size_t i = 0; i < steps_.size(); ++i) {
     if (steps_[i] == shownSteps_[i]) continue;
-    changed |= areas_[i];
-    changed |= AreaOf(steps_[i], fonts_) & whole;
+    add(areas_[i]);
+    add(AreaOf(steps_[i], fonts_) & whole);
   }
   recordShown_ = changed.isEmpty();
   changed_ = changed;
@@ -193,21 +203,37 @@ QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
 void FrameImage::DrawSteps(const QRegion& clip) {
   copied_ = 0;
   const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
-  const QRegion within = clip.isEmpty() ? QRegion(whole) : clip;
+  reaches_.resize(steps_.size());
+  areas_.resize(steps_.size());
+  for (size_t i = 0; i < steps_.size(); ++i) {
+    reaches_[i] = AreaOf(steps_[i], fonts_);
+    areas_[i] = reaches_[i] & whole;
+  }
   QImageCanvas canvas(image_);
-  if (!clip.isEmpty()) canvas.Painter().setClipRegion(clip);
+  if (clip.isEmpty()) {
+    DrawStepsWithin(canvas, whole);
+    return;
+  }
+  // The raster engine fills and copies within one rectangle far faster than
+  // within a region of several: each rectangle of the part to draw is drawn
+  // alone, by every step that touches it, which leaves there the pixels a
+  // drawing of the whole leaves.
+  for (const QRect& r : clip) {
+    canvas.Painter().setClipRegion(QRegion(r));
+    DrawStepsWithin(canvas, r);
+  }
+}
+
+void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
   // Like a new bitmap the image starts black, unless the first fill covers it.
   if (steps_.empty() || steps_[0].text ||
-      !QRect(steps_[0].x, steps_[0].y, steps_[0].cx, steps_[0].cy).contains(whole)) {
-    for (const QRect& r : within) canvas.Painter().fillRect(r, Qt::black);
+      !QRect(steps_[0].x, steps_[0].y, steps_[0].cx, steps_[0].cy).contains(within)) {
+    canvas.Painter().fillRect(within, Qt::black);
   }
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
-  areas_.resize(steps_.size());
-  int font = 0;
+  int font = -1;
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
-    const QRect area = AreaOf(s, fonts_);
-    areas_[i] = area & whole;
     // Outside the part to draw the image shows this step already.
     if (!within.intersects(areas_[i])) continue;
     if (!s.text) {
@@ -232,6 +258,7 @@ void FrameImage::DrawSteps(const QRegion& clip) {
       break;
     }
     if (solid) {
+      const QRect& area = reaches_[i];
       canvas.Painter().drawImage(area.topLeft(), TextImage(s, area, under));
       ++copied_;
       continue;

@@ -20,6 +20,8 @@
 
 namespace korvane {
 
+class QImageCanvas;
+
 class FrameImage {
  public:
   using Painter = std::function<void(Canvas&)>;
@@ -59,6 +61,9 @@ class FrameImage {
   // Draws the steps over the image, only within `clip` when it is not empty
   // (the rest of the image already shows them).
   void DrawSteps(const QRegion& clip);
+  // Draws every step that touches `within` (a rectangle of the image), over
+  // the clip already set on the canvas.
+  void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
   // The pixels a step may touch, not yet cut to the image.
   QRect AreaOf(const Step& s, const std::vector<Font>& fonts) const;
   // The image of a text step over `under`, kept by font, text and colours.
@@ -67,7 +72,8 @@ class FrameImage {
   QImage image_;
   std::unordered_map<std::string, QImage> texts_;
   std::string key_;
-  std::vector<QRect> areas_;  // the pixels each step of the drawing may touch
+  std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
+  std::vector<QRect> areas_;    // those within the image
   int copied_ = 0;
   std::vector<Step> steps_;
   std::vector<Font> fonts_;
