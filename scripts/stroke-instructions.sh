@@ -2,12 +2,19 @@
 # Instruction counts of every stroke of the benchmark compositions and of the
 # common words of bench/lookup/common_words.tsv (or of the compositions
 # given), measured with callgrind over the real libraries; then a stroke that
-# changes nothing, the first and the one after 10,000 more.
-#   scripts/stroke-instructions.sh [build-dir] [composition ... | --words FILE]
+# changes nothing, the first and the one after 10,000 more. The compositions
+# follow one another on one frame, as in the program; --fresh gives each a
+# frame of its own.
+#   scripts/stroke-instructions.sh [build-dir] [--fresh] [composition ... | --words FILE]
 # Ends with the worst stroke and the budgets; exits 1 when one is over.
 set -euo pipefail
 build=${1:-build}
 shift || true
+fresh=()
+if [ "${1:-}" = --fresh ]; then
+  fresh=(--fresh)
+  shift
+fi
 driver="$build/bench/lookup/stroke_instructions"
 [ -x "$driver" ] || { echo "stroke-instructions: no $driver; build it first" >&2; exit 1; }
 out=$(mktemp -d)
@@ -18,10 +25,10 @@ run() {
     >/dev/null 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
 }
 if [ $# -eq 0 ]; then
-  run --words "$here/bench/lookup/common_words.tsv"
+  run "${fresh[@]}" --words "$here/bench/lookup/common_words.tsv"
   run --idle 10000
 else
-  run "$@"
+  run "${fresh[@]}" "$@"
 fi
 # One dump per stroke, in order: its label and its total of instructions.
 for name in $(ls "$out" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k2,2n -k3,3n); do

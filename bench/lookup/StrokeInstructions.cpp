@@ -1,10 +1,14 @@
 // Instruction counts per stroke: replays each benchmark composition stroke by
-// stroke on a fresh frame and, under callgrind, collects every stroke alone
-// and dumps its counts under the label "composition#stroke". Outside
-// valgrind it only replays. Run through scripts/stroke-instructions.sh:
+// stroke and, under callgrind, collects every stroke alone and dumps its
+// counts under the label "composition#stroke". Outside valgrind it only
+// replays. The compositions follow one another on one frame, as they do in
+// the program, whose frame keeps its candidate cache from one composition to
+// the next; --fresh replays each on a frame of its own (nothing looked up
+// before it but what the libraries keep). Run through
+// scripts/stroke-instructions.sh:
 //
-//   valgrind --tool=callgrind --collect-atstart=no stroke_instructions [composition ...]
-//   ... stroke_instructions --words FILE   (lines "word TAB pinyin", '#' comments)
+//   valgrind --tool=callgrind --collect-atstart=no stroke_instructions [--fresh] [composition ...]
+//   ... stroke_instructions [--fresh] --words FILE   (lines "word TAB pinyin", '#' comments)
 //   ... stroke_instructions --idle N       (a stroke past the twelfth syllable,
 //       the first and the one after N more such strokes: "idle#1", "idle#N+2")
 #include <valgrind/callgrind.h>
@@ -23,11 +27,11 @@
 namespace korvane {
 namespace {
 
-void Replay(const std::string& composition) {
-  auto parts = lookup_test::NewReplayFrame();
+// Replays a composition from its start on `f`.
+void Replay(CMainFrame& f, const std::string& composition) {
+  lookup_test::StartComposition(f);
   const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
   for (size_t k = 0; k < syllables.size(); ++k) {
-    CMainFrame& f = parts->frame;
     lookup_test::PrepareCleanStroke(f, syllables[k]);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
@@ -97,7 +101,12 @@ int Main(int argc, char** argv) {
   // compositions given.
   std::vector<std::string> compositions;
   std::vector<std::string> words;
+  bool fresh = false;
   for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--fresh") {
+      fresh = true;
+      continue;
+    }
     if (std::string(argv[i]) == "--idle" && i + 1 < argc) {
       Idle(std::atol(argv[++i]));
       return 0;
@@ -113,7 +122,11 @@ int Main(int argc, char** argv) {
                         std::end(lookup_test::kBenchCompositions));
   }
   compositions.insert(compositions.end(), words.begin(), words.end());
-  for (const std::string& c : compositions) Replay(c);
+  auto session = lookup_test::NewReplayFrame();
+  for (const std::string& c : compositions) {
+    if (fresh) session = lookup_test::NewReplayFrame();
+    Replay(session->frame, c);
+  }
   std::printf("%zu compositions replayed\n", compositions.size());
   // What the libraries keep decoded after them (shared by every frame).
   if (const auto& kept = LinkedChineseLibraries().kept) {
