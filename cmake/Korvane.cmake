@@ -1,8 +1,8 @@
 # Helpers shared by the component CMakeLists files.
 
-# korvane_layer(<target> <folder>...)
+# korvane_layer(<target> <folder or header>...)
 # The headers a layer offers: each header (.h, .def) of the folders named (their own
-# files, not those of their subfolders) is linked into
+# files, not those of their subfolders), and each header named by its path, is linked into
 # ${PROJECT_BINARY_DIR}/layers/<target>/<folder>, and that tree is the
 # target's include directory, passed on to whatever links the target. A
 # target thus reaches the headers of its own folders and of the targets it
@@ -12,7 +12,12 @@ function(korvane_layer target)
   set(root ${PROJECT_BINARY_DIR}/layers/${target})
   file(REMOVE_RECURSE ${root})
   foreach(folder ${ARGN})
-    file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.def)
+    if(folder MATCHES "\\.(h|def)$")
+      set(headers ${PROJECT_SOURCE_DIR}/${folder})
+      get_filename_component(folder ${folder} DIRECTORY)
+    else()
+      file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${folder}/*.h ${PROJECT_SOURCE_DIR}/${folder}/*.def)
+    endif()
     file(MAKE_DIRECTORY ${root}/${folder})
     foreach(header ${headers})
       get_filename_component(name ${header} NAME)

@@ -25,14 +25,6 @@ void PageHost::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, 
   dc.TextOutFit(x + 2, y, label, x + CellWidth);
 }
 
-void PageHost::DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
-                                  Canvas& dc, const CString& labels) const {
-  int x = dx + c * CellWidth;
-  int y = dy + r * CellHeight;
-  PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth);
-}
-
 void PageHost::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
                                    Canvas& dc, const CString& labels) const {
   int x = dx + c * CellWidth;

@@ -44,7 +44,6 @@ inline constexpr std::size_t PageIndexOf(PageId page) { return static_cast<std::
 // standard keyboard, 1 keypad, 2 stock keypad, 3 radical page, 5 PY3, 6 拼2,
 // 7 英2, 8 英1, 9 拼1; None for any other number.
 PageId PageOfNumber(int number);
-int PageNumberOf(PageId page);
 // The page's name as the tests print it ("Pinyin1", ...).
 const char* PageName(PageId page);
 // Prints PageName (test messages).

@@ -74,8 +74,6 @@ class PageHost : public WindowState,
   // a reference to the element that index 0 stands for.
   void DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
                    const CString& label) const;
-  void DrawKeyCellFromRow(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
-                          const CString& labels) const;
   void DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
                            const CString& labels) const;
   void DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c, int r,

@@ -22,12 +22,6 @@ PageId PageOfNumber(int number) {
   return PageId::NoPage;
 }
 
-int PageNumberOf(PageId page) {
-  const int k = static_cast<int>(page);
-  if (page == PageId::NoPage) return -1;
-  return k <= 3 ? k : k + 1;
-}
-
 const char* PageName(PageId page) {
   static constexpr const char* kNames[] = {"StandardKeyboard", "Keypad",  "StockKeypad", "Radical",
                                            "PinyinPY3",        "Pinyin2", "English2",    "English1",

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "common/ByteString.h"
+#include "common/CompactLetters.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "quenda3/lookup/TextSteps.h"
-#include "common/CompactLetters.h"
 
 namespace korvane {
 
@@ -71,20 +71,6 @@ long long WeightWithCharWeights(std::string_view word, std::string_view weight) 
       dash == std::string_view::npos ? trimmed : trimmed.substr(dash + 1);
   return LeadingValue(weight) + LeadingValue(TrimDashes(firstValue)) +
          LeadingValue(TrimDashes(secondValue));
-}
-
-void ListCharWeights(const CString& word, CString& out) {
-  out.clear();
-  AppendCharWeights(word, out);
-}
-
-void AddCharWeights(const CString& wordAndWeight, CString& out) {
-  const int tab = ReverseFind(wordAndWeight, '\t');
-  const std::string_view whole(wordAndWeight);
-  const std::string_view word = tab < 0 ? whole : whole.substr(0, static_cast<size_t>(tab));
-  const std::string_view weight =
-      tab < 0 ? std::string_view() : whole.substr(static_cast<size_t>(tab) + 1);
-  out = CString(word) + '\t' + std::to_string(WeightWithCharWeights(word, weight));
 }
 
 }  // namespace lookup

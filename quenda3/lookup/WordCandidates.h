@@ -12,7 +12,5 @@ CString SpellMarkers(CString markers);
 // A word's weight with the first two listed character frequencies added;
 // the second value is read up to its first non-digit.
 long long WeightWithCharWeights(std::string_view word, std::string_view weight);
-void AddCharWeights(const CString& wordAndWeight, CString& out);
-void ListCharWeights(const CString& word, CString& out);
 
 }  // namespace korvane::lookup

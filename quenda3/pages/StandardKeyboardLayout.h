@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <span>
 
 #include "platform/Canvas.h"
 
@@ -39,7 +38,6 @@ struct CtrlTarget {
   COLORREF fill;
 };
 
-std::span<const CtrlTarget> CtrlTargets();
 // The target at cell (column, row), or null.
 const CtrlTarget* CtrlTargetAt(int column, int row);
 

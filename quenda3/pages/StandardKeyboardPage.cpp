@@ -110,8 +110,6 @@ int ColumnAt(int row, int x, int w) {
   return OFF_GRID;
 }
 
-std::span<const CtrlTarget> CtrlTargets() { return kCtrlTargets; }
-
 const CtrlTarget* CtrlTargetAt(int column, int row) {
   for (const CtrlTarget& t : kCtrlTargets) {
     if (t.column == column && t.row == row) return &t;

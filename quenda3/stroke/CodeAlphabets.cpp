@@ -146,12 +146,4 @@ void SpellKeyCodeAllLowered(CString& piece) {
 
 int IsVowelLetter(const CString& letter) { return IsVowelText(letter) ? 1 : 0; }
 
-int IsConsonantLetter(const CString& letter) {
-  if (letter.empty() || IsVowelText(letter)) return 0;
-  // Byte-wise string order, as the character traits compare (unsigned).
-  bool lower = letter.compare("a") >= 0 && letter.compare("z") <= 0;
-  bool upper = letter.compare("A") >= 0 && letter.compare("Z") <= 0;
-  return (lower || upper) ? 1 : 0;
-}
-
 }  // namespace korvane::pinyin

@@ -20,7 +20,5 @@ void CompactSyllable(CString& syllable);
 void SpellKeyCodeAllLowered(CString& piece);
 // 1 for one vowel letter (either case), else 0.
 int IsVowelLetter(const CString& letter);
-// 1 for a text that sorts between the single letters and is no vowel, else 0.
-int IsConsonantLetter(const CString& letter);
 
 }  // namespace korvane::pinyin

@@ -116,9 +116,7 @@ void Records(CMainFrame& f, Input& in) {
   lookup::UnpackedRecord r;
   lookup::UnpackRecord(record, r);
   FUZZ_REQUIRE(r.pinyin.find_first_of("/|-^") == std::string::npos);
-  std::string total;
-  lookup::AddCharWeights(in.Bytes(12) + '\t' + in.Bytes(8), total);
-  FUZZ_REQUIRE(HasTab(total));
+  FUZZ_REQUIRE(lookup::WeightWithCharWeights(in.Bytes(12), in.Bytes(8)) >= 0);
   CStringArray entries = {record, in.Bytes(12), r.word + '\t' + r.weight};
   lookup::SortByWeight(entries);
   FUZZ_REQUIRE(entries.size() == 3);

@@ -39,27 +39,24 @@ TEST_F(WordCandidates, CharacterWeightsOfTheFirstTwoCharacters) {
   ASSERT_EQ(CharWeightTable.At(0xB5, 0xC4), "7935");  // 的
   ASSERT_EQ(CharWeightTable.At(0xCA, 0xC7), "2618");  // 是
   struct Case {
-    std::string in;
-    std::string out;
+    std::string word;
+    std::string weight;
+    long long total;
   };
   const Case cases[] = {
-      {G("的是") + "\t10000", G("的是") + "\t20553"},
-      {G("的是不") + "\t1", G("的是不") + "\t10554"},  // a third character does not count
-      {kSymbol + G("是") + "\t5", kSymbol + G("是") + "\t2623"},        // a symbol adds nothing
-      {"\xD7\xFA" + G("是") + "\t5", "\xD7\xFA" + G("是") + "\t2623"},  // nor an empty position
-      {G("的") + "\xD7\xFA" + G("是") + "\t0", G("的") + "\xD7\xFA" + G("是") + "\t10553"},
-      {G("的是") + "\t", G("的是") + "\t10553"},
-      {G("的是") + "\tx", G("的是") + "\t10553"},
-      {"ab\t3", "ab\t3"},
+      {G("的是"), "10000", 20553},
+      {G("的是不"), "1", 10554},          // a third character does not count
+      {kSymbol + G("是"), "5", 2623},     // a symbol adds nothing
+      {"\xD7\xFA" + G("是"), "5", 2623},  // nor an empty position
+      {G("的") + "\xD7\xFA" + G("是"), "0", 10553},
+      {G("的是"), "", 10553},
+      {G("的是"), "x", 10553},
+      {"ab", "3", 3},
   };
   for (const Case& c : cases) {
-    std::string out = "old";
-    lookup::AddCharWeights(c.in, out);
-    EXPECT_EQ(U(out), U(c.out)) << U(c.in);
+    EXPECT_EQ(lookup::WeightWithCharWeights(c.word, c.weight), c.total)
+        << U(c.word) << " " << c.weight;
   }
-  std::string list;
-  lookup::ListCharWeights(G("的是") + "x" + kSymbol, list);
-  EXPECT_EQ(list, "7935-2618-");
 }
 
 TEST_F(WordCandidates, ExactTwoCharacterMatchGetsTheCharacterWeights) {

@@ -195,19 +195,16 @@ TEST_F(CodeAlphabetsTest, LetterClasses) {
   struct Case {
     const char* letter;
     int vowel;
-    int consonant;
   };
   const Case cases[] = {
-      {"a", 1, 0},    {"A", 1, 0},        {"e", 1, 0},  {"E", 1, 0},  {"i", 1, 0}, {"I", 1, 0},
-      {"o", 1, 0},    {"O", 1, 0},        {"u", 1, 0},  {"U", 1, 0},  {"v", 0, 1}, {"V", 0, 1},
-      {"b", 0, 1},    {"z", 0, 1},        {"Z", 0, 1},  {"G", 0, 1},  {"", 0, 0},  {"5", 0, 0},
-      {"^", 0, 0},    {"#", 0, 0},        {"[", 0, 0},  {"`", 0, 0},  {"{", 0, 0}, {"@", 0, 0},
-      {"\xb0", 0, 0}, {"\xb0\xa1", 0, 0}, {"aa", 0, 1}, {"zz", 0, 0},
+      {"a", 1}, {"A", 1}, {"e", 1}, {"E", 1},    {"i", 1},        {"I", 1},  {"o", 1},
+      {"O", 1}, {"u", 1}, {"U", 1}, {"v", 0},    {"V", 0},        {"b", 0},  {"z", 0},
+      {"Z", 0}, {"G", 0}, {"", 0},  {"5", 0},    {"^", 0},        {"#", 0},  {"[", 0},
+      {"`", 0}, {"{", 0}, {"@", 0}, {"\xb0", 0}, {"\xb0\xa1", 0}, {"aa", 0}, {"zz", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.letter);
     EXPECT_EQ(pinyin::IsVowelLetter(c.letter), c.vowel);
-    EXPECT_EQ(pinyin::IsConsonantLetter(c.letter), c.consonant);
   }
 }
 

@@ -96,7 +96,6 @@ void ReduceAndCompose(CMainFrame& f, Input& in) {
   }
   std::string trial = in.Bytes(8);
   pinyin::CheckSyllableOther(trial);
-  pinyin::IsConsonantLetter(in.Bytes(2));
 }
 
 void LongAlternatingStroke(CMainFrame& f) {
