@@ -111,7 +111,7 @@ void Stroke(CMainFrame& f, Input& in) {
 }
 
 // Odd records and weights through the record steps.
-void Records(CMainFrame& f, Input& in) {
+void Records(CMainFrame& /*f*/, Input& in) {
   const std::string record = in.Bytes(40);
   lookup::UnpackedRecord r;
   lookup::UnpackRecord(record, r);

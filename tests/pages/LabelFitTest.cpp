@@ -137,9 +137,10 @@ TEST(LabelFit, EveryLabelFitsItsKeyAtEverySize) {
       for (const MeasuringCanvas::Text& t : dc.texts) {
         // Keys and bars alike stand inside the client area (a bar of a row
         // below it, as the standard keyboard's unused row 5, is not shown).
-        if (t.y < clientHeight)
+        if (t.y < clientHeight) {
           EXPECT_LE(t.y + t.height, clientHeight)
               << "\"" << U(t.gbk) << "\" runs below the window from y " << t.y;
+        }
         // The key a label lies in: the last fill before it that holds its
         // first point; a band across the window is no key (bars draw there).
         const MeasuringCanvas::Fill* key = nullptr;

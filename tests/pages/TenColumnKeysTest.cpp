@@ -78,8 +78,12 @@ TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
     EXPECT_EQ(t.trace(), c.sent);
     EXPECT_EQ(t.frame.KeyHistory[1], c.currentKey);
     // A latch is used by one key.
-    if (c.latches.ctrl == 1 && *c.sent != '\0') EXPECT_EQ(t.frame.CtrlLatch, 0);
-    if (c.latches.alt == 1 && *c.sent != '\0') EXPECT_EQ(t.frame.AltLatch, 0);
+    if (c.latches.ctrl == 1 && *c.sent != '\0') {
+      EXPECT_EQ(t.frame.CtrlLatch, 0);
+    }
+    if (c.latches.alt == 1 && *c.sent != '\0') {
+      EXPECT_EQ(t.frame.AltLatch, 0);
+    }
     EXPECT_EQ(t.frame.FnLatch, 0);
   }
 }

@@ -70,7 +70,7 @@ void SplitRuns(CMainFrame& f, std::string& code) {
                    : average == static_cast<int>(sum / static_cast<long long>(runs.size())));
 }
 
-void ReduceAndCompose(CMainFrame& f, Input& in) {
+void ReduceAndCompose(CMainFrame& /*f*/, Input& in) {
   const std::string original = in.From(kSegmentLetters, 24);
   std::string segment = original;
   std::string initial = original;
