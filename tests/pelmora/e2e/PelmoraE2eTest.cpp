@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/e2e/X11Session.h"
@@ -47,6 +48,27 @@ std::vector<long> Cardinals(X11Session& x, XWindow w, const char* name) {
 }
 
 bool ProcessAlive(pid_t pid) { return pid > 0 && kill(pid, 0) == 0; }
+
+// The processes whose parent is parent (read from /proc).
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // pid (comm) state ppid ...: the command may hold spaces and parentheses.
+    const size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 1));
+    std::string state;
+    pid_t ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+  }
+  return children;
+}
 
 // PATH and quenda3's program directory without the test environment's
 // stand-in for pelmora, so that quenda3 starts the real one from its own
@@ -100,10 +122,20 @@ class PelmoraE2e : public ::testing::Test {
   void TearDown() override {
     // A pelmora that outlived a failed test does not outlive the test.
     if (ProcessAlive(pelmoraPid_)) kill(pelmoraPid_, SIGKILL);
+    // Nor does a companion quenda3 started whose window never came: it would
+    // show that window during the next test.
+    if (quenda3_)
+      for (pid_t child : ChildrenOf(quenda3_->pid())) kill(child, SIGKILL);
     quenda3_.reset();
     fs::remove_all(config_);
   }
   fs::path SettingsFile() const { return config_ / "korvane" / "Pelmora.ini"; }
+  // What quenda3's companion wrote (its output goes to a log of its own).
+  std::string CompanionLog() const {
+    std::error_code error;
+    const fs::path log = config_ / "state" / "korvane" / "pelmora.log";
+    return fs::exists(log, error) ? ReadFile(log) : "(no log at " + log.string() + ")";
+  }
   // Waits until the start window's outer size (frame included) is 500 x 400
   // at 200, 150 (the settings' 7500 x 6000 twips at 3000, 2250).
   void ExpectOuterBoundsFromTheSettings(XWindow main, std::chrono::milliseconds timeout) {
@@ -141,9 +173,10 @@ class PelmoraE2e : public ::testing::Test {
     return ended;
   }
   void StartQuenda3() {
-    quenda3_ =
-        std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{},
-                                  std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
+    quenda3_ = std::make_unique<Process>(
+        ProgramPath("quenda3"), std::vector<std::string>{},
+        std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string(),
+                                 "XDG_STATE_HOME=" + (config_ / "state").string()});
     ASSERT_GT(quenda3_->pid(), 0);
   }
 
@@ -160,8 +193,13 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
       << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
   StartQuenda3();
 
-  XWindow main = WaitForNewWindow("股票与帮助", 30s);
-  ASSERT_NE(main, 0u) << "no start window";
+  // A generous deadline: on a loaded machine the browser engine's start
+  // alone takes a good part of it.
+  XWindow main = WaitForNewWindow("股票与帮助", 90s);
+  ASSERT_NE(main, 0u) << "no start window; quenda3 "
+                      << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", companions "
+                      << ChildrenOf(quenda3_->pid()).size() << ", its log:\n"
+                      << CompanionLog();
   std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
   ASSERT_EQ(pid.size(), 1u);
   pelmoraPid_ = static_cast<pid_t>(pid[0]);
@@ -218,8 +256,11 @@ TEST_F(PelmoraE2e, AWindowManagerThatFramesLateLeavesTheStoredSizeAsItWas) {
         unsigned n = 0;
         if (!XQueryTree(x.display(), DefaultRootWindow(x.display()), &root, &parent, &children, &n))
           return false;
+        // This pelmora's window: one left by an earlier program has another pid.
         for (unsigned i = 0; i < n && !main; ++i)
-          if (x.Title(children[i]) == "股票与帮助") main = children[i];
+          if (x.Title(children[i]) == "股票与帮助" &&
+              Cardinals(x, children[i], "_NET_WM_PID") == std::vector<long>{pelmora.pid()})
+            main = children[i];
         if (children) XFree(children);
         return main != 0;
       },
