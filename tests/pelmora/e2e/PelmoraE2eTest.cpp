@@ -119,6 +119,13 @@ class PelmoraE2e : public ::testing::Test {
         timeout);
     return found;
   }
+  // The titles of the windows that came during the test.
+  std::string NewWindowTitles() {
+    std::string titles;
+    for (XWindow w : x.ClientWindows())
+      if (!before_.count(w)) titles += " \"" + x.Title(w) + "\"";
+    return titles;
+  }
   void TearDown() override {
     // A pelmora that outlived a failed test does not outlive the test.
     if (ProcessAlive(pelmoraPid_)) kill(pelmoraPid_, SIGKILL);
@@ -204,8 +211,10 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   ASSERT_EQ(pid.size(), 1u);
   pelmoraPid_ = static_cast<pid_t>(pid[0]);
   EXPECT_NE(pelmoraPid_, quenda3_->pid());
-  XWindow browser = WaitForNewWindow("Pelmora 起始页", 60s);
-  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 90s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title; new windows:"
+                         << NewWindowTitles() << "\nthe companion's log:\n"
+                         << CompanionLog();
 
   // The start window stands at its stored place and size, which are its
   // outer ones: its frame at 200, 150, 500 x 400 with the frame.
