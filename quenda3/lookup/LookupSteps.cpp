@@ -185,8 +185,18 @@ void UnpackPinyin(std::string_view record, UnpackedRecord& out, const CString* f
     AppendFittingReadings(all, *filterCode, out.readings);
   }
 
-  out.head = SpelledKey(code.substr(0, std::min<size_t>(1, code.size())));
-  out.tail = SpelledKey(code.substr(std::min<size_t>(2, code.size()), 1));
+  // The records of one list share their HeadCode and key tail bytes: the
+  // spelled keys of the previous record stay when the bytes are the same.
+  const int headByte = code.empty() ? 256 : static_cast<unsigned char>(code[0]);
+  const int tailByte = code.size() <= 2 ? 256 : static_cast<unsigned char>(code[2]);
+  if (headByte != out.headByte) {
+    out.head = SpelledKey(code.substr(0, std::min<size_t>(1, code.size())));
+    out.headByte = headByte;
+  }
+  if (tailByte != out.tailByte) {
+    out.tail = SpelledKey(code.substr(std::min<size_t>(2, code.size()), 1));
+    out.tailByte = tailByte;
+  }
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
   // of the EntryCode and the record's own code letters, the key tail; every

@@ -20,6 +20,9 @@ struct UnpackedRecord {
   // UnpackWordAndWeight: valid while that record is.
   std::string_view wordInRecord;
   std::string_view weightInRecord;
+  // The code bytes head and tail were spelled from (256: none; -1: not yet).
+  int headByte = -1;
+  int tailByte = -1;
 };
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
