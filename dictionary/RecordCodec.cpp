@@ -78,14 +78,22 @@ RecordParts SplitFrom(std::string_view record, std::size_t from) {
 struct ByteMaps {
   unsigned char rearranged[256];
   unsigned char masked[256];
+  // The same for the bytes of a code part, 0 for a byte that ends it (a
+  // capital or a byte of 0x80 or more): no other byte maps to 0.
+  unsigned char rearrangedCode[256];
+  unsigned char maskedCode[256];
 };
 
 const ByteMaps& Maps() {
   static const ByteMaps maps = [] {
     ByteMaps m{};
     for (int b = 0; b < 256; ++b) {
-      m.rearranged[b] = Rearrange(static_cast<unsigned char>(b));
-      m.masked[b] = Mask(static_cast<unsigned char>(b));
+      const auto byte = static_cast<unsigned char>(b);
+      m.rearranged[b] = Rearrange(byte);
+      m.masked[b] = Mask(byte);
+      const bool endsCode = byte >= 0x80 || IsCapital(byte);
+      m.rearrangedCode[b] = endsCode ? 0 : m.rearranged[b];
+      m.maskedCode[b] = endsCode ? 0 : m.masked[b];
     }
     return m;
   }();
@@ -414,6 +422,7 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
       // code part goes through one map: masked after a marker, else
       // rearranged.
       const unsigned char* const codeMap = markerFirst ? maps.masked : maps.rearranged;
+      const unsigned char* const codeStop = markerFirst ? maps.maskedCode : maps.rearrangedCode;
       // The code part without its leading "A"; a sharing letter first takes
       // the start of the previous code part. Its bytes are mapped as the
       // split is looked for.
@@ -432,7 +441,11 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
           } else {
             *w++ = first;
           }
-          for (++k; k < n && !EndsCode(in[k]); ++k) *w++ = static_cast<char>(codeMap[in[k]]);
+          for (++k; k < n; ++k) {
+            const unsigned char c = codeStop[in[k]];
+            if (c == 0) break;
+            *w++ = static_cast<char>(c);
+          }
         }
         cut = k;
       }
