@@ -44,10 +44,7 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
     if (!exact && r.wordInRecord.size() >= 4) {
       // Loose when the code letters are found in order and, at the time of
       // each stroke, the marker letters too (PickWordCandidates).
-      int count = 0;
-      int codeFlag = 0;
-      lookup::CodeLettersInOrder(r.pinyin, filterCode, count, codeFlag);
-      loose = codeFlag == 1;
+      loose = lookup::CodeLettersMatch(r.pinyin, filterCode);
     }
     if (!exact && !loose) continue;
     lookup::UnpackWordAndWeight(r);

@@ -88,6 +88,25 @@ void CodeLettersInOrder(const CString& text, const CString& code, int& count, in
   LettersInOrder(text, code, CodeThreshold(Len(code)), count, flag);
 }
 
+bool CodeLettersMatch(const CString& text, const CString& code) {
+  const int threshold = CodeThreshold(Len(code));
+  if (threshold == kNever) return false;
+  int count = 0;
+  int searchFrom = 0;
+  int left = Len(code);
+  for (char c : code) {
+    // Too few letters left to reach the threshold: no flag.
+    if (count + left < threshold) return false;
+    --left;
+    const int hit = FindFrom(text, c, searchFrom);
+    if (hit >= 0) {
+      searchFrom = hit;
+      if (++count >= threshold) return true;
+    }
+  }
+  return false;
+}
+
 void MarkerLettersInOrder(const CString& text, const CString& markers, int& count, int& flag) {
   LettersInOrder(text, markers, MarkerThreshold(Len(markers)), count, flag);
 }
