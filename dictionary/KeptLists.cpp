@@ -4,20 +4,6 @@
 #include <new>
 
 namespace korvane::dictionary {
-namespace {
-
-// Whether the records of a list read under this EntryCode are its records
-// under any other such EntryCode: the prefix EntryCode "^" holds no byte
-// where a code part could end and no marker "A" for the first record to lose.
-bool Keepable(std::string_view entryCode) {
-  for (const char c : entryCode) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b >= 0x80 || IsCapital(b)) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteLimit) {
   // Room for what the limit allows, taken at the start: no lookup pays for
@@ -89,10 +75,9 @@ void KeptCandidateLists::Clear() {
   StartOver();
 }
 
-const KeptCandidateLists::Kept* KeptCandidateLists::Find(const char* list,
-                                                         std::string_view entryCode) const {
+const KeptCandidateLists::Kept* KeptCandidateLists::Find(const char* list) const {
   const Slot* slot = SlotOf(list);
-  if (slot->generation != generation_ || !Keepable(entryCode)) return nullptr;
+  if (slot->generation != generation_) return nullptr;
   return &slot->kept;
 }
 
@@ -110,10 +95,16 @@ void KeptCandidateLists::Copy(const Kept& kept, CandidateRecordBuffer* out) {
     // The first record is kept unless the buffer tests it too; a later one
     // when the buffer takes its code letters.
     if (i == kept.first) {
+      // The test of EntryCode "^" followed by the whole record: the prefix
+      // holds no byte of 0x80 or more (a kept list's EntryCode), so the
+      // record's bytes are tested on from where the prefix ends.
       if (out->testFirstRecord && letters != nullptr) {
-        prefixed_.append(record);
-        const bool refused = letters->Refuses(prefixed_);
-        prefixed_.resize(prefix);
+        bool refused = prefixRefused;
+        for (std::size_t k = lettersFrom; !refused && k < record.size(); ++k) {
+          const auto b = static_cast<unsigned char>(record[k]);
+          if (b >= 0x80) break;
+          refused = !letters->allowed[b];
+        }
         if (refused) continue;
       }
     } else {
@@ -143,9 +134,16 @@ void KeptCandidateLists::Copy(const Kept& kept, CandidateRecordBuffer* out) {
   }
 }
 
+bool KeptCandidateLists::Keepable(std::string_view entryCode) {
+  for (const char c : entryCode) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b >= 0x80 || IsCapital(b)) return false;
+  }
+  return true;
+}
+
 bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::string_view entryCode,
                                 CandidateRecordBuffer* out) {
-  if (!Keepable(entryCode)) return ReadCandidateList(list, available, entryCode, out);
   // Past the limit, or with the table half full, the cache starts over.
   if (BytesLocked() > byteLimit_ || 2 * (lists_ + 1) > slotMask_ + 1) StartOver();
   const std::size_t bytes = bytes_.size();

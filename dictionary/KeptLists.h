@@ -46,10 +46,12 @@ class KeptCandidateLists {
     if (out->testFirstRecord && out->refuseLetters != nullptr &&
         RefusedWhole(*out->refuseLetters, entryCode))
       return true;
+    // A list read under an EntryCode that is not keepable is read in order.
+    if (!Keepable(entryCode)) return ReadCandidateList(list, available(), entryCode, out);
     std::lock_guard<std::mutex> lock(mutex_);
     prefixed_.assign(entryCode);
     prefixed_ += '^';
-    if (const Kept* kept = Find(list, entryCode)) {
+    if (const Kept* kept = Find(list)) {
       Copy(*kept, out);
       return true;
     }
@@ -84,9 +86,13 @@ class KeptCandidateLists {
   static bool RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode);
   void StartOver();
 
-  // The kept list, or null when it is not kept or may not be used under
-  // this EntryCode.
-  const Kept* Find(const char* list, std::string_view entryCode) const;
+  // Whether the records of a list read under this EntryCode are its records
+  // under any other such EntryCode: the prefix EntryCode "^" holds no byte
+  // where a code part could end and no marker "A" for the first record to
+  // lose.
+  static bool Keepable(std::string_view entryCode);
+  // The kept list, or null when it is not kept.
+  const Kept* Find(const char* list) const;
   void Copy(const Kept& kept, CandidateRecordBuffer* out);
   bool Decode(const char* list, std::size_t available, std::string_view entryCode,
               CandidateRecordBuffer* out);

@@ -78,14 +78,22 @@ RecordParts SplitFrom(std::string_view record, std::size_t from) {
 struct ByteMaps {
   unsigned char rearranged[256];
   unsigned char masked[256];
+  // The same for the bytes of a code part, 0 for a byte that ends it (a
+  // capital or a byte of 0x80 or more): no other byte maps to 0.
+  unsigned char rearrangedCode[256];
+  unsigned char maskedCode[256];
 };
 
 const ByteMaps& Maps() {
   static const ByteMaps maps = [] {
     ByteMaps m{};
     for (int b = 0; b < 256; ++b) {
-      m.rearranged[b] = Rearrange(static_cast<unsigned char>(b));
-      m.masked[b] = Mask(static_cast<unsigned char>(b));
+      const auto byte = static_cast<unsigned char>(b);
+      m.rearranged[b] = Rearrange(byte);
+      m.masked[b] = Mask(byte);
+      const bool endsCode = byte >= 0x80 || IsCapital(byte);
+      m.rearrangedCode[b] = endsCode ? 0 : m.rearranged[b];
+      m.maskedCode[b] = endsCode ? 0 : m.masked[b];
     }
     return m;
   }();
@@ -409,29 +417,37 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
     } else {
       // The split: the code part ends at the first capital after position 0
       // or the first high byte, in the stored bytes as in the plain ones.
-      std::size_t cut = 0;
-      if (n > 0 && (markerFirst || in[0] < 0x80)) {
-        cut = 1;
-        while (cut < n && !EndsCode(in[cut])) ++cut;
-      }
+      const bool hasCode = n > 0 && (markerFirst || in[0] < 0x80);
       // No capital lies before the split but at position 0, so the whole
       // code part goes through one map: masked after a marker, else
       // rearranged.
       const unsigned char* const codeMap = markerFirst ? maps.masked : maps.rearranged;
+      const unsigned char* const codeStop = markerFirst ? maps.maskedCode : maps.rearrangedCode;
       // The code part without its leading "A"; a sharing letter first takes
-      // the start of the previous code part.
+      // the start of the previous code part. Its bytes are mapped as the
+      // split is looked for.
       std::size_t k = markerFirst ? 1 : 0;
-      if (k < cut) {
-        const char first = static_cast<char>(codeMap[in[k]]);
-        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
-        if (share > 0) {
-          const std::size_t shared = std::min(share, codeEnd - codeBegin);
-          std::memcpy(w, base + codeBegin, shared);
-          w += shared;
-        } else {
-          *w++ = first;
+      std::size_t cut = 0;
+      if (hasCode) {
+        // Position 0 always belongs to the code part; any later one up to
+        // the first capital or high byte.
+        if (k == 0 || (k < n && !EndsCode(in[k]))) {
+          const char first = static_cast<char>(codeMap[in[k]]);
+          const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+          if (share > 0) {
+            const std::size_t shared = std::min(share, codeEnd - codeBegin);
+            std::memcpy(w, base + codeBegin, shared);
+            w += shared;
+          } else {
+            *w++ = first;
+          }
+          for (++k; k < n; ++k) {
+            const unsigned char c = codeStop[in[k]];
+            if (c == 0) break;
+            *w++ = static_cast<char>(c);
+          }
         }
-        for (++k; k < cut; ++k) *w++ = static_cast<char>(codeMap[in[k]]);
+        cut = k;
       }
       code = static_cast<std::size_t>(w - (base + start));
       // The rest, after an "A" at the split; a sharing letter first takes the

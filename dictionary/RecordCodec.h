@@ -63,8 +63,10 @@
 // ---------------------------------------------------------------------------
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -192,25 +194,33 @@ class CandidateRecordBuffer {
   bool empty() const { return ends_.empty(); }
   std::string_view operator[](std::size_t i) const {
     const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-    return std::string_view(bytes_).substr(begin, ends_[i] - begin);
+    return std::string_view(bytes_.data() + begin, ends_[i] - begin);
   }
   void clear() {
-    bytes_.clear();
+    used_ = 0;
     ends_.clear();
   }
-  void push_back(std::string_view record) {
-    bytes_.append(record);
-    ends_.push_back(bytes_.size());
-  }
+  void push_back(std::string_view record) { push_back(record, {}); }
   // One record made of two pieces, the second right after the first.
   void push_back(std::string_view head, std::string_view tail) {
-    bytes_.append(head);
-    bytes_.append(tail);
-    ends_.push_back(bytes_.size());
+    char* w = Room(head.size() + tail.size());
+    if (!head.empty()) std::memcpy(w, head.data(), head.size());
+    if (!tail.empty()) std::memcpy(w + head.size(), tail.data(), tail.size());
+    ends_.push_back(used_);
   }
 
  private:
-  std::string bytes_;
+  // Room for n more bytes at the end, counted as used.
+  char* Room(std::size_t n) {
+    if (bytes_.size() - used_ < n) bytes_.resize(std::max(2 * bytes_.size(), used_ + n + 256));
+    char* w = bytes_.data() + used_;
+    used_ += n;
+    return w;
+  }
+
+  // The records back to back in the first used_ bytes; the rest is room.
+  std::vector<char> bytes_;
+  std::size_t used_ = 0;
   std::vector<std::size_t> ends_;
 };
 

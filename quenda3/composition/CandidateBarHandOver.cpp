@@ -8,6 +8,7 @@ namespace korvane {
 
 void CMainFrame::FillCandidateBar(const CStringArray& entries) {
   CStringArray items;
+  items.reserve(entries.size());
   lookup::CollectCandidateWords(entries, items);
   if (items.empty()) {
     CandidateBar.clear();

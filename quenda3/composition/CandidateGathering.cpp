@@ -13,7 +13,10 @@ namespace {
 constexpr int kShortestWord = 2;
 constexpr int kLongestWord = 5;
 
-constexpr size_t kCacheLimit = 256;  // keys kept before the cache starts over
+// Keys kept before the cache is trimmed, and the most recently used keys the
+// trim keeps: a quarter of the limit is free again, so trims are rare.
+constexpr size_t kCacheLimit = 256;
+constexpr size_t kCacheKeptByTrim = kCacheLimit * 3 / 4;
 
 // Copies a list over another, element by element, so that equal lists cost
 // no allocation.
@@ -63,7 +66,7 @@ void CMainFrame::CachedWords(const CString& first, const CString& last, CStringA
 void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   LookupBuffer.clear();
   CandidateLookups.Use(ChineseLibraries);
-  if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Clear();
+  if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Trim(kCacheKeptByTrim);
 
   // Every syllable first: each lookup extends the MarkerLetters that the
   // word lookups read.

@@ -27,10 +27,11 @@ void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& l
   for (size_t i = 0; i < found.size(); ++i) {
     // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    lookup::UnpackRecord(record, r);
+    lookup::UnpackPinyin(record, r);
     if (check.ForeignLetterIn(r.pinyin) || lookup::InnerLettersInOrder(filterCode, r.pinyin) != 1) {
       continue;
     }
+    lookup::UnpackWordAndWeight(r);
     lookup::ExpandWeightLetter(r.weight);
     lookup::AppendEntry(r, result);
   }

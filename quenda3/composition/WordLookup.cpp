@@ -37,19 +37,17 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   for (size_t i = 0; i < found.size(); ++i) {
     // Every record read passed the check's letter test (KeyRecords).
     const std::string_view record = found[i];
-    lookup::UnpackRecord(record, r, &filterCode);
+    lookup::UnpackPinyin(record, r, &filterCode);
     if (check.ForeignLetterIn(r.pinyin)) continue;
     const bool exact = lookup::InnerLettersInOrder(filterCode, r.pinyin) == 1;
     bool loose = false;
-    if (!exact && r.word.size() >= 4) {
+    if (!exact && r.wordInRecord.size() >= 4) {
       // Loose when the code letters are found in order and, at the time of
       // each stroke, the marker letters too (PickWordCandidates).
-      int count = 0;
-      int codeFlag = 0;
-      lookup::CodeLettersInOrder(r.pinyin, filterCode, count, codeFlag);
-      loose = codeFlag == 1;
+      loose = lookup::CodeLettersMatch(r.pinyin, filterCode);
     }
     if (!exact && !loose) continue;
+    lookup::UnpackWordAndWeight(r);
 
     lookup::ExpandWeightLetter(r.weight);
     // Two characters: their own frequencies join the word's weight.

@@ -21,12 +21,15 @@ void PackLines(const std::vector<std::string>& texts, std::vector<std::string>& 
   std::string line;
   for (const std::string& text : texts) {
     if (text.empty() && !keepEmpty) continue;
-    std::string before = line;
+    // The line before this text is its first `before` bytes.
+    const size_t before = line.size();
     line += text;
     line += ' ';
     if (Len(line) > limit) {
-      if (!IsBlankLine(before)) lines.push_back(before);
-      line = text + ' ';
+      line.resize(before);
+      if (!IsBlankLine(line)) lines.push_back(line);
+      line.assign(text);
+      line += ' ';
     } else if (Len(line) == limit && !IsBlankLine(line)) {
       lines.push_back(line);
       line.clear();

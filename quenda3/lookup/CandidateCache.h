@@ -3,13 +3,15 @@
 // key's candidates are a pure function of its code and the libraries, so an
 // entry stays right whatever the edits of the composition do, and for the
 // compositions after it: the cache is kept from one composition to the next
-// (the gathering starts it over past a few hundred keys) and emptied when the
-// libraries change.
+// and emptied when the libraries change. Past a few hundred keys the
+// gathering trims it to the keys used most recently: a syllable or word
+// written again and again stays, one written once gives way.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "dictionary/RecordCodec.h"
@@ -41,35 +43,68 @@ class CandidateCache {
   }
   size_t size() const { return syllables_.size() + words_.size(); }
 
-  // The kept list of a key, or null. References stay valid until Clear.
-  const CStringArray* FindSyllable(std::string_view key) const { return Find(syllables_, key); }
-  const WordCandidateList* FindWords(std::string_view key) const { return Find(words_, key); }
-  CStringArray& AddSyllable(std::string_view key) {
-    return syllables_.emplace_back(CString(key), CStringArray()).second;
-  }
-  WordCandidateList& AddWords(std::string_view key) {
-    return words_.emplace_back(CString(key), WordCandidateList()).second;
+  // The kept list of a key, or null; a hit marks the key as just used.
+  // References stay valid until Clear or Trim.
+  const CStringArray* FindSyllable(std::string_view key) { return Find(syllables_, key); }
+  const WordCandidateList* FindWords(std::string_view key) { return Find(words_, key); }
+  CStringArray& AddSyllable(std::string_view key) { return Add(syllables_, key); }
+  WordCandidateList& AddWords(std::string_view key) { return Add(words_, key); }
+
+  // Keeps the `keep` keys used most recently, syllables and word keys
+  // alike, and drops the others.
+  void Trim(size_t keep) {
+    if (size() <= keep) return;
+    if (keep == 0) {
+      Clear();
+      return;
+    }
+    std::vector<uint64_t> stamps;
+    stamps.reserve(size());
+    for (const auto& e : syllables_) stamps.push_back(e.used);
+    for (const auto& e : words_) stamps.push_back(e.used);
+    // Every stamp is distinct: the keep-th most recent one is the oldest kept.
+    const auto oldestKept = stamps.end() - static_cast<std::ptrdiff_t>(keep);
+    std::nth_element(stamps.begin(), oldestKept, stamps.end());
+    const uint64_t cut = *oldestKept;
+    const auto stale = [cut](const auto& e) { return e.used < cut; };
+    std::erase_if(syllables_, stale);
+    std::erase_if(words_, stale);
   }
 
  private:
-  template <class List>
-  static const typename List::value_type::second_type* Find(const List& list,
-                                                            std::string_view key) {
-    for (const auto& [k, v] : list) {
-      if (k == key) return &v;
+  template <class Value>
+  struct Kept {
+    CString key;
+    Value value;
+    uint64_t used;  // the clock at the last hit or the addition
+  };
+
+  template <class Value>
+  const Value* Find(std::deque<Kept<Value>>& list, std::string_view key) {
+    for (Kept<Value>& e : list) {
+      if (e.key == key) {
+        e.used = ++clock_;
+        return &e.value;
+      }
     }
     return nullptr;
   }
+  template <class Value>
+  Value& Add(std::deque<Kept<Value>>& list, std::string_view key) {
+    list.push_back({CString(key), Value(), ++clock_});
+    return list.back().value;
+  }
 
   const void* libraries_ = nullptr;
+  uint64_t clock_ = 0;
 
  public:
   // The records of the lookup under way, read into one buffer.
   dictionary::CandidateRecordBuffer records;
 
  private:
-  std::deque<std::pair<CString, CStringArray>> syllables_;
-  std::deque<std::pair<CString, WordCandidateList>> words_;
+  std::deque<Kept<CStringArray>> syllables_;
+  std::deque<Kept<WordCandidateList>> words_;
 };
 
 }  // namespace korvane::lookup

@@ -38,16 +38,26 @@ void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKe
 
 namespace {
 
-bool ReadingFits(std::string_view reading, const CString& filterCode) {
-  return std::all_of(reading.begin(), reading.end(),
-                     [&](char c) { return c == '\'' || filterCode.find(c) != CString::npos; });
-}
+// The bytes a reading may hold to fit a code: the code's and '\''.
+struct FittingLetters {
+  explicit FittingLetters(const CString& filterCode) {
+    for (const char c : filterCode) fits[static_cast<unsigned char>(c)] = true;
+    fits[static_cast<unsigned char>('\'')] = true;
+  }
+  bool Fits(std::string_view reading) const {
+    return std::all_of(reading.begin(), reading.end(),
+                       [&](char c) { return fits[static_cast<unsigned char>(c)]; });
+  }
+  bool fits[256] = {};
+};
 
 // Appends to out the readings of every character that fit the code (the
 // alternatives of one character separated by '|', the characters by '-');
 // a character none of whose readings fits keeps them all, so that the
 // filter refuses the record.
 void AppendFittingReadings(std::string_view readings, const CString& filterCode, CString& out) {
+  if (readings.empty()) return;
+  const FittingLetters letters(filterCode);
   size_t start = 0;
   while (start < readings.size()) {
     size_t end = readings.find('-', start);
@@ -60,7 +70,7 @@ void AppendFittingReadings(std::string_view readings, const CString& filterCode,
       size_t bar = group.find('|', from);
       if (bar == std::string_view::npos) bar = group.size();
       const std::string_view reading = group.substr(from, bar - from);
-      if (!reading.empty() && ReadingFits(reading, filterCode)) {
+      if (!reading.empty() && letters.Fits(reading)) {
         if (any) out += '|';
         out.append(reading);
         any = true;
@@ -104,29 +114,57 @@ void lookup_text::KeepFittingReadings(CString& readings, const CString& filterCo
 
 namespace lookup {
 
-void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
-  // The code letters up to the first byte of 0x80 or more, then the word up
-  // to the last TAB and the weight after it (no TAB: all weight).
-  const std::string_view whole(record);
+namespace {
+
+// A record split into its code letters (up to the first byte of 0x80 or
+// more), its word (up to the last TAB) and its weight (after it; no TAB: all
+// weight).
+struct RecordSplit {
+  std::string_view code;
+  std::string_view word;
+  std::string_view weight;
+};
+
+RecordSplit SplitRecord(std::string_view record) {
   const size_t high =
-      static_cast<size_t>(std::find_if(whole.begin(), whole.end(), IsHigh) - whole.begin());
-  const std::string_view code = whole.substr(0, high);
-  const std::string_view remainder = whole.substr(high);
+      static_cast<size_t>(std::find_if(record.begin(), record.end(), IsHigh) - record.begin());
+  RecordSplit split;
+  split.code = record.substr(0, high);
+  const std::string_view remainder = record.substr(high);
   const size_t tab = remainder.rfind('\t');
   if (tab == std::string_view::npos) {
-    out.word.clear();
-    out.weight.assign(remainder);
+    split.weight = remainder;
   } else {
-    out.word.assign(remainder.substr(0, tab));
-    out.weight.assign(remainder.substr(tab + 1));
+    split.word = remainder.substr(0, tab);
+    split.weight = remainder.substr(tab + 1);
   }
+  return split;
+}
+
+}  // namespace
+
+void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
+  UnpackPinyin(record, out, filterCode);
+  UnpackWordAndWeight(out);
+}
+
+void UnpackWordAndWeight(UnpackedRecord& out) {
+  out.word.assign(out.wordInRecord);
+  out.weight.assign(out.weightInRecord);
+}
+
+void UnpackPinyin(std::string_view record, UnpackedRecord& out, const CString* filterCode) {
+  const RecordSplit split = SplitRecord(record);
+  const std::string_view code = split.code;
+  out.wordInRecord = split.word;
+  out.weightInRecord = split.weight;
 
   // The readings of every character but the first and the last, each
   // followed by '-'; with a filter code only the fitting ones.
   thread_local CString all;
   CString& readings = filterCode != nullptr ? all : out.readings;
   readings.clear();
-  const std::string_view word(out.word);
+  const std::string_view word = split.word;
   size_t pos = 2;
   while (word.size() >= 2 && pos < word.size() - 2) {
     const unsigned char lead = static_cast<unsigned char>(word[pos]);
@@ -147,8 +185,18 @@ void UnpackRecord(std::string_view record, UnpackedRecord& out, const CString* f
     AppendFittingReadings(all, *filterCode, out.readings);
   }
 
-  out.head = SpelledKey(code.substr(0, std::min<size_t>(1, code.size())));
-  out.tail = SpelledKey(code.substr(std::min<size_t>(2, code.size()), 1));
+  // The records of one list share their HeadCode and key tail bytes: the
+  // spelled keys of the previous record stay when the bytes are the same.
+  const int headByte = code.empty() ? 256 : static_cast<unsigned char>(code[0]);
+  const int tailByte = code.size() <= 2 ? 256 : static_cast<unsigned char>(code[2]);
+  if (headByte != out.headByte) {
+    out.head = SpelledKey(code.substr(0, std::min<size_t>(1, code.size())));
+    out.headByte = headByte;
+  }
+  if (tailByte != out.tailByte) {
+    out.tail = SpelledKey(code.substr(std::min<size_t>(2, code.size()), 1));
+    out.tailByte = tailByte;
+  }
 
   // HeadCode, the first letter of the FirstSet, the inner readings, the rest
   // of the EntryCode and the record's own code letters, the key tail; every

@@ -16,6 +16,13 @@ struct UnpackedRecord {
   CString word;
   CString weight;
   CString pinyin;  // RecordPinyin
+  // The word and the weight in the record UnpackPinyin read, for
+  // UnpackWordAndWeight: valid while that record is.
+  std::string_view wordInRecord;
+  std::string_view weightInRecord;
+  // The code bytes head and tail were spelled from (256: none; -1: not yet).
+  int headByte = -1;
+  int tailByte = -1;
 };
 
 void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKey,
@@ -24,6 +31,12 @@ void MakeLibraryKeys(const CString& first, const CString& last, CString& firstKe
 // fit it (KeepFittingReadings): its readings are alternatives.
 void UnpackRecord(std::string_view record, UnpackedRecord& out,
                   const CString* filterCode = nullptr);
+// The two halves of UnpackRecord, for a lookup that tests the pinyin before
+// it takes the word and the weight: head, tail, readings and pinyin; then
+// word and weight.
+void UnpackPinyin(std::string_view record, UnpackedRecord& out,
+                  const CString* filterCode = nullptr);
+void UnpackWordAndWeight(UnpackedRecord& out);
 // Foreign(record) is true when the record's own code letters (from the
 // FirstSet on) hold a letter foreign to the filter code: its RecordPinyin
 // then has one too, and HasForeignLetter refuses it, so the record need not

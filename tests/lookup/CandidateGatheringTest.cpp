@@ -110,6 +110,36 @@ TEST_F(CandidateGathering, TheKeptCandidatesStayBounded) {
   EXPECT_LE(most, 260u);
 }
 
+// Past its limit the cache gives up the keys used least recently: a
+// syllable looked up first and written again after every other composition
+// is never asked for again, however many keys come after it; one looked up
+// once and not again is dropped.
+TEST_F(CandidateGathering, TheCacheKeepsTheKeysInUseAndDropsTheUnused) {
+  Look("wo");
+  const std::vector<Query> wo = libraries.queries;
+  libraries.queries.clear();
+  Look("ya");
+  const std::vector<Query> ya = libraries.queries;
+  ASSERT_EQ(wo.size(), 1u);
+  ASSERT_EQ(ya.size(), 1u);
+
+  const char* initials[] = {"b", "p", "m", "f", "d", "t", "n", "l", "g", "k", "h", "j", "q", "x"};
+  const char* finals[] = {"a", "o", "e", "i", "u", "ai", "ei", "ao", "ou", "aN", "eN", "aG", "eG"};
+  libraries.queries.clear();
+  for (const char* i : initials) {
+    for (const char* fin : finals) {
+      Look(std::string(i) + fin + "-" + fin);
+      Look("wo");
+    }
+  }
+  EXPECT_GT(libraries.queries.size(), 300u);  // enough keys to trim several times
+  EXPECT_EQ(std::count(libraries.queries.begin(), libraries.queries.end(), wo[0]), 0);
+
+  libraries.queries.clear();
+  Look("ya");
+  EXPECT_EQ(libraries.queries, ya);
+}
+
 TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
   Look("a-b-C-d-e-f");
   ASSERT_EQ(libraries.queries.size(), 6u + 4u);

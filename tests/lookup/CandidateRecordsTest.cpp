@@ -146,6 +146,33 @@ TEST_F(CandidateRecords, WhichBytesEndTheCodePart) {
   }
 }
 
+// One UnpackedRecord read record after record, as the lookups reuse it,
+// gives what a fresh one gives: the head and tail of a record whose HeadCode
+// or key tail differs from the one before are spelled anew.
+TEST_F(CandidateRecords, AReusedRecordSpellsEachHeadAndTail) {
+  const std::string word = G("中国");
+  const std::string codes[] = {"d/i^exy", "d/i^ex", "Z/i^e",  "Z/G^e", "S/G^a",
+                               "d",       "",       "d/i^ey", "dx",    "d/G^e"};
+  lookup::UnpackedRecord reused;
+  for (const std::string& code : codes) {
+    const std::string record = code + word + "\tb";
+    lookup::UnpackedRecord fresh;
+    lookup::UnpackRecord(record, fresh);
+    lookup::UnpackRecord(record, reused);
+    EXPECT_EQ(reused.head, fresh.head) << code;
+    EXPECT_EQ(reused.tail, fresh.tail) << code;
+    EXPECT_EQ(reused.pinyin, fresh.pinyin) << code;
+    EXPECT_EQ(reused.word, fresh.word) << code;
+  }
+  // Spelled keys differ between the records above, so the check has teeth.
+  lookup::UnpackedRecord zh;
+  lookup::UnpackRecord("Z/G^e" + word + "\tb", zh);
+  lookup::UnpackedRecord d;
+  lookup::UnpackRecord("d/i^e" + word + "\tb", d);
+  EXPECT_NE(zh.head, d.head);
+  EXPECT_NE(zh.tail, d.tail);
+}
+
 // The weight letters that the lookups expand (ExpandWeightLetter) and the
 // sort compares.
 TEST(WeightLetters, FortySixLettersHaveAValueAndNothingElse) {

@@ -100,6 +100,39 @@ TEST_F(MatchFilters, CodeLettersThresholds) {
               [&](auto&... args) { lookup::CodeLettersInOrder(args...); });
 }
 
+// The flag alone, with its early stops, agrees with the full search: over
+// the thresholds and over letters found out of order or repeated.
+TEST_F(MatchFilters, CodeLettersMatchGivesTheFlagOfTheFullSearch) {
+  for (int length = 1; length <= 30; ++length) {
+    for (int found = 0; found <= length; ++found) {
+      const Letters l = Build(length, found);
+      int count = -1;
+      int flag = -1;
+      lookup::CodeLettersInOrder(l.text, l.code, count, flag);
+      EXPECT_EQ(lookup::CodeLettersMatch(l.text, l.code), flag == 1)
+          << length << " letters, " << found << " found";
+    }
+  }
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxy";  // 25 letters
+  const std::string pairs[][2] = {{"ab", "aba"},
+                                  {"ab", "aab"},
+                                  {"ba", "ab"},
+                                  {"abc", "cab"},
+                                  {"", "ab"},
+                                  {"ab", ""},
+                                  {"aab", "ba"},
+                                  {"xyz", "xyzz"},
+                                  {"abcdef", "zabcdef"},
+                                  {alphabet, "#" + alphabet},
+                                  {alphabet, "##" + alphabet.substr(1)}};
+  for (const auto& [text, code] : pairs) {
+    int count = -1;
+    int flag = -1;
+    lookup::CodeLettersInOrder(text, code, count, flag);
+    EXPECT_EQ(lookup::CodeLettersMatch(text, code), flag == 1) << text << " / " << code;
+  }
+}
+
 TEST_F(MatchFilters, MarkerLettersThresholds) {
   ExpectFlags({{1, 1, 0},
                {2, 2, 1},
