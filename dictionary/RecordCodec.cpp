@@ -423,6 +423,18 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
       // rearranged.
       const unsigned char* const codeMap = markerFirst ? maps.masked : maps.rearranged;
       const unsigned char* const codeStop = markerFirst ? maps.maskedCode : maps.rearrangedCode;
+      // A part's first letter: a sharing letter stands for the start of the
+      // previous record's same part (begin..end in the scratch buffer).
+      const auto putFirst = [&](char first, std::size_t begin, std::size_t end) {
+        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
+        if (share > 0) {
+          const std::size_t shared = std::min(share, end - begin);
+          std::memcpy(w, base + begin, shared);
+          w += shared;
+        } else {
+          *w++ = first;
+        }
+      };
       // The code part without its leading "A"; a sharing letter first takes
       // the start of the previous code part. Its bytes are mapped as the
       // split is looked for.
@@ -432,15 +444,7 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         // Position 0 always belongs to the code part; any later one up to
         // the first capital or high byte.
         if (k == 0 || (k < n && !EndsCode(in[k]))) {
-          const char first = static_cast<char>(codeMap[in[k]]);
-          const std::size_t share = SharedCount(static_cast<unsigned char>(first));
-          if (share > 0) {
-            const std::size_t shared = std::min(share, codeEnd - codeBegin);
-            std::memcpy(w, base + codeBegin, shared);
-            w += shared;
-          } else {
-            *w++ = first;
-          }
+          putFirst(static_cast<char>(codeMap[in[k]]), codeBegin, codeEnd);
           for (++k; k < n; ++k) {
             const unsigned char c = codeStop[in[k]];
             if (c == 0) break;
@@ -459,15 +463,7 @@ bool DecodeCandidateBodies(const char* list, std::size_t available, std::string&
         ++k;
       }
       if (k < n) {
-        const char first = plainAt(k);
-        const std::size_t share = SharedCount(static_cast<unsigned char>(first));
-        if (share > 0) {
-          const std::size_t shared = std::min(share, restEnd - restBegin);
-          std::memcpy(w, base + restBegin, shared);
-          w += shared;
-        } else {
-          *w++ = first;
-        }
+        putFirst(plainAt(k), restBegin, restEnd);
         for (++k; k < n && !masked; ++k) *w++ = plainAt(k);
         for (; k < n; ++k) *w++ = static_cast<char>(maps.masked[in[k]]);
       }
