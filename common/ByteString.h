@@ -45,11 +45,14 @@ inline int Find(std::string_view s, std::string_view sub, int start = 0) {
   return p == std::string_view::npos ? -1 : static_cast<int>(p);
 }
 
+// The texts searched are short (a few dozen bytes): a plain scan beats a
+// library call per letter.
 inline int Find(std::string_view s, char c, int start = 0) {
-  if (start < 0) start = 0;
-  if (start >= Len(s)) return -1;
-  size_t p = s.find(c, static_cast<size_t>(start));
-  return p == std::string_view::npos ? -1 : static_cast<int>(p);
+  const int size = Len(s);
+  for (int i = start < 0 ? 0 : start; i < size; ++i) {
+    if (s[static_cast<size_t>(i)] == c) return i;
+  }
+  return -1;
 }
 
 // Position of the last occurrence of c, or -1.

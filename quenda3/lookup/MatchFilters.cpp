@@ -10,17 +10,6 @@ namespace {
 
 constexpr int kNever = -1;
 
-// The first c in text at or after from, or -1: texts are a few dozen bytes,
-// scanned in place rather than through a library call per letter.
-int FindFrom(const CString& text, char c, int from) {
-  const char* const data = text.data();
-  const int size = Len(text);
-  for (int i = from; i < size; ++i) {
-    if (data[i] == c) return i;
-  }
-  return -1;
-}
-
 // How many letters of a code of `length` letters must be found in order.
 int CodeThreshold(int length) {
   if (length >= 2 && length <= 9) return length;
@@ -43,7 +32,7 @@ void LettersInOrder(const CString& text, const CString& letters, int threshold, 
   flag = 0;
   int searchFrom = 0;
   for (char c : letters) {
-    const int hit = FindFrom(text, c, searchFrom);
+    const int hit = Find(text, c, searchFrom);
     if (hit >= 0) {
       searchFrom = hit;
       ++count;
@@ -77,7 +66,7 @@ int InnerLettersInOrder(const CString& code, const CString& text) {
   for (int i = 1; i <= Len(code) - 2; ++i) {
     const char c = code[static_cast<size_t>(i)];
     if (c == '\'' || c == '/' || c == '|' || c == '-') continue;
-    const int hit = FindFrom(text, c, searchFrom);
+    const int hit = Find(text, c, searchFrom);
     if (hit < 0) return 0;
     searchFrom = hit;  // the next letter may use the same hit
   }
@@ -98,7 +87,7 @@ bool CodeLettersMatch(const CString& text, const CString& code) {
     // Too few letters left to reach the threshold: no flag.
     if (count + left < threshold) return false;
     --left;
-    const int hit = FindFrom(text, c, searchFrom);
+    const int hit = Find(text, c, searchFrom);
     if (hit >= 0) {
       searchFrom = hit;
       if (++count >= threshold) return true;
