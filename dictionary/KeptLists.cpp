@@ -87,8 +87,6 @@ void KeptCandidateLists::Copy(const Kept& kept, CandidateRecordBuffer* out) {
   // The letter test over EntryCode "^" once; then over each code part.
   const CodeLetterTest* letters = out->refuseLetters;
   const bool prefixRefused = letters != nullptr && letters->Refuses(prefixed_);
-  const std::size_t lettersFrom =
-      letters == nullptr ? 0 : (letters->from > prefix ? letters->from - prefix : 0);
   for (std::uint32_t i = kept.first; i < kept.first + kept.count; ++i) {
     const std::uint32_t begin = i == 0 ? 0 : ends_[i - 1];
     const std::string_view record = std::string_view(bytes_).substr(begin, ends_[i] - begin);
@@ -99,28 +97,12 @@ void KeptCandidateLists::Copy(const Kept& kept, CandidateRecordBuffer* out) {
       // holds no byte of 0x80 or more (a kept list's EntryCode), so the
       // record's bytes are tested on from where the prefix ends.
       if (out->testFirstRecord && letters != nullptr) {
-        bool refused = prefixRefused;
-        for (std::size_t k = lettersFrom; !refused && k < record.size(); ++k) {
-          const auto b = static_cast<unsigned char>(record[k]);
-          if (b >= 0x80) break;
-          refused = !letters->allowed[b];
-        }
-        if (refused) continue;
+        if (prefixRefused || letters->RefusesAfter(record, prefix)) continue;
       }
     } else {
       if (prefixRefused) continue;
       if (letters != nullptr) {
-        const std::string_view code = record.substr(0, codeEnds_[i]);
-        bool refused = false;
-        for (std::size_t k = lettersFrom; k < code.size(); ++k) {
-          const auto b = static_cast<unsigned char>(code[k]);
-          if (b >= 0x80) break;
-          if (!letters->allowed[b]) {
-            refused = true;
-            break;
-          }
-        }
-        if (refused) continue;
+        if (letters->RefusesAfter(record.substr(0, codeEnds_[i]), prefix)) continue;
       }
       if (out->refuseCode) {
         prefixed_.resize(prefix);

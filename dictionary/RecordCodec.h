@@ -157,8 +157,11 @@ struct CodeLetterTest {
   std::size_t from = 0;
   bool allowed[256] = {};
 
-  bool Refuses(std::string_view letters) const {
-    for (std::size_t i = from; i < letters.size(); ++i) {
+  bool Refuses(std::string_view letters) const { return RefusesAfter(letters, 0); }
+  // The same test of letters that follow `before` bytes which hold no byte of
+  // 0x80 or more (tested on their own).
+  bool RefusesAfter(std::string_view letters, std::size_t before) const {
+    for (std::size_t i = from > before ? from - before : 0; i < letters.size(); ++i) {
       const auto b = static_cast<unsigned char>(letters[i]);
       if (b >= 0x80) return false;
       if (!allowed[b]) return true;
