@@ -2,10 +2,50 @@
 # Runs a command on a fresh Xvfb display (1280x1024) with openbox, inside a D-Bus session.
 # On a busy machine the server and the window manager may take long to come up:
 # each is waited for (up to a minute) and started again when it fails to come up.
+#
+# Each session gets a runtime directory of its own (XDG_RUNTIME_DIR). Services
+# the session bus starts on demand (the accessibility bus that GTK and Qt
+# programs ask for, dconf) keep their sockets there and are ended with the
+# session. Without it they share ~/.cache with every earlier session, outlive
+# it, and a later program can wait 25 s per call on a service that no longer
+# answers.
 set -euo pipefail
+
+# Ends every process that still runs with the given runtime directory.
+end_session_processes() {
+  local runtime="$1" pids=() pid environ
+  for _ in 1 2 3 4 5 6 7 8 9 10; do
+    pids=()
+    for environ in /proc/[0-9]*/environ; do
+      pid="${environ#/proc/}"
+      pid="${pid%/environ}"
+      [ "$pid" = "$$" ] && continue
+      if grep -qszxF "XDG_RUNTIME_DIR=$runtime" "$environ"; then
+        pids+=("$pid")
+      fi
+    done
+    [ "${#pids[@]}" -eq 0 ] && return 0
+    kill -TERM "${pids[@]}" 2>/dev/null || true
+    sleep 0.2
+  done
+  kill -KILL "${pids[@]}" 2>/dev/null || true
+}
+
 if [ -z "${KORVANE_IN_DBUS:-}" ]; then
   export KORVANE_IN_DBUS=1
-  exec dbus-run-session -- "$0" "$@"
+  XDG_RUNTIME_DIR="$(mktemp -d /tmp/korvane-runtime.XXXXXX)"
+  export XDG_RUNTIME_DIR
+  chmod 700 "$XDG_RUNTIME_DIR"
+  session_end() {
+    end_session_processes "$XDG_RUNTIME_DIR"
+    rm -rf "$XDG_RUNTIME_DIR"
+  }
+  trap session_end EXIT
+  trap 'exit 143' TERM
+  trap 'exit 130' INT
+  rc=0
+  dbus-run-session -- "$0" "$@" || rc=$?
+  exit "$rc"
 fi
 
 wm=""
