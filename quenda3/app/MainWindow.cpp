@@ -58,8 +58,6 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 // A report of another place that arrives this soon after a request is the
 // window manager's answer to it.
 constexpr int kOwnMoveMs = 500;
-// How many requests a burst of pointer moves leaves waiting for their reports.
-constexpr size_t kRequestsKept = 64;
 
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
@@ -142,8 +140,7 @@ void MainWindow::Place(QRect placed) {
   settle_.start();
   if (placed == geometry_) return;
   geometry_ = placed;
-  requested_.push_back(placed);
-  if (requested_.size() > kRequestsKept) requested_.pop_front();
+  requested_.Asked(FromQRect(placed));
   // The move and resize events Qt sends from within are the request, not its answer.
   placing_ = true;
   setGeometry(geometry_);
@@ -171,25 +168,17 @@ void MainWindow::MoveWindow(int x, int y, int width, int height, bool repaint) {
 
 void MainWindow::Adopt(const QRect& reported, bool settled) {
   if (placing_ || reported.isEmpty()) return;
-  // The widget settled where it was last asked to be: that is no answer of
-  // the window manager, whose answers to the requests may still come.
-  if (settled && reported == geometry_) return;
-  // The answer to one of the requests, however late it comes (a busy window
-  // manager, a busy machine): the requests before it are answered too, the
-  // ones after it are still to be; the window goes on where it was last asked to.
-  auto own = std::find(requested_.begin(), requested_.end(), reported);
-  if (own != requested_.end()) {
-    requested_.erase(requested_.begin(), own + 1);
-    return;
-  }
-  if (reported == geometry_) return;
-  bool recent = sinceRequest_.isValid() && sinceRequest_.elapsed() < kOwnMoveMs;
+  const bool recent = sinceRequest_.isValid() && sinceRequest_.elapsed() < kOwnMoveMs;
+  const PlacementRequests::Report report =
+      requested_.Classify(FromQRect(reported), FromQRect(geometry_), settled, recent);
+  if (report == PlacementRequests::Report::Own) return;
   const bool resized = reported.size() != geometry_.size();
   geometry_ = reported;
-  requested_.clear();
   CMainFrame* frame = Frame();
   if (resized && frame != nullptr) frame->OnSize();
-  if (settled || recent || frame == nullptr || press_ == PressPart::Caption) return;
+  if (report == PlacementRequests::Report::Adjusted || frame == nullptr ||
+      press_ == PressPart::Caption)
+    return;
   // Moved by another program or by the window manager on its own: the new
   // place is the home of the window, as after a caption drag, and a place
   // that cannot be reached is left at once.
@@ -381,7 +370,7 @@ void MainWindow::TakePlaceOfPress(QMouseEvent* event) {
   // Within a pixel: rounding on a scaled screen.
   if ((at - geometry_.topLeft()).manhattanLength() <= 1) return;
   geometry_.moveTo(at);
-  requested_.clear();
+  requested_.Forget();
   if (desk_ != nullptr) desk_->FollowPoint({at.x(), at.y()});
   if (CMainFrame* frame = Frame()) frame->OnMove(ToFrame(Point{at.x(), at.y()}));
 }

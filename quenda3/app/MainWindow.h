@@ -15,10 +15,10 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
-#include <deque>
 #include <vector>
 
 #include "platform/DeskHost.h"
+#include "platform/PlacementRequests.h"
 #include "platform/WindowHost.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/x11/X11Desktop.h"
@@ -120,7 +120,7 @@ class MainWindow : public QWidget,
   // answers its request whenever it comes), and the time of the last
   // request. A report of none of them within kOwnMoveMs of a request is the
   // window manager's answer to it; later, another program's.
-  std::deque<QRect> requested_;
+  PlacementRequests requested_;
   bool placing_ = false;
   QElapsedTimer sinceRequest_;
   // Once the requests have stopped, the place the window system holds is taken.

@@ -1,0 +1,20 @@
+#include "platform/PlacementRequests.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+void PlacementRequests::Asked(const Rect& place) {
+  asked_.push_back(place);
+  if (asked_.size() > kKept) asked_.pop_front();
+}
+
+PlacementRequests::Report PlacementRequests::Classify(const Rect& reported, const Rect& last,
+                                                      bool settled, bool recent) {
+  if (reported == last) return Report::Own;
+  if (std::find(asked_.begin(), asked_.end(), reported) != asked_.end()) return Report::Own;
+  Forget();
+  return settled || recent ? Report::Adjusted : Report::Moved;
+}
+
+}  // namespace korvane
