@@ -35,7 +35,6 @@ if [ -z "${KORVANE_IN_DBUS:-}" ]; then
   export KORVANE_IN_DBUS=1
   XDG_RUNTIME_DIR="$(mktemp -d /tmp/korvane-runtime.XXXXXX)"
   export XDG_RUNTIME_DIR
-  chmod 700 "$XDG_RUNTIME_DIR"
   session_end() {
     end_session_processes "$XDG_RUNTIME_DIR"
     rm -rf "$XDG_RUNTIME_DIR"

@@ -12,7 +12,6 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtMath>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
