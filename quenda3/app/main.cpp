@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/DeskHost.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/qt/InOrderPings.h"
+#include "platform/qt/PlatformPlugin.h"
 #ifdef KORVANE_HAVE_DBUS
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #endif
@@ -80,6 +82,14 @@ int main(int argc, char** argv) {
     return status;
   // Qt's -display names the display for the X layer too.
   if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
+  // The window's X calls need Qt on the same X server.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // Qt would abort the program without the plugin of its platform.
+  if (const std::string missing = korvane::MissingPlatformPlugin(line.qtArguments);
+      !missing.empty()) {
+    std::fprintf(stderr, "quenda3: %s\n", missing.c_str());
+    return 1;
+  }
   // The display is opened before Qt's, which would abort the program without
   // one: no display is a plain message and exit status 1.
   const char* displayName = std::getenv("DISPLAY");
@@ -92,8 +102,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quenda3: cannot open the X display \"%s\"\n", displayName);
     return 1;
   }
-  // The window's X calls need Qt on the same X server.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   // Qt sees its own options only; the strings live as long as the program.
   std::vector<std::string> qtArguments = line.qtArguments;
   std::vector<char*> qtArgv;
@@ -102,7 +110,10 @@ int main(int argc, char** argv) {
   int qtArgc = static_cast<int>(qtArguments.size());
   // The keys' labels drawn from glyph images, which the window keeps.
   korvane::KeepLargeGlyphImages();
+  std::optional<korvane::PlatformStartGuard> platformStart(std::in_place, "quenda3",
+                                                           line.qtArguments);
   QApplication application(qtArgc, qtArgv.data());
+  platformStart.reset();
   QApplication::setApplicationName("quenda3");
   QApplication::setApplicationVersion(KORVANE_VERSION);
   // Pings are answered once the input before them is handled.
