@@ -22,7 +22,7 @@ namespace {
 using namespace pages_test;
 
 int Main(int argc, char** argv) {
-  KeepLargeGlyphImages();
+  KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
   TenColumnFixture f;
   f.frame.ChineseLibraries = &LinkedChineseLibraries();

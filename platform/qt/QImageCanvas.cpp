@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -52,9 +53,15 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 
 }  // namespace
 
-void KeepLargeGlyphImages() {
-  if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+void KeepGlyphImagesWithinFontEngine() {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
+  if (!ok || value <= kFontEngineGlyphImageLimit) return;
+  std::fprintf(stderr,
+               "QT_MAX_CACHED_GLYPH_SIZE=%d is above the %d pixels the font engine keeps glyph "
+               "images for, which leaves larger texts blank: %d is used\n",
+               value, kFontEngineGlyphImageLimit, kFontEngineGlyphImageLimit);
+  qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(kFontEngineGlyphImageLimit));
 }
 
 int GlyphImageLimit() {
@@ -62,7 +69,8 @@ int GlyphImageLimit() {
   static const int limit = [] {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
-    return ok ? value : 64;
+    return ok && value > 0 ? std::min(value, kFontEngineGlyphImageLimit)
+                           : kFontEngineGlyphImageLimit;
   }();
   return limit;
 }

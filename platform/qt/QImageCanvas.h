@@ -33,13 +33,17 @@ QStringList FontFamiliesFor(const QString& face);
 // once.
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
-// The raster engine draws glyphs below a size from images of each glyph,
-// the same pixels wherever they are drawn, and larger ones by filling their
-// outlines. KeepLargeGlyphImages, called before the first text is drawn,
-// raises the size (QT_MAX_CACHED_GLYPH_SIZE, unless the environment sets it)
-// so that the keys' labels are all drawn from glyph images; GlyphImageLimit
-// is the size in force.
-void KeepLargeGlyphImages();
+// The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
+// device pixels unless the environment sets it) from glyph images that it
+// asks the font engine for, and larger ones by filling their outlines. The
+// FreeType font engine makes glyph images only up to its own fixed 64 pixels
+// and leaves larger glyphs to be filled as outlines: with the raster engine's
+// size raised above that, the glyphs in between are drawn by neither, and a
+// text of that size comes out blank. KeepGlyphImagesWithinFontEngine, called
+// before the first text is drawn, lowers a larger size from the environment
+// to 64 (and says so on stderr); GlyphImageLimit is the size in force.
+constexpr int kFontEngineGlyphImageLimit = 64;
+void KeepGlyphImagesWithinFontEngine();
 int GlyphImageLimit();
 
 // Texts laid out once per font: the glyphs of a GBK text in a Font, its

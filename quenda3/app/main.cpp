@@ -108,8 +108,8 @@ int main(int argc, char** argv) {
   for (std::string& a : qtArguments) qtArgv.push_back(a.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
-  // The keys' labels drawn from glyph images, which the window keeps.
-  korvane::KeepLargeGlyphImages();
+  // Glyph images only as large as the font engine makes them.
+  korvane::KeepGlyphImagesWithinFontEngine();
   std::optional<korvane::PlatformStartGuard> platformStart(std::in_place, "quenda3",
                                                            line.qtArguments);
   QApplication application(qtArgc, qtArgv.data());
