@@ -117,8 +117,27 @@ bool X11Desktop::IsWindow(WindowHandle window) {
   return status != 0 && !trap.Failed();
 }
 
+bool X11Desktop::WindowManagerLacksAbove() {
+  if (display_ == nullptr) return false;
+  const Window root = DefaultRootWindow(display_);
+  std::vector<unsigned long> check =
+      ReadCardinals(display_, root, InternAtom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
+  if (check.empty() || check[0] == 0 || !IsWindow(check[0])) return false;
+  const Atom above = InternAtom("_NET_WM_STATE_ABOVE");
+  for (unsigned long atom :
+       ReadCardinals(display_, root, InternAtom("_NET_SUPPORTED"), XA_ATOM, 4096))
+    if (atom == above) return false;
+  return true;
+}
+
 void X11Desktop::Iconify(WindowHandle window) {
   if (display_ == nullptr || window == 0) return;
+  XWindowAttributes own;
+  if (XGetWindowAttributes(display_, static_cast<Window>(window), &own) && own.override_redirect) {
+    XUnmapWindow(display_, static_cast<Window>(window));
+    XSync(display_, False);
+    return;
+  }
   XIconifyWindow(display_, static_cast<Window>(window), DefaultScreen(display_));
   XSync(display_, False);
   // The window manager unmaps the window on its own time: wait for that (a

@@ -59,8 +59,16 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 constexpr int kOwnMoveMs = 500;
 
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                 Qt::WindowDoesNotAcceptFocus);
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus;
+  // A window manager that cannot keep a window on top (those of weston and
+  // sway for their Xwayland) also places a new window where it likes and
+  // gives it the focus, whatever its hints say; and the window is drawn
+  // where it placed it, while the X server still has it where it asked to
+  // be. The window then bypasses the manager: it stands where it asks to,
+  // above the managed windows, and never gets the focus.
+  if (desktop.WindowManagerLacksAbove()) flags |= Qt::BypassWindowManagerHint;
+  setWindowFlags(flags);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

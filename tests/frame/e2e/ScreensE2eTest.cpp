@@ -25,7 +25,6 @@
 
 #include "FrameDesktop.h"
 #include "platform/WindowHost.h"
-#include "tests/pages/TenColumnStrokes.h"
 
 extern char** environ;
 
@@ -33,7 +32,6 @@ namespace korvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace pages_test;
 
 // An X server of the test's own with openbox on it. While it lives DISPLAY
 // names it, so the session, the receiver and quenda3 all use it.
@@ -215,75 +213,9 @@ class ScreensE2e : public ::testing::Test {
     std::system(("import -window root " + std::string(dir) + "/" + name + ".png").c_str());
   }
 
-  // --- Strokes on 拼1, in the frame's logical pixels. ---
-  // Puts the pointer on logical client point (cx, cy) where the window is
-  // now; true when the window has then taken the place the frame gives it
-  // for that point: home less half the point. (A point left of the screen's
-  // edge leaves the pointer at the edge, and the window somewhere else.)
-  bool PointAtClient(int cx, int cy) {
-    const Point o = FrameDecor::ClientOrigin();
-    Geometry g = x_->GeometryOf(window_);
-    x_->MovePointer(g.x + static_cast<int>((o.x + cx) * scale_),
-                    g.y + static_cast<int>((o.y + cy) * scale_));
-    const int left = home_.x + static_cast<int>(std::lround((followOffset_ - (cx >> 1)) * scale_));
-    const int top = home_.y - static_cast<int>(std::lround((cy >> 1) * scale_));
-    // Exact at a whole scale; a fractional one rounds.
-    const int slack = scale_ == std::floor(scale_) ? 0 : 1;
-    // quenda3 has handled the move and openbox has placed the window.
-    x_->CaughtUp(window_);
-    return WaitUntil(
-        [&] {
-          Geometry now = x_->GeometryOf(window_);
-          return std::abs(now.x - left) <= slack && std::abs(now.y - top) <= slack;
-        },
-        2s);
-  }
-  // Leaves the pointer resting on (cx, cy): once the window has taken its
-  // place for that point, one more move puts the pointer on it.
-  void RestAtClient(int cx, int cy) {
-    for (int i = 0; i < 12 && !PointAtClient(cx, cy); ++i) {
-    }
-    EXPECT_TRUE(PointAtClient(cx, cy))
-        << "the window does not settle under client point " << cx << "," << cy;
-  }
-  Point Cell(int c, int r) const {
-    const int width = static_cast<int>(std::lround(home_.width / scale_));
-    const int height = static_cast<int>(std::lround(home_.height / scale_));
-    const int w = width / 10;
-    const int h = FrameDecor::ClientRect(width, height).Height() / 6;
-    return {c * w + w / 2, r * h + h / 2};
-  }
-  void Stroke(const Cells& cells) {
-    Point p = Cell(cells.front().first, cells.front().second);
-    RestAtClient(p.x, p.y);
-    x_->Button(true);
-    std::this_thread::sleep_for(30ms);
-    for (size_t i = 1; i < cells.size(); ++i) {
-      const Point q = Cell(cells[i].first, cells[i].second);
-      for (int s = 1; s <= 4; ++s)
-        PointAtClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
-      for (int d = 1; d <= 3; ++d) PointAtClient(q.x + 2 * d, q.y);
-      p = q;
-    }
-    RestAtClient(p.x + 6, p.y);
-    x_->Button(false);
-    std::this_thread::sleep_for(150ms);
-  }
+  // The strokes for zhong and guo on 拼1 and a tap on the bar: 中国 arrives.
   void TypeZhongGuo(Receiver& receiver) {
-    Stroke(kZhong);
-    Stroke(kGuo);
-    // Over the caption strip first: from then on the window keeps a quarter
-    // of the screen to the right of its home while it follows, and the first
-    // item of the bar can be reached without the pointer leaving the screen.
-    Geometry g = x_->GeometryOf(window_);
-    x_->MovePointer(g.x + g.width / 2, g.y + static_cast<int>((FrameDecor::kBorder + 10) * scale_));
-    std::this_thread::sleep_for(150ms);
-    followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
-    RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
-    x_->Button(true);
-    std::this_thread::sleep_for(30ms);
-    x_->Button(false);
-    EXPECT_TRUE(receiver.WaitForText("中国", 10s)) << receiver.Text();
+    Pinyin1Strokes(*x_, window_, home_, scale_).TypeZhongGuo(receiver);
     Shot(::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
 
@@ -293,7 +225,6 @@ class ScreensE2e : public ::testing::Test {
   XWindow window_ = 0;
   Geometry home_;
   double scale_ = 1;
-  int followOffset_ = 0;
 };
 
 // 2560 x 1440 at 200 %: the window is the screen's width and lies in its
