@@ -21,6 +21,9 @@ PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
   valgrind
+  # the call stacks an e2e test shows of a program that stalls (gdb -p); the
+  # load of the README's loaded test runs
+  gdb stress-ng
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its

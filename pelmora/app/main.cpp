@@ -95,6 +95,10 @@ class Windows : public korvane::pelmora::StartupWindows {
     main_->LoadAndShow();
   }
   void ShowBrowser() override {
+    // The start window's requests go to the X server before the browser
+    // engine starts, which takes seconds on a busy machine (over a minute at
+    // worst): the window manager shows the start window meanwhile.
+    QCoreApplication::processEvents();
     auto* browser = new korvane::pelmora::BrowserView(settings_, forms_, kStartPage);
     browser->LoadAndShow(main_ ? main_->frameGeometry() : QRect());
   }

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/SpawnLauncher.h"
+
 namespace korvane {
 
 namespace {
@@ -47,15 +49,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     start = end + 1;
   }
   return parts;
-}
-
-std::string ProgramDirectory() {
-  char buffer[4096];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  if (n <= 0) return {};
-  const std::string path(buffer, static_cast<std::size_t>(n));
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
 const char* guardProgram = nullptr;
@@ -107,7 +100,7 @@ std::vector<std::string> PlatformPluginDirectories(const std::vector<std::string
   std::vector<std::string> roots =
       Split(qEnvironmentVariable("QT_PLUGIN_PATH").toStdString(), QDir::listSeparator().toLatin1());
   roots.push_back(QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString());
-  roots.push_back(ProgramDirectory());
+  roots.push_back(SpawnLauncher::ExecutableDir());
   for (const std::string& root : roots) {
     if (!root.empty()) directories.push_back(root + "/platforms");
   }

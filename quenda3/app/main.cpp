@@ -129,14 +129,18 @@ int main(int argc, char** argv) {
 #ifdef KORVANE_HAVE_DBUS
   keys.SetInputMethodSwitch(&inputMethods);
 #endif
-  // The companion program is the one installed beside this program, else the
+  // The companion program is the one installed beside quenda3, else the
   // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
   // a directory searched before both (the test displays put a quiet stand-in
   // for the companion there).
   std::vector<std::string> programDirs;
   if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/')
     programDirs.push_back(dir);
-  programDirs.push_back(korvane::SpawnLauncher::ExecutableDir());
+  // The directory of quenda3 as started (which hands its own path over as
+  // argv[0] to this program, which lies beside the libraries).
+  const std::string started = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  programDirs.push_back(started.rfind('/', 0) == 0 ? started.substr(0, started.rfind('/'))
+                                                   : korvane::SpawnLauncher::ExecutableDir());
   korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,21 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
   }
   return children;
+}
+
+// The call stacks of every thread of pid, taken with gdb (where it is
+// installed): where a program that should have shown a window stands.
+std::string StacksOf(pid_t pid) {
+  const std::string command = "timeout 60 gdb -batch -nx -p " + std::to_string(pid) +
+                              " -ex 'thread apply all bt 25' 2>&1";
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    pclose(out);
+  }
+  return text;
 }
 
 // PATH and quenda3's program directory without the test environment's
@@ -203,10 +219,15 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // A generous deadline: on a loaded machine the browser engine's start
   // alone takes a good part of it.
   XWindow main = WaitForNewWindow("股票与帮助", 90s);
-  ASSERT_NE(main, 0u) << "no start window; quenda3 "
-                      << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", companions "
-                      << ChildrenOf(quenda3_->pid()).size() << ", its log:\n"
-                      << CompanionLog();
+  if (main == 0) {
+    std::string stacks;
+    for (pid_t companion : ChildrenOf(quenda3_->pid()))
+      stacks += "\ncompanion " + std::to_string(companion) + ":\n" + StacksOf(companion);
+    ADD_FAILURE() << "no start window; quenda3 "
+                  << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", its log:\n"
+                  << CompanionLog() << "\nthe stacks of its companions:" << stacks;
+    return;
+  }
   std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
   ASSERT_EQ(pid.size(), 1u);
   pelmoraPid_ = static_cast<pid_t>(pid[0]);
