@@ -63,10 +63,21 @@ NestedCompositor::NestedCompositor(Compositor compositor, int width, int height)
                " did not start Xwayland: " + Tail(ReadFile(log_), 3);
     return;
   }
-  // The Xwayland of mutter starts at the first client.
+  // mutter's Xwayland lets in the clients that show the cookie of the file
+  // it writes into the runtime directory; it starts at the first client.
+  for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_))
+    if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
+      xauthority_ = entry.path();
+  const char* before = std::getenv("XAUTHORITY");
+  const std::string authorityBefore = before != nullptr ? before : "";
+  if (!xauthority_.empty()) setenv("XAUTHORITY", xauthority_.c_str(), 1);
   Display* d = nullptr;
   WaitUntil([&] { return (d = XOpenDisplay(display.c_str())) != nullptr || !process_->Running(); },
             kPatience);
+  if (before != nullptr)
+    setenv("XAUTHORITY", authorityBefore.c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
   if (d == nullptr) {
     problem_ = "Xwayland on " + display + " does not answer: " + Tail(ReadFile(log_), 3);
     return;
