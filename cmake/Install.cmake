@@ -106,8 +106,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The help viewer of the shape-code pad's help page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS yelp)
+# The window's labels are Chinese: a CJK font (WenQuanYi Micro Hei, the
+# small one, or Noto CJK) is needed to read them. The help viewer of the
+# shape-code pad's help page is only suggested: it pulls in much for one page.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS yelp)
 # Installed with the prefix /usr under a staging DESTDIR, so that the
 # autostart entry lands in /etc.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -119,4 +122,9 @@ file(CONFIGURE OUTPUT ${KORVANE_PACKAGING_OUT}/control/conffiles
      CONTENT "/etc/xdg/autostart/korvane.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KORVANE_PACKAGING_OUT}/control/conffiles)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
+# CPack adds maintainer scripts that run ldconfig for any library under
+# /usr/lib, also for ours in their private directory, which the loader never
+# searches (quenda3 finds them through its run path): the package is made
+# again without them.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigScripts.cmake)
 include(CPack)

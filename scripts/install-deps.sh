@@ -40,6 +40,9 @@ PACKAGES=(
   fcitx5-chinese-addons fcitx5-frontend-gtk3
   # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
   weston xwayland
+  # quenda3 under the Xwayland of GNOME's, KDE's and a wlroots compositor
+  # (wayland_e2e; 178 packages, 345 MB installed, without recommends)
+  mutter kwin-wayland sway
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

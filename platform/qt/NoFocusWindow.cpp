@@ -2,6 +2,8 @@
 
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 #include <cstdlib>
 #include <vector>
@@ -44,6 +46,13 @@ void KeepOutOfFocus(QWindow* window) {
   xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
                       static_cast<uint32_t>(kept.size()), kept.data());
   xcb_flush(connection);
+}
+
+bool OnXwayland() {
+  if (QtXcbConnection() == nullptr) return false;
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen->name().startsWith(QLatin1String("XWAYLAND"))) return true;
+  return false;
 }
 
 }  // namespace korvane

@@ -21,4 +21,8 @@ namespace korvane {
 // Qt's own connection, ahead of the map. Does nothing off X11.
 void KeepOutOfFocus(QWindow* window);
 
+// Whether the X server is the Xwayland of a Wayland compositor (its outputs
+// are named XWAYLAND0, XWAYLAND1, ...).
+bool OnXwayland();
+
 }  // namespace korvane

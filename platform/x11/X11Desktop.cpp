@@ -133,19 +133,6 @@ unsigned long X11Desktop::Requests() const {
   return display_ != nullptr ? NextRequest(display_) - 1 : 0;
 }
 
-bool X11Desktop::WindowManagerLacksAbove() {
-  if (display_ == nullptr) return false;
-  const Window root = DefaultRootWindow(display_);
-  std::vector<unsigned long> check =
-      ReadCardinals(display_, root, InternAtom("_NET_SUPPORTING_WM_CHECK"), XA_WINDOW, 1);
-  if (check.empty() || check[0] == 0 || !IsWindow(check[0])) return false;
-  const Atom above = InternAtom("_NET_WM_STATE_ABOVE");
-  for (unsigned long atom :
-       ReadCardinals(display_, root, InternAtom("_NET_SUPPORTED"), XA_ATOM, 4096))
-    if (atom == above) return false;
-  return true;
-}
-
 void X11Desktop::Iconify(WindowHandle window) {
   if (display_ == nullptr || window == 0) return;
   XWindowAttributes own;

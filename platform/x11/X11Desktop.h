@@ -39,12 +39,6 @@ class X11Desktop {
   // with source indication 2) and waits until it has done so, at most
   // waitMs milliseconds. True when the window became active.
   bool Activate(WindowHandle window, int waitMs = 200);
-  // Whether a window manager runs (_NET_SUPPORTING_WM_CHECK) that does not
-  // list _NET_WM_STATE_ABOVE among what it supports (_NET_SUPPORTED). Those
-  // of weston and of the wlroots compositors (sway) for their Xwayland are
-  // such: they place a new window where they like, whatever it asked for,
-  // give it the focus, and keep no window on top.
-  bool WindowManagerLacksAbove();
   // Asks the window manager to iconify window, and waits (at most 2 s) until
   // it is no longer shown; or maps it again and raises it. The requests have
   // reached the X server when the call returns. A window that bypasses the

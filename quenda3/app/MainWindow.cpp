@@ -61,13 +61,15 @@ constexpr int kOwnMoveMs = 500;
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus;
-  // A window manager that cannot keep a window on top (those of weston and
-  // sway for their Xwayland) also places a new window where it likes and
-  // gives it the focus, whatever its hints say; and the window is drawn
-  // where it placed it, while the X server still has it where it asked to
-  // be. The window then bypasses the manager: it stands where it asks to,
-  // above the managed windows, and never gets the focus.
-  if (desktop.WindowManagerLacksAbove()) flags |= Qt::BypassWindowManagerHint;
+  // On a Wayland desktop the window bypasses the X window manager of the
+  // compositor's Xwayland. weston's places a new window where it likes,
+  // gives it the focus whatever its hints say, and draws it elsewhere than
+  // the X server has it; sway's tiles it and ignores its moves; mutter's and
+  // kwin's keep it inside the screen while it follows the pointer, and until
+  // their answer arrives the window is not where it asked to be. A window
+  // that bypasses them stands where it asks to, above the managed windows,
+  // and never gets the focus; it has no entry in the task bar.
+  if (OnXwayland()) flags |= Qt::BypassWindowManagerHint;
   setWindowFlags(flags);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -203,7 +204,8 @@ void Pinyin1Strokes::RestAtClient(int cx, int cy) {
   for (int i = 0; i < 12 && !PointAtClient(cx, cy); ++i) {
   }
   EXPECT_TRUE(PointAtClient(cx, cy))
-      << "the window does not settle under client point " << cx << "," << cy;
+      << "the window does not settle under client point " << cx << "," << cy << ": it is at "
+      << Str(x_.GeometryOf(window_)) << ", its home " << Str(home_);
 }
 
 Point Pinyin1Strokes::Cell(int c, int r) const {

@@ -56,7 +56,8 @@ bool Reachable(const Geometry& g);
 
 // Strokes on page 拼1 of quenda3, in the frame's logical pixels, on a
 // desktop at scale `scale` (device pixels per logical pixel), starting with
-// the window at its home geometry.
+// the window at its home geometry. Each point is reached once the window
+// stands at the place the frame gives it for that point.
 class Pinyin1Strokes {
  public:
   Pinyin1Strokes(X11Session& x, XWindow window, Geometry home, double scale)

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FrameDesktop.h"
@@ -27,20 +29,38 @@ constexpr int kWidth = 1200, kHeight = 960;
 class WaylandE2e : public ::testing::TestWithParam<Compositor> {
  protected:
   void SetUp() override {
+    {
+      // The test display's pointer stays off weston's window: over it, weston
+      // would move Xwayland's pointer to where it is whenever a window moves
+      // under it, away from where the test put it.
+      X11Session host;
+      if (host.ok()) host.MovePointer(1279, 1023);
+    }
     compositor_ = std::make_unique<NestedCompositor>(GetParam(), kWidth, kHeight);
     if (compositor_->display().empty())
       GTEST_SKIP() << CompositorName(GetParam())
                    << " cannot start here: " << compositor_->problem();
-    if (const char* d = std::getenv("DISPLAY")) hostDisplay_ = d;
-    setenv("DISPLAY", compositor_->display().c_str(), 1);
+    Use("DISPLAY", compositor_->display());
+    if (!compositor_->xauthority().empty()) Use("XAUTHORITY", compositor_->xauthority());
   }
   void TearDown() override {
-    if (!hostDisplay_.empty()) setenv("DISPLAY", hostDisplay_.c_str(), 1);
+    for (const auto& [name, value] : before_) {
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+    }
     compositor_.reset();
+  }
+  // Sets an environment variable for the test and the programs it starts.
+  void Use(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    before_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    setenv(name.c_str(), value.c_str(), 1);
   }
 
   std::unique_ptr<NestedCompositor> compositor_;
-  std::string hostDisplay_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> before_;
 };
 
 // The shown windows of process pid, at any depth below the root (a window

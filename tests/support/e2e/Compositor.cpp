@@ -24,8 +24,13 @@ std::string Tail(const std::string& text, size_t lines) {
 
 bool Executable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
-void WriteScript(const std::string& path, const std::string& text) {
-  std::ofstream(path) << text;
+// A script that writes the DISPLAY it runs with to displayFile (in one
+// step), after the lines `before`.
+void WriteDisplayReport(const std::string& path, const std::string& before,
+                        const std::string& displayFile) {
+  std::ofstream(path) << "#!/bin/sh\n"
+                      << before << "echo \"$DISPLAY\" >" << displayFile << ".new && mv "
+                      << displayFile << ".new " << displayFile << "\n";
   chmod(path.c_str(), 0755);
 }
 
@@ -63,10 +68,21 @@ NestedCompositor::NestedCompositor(Compositor compositor, int width, int height)
                " did not start Xwayland: " + Tail(ReadFile(log_), 3);
     return;
   }
-  // The Xwayland of mutter starts at the first client.
+  // mutter's Xwayland lets in the clients that show the cookie of the file
+  // it writes into the runtime directory; it starts at the first client.
+  for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_))
+    if (entry.path().filename().string().rfind(".mutter-Xwaylandauth.", 0) == 0)
+      xauthority_ = entry.path();
+  const char* before = std::getenv("XAUTHORITY");
+  const std::string authorityBefore = before != nullptr ? before : "";
+  if (!xauthority_.empty()) setenv("XAUTHORITY", xauthority_.c_str(), 1);
   Display* d = nullptr;
   WaitUntil([&] { return (d = XOpenDisplay(display.c_str())) != nullptr || !process_->Running(); },
             kPatience);
+  if (before != nullptr)
+    setenv("XAUTHORITY", authorityBefore.c_str(), 1);
+  else
+    unsetenv("XAUTHORITY");
   if (d == nullptr) {
     problem_ = "Xwayland on " + display + " does not answer: " + Tail(ReadFile(log_), 3);
     return;
@@ -77,12 +93,18 @@ NestedCompositor::NestedCompositor(Compositor compositor, int width, int height)
 
 bool NestedCompositor::Start(Compositor compositor, int width, int height) {
   const std::string w = std::to_string(width), h = std::to_string(height);
-  const std::vector<std::string> runtime{"XDG_RUNTIME_DIR=" + runtimeDir_};
   // kwin and sway run a command once their Xwayland is up, with DISPLAY set:
   // it writes the display's name to a file.
   const std::string started = runtimeDir_ + "/started.sh";
   const std::string displayFile = runtimeDir_ + "/display";
-  std::string startedText = "#!/bin/sh\n";
+  // The command with its output in the log, and the runtime directory.
+  auto run = [&](const std::vector<std::string>& command, std::vector<std::string> env) {
+    std::vector<std::string> args{"-c", "exec \"$0\" \"$@\" >\"$LOG\" 2>&1"};
+    args.insert(args.end(), command.begin(), command.end());
+    env.push_back("XDG_RUNTIME_DIR=" + runtimeDir_);
+    env.push_back("LOG=" + log_);
+    process_ = std::make_unique<Process>("/bin/sh", args, env);
+  };
   switch (compositor) {
     case Compositor::Weston:
       if (!Executable("/usr/bin/weston")) break;
@@ -94,17 +116,14 @@ bool NestedCompositor::Start(Compositor compositor, int width, int height) {
           std::vector<std::string>{"--backend=x11-backend.so", "--use-pixman", "--width=" + w,
                                    "--height=" + h, "--xwayland", "--socket=korvane-wayland",
                                    "--idle-time=0", "--log=" + log_},
-          runtime);
+          std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtimeDir_});
       return true;
     case Compositor::Mutter:
       if (!Executable("/usr/bin/mutter")) break;
       // mutter needs the session's D-Bus (the tests run inside one).
-      process_ = std::make_unique<Process>(
-          "/bin/sh",
-          std::vector<std::string>{"-c", "exec \"$0\" \"$@\" >\"$LOG\" 2>&1", "/usr/bin/mutter",
-                                   "--wayland", "--headless", "--virtual-monitor", w + "x" + h,
-                                   "--wayland-display", "korvane-wayland"},
-          std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtimeDir_, "LOG=" + log_});
+      run({"/usr/bin/mutter", "--wayland", "--headless", "--virtual-monitor", w + "x" + h,
+           "--wayland-display", "korvane-wayland"},
+          {});
       return true;
     case Compositor::Kwin: {
       std::string kwin = "/usr/bin/kwin_wayland";
@@ -121,19 +140,16 @@ bool NestedCompositor::Start(Compositor compositor, int width, int height) {
         }
         kwin = runtimeDir_ + "/kwin_wayland";
       }
-      WriteScript(started, startedText + "echo \"$DISPLAY\" >" + displayFile + ".new && mv " +
-                               displayFile + ".new " + displayFile + "\n");
-      process_ = std::make_unique<Process>(
-          "/bin/sh",
-          std::vector<std::string>{"-c", "exec \"$0\" \"$@\" >\"$LOG\" 2>&1", kwin, "--virtual",
-                                   "--xwayland", "--width", w, "--height", h, "--socket",
-                                   "korvane-wayland", started},
-          std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtimeDir_, "LOG=" + log_});
+      WriteDisplayReport(started, "", displayFile);
+      run({kwin, "--virtual", "--xwayland", "--width", w, "--height", h, "--socket",
+           "korvane-wayland", started},
+          {});
       return true;
     }
     case Compositor::Sway: {
       if (!Executable("/usr/bin/sway")) break;
       std::vector<std::string> command{"/usr/bin/sway", "-c", runtimeDir_ + "/config"};
+      std::string before;
       // sway refuses to run as root: there it runs as nobody, and its
       // Xwayland is told to let the test's programs (root) connect.
       if (geteuid() == 0) {
@@ -149,20 +165,13 @@ bool NestedCompositor::Start(Compositor compositor, int width, int height) {
         command.insert(command.begin(),
                        {"/usr/bin/setpriv", "--reuid=" + std::to_string(nobody->pw_uid),
                         "--regid=" + std::to_string(nobody->pw_gid), "--clear-groups"});
-        startedText += "xhost +si:localuser:root >/dev/null\n";
+        before = "xhost +si:localuser:root >/dev/null\n";
       }
-      WriteScript(started, startedText + "echo \"$DISPLAY\" >" + displayFile + ".new && mv " +
-                               displayFile + ".new " + displayFile + "\n");
+      WriteDisplayReport(started, before, displayFile);
       std::ofstream(runtimeDir_ + "/config") << "xwayland enable\noutput HEADLESS-1 mode --custom "
                                              << w << "x" << h << "\nexec " << started << "\n";
-      const std::string program = command.front();
-      command.erase(command.begin());
-      command.insert(command.begin(), {"-c", "exec \"$0\" \"$@\" >\"$LOG\" 2>&1", program});
-      process_ = std::make_unique<Process>(
-          "/bin/sh", command,
-          std::vector<std::string>{"XDG_RUNTIME_DIR=" + runtimeDir_, "LOG=" + log_,
-                                   "HOME=" + runtimeDir_, "WLR_BACKENDS=headless",
-                                   "WLR_RENDERER=pixman", "WLR_LIBINPUT_NO_DEVICES=1"});
+      run(command, {"HOME=" + runtimeDir_, "WLR_BACKENDS=headless", "WLR_RENDERER=pixman",
+                    "WLR_LIBINPUT_NO_DEVICES=1"});
       return true;
     }
   }

@@ -26,6 +26,8 @@ class NestedCompositor {
 
   // The X display of its Xwayland (":N"), "" when the compositor could not start.
   const std::string& display() const { return display_; }
+  // The authority file its Xwayland asks clients for (mutter's), "" when none.
+  const std::string& xauthority() const { return xauthority_; }
   // Why it could not start.
   const std::string& problem() const { return problem_; }
 
@@ -39,6 +41,7 @@ class NestedCompositor {
   std::string runtimeDir_;
   std::string log_;
   std::string display_;
+  std::string xauthority_;
   std::string problem_;
   std::unique_ptr<Process> process_;
 };
