@@ -136,8 +136,10 @@ std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
   const QVariant variant = reply.arguments().first().value<QDBusVariant>().variant();
   if (variant.userType() != qMetaTypeId<QDBusArgument>() ||
       !variant.value<QDBusArgument>().currentSignature().startsWith(QLatin1String("(sa{sv}s"))) {
-    ReportOnce("IBus describes its engine in a form not known here: " +
-               reply.signature().toStdString());
+    const QString form = variant.userType() == qMetaTypeId<QDBusArgument>()
+                             ? variant.value<QDBusArgument>().currentSignature()
+                             : QString::fromLatin1(variant.typeName());
+    ReportOnce("IBus describes its engine in a form not known here: " + form.toStdString());
     return {};
   }
   const QDBusArgument description = variant.value<QDBusArgument>();
