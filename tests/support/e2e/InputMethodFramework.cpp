@@ -63,6 +63,18 @@ bool InputMethodFramework::StartPinyin() {
   return false;
 }
 
+std::string InputMethodFramework::PinyinEngine() const {
+  switch (kind_) {
+    case FrameworkKind::None:
+      return "";
+    case FrameworkKind::Fcitx5:
+      return kFcitx5Pinyin;
+    case FrameworkKind::Ibus:
+      return kIbusPinyin;
+  }
+  return "";
+}
+
 bool InputMethodFramework::Pinyin() {
   switch (kind_) {
     case FrameworkKind::None:

@@ -33,6 +33,8 @@ class InputMethodFramework {
   // Makes its pinyin engine current and composing in the focused window and
   // waits until it is; false when it does not become so.
   bool StartPinyin();
+  // The name of its pinyin engine ("" without a framework).
+  std::string PinyinEngine() const;
   // Its pinyin engine is current and composing (true without a framework).
   bool Pinyin();
   // What it says of its state, for messages.
