@@ -148,6 +148,8 @@ std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
   QString engine;
   description.beginStructure();
   description >> typeName >> attachments >> engine;
+  // Frees the reader of the structure (the rest of it is not needed).
+  description.endStructure();
   return engine.toStdString();
 }
 
