@@ -38,6 +38,9 @@ PACKAGES=(
   # quenda3's finished text typed past fcitx5's pinyin mode, tested in Qt and
   # GTK receivers
   fcitx5-chinese-addons fcitx5-frontend-gtk3
+  # the same under IBus: its daemon, its pinyin engine, its GTK 3 input-method
+  # module (Qt's comes with Qt), and a table engine for the shape-code pad
+  ibus ibus-libpinyin ibus-gtk3 ibus-table-wubi
   # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
   weston xwayland
   # quenda3 under the Xwayland of GNOME's, KDE's and a wlroots compositor
