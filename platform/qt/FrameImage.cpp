@@ -242,10 +242,9 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     }
     // A label drawn narrower than its font (fitted to its key) is drawn in
     // place: its condensed glyphs are not kept as images.
-    const bool fitted =
-        s.fit > 0 && shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk).width > s.fit;
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
+    const bool fitted = shaped.fitted;
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.

@@ -27,10 +27,15 @@ QFont ToQFont(const Font& font);
 // face itself, then the CJK faces that carry the Chinese labels.
 QStringList FontFamiliesFor(const QString& face);
 
-// The font that draws text at most `width` pixels wide: `font` itself where
-// it fits, else the same family condensed (down to 60 % of its width), then
-// smaller too. Kept per font, text and width, so a paint measures each label
-// once.
+// The pixels text drawn in the font touches, from its point (the top left
+// of its first character cell); empty for text that draws nothing.
+QRect TextInk(const QFont& font, const QString& text);
+
+// The font in which the text stays within its room: its advance and every
+// pixel it draws at most `width` pixels right of its point, and its pixels
+// down within the character cell of `font`. That is `font` itself where the text fits, else the same family
+// condensed (down to 60 % of its width), then smaller too. Kept per font,
+// text and width, so a paint measures each label once.
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
 // The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
@@ -54,6 +59,10 @@ class ShapedTexts {
  public:
   struct Shaped {
     QStaticText glyphs;
+    // The font the glyphs are laid out and drawn in, and whether it is
+    // another than the one asked for (a label fitted to its room).
+    QFont font;
+    bool fitted = false;
     int width = 0;
     int height = 0;
     int ascent = 0;
@@ -64,7 +73,8 @@ class ShapedTexts {
     bool glyphImages = false;
   };
   // Valid until the next call. With `fitWidth` > 0 the text is laid out in
-  // the font that draws it at most that wide (FittedQFont).
+  // the font that keeps it within that width and its character cell
+  // (FittedQFont).
   const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
   size_t size() const { return shaped_.size(); }
   void Clear() { shaped_.clear(); }
