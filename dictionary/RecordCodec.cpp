@@ -16,6 +16,10 @@ struct WalkLimits {
 };
 
 constexpr WalkLimits kCandidateLimits{kCandidateRecordLimit, kCandidateWalkLimit};
+
+// Where the code part of a candidate record ends, after its first byte: at a
+// capital or a byte of 0x80 or more, in the plain and the stored bytes alike.
+constexpr bool EndsCode(unsigned char b) { return b >= 0x80 || (b >= 'A' && b <= 'Z'); }
 constexpr WalkLimits kWordLimits{kWordRecordLimit, kWordWalkLimit};
 
 // Walks one list record by record. Each record's stored bytes go through
@@ -52,12 +56,12 @@ std::optional<std::size_t> Walk(const char* list, std::size_t available, WalkLim
 // positions are capitals in the plain and in the stored record alike.
 // SplitCandidateRecord with the search for the split starting at `from`.
 RecordParts SplitFrom(std::string_view record, std::size_t from) {
-  // The bytes that end a code part after its first byte: capitals and bytes
-  // of 0x80 or more.
+  // EndsCode of every byte.
   static constexpr auto kEndsCode = [] {
     std::array<bool, 256> ends{};
-    for (int b = 'A'; b <= 'Z'; ++b) ends[static_cast<std::size_t>(b)] = true;
-    for (int b = 0x80; b < 256; ++b) ends[static_cast<std::size_t>(b)] = true;
+    for (int b = 0; b < 256; ++b) {
+      ends[static_cast<std::size_t>(b)] = EndsCode(static_cast<unsigned char>(b));
+    }
     return ends;
   }();
   const auto cut = [&record](std::size_t j) -> RecordParts {
@@ -78,8 +82,8 @@ RecordParts SplitFrom(std::string_view record, std::size_t from) {
 struct ByteMaps {
   unsigned char rearranged[256];
   unsigned char masked[256];
-  // The same for the bytes of a code part, 0 for a byte that ends it (a
-  // capital or a byte of 0x80 or more): no other byte maps to 0.
+  // The same for the bytes of a code part, 0 for a byte that ends it
+  // (EndsCode): no other byte maps to 0.
   unsigned char rearrangedCode[256];
   unsigned char maskedCode[256];
 };
@@ -91,9 +95,8 @@ const ByteMaps& Maps() {
       const auto byte = static_cast<unsigned char>(b);
       m.rearranged[b] = Rearrange(byte);
       m.masked[b] = Mask(byte);
-      const bool endsCode = byte >= 0x80 || IsCapital(byte);
-      m.rearrangedCode[b] = endsCode ? 0 : m.rearranged[b];
-      m.maskedCode[b] = endsCode ? 0 : m.masked[b];
+      m.rearrangedCode[b] = EndsCode(byte) ? 0 : m.rearranged[b];
+      m.maskedCode[b] = EndsCode(byte) ? 0 : m.masked[b];
     }
     return m;
   }();
@@ -293,7 +296,7 @@ bool DecodeCandidateList(const char* list, std::size_t available, std::string_vi
     // the split is where the rest begins.
     if (!cutInPrefix && codeEnd != std::string::npos && codeEnd < previous.size()) {
       const auto b = static_cast<unsigned char>(previous[codeEnd]);
-      if (b >= 0x80 || (IsCapital(b) && b != 'A')) {
+      if (EndsCode(b) && b != 'A') {
         const std::string_view whole(previous);
         sharedCode = whole.substr(prefix.size(), codeEnd - prefix.size());
         sharedRest = whole.substr(codeEnd);
@@ -345,13 +348,6 @@ bool ReadCandidateList(const char* list, std::size_t available, std::string_view
     if (!out->RefusesFirst(first)) out->push_back(first);
   });
 }
-
-namespace {
-
-// Where a code part ends: a capital or a byte of 0x80 or more.
-bool EndsCode(unsigned char b) { return b >= 0x80 || IsCapital(b); }
-
-}  // namespace
 
 bool DecodeCandidateBodies(const char* list, std::size_t available, std::string& bodies,
                            std::vector<std::uint32_t>& ends,

@@ -1,4 +1,5 @@
 // Pages, size presets, key-cell sizes and the paint of the whole window.
+#include <iterator>
 #include <ostream>
 
 #include "quenda3/frame/MainFrame.h"
@@ -22,17 +23,47 @@ PageId PageOfNumber(int number) {
   return PageId::NoPage;
 }
 
+namespace {
+
+// Every PageId with its name, in enumerator order, NoPage last: a page added
+// to PageId without its row here does not compile.
+struct NamedPage {
+  PageId page;
+  const char* name;
+};
+constexpr NamedPage kPageNames[] = {
+    {PageId::StandardKeyboard, "StandardKeyboard"},
+    {PageId::Keypad, "Keypad"},
+    {PageId::StockKeypad, "StockKeypad"},
+    {PageId::Radical, "Radical"},
+    {PageId::PinyinPY3, "PinyinPY3"},
+    {PageId::Pinyin2, "Pinyin2"},
+    {PageId::English2, "English2"},
+    {PageId::English1, "English1"},
+    {PageId::Pinyin1, "Pinyin1"},
+    {PageId::NoPage, "NoPage"},
+};
+constexpr bool NamesFollowThePageIds() {
+  if (std::size(kPageNames) != kPageCount + 1) return false;
+  for (std::size_t i = 0; i < std::size(kPageNames); ++i) {
+    if (PageIndexOf(kPageNames[i].page) != i) return false;
+  }
+  return true;
+}
+static_assert(NamesFollowThePageIds(), "kPageNames needs one row per PageId, in enumerator order");
+
+}  // namespace
+
 const char* PageName(PageId page) {
-  static constexpr const char* kNames[] = {"StandardKeyboard", "Keypad",  "StockKeypad", "Radical",
-                                           "PinyinPY3",        "Pinyin2", "English2",    "English1",
-                                           "Pinyin1",          "NoPage"};
-  return kNames[PageIndexOf(page)];
+  const std::size_t index = PageIndexOf(page);
+  return index < std::size(kPageNames) ? kPageNames[index].name : "InvalidPage";
 }
 
 std::ostream& operator<<(std::ostream& out, PageId page) { return out << PageName(page); }
 
 Page* CMainFrame::PageObject(PageId page) const {
-  return page == PageId::NoPage ? nullptr : Pages[PageIndexOf(page)].get();
+  const std::size_t index = PageIndexOf(page);
+  return index < Pages.size() ? Pages[index].get() : nullptr;
 }
 
 void CMainFrame::ReplacePage(std::unique_ptr<Page> page) {

@@ -59,4 +59,29 @@ const char* const kArrowLeft = "←";
 const char* const kArrowRight = "→";
 const char* const kFinalUeR = "uür";
 
+// offset, row, label, code, shade
+const std::array<FinalsCell, 20> kPinyin2Finals = {{
+    {-2, 0, "ng", 'G', FinalsShade::Yellow}, {-1, 0, "o", 'o', FinalsShade::Green},
+    {0, 0, "n", 'N', FinalsShade::Yellow},   {1, 0, "ng", 'G', FinalsShade::Green},
+    {2, 0, "uür", 'V', FinalsShade::Star},   {3, 0, "o", 'o', FinalsShade::Green},
+    {-3, 1, "n", 'N', FinalsShade::Star},    {-2, 1, "e", 'e', FinalsShade::Green},
+    {-1, 1, "u", 'u', FinalsShade::Yellow},  {0, 1, "a", 'a', FinalsShade::Green},
+    {1, 1, "i", 'i', FinalsShade::Yellow},   {2, 1, "e", 'e', FinalsShade::Green},
+    {3, 1, "n", 'N', FinalsShade::Star},     {-2, 4, "h", 'H', FinalsShade::Green},
+    {-1, 4, "i", 'i', FinalsShade::Yellow},  {0, 4, "u", 'u', FinalsShade::Green},
+    {1, 4, "o", 'o', FinalsShade::Yellow},   {2, 4, "a", 'a', FinalsShade::Green},
+    {3, 4, "i", 'i', FinalsShade::Yellow},   {4, 4, "e", 'e', FinalsShade::Green},
+}};
+
+const std::array<FinalsCell, 16> kEnglish2Finals = {{
+    {-2, 0, "e", 'e', FinalsShade::Yellow}, {-1, 0, "r", 'r', FinalsShade::Green},
+    {0, 0, "n", 'n', FinalsShade::Yellow},  {1, 0, "g", 'g', FinalsShade::Green},
+    {2, 0, "r", 'r', FinalsShade::Star},    {-2, 1, "o", 'o', FinalsShade::Green},
+    {-1, 1, "a", 'a', FinalsShade::Yellow}, {0, 1, "e", 'e', FinalsShade::Green},
+    {1, 1, "i", 'i', FinalsShade::Yellow},  {2, 1, "u", 'u', FinalsShade::Green},
+    {3, 1, "o", 'o', FinalsShade::Star},    {-2, 4, "u", 'u', FinalsShade::Green},
+    {-1, 4, "i", 'i', FinalsShade::Yellow}, {0, 4, "a", 'a', FinalsShade::Green},
+    {1, 4, "o", 'o', FinalsShade::Yellow},  {2, 4, "e", 'e', FinalsShade::Green},
+}};
+
 }  // namespace korvane::eleven

@@ -2,6 +2,9 @@
 
 #include <cctype>
 #include <string_view>
+#include <utility>
+
+#include "common/ByteString.h"
 
 namespace korvane::eleven {
 
@@ -54,24 +57,32 @@ struct ConsonantTable {
 const ConsonantTable kPinyin2StartConsonants(kPinyin2Consonants);
 const ConsonantTable kEnglish2StartConsonants(kEnglish2Consonants);
 
-// Start values of the finals cells of rows 0-1 at their home places
-// (columns 2-6 of row 0, 2-7 of row 1); "" past the end of a row.
-const LetterCase kPinyin2Finals[2][6] = {
-    {{"ng", "NG"}, {"o", "O"}, {"n", "N"}, {"ng", "NG"}, {kFinalUeR, kFinalUeR}, {"", ""}},
-    {{"e", "E"}, {"u", "U"}, {"a", "A"}, {"i", "I"}, {"e", "E"}, {"n", "N"}},
-};
-const LetterCase kEnglish2Finals[2][6] = {
-    {{"e", "E"}, {"r", "R"}, {"n", "N"}, {"g", "G"}, {"r", "R"}, {"", ""}},
-    {{"o", "O"}, {"a", "A"}, {"e", "E"}, {"i", "I"}, {"u", "U"}, {"o", "O"}},
+// Where the finals cells of rows 0-1 rest: columns 2-6 of row 0, 2-7 of row 1.
+bool RestingPlace(int column, int row) {
+  return column >= 2 && ((row == 0 && column <= 6) || (row == 1 && column <= 7));
+}
+
+// The start values of the resting finals cells, lower and upper case; ""
+// where none rests.
+struct RestingStarts {
+  LetterCase cells[2][kColumns];
+  explicit RestingStarts(std::span<const FinalsCell> finals) {
+    for (int r = 0; r < 2; ++r) {
+      for (int c = 0; c < kColumns; ++c) {
+        if (const FinalsCell* cell = RestingFinalsCellAt(finals, c, r))
+          cells[r][c] = {FinalsLabel(*cell, false), FinalsLabel(*cell, true)};
+      }
+    }
+  }
 };
 
 const CString* NonEmpty(const CString& s) { return s.empty() ? nullptr : &s; }
 
-const CString* FinalOrConsonant(const LetterCase (&finals)[2][6], const ConsonantTable& consonants,
+const CString* FinalOrConsonant(const RestingStarts& finals, const ConsonantTable& consonants,
                                 int column, int row, int symbolFace, bool upper) {
   const LetterCase* cell = nullptr;
-  if ((row == 0 || row == 1) && symbolFace == 0 && column >= 2 && column <= 7) {
-    cell = &finals[row][column - 2];
+  if ((row == 0 || row == 1) && symbolFace == 0 && column >= 0 && column < kColumns) {
+    cell = &finals.cells[row][column];
   } else if ((row == 2 && column >= 1 && column < kColumns) ||
              (row == 3 && column >= 0 && column < kColumns)) {
     cell = &consonants.cells[row - 2][column];
@@ -80,26 +91,17 @@ const CString* FinalOrConsonant(const LetterCase (&finals)[2][6], const Consonan
   return NonEmpty(upper ? cell->upper : cell->lower);
 }
 
-// The codes that strokes record on a board: the finals rows 0, 1 and 4 from
-// an offset to the anchor column on, the consonant rows 2 and 3 fixed.
-struct BoardCodes {
-  int firstOffset[3];
-  std::string_view finals[3];
-  const std::string_view (&consonants)[2];
-};
-const BoardCodes kPinyin2Codes{{-2, -3, -2}, {"GoNGVo", "NeuaieN", "Hiuoaie"}, kPinyin2Consonants};
-const BoardCodes kEnglish2Codes{{-2, -2, -2}, {"erngr", "oaeiuo", "uiaoe"}, kEnglish2Consonants};
-
-char CodeOnBoard(const BoardCodes& board, int column, int row, int a) {
+// The code a stroke records over a cell: the finals of rows 0, 1 and 4 about
+// the anchor column, the consonants of rows 2 and 3 where they stand.
+char CodeOnBoard(std::span<const FinalsCell> finals, const std::string_view (&consonants)[2],
+                 int column, int row, int a) {
   if (row == 2 || row == 3) {
-    return (column >= 0 && column < kColumns) ? board.consonants[row - 2][column] : '0';
+    return (column >= 0 && column < kColumns) ? consonants[row - 2][column] : '0';
   }
-  int finalsRow = row == 0 ? 0 : row == 1 ? 1 : row == 4 ? 2 : -1;
-  if (finalsRow < 0) return '0';
-  int d = column - a - board.firstOffset[finalsRow];
-  std::string_view codes = board.finals[finalsRow];
-  if (d < 0 || d >= static_cast<int>(codes.size())) return '0';
-  return codes[d];
+  for (const FinalsCell& cell : finals) {
+    if (cell.row == row && a + cell.offset == column) return cell.code;
+  }
+  return '0';
 }
 
 }  // namespace
@@ -120,21 +122,35 @@ const CString* PressedLabelAt(int column, int row, int symbolFace, int fnLatch) 
   return NonEmpty(fnLatch == 1 ? kLetterFaceTopFn[row][column] : kLetterFaceTop[row][column]);
 }
 
+const FinalsCell* RestingFinalsCellAt(std::span<const FinalsCell> cells, int column, int row) {
+  if (!RestingPlace(column, row)) return nullptr;
+  for (const FinalsCell& cell : cells) {
+    if (cell.row == row && kHomeAnchor + cell.offset == column) return &cell;
+  }
+  return nullptr;
+}
+
+CString FinalsLabel(const FinalsCell& cell, bool upper) {
+  CString label(cell.label);
+  return upper && cell.label != kFinalUeR ? MakeUpper(std::move(label)) : label;
+}
+
 const CString* Pinyin2StartValue(int column, int row, int symbolFace, bool upper) {
-  return FinalOrConsonant(kPinyin2Finals, kPinyin2StartConsonants, column, row, symbolFace, upper);
+  static const RestingStarts finals(kPinyin2Finals);
+  return FinalOrConsonant(finals, kPinyin2StartConsonants, column, row, symbolFace, upper);
 }
 
 const CString* English2StartLetter(int column, int row, int symbolFace, bool upper) {
-  return FinalOrConsonant(kEnglish2Finals, kEnglish2StartConsonants, column, row, symbolFace,
-                          upper);
+  static const RestingStarts finals(kEnglish2Finals);
+  return FinalOrConsonant(finals, kEnglish2StartConsonants, column, row, symbolFace, upper);
 }
 
 char Pinyin2CodeAt(int column, int row, int a) {
-  return CodeOnBoard(kPinyin2Codes, column, row, a);
+  return CodeOnBoard(kPinyin2Finals, kPinyin2Consonants, column, row, a);
 }
 
 char English2CodeAt(int column, int row, int a) {
-  return CodeOnBoard(kEnglish2Codes, column, row, a);
+  return CodeOnBoard(kEnglish2Finals, kEnglish2Consonants, column, row, a);
 }
 
 bool Pinyin2Arms(int column, int row) {
@@ -145,9 +161,8 @@ bool Pinyin2Arms(int column, int row) {
 bool English2Arms(int column, int row) {
   switch (row) {
     case 0:
-      return column >= 2 && column <= 6;
     case 1:
-      return column >= 2 && column <= 7;
+      return RestingFinalsCellAt(kEnglish2Finals, column, row) != nullptr;
     case 2:
       return column >= 1 && column < kColumns;
     case 3:

@@ -5,7 +5,10 @@
 // The painters, the stroke handlers and the key actions all read these.
 #pragma once
 
+#include <array>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace korvane::eleven {
 
@@ -18,6 +21,30 @@ extern const char* const kArrowDown;   // ↓
 extern const char* const kArrowLeft;   // ←
 extern const char* const kArrowRight;  // →
 extern const char* const kFinalUeR;    // uür
+
+// The finals cells of a board, one row per cell: the row (0, 1 or 4) and the
+// offset from the anchor column where it lies, the label drawn on it, the
+// code a stroke records over it, and its shade. While no letter stroke is
+// held, the cells of rows 0-1 rest about the home anchor column within
+// columns 2-6 (row 0) and 2-7 (row 1): the labels drawn there, and the start
+// values of a press there.
+enum class FinalsShade { Yellow, Green, Star };
+struct FinalsCell {
+  int offset;
+  int row;
+  std::string_view label;
+  char code;
+  FinalsShade shade;
+};
+extern const std::array<FinalsCell, 20> kPinyin2Finals;   // BoardLabels.cpp
+extern const std::array<FinalsCell, 16> kEnglish2Finals;  // BoardLabels.cpp
+inline constexpr int kHomeAnchor = 4;
+
+// The finals cell resting at (column, row), or null.
+const FinalsCell* RestingFinalsCellAt(std::span<const FinalsCell> cells, int column, int row);
+// A finals label as drawn and as a press starts with it: upper case when
+// upper (uür never changes).
+CString FinalsLabel(const FinalsCell& cell, bool upper);
 
 // The label that a press on the cell stores (the upper element of a label
 // pair; an F-key label in place of a digit key's while fnLatch is 1), or

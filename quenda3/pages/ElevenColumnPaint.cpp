@@ -90,55 +90,25 @@ const BoardKey kSymbolKeys[] = {
     {10, 1, "PgDn", "", W, false},
 };
 
-// A finals cell: offset from the anchor column, row, label, colours.
-struct FinalsCell {
-  int offset;
-  int row;
-  const char* label;
-  KeyColours colours;
-};
-const FinalsCell kPinyin2Overlay[] = {
-    {-2, 0, "ng", Y},
-    {-1, 0, "o", G},
-    {0, 0, "n", Y},
-    {1, 0, "ng", G},
-    {2, 0, eleven::kFinalUeR, YStar},
-    {3, 0, "o", G},
-    {-3, 1, "n", YStar},
-    {-2, 1, "e", G},
-    {-1, 1, "u", Y},
-    {0, 1, "a", G},
-    {1, 1, "i", Y},
-    {2, 1, "e", G},
-    {3, 1, "n", YStar},
-    {-2, 4, "h", G},
-    {-1, 4, "i", Y},
-    {0, 4, "u", G},
-    {1, 4, "o", Y},
-    {2, 4, "a", G},
-    {3, 4, "i", Y},
-    {4, 4, "e", G},
-};
-const FinalsCell kEnglish2Overlay[] = {
-    {-2, 0, "e", Y},    {-1, 0, "r", G}, {0, 0, "n", Y},     {1, 0, "g", G},
-    {2, 0, "r", YStar}, {-2, 1, "o", G}, {-1, 1, "a", Y},    {0, 1, "e", G},
-    {1, 1, "i", Y},     {2, 1, "u", G},  {3, 1, "o", YStar}, {-2, 4, "u", G},
-    {-1, 4, "i", Y},    {0, 4, "a", G},  {1, 4, "o", Y},     {2, 4, "e", G},
-};
-// The resting finals labels: the overlay's cells of rows 0-1 at the home
-// anchor column 4, within columns 2-6 (row 0) and 2-7 (row 1).
-constexpr int kHomeAnchor = 4;
+using eleven::FinalsCell;
+
+KeyColours ShadeColours(eleven::FinalsShade shade) {
+  switch (shade) {
+    case eleven::FinalsShade::Yellow:
+      return Y;
+    case eleven::FinalsShade::Green:
+      return G;
+    case eleven::FinalsShade::Star:
+      break;
+  }
+  return YStar;
+}
 
 // Anchor column as the finals stand while painting: within 2..7.
 int ClampedAnchor(int a) {
   if (a <= 2) a = 2;
   if (a >= 8) a = 7;
   return a;
-}
-
-CString CaseOf(const CString& label, bool upper) {
-  if (!upper || label == eleven::kFinalUeR) return label;
-  return MakeUpper(label);
 }
 
 // The painter of one board; `english` selects page 英2's differences.
@@ -160,6 +130,10 @@ class ElevenColumnPainter {
 
  private:
   bool PointerOn(int c, int r) const { return f_.PointerOn(c, r); }
+  std::span<const FinalsCell> Board() const {
+    return english_ ? std::span<const FinalsCell>(eleven::kEnglish2Finals)
+                    : std::span<const FinalsCell>(eleven::kPinyin2Finals);
+  }
   bool Held(const char* label) const { return f_.ButtonDown == 1 && f_.PressedLabel == label; }
   bool CtrlPopupShown() const {
     int c = f_.HitColumn;
@@ -168,7 +142,7 @@ class ElevenColumnPainter {
   }
   void Key(int c, int r, KeyColours k, COLORREF fill, bool arial, const CString& upper,
            const CString& lower = CString(), bool twoLines = false);
-  void Finals(const FinalsCell* cells, size_t count, int anchor, bool resting);
+  void Finals(std::span<const FinalsCell> cells, int anchor, bool resting);
 
   FrameView& f_;
   Canvas& dc_;
@@ -190,28 +164,24 @@ void ElevenColumnPainter::Key(int c, int r, KeyColours k, COLORREF fill, bool ar
   }
 }
 
-void ElevenColumnPainter::Finals(const FinalsCell* cells, size_t count, int anchor, bool resting) {
+void ElevenColumnPainter::Finals(std::span<const FinalsCell> cells, int anchor, bool resting) {
   dc_.SelectFont(arial_);
-  for (size_t i = 0; i < count; ++i) {
-    const FinalsCell& cell = cells[i];
+  for (const FinalsCell& cell : cells) {
     int c = anchor + cell.offset;
-    if (resting) {
-      // Rows 0-1 only, columns 2-6 of row 0 and 2-7 of row 1; text 0x004000.
-      if (cell.row > 1 || c < 2 || c > (cell.row == 0 ? 6 : 7)) continue;
-    }
-    COLORREF text = resting ? 0x004000 : cell.colours.text;
-    COLORREF fill = PointerOn(c, cell.row) ? kPointerHighlight : cell.colours.fill;
-    f_.DrawKeyCell(0, 0, fill, text, c, cell.row, dc_, CaseOf(cell.label, upper_));
+    // At rest only the cells of rows 0-1 in their resting places, text 0x004000.
+    if (resting && eleven::RestingFinalsCellAt(cells, c, cell.row) != &cell) continue;
+    const KeyColours colours = ShadeColours(cell.shade);
+    COLORREF text = resting ? 0x004000 : colours.text;
+    COLORREF fill = PointerOn(c, cell.row) ? kPointerHighlight : colours.fill;
+    f_.DrawKeyCell(0, 0, fill, text, c, cell.row, dc_, eleven::FinalsLabel(cell, upper_));
   }
 }
 
 void ElevenColumnPainter::PaintKeys() {
-  const FinalsCell* overlay = english_ ? kEnglish2Overlay : kPinyin2Overlay;
-  size_t overlayCount = english_ ? std::size(kEnglish2Overlay) : std::size(kPinyin2Overlay);
   f_.FillKeyAreaBand(dc_);
 
   // Resting finals labels, while no letter stroke is held.
-  if (!held_) Finals(overlay, overlayCount, kHomeAnchor, true);
+  if (!held_) Finals(Board(), eleven::kHomeAnchor, true);
 
   // Digit keys of rows 0-1 (F-keys while Fn is latched).
   for (const DigitKey& k : kDigitKeys) {
@@ -238,7 +208,7 @@ void ElevenColumnPainter::PaintKeys() {
         arial = false;
       } else {
         char letter = english_ ? eleven::English2CodeAt(c, r, 0) : eleven::Pinyin2CodeAt(c, r, 0);
-        label = CaseOf(CString(1, letter), upper_);
+        label = upper_ ? MakeUpper(CString(1, letter)) : CString(1, letter);
       }
       if (ctrlPopup) {
         // Pop-up cells: "Shift" L, "a" T, the z and x keys T and L, "c" T, "v" L.
@@ -333,11 +303,10 @@ void ElevenColumnPainter::PaintKeys() {
 void ElevenColumnPainter::PaintFinals() {
   if (!held_) return;
   int a = ClampedAnchor(f_.AnchorCell.column);
+  Finals(Board(), a, false);
   if (english_) {
-    Finals(kEnglish2Overlay, std::size(kEnglish2Overlay), a, false);
     f_.DrawStrokeGuides(dc_);
   } else {
-    Finals(kPinyin2Overlay, std::size(kPinyin2Overlay), a, false);
     f_.DrawGridLines(dc_);
   }
 }

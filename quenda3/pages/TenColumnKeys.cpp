@@ -65,10 +65,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
     for (const MenuCell& cell : kPageMenu) {
       if (!OnCell(m, m.MenuBaseColumn + cell.column - 7, cell.row)) continue;
       if (cell.page != PageId::PinyinPY3) m.CurrentKey = PageSwitchKeyCode;
-      if (cell.page == PageId::Pinyin1) m.ReturnToPinyin1 = 0;
-      if (cell.page == PageId::Keypad) m.KeypadNumFace = 0;
-      if (cell.page == PageId::English1) m.ReturnToEnglish1 = 1;
-      m.ShowPage(cell.page, PageSwitch::Key);
+      m.ShowPage(cell.page, PageSwitch::Menu);
       return true;
     }
   }

@@ -239,5 +239,34 @@ TEST(CandidateReader, WalkStopsAtTheWalkLimit) {
   EXPECT_FALSE(ListLength(list.data(), list.size(), ListKind::Candidate).has_value());
 }
 
+// Every byte after the first either ends the code part (a capital, or a byte
+// of 0x80 or more) or belongs to it, in every reader alike: the split of a
+// record, what the next record's sharing letters reach, and the code length
+// the kept lists record.
+TEST(CandidateReader, ExactlyTheCapitalsAndHighBytesEndTheCodePart) {
+  for (int value = 1; value < 256; ++value) {
+    const char b = static_cast<char>(value);
+    const bool ends = (value >= 'A' && value <= 'Z') || value >= 0x80;
+    SCOPED_TRACE(testing::Message() << "byte " << value);
+    const std::string plain = std::string("ab") + b + "xyz";
+    EXPECT_EQ(SplitCandidateRecord(plain).code, ends ? "ab" : plain);
+
+    // The second record shares four bytes of the first one's code part and
+    // three of its rest.
+    const std::string list = StoredCandidateList({plain, "DAC"});
+    std::string code = ends ? "ab" : plain.substr(0, 4);
+    std::string rest = ends ? (value == 'A' ? "xyz" : std::string(1, b) + "xy") : "";
+    const std::string first = value == 'A' ? "abxyz" : plain;
+    EXPECT_THAT(ReadCandidates(list, "k"), ElementsAre("k^" + first, "k^" + code + rest));
+
+    std::string bodies;
+    std::vector<std::uint32_t> recordEnds;
+    std::vector<std::uint32_t> codeLengths;
+    EXPECT_TRUE(DecodeCandidateBodies(list.data(), list.size(), bodies, recordEnds, codeLengths));
+    EXPECT_EQ(bodies, first + code + rest);
+    EXPECT_THAT(codeLengths, ElementsAre(0u, code.size()));
+  }
+}
+
 }  // namespace
 }  // namespace korvane::dictionary

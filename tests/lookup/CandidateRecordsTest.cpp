@@ -232,6 +232,7 @@ TEST(KeepFittingReadings, EachCharacterKeepsTheReadingsThatFitTheCode) {
       {"chang|zhang-", "bobo", "chang|zhang-"},        // none fits: all stay
       {"", "abc", ""},
       {"xi|ji-", "yixilie", "xi-"},
+      {"xi'an|xie-", "xian", "xi'an-"},  // an apostrophe fits any code
   };
   for (const Case& c : cases) {
     std::string readings = c.readings;
