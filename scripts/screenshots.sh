@@ -22,7 +22,9 @@ build="$(cd "${1:-$root/build}" && pwd)"
 out="$root/docs/screenshots"
 
 if [ -z "${KORVANE_SCREENSHOT_DISPLAY:-}" ]; then
-  exec env KORVANE_SCREENSHOT_DISPLAY=1 "$root/scripts/with-display.sh" "$0" "$build"
+  # The screen people have: full HD unless KORVANE_DISPLAY_SIZE says otherwise.
+  exec env KORVANE_SCREENSHOT_DISPLAY=1 KORVANE_DISPLAY_SIZE="${KORVANE_DISPLAY_SIZE:-1920x1080}" \
+    "$root/scripts/with-display.sh" "$0" "$build"
 fi
 for tool in xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }

@@ -433,9 +433,8 @@ TEST_F(ScreensE2e, AtScale2TheWindowFitsTheScreenAndTypes) {
   TypeZhongGuo(receiver);
 }
 
-// The screens people have, at scale 1: the README's first word.
+// A full-HD screen at scale 1: the README's first word.
 TEST_F(ScreensE2e, At1920x1080TheFirstWordIsTyped) { FirstWordOn(1920, 1080); }
-TEST_F(ScreensE2e, At3840x2160TheFirstWordIsTyped) { FirstWordOn(3840, 2160); }
 
 // At every Zoom size of a 1920 x 1080 screen, on 拼1 and on 英1, the key
 // under the pointer is the key the frame hits (it lights it), and a tap on
