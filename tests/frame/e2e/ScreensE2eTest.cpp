@@ -326,15 +326,16 @@ class ScreensE2e : public ::testing::Test {
     XDestroyImage(image);
     return count;
   }
-  // The pointer rests on cell (c, r), near its lower right corner (away
-  // from its labels): the screen point, once the window stays. As a hand
+  // The pointer rests on cell (c, r), near its lower left corner (where a
+  // column that is not where it is drawn shows first): the screen point,
+  // once the window stays. As a hand
   // does it: the pointer goes where that point is drawn now, and where that
   // lies past the screen's left or top edge it goes to the edge, a pixel in
   // and out in turn, while the window comes to meet it.
   ScreenPoint RestOnCell(int c, int r) {
     const Geometry g = x_->GeometryOf(window_);
     const Rect client = FrameDecor::ClientRect(g.width, g.height);
-    const Point p = CellPoint(c, r, client.Width() / 10 - 6, client.Height() / 6 - 6);
+    const Point p = CellPoint(c, r, 6, client.Height() / 6 - 6);
     const Point o = FrameDecor::ClientOrigin();
     ScreenPoint last{-1, -1};
     for (int i = 0; i < 40; ++i) {
