@@ -134,8 +134,8 @@ TEST_F(StartupTest, CellsAreReadyBeforeTheFirstPaint) {
   CMyQuenda3App app(keys, host, launcher);
   ASSERT_TRUE(app.InitInstance());
   CMainFrame& frame = *app.MainFrame();
-  // Page 9 on a 1024 x 369 window with a client area 330 high.
-  EXPECT_EQ(frame.CellWidth, 102);
+  // Page 9 on a 1024 x 369 window with a client area 1016 x 330.
+  EXPECT_EQ(frame.CellWidth, 101);
   EXPECT_EQ(frame.CellHeight, 55);
   // A press before any paint hits the cell under it.
   frame.OnLButtonDown(MK_LBUTTON, {250, 120});

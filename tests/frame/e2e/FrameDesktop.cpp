@@ -211,8 +211,9 @@ void Pinyin1Strokes::RestAtClient(int cx, int cy) {
 Point Pinyin1Strokes::Cell(int c, int r) const {
   const int width = static_cast<int>(std::lround(home_.width / scale_));
   const int height = static_cast<int>(std::lround(home_.height / scale_));
-  const int w = width / 10;
-  const int h = FrameDecor::ClientRect(width, height).Height() / 6;
+  const Rect client = FrameDecor::ClientRect(width, height);
+  const int w = client.Width() / 10;
+  const int h = client.Height() / 6;
   return {c * w + w / 2, r * h + h / 2};
 }
 
@@ -236,6 +237,8 @@ void Pinyin1Strokes::Stroke(const Cells& cells) {
 void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver) {
   Stroke(pages_test::kZhong);
   Stroke(pages_test::kGuo);
+  EXPECT_TRUE(WaitUntil([&] { return x_.Title(window_) == "zhong-guo"; }, 10s))
+      << "the caption after the strokes: " << x_.Title(window_);
   // Over the caption strip first: from then on the window keeps a quarter
   // of the screen to the right of its home while it follows, and the first
   // item of the bar can be reached without the pointer leaving the screen.

@@ -51,7 +51,7 @@ class FrameE2e : public ::testing::Test {
   // The client point in the middle of cell (c, r) of page 拼1 at the window's size.
   static Point TenColumnCell(const Geometry& g, int c, int r) {
     Rect client = FrameDecor::ClientRect(g.width, g.height);
-    int w = g.width / 10;
+    int w = client.Width() / 10;
     int h = client.Height() / 6;
     return {c * w + w / 2, r * h + h / 2};
   }

@@ -74,7 +74,7 @@ class PadPagesE2e : public ::testing::Test {
     // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
     // one byte per half fine unit.
     Geometry g = Settled(x, window);
-    int fineUnit = (g.width / 8) >> 3;
+    int fineUnit = (FrameDecor::ClientRect(g.width, g.height).Width() / 8) >> 3;
     Point name = CellCentre(8, 3, 0, 2);
     name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
     Tap(name);

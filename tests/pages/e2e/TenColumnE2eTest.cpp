@@ -57,7 +57,7 @@ class TenColumnE2e : public ::testing::Test {
 
   // The middle of ten-column cell (c, r).
   Point Cell(int c, int r) const {
-    const int w = home.width / 10;
+    const int w = FrameDecor::ClientRect(home.width, home.height).Width() / 10;
     const int h = FrameDecor::ClientRect(home.width, home.height).Height() / 6;
     return {c * w + w / 2, r * h + h / 2};
   }
