@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "FrameDesktop.h"
+#include "tests/pages/TenColumnStrokes.h"
 #include "platform/WindowHost.h"
 
 extern char** environ;
@@ -33,6 +34,7 @@ namespace korvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
+using pages_test::Cells;
 
 // An X server of the test's own with openbox on it. While it lives DISPLAY
 // names it, so the session, the receiver and quenda3 all use it.
@@ -208,6 +210,18 @@ class ScreensE2e : public ::testing::Test {
   }
 
   // A screenshot of the whole display into KORVANE_SCREENSHOT_DIR, when set.
+  // The point (dx, dy) from the top left of cell (c, r) of the ten-column
+  // board, in logical client pixels, at the window's present size.
+  Point CellPoint(int c, int r, int dx, int dy) const {
+    const Geometry g = x_->GeometryOf(window_);
+    const int width = static_cast<int>(std::lround(g.width / scale_));
+    const int height = static_cast<int>(std::lround(g.height / scale_));
+    const Rect client = FrameDecor::ClientRect(width, height);
+    const int w = client.Width() / 10;
+    const int h = client.Height() / 6;
+    return {c * w + dx, r * h + dy};
+  }
+
   static void Shot(const std::string& name) {
     const char* dir = std::getenv("KORVANE_SCREENSHOT_DIR");
     if (dir == nullptr) return;
