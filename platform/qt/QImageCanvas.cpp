@@ -165,9 +165,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   key_ += font.face;
   for (int v : {font.height, font.width, font.weight, fitWidth})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  auto found = shaped_.find(key_);
-  if (found != shaped_.end()) return found->second;
-  if (shaped_.size() >= kLimit) shaped_.clear();
+  if (const Shaped* kept = shaped_.Find(key_)) return *kept;
 
   const QString text = FromGbk(gbk);
   const QFont q = fitWidth > 0 ? FittedQFont(font, text, fitWidth) : ToQFont(font);
@@ -181,7 +179,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   shaped.glyphs.prepare(QTransform(), q);
   shaped.ink = InkOf(shaped.glyphs, q, metrics.boundingRect(text).translated(0, shaped.ascent));
   shaped.glyphImages = q.pixelSize() > 0 && q.pixelSize() < GlyphImageLimit();
-  return shaped_.emplace(key_, std::move(shaped)).first->second;
+  return shaped_.Keep(key_, std::move(shaped));
 }
 
 ShapedTexts& ShapedTexts::OfThisThread() {

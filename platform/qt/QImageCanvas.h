@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Canvas.h"
+#include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
 
@@ -63,7 +64,8 @@ class ShapedTexts {
     // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
     bool glyphImages = false;
   };
-  // Valid until the next call. With `fitWidth` > 0 the text is laid out in
+  // Valid until a later call drops it (the entries used least recently go
+  // first). With `fitWidth` > 0 the text is laid out in
   // the font that draws it at most that wide (FittedQFont).
   const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
   size_t size() const { return shaped_.size(); }
@@ -73,8 +75,9 @@ class ShapedTexts {
   static ShapedTexts& OfThisThread();
 
  private:
-  static constexpr size_t kLimit = 4096;  // entries kept before it starts over
-  std::unordered_map<std::string, Shaped> shaped_;
+  // Past kLimit entries those used least recently are dropped.
+  static constexpr size_t kLimit = 4096;
+  UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
 };
 
