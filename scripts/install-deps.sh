@@ -21,6 +21,8 @@ PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
   valgrind
+  # round trips counted from outside the program (bench/pointer's pointer_bench)
+  xtrace
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
