@@ -15,15 +15,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "quenda3/stroke/CodeAlphabets.h"
+#include "bench/lookup/WordCompositions.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
 
@@ -75,23 +73,10 @@ int Main(int argc, char** argv) {
   std::vector<std::string> compositions(std::begin(lookup_test::kBenchCompositions),
                                         std::end(lookup_test::kBenchCompositions));
   if (argc > 1) {
-    std::ifstream in(argv[1]);
-    if (!in) {
-      std::fprintf(stderr, "paint-instructions: cannot read %s\n", argv[1]);
-      return 1;
-    }
-    for (std::string line; std::getline(in, line);) {
-      const size_t tab = line.find('\t');
-      if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-      std::istringstream syllables(line.substr(tab + 1));
-      std::string composition;
-      for (std::string syllable; syllables >> syllable;) {
-        CString compact = syllable;
-        pinyin::CompactSyllable(compact);
-        composition += (composition.empty() ? "" : "-") + compact;
-      }
-      if (!composition.empty()) compositions.push_back(composition);
-    }
+    const std::vector<std::string> words =
+        lookup_test::WordCompositions(argv[1], "paint-instructions");
+    if (words.empty()) return 1;
+    compositions.insert(compositions.end(), words.begin(), words.end());
   }
   // As the window paints: a record when the frame asks for a repaint, one
   // more when the paint comes, then the drawing.
