@@ -56,11 +56,13 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 void KeepGlyphImagesWithinFontEngine() {
   bool ok = false;
   const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
-  if (!ok || value <= kFontEngineGlyphImageLimit) return;
-  std::fprintf(stderr,
-               "QT_MAX_CACHED_GLYPH_SIZE=%d is above the %d pixels the font engine keeps glyph "
-               "images for, which leaves larger texts blank: %d is used\n",
-               value, kFontEngineGlyphImageLimit, kFontEngineGlyphImageLimit);
+  if (ok && value > 0 && value <= kFontEngineGlyphImageLimit) return;
+  if (ok && value > kFontEngineGlyphImageLimit) {
+    std::fprintf(stderr,
+                 "QT_MAX_CACHED_GLYPH_SIZE=%d is above the glyph images the font engine makes, "
+                 "which leaves larger texts blank: %d is used\n",
+                 value, kFontEngineGlyphImageLimit);
+  }
   qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(kFontEngineGlyphImageLimit));
 }
 
