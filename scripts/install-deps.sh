@@ -24,6 +24,8 @@ PACKAGES=(
   # the call stacks an e2e test shows of a program that stalls (gdb -p); the
   # load of the README's loaded test runs
   gdb stress-ng
+  # round trips counted from outside the program (bench/pointer's pointer_bench)
+  xtrace
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its

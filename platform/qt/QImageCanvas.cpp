@@ -56,11 +56,13 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 void KeepGlyphImagesWithinFontEngine() {
   bool ok = false;
   const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
-  if (!ok || value <= kFontEngineGlyphImageLimit) return;
-  std::fprintf(stderr,
-               "QT_MAX_CACHED_GLYPH_SIZE=%d is above the %d pixels the font engine keeps glyph "
-               "images for, which leaves larger texts blank: %d is used\n",
-               value, kFontEngineGlyphImageLimit, kFontEngineGlyphImageLimit);
+  if (ok && value > 0 && value <= kFontEngineGlyphImageLimit) return;
+  if (ok && value > kFontEngineGlyphImageLimit) {
+    std::fprintf(stderr,
+                 "QT_MAX_CACHED_GLYPH_SIZE=%d is above the glyph images the font engine makes, "
+                 "which leaves larger texts blank: %d is used\n",
+                 value, kFontEngineGlyphImageLimit);
+  }
   qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(kFontEngineGlyphImageLimit));
 }
 
@@ -197,9 +199,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   key_ += font.face;
   for (int v : {font.height, font.width, font.weight, fitWidth})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  auto found = shaped_.find(key_);
-  if (found != shaped_.end()) return found->second;
-  if (shaped_.size() >= kLimit) shaped_.clear();
+  if (const Shaped* kept = shaped_.Find(key_)) return *kept;
 
   const QString text = FromGbk(gbk);
   Shaped shaped;
@@ -215,7 +215,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   shaped.ink =
       InkOf(shaped.glyphs, shaped.font, metrics.boundingRect(text).translated(0, shaped.ascent));
   shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() < GlyphImageLimit();
-  return shaped_.emplace(key_, std::move(shaped)).first->second;
+  return shaped_.Keep(key_, std::move(shaped));
 }
 
 ShapedTexts& ShapedTexts::OfThisThread() {

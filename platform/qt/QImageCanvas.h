@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Canvas.h"
+#include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
 
@@ -41,13 +42,15 @@ QFont FittedQFont(const Font& font, const QString& text, int width);
 // The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
 // device pixels unless the environment sets it) from glyph images that it
 // asks the font engine for, and larger ones by filling their outlines. The
-// FreeType font engine makes glyph images only up to its own fixed 64 pixels
-// and leaves larger glyphs to be filled as outlines: with the raster engine's
-// size raised above that, the glyphs in between are drawn by neither, and a
+// FreeType font engine makes glyph images up to its own fixed 64 pixels and
+// leaves larger glyphs to be filled as outlines: with the raster engine's
+// size raised above 65, the glyphs in between are drawn by neither, and a
 // text of that size comes out blank. KeepGlyphImagesWithinFontEngine, called
-// before the first text is drawn, lowers a larger size from the environment
-// to 64 (and says so on stderr); GlyphImageLimit is the size in force.
-constexpr int kFontEngineGlyphImageLimit = 64;
+// before the first text is drawn, sets the size to 65 (glyph images up to 64
+// pixels, as far as the font engine makes them; a larger size from the
+// environment is lowered, and stderr says so); GlyphImageLimit is the size
+// in force.
+constexpr int kFontEngineGlyphImageLimit = 65;
 void KeepGlyphImagesWithinFontEngine();
 int GlyphImageLimit();
 
@@ -72,9 +75,9 @@ class ShapedTexts {
     // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
     bool glyphImages = false;
   };
-  // Valid until the next call. With `fitWidth` > 0 the text is laid out in
-  // the font that keeps it within that width and its character cell
-  // (FittedQFont).
+  // Valid until a later call drops it (the entries used least recently go
+  // first). With `fitWidth` > 0 the text is laid out in the font that keeps
+  // it within that width and its character cell (FittedQFont).
   const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
   size_t size() const { return shaped_.size(); }
   void Clear() { shaped_.clear(); }
@@ -83,8 +86,9 @@ class ShapedTexts {
   static ShapedTexts& OfThisThread();
 
  private:
-  static constexpr size_t kLimit = 4096;  // entries kept before it starts over
-  std::unordered_map<std::string, Shaped> shaped_;
+  // Past kLimit entries those used least recently are dropped.
+  static constexpr size_t kLimit = 4096;
+  UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
 };
 
