@@ -42,15 +42,14 @@ QFont FittedQFont(const Font& font, const QString& text, int width);
 // The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
 // device pixels unless the environment sets it) from glyph images that it
 // asks the font engine for, and larger ones by filling their outlines. The
-// FreeType font engine makes glyph images up to its own fixed 64 pixels and
-// leaves larger glyphs to be filled as outlines: with the raster engine's
-// size raised above 65, the glyphs in between are drawn by neither, and a
-// text of that size comes out blank. KeepGlyphImagesWithinFontEngine, called
-// before the first text is drawn, sets the size to 65 (glyph images up to 64
-// pixels, as far as the font engine makes them; a larger size from the
-// environment is lowered, and stderr says so); GlyphImageLimit is the size
-// in force.
-constexpr int kFontEngineGlyphImageLimit = 65;
+// FreeType font engine makes glyph images only below its own fixed 64 pixels
+// and leaves larger glyphs to be filled as outlines: with the raster engine's
+// size raised above 64, the glyphs in between are drawn by neither, and a
+// text of that size comes out blank (a 64-pixel glyph among them).
+// KeepGlyphImagesWithinFontEngine, called before the first text is drawn,
+// sets the size to 64 (a larger size from the environment is lowered, and
+// stderr says so); GlyphImageLimit is the size in force.
+constexpr int kFontEngineGlyphImageLimit = 64;
 void KeepGlyphImagesWithinFontEngine();
 int GlyphImageLimit();
 
