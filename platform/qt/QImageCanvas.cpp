@@ -214,7 +214,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   shaped.glyphs.prepare(QTransform(), shaped.font);
   shaped.ink =
       InkOf(shaped.glyphs, shaped.font, metrics.boundingRect(text).translated(0, shaped.ascent));
-  shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() < GlyphImageLimit();
+  shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() <= GlyphImageLimit();
   return shaped_.Keep(key_, std::move(shaped));
 }
 

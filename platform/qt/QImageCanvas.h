@@ -39,16 +39,16 @@ QRect TextInk(const QFont& font, const QString& text);
 // text and width, so a paint measures each label once.
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
-// The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
+// The raster engine draws glyphs up to a size (QT_MAX_CACHED_GLYPH_SIZE, 64
 // device pixels unless the environment sets it) from glyph images that it
 // asks the font engine for, and larger ones by filling their outlines. The
-// FreeType font engine makes glyph images only below its own fixed 64 pixels
+// FreeType font engine makes glyph images only up to its own fixed 64 pixels
 // and leaves larger glyphs to be filled as outlines: with the raster engine's
 // size raised above 64, the glyphs in between are drawn by neither, and a
-// text of that size comes out blank (a 64-pixel glyph among them).
-// KeepGlyphImagesWithinFontEngine, called before the first text is drawn,
-// sets the size to 64 (a larger size from the environment is lowered, and
-// stderr says so); GlyphImageLimit is the size in force.
+// text of that size comes out blank. KeepGlyphImagesWithinFontEngine, called
+// before the first text is drawn, sets the size to 64 (a larger size from the
+// environment is lowered, and stderr says so); GlyphImageLimit is the size in
+// force: glyphs of at most that many pixels are drawn from glyph images.
 constexpr int kFontEngineGlyphImageLimit = 64;
 void KeepGlyphImagesWithinFontEngine();
 int GlyphImageLimit();
