@@ -9,6 +9,8 @@ namespace korvane {
 
 namespace {
 
+constexpr unsigned long kXkTab = 0xFF09;
+constexpr unsigned long kXkReturn = 0xFF0D;
 constexpr unsigned long kXkShiftL = 0xFFE1;
 constexpr unsigned long kXkShiftR = 0xFFE2;
 
@@ -28,10 +30,8 @@ char32_t CharacterOf(unsigned long keysym) {
   if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
     return static_cast<char32_t>(keysym);
   if (keysym >= 0x1000100 && keysym <= 0x110FFFF) return static_cast<char32_t>(keysym - 0x1000000);
-  // The keys of the control characters text may hold.
-  for (char32_t c : {U'\n', U'\t'}) {
-    if (keysym == KeysymOfChar(c)) return c;
-  }
+  if (keysym == kXkReturn) return U'\n';
+  if (keysym == kXkTab) return U'\t';
   return 0;
 }
 

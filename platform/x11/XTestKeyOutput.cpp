@@ -1074,7 +1074,6 @@ bool XTestKeyOutput::TypeSome() {
     return true;
   }
   size_t typed = 0;
-  size_t released = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
     unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
@@ -1124,10 +1123,6 @@ bool XTestKeyOutput::TypeSome() {
         kc = 0;  // never pressed: nothing to release
       }
       if (kc != 0) XTestFakeKeyEvent(display_, kc, False, CurrentTime);
-      // Written between a release and the next press: a key is never down
-      // across two writes (Xlib writes when its buffer fills), where a
-      // thread held up on a loaded machine would have the server repeat it.
-      if (++released % 32 == 0) XFlush(display_);
     }
     if (!roundTyped_) roundWindow_ = typingInto_;
     if (spare && kc != 0) {
