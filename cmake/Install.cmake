@@ -9,17 +9,15 @@
 #   share/doc/korvane/                    licences, notices, changelog
 #   etc/xdg/autostart/korvane.desktop     the session's autostart entry, off
 #                                         (/etc itself for the prefix /usr)
-# quenda3 finds the libraries through its run path relative to its own
-# directory, so the installed tree can be moved as a whole. Pelmora reads no
+# quenda3's window program finds the libraries through its run path
+# ($ORIGIN), so the installed tree can be moved as a whole. Pelmora reads no
 # installed data itself (its start page and phrase hints are built into it);
 # the help viewer it starts reads the help page.
-include(GNUInstallDirs)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(KORVANE_LIBRARY_TARGETS lorvexen lorvex004a lorvex001 lorvex002a lorvex002b lorvex003a
     lorvex003b lorvex004b lorvex0056)
-set(KORVANE_INSTALL_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/korvane)
 
 # The libraries' interface is their rows of dictionary/LibraryExports.def:
 # the exported names and their call shapes. Their SONAME carries that
@@ -32,16 +30,17 @@ foreach(lib ${KORVANE_LIBRARY_TARGETS})
   endif()
 endforeach()
 
-file(RELATIVE_PATH KORVANE_BIN_TO_LIBRARIES /${CMAKE_INSTALL_BINDIR} /${KORVANE_INSTALL_LIBRARY_DIR})
 foreach(program quenda3 pelmora)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-if(TARGET quenda3)
-  # The build tree keeps its absolute run path; the installed program looks
-  # beside its own directory.
-  set_target_properties(quenda3 PROPERTIES INSTALL_RPATH "$ORIGIN/${KORVANE_BIN_TO_LIBRARIES}")
+if(TARGET quenda3_window)
+  # The window program that quenda3 starts, beside the libraries. The build
+  # tree keeps its absolute run path; the installed program looks in its
+  # own directory.
+  install(TARGETS quenda3_window RUNTIME DESTINATION ${KORVANE_INSTALL_LIBRARY_DIR})
+  set_target_properties(quenda3_window PROPERTIES INSTALL_RPATH "$ORIGIN")
 endif()
 
 set(KORVANE_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
@@ -107,8 +106,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The help viewer of the shape-code pad's help page.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS yelp)
+# The window's labels are Chinese: a CJK font (WenQuanYi Micro Hei, the
+# small one, or Noto CJK) is needed to read them. The help viewer of the
+# shape-code pad's help page is only suggested: it pulls in much for one page.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS yelp)
 # Installed with the prefix /usr under a staging DESTDIR, so that the
 # autostart entry lands in /etc.
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
@@ -120,4 +122,9 @@ file(CONFIGURE OUTPUT ${KORVANE_PACKAGING_OUT}/control/conffiles
      CONTENT "/etc/xdg/autostart/korvane.desktop\n")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${KORVANE_PACKAGING_OUT}/control/conffiles)
 set(CPACK_OUTPUT_FILE_PREFIX ${PROJECT_BINARY_DIR}/package)
+# CPack adds maintainer scripts that run ldconfig for any library under
+# /usr/lib, also for ours in their private directory, which the loader never
+# searches (quenda3 finds them through its run path): the package is made
+# again without them.
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DropLdconfigScripts.cmake)
 include(CPack)

@@ -131,3 +131,10 @@ function(korvane_library_exports target library)
     LINKER:-T,${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/LibraryData.lds)
 endfunction()
+
+# Where the dictionary libraries are installed, and the way there from the
+# programs' directory (the window program of quenda3 lies beside them, in
+# the build tree too).
+include(GNUInstallDirs)
+set(KORVANE_INSTALL_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/korvane)
+file(RELATIVE_PATH KORVANE_BIN_TO_LIBRARIES /${CMAKE_INSTALL_BINDIR} /${KORVANE_INSTALL_LIBRARY_DIR})

@@ -54,10 +54,11 @@ class Canvas {
   virtual void SelectFont(const Font& font) = 0;
   // Draws GBK text with the top left of its first character cell at (x, y).
   virtual void TextOut(int x, int y, const std::string& gbk) = 0;
-  // The same for a label that must end by x = right (its key's right edge):
-  // where the current font makes it wider, it is drawn narrower in the same
-  // family (condensed, then smaller). A canvas that measures no real font
-  // draws it as it is.
+  // The same for a label that must stay within its room: left of x = right
+  // (its key's right edge) and within the character cell of the current
+  // font below y. Where the current font's glyphs would leave that room, it
+  // is drawn narrower in the same family (condensed, then smaller). A canvas
+  // that measures no real font draws it as it is.
   virtual void TextOutFit(int x, int y, const std::string& gbk, int right) {
     (void)right;
     TextOut(x, y, gbk);

@@ -111,10 +111,10 @@ int DeskHost::FullScreenHeight() {
   return area_.Height() - FrameDecor::kCaption;
 }
 
-Rect DeskHost::WorkArea() {
-  Follow();
-  return ToFrame(area_);
-}
+// The frame's screen as it is, not chosen again: the window that follows
+// the pointer is kept on it, and a window straddling two monitors would
+// otherwise change its screen, and its home, between two moves.
+Rect DeskHost::WorkArea() { return ToFrame(Area()); }
 
 bool DeskHost::CreateFrameWindow(int width, int height) {
   return window_.CreateFrameWindow(width, height);

@@ -6,8 +6,9 @@
 #     display: quenda3 paints its start page and types 中国 from strokes into
 #     a receiving window; quenda3 starts the pelmora installed beside it,
 #     whose start window and browser show; pelmora alone shows them too;
-#  3. makes the Debian package (scripts/package.sh), checks its files and
-#     runs lintian on it (no error allowed);
+#  3. makes the Debian package (scripts/package.sh), checks its files, its
+#     CJK font dependency, that no maintainer script runs ldconfig, and runs
+#     lintian on it (no error allowed);
 #  4. installs the package with dpkg -i, runs quenda3 as the menu entry's
 #     Exec line names it (the stroke test again) and removes the package.
 #
@@ -40,6 +41,7 @@ expected_files() {
     share/doc/korvane/LICENSE share/doc/korvane/THIRD-PARTY-NOTICES \
     share/doc/korvane/copyright share/doc/korvane/changelog.gz \
     share/help/C/korvane-shape-code/index.page
+  echo lib/korvane/quenda3
   for lib in 001 002a 002b 003a 003b 004a 004b 0056 en; do
     echo "lib/korvane/liblorvex$lib.so.1"
   done
@@ -103,6 +105,12 @@ deb="$(ls "$build"/package/korvane_*.deb)"
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./||' >"$work/deb.list"
 check_list "$work/deb.list" "usr/" "" "$deb"
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "the package's dependencies lack Qt: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep -q "fonts-wqy-microhei | fonts-noto-cjk" || fail "the package depends on no CJK font: $(dpkg-deb -f "$deb" Depends)"
+[ -z "$(dpkg-deb -f "$deb" Recommends)" ] || fail "the package recommends $(dpkg-deb -f "$deb" Recommends)"
+# The libraries lie in a private directory, which ldconfig does not search.
+if dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - --wildcards './pre*' './post*' 2>/dev/null | grep -q ldconfig; then
+  fail "a maintainer script of $deb runs ldconfig"
+fi
 lintian --fail-on error "$deb" || fail "lintian reports errors on $deb"
 
 echo "== check-install: dpkg -i, quenda3 from the menu entry, dpkg -r"

@@ -21,6 +21,11 @@ PACKAGES=(
   xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
   # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
   valgrind
+  # the call stacks an e2e test shows of a program that stalls (gdb -p); the
+  # load of the README's loaded test runs
+  gdb stress-ng
+  # round trips counted from outside the program (bench/pointer's pointer_bench)
+  xtrace
   # pelmora: the browser and the input-method switch over D-Bus
   qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
@@ -35,8 +40,14 @@ PACKAGES=(
   # quenda3's finished text typed past fcitx5's pinyin mode, tested in Qt and
   # GTK receivers
   fcitx5-chinese-addons fcitx5-frontend-gtk3
+  # the same under IBus: its daemon, its pinyin engine, its GTK 3 input-method
+  # module (Qt's comes with Qt), and a table engine for the shape-code pad
+  ibus ibus-libpinyin ibus-gtk3 ibus-table-wubi
   # typing into X programs on a Wayland desktop: weston and its rootless Xwayland
   weston xwayland
+  # quenda3 under the Xwayland of GNOME's, KDE's and a wlroots compositor
+  # (wayland_e2e; 178 packages, 345 MB installed, without recommends)
+  mutter kwin-wayland sway
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -22,7 +22,9 @@ build="$(cd "${1:-$root/build}" && pwd)"
 out="$root/docs/screenshots"
 
 if [ -z "${KORVANE_SCREENSHOT_DISPLAY:-}" ]; then
-  exec env KORVANE_SCREENSHOT_DISPLAY=1 "$root/scripts/with-display.sh" "$0" "$build"
+  # The screen people have: full HD unless KORVANE_DISPLAY_SIZE says otherwise.
+  exec env KORVANE_SCREENSHOT_DISPLAY=1 KORVANE_DISPLAY_SIZE="${KORVANE_DISPLAY_SIZE:-1920x1080}" \
+    "$root/scripts/with-display.sh" "$0" "$build"
 fi
 for tool in xdotool import; do
   command -v "$tool" >/dev/null || { echo "screenshots: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -105,7 +107,7 @@ point_at() {
 # The middle of cell (c, r) of a board of `columns` x `rows` equal cells.
 cell_point() {  # c r columns rows -> "cx cy"
   geometry
-  local w=$((WIDTH / $3)) h=$(((HEIGHT - 2 * border - caption) / $4))
+  local w=$(((WIDTH - 2 * border) / $3)) h=$(((HEIGHT - 2 * border - caption) / $4))
   echo "$(($1 * w + w / 2)) $(($2 * h + h / 2))"
 }
 
@@ -189,7 +191,7 @@ shot_first_word() {
   save first-word-guo
   cancel
   geometry
-  local w=$((WIDTH / 10)) h=$(((HEIGHT - 2 * border - caption) / 6))
+  local w=$(((WIDTH - 2 * border) / 10)) h=$(((HEIGHT - 2 * border - caption) / 6))
   # The middle of cell (c, r) in a picture of the window, nudged by (dx, dy).
   at() { echo "$((border + $1 * w + w / 2 + ${3:-0})),$((border + caption + $2 * h + h / 2 + ${4:-0}))"; }
   # A path as one line per leg (convert's polyline misdraws straight runs).
@@ -638,7 +640,7 @@ shot_shape_code_hints() {
 # further right.
 standard_key_point() {  # column row -> "cx cy"
   geometry
-  local w=$((WIDTH / 17))
+  local w=$(((WIDTH - 2 * border) / 17))
   [ "$w" -ge 30 ] && w=$((w - 1))
   local h=$(((HEIGHT - 2 * border - caption) / 5))
   local stagger=(0 $((w / 2)) $((w / 2 + w / 4)) $((w + w / 4)) 0)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command on a fresh Xvfb display (1280x1024) with openbox, inside a D-Bus session.
+# Runs a command on a fresh Xvfb display with openbox, inside a D-Bus session.
+# The screen is 1280x1024 unless KORVANE_DISPLAY_SIZE names another size
+# (WIDTHxHEIGHT in pixels, for example 1920x1080).
 # On a busy machine the server and the window manager may take long to come up:
 # each is waited for (up to a minute) and started again when it fails to come up.
 #
@@ -47,6 +49,12 @@ if [ -z "${KORVANE_IN_DBUS:-}" ]; then
   exit "$rc"
 fi
 
+size="${KORVANE_DISPLAY_SIZE:-1280x1024}"
+if ! [[ "$size" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]]; then
+  echo "with-display: KORVANE_DISPLAY_SIZE is '$size', not WIDTHxHEIGHT (such as 1920x1080)" >&2
+  exit 2
+fi
+
 wm=""
 xvfb=""
 cleanup() {
@@ -74,7 +82,7 @@ started=""
 for attempt in 1 2 3; do
   fifo="$(mktemp -u /tmp/korvane-displayfd.XXXXXX)"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
   xvfb=$!
   read -r display <"$fifo" || display=""
   rm -f "$fifo"

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/lookup/ReplayFrame.h"
+#include "bench/lookup/WordCompositions.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 
 namespace korvane {
@@ -64,32 +65,6 @@ void Idle(long more) {
   measured(more + 2);
 }
 
-// The compositions of a word file: each word's pinyin syllables in compact
-// letters, joined by '-'.
-std::vector<std::string> WordCompositions(const char* path) {
-  std::vector<std::string> compositions;
-  std::ifstream in(path);
-  if (!in) {
-    std::fprintf(stderr, "stroke_instructions: cannot read %s\n", path);
-    return compositions;
-  }
-  auto parts = lookup_test::NewReplayFrame();
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t tab = line.find('\t');
-    if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
-    std::istringstream syllables(line.substr(tab + 1));
-    std::string composition;
-    for (std::string s; syllables >> s;) {
-      CString compact = s;
-      pinyin::CompactSyllable(compact);
-      composition += (composition.empty() ? "" : "-") + compact;
-    }
-    if (!composition.empty()) compositions.push_back(composition);
-  }
-  return compositions;
-}
-
 int Main(int argc, char** argv) {
   // Once through an unrelated composition: what the first lookup of a run
   // pays once (tables, the libraries' own start) is no stroke's cost.
@@ -112,7 +87,8 @@ int Main(int argc, char** argv) {
       return 0;
     }
     if (std::string(argv[i]) == "--words" && i + 1 < argc) {
-      for (const std::string& c : WordCompositions(argv[++i])) words.push_back(c);
+      for (const std::string& c : lookup_test::WordCompositions(argv[++i], "stroke_instructions"))
+        words.push_back(c);
     } else {
       compositions.push_back(argv[i]);
     }

@@ -1,19 +1,28 @@
 // Instruction counts of painting page 拼1 with the candidate bar of ZoG-guo
 // shown, as the main window paints it: a full repaint of a window that has
 // been painting for a while (the first of a new state), and a repaint when
-// nothing changed. Under callgrind each paint is collected alone and dumped
-// under its label; outside valgrind it only paints. Run through
-// scripts/paint-instructions.sh.
+// nothing changed. Then every stroke of the benchmark compositions and of
+// the common words (bench/lookup/common_words.tsv, or the file given), one
+// clean stroke per syllable, each followed by the paints the window makes:
+// the page with the stroke's new bar ("new bar#composition#stroke"), then,
+// the pointer on another key, the page with that bar unchanged ("unchanged
+// bar#..."). A paint is what the window does: the drawing recorded when the
+// frame asks for a repaint, recorded again when the paint comes, and drawn.
+// Under callgrind each paint is collected alone and dumped under its label;
+// outside valgrind it only paints. Run through scripts/paint-instructions.sh.
 #include <valgrind/callgrind.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "bench/lookup/WordCompositions.h"
+#include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
 
 namespace korvane {
@@ -22,7 +31,7 @@ namespace {
 using namespace pages_test;
 
 int Main(int argc, char** argv) {
-  KeepLargeGlyphImages();
+  KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
   TenColumnFixture f;
   f.frame.ChineseLibraries = &LinkedChineseLibraries();
@@ -59,7 +68,50 @@ int Main(int argc, char** argv) {
   // Everything drawn again, nothing kept from the paint before.
   window.Forget();
   paint("full repaint, nothing kept");
-  std::printf("painted\n");
+
+  // The compositions: the benchmark's, then those of the word file.
+  std::vector<std::string> compositions(std::begin(lookup_test::kBenchCompositions),
+                                        std::end(lookup_test::kBenchCompositions));
+  if (argc > 1) {
+    const std::vector<std::string> words =
+        lookup_test::WordCompositions(argv[1], "paint-instructions");
+    if (words.empty()) return 1;
+    compositions.insert(compositions.end(), words.begin(), words.end());
+  }
+  // As the window paints: a record when the frame asks for a repaint, one
+  // more when the paint comes, then the drawing.
+  const auto windowPaint = [&](const std::string& label) {
+    const auto painter = [&](Canvas& dc) { f.frame.OnEraseBkgnd(dc); };
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter);
+    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter);
+    const QImage& image = window.Draw();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    return image.constBits() != nullptr;
+  };
+  f.frame.ResetComposition();
+  window.Forget();
+  paint("warm-up");
+  long strokes = 0;
+  for (const std::string& composition : compositions) {
+    lookup_test::StartComposition(f.frame);
+    const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
+    for (size_t k = 0; k < syllables.size(); ++k) {
+      lookup_test::PrepareCleanStroke(f.frame, syllables[k]);
+      f.frame.BuildPinyinCandidates(f.frame.StrokeCode, f.frame.LookupBuffer,
+                                    f.frame.KeyRunLengths);
+      const std::string where = composition + "#" + std::to_string(k + 1);
+      windowPaint("new bar#" + where);
+      // The pointer on a key of the letter rows, by turns two of them: the
+      // key lights, the bar stays.
+      f.Hover(static_cast<int>(k % 2) + 2, 2);
+      windowPaint("unchanged bar#" + where);
+      ++strokes;
+    }
+  }
+  std::printf("painted, %ld strokes\n", strokes);
   return 0;
 }
 

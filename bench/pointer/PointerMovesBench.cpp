@@ -8,11 +8,19 @@
 //
 // Two ways of moving: within one key (the common case: the page shows the
 // same after the move) and across the border of two keys (every move lights
-// another key).
+// another key); and moves within one key while the window manager's active
+// window (_NET_ACTIVE_WINDOW) names a window that no longer exists.
+//
+// The round trips are counted twice: by the preloaded library (waits for a
+// reply inside quenda3) and from outside, when xtrace is installed: quenda3
+// then talks to the X server through xtrace, and every reply and error it
+// gets during the moves is counted in xtrace's log ("xtrace_round_trips_per_move",
+// and the requests behind them on stdout).
 //
 // KORVANE_QUENDA3_BASELINE may name a second quenda3 (another build) that is
 // measured the same way in the same run, for a before/after comparison; the
 // last lines print the built program's CPU time beside the baseline's.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -23,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -58,6 +67,71 @@ long RoundTrips(const std::string& file) {
   return static_cast<long>(count);
 }
 
+// An X display of xtrace's in front of the real one: what a program on it
+// asks of the server and gets back is written to a log, from outside the
+// program. Answers() counts the replies and errors in the log so far.
+class XtraceProxy {
+ public:
+  XtraceProxy() {
+    const char* real = std::getenv("DISPLAY");
+    if (real == nullptr || std::system("command -v xtrace >/dev/null 2>&1") != 0) return;
+    for (int n = 90 + getpid() % 100; n < 400; ++n) {
+      if (access(("/tmp/.X11-unix/X" + std::to_string(n)).c_str(), F_OK) != 0) {
+        display_ = ":" + std::to_string(n);
+        break;
+      }
+    }
+    if (display_.empty()) return;
+    log_ = "/tmp/korvane-xtrace." + std::to_string(getpid()) + ".log";
+    process_ = std::make_unique<e2e::Process>(
+        "/usr/bin/xtrace", std::vector<std::string>{"-n", "-k", "-D", display_, "-d", real, "-o",
+                                                    log_});
+    const std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
+    if (!e2e::WaitUntil([&] { return access(socket.c_str(), F_OK) == 0; })) display_.clear();
+  }
+  ~XtraceProxy() {
+    process_.reset();
+    if (!log_.empty()) std::remove(log_.c_str());
+  }
+  bool Ok() const { return !display_.empty(); }
+  const std::string& Display() const { return display_; }
+
+  // The replies and errors written since the last call, by request.
+  std::map<std::string, long> Answers() {
+    static const std::regex answer(R"(^[0-9]+:>:[0-9a-f]+:(?:[0-9]+: Reply to (\w+)|(Error))\b)");
+    std::map<std::string, long> answers;
+    std::ifstream in(log_);
+    in.seekg(offset_);
+    std::string line;
+    std::smatch m;
+    while (std::getline(in, line)) {
+      if (in.eof()) break;  // a line not yet written whole
+      offset_ += static_cast<std::streamoff>(line.size() + 1);
+      if (std::regex_search(line, m, answer)) ++answers[m[1].matched ? m[1].str() : "error"];
+    }
+    return answers;
+  }
+
+ private:
+  std::string display_;
+  std::string log_;
+  std::streamoff offset_ = 0;
+  std::unique_ptr<e2e::Process> process_;
+};
+
+// Makes the window manager's active window name a window that no longer
+// exists, as after the active program closed its window and before the
+// window manager names another.
+void NameAGoneWindowActive(e2e::X11Session& x) {
+  Display* d = x.display();
+  const Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(d, gone);
+  const unsigned long value = gone;
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_ACTIVE_WINDOW", False),
+                  XA_WINDOW, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+  XSync(d, False);
+}
+
 // Waits for the window to follow with a short poll: the moves come about as
 // fast as the window can follow them.
 bool Followed(const std::function<bool()>& cond) {
@@ -75,11 +149,13 @@ struct Workload {
   const char* name;
   int percent;
   int offset;
+  bool goneActive = false;  // the active window named is gone
 };
 // Within one key of page 拼1 (its fifth column: 40-50 % of the width): the
 // pointer on the key never changes what the page shows. Across the border of
 // its fifth and sixth keys: every move lights another key.
-constexpr Workload kWorkloads[] = {{"within_key", 45, 4}, {"across_keys", 50, 40}};
+constexpr Workload kWorkloads[] = {
+    {"within_key", 45, 4}, {"across_keys", 50, 40}, {"within_key_active_gone", 45, 4, true}};
 
 // quenda3's CPU seconds for each workload and program, for the summary.
 std::map<std::string, double> cpuSeconds;
@@ -100,10 +176,16 @@ void MeasureMoves(benchmark::State& state, const std::string& name, const std::s
     const std::string counterFile =
         "/tmp/korvane-round-trips." + std::to_string(getpid()) + "." + std::to_string(moves);
     std::remove(counterFile.c_str());
+    // quenda3 on xtrace's display (the only setting of DISPLAY its
+    // environment then has).
+    XtraceProxy xtrace;
+    const std::string display = std::getenv("DISPLAY");
+    if (xtrace.Ok()) setenv("DISPLAY", xtrace.Display().c_str(), 1);
     e2e::Process program(quenda3, {},
                          {std::string("KORVANE_PROGRAM_DIR=") + KORVANE_QUIET_COMPANION,
                           std::string("LD_PRELOAD=") + KORVANE_ROUND_TRIP_LIBRARY,
                           "KORVANE_ROUND_TRIP_FILE=" + counterFile});
+    setenv("DISPLAY", display.c_str(), 1);
     e2e::XWindow window = 0;
     e2e::WaitUntil([&] {
       for (e2e::XWindow w : x.ClientWindows()) {
@@ -117,6 +199,8 @@ void MeasureMoves(benchmark::State& state, const std::string& name, const std::s
     }
     std::this_thread::sleep_for(1s);  // start-up done
     const e2e::Geometry home = x.GeometryOf(window);
+    if (workload.goneActive) NameAGoneWindowActive(x);
+    xtrace.Answers();
     const long replies0 = RoundTrips(counterFile);
     const double cpu0 = CpuSeconds(program.pid());
     // By turns on two client points, wherever the window is: it moves
@@ -137,6 +221,20 @@ void MeasureMoves(benchmark::State& state, const std::string& name, const std::s
     const double cpu = CpuSeconds(program.pid()) - cpu0;
     const long replies = RoundTrips(counterFile) - replies0;
     std::remove(counterFile.c_str());
+    if (xtrace.Ok()) {
+      long answers = 0;
+      std::string by;
+      for (const auto& [request, n] : xtrace.Answers()) {
+        answers += n;
+        char part[96];
+        std::snprintf(part, sizeof part, " %s %.3f", request.c_str(),
+                      static_cast<double>(n) / moves);
+        by += part;
+      }
+      state.counters["xtrace_round_trips_per_move"] = static_cast<double>(answers) / moves;
+      std::printf("%s/%s/%d: xtrace counts %.3f round trips per move:%s\n", workload.name,
+                  name.c_str(), moves, static_cast<double>(answers) / moves, by.c_str());
+    }
     state.counters["moves"] = moves;
     state.counters["window_moves"] = moved;
     state.counters["round_trips_per_move"] = static_cast<double>(replies) / moves;

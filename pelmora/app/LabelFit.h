@@ -14,13 +14,18 @@
 
 namespace korvane::pelmora {
 
+// The smallest text a caption is shrunk to before it is condensed; a label
+// lower than that shows no caption.
+inline constexpr int kSmallestCaptionPixels = 7;
+
 struct FittedLabel {
   QFont font;
   int flags = 0;  // Qt::AlignmentFlag and Qt::TextFlag values for drawText
 };
 
-// How to draw the caption in the box (pixels) on the device: the font no
-// larger than `font`, aligned top left, wrapped where that helps.
+// How to draw the caption in the box (pixels) on the device so that every
+// pixel it draws lies in the box: the font no larger than `font`, aligned
+// top left, wrapped where that helps.
 FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box,
                      const QPaintDevice* device);
 

@@ -11,8 +11,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "platform/x11/XErrorTrap.h"
 
@@ -26,16 +29,17 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// A property of 32-bit items (windows, cardinals) of a window; empty when the
-// window lacks it.
-std::vector<unsigned long> Longs(Display* display, Window window, const char* name, Atom type) {
+// A property of 32-bit items (windows, cardinals, atoms) of a window, at most
+// `most` of them; empty when the window lacks it.
+std::vector<unsigned long> Longs(Display* display, Window window, const char* name, Atom type,
+                                 long most = 16) {
   Atom property = XInternAtom(display, name, False);
   Atom actualType = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
   std::vector<unsigned long> values;
-  if (XGetWindowProperty(display, window, property, 0, 16, False, type, &actualType, &format,
+  if (XGetWindowProperty(display, window, property, 0, most, False, type, &actualType, &format,
                          &count, &after, &data) == Success &&
       data) {
     if (actualType == type && format == 32) {
@@ -45,6 +49,27 @@ std::vector<unsigned long> Longs(Display* display, Window window, const char* na
     XFree(data);
   }
   return values;
+}
+
+// Whether a window manager announces itself (on the root and on its own
+// check window); without one nothing frames a window.
+bool WindowManagerAnnounced(Display* display) {
+  XErrorTrap trap(display);
+  std::vector<unsigned long> check =
+      Longs(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  if (check.size() != 1) return false;
+  std::vector<unsigned long> own =
+      Longs(display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return !trap.Failed() && own.size() == 1 && own[0] == check[0];
+}
+
+// The extents the window manager gives the window (zero when it leaves the
+// window unframed); nothing while it has not said.
+std::optional<QMargins> FrameExtents(Display* display, Window window) {
+  std::vector<unsigned long> e = Longs(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
+  if (e.size() != 4) return std::nullopt;
+  return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
+                  static_cast<int>(e[3]));
 }
 
 QIcon ToolbarIcon(const std::string& key, QStyle* style) {
@@ -155,10 +180,22 @@ std::vector<PixelRect> MainView::Screens() {
 }
 
 void MainView::Place(const PixelRect& bounds) {
-  // The bounds are the window's outer ones, frame included. The frame is
-  // known only once the window manager has framed the shown window: until
-  // then the window takes the whole size, and FitFrame takes the frame off.
+  // The bounds are the window's outer ones, frame included. A window manager
+  // that tells the frame of a window before it maps it gets the window's own
+  // area at once, so the window first shows at its size.
   placed_ = bounds;
+  if (!isVisible()) {
+    if (std::optional<QMargins> frame = FrameBeforeShown()) {
+      framePending_ = false;
+      setGeometry(bounds.left + frame->left(), bounds.top + frame->top(),
+                  std::max(1, bounds.width - frame->left() - frame->right()),
+                  std::max(1, bounds.height - frame->top() - frame->bottom()));
+      return;
+    }
+  }
+  // Else the frame is known only once the window manager has framed the
+  // shown window: until then the window takes the whole size, and FitFrame
+  // takes the frame off.
   framePending_ = true;
   move(bounds.left, bounds.top);
   resize(bounds.width, bounds.height);
@@ -189,6 +226,37 @@ void MainView::FitFrame() {
               std::max(1, placed_.height - frame->top() - frame->bottom()));
 }
 
+std::optional<QMargins> MainView::FrameBeforeShown() {
+  auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  Display* display = x11 ? x11->display() : nullptr;
+  if (!display) return std::nullopt;
+  Window root = DefaultRootWindow(display);
+  XErrorTrap trap(display);
+  if (!WindowManagerAnnounced(display)) return QMargins();
+  std::vector<unsigned long> supported = Longs(display, root, "_NET_SUPPORTED", XA_ATOM, 4096);
+  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+  if (std::find(supported.begin(), supported.end(), request) == supported.end())
+    return std::nullopt;
+  // The window exists (unmapped) for the window manager to answer on.
+  Window window = static_cast<Window>(winId());
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = request;
+  event.xclient.format = 32;
+  XSendEvent(display, root, False, SubstructureNotifyMask | SubstructureRedirectMask, &event);
+  XFlush(display);
+  // The window manager answers by setting the extents; one that takes long
+  // (a busy machine) leaves the frame to FitFrame after the window shows.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (!trap.Failed()) {
+    if (std::optional<QMargins> frame = FrameExtents(display, window)) return frame;
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return std::nullopt;
+}
+
 std::optional<QMargins> MainView::WindowManagerFrame() {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   Display* display = x11 ? x11->display() : nullptr;
@@ -197,21 +265,8 @@ std::optional<QMargins> MainView::WindowManagerFrame() {
   Window window = static_cast<Window>(winId());
   Window root = DefaultRootWindow(display);
   XErrorTrap trap(display);
-  // No window manager that announces itself (on the root and on its own
-  // check window): nothing will frame the window.
-  std::vector<unsigned long> check = Longs(display, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-  if (check.size() != 1) return QMargins();
-  std::vector<unsigned long> own =
-      Longs(display, static_cast<Window>(check[0]), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-  if (trap.Failed() || own.size() != 1 || own[0] != check[0]) return QMargins();
-  // The extents the window manager gives the window, zero when it leaves
-  // the window unframed.
-  auto extents = [&]() -> std::optional<QMargins> {
-    std::vector<unsigned long> e = Longs(display, window, "_NET_FRAME_EXTENTS", XA_CARDINAL);
-    if (e.size() != 4) return std::nullopt;
-    return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]),
-                    static_cast<int>(e[3]));
-  };
+  if (!WindowManagerAnnounced(display)) return QMargins();
+  auto extents = [&] { return FrameExtents(display, window); };
   if (std::optional<QMargins> frame = extents()) return frame;
   // A window manager without extents has managed the window once it has
   // mapped it: the frame is then the window it put the window into (Qt

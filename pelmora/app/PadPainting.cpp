@@ -57,33 +57,97 @@ QString PadText(const std::string& caption) {
   return text;
 }
 
-LabelDrawing Drawing(const PadLabel& label, const QFont& base, const TwipsScale& scale,
-                     const QPaintDevice* device) {
-  QRect box = PixelBox(label.rect, scale);
+std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
+                                const QRect& area) {
+  std::vector<QRect> rooms;
+  rooms.reserve(labels.size());
+  // A room lower than the smallest caption shows none.
+  auto legible = [](QRect& room) {
+    if (room.height() < kSmallestCaptionPixels) room = QRect();
+  };
+  for (const PadLabel& l : labels) {
+    rooms.push_back(PixelBox(l.rect, scale) & area);
+    legible(rooms.back());
+  }
+  auto captioned = [&](size_t i) {
+    return !labels[i].picture && !labels[i].caption.empty() && !rooms[i].isEmpty();
+  };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (!captioned(i)) continue;
+    for (size_t j = i + 1; j < labels.size(); ++j) {
+      if (!captioned(j)) continue;
+      QRect& a = rooms[i];
+      QRect& b = rooms[j];
+      const QRect overlap = a & b;
+      if (overlap.isEmpty()) continue;
+      // An opaque label in front of the one behind hides its caption there.
+      bool hidden = false;
+      for (size_t k = 0; k < j && !hidden; ++k)
+        hidden = k != i && labels[k].opaque && !labels[k].picture &&
+                 PixelBox(labels[k].rect, scale).contains(overlap);
+      if (hidden) continue;
+      // Stacked: one begins above the other and ends above its end; side by
+      // side likewise. Stacked rooms split across, side-by-side ones down,
+      // and rooms that are both split the shorter way.
+      const bool aAbove = a.top() < b.top() && a.bottom() < b.bottom();
+      const bool bAbove = b.top() < a.top() && b.bottom() < a.bottom();
+      const bool aLeft = a.left() < b.left() && a.right() < b.right();
+      const bool bLeft = b.left() < a.left() && b.right() < a.right();
+      const bool stacked = aAbove || bAbove;
+      const bool beside = aLeft || bLeft;
+      if (stacked && (!beside || overlap.height() <= overlap.width())) {
+        QRect& upper = aAbove ? a : b;
+        QRect& lower = aAbove ? b : a;
+        const int middle = overlap.top() + overlap.height() / 2;
+        upper.setBottom(middle - 1);
+        lower.setTop(middle);
+      } else if (beside) {
+        QRect& left = aLeft ? a : b;
+        QRect& right = aLeft ? b : a;
+        const int middle = overlap.left() + overlap.width() / 2;
+        left.setRight(middle - 1);
+        right.setLeft(middle);
+      }
+      legible(a);
+      legible(b);
+      if (a.isEmpty()) break;
+    }
+  }
+  return rooms;
+}
+
+LabelDrawing Drawing(const PadLabel& label, const QRect& room, const QFont& base,
+                     const TwipsScale& scale, const QPaintDevice* device) {
   QString text = PadText(label.caption);
-  return {box, text, FitLabel(text, PadFont(label.font, base, scale, device), box, device)};
+  return {room, text, FitLabel(text, PadFont(label.font, base, scale, device), room, device)};
+}
+
+void DrawCaption(QPainter& p, const LabelDrawing& drawing) {
+  p.setFont(drawing.fit.font);
+  // Whatever clips the caption is the caller's: drawn so, it shows whole.
+  p.drawText(drawing.box, drawing.fit.flags | Qt::TextDontClip, drawing.text);
 }
 
 void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
-              const std::vector<PadLabel>& labels, const TwipsScale& scale,
+              const std::vector<PadLabel>& labels, const TwipsScale& scale, const QRect& area,
               const PicturePainter& paintPicture) {
   const QPalette& palette = widget.palette();
   p.fillRect(widget.rect(), PadColour(formColour, palette, QPalette::Window));
-  for (auto it = labels.rbegin(); it != labels.rend(); ++it) {
-    const PadLabel& l = *it;
+  const std::vector<QRect> rooms = CaptionRooms(labels, scale, area);
+  for (size_t i = labels.size(); i-- > 0;) {
+    const PadLabel& l = labels[i];
     QRect box = PixelBox(l.rect, scale);
     if (l.picture) {
       if (paintPicture) paintPicture(p, box);
       continue;
     }
     if (l.opaque) p.fillRect(box, PadColour(l.back, palette, QPalette::Button));
-    if (l.caption.empty()) continue;
-    LabelDrawing drawing = Drawing(l, widget.font(), scale, &widget);
+    if (l.caption.empty() || rooms[i].isEmpty()) continue;
+    LabelDrawing drawing = Drawing(l, rooms[i], widget.font(), scale, &widget);
     p.save();
-    p.setClipRect(box);
+    p.setClipRect(drawing.box);
     p.setPen(PadColour(l.fore, palette, QPalette::ButtonText));
-    p.setFont(drawing.fit.font);
-    p.drawText(drawing.box, drawing.fit.flags, drawing.text);
+    DrawCaption(p, drawing);
     p.restore();
   }
 }

@@ -35,23 +35,37 @@ QRect PixelBox(const TwipsRect& rect, const TwipsScale& scale);
 // fonts carry.
 QString PadText(const std::string& caption);
 
-// How a label's caption is drawn: its rectangle in pixels, the text and the
-// font and flags that fit the text into the rectangle.
+// Where each label's caption may draw, in pixels, in the order of the
+// labels: its rectangle within `area`, the part of the window the labels show
+// in (above the edit pad). Where the rectangles of two captions partly
+// overlap (one starts and ends above, or left of, the other), each keeps its
+// own side of the overlap up to its middle, so that neither caption draws
+// over the other (unless an opaque label in front of the one behind hides
+// the overlap). A room lower than the smallest caption is empty.
+std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
+                                const QRect& area);
+
+// How a label's caption is drawn: its room in pixels, the text and the
+// font and flags that fit the text into the room.
 struct LabelDrawing {
   QRect box;
   QString text;
   FittedLabel fit;
 };
-LabelDrawing Drawing(const PadLabel& label, const QFont& base, const TwipsScale& scale,
-                     const QPaintDevice* device);
+LabelDrawing Drawing(const PadLabel& label, const QRect& room, const QFont& base,
+                     const TwipsScale& scale, const QPaintDevice* device);
+
+// Draws the caption in the painter's pen, as the drawing says, unclipped.
+void DrawCaption(QPainter& painter, const LabelDrawing& drawing);
 
 // Paints the form's colour, then the labels back to front (they are kept
 // front to back): an opaque label's rectangle in its back colour, its
-// caption in its fore colour, clipped to the rectangle. A picture label is
-// handed to paintPicture with its rectangle in pixels.
+// caption in its fore colour, fitted into its room (CaptionRooms) and
+// clipped to it. A picture label is handed to paintPicture with its
+// rectangle in pixels.
 using PicturePainter = std::function<void(QPainter&, const QRect&)>;
 void PaintPad(QPainter& painter, const QWidget& widget, uint32_t formColour,
-              const std::vector<PadLabel>& labels, const TwipsScale& scale,
+              const std::vector<PadLabel>& labels, const TwipsScale& scale, const QRect& area,
               const PicturePainter& paintPicture = {});
 
 }  // namespace korvane::pelmora

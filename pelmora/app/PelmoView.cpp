@@ -150,7 +150,9 @@ void PelmoView::PutCaretAtEnd() {
 
 void PelmoView::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  PaintPad(p, *this, kFormColour, pad_.Labels(), kPadScale);
+  // The labels show above the edit pad.
+  PaintPad(p, *this, kFormColour, pad_.Labels(), kPadScale,
+           QRect(0, 0, width(), text1_->geometry().top()));
 }
 
 void PelmoView::resizeEvent(QResizeEvent*) {

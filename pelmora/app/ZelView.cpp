@@ -178,8 +178,9 @@ void ZelView::PaintGridPicture(QPainter& p, const QRect& area) {
 
 void ZelView::paintEvent(QPaintEvent*) {
   QPainter p(this);
+  // The labels show above the edit pad.
   PaintPad(p, *this, kFormColour, form_.Controls(), Scale(),
-           [this](QPainter& painter, const QRect& box) { PaintGridPicture(painter, box); });
+           QRect(0, 0, width(), text1_->geometry().top()), [this](QPainter& painter, const QRect& box) { PaintGridPicture(painter, box); });
 }
 
 std::pair<double, double> ZelView::InPressed(const QPointF& global) const {

@@ -15,6 +15,7 @@
 #include <QOpenGLContext>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
 #include "platform/qt/InOrderPings.h"
+#include "platform/qt/PlatformPlugin.h"
 
 // Xlib's macros after every other header.
 #include <X11/Xlib.h>
@@ -93,6 +95,10 @@ class Windows : public korvane::pelmora::StartupWindows {
     main_->LoadAndShow();
   }
   void ShowBrowser() override {
+    // The start window's requests go to the X server before the browser
+    // engine starts, which takes seconds on a busy machine (over a minute at
+    // worst): the window manager shows the start window meanwhile.
+    QCoreApplication::processEvents();
     auto* browser = new korvane::pelmora::BrowserView(settings_, forms_, kStartPage);
     browser->LoadAndShow(main_ ? main_->frameGeometry() : QRect());
   }
@@ -115,6 +121,12 @@ int main(int argc, char** argv) {
     return status;
   // Qt's -display names the display for the check below too.
   if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
+  // Qt would abort the program without the plugin of its platform.
+  if (const std::string missing = korvane::MissingPlatformPlugin(line.qtArguments);
+      !missing.empty()) {
+    std::fprintf(stderr, "pelmora: %s\n", missing.c_str());
+    return 1;
+  }
   // Qt aborts the program when it finds no display; like quenda3, pelmora
   // says that it needs one and ends with status 1.
   QByteArray platform = qgetenv("QT_QPA_PLATFORM");
@@ -139,7 +151,10 @@ int main(int argc, char** argv) {
   for (std::string& a : qtArguments) qtArgv.push_back(a.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
+  std::optional<korvane::PlatformStartGuard> platformStart(std::in_place, "pelmora",
+                                                           line.qtArguments);
   QApplication application(qtArgc, qtArgv.data());
+  platformStart.reset();
   QApplication::setApplicationName("Pelmora");
   QApplication::setApplicationVersion(KORVANE_VERSION);
   // Pings are answered once the input before them is handled.

@@ -128,14 +128,27 @@ std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
     return {};
   }
   if (framework_ == Framework::Fcitx5) return reply.arguments().first().toString().toStdString();
-  // IBus: the engine description (type name, attachments, engine name, ...).
-  QDBusArgument description =
-      reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>();
+  // IBus: the engine description, a structure (type name, attachments,
+  // engine name, ...) in a variant. It is read through a const argument:
+  // the non-const structure calls are the writing ones, which leave a
+  // reply's argument where it is, and libdbus aborts the program when a
+  // string is then read from the structure itself.
+  const QVariant variant = reply.arguments().first().value<QDBusVariant>().variant();
+  if (variant.userType() != qMetaTypeId<QDBusArgument>() ||
+      !variant.value<QDBusArgument>().currentSignature().startsWith(QLatin1String("(sa{sv}s"))) {
+    const QString form = variant.userType() == qMetaTypeId<QDBusArgument>()
+                             ? variant.value<QDBusArgument>().currentSignature()
+                             : QString::fromLatin1(variant.typeName());
+    ReportOnce("IBus describes its engine in a form not known here: " + form.toStdString());
+    return {};
+  }
+  const QDBusArgument description = variant.value<QDBusArgument>();
   QString typeName;
   QVariantMap attachments;
   QString engine;
   description.beginStructure();
   description >> typeName >> attachments >> engine;
+  // Frees the reader of the structure (the rest of it is not needed).
   description.endStructure();
   return engine.toStdString();
 }

@@ -155,12 +155,6 @@ void FrameImage::Forget() {
   recordShown_ = false;
 }
 
-namespace {
-
-constexpr size_t kKeptTexts = 1024;  // text images kept before the set starts over
-
-}  // namespace
-
 const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF under) {
   const Font& font = fonts_[static_cast<size_t>(s.font)];
   key_.assign(s.gbk);
@@ -169,9 +163,7 @@ const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF u
   for (int v : {font.height, font.width, font.weight, s.fit, static_cast<int>(s.colour),
                 s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  auto found = texts_.find(key_);
-  if (found != texts_.end()) return found->second;
-  if (texts_.size() >= kKeptTexts) texts_.clear();
+  if (QImage* kept = texts_.Find(key_)) return *kept;
 
   const qreal ratio = image_.devicePixelRatio();
   QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
@@ -188,7 +180,8 @@ const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF u
     else
       canvas.TextOut(s.x - area.x(), s.y - area.y(), s.gbk);
   }
-  return texts_.emplace(key_, std::move(text)).first->second;
+  const size_t bytes = static_cast<size_t>(text.sizeInBytes());
+  return texts_.Keep(key_, std::move(text), bytes);
 }
 
 QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
@@ -242,16 +235,19 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     }
     // A label drawn narrower than its font (fitted to its key) is drawn in
     // place: its condensed glyphs are not kept as images.
-    const bool fitted =
-        s.fit > 0 && shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk).width > s.fit;
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
+    const bool fitted = shaped.fitted;
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.
     bool solid = shaped.glyphImages && !fitted;
     COLORREF under = 0;
-    for (size_t j = i; solid && j-- > 0;) {
+    // An opaque text whose glyphs lie within its cell leaves every pixel it
+    // touches itself, whatever lay there (the bars draw their characters so).
+    const bool ownCell = s.opaque && QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink);
+    if (ownCell) under = s.background;
+    for (size_t j = i; solid && !ownCell && j-- > 0;) {
       if (!areas_[j].intersects(areas_[i])) continue;
       solid = !steps_[j].text && areas_[j].contains(areas_[i]);
       under = steps_[j].colour;

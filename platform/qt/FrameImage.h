@@ -4,8 +4,9 @@
 // from the record, only where it changes. The record tells which part of
 // the image that is (Record), so that a window copies no more than that.
 // Texts are laid out once per font (ShapedTexts), and a text drawn over one
-// solid colour is kept as a small image of its cells and copied in, which
-// draws the same pixels as drawing its glyphs there.
+// solid colour, or opaque over its own cell, is kept as a small image of its
+// cells and copied in, which draws the same pixels as drawing its glyphs
+// there.
 #pragma once
 
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
 
@@ -70,7 +72,10 @@ class FrameImage {
   const QImage& TextImage(const Step& s, const QRect& area, COLORREF under);
 
   QImage image_;
-  std::unordered_map<std::string, QImage> texts_;
+  // The text images, up to kKeptTextBytes of pixels; past that those used
+  // least recently are dropped.
+  static constexpr size_t kKeptTextBytes = size_t{32} << 20;
+  UseOrderedCache<QImage> texts_{kKeptTextBytes};
   std::string key_;
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
   std::vector<QRect> areas_;    // those within the image

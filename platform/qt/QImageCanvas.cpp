@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -52,9 +53,17 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 
 }  // namespace
 
-void KeepLargeGlyphImages() {
-  if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
-    qputenv("QT_MAX_CACHED_GLYPH_SIZE", "256");
+void KeepGlyphImagesWithinFontEngine() {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
+  if (ok && value > 0 && value <= kFontEngineGlyphImageLimit) return;
+  if (ok && value > kFontEngineGlyphImageLimit) {
+    std::fprintf(stderr,
+                 "QT_MAX_CACHED_GLYPH_SIZE=%d is above the glyph images the font engine makes, "
+                 "which leaves larger texts blank: %d is used\n",
+                 value, kFontEngineGlyphImageLimit);
+  }
+  qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(kFontEngineGlyphImageLimit));
 }
 
 int GlyphImageLimit() {
@@ -62,7 +71,8 @@ int GlyphImageLimit() {
   static const int limit = [] {
     bool ok = false;
     const int value = qEnvironmentVariableIntValue("QT_MAX_CACHED_GLYPH_SIZE", &ok);
-    return ok ? value : 64;
+    return ok && value > 0 ? std::min(value, kFontEngineGlyphImageLimit)
+                           : kFontEngineGlyphImageLimit;
   }();
   return limit;
 }
@@ -120,6 +130,28 @@ QFont ToQFont(const Font& font) {
   return q;
 }
 
+QRect TextInk(const QFont& font, const QString& text) {
+  if (text.isEmpty()) return {};
+  QStaticText glyphs;
+  glyphs.setTextFormat(Qt::PlainText);
+  glyphs.setText(text);
+  glyphs.prepare(QTransform(), font);
+  const QFontMetrics metrics(font);
+  return InkOf(glyphs, font, metrics.boundingRect(text).translated(0, metrics.ascent()));
+}
+
+namespace {
+
+// Whether a text with this advance and ink (from its point) stays within
+// its room: advance and ink less than `width` right of the point, and the
+// ink within a character cell `cell` high.
+bool Within(int advance, const QRect& ink, int width, int cell) {
+  return advance <= width &&
+         (ink.isEmpty() || (ink.right() < width && ink.top() >= 0 && ink.bottom() < cell));
+}
+
+}  // namespace
+
 QFont FittedQFont(const Font& font, const QString& text, int width) {
   static std::map<std::tuple<std::string, int, int, int, QString, int>, QFont> fitted;
   auto key = std::make_tuple(font.face, font.height, font.width, font.weight, text, width);
@@ -127,19 +159,29 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
   if (found != fitted.end()) return found->second;
 
   QFont q = ToQFont(font);
-  int natural = QFontMetrics(q).horizontalAdvance(text);
-  if (natural > width && width > 0 && natural > 0) {
+  // The room below the point is the character cell of the font asked for;
+  // glyphs from another family (a Chinese label in a Latin face) or heavy
+  // strokes may reach beyond it, and so may they beyond the advance.
+  const int cell = QFontMetrics(q).height();
+  auto fits = [&](const QFont& f) {
+    return Within(QFontMetrics(f).horizontalAdvance(text), TextInk(f, text), width, cell);
+  };
+  if (width > 0 && !fits(q)) {
     const int stretch = q.stretch() > 0 ? q.stretch() : 100;
     // Condensed first: as narrow as needed, but not below 60 % of the width
-    // asked for, which keeps the letters readable.
+    // asked for, which keeps the letters readable. The advance says how far
+    // at once; the ink decides.
     const int floor = std::max(1, stretch * 60 / 100);
-    int narrower = std::max(floor, stretch * width / natural);
+    const int natural = std::max(1, QFontMetrics(q).horizontalAdvance(text));
+    int narrower = std::clamp(stretch * width / natural, floor, stretch);
     q.setStretch(narrower);
-    while (narrower > floor && QFontMetrics(q).horizontalAdvance(text) > width)
-      q.setStretch(--narrower);
+    while (narrower > floor && !fits(q)) {
+      narrower = std::max(floor, narrower - std::max(1, narrower / 20));
+      q.setStretch(narrower);
+    }
     // Then smaller, at that width.
     int size = q.pixelSize();
-    while (size > 1 && QFontMetrics(q).horizontalAdvance(text) > width) q.setPixelSize(--size);
+    while (size > 1 && !fits(q)) q.setPixelSize(--size);
   }
   fitted.emplace(key, q);
   return q;
@@ -148,32 +190,32 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
 const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string& gbk,
                                             int fitWidth) {
   if (fitWidth > 0) {
-    // A label that fits is the text in its own font.
+    // A label that stays within its room is the text in its own font.
     const Shaped& natural = Get(font, gbk);
-    if (natural.width <= fitWidth) return natural;
+    if (Within(natural.width, natural.ink, fitWidth, natural.height)) return natural;
   }
   key_.assign(gbk);
   key_ += '\0';
   key_ += font.face;
   for (int v : {font.height, font.width, font.weight, fitWidth})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  auto found = shaped_.find(key_);
-  if (found != shaped_.end()) return found->second;
-  if (shaped_.size() >= kLimit) shaped_.clear();
+  if (const Shaped* kept = shaped_.Find(key_)) return *kept;
 
   const QString text = FromGbk(gbk);
-  const QFont q = fitWidth > 0 ? FittedQFont(font, text, fitWidth) : ToQFont(font);
-  const QFontMetrics metrics(q);
   Shaped shaped;
+  shaped.fitted = fitWidth > 0;
+  shaped.font = shaped.fitted ? FittedQFont(font, text, fitWidth) : ToQFont(font);
+  const QFontMetrics metrics(shaped.font);
   shaped.width = metrics.horizontalAdvance(text);
   shaped.height = metrics.height();
   shaped.ascent = metrics.ascent();
   shaped.glyphs.setTextFormat(Qt::PlainText);
   shaped.glyphs.setText(text);
-  shaped.glyphs.prepare(QTransform(), q);
-  shaped.ink = InkOf(shaped.glyphs, q, metrics.boundingRect(text).translated(0, shaped.ascent));
-  shaped.glyphImages = q.pixelSize() > 0 && q.pixelSize() < GlyphImageLimit();
-  return shaped_.emplace(key_, std::move(shaped)).first->second;
+  shaped.glyphs.prepare(QTransform(), shaped.font);
+  shaped.ink =
+      InkOf(shaped.glyphs, shaped.font, metrics.boundingRect(text).translated(0, shaped.ascent));
+  shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() < GlyphImageLimit();
+  return shaped_.Keep(key_, std::move(shaped));
 }
 
 ShapedTexts& ShapedTexts::OfThisThread() {
@@ -213,7 +255,11 @@ void QImageCanvas::DrawText(int x, int y, const std::string& gbk, int fitWidth) 
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font_, gbk, fitWidth);
   if (opaque_) painter_.fillRect(x, y, shaped.width, shaped.height, background_);
   painter_.setPen(text_);
+  // Static text is drawn in the painter's font, laid out anew when that is
+  // another than it was prepared in: a fitted label needs its own font.
+  if (shaped.fitted) painter_.setFont(shaped.font);
   painter_.drawStaticText(x, y, shaped.glyphs);
+  if (shaped.fitted) painter_.setFont(ToQFont(font_));
 }
 
 TextSize QImageCanvas::GetTextExtent(const std::string& gbk) {

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "platform/Canvas.h"
+#include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
 
@@ -27,19 +28,29 @@ QFont ToQFont(const Font& font);
 // face itself, then the CJK faces that carry the Chinese labels.
 QStringList FontFamiliesFor(const QString& face);
 
-// The font that draws text at most `width` pixels wide: `font` itself where
-// it fits, else the same family condensed (down to 60 % of its width), then
-// smaller too. Kept per font, text and width, so a paint measures each label
-// once.
+// The pixels text drawn in the font touches, from its point (the top left
+// of its first character cell); empty for text that draws nothing.
+QRect TextInk(const QFont& font, const QString& text);
+
+// The font in which the text stays within its room: its advance and every
+// pixel it draws at most `width` pixels right of its point, and its pixels
+// down within the character cell of `font`. That is `font` itself where the text fits, else the same family
+// condensed (down to 60 % of its width), then smaller too. Kept per font,
+// text and width, so a paint measures each label once.
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
-// The raster engine draws glyphs below a size from images of each glyph,
-// the same pixels wherever they are drawn, and larger ones by filling their
-// outlines. KeepLargeGlyphImages, called before the first text is drawn,
-// raises the size (QT_MAX_CACHED_GLYPH_SIZE, unless the environment sets it)
-// so that the keys' labels are all drawn from glyph images; GlyphImageLimit
-// is the size in force.
-void KeepLargeGlyphImages();
+// The raster engine draws glyphs below a size (QT_MAX_CACHED_GLYPH_SIZE, 64
+// device pixels unless the environment sets it) from glyph images that it
+// asks the font engine for, and larger ones by filling their outlines. The
+// FreeType font engine makes glyph images only below its own fixed 64 pixels
+// and leaves larger glyphs to be filled as outlines: with the raster engine's
+// size raised above 64, the glyphs in between are drawn by neither, and a
+// text of that size comes out blank (a 64-pixel glyph among them).
+// KeepGlyphImagesWithinFontEngine, called before the first text is drawn,
+// sets the size to 64 (a larger size from the environment is lowered, and
+// stderr says so); GlyphImageLimit is the size in force.
+constexpr int kFontEngineGlyphImageLimit = 64;
+void KeepGlyphImagesWithinFontEngine();
 int GlyphImageLimit();
 
 // Texts laid out once per font: the glyphs of a GBK text in a Font, its
@@ -50,6 +61,10 @@ class ShapedTexts {
  public:
   struct Shaped {
     QStaticText glyphs;
+    // The font the glyphs are laid out and drawn in, and whether it is
+    // another than the one asked for (a label fitted to its room).
+    QFont font;
+    bool fitted = false;
     int width = 0;
     int height = 0;
     int ascent = 0;
@@ -59,8 +74,9 @@ class ShapedTexts {
     // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
     bool glyphImages = false;
   };
-  // Valid until the next call. With `fitWidth` > 0 the text is laid out in
-  // the font that draws it at most that wide (FittedQFont).
+  // Valid until a later call drops it (the entries used least recently go
+  // first). With `fitWidth` > 0 the text is laid out in the font that keeps
+  // it within that width and its character cell (FittedQFont).
   const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
   size_t size() const { return shaped_.size(); }
   void Clear() { shaped_.clear(); }
@@ -69,8 +85,9 @@ class ShapedTexts {
   static ShapedTexts& OfThisThread();
 
  private:
-  static constexpr size_t kLimit = 4096;  // entries kept before it starts over
-  std::unordered_map<std::string, Shaped> shaped_;
+  // Past kLimit entries those used least recently are dropped.
+  static constexpr size_t kLimit = 4096;
+  UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
 };
 

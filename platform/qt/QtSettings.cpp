@@ -42,23 +42,24 @@ QtSettings::QtSettings(const std::string& organization, const std::string& appli
     why = "is larger than " + std::to_string(kSizeLimit) + " bytes";
     bytes.clear();
   }
+  QString copy =
+      copyDir_->isValid() ? copyDir_->filePath(QStringLiteral("settings.ini")) : QString();
+  if (!copy.isEmpty() && read && !bytes.empty() && !WriteAll(copy, bytes)) copy.clear();
+  if (copy.isEmpty() && why.empty()) why = "has no temporary copy to work on";
+  settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+  // Qt reads the copy at once; what it cannot read as INI is someone's file
+  // of another kind.
+  if (why.empty() && settings_->status() == QSettings::FormatError) why = "is not an INI file";
   if (!why.empty()) {
     // What is there is left as it is: a settings file too large to read is
-    // not replaced by the defaults, nor a device or a FIFO written into.
+    // not replaced by the defaults, nor a device or a FIFO written into, nor
+    // a file of another kind.
     refused_ = why;
     std::fprintf(stderr,
                  "korvane: the settings file %s %s; the defaults are used and the settings are "
                  "not saved\n",
                  fileName_.c_str(), why.c_str());
   }
-  QString copy =
-      copyDir_->isValid() ? copyDir_->filePath(QStringLiteral("settings.ini")) : QString();
-  if (!copy.isEmpty() && read && !bytes.empty() && !WriteAll(copy, bytes)) copy.clear();
-  if (copy.isEmpty() && refused_.empty()) refused_ = "has no temporary copy to work on";
-  settings_ = std::make_unique<QSettings>(copy, QSettings::IniFormat);
-  if (settings_->status() == QSettings::FormatError)
-    std::fprintf(stderr, "korvane: %s is not a settings file; the defaults are used\n",
-                 fileName_.c_str());
 }
 
 QtSettings::~QtSettings() = default;
@@ -78,10 +79,19 @@ void QtSettings::Write(const std::string& section, const std::string& key,
   settings_->setValue(Path(section, key), QString::fromStdString(value));
   std::string bytes;
   std::string why = refused_;
-  bool ok = refused_.empty() && (settings_->sync(), true) &&
-            settings_->status() == QSettings::NoError &&
-            ReadSmallRegularFile(settings_->fileName().toStdString(), kSizeLimit, bytes, why) &&
-            bytes.size() <= kSizeLimit;
+  if (refused_.empty()) settings_->sync();
+  bool ok = false;
+  if (!refused_.empty()) {
+  } else if (settings_->status() == QSettings::FormatError) {
+    why = "is not an INI file";
+  } else if (settings_->status() != QSettings::NoError) {
+    why = "could not be written to its working copy";
+  } else if (ReadSmallRegularFile(settings_->fileName().toStdString(), kSizeLimit, bytes, why)) {
+    ok = bytes.size() <= kSizeLimit;
+    if (!ok) why = "would be larger than " + std::to_string(kSizeLimit) + " bytes";
+  } else if (why.empty()) {
+    why = "has lost its working copy";
+  }
   // The folder may be missing on the first write.
   const std::size_t slash = fileName_.rfind('/');
   if (ok && slash != std::string::npos)
@@ -89,8 +99,8 @@ void QtSettings::Write(const std::string& section, const std::string& key,
   if (ok) ok = WriteRegularFileAtomically(fileName_, bytes, why);
   if (!ok && !reported_) {
     reported_ = true;
-    std::fprintf(stderr, "korvane: cannot write the settings file %s%s%s\n", fileName_.c_str(),
-                 why.empty() ? "" : ": it ", why.c_str());
+    std::fprintf(stderr, "korvane: cannot write the settings file %s: it %s\n", fileName_.c_str(),
+                 why.c_str());
   }
 }
 

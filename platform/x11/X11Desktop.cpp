@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -69,7 +70,10 @@ void X11Desktop::TakeNotices() {
     XNextEvent(display_, &event);
     if (event.type != PropertyNotify) continue;
     Atom atom = event.xproperty.atom;
-    if (atom == activeAtom_) activeKnown_ = false;
+    if (atom == activeAtom_) {
+      activeKnown_ = false;
+      gone_.clear();
+    }
     if (atom == workAreaAtom_ || atom == currentDesktopAtom_) workAreaKnown_ = false;
   }
 }
@@ -110,15 +114,33 @@ WindowHandle X11Desktop::ActiveWindow() {
 
 bool X11Desktop::IsWindow(WindowHandle window) {
   if (display_ == nullptr || window == 0) return false;
+  TakeNotices();
+  if (std::find(gone_.begin(), gone_.end(), window) != gone_.end()) return false;
   // A vanished window answers with an error: caught for this request only.
   XErrorTrap trap(display_);
   XWindowAttributes attributes;
   Status status = XGetWindowAttributes(display_, static_cast<Window>(window), &attributes);
-  return status != 0 && !trap.Failed();
+  const bool exists = status != 0 && !trap.Failed();
+  if (!exists) {
+    // A few are enough: the active window that went, and the target window.
+    if (gone_.size() >= 16) gone_.erase(gone_.begin());
+    gone_.push_back(window);
+  }
+  return exists;
+}
+
+unsigned long X11Desktop::Requests() const {
+  return display_ != nullptr ? NextRequest(display_) - 1 : 0;
 }
 
 void X11Desktop::Iconify(WindowHandle window) {
   if (display_ == nullptr || window == 0) return;
+  XWindowAttributes own;
+  if (XGetWindowAttributes(display_, static_cast<Window>(window), &own) && own.override_redirect) {
+    XUnmapWindow(display_, static_cast<Window>(window));
+    XSync(display_, False);
+    return;
+  }
   XIconifyWindow(display_, static_cast<Window>(window), DefaultScreen(display_));
   XSync(display_, False);
   // The window manager unmaps the window on its own time: wait for that (a

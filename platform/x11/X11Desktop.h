@@ -6,6 +6,8 @@
 // announced a change of them, so asking costs no round trip to the server.
 #pragma once
 
+#include <vector>
+
 #include "platform/WindowHost.h"
 
 struct _XDisplay;
@@ -29,6 +31,9 @@ class X11Desktop {
   Rect WorkArea();
   // The window manager's active window, 0 when none.
   WindowHandle ActiveWindow();
+  // Whether window exists. A window found gone is not asked about again (no
+  // request, no error) until the window manager names another active window:
+  // only then may its id belong to a new window.
   bool IsWindow(WindowHandle window);
   // Asks the window manager to activate window (a _NET_ACTIVE_WINDOW request
   // with source indication 2) and waits until it has done so, at most
@@ -36,9 +41,13 @@ class X11Desktop {
   bool Activate(WindowHandle window, int waitMs = 200);
   // Asks the window manager to iconify window, and waits (at most 2 s) until
   // it is no longer shown; or maps it again and raises it. The requests have
-  // reached the X server when the call returns.
+  // reached the X server when the call returns. A window that bypasses the
+  // window manager (override-redirect) is unmapped instead: no manager
+  // would act on the request.
   void Iconify(WindowHandle window);
   void Restore(WindowHandle window);
+  // The requests sent on the desktop's own connection so far.
+  unsigned long Requests() const;
 
  private:
   unsigned long InternAtom(const char* name);
@@ -52,6 +61,7 @@ class X11Desktop {
   unsigned long currentDesktopAtom_ = 0;
   bool activeKnown_ = false;
   WindowHandle active_ = 0;
+  std::vector<WindowHandle> gone_;  // found gone since the active window last changed
   bool workAreaKnown_ = false;
   Rect workArea_;
 };

@@ -59,8 +59,18 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 constexpr int kOwnMoveMs = 500;
 
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
-  setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                 Qt::WindowDoesNotAcceptFocus);
+  Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                          Qt::WindowDoesNotAcceptFocus;
+  // On a Wayland desktop the window bypasses the X window manager of the
+  // compositor's Xwayland. weston's places a new window where it likes,
+  // gives it the focus whatever its hints say, and draws it elsewhere than
+  // the X server has it; sway's tiles it and ignores its moves; mutter's and
+  // kwin's keep it inside the screen while it follows the pointer, and until
+  // their answer arrives the window is not where it asked to be. A window
+  // that bypasses them stands where it asks to, above the managed windows,
+  // and never gets the focus; it has no entry in the task bar.
+  if (OnXwayland()) flags |= Qt::BypassWindowManagerHint;
+  setWindowFlags(flags);
   setAttribute(Qt::WA_ShowWithoutActivating);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

@@ -4,17 +4,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/CommandLine.h"
 #include "platform/DeskHost.h"
+#include "platform/Gbk.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/qt/InOrderPings.h"
+#include "platform/qt/PlatformPlugin.h"
 #ifdef KORVANE_HAVE_DBUS
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #endif
 #include "platform/qt/QImageCanvas.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -80,6 +84,14 @@ int main(int argc, char** argv) {
     return status;
   // Qt's -display names the display for the X layer too.
   if (!line.display.empty()) setenv("DISPLAY", line.display.c_str(), 1);
+  // The window's X calls need Qt on the same X server.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  // Qt would abort the program without the plugin of its platform.
+  if (const std::string missing = korvane::MissingPlatformPlugin(line.qtArguments);
+      !missing.empty()) {
+    std::fprintf(stderr, "quenda3: %s\n", missing.c_str());
+    return 1;
+  }
   // The display is opened before Qt's, which would abort the program without
   // one: no display is a plain message and exit status 1.
   const char* displayName = std::getenv("DISPLAY");
@@ -92,17 +104,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quenda3: cannot open the X display \"%s\"\n", displayName);
     return 1;
   }
-  // The window's X calls need Qt on the same X server.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   // Qt sees its own options only; the strings live as long as the program.
   std::vector<std::string> qtArguments = line.qtArguments;
   std::vector<char*> qtArgv;
   for (std::string& a : qtArguments) qtArgv.push_back(a.data());
   qtArgv.push_back(nullptr);
   int qtArgc = static_cast<int>(qtArguments.size());
-  // The keys' labels drawn from glyph images, which the window keeps.
-  korvane::KeepLargeGlyphImages();
+  // Glyph images only as large as the font engine makes them.
+  korvane::KeepGlyphImagesWithinFontEngine();
+  std::optional<korvane::PlatformStartGuard> platformStart(std::in_place, "quenda3",
+                                                           line.qtArguments);
   QApplication application(qtArgc, qtArgv.data());
+  platformStart.reset();
   QApplication::setApplicationName("quenda3");
   QApplication::setApplicationVersion(KORVANE_VERSION);
   // Pings are answered once the input before them is handled.
@@ -118,14 +131,18 @@ int main(int argc, char** argv) {
 #ifdef KORVANE_HAVE_DBUS
   keys.SetInputMethodSwitch(&inputMethods);
 #endif
-  // The companion program is the one installed beside this program, else the
+  // The companion program is the one installed beside quenda3, else the
   // first on PATH; its output goes to its own log. KORVANE_PROGRAM_DIR names
   // a directory searched before both (the test displays put a quiet stand-in
   // for the companion there).
   std::vector<std::string> programDirs;
   if (const char* dir = std::getenv("KORVANE_PROGRAM_DIR"); dir != nullptr && dir[0] == '/')
     programDirs.push_back(dir);
-  programDirs.push_back(korvane::SpawnLauncher::ExecutableDir());
+  // The directory of quenda3 as started (which hands its own path over as
+  // argv[0] to this program, which lies beside the libraries).
+  const std::string started = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  programDirs.push_back(started.rfind('/', 0) == 0 ? started.substr(0, started.rfind('/'))
+                                                   : korvane::SpawnLauncher::ExecutableDir());
   korvane::SpawnLauncher launcher(programDirs);
   launcher.SetLogDirectory(korvane::SpawnLauncher::StateDir());
   korvane::MainWindow window(desktop);
@@ -134,6 +151,22 @@ int main(int argc, char** argv) {
   window.SetDesk(&desk);
   korvane::CMyQuenda3App quenda(keys, desk, launcher);
   window.SetApp(&quenda);
+  // Text that could not be typed (its window lost the focus first) is put on
+  // the clipboard, to be pasted where it belongs, and the caption says so.
+  // The application outlives the key output's thread, which calls this.
+  keys.SetUndeliveredHandler([&window](const korvane::UndeliveredText& lost) {
+    const std::string text = lost.Utf8();
+    const size_t count = lost.characters.size();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&window, text, count] {
+          if (!text.empty()) korvane::QtClipboard().SetText(text);
+          window.SetCaption(korvane::Utf8ToCp936(
+              "未输入的 " + std::to_string(count) +
+              (text.empty() ? " 个字" : " 个字已放入剪贴板")));
+        },
+        Qt::QueuedConnection);
+  });
   desk.OnRebase = [&quenda](korvane::Point shift) {
     if (korvane::CMainFrame* frame = quenda.MainFrame())
       frame->OnMove({frame->WindowX + shift.x, frame->WindowY + shift.y});

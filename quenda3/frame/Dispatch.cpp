@@ -1,6 +1,8 @@
 // Mouse input dispatch: press, move and release handed to the page shown and
 // to its bars; the pointer over the frame; the caption drag; the window that
 // follows the pointer; and the target window that typed input goes to.
+#include <algorithm>
+
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 
@@ -61,11 +63,38 @@ void CMainFrame::OnMouseMove(unsigned flags, Point point) {
 
   // The window follows the pointer; its home position stays where it was.
   if (FollowPointer == 1) {
-    Host.MoveWindow(WindowX + FollowOffsetX - halfX, WindowY - halfY, WindowWidth, WindowHeight,
-                    true);
+    const Point place = FollowPlace({halfX, halfY});
+    Host.MoveWindow(place.x, place.y, WindowWidth, WindowHeight, true);
   }
   FitAnchorToBoard();
   Host.Invalidate();
+}
+
+namespace {
+
+// v kept in [low, high]; low when the range is empty.
+int Clamp(int v, int low, int high) { return std::max(low, std::min(v, high)); }
+
+}  // namespace
+
+// While the pointer moves over the client area, the window stands at
+// reference - half, so a pointer at screen position s lies over client point
+// 2 (s - reference - origin) once the window has caught up: the client
+// point p is reached with the pointer at reference + origin + p - p / 2. The
+// reference (home plus offset) is kept where that holds on the screen for
+// every client point: a home moved off the screen (a caption drag, a place
+// the window manager chose), or an offset that carries the window's right
+// half past the screen's edge, would leave keys no pointer can reach, and a
+// window that nothing brings back.
+Point CMainFrame::FollowPlace(Point half) {
+  const Rect screen = Host.WorkArea();
+  const Rect client = Host.ClientRect();
+  const Point origin = FrameDecor::ClientOrigin();
+  const int left = Clamp(WindowX + FollowOffsetX, screen.left - origin.x,
+                         screen.right - 1 - origin.x - (client.Width() >> 1));
+  const int top = Clamp(WindowY, screen.top - origin.y,
+                        screen.bottom - 1 - origin.y - (client.Height() >> 1));
+  return {left - half.x, top - half.y};
 }
 
 void CMainFrame::OnLButtonUp(unsigned flags, Point point) {

@@ -83,6 +83,11 @@ class CMainFrame : public PageHost {
   void OnLButtonDown(unsigned flags, Point point);
   void OnLButtonDblClk(unsigned flags, Point point);
   void OnMouseMove(unsigned flags, Point point) override;
+  // Where the window that follows the pointer stands for a pointer at half
+  // the given client point: its home (and the offset) less that half, the
+  // home kept where every client point can come under a pointer on the
+  // frame's screen.
+  Point FollowPlace(Point half);
   void OnLButtonUp(unsigned flags, Point point);
   // OnNcHitTest is the window's first step for each pointer event, before
   // the button and move handlers (not a query): the frame part under the

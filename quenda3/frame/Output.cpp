@@ -68,7 +68,11 @@ void PageHost::TypeLettersUnshifted(CString text) {
       *this, text, [](unsigned char c) { return IsAsciiLetter(c); }, NoShift);
 }
 
+// The letters of a composition spelled out (Enter) are what the user asked
+// to be typed as letters: finished text, never composed again by the
+// receiver's input method. The letters EchoCode types are keys for it.
 void PageHost::TypeLetters(CString text) {
+  FinishedText finished(Keys);
   TypeBytes(
       *this, text, [](unsigned char c) { return IsAsciiLetter(c); },
       [](unsigned char c, size_t) { return c >= 'A' && c <= 'Z'; });

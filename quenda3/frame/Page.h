@@ -74,8 +74,9 @@ class Page {
   virtual ~Page() = default;
 
   virtual PageId Id() const = 0;
-  // The key cells for the frame's window and a client area clientHeight high.
-  virtual CellSize CellSizeFor(FrameView& m, int clientHeight) const = 0;
+  // The key cells that divide a client area of the given size (the
+  // window's inside, less its border and caption strip).
+  virtual CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const = 0;
   // Whether the page (or its bar) places things in fine units, which then
   // follow the cells.
   virtual bool UsesFineUnits() const { return true; }

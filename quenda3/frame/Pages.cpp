@@ -90,7 +90,8 @@ void CMainFrame::ShowPage(PageId page, PageSwitch how) {
 void CMainFrame::ComputeKeyCells() {
   const Page* page = PageObject(ShownPage());
   if (page == nullptr) return;
-  const CellSize size = page->CellSizeFor(*this, Host.ClientRect().Height());
+  const Rect client = Host.ClientRect();
+  const CellSize size = page->CellSizeFor(*this, client.Width(), client.Height());
   CellWidth = size.width;
   CellHeight = size.height;
   // The bars of these pages place their characters in fine units: they

@@ -1,4 +1,5 @@
 // Start-up: the window's start size and creation, and the stock list file.
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Gbk.h"
@@ -15,6 +16,10 @@ constexpr std::size_t kStockListLimit = 1 << 20;
 // The longest entry (GBK bytes): one line of the stock bar holds 132 bytes,
 // the entry and the blank after it. An entry is a code and a name.
 constexpr std::size_t kStockEntryLimit = 131;
+// The most entries taken: every security listed in China (shares, funds,
+// bonds) fits, and a bar flipped a line at a time is not much longer. The
+// bar is laid out again at every paint of its page.
+constexpr std::size_t kStockEntriesLimit = 20000;
 
 // A GBK text line: ASCII bytes, and pairs of a lead byte 0x81-0xFE with a
 // trail byte 0x40-0xFE other than 0x7F. NUL is no text.
@@ -97,7 +102,7 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   std::size_t firstTooLong = 0;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
-  while (start < bytes.size()) {
+  while (start < bytes.size() && StockQuickList.size() < kStockEntriesLimit) {
     std::size_t end = bytes.find('\n', start);
     std::string_view line(bytes.data() + start,
                           (end == std::string::npos ? bytes.size() : end) - start);
@@ -119,6 +124,16 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
       continue;
     }
     StockQuickList.push_back(entry);
+  }
+  if (start < bytes.size()) {
+    // The lines after the last entry taken, the last one without its line end too.
+    const std::size_t left = static_cast<std::size_t>(std::count(
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.end(), '\n')) +
+                             (bytes.back() != '\n' ? 1 : 0);
+    Report(fileName, "has more than " + std::to_string(kStockEntriesLimit) +
+                         " entries; the first " + std::to_string(kStockEntriesLimit) +
+                         " are taken and the " + std::to_string(left) + " lines from line " +
+                         std::to_string(lineNumber + 1) + " on are left out");
   }
   if (tooLong > 0) {
     Report(fileName, "has " + std::to_string(tooLong) + (tooLong == 1 ? " line" : " lines") +

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-CellSize ElevenColumnPage::CellSizeFor(FrameView& m, int clientHeight) const {
-  return {m.WindowWidth / 11, clientHeight / 5};
+CellSize ElevenColumnPage::CellSizeFor(FrameView&, int clientWidth, int clientHeight) const {
+  return {clientWidth / 11, clientHeight / 5};
 }
 
 void ElevenColumnPage::HitTest(FrameView& m, Point point, PageHit& hit) const {

@@ -11,7 +11,7 @@ namespace korvane {
 
 class ElevenColumnPage : public Page {
  public:
-  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   bool ResumesStroke() const override { return true; }
 

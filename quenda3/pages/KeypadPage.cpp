@@ -158,8 +158,8 @@ void KeypadPage::DrawKeypadPage(FrameView& m, Canvas& dc) const {
   }
 }
 
-CellSize KeypadPage::CellSizeFor(FrameView& m, int clientHeight) const {
-  return {m.WindowWidth / 5, clientHeight >> 2};
+CellSize KeypadPage::CellSizeFor(FrameView&, int clientWidth, int clientHeight) const {
+  return {clientWidth / 5, clientHeight >> 2};
 }
 
 void KeypadPage::HitTest(FrameView& m, Point point, PageHit& hit) const {

@@ -9,7 +9,7 @@ namespace korvane {
 class KeypadPage : public Page {
  public:
   PageId Id() const override { return PageId::Keypad; }
-  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   bool UsesFineUnits() const override { return false; }
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   void Press(PageHost& m, unsigned flags, Point point) override;

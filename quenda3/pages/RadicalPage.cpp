@@ -257,8 +257,8 @@ void RadicalPage::DrawRadicalPage(FrameView& m, Canvas& dc) const {
   }
 }
 
-CellSize RadicalPage::CellSizeFor(FrameView& m, int clientHeight) const {
-  return {m.WindowWidth / 10, clientHeight / 3};
+CellSize RadicalPage::CellSizeFor(FrameView&, int clientWidth, int clientHeight) const {
+  return {clientWidth / 10, clientHeight / 3};
 }
 
 void RadicalPage::HitTest(FrameView& m, Point point, PageHit& hit) const {

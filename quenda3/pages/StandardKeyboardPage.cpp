@@ -327,9 +327,9 @@ void StandardKeyboardPage::OnStandardKeyboardButtonUp(PageHost& m, unsigned, Poi
   }
 }
 
-CellSize StandardKeyboardPage::CellSizeFor(FrameView& m, int clientHeight) const {
+CellSize StandardKeyboardPage::CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const {
   const bool composing = m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1;
-  int width = m.WindowWidth / 17;
+  int width = clientWidth / 17;
   if (width >= 30) width -= m.SizePreset == 0 ? 1 : 2;
   return {width, composing ? clientHeight / 6 : clientHeight / 5};
 }

@@ -15,7 +15,7 @@ class StandardKeyboardPage : public Page {
   static const uint16_t VkLayoutTable[2][80];
 
   PageId Id() const override { return PageId::StandardKeyboard; }
-  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   void Press(PageHost& m, unsigned flags, Point point) override;
   void Move(PageHost& m, unsigned flags, Point point) override;

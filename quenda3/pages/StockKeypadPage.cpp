@@ -89,8 +89,8 @@ void StockKeypadPage::DrawStockKeypadPage(FrameView& m, Canvas& dc) const {
   }
 }
 
-CellSize StockKeypadPage::CellSizeFor(FrameView& m, int clientHeight) const {
-  int width = m.WindowWidth >> 3;
+CellSize StockKeypadPage::CellSizeFor(FrameView&, int clientWidth, int clientHeight) const {
+  int width = clientWidth >> 3;
   if (width <= 15) width += 1;
   return {width, clientHeight / 3};
 }

@@ -9,7 +9,7 @@ namespace korvane {
 class StockKeypadPage : public Page {
  public:
   PageId Id() const override { return PageId::StockKeypad; }
-  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   void Press(PageHost& m, unsigned flags, Point point) override;
   void Move(PageHost& m, unsigned flags, Point point) override;

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-CellSize TenColumnPage::CellSizeFor(FrameView& m, int clientHeight) const {
-  return {m.WindowWidth / 10, clientHeight / 6};
+CellSize TenColumnPage::CellSizeFor(FrameView&, int clientWidth, int clientHeight) const {
+  return {clientWidth / 10, clientHeight / 6};
 }
 
 void TenColumnPage::HitTest(FrameView& m, Point point, PageHit& hit) const {

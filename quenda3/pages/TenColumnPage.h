@@ -14,7 +14,7 @@ namespace korvane {
 
 class TenColumnPage : public Page {
  public:
-  CellSize CellSizeFor(FrameView& m, int clientHeight) const override;
+  CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   bool ResumesStroke() const override { return true; }
   // The board is drawn about the anchor column clamped to 2..6 while the

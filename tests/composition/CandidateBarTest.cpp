@@ -317,7 +317,7 @@ TEST_F(CandidateBarTest, AWordPickReturnsToEnglish1AtTheStoredGeometry) {
   EXPECT_EQ(m.ReturnToEnglish1, 0);
   EXPECT_TRUE(m.IsPage(PageId::English1));
   EXPECT_EQ(m.symbolBarRebuilds, 1);
-  EXPECT_EQ(m.CellWidth, m.WindowWidth / 10);
+  EXPECT_EQ(m.CellWidth, (m.WindowWidth - 2 * FrameDecor::kBorder) / 10);
   ASSERT_FALSE(f.host.moves.empty());
   EXPECT_EQ(f.host.moves.back(), (Rect{12, 34, 12 + m.WindowWidth, 34 + m.WindowHeight}));
   // The math symbols of page 8 now stand in the symbol bar.

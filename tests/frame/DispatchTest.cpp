@@ -545,12 +545,56 @@ TEST_F(DispatchTest, CaptionDragSetsTheHomePosition) {
 // A move by someone else makes the new place the home: the next step of the
 // window that follows the pointer starts there, not where it was before.
 TEST_F(DispatchTest, AMoveBySomeoneElseMovesTheHomePosition) {
-  m.OnMove({-300, 700});
-  EXPECT_EQ(m.WindowX, -300);
-  EXPECT_EQ(m.WindowY, 700);
+  m.OnMove({300, 200});
+  EXPECT_EQ(m.WindowX, 300);
+  EXPECT_EQ(m.WindowY, 200);
   m.FollowPointer = 1;
   m.OnMouseMove(0, {100, 41});
-  EXPECT_EQ(f.host.moves.back(), (Rect{-350, 680, -350 + 1024, 680 + 369}));
+  EXPECT_EQ(f.host.moves.back(), (Rect{250, 180, 250 + 1024, 180 + 369}));
+}
+
+// Wherever the home is (dragged or moved to an edge, moved past it by
+// another program) and with either offset, every client point of the
+// 1024 x 740 screen's window comes under a pointer on the screen: the
+// window stands so that the point lies on the screen. A home off the
+// screen is followed from the nearest place that keeps this, and the home
+// itself stays.
+TEST_F(DispatchTest, TheFollowingWindowKeepsEveryClientPointWithinReach) {
+  const Rect screen = f.host.workArea;
+  const Point origin = FrameDecor::ClientOrigin();
+  struct Home {
+    int x, y;
+  };
+  const Home homes[] = {{0, 369}, {-300, 700}, {-1500, 369}, {1000, 369}, {900, 720}, {1, 1}};
+  for (const Home& home : homes) {
+    for (int offset : {0, 256}) {
+      SCOPED_TRACE(testing::Message() << "home " << home.x << "," << home.y << " offset " << offset);
+      m.WindowX = home.x;
+      m.WindowY = home.y;
+      m.FollowOffsetX = offset;
+      m.FollowPointer = 1;
+      const Rect client = f.host.ClientRect();
+      int outside = 0;
+      for (int x = 0; x < client.Width(); x += 7) {
+        for (int y = 0; y < client.Height(); y += 11) {
+          m.OnMouseMove(0, {x, y});
+          const Rect& place = f.host.moves.back();
+          const Point at{place.left + origin.x + x, place.top + origin.y + y};
+          if (!screen.Contains(at)) ++outside;
+        }
+      }
+      EXPECT_EQ(outside, 0) << "client points the pointer cannot reach";
+      EXPECT_EQ(m.WindowX, home.x);
+      EXPECT_EQ(m.WindowY, home.y);
+    }
+  }
+  // On the screen, the home and the offset are followed as they are.
+  m.WindowX = 100;
+  m.WindowY = 300;
+  m.FollowOffsetX = 256;
+  m.OnMouseMove(0, {1000, 300});
+  EXPECT_EQ(f.host.moves.back().left, 100 + 256 - 500);
+  EXPECT_EQ(f.host.moves.back().top, 300 - 150);
 }
 
 TEST_F(DispatchTest, ADoubleClickIsAPress) {

@@ -33,9 +33,9 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
     CStringArray symbolBar;
   };
   const Case cases[] = {
-      {PageId::StandardKeyboard, 59, {"typed "}}, {PageId::StockKeypad, 128, {"600000 Bank "}},
-      {PageId::Pinyin2, 93, {"600000 Bank "}},  // left as it was
-      {PageId::StandardKeyboard, 59, {"typed "}}, {PageId::Pinyin1, 102, {"typed "}},
+      {PageId::StandardKeyboard, 58, {"typed "}}, {PageId::StockKeypad, 127, {"600000 Bank "}},
+      {PageId::Pinyin2, 92, {"600000 Bank "}},  // left as it was
+      {PageId::StandardKeyboard, 58, {"typed "}}, {PageId::Pinyin1, 101, {"typed "}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
@@ -91,7 +91,7 @@ TEST(SizePresetTest, ThePresetComputesTheCellsOfTheShownPage) {
   FrameFixture f;
   f.frame.ShowPage(PageId::Pinyin2);
   f.frame.CycleWindowSize();
-  EXPECT_EQ(f.frame.CellWidth, 512 / 11);
+  EXPECT_EQ(f.frame.CellWidth, (512 - 2 * FrameDecor::kBorder) / 11);
 }
 
 // Every preset, from every size before it: the rows of the page fill the
@@ -114,8 +114,9 @@ TEST(SizePresetTest, TheCellsFillTheClientAreaOfEveryPreset) {
       f.frame.CycleWindowSize();
       const Rect client = f.host.ClientRect();
       EXPECT_EQ(f.frame.CellHeight, client.Height() / c.rows);
-      EXPECT_EQ(f.frame.CellWidth, f.frame.WindowWidth / c.columns);
+      EXPECT_EQ(f.frame.CellWidth, client.Width() / c.columns);
       EXPECT_LE(f.frame.CellHeight * c.rows, client.Height());
+      EXPECT_LE(f.frame.CellWidth * c.columns, client.Width());
     }
   }
 }
@@ -161,12 +162,13 @@ TEST(KeyCellTest, CellsForAClientHeightOf330) {
     int height;
   };
   const Case cases[] = {
-      {PageId::Pinyin1, 0, false, 102, 55},         {PageId::English1, 0, false, 102, 55},
-      {PageId::PinyinPY3, 0, false, 102, 55},       {PageId::Pinyin2, 0, false, 93, 66},
-      {PageId::English2, 0, false, 93, 66},         {PageId::StandardKeyboard, 0, false, 59, 66},
-      {PageId::StandardKeyboard, 3, false, 58, 66}, {PageId::StandardKeyboard, 0, true, 59, 55},
-      {PageId::StockKeypad, 0, false, 128, 110},    {PageId::Keypad, 0, false, 204, 82},
-      {PageId::Radical, 0, false, 102, 110},
+      // A 1024-pixel window: the client area is 1016 wide.
+      {PageId::Pinyin1, 0, false, 101, 55},         {PageId::English1, 0, false, 101, 55},
+      {PageId::PinyinPY3, 0, false, 101, 55},       {PageId::Pinyin2, 0, false, 92, 66},
+      {PageId::English2, 0, false, 92, 66},         {PageId::StandardKeyboard, 0, false, 58, 66},
+      {PageId::StandardKeyboard, 3, false, 57, 66}, {PageId::StandardKeyboard, 0, true, 58, 55},
+      {PageId::StockKeypad, 0, false, 127, 110},    {PageId::Keypad, 0, false, 203, 82},
+      {PageId::Radical, 0, false, 101, 110},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -184,30 +186,61 @@ TEST(KeyCellTest, CellsForAClientHeightOf330) {
 
 TEST(KeyCellTest, NarrowWindows) {
   FrameFixture f;
+  // A window whose client area is the given width.
+  const auto clientWidth = [&](int width) {
+    f.host.window = {0, 0, width + 2 * FrameDecor::kBorder, 369};
+    f.frame.ComputeKeyCells();
+  };
   f.frame.ShowPage(PageId::StockKeypad);
-  f.frame.WindowWidth = 120;  // 15 + 1
-  f.frame.ComputeKeyCells();
+  clientWidth(120);  // 15 + 1
   EXPECT_EQ(f.frame.CellWidth, 16);
-  f.frame.WindowWidth = 136;  // 17
-  f.frame.ComputeKeyCells();
+  clientWidth(136);  // 17
   EXPECT_EQ(f.frame.CellWidth, 17);
   f.frame.ShowPage(PageId::StandardKeyboard);
-  f.frame.WindowWidth = 17 * 29;  // below 30: no adjustment
-  f.frame.ComputeKeyCells();
+  clientWidth(17 * 29);  // below 30: no adjustment
   EXPECT_EQ(f.frame.CellWidth, 29);
   f.frame.StandardComposeEnglish = 1;
-  f.frame.WindowWidth = 17 * 30;
   f.frame.SizePreset = 1;
-  f.frame.ComputeKeyCells();
+  clientWidth(17 * 30);
   EXPECT_EQ(f.frame.CellWidth, 28);
   EXPECT_EQ(f.frame.CellHeight, 330 / 6);
 }
 
-TEST(KeyCellTest, CellsDivideTheWindowWidthNotTheClientWidth) {
-  FrameFixture f;
-  f.frame.WindowWidth = 1000;  // the client area is narrower by the frame
-  f.frame.ComputeKeyCells();
-  EXPECT_EQ(f.frame.CellWidth, 100);
+// The cells divide the client area, not the window with its border: at
+// every Zoom size of the screens people have, the last column lies wholly
+// inside the client area (divided by the window's width, the right border
+// hid 8 pixels of it), and the hit-test finds it where it is drawn.
+TEST(KeyCellTest, EveryColumnLiesInsideTheClientAreaAtEveryZoomSize) {
+  struct Screen {
+    int width, height;
+  };
+  const Screen screens[] = {{1920, 1080}, {3840, 2160}, {1280, 720}, {1280, 1024}, {1024, 768}};
+  struct Board {
+    PageId page;
+    int columns;
+  };
+  const Board boards[] = {{PageId::Pinyin1, 10},  {PageId::English1, 10}, {PageId::PinyinPY3, 10},
+                          {PageId::Pinyin2, 11},  {PageId::English2, 11}, {PageId::Radical, 10},
+                          {PageId::Keypad, 5},    {PageId::StockKeypad, 8}};
+  for (const Screen& s : screens) {
+    for (const Board& b : boards) {
+      FrameFixture f;
+      f.host.fullWidth = s.width;
+      f.host.fullHeight = s.height - FrameDecor::kCaption;
+      f.frame.ShowPage(b.page);
+      for (int preset = 1; preset <= 6; ++preset) {
+        f.frame.CycleWindowSize();
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height << " page " << b.page
+                                        << " preset " << f.frame.SizePreset);
+        const Rect client = f.host.ClientRect();
+        const int w = f.frame.CellWidth;
+        EXPECT_LE(b.columns * w, client.Width());
+        // The last column's last pixel hits the last column.
+        f.frame.OnMouseMove(0, {b.columns * w, f.frame.CellHeight + 1});
+        EXPECT_EQ(f.frame.HitColumn, b.columns - 1);
+      }
+    }
+  }
 }
 
 }  // namespace

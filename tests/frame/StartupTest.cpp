@@ -134,8 +134,8 @@ TEST_F(StartupTest, CellsAreReadyBeforeTheFirstPaint) {
   CMyQuenda3App app(keys, host, launcher);
   ASSERT_TRUE(app.InitInstance());
   CMainFrame& frame = *app.MainFrame();
-  // Page 9 on a 1024 x 369 window with a client area 330 high.
-  EXPECT_EQ(frame.CellWidth, 102);
+  // Page 9 on a 1024 x 369 window with a client area 1016 x 330.
+  EXPECT_EQ(frame.CellWidth, 101);
   EXPECT_EQ(frame.CellHeight, 55);
   // A press before any paint hits the cell under it.
   frame.OnLButtonDown(MK_LBUTTON, {250, 120});
@@ -274,6 +274,11 @@ TEST_F(StockListTest, WhatIsNotAStockListIsReportedAndPassedOver) {
        [&] { WriteStockFile("600000 A\n" + std::string(1000000, '6') + "\n600002 C\n"); },
        {"600000 A", "600002 C"},
        "has 1 line skipped as longer than 131 bytes (a code and a name); the first is line 2"},
+      {"a million empty lines",
+       [&] { WriteStockFile(std::string(1 << 20, '\n')); },
+       CStringArray(20000, ""),
+       "has more than 20000 entries; the first 20000 are taken and the 1028576 lines from line "
+       "20001 on are left out"},
       {"larger than a megabyte", [&] { WriteStockFile(big); },
        CStringArray((1 << 20) / bigLine.size(), bigLine.substr(0, 99)),
        "is larger than 1048576 bytes"},

@@ -23,7 +23,7 @@
 #include "platform/InputMethodSwitch.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/TypingText.h"
-#include "tests/support/e2e/Weston.h"
+#include "tests/support/e2e/Compositor.h"
 #include "tests/support/e2e/X11Session.h"
 
 namespace korvane {

@@ -109,9 +109,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CMainFrame& f, FakeKeyOutput&) { f.EchoCodeRef("m-a"); }, "M+M^ A+A^"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// Finished text (picked words, stock names, amounts) is marked as such for
-// the key output, which types it past the receiver's input method; letters
-// meant as keys for that input method, and plain keys, are not.
+// Finished text (picked words, stock names, amounts, a composition that
+// Enter spells out) is marked as such for the key output, which types it
+// past the receiver's input method; letters meant as keys for that input
+// method (PY3's pinyin, the radical page's letters), and plain keys, are not.
 TEST(FinishedText, OnlyTheTextTypersMarkTheirSends) {
   struct Case {
     const char* name;
@@ -128,8 +129,9 @@ TEST(FinishedText, OnlyTheTextTypersMarkTheirSends) {
        },
        true},
       {"TypeDigits", [](CMainFrame& f) { f.TypeDigits("10000"); }, true},
-      {"TypeLetters", [](CMainFrame& f) { f.TypeLetters("guo"); }, false},
+      {"TypeLetters", [](CMainFrame& f) { f.TypeLetters("zhongGuo"); }, true},
       {"TypeLettersUnshifted", [](CMainFrame& f) { f.TypeLettersUnshifted("zhong"); }, false},
+      {"EchoCode", [](CMainFrame& f) { f.EchoCode("eho"); }, false},
       {"TapKey", [](CMainFrame& f) { f.TapKey(0x41, 1); }, false},
       {"KeyChord", [](CMainFrame& f) { f.KeyChord(0x11, 0x43); }, false},
   };

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QtMath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/QImageCanvas.h"
@@ -19,7 +21,7 @@ namespace korvane::pages_test {
 namespace {
 
 // As quenda3 does, before any text of the program is drawn.
-const bool kLargeGlyphImages = (KeepLargeGlyphImages(), true);
+const bool kGlyphImages = (KeepGlyphImagesWithinFontEngine(), true);
 
 class FrameImagePaint : public ::testing::Test {
  protected:
@@ -285,6 +287,55 @@ TEST_F(FrameImagePaint, ARecordCoversWhatAStepLeaves) {
       EXPECT_FALSE(changed.isEmpty());
       EXPECT_NE(changed, QRegion(0, 0, 300, 100)) << "only what changed";
       ExpectDrawnAsRecorded(kept, changed, 300, 100, paint, ratio);
+    }
+  }
+}
+
+// The candidate bar of 拼1 on the screens people have, at the desktop's
+// scale: every character of the bar has ink of the bar's text colour in its
+// place, in the kept image and in a fresh one. (Its font grows with the
+// screen, past the size up to which glyphs are drawn from glyph images.)
+TEST_F(FrameImagePaint, TheBarShowsEveryCharacterOnEveryScreen) {
+  struct Screen {
+    int width, height;
+    qreal ratio;
+  } screens[] = {{1280, 1024, 1}, {1920, 1080, 1}, {2560, 1440, 1}, {3200, 1800, 1},
+                 {3840, 2160, 1}, {1280, 720, 2},  {1920, 1080, 1.5}};
+  const std::vector<std::string> characters = {"啊", "阿", "吖", "腌", "嗄", "锕"};
+  std::string line;
+  for (const std::string& c : characters) line += c + " ";
+  // The bar's text colour, 0x808000 as a COLORREF.
+  const QRgb ink = qRgb(0x00, 0x80, 0x80);
+  for (const Screen& screen : screens) {
+    TenColumnFixture f(PageId::Pinyin1, screen.width, screen.height);
+    CMainFrame& m = f.frame;
+    m.CandidateBar = {G(line)};
+    m.CandidateBarShown = 1;
+    const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+    FrameImage kept;
+    // Twice: drawn anew, then drawn again from the kept images.
+    for (int round = 0; round < 2; ++round) {
+      kept.Forget();
+      const QImage& image = kept.Paint(m.WindowWidth, m.WindowHeight, paint, screen.ratio);
+      FrameImage fresh;
+      const QImage& whole = fresh.Paint(m.WindowWidth, m.WindowHeight, paint, screen.ratio);
+      for (size_t i = 0; i < characters.size(); ++i) {
+        // Each character stands at its byte index in fine units of two.
+        const QRect cell(static_cast<int>(i) * 3 * 2 * m.FineUnitX, 0, 4 * m.FineUnitX,
+                         m.CellHeight);
+        int inked = 0;
+        for (int y = qFloor(cell.top() * screen.ratio); y < qFloor(cell.bottom() * screen.ratio);
+             ++y) {
+          for (int x = qFloor(cell.left() * screen.ratio);
+               x < qFloor(cell.right() * screen.ratio); ++x)
+            inked += image.pixel(x, y) == ink;
+        }
+        EXPECT_GT(inked, m.CellHeight * screen.ratio)
+            << characters[i] << " on " << screen.width << "x" << screen.height << " at scale "
+            << screen.ratio << ", round " << round;
+      }
+      EXPECT_EQ(DifferingPixels(image, whole), 0)
+          << screen.width << "x" << screen.height << " at scale " << screen.ratio;
     }
   }
 }

@@ -129,7 +129,7 @@ TEST(Keypad, GuOpensTheStockKeypadAtThePressOnItsFirstBarLine) {
   EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
   EXPECT_EQ(f.frame.ItemBarLine, 0);
   EXPECT_EQ(f.frame.SymbolBar, std::vector<std::string>{"600362 A 000959 B "});
-  EXPECT_EQ(f.frame.CellWidth, 1024 / 8);
+  EXPECT_EQ(f.frame.CellWidth, (1024 - 2 * FrameDecor::kBorder) / 8);  // the client area
   EXPECT_TRUE(f.MovedHome());
   // The release belongs to the stock keypad: nothing more happens.
   f.Release({4, 1});

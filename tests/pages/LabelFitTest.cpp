@@ -1,6 +1,8 @@
 // Every key label of every page of quenda3, painted with the installed fonts
-// at each of the six window sizes, fits inside its key: measured in the font
-// it is drawn with, no label runs past the right edge of the key it lies in.
+// at each of the six window sizes of two screens, lies whole inside its key:
+// measured in the font it is drawn with, no label runs past the right edge
+// of the key it lies in, and drawn alone, every pixel of it lies within that
+// key and on no pixel of another label that still shows.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -17,27 +19,42 @@
 namespace korvane::pages_test {
 namespace {
 
-// The real canvas, noting every fill and every text with the width it has
-// in the font it is drawn with.
+// The real canvas, noting every fill, every text with the width it has in
+// the font it is drawn with, and the pixels each text draws: each is drawn
+// once more alone, through the same canvas code, onto an empty image.
 class MeasuringCanvas : public QImageCanvas {
  public:
-  using QImageCanvas::QImageCanvas;
+  explicit MeasuringCanvas(QImage& image)
+      : QImageCanvas(image),
+        width_(image.width()),
+        height_(image.height()),
+        owner_(static_cast<size_t>(width_ * height_), -1) {}
   struct Fill {
     int x, y, cx, cy;
   };
   struct Text {
     int x, y, width, height;
     std::string gbk;
-    size_t fillsBefore;
+    int key = -1;  // index of the fill of its key; -1 for none
+    // The pixels it draws (from its first, exclusive last).
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool inked = false;
+    // The text of another label whose pixels it draws over, if any.
+    std::string overdraws;
   };
+  void SetBkOpaque(bool opaque) override {
+    opaque_ = opaque;
+    QImageCanvas::SetBkOpaque(opaque);
+  }
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override {
     if (cx > 0 && cy > 0) fills.push_back({x, y, cx, cy});
+    Cover(x, y, cx, cy);
     QImageCanvas::FillSolidRect(x, y, cx, cy, colour);
   }
   void TextOut(int x, int y, const std::string& gbk) override {
     if (!gbk.empty()) {
       const TextSize size = GetTextExtent(gbk);
-      texts.push_back({x, y, size.cx, size.cy, gbk, fills.size()});
+      Note({x, y, size.cx, size.cy, gbk}, 0);
     }
     QImageCanvas::TextOut(x, y, gbk);
   }
@@ -46,12 +63,89 @@ class MeasuringCanvas : public QImageCanvas {
     if (!gbk.empty()) {
       const ShapedTexts::Shaped& shaped =
           ShapedTexts::OfThisThread().Get(SelectedFont(), gbk, std::max(1, right - x));
-      texts.push_back({x, y, shaped.width, shaped.height, gbk, fills.size()});
+      Note({x, y, shaped.width, shaped.height, gbk}, std::max(1, right - x));
     }
     QImageCanvas::TextOutFit(x, y, gbk, right);
   }
   std::vector<Fill> fills;
   std::vector<Text> texts;
+
+ private:
+  // What a fill or a text's background covers shows no label any more.
+  void Cover(int x, int y, int cx, int cy) {
+    for (int py = std::max(0, y); py < std::min(height_, y + cy); ++py)
+      for (int px = std::max(0, x); px < std::min(width_, x + cx); ++px)
+        owner_[static_cast<size_t>(py * width_ + px)] = -1;
+  }
+  // Draws the text alone, in the canvas's state, on an empty image reaching
+  // well beyond where it should stay, and notes the pixels it draws.
+  void Note(Text t, int fit) {
+    const int index = static_cast<int>(texts.size());
+    const int margin = 4 * std::max(t.height, 16);
+    const int ox = t.x - margin, oy = t.y - margin;
+    QImage alone(t.width + 2 * margin + 64, t.height + 2 * margin, QImage::Format_ARGB32);
+    alone.fill(Qt::transparent);
+    {
+      QImageCanvas canvas(alone);
+      canvas.SelectFont(SelectedFont());
+      canvas.SetTextColor(RGB(0, 0, 0));
+      canvas.SetBkOpaque(false);
+      if (fit > 0)
+        canvas.TextOutFit(t.x - ox, t.y - oy, t.gbk, t.x - ox + fit);
+      else
+        canvas.TextOut(t.x - ox, t.y - oy, t.gbk);
+    }
+    // An opaque text's background, drawn first, hides the labels under it.
+    if (opaque_) {
+      for (int py = std::max(0, t.y); py < std::min(height_, t.y + t.height); ++py) {
+        for (int px = std::max(0, t.x); px < std::min(width_, t.x + t.width); ++px) {
+          const int under = owner_[static_cast<size_t>(py * width_ + px)];
+          if (under >= 0 && t.overdraws.empty()) t.overdraws = texts[static_cast<size_t>(under)].gbk;
+        }
+      }
+      Cover(t.x, t.y, t.width, t.height);
+    }
+    // The key it lies in: the last fill that holds its first point; a band
+    // across the window is no key (bars draw there, one character at a
+    // time, each touching its neighbours at the smallest sizes).
+    for (size_t i = fills.size(); i-- > 0;) {
+      const Fill& r = fills[i];
+      if (t.x >= r.x && t.x < r.x + r.cx && t.y >= r.y && t.y < r.y + r.cy) {
+        if (r.cx * 2 <= width_) t.key = static_cast<int>(i);
+        break;
+      }
+    }
+    std::vector<size_t> mine;
+    for (int y = 0; y < alone.height(); ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+      for (int x = 0; x < alone.width(); ++x) {
+        if (qAlpha(line[x]) == 0) continue;
+        const int px = ox + x, py = oy + y;
+        if (!t.inked) {
+          t.left = t.right = px;
+          t.top = t.bottom = py;
+          t.inked = true;
+        }
+        t.left = std::min(t.left, px);
+        t.right = std::max(t.right, px + 1);
+        t.top = std::min(t.top, py);
+        t.bottom = std::max(t.bottom, py + 1);
+        if (px < 0 || py < 0 || px >= width_ || py >= height_) continue;
+        const size_t at = static_cast<size_t>(py * width_ + px);
+        if (owner_[at] >= 0 && t.overdraws.empty())
+          t.overdraws = texts[static_cast<size_t>(owner_[at])].gbk;
+        mine.push_back(at);
+      }
+    }
+    // A key's label is what other texts must not draw over.
+    if (t.key >= 0)
+      for (size_t at : mine) owner_[at] = index;
+    texts.push_back(std::move(t));
+  }
+
+  int width_, height_;
+  bool opaque_ = true;
+  std::vector<int> owner_;  // per pixel: the text whose pixel shows there, or -1
 };
 
 // A page in one of its states.
@@ -110,7 +204,11 @@ const std::vector<PageState>& States() {
   return states;
 }
 
-TEST(LabelFit, EveryLabelFitsItsKeyAtEverySize) {
+struct Screen {
+  int width, height;
+};
+
+TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
   if (QGuiApplication::instance() == nullptr) {
     static int argc = 1;
     static char name[] = "pages_paint_tests";
@@ -118,46 +216,51 @@ TEST(LabelFit, EveryLabelFitsItsKeyAtEverySize) {
     static QGuiApplication* application = new QGuiApplication(argc, argv);
     (void)application;
   }
-  for (const PageState& state : States()) {
-    for (int size = 0; size < 6; ++size) {
-      SCOPED_TRACE(testing::Message() << state.name << ", size " << size);
-      TenColumnFixture f(state.page);
-      for (int k = 0; k < size; ++k) f.frame.CycleWindowSize();
-      state.set(f);
-      QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
-      image.fill(Qt::black);
-      MeasuringCanvas dc(image);
-      f.frame.OnEraseBkgnd(dc);
-      // With KORVANE_PAINT_SHOTS set to a folder, each painting is kept there.
-      if (const char* folder = std::getenv("KORVANE_PAINT_SHOTS"))
-        image.save(QString::fromUtf8(folder) + "/" + QString::fromUtf8(state.name) + "-" +
-                   QString::number(size) + ".png");
-      int checked = 0;
-      const int clientHeight = f.host.ClientRect().Height();
-      for (const MeasuringCanvas::Text& t : dc.texts) {
-        // Keys and bars alike stand inside the client area (a bar of a row
-        // below it, as the standard keyboard's unused row 5, is not shown).
-        if (t.y < clientHeight) {
-          EXPECT_LE(t.y + t.height, clientHeight)
-              << "\"" << U(t.gbk) << "\" runs below the window from y " << t.y;
-        }
-        // The key a label lies in: the last fill before it that holds its
-        // first point; a band across the window is no key (bars draw there).
-        const MeasuringCanvas::Fill* key = nullptr;
-        for (size_t i = t.fillsBefore; i-- > 0;) {
-          const MeasuringCanvas::Fill& r = dc.fills[i];
-          if (t.x >= r.x && t.x < r.x + r.cx && t.y >= r.y && t.y < r.y + r.cy) {
-            key = &r;
-            break;
+  for (const Screen screen : {Screen{1280, 1024}, Screen{1920, 1080}}) {
+    for (const PageState& state : States()) {
+      for (int size = 0; size < 6; ++size) {
+        TenColumnFixture f(state.page, screen.width, screen.height);
+        for (int k = 0; k < size; ++k) f.frame.CycleWindowSize();
+        state.set(f);
+        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << ", "
+                                        << state.name << ", size " << size << " ("
+                                        << f.frame.WindowWidth << "x" << f.frame.WindowHeight
+                                        << ")");
+        QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        MeasuringCanvas dc(image);
+        f.frame.OnEraseBkgnd(dc);
+        // With KORVANE_PAINT_SHOTS set to a folder, each painting is kept there.
+        if (const char* folder = std::getenv("KORVANE_PAINT_SHOTS"))
+          image.save(QString::fromUtf8(folder) + "/" + QString::number(screen.width) + "-" +
+                     QString::fromUtf8(state.name) + "-" + QString::number(size) + ".png");
+        int checked = 0;
+        const int clientHeight = f.host.ClientRect().Height();
+        for (const MeasuringCanvas::Text& t : dc.texts) {
+          const std::string label = "\"" + U(t.gbk) + "\"";
+          // Keys and bars alike stand inside the client area (a bar of a row
+          // below it, as the standard keyboard's unused row 5, is not shown).
+          if (t.y < clientHeight) {
+            EXPECT_LE(t.y + t.height, clientHeight)
+                << label << " runs below the window from y " << t.y;
+            EXPECT_EQ(t.overdraws, "") << label << " draws over \"" << U(t.overdraws) << "\"";
           }
+          if (t.key < 0) continue;
+          const MeasuringCanvas::Fill* key = &dc.fills[static_cast<size_t>(t.key)];
+          ++checked;
+          EXPECT_LE(t.x + t.width, key->x + key->cx)
+              << label << " is " << t.width << " pixels wide from x " << t.x << " in a key "
+              << key->cx << " wide from x " << key->x;
+          EXPECT_TRUE(t.inked) << label << " draws nothing";
+          if (!t.inked) continue;
+          EXPECT_TRUE(t.left >= key->x && t.right <= key->x + key->cx && t.top >= key->y &&
+                      t.bottom <= key->y + key->cy)
+              << label << " draws x " << t.left << "-" << t.right << ", y " << t.top << "-"
+              << t.bottom << " in a key at x " << key->x << "-" << key->x + key->cx << ", y "
+              << key->y << "-" << key->y + key->cy;
         }
-        if (key == nullptr || key->cx * 2 > f.frame.WindowWidth) continue;
-        ++checked;
-        EXPECT_LE(t.x + t.width, key->x + key->cx)
-            << "\"" << U(t.gbk) << "\" is " << t.width << " pixels wide from x " << t.x
-            << " in a key " << key->cx << " wide from x " << key->x;
+        EXPECT_GT(checked, 10);
       }
-      EXPECT_GT(checked, 10);
     }
   }
 }

@@ -118,7 +118,7 @@ TEST(StockKeypadPaint, KeysColoursAndTheMenu) {
   f.frame.PageAs<StockKeypadPage>(PageId::StockKeypad).DrawStockKeypadPage(f.frame, dc);
   ASSERT_FALSE(dc.fills.empty());
   EXPECT_EQ(dc.fills[0], (FakeCanvas::Fill{0, 0, 1024, 6 * 110, 0xBCBCBC}));
-  EXPECT_EQ(dc.font, (Font{"Courier New", 55, 128 / 8, 900}));
+  EXPECT_EQ(dc.font, (Font{"Courier New", 55, 127 / 8, 900}));  // cells of 1016 / 8
   for (int r = 0; r < 2; ++r) {
     for (int c = 0; c < 8; ++c) {
       SCOPED_TRACE(testing::Message() << c << "," << r);

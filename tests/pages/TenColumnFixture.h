@@ -1,5 +1,5 @@
 // A main window on the recording fakes, at the start geometry of a
-// 1280 x 1024 screen, driven through its real mouse handlers: presses, moves
+// 1280 x 1024 screen (or another), driven through its real mouse handlers: presses, moves
 // and releases at the middle of ten-column cells, and strokes that travel
 // from cell to cell in small steps as a hand on the mouse does.
 #pragma once
@@ -28,10 +28,12 @@ struct TenColumnFixture {
   FakeLauncher launcher;
   CMainFrame frame{keys, host, launcher};
 
-  explicit TenColumnFixture(PageId page = PageId::Pinyin1) {
-    host.fullWidth = 1280;
-    host.fullHeight = 1024 - FrameDecor::kCaption;
-    host.workArea = {0, 0, 1280, 1024};
+  // On a screen of screenWidth x screenHeight pixels.
+  explicit TenColumnFixture(PageId page = PageId::Pinyin1, int screenWidth = 1280,
+                            int screenHeight = 1024) {
+    host.fullWidth = screenWidth;
+    host.fullHeight = screenHeight - FrameDecor::kCaption;
+    host.workArea = {0, 0, screenWidth, screenHeight};
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
     Show(page);

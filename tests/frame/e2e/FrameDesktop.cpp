@@ -1,13 +1,18 @@
 #include "FrameDesktop.h"
 
+#include <gtest/gtest.h>
+// After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
+#include <thread>
 
 #include "platform/WindowHost.h"
+#include "tests/pages/TenColumnStrokes.h"
 
 namespace korvane::e2e {
 
@@ -165,6 +170,87 @@ void Click(X11Session& x, XWindow window) {
 bool Reachable(const Geometry& g) {
   return g.x <= 1280 - FrameDecor::kReachable && g.x + g.width >= FrameDecor::kReachable &&
          g.y >= 0 && g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
+}
+
+using namespace std::chrono_literals;
+using pages_test::Cells;
+
+// Puts the pointer on logical client point (cx, cy) where the window is
+// now; true when the window has then taken the place the frame gives it
+// for that point: home less half the point. (A point left of the screen's
+// edge leaves the pointer at the edge, and the window somewhere else.)
+bool Pinyin1Strokes::PointAtClient(int cx, int cy) {
+  const Point o = FrameDecor::ClientOrigin();
+  Geometry g = x_.GeometryOf(window_);
+  x_.MovePointer(g.x + static_cast<int>((o.x + cx) * scale_),
+                 g.y + static_cast<int>((o.y + cy) * scale_));
+  const int left = home_.x + static_cast<int>(std::lround((followOffset_ - (cx >> 1)) * scale_));
+  const int top = home_.y - static_cast<int>(std::lround((cy >> 1) * scale_));
+  // Exact at a whole scale; a fractional one rounds.
+  const int slack = scale_ == std::floor(scale_) ? 0 : 1;
+  // quenda3 has handled the move and openbox has placed the window.
+  x_.CaughtUp(window_);
+  return WaitUntil(
+      [&] {
+        Geometry now = x_.GeometryOf(window_);
+        return std::abs(now.x - left) <= slack && std::abs(now.y - top) <= slack;
+      },
+      2s);
+}
+
+// Leaves the pointer resting on (cx, cy): once the window has taken its
+// place for that point, one more move puts the pointer on it.
+void Pinyin1Strokes::RestAtClient(int cx, int cy) {
+  for (int i = 0; i < 12 && !PointAtClient(cx, cy); ++i) {
+  }
+  EXPECT_TRUE(PointAtClient(cx, cy))
+      << "the window does not settle under client point " << cx << "," << cy << ": it is at "
+      << Str(x_.GeometryOf(window_)) << ", its home " << Str(home_);
+}
+
+Point Pinyin1Strokes::Cell(int c, int r) const {
+  const int width = static_cast<int>(std::lround(home_.width / scale_));
+  const int height = static_cast<int>(std::lround(home_.height / scale_));
+  const Rect client = FrameDecor::ClientRect(width, height);
+  const int w = client.Width() / 10;
+  const int h = client.Height() / 6;
+  return {c * w + w / 2, r * h + h / 2};
+}
+
+void Pinyin1Strokes::Stroke(const Cells& cells) {
+  Point p = Cell(cells.front().first, cells.front().second);
+  RestAtClient(p.x, p.y);
+  x_.Button(true);
+  std::this_thread::sleep_for(30ms);
+  for (size_t i = 1; i < cells.size(); ++i) {
+    const Point q = Cell(cells[i].first, cells[i].second);
+    for (int s = 1; s <= 4; ++s)
+      PointAtClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
+    for (int d = 1; d <= 3; ++d) PointAtClient(q.x + 2 * d, q.y);
+    p = q;
+  }
+  RestAtClient(p.x + 6, p.y);
+  x_.Button(false);
+  std::this_thread::sleep_for(150ms);
+}
+
+void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver) {
+  Stroke(pages_test::kZhong);
+  Stroke(pages_test::kGuo);
+  EXPECT_TRUE(WaitUntil([&] { return x_.Title(window_) == "zhong-guo"; }, 10s))
+      << "the caption after the strokes: " << x_.Title(window_);
+  // Over the caption strip first: from then on the window keeps a quarter
+  // of the screen to the right of its home while it follows, and the first
+  // item of the bar can be reached without the pointer leaving the screen.
+  Geometry g = x_.GeometryOf(window_);
+  x_.MovePointer(g.x + g.width / 2, g.y + static_cast<int>((FrameDecor::kBorder + 10) * scale_));
+  std::this_thread::sleep_for(150ms);
+  followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
+  RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
+  x_.Button(true);
+  std::this_thread::sleep_for(30ms);
+  x_.Button(false);
+  EXPECT_TRUE(receiver.WaitForText("中国", 10s)) << receiver.Text();
 }
 
 }  // namespace korvane::e2e

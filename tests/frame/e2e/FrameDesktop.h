@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/WindowHost.h"
@@ -52,5 +53,30 @@ void Release(X11Session& x, XWindow window);
 void Click(X11Session& x, XWindow window);
 // Enough of quenda3's caption strip lies on the 1280 x 1024 screen to grab it.
 bool Reachable(const Geometry& g);
+
+// Strokes on page 拼1 of quenda3, in the frame's logical pixels, on a
+// desktop at scale `scale` (device pixels per logical pixel), starting with
+// the window at its home geometry. Each point is reached once the window
+// stands at the place the frame gives it for that point.
+class Pinyin1Strokes {
+ public:
+  Pinyin1Strokes(X11Session& x, XWindow window, Geometry home, double scale)
+      : x_(x), window_(window), home_(home), scale_(scale) {}
+  // The strokes for zhong and guo and a tap on the bar's first item: the
+  // receiver's text becomes 中国 (a failure of the test otherwise).
+  void TypeZhongGuo(Receiver& receiver);
+
+ private:
+  bool PointAtClient(int cx, int cy);
+  void RestAtClient(int cx, int cy);
+  Point Cell(int c, int r) const;
+  void Stroke(const std::vector<std::pair<int, int>>& cells);
+
+  X11Session& x_;
+  XWindow window_;
+  Geometry home_;
+  double scale_;
+  int followOffset_ = 0;
+};
 
 }  // namespace korvane::e2e

@@ -51,7 +51,7 @@ class FrameE2e : public ::testing::Test {
   // The client point in the middle of cell (c, r) of page 拼1 at the window's size.
   static Point TenColumnCell(const Geometry& g, int c, int r) {
     Rect client = FrameDecor::ClientRect(g.width, g.height);
-    int w = g.width / 10;
+    int w = client.Width() / 10;
     int h = client.Height() / 6;
     return {c * w + w / 2, r * h + h / 2};
   }
@@ -439,6 +439,18 @@ TEST(X11DesktopE2e, ActiveWindowWorkAreaAndVanishedWindows) {
   // The receivers have ended: their windows go, and asking about one is no error.
   EXPECT_TRUE(WaitUntil([&] { return !desktop.IsWindow(first); }));
   EXPECT_FALSE(desktop.Activate(first, 50));
+  // Once found gone, the window is asked about no more (no request, no error)...
+  const unsigned long asked = desktop.Requests();
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(desktop.IsWindow(first));
+  EXPECT_EQ(desktop.Requests(), asked) << "requests about a window known to be gone";
+  // ... until the window manager names another active window.
+  Receiver three(x, "korvane-three");
+  EXPECT_TRUE(WaitUntil([&] { return desktop.ActiveWindow() == three.window(); }));
+  // (The id may belong to a window of the new program by now: the server
+  // gives a new client the ids of one that has gone.)
+  const unsigned long before = desktop.Requests();
+  desktop.IsWindow(first);
+  EXPECT_GT(desktop.Requests(), before);
 }
 
 // The active window and the work area are kept from the root window's

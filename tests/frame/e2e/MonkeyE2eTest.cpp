@@ -365,7 +365,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       // where the window has come to rest under the pointer.
       g = Settled(x, window);
       Rect client = FrameDecor::ClientRect(g.width, g.height);
-      Point zoom{g.width / 10 + g.width / 20, client.Height() / 12};
+      Point zoom{client.Width() / 10 + client.Width() / 20, client.Height() / 12};
       if (g.x + o.x + zoom.x < 0 || g.x + o.x + zoom.x > 1279 || g.y + o.y + zoom.y < 0 ||
           g.y + o.y + zoom.y > 1023 || !PointAtClient(x, window, zoom)) {
         ++n.skipped;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +25,8 @@
 #include <vector>
 
 #include "FrameDesktop.h"
-#include "platform/WindowHost.h"
 #include "tests/pages/TenColumnStrokes.h"
+#include "platform/WindowHost.h"
 
 extern char** environ;
 
@@ -33,7 +34,7 @@ namespace korvane::e2e {
 namespace {
 
 using namespace std::chrono_literals;
-using namespace pages_test;
+using pages_test::Cells;
 
 // An X server of the test's own with openbox on it. While it lives DISPLAY
 // names it, so the session, the receiver and quenda3 all use it.
@@ -209,82 +210,141 @@ class ScreensE2e : public ::testing::Test {
   }
 
   // A screenshot of the whole display into KORVANE_SCREENSHOT_DIR, when set.
+  // The point (dx, dy) from the top left of cell (c, r) of the ten-column
+  // board, in logical client pixels, at the window's present size.
+  Point CellPoint(int c, int r, int dx, int dy) const {
+    const Geometry g = x_->GeometryOf(window_);
+    const int width = static_cast<int>(std::lround(g.width / scale_));
+    const int height = static_cast<int>(std::lround(g.height / scale_));
+    const Rect client = FrameDecor::ClientRect(width, height);
+    const int w = client.Width() / 10;
+    const int h = client.Height() / 6;
+    return {c * w + dx, r * h + dy};
+  }
+
   static void Shot(const std::string& name) {
     const char* dir = std::getenv("KORVANE_SCREENSHOT_DIR");
     if (dir == nullptr) return;
     std::system(("import -window root " + std::string(dir) + "/" + name + ".png").c_str());
   }
 
-  // --- Strokes on 拼1, in the frame's logical pixels. ---
-  // Puts the pointer on logical client point (cx, cy) where the window is
-  // now; true when the window has then taken the place the frame gives it
-  // for that point: home less half the point. (A point left of the screen's
-  // edge leaves the pointer at the edge, and the window somewhere else.)
-  bool PointAtClient(int cx, int cy) {
-    const Point o = FrameDecor::ClientOrigin();
-    Geometry g = x_->GeometryOf(window_);
-    x_->MovePointer(g.x + static_cast<int>((o.x + cx) * scale_),
-                    g.y + static_cast<int>((o.y + cy) * scale_));
-    const int left = home_.x + static_cast<int>(std::lround((followOffset_ - (cx >> 1)) * scale_));
-    const int top = home_.y - static_cast<int>(std::lround((cy >> 1) * scale_));
-    // Exact at a whole scale; a fractional one rounds.
-    const int slack = scale_ == std::floor(scale_) ? 0 : 1;
-    // quenda3 has handled the move and openbox has placed the window.
-    x_->CaughtUp(window_);
-    return WaitUntil(
-        [&] {
-          Geometry now = x_->GeometryOf(window_);
-          return std::abs(now.x - left) <= slack && std::abs(now.y - top) <= slack;
-        },
-        2s);
-  }
-  // Leaves the pointer resting on (cx, cy): once the window has taken its
-  // place for that point, one more move puts the pointer on it.
-  void RestAtClient(int cx, int cy) {
-    for (int i = 0; i < 12 && !PointAtClient(cx, cy); ++i) {
-    }
-    EXPECT_TRUE(PointAtClient(cx, cy))
-        << "the window does not settle under client point " << cx << "," << cy;
-  }
-  Point Cell(int c, int r) const {
-    const int width = static_cast<int>(std::lround(home_.width / scale_));
-    const int height = static_cast<int>(std::lround(home_.height / scale_));
-    const int w = width / 10;
-    const int h = FrameDecor::ClientRect(width, height).Height() / 6;
-    return {c * w + w / 2, r * h + h / 2};
-  }
-  void Stroke(const Cells& cells) {
-    Point p = Cell(cells.front().first, cells.front().second);
-    RestAtClient(p.x, p.y);
-    x_->Button(true);
-    std::this_thread::sleep_for(30ms);
-    for (size_t i = 1; i < cells.size(); ++i) {
-      const Point q = Cell(cells[i].first, cells[i].second);
-      for (int s = 1; s <= 4; ++s)
-        PointAtClient(p.x + (q.x - p.x) * s / 4, p.y + (q.y - p.y) * s / 4);
-      for (int d = 1; d <= 3; ++d) PointAtClient(q.x + 2 * d, q.y);
-      p = q;
-    }
-    RestAtClient(p.x + 6, p.y);
-    x_->Button(false);
-    std::this_thread::sleep_for(150ms);
-  }
+  // The strokes for zhong and guo on 拼1 and a tap on the bar: 中国 arrives.
   void TypeZhongGuo(Receiver& receiver) {
-    Stroke(kZhong);
-    Stroke(kGuo);
-    // Over the caption strip first: from then on the window keeps a quarter
-    // of the screen to the right of its home while it follows, and the first
-    // item of the bar can be reached without the pointer leaving the screen.
-    Geometry g = x_->GeometryOf(window_);
-    x_->MovePointer(g.x + g.width / 2, g.y + static_cast<int>((FrameDecor::kBorder + 10) * scale_));
-    std::this_thread::sleep_for(150ms);
-    followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
-    RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
-    x_->Button(true);
-    std::this_thread::sleep_for(30ms);
-    x_->Button(false);
-    EXPECT_TRUE(receiver.WaitForText("中国", 10s)) << receiver.Text();
+    Pinyin1Strokes(*x_, window_, home_, scale_).TypeZhongGuo(receiver);
     Shot(::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
+
+  // The README's first word on a screen of width x height at scale 1: the
+  // window at its start geometry, and 中国 typed from pointer strokes.
+  void FirstWordOn(int width, int height) {
+    ASSERT_TRUE(server_.StartXvfb(width, height)) << "Xvfb did not start";
+    ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+    StartQuenda3(width / 2, 10, 1);
+    const int client = height - FrameDecor::kCaption;
+    EXPECT_EQ(Str(home_), Str({0, (2 * client - height) >> 1, width, client >> 1}));
+    Receiver receiver(*x_);
+    receiver.Focus();
+    TypeZhongGuo(receiver);
+  }
+
+  // --- Every key where it is drawn (scale 1). ---
+  // How many pixels of a screen rectangle have one of two colours.
+  int PixelsOf(int sx, int sy, int width, int height, unsigned long a, unsigned long b) {
+    XImage* image = XGetImage(x_->display(), DefaultRootWindow(x_->display()), sx, sy,
+                              static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return -1;
+    int count = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const unsigned long pixel = XGetPixel(image, x, y) & 0xFFFFFF;
+        if (pixel == a || pixel == b) ++count;
+      }
+    }
+    XDestroyImage(image);
+    return count;
+  }
+  // The pointer rests on cell (c, r), near its lower left corner (where a
+  // column that is not where it is drawn shows first): the screen point,
+  // once the window stays. As a hand
+  // does it: the pointer goes where that point is drawn now, and where that
+  // lies past the screen's left or top edge it goes to the edge, a pixel in
+  // and out in turn, while the window comes to meet it.
+  ScreenPoint RestOnCell(int c, int r) {
+    const Geometry g = x_->GeometryOf(window_);
+    const Rect client = FrameDecor::ClientRect(g.width, g.height);
+    const Point p = CellPoint(c, r, 6, client.Height() / 6 - 6);
+    const Point o = FrameDecor::ClientOrigin();
+    ScreenPoint last{-1, -1};
+    for (int i = 0; i < 40; ++i) {
+      const Geometry now = Settled(*x_, window_);
+      ScreenPoint at{now.x + o.x + p.x, now.y + o.y + p.y};
+      if (at.x == last.x && at.y == last.y && at.x >= 0 && at.y >= 0) return at;
+      const ScreenPoint want = at;
+      if (at.x < 0) at.x = i % 2;
+      if (at.y < 0) at.y = i % 2;
+      x_->MovePointer(at.x, at.y);
+      last = want;
+    }
+    ADD_FAILURE() << "the pointer does not come to rest on cell " << c << "," << r;
+    return last;
+  }
+  // The key under the pointer is drawn lit, on every cell of the board that
+  // holds a key: the frame lights the key it hits, so what is drawn under
+  // the pointer is what a press there hits. Row 5 holds keys only from two
+  // columns left of the anchor column to four right of it.
+  void ExpectEveryKeyLitWhereThePointerIs(int anchor, const std::string& what) {
+    constexpr unsigned long kLitKey = 0x80FF80;  // letter and function keys
+    constexpr unsigned long kLitFinal = 0x800080;  // the finals keys
+    const int a = anchor < 2 ? 2 : (anchor > 6 ? 6 : anchor);
+    for (int r = 0; r < 6; ++r) {
+      for (int c = 0; c < 10; ++c) {
+        if (r == 5 && (c < a - 2 || c > a + 4)) continue;
+        const ScreenPoint at = RestOnCell(c, r);
+        // The cell under the pointer as the screen shows it: most of what
+        // its label leaves free is lit.
+        const Geometry g = x_->GeometryOf(window_);
+        const Rect client = FrameDecor::ClientRect(g.width, g.height);
+        const int w = client.Width() / 10;
+        const int h = client.Height() / 6;
+        const Point o = FrameDecor::ClientOrigin();
+        const int column = (at.x - g.x - o.x) / w;
+        const int row = (at.y - g.y - o.y) / h;
+        EXPECT_EQ(column, c);
+        EXPECT_EQ(row, r);
+        // The part of the cell on the screen.
+        const int left = std::max(0, g.x + o.x + column * w + 1);
+        const int top = std::max(0, g.y + o.y + row * h + 1);
+        const int width = g.x + o.x + (column + 1) * w - 1 - left;
+        const int height = g.y + o.y + (row + 1) * h - 1 - top;
+        int lit = 0;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+              lit = PixelsOf(left, top, width, height, kLitKey, kLitFinal);
+              return 4 * lit >= width * height;
+            },
+            5s))
+            << what << ": cell " << c << "," << r << " under the pointer is not lit (" << lit
+            << " of " << width * height << " pixels)";
+      }
+    }
+  }
+  // A tap on cell (c, r) where the pointer rests.
+  void TapCell(int c, int r) {
+    RestOnCell(c, r);
+    x_->Button(true);
+    x_->CaughtUp(window_);
+    x_->Button(false);
+    x_->CaughtUp(window_);
+  }
+  // A stroke over cells, each rested on, the button held from the first.
+  void StrokeCells(const Cells& cells) {
+    RestOnCell(cells.front().first, cells.front().second);
+    x_->Button(true);
+    x_->CaughtUp(window_);
+    for (size_t i = 1; i < cells.size(); ++i) RestOnCell(cells[i].first, cells[i].second);
+    x_->Button(false);
+    x_->CaughtUp(window_);
   }
 
   OwnServer server_;  // first in, last out: the rest needs its display
@@ -293,7 +353,6 @@ class ScreensE2e : public ::testing::Test {
   XWindow window_ = 0;
   Geometry home_;
   double scale_ = 1;
-  int followOffset_ = 0;
 };
 
 // 2560 x 1440 at 200 %: the window is the screen's width and lies in its
@@ -310,6 +369,49 @@ TEST_F(ScreensE2e, AtScale2TheWindowFitsTheScreenAndTypes) {
   Receiver receiver(*x_);
   receiver.Focus();
   TypeZhongGuo(receiver);
+}
+
+// A full-HD screen at scale 1: the README's first word.
+TEST_F(ScreensE2e, At1920x1080TheFirstWordIsTyped) { FirstWordOn(1920, 1080); }
+
+// At every Zoom size of a 1920 x 1080 screen, on 拼1 and on 英1, the key
+// under the pointer is the key the frame hits (it lights it), and a tap on
+// each letter of 英1 types that letter into the composition the caption
+// shows; Zoom steps to the next size.
+TEST_F(ScreensE2e, At1920x1080EveryKeyIsHitWhereItIsDrawnAtEveryZoomSize) {
+  ASSERT_TRUE(server_.StartXvfb(1920, 1080)) << "Xvfb did not start";
+  ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
+  StartQuenda3(960, 10, 1);
+  Receiver receiver(*x_);
+  receiver.Focus();
+  int anchor = 4;  // the anchor column of the finals, moved by presses on letters
+  for (int size = 0; size < 6; ++size) {
+    const Geometry at = Settled(*x_, window_);
+    const std::string where = "size " + std::to_string(size) + " (" + Str(at) + ")";
+    ExpectEveryKeyLitWhereThePointerIs(anchor, "拼1 " + where);
+    StrokeCells({{8, 4}, {7, 5}});  // Space to the menu cell 英1
+    ExpectEveryKeyLitWhereThePointerIs(anchor, "英1 " + where);
+    std::string typed;
+    for (int r = 2; r <= 4; ++r) {
+      for (int c = 0; c < 10; ++c) {
+        const char letter = "qwertyuiopasdfghjkl  zxcvbnm  "[(r - 2) * 10 + c];
+        if (letter == ' ') continue;
+        TapCell(c, r);
+        if (r < 4 || (c >= 1 && c <= 7)) anchor = c;
+        typed += (typed.empty() ? "" : "-") + std::string(1, letter);
+        EXPECT_TRUE(WaitUntil([&] { return x_->Title(window_) == typed; }, 10s))
+            << where << ": after a tap on " << letter << " the caption is \""
+            << x_->Title(window_) << "\"";
+      }
+    }
+    StrokeCells({{9, 3}, {8, 2}});  // Esc: the drag from Backspace
+    anchor = 9;
+    StrokeCells({{8, 4}, {7, 3}});  // back to 拼1
+    const int a = anchor > 6 ? 6 : anchor;
+    TapCell(a - 3, 0);  // Zoom
+    EXPECT_TRUE(WaitUntil([&] { return !(Settled(*x_, window_) == at); }, 10s))
+        << where << ": Zoom did not change the size";
+  }
 }
 
 // At 150 % the window lies inside the screen, as wide as the screen and

@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <thread>
+#include <tuple>
 
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
-#include "tests/support/e2e/Fcitx5.h"
+#include "tests/support/e2e/InputMethodFramework.h"
 
 namespace korvane::e2e {
 namespace {
@@ -57,12 +60,21 @@ class PadPagesE2e : public ::testing::Test {
   }
   void Tap(Point at) { Stroke(at, at); }
 
+  void TypeAnAmount() {
+    auto cell = [&](int c, int r) { return CellCentre(5, 4, c, r); };
+    Tap(cell(0, 0));                 // Num: the digit face
+    Tap(cell(1, 0));                 // 7
+    Tap(cell(3, 2));                 // 3
+    Stroke(cell(2, 1), cell(4, 1));  // 5 dragged to 万
+    EXPECT_TRUE(receiver->WaitForText("7350000")) << "received: " << receiver->Text();
+  }
+
   void PickTheFirstStockName() {
     Tap(CellCentre(5, 4, 4, 1));  // 股 on the navigation face
     // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
     // one byte per half fine unit.
     Geometry g = Settled(x, window);
-    int fineUnit = (g.width / 8) >> 3;
+    int fineUnit = (FrameDecor::ClientRect(g.width, g.height).Width() / 8) >> 3;
     Point name = CellCentre(8, 3, 0, 2);
     name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
     Tap(name);
@@ -75,14 +87,7 @@ class PadPagesE2e : public ::testing::Test {
   XWindow window = 0;
 };
 
-TEST_F(PadPagesE2e, KeypadDigitsAndAnAmountUnitArrive) {
-  auto cell = [&](int c, int r) { return CellCentre(5, 4, c, r); };
-  Tap(cell(0, 0));                 // Num: the digit face
-  Tap(cell(1, 0));                 // 7
-  Tap(cell(3, 2));                 // 3
-  Stroke(cell(2, 1), cell(4, 1));  // 5 dragged to 万
-  EXPECT_TRUE(receiver->WaitForText("7350000")) << "received: " << receiver->Text();
-}
+TEST_F(PadPagesE2e, KeypadDigitsAndAnAmountUnitArrive) { TypeAnAmount(); }
 
 TEST_F(PadPagesE2e, AStockBarPickTypesTheChineseName) { PickTheFirstStockName(); }
 
@@ -94,39 +99,49 @@ TEST_F(PadPagesE2e, ARadicalStrokeTypesItsKeyLetters) {
   EXPECT_TRUE(receiver->WaitForText("eho")) << "received: " << receiver->Text();
 }
 
-// The receiver's input method (fcitx5) in its pinyin mode: a stock name
-// picked from the bar arrives as it stands, and the input method stays active.
+// The receiver under an input-method framework with its pinyin engine
+// composing (fcitx5, IBus), or under none: an amount and a stock name
+// arrive as they stand, the input method stays as it was, and quenda3 runs
+// on.
 class PadPagesInputMethodE2e : public PadPagesE2e,
-                               public ::testing::WithParamInterface<ReceiverKind> {
+                               public ::testing::WithParamInterface<InputMethodSetting> {
  protected:
+  PadPagesInputMethodE2e() : framework(std::get<0>(GetParam())) {}
   void SetUp() override {
-    if (!fcitx.problem().empty()) GTEST_SKIP() << fcitx.problem();
-    Start(GetParam());
+    if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
+    Start(std::get<1>(GetParam()));
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          fcitx.Activate();
-          return fcitx.State() == 2;
-        },
-        10s))
-        << "fcitx5 is not active in the receiver: state " << fcitx.State();
+    ASSERT_TRUE(framework.StartPinyin()) << framework.State();
   }
-  Fcitx5 fcitx;
+  // Nothing more arrives, the input method is as the test left it (keys
+  // typed on the keyboard reach it), and quenda3 runs.
+  void ExpectAsLeft(const std::string& text) {
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(receiver->Text(), text);
+    EXPECT_TRUE(WaitUntil([&] { return framework.Pinyin(); })) << framework.State();
+    EXPECT_TRUE(framework.KeysArrive(x, *receiver, text))
+        << "received \"" << receiver->Text() << "\", " << framework.State();
+    EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+  }
+  InputMethodFramework framework;
 };
+
+TEST_P(PadPagesInputMethodE2e, AKeypadAmountArrivesAsItStands) {
+  TypeAnAmount();
+  ExpectAsLeft("7350000");
+}
 
 TEST_P(PadPagesInputMethodE2e, AStockNameArrivesAsItStands) {
   PickTheFirstStockName();
-  std::this_thread::sleep_for(300ms);
-  EXPECT_EQ(receiver->Text(), "江西铜业");
-  EXPECT_EQ(fcitx.State(), 2);
-  EXPECT_EQ(fcitx.Current(), "pinyin");
+  ExpectAsLeft("江西铜业");
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, PadPagesInputMethodE2e,
-                         ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
-                         [](const auto& info) {
-                           return std::string(ReceiverKindName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, PadPagesInputMethodE2e,
+    ::testing::Combine(::testing::Values(FrameworkKind::None, FrameworkKind::Fcitx5,
+                                         FrameworkKind::Ibus),
+                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+    [](const auto& info) { return InputMethodSettingName(info.param); });
 
 }  // namespace
 }  // namespace korvane::e2e

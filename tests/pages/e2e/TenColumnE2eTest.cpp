@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <tuple>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -12,7 +14,7 @@
 #include "platform/WindowHost.h"
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/pages/TenColumnStrokes.h"
-#include "tests/support/e2e/Fcitx5.h"
+#include "tests/support/e2e/InputMethodFramework.h"
 
 namespace korvane::e2e {
 namespace {
@@ -55,7 +57,7 @@ class TenColumnE2e : public ::testing::Test {
 
   // The middle of ten-column cell (c, r).
   Point Cell(int c, int r) const {
-    const int w = home.width / 10;
+    const int w = FrameDecor::ClientRect(home.width, home.height).Width() / 10;
     const int h = FrameDecor::ClientRect(home.width, home.height).Height() / 6;
     return {c * w + w / 2, r * h + h / 2};
   }
@@ -166,70 +168,90 @@ TEST_F(TenColumnE2e, TapsOnEnglish1AndAPickTypeHello) {
   EXPECT_TRUE(receiver->WaitForText(" hello")) << receiver->Text();
 }
 
-// The receiver's input method (fcitx5) in its pinyin mode: a word picked on
-// 英1 is finished text and arrives as it stands, and the input method is
-// active again afterwards; PY3's pinyin letters are keys and reach it.
+// The receiver under an input-method framework with its pinyin engine
+// composing (fcitx5, IBus), or under none: what quenda3 picks or spells out
+// is finished text and arrives as it stands; PY3's pinyin letters are keys
+// and reach the input method. Afterwards the input method is as it was and
+// quenda3 runs on.
 class TenColumnInputMethodE2e : public TenColumnE2e,
-                                public ::testing::WithParamInterface<ReceiverKind> {
+                                public ::testing::WithParamInterface<InputMethodSetting> {
  protected:
+  TenColumnInputMethodE2e() : framework(std::get<0>(GetParam())) {}
   void SetUp() override {
-    if (!fcitx.problem().empty()) GTEST_SKIP() << fcitx.problem();
+    if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
   }
-  // Starts on the page given, with the input method active in the receiver.
+  // Starts on the page given, with the pinyin engine composing in the receiver.
   void StartOnPage(const char* page) {
-    Start(GetParam(), {std::string("KORVANE_START_PAGE=") + page});
+    Start(std::get<1>(GetParam()), {std::string("KORVANE_START_PAGE=") + page});
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(WaitUntil(
-        [&] {
-          fcitx.Activate();
-          return fcitx.State() == 2;
-        },
-        kPatience))
-        << "fcitx5 is not active in the receiver: state " << fcitx.State();
-    ASSERT_EQ(fcitx.Current(), "pinyin");
+    ASSERT_TRUE(framework.StartPinyin()) << framework.State();
   }
-  Fcitx5 fcitx;
+  // The receiver holds `text`; the input method is as the test left it
+  // (its pinyin engine current and composing: g, u, o and Space on the
+  // keyboard give a Chinese character), and quenda3 runs.
+  void ExpectAsLeft(const std::string& text) {
+    ASSERT_TRUE(receiver->WaitForText(text)) << receiver->Text();
+    EXPECT_TRUE(WaitUntil([&] { return framework.Pinyin(); })) << framework.State();
+    EXPECT_TRUE(framework.KeysArrive(x, *receiver, text))
+        << "received \"" << receiver->Text() << "\", " << framework.State();
+    EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+  }
+  InputMethodFramework framework;
 };
+
+TEST_P(TenColumnInputMethodE2e, APickAndEnterOnPinyin1ArriveAsTheyStand) {
+  StartOnPage("9");
+  Stroke(kZhong);
+  Stroke(kGuo);
+  PickFirstItem();
+  ASSERT_TRUE(receiver->WaitForText("中国")) << receiver->Text();
+  // Enter types the composition spelled out, as letters that stay letters.
+  Stroke(kZhong);
+  Stroke(kGuo);
+  Tap(9, 4);
+  EXPECT_TRUE(receiver->WaitForText("中国zhongguo")) << receiver->Text();
+  ExpectAsLeft("中国zhongguo");
+}
 
 TEST_P(TenColumnInputMethodE2e, AWordPickedOnEnglish1ArrivesAsItStands) {
   StartOnPage("8");
   for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
   EXPECT_TRUE(receiver->WaitForText(" hello")) << receiver->Text();
-  EXPECT_TRUE(WaitUntil([&] { return fcitx.State() == 2; }))
-      << "the input method is not active again: state " << fcitx.State();
-  EXPECT_EQ(fcitx.Current(), "pinyin");
+  EXPECT_TRUE(WaitUntil([&] { return framework.Pinyin(); }))
+      << "the input method is not back: " << framework.State();
   // The next word too, and nothing else arrives later.
   for (auto [c, r] : kHelloTaps) Tap(c, r);
   PickFirstItem();
   EXPECT_TRUE(receiver->WaitForText(" hello hello")) << receiver->Text();
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(receiver->Text(), " hello hello");
-  EXPECT_EQ(fcitx.State(), 2);
+  ExpectAsLeft(" hello hello");
 }
 
 TEST_P(TenColumnInputMethodE2e, PinyinLettersOnPY3ReachTheInputMethod) {
   StartOnPage("5");
   Stroke(kGuo);
+  if (framework.kind() == FrameworkKind::None) {
+    EXPECT_TRUE(receiver->WaitForText("guo")) << receiver->Text();
+    return;
+  }
   // The input method composes them: nothing arrives until Space picks its
   // first candidate, a Chinese character.
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(receiver->Text(), "");
   x.TapKeysym(XK_space);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const std::string t = receiver->Text();
-        return !t.empty() && static_cast<unsigned char>(t[0]) >= 0xE0;
-      },
-      10s))
+  EXPECT_TRUE(WaitUntil([&] { return ChineseAt(receiver->Text(), 0); }))
       << "received \"" << receiver->Text() << "\"";
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnInputMethodE2e,
-                         ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
-                         [](const auto& info) {
-                           return std::string(ReceiverKindName(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, TenColumnInputMethodE2e,
+    ::testing::Combine(::testing::Values(FrameworkKind::None, FrameworkKind::Fcitx5,
+                                         FrameworkKind::Ibus),
+                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+    [](const auto& info) { return InputMethodSettingName(info.param); });
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -57,14 +57,13 @@ class ZoomE2e : public ::testing::TestWithParam<ZoomPage> {
   }
 
   // The client point in the middle of cell (c, r) at the window's present
-  // size. The cells divide the window's width, so the border hides the right
-  // edge of the last column: a point there is taken inside the client area.
+  // size. The cells divide the client area.
   Point CellCentre(int c, int r) {
     const Geometry g = Settled(x, window);
     const Rect client = FrameDecor::ClientRect(g.width, g.height);
-    const int w = g.width / GetParam().columns;
+    const int w = client.Width() / GetParam().columns;
     const int h = client.Height() / GetParam().rows;
-    return {std::min(c * w + w / 2, client.Width() - 3), r * h + h / 2};
+    return {c * w + w / 2, r * h + h / 2};
   }
 
   // Puts the pointer over a client point, again until the window, which

@@ -47,7 +47,7 @@ TEST(StandardKeyboardHitTest, OffTheBoard) {
 }
 
 TEST_F(StandardKeyboardTest, RowsAreCellHeightsHighAndTheSixthHasNoKeys) {
-  ASSERT_EQ(frame.CellWidth, 59);
+  ASSERT_EQ(frame.CellWidth, 58);  // a client area 1016 wide: 1016 / 17 - 1
   ASSERT_EQ(frame.CellHeight, 66);
   struct Case {
     int y, row, column;

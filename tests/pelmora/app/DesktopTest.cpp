@@ -5,6 +5,7 @@
 #include <sys/sysmacros.h>
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +164,58 @@ TEST_F(QtSettingsTest, AFileOverTheLimitIsNotReadNorReplaced) {
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("is larger than"), std::string::npos) << err;
   EXPECT_EQ(fs::file_size(file), size);
+}
+
+// Settings that cannot be kept say why, once: a file (or a link's target)
+// that is not INI is left as it is, and so is one that the settings would
+// push past the limit.
+TEST_F(QtSettingsTest, SettingsThatCannotBeKeptSayWhyOnce) {
+  struct Case {
+    const char* name;
+    std::string content;  // of the file, or of the link's target
+    bool linked;
+    std::string value;    // written under two keys
+    const char* reason;
+  };
+  const std::string big(QtSettings::kSizeLimit, 'v');
+  const Case cases[] = {
+      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[\xff\xfe\n", 16), false, "1",
+       "is not an INI file"},
+      {"text without keys", "this is a letter, not settings\n", false, "1", "is not an INI file"},
+      {"link to text without keys", "this is a letter, not settings\n", true, "1",
+       "is not an INI file"},
+      {"settings past the limit", "[Settings]\nMainTop=5\n", false, big,
+       "would be larger than 1048576 bytes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "korvane");
+    fs::remove_all(dir_ / "target.ini");
+    fs::create_directories(dir_ / "korvane");
+    const fs::path file = c.linked ? dir_ / "target.ini" : dir_ / "korvane" / "Pelmora.ini";
+    std::ofstream(file, std::ios::binary) << c.content;
+    if (c.linked) fs::create_symlink(file, dir_ / "korvane" / "Pelmora.ini");
+    testing::internal::CaptureStderr();
+    {
+      QtSettings settings("korvane", "Pelmora");
+      settings.Write("Settings", "MainLeft", c.value);
+      settings.Write("Settings", "MainTop", c.value);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    // Every line says why: at most one when the file is read, and the
+    // failed writes once.
+    std::istringstream lines(err);
+    int said = 0, unwritten = 0;
+    for (std::string line; std::getline(lines, line); ++said) {
+      EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+      if (line.find("cannot write") != std::string::npos) ++unwritten;
+    }
+    EXPECT_GE(said, 1);
+    EXPECT_LE(said - unwritten, 1) << err;
+    EXPECT_LE(unwritten, 1) << err;
+    EXPECT_NE(err.find((dir_ / "korvane" / "Pelmora.ini").string()), std::string::npos) << err;
+    EXPECT_TRUE(ReadText(file) == c.content) << "the file was changed";
+  }
 }
 
 TEST_F(QtSettingsTest, WithoutAnInputMethodFrameworkSwitchingDoesNothingAndSaysSoOnce) {

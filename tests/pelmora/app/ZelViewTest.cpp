@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <set>
 
 #include "pelmora/app/PadPainting.h"
 #include "pelmora/app/PelmoView.h"
@@ -233,65 +234,149 @@ TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
   EXPECT_EQ(clipboard.calls, (std::vector<std::string>{"clear", "set:你好", "clear", "set:你好"}));
 }
 
-// Every caption of both pads fits its label with the fonts installed here:
-// the shape-code pad's labels as loaded, with the number-pad legends, with
-// both radical panels and with the hints of every hint-table entry that has
-// any; the pinyin pad's labels at rest and during a stroke.
+// Every caption of both pads lies whole inside its label with the fonts
+// installed here: the shape-code pad's labels as loaded, with the number-pad
+// legends, with both radical panels and with the hints of every hint-table
+// entry that has any; the pinyin pad's labels at rest and during a stroke.
+// Each caption is drawn alone, as the pad paints it but unclipped, and every
+// pixel it draws must lie inside its label and inside the part of the window
+// the labels show in (above the edit pad), on no pixel of a caption painted
+// before it that still shows; a caption with room for legible text draws.
 class LabelFitTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApplication(); }
-  void ExpectFits(const std::string& what, const QRect& box, const QString& text,
-                  const FittedLabel& fit) {
-    if (text.isEmpty()) return;
-    QSize used = LabelExtent(text, fit, box, &device);
-    EXPECT_LE(used.width(), box.width()) << what << " \"" << text.toStdString() << "\"";
-    // A label lower than any legible text (Label6(73), 15 twips high, shows
-    // a sliver of its caption by design) is only measured across.
-    if (box.height() >= 7) {
-      EXPECT_LE(used.height(), box.height()) << what << " \"" << text.toStdString() << "\"";
+  void ExpectCaptionsInside(const std::string& state, const std::vector<PadLabel>& labels,
+                            const TwipsScale& scale, const QRect& area) {
+    const int width = area.right() + 1, height = area.bottom() + 1;
+    // Per pixel of the area: the caption whose pixel shows there, or -1;
+    // and where two captions' pixels meet, the one drawn over, until a label
+    // in front hides the place.
+    std::vector<int> owner(static_cast<size_t>(width * height), -1);
+    std::vector<int> overdrawn(owner.size(), -1), over(owner.size(), -1);
+    auto cover = [&](const QRect& r) {
+      const QRect in = r & area;
+      for (int y = in.top(); y <= in.bottom(); ++y) {
+        for (int x = in.left(); x <= in.right(); ++x) {
+          const size_t at = static_cast<size_t>(y * width + x);
+          owner[at] = overdrawn[at] = over[at] = -1;
+        }
+      }
+    };
+    const std::vector<QRect> rooms = CaptionRooms(labels, scale, area);
+    constexpr int kMargin = 64;
+    for (size_t i = labels.size(); i-- > 0;) {
+      const PadLabel& l = labels[i];
+      const QRect box = PixelBox(l.rect, scale);
+      const std::string what = state + ": " + l.FullName() + " \"" + l.caption + "\"";
+      // A picture or an opaque label hides the captions under it.
+      if (l.picture || l.opaque) cover(box);
+      if (l.picture || l.caption.empty()) continue;
+      const QRect inside = box & area;
+      QRect inked;
+      if (!rooms[i].isEmpty()) {
+        LabelDrawing d = Drawing(l, rooms[i], device.font(), scale, &device);
+        QImage alone(width + 2 * kMargin, height + 2 * kMargin, QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        {
+          QPainter p(&alone);
+          p.translate(kMargin, kMargin);
+          p.setPen(Qt::black);
+          DrawCaption(p, d);
+        }
+        int outside = 0;
+        for (int y = 0; y < alone.height(); ++y) {
+          const QRgb* line = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
+          for (int x = 0; x < alone.width(); ++x) {
+            if (qAlpha(line[x]) == 0) continue;
+            const QPoint at(x - kMargin, y - kMargin);
+            inked |= QRect(at, QSize(1, 1));
+            if (!inside.contains(at)) {
+              ++outside;
+              continue;
+            }
+            const size_t p = static_cast<size_t>(at.y() * width + at.x());
+            if (owner[p] >= 0 && owner[p] != static_cast<int>(i)) {
+              overdrawn[p] = owner[p];
+              over[p] = static_cast<int>(i);
+            }
+            owner[p] = static_cast<int>(i);
+          }
+        }
+        EXPECT_EQ(outside, 0) << what << " draws x " << inked.left() << "-" << inked.right()
+                              << ", y " << inked.top() << "-" << inked.bottom() << " in x "
+                              << inside.left() << "-" << inside.right() << ", y " << inside.top()
+                              << "-" << inside.bottom();
+      }
+      // A label lower than any legible text (Label6(73), 15 twips high, is a
+      // sliver by design) may show nothing; any other caption draws.
+      if (inside.height() >= kSmallestCaptionPixels) {
+        EXPECT_FALSE(inked.isEmpty())
+            << what << " draws nothing in " << inside.width() << " x " << inside.height()
+            << " (its room " << rooms[i].width() << " x " << rooms[i].height() << ")";
+      }
+      ++checked;
     }
-    ++checked;
+    // What shows at the end: no caption over another.
+    std::set<std::pair<int, int>> pairs;
+    for (size_t p = 0; p < over.size(); ++p)
+      if (over[p] >= 0) pairs.insert({over[p], overdrawn[p]});
+    for (const auto& [front, back] : pairs) {
+      const PadLabel& f = labels[static_cast<size_t>(front)];
+      const PadLabel& b = labels[static_cast<size_t>(back)];
+      ADD_FAILURE() << state << ": " << f.FullName() << " \"" << f.caption << "\" draws over "
+                    << b.FullName() << " \"" << b.caption << "\"";
+    }
   }
-  void ExpectZelLabelsFit(const ZelFrm& form, const std::string& state) {
-    for (const PadLabel& c : form.Controls()) {
-      if (c.picture) continue;
-      LabelDrawing d = Drawing(c, device.font(), TwipsScale(96, 96), &device);
-      ExpectFits(state + ": " + c.name + "(" + std::to_string(c.index) + ")", d.box, d.text, d.fit);
-    }
+  void ExpectZelCaptionsInside(const Pad& pad, const std::string& state) {
+    const TwipsScale scale(96, 96);
+    const QRect area(0, 0, scale.XToPixels(pad.window.clientWidth),
+                     scale.YToPixels(pad.window.editPad.top));
+    ExpectCaptionsInside(state, pad.form.Controls(), scale, area);
   }
   QWidget device;
   int checked = 0;
 };
 
-TEST_F(LabelFitTest, ShapeCodePadCaptionsFitTheirLabels) {
+TEST_F(LabelFitTest, ShapeCodePadCaptionsLieWholeInsideTheirLabels) {
   Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
   pad.Load();
-  ExpectZelLabelsFit(pad.form, "loaded");
+  pad.form.FormResize();
+  ASSERT_GT(pad.window.editPad.top, 0);
+  ExpectZelCaptionsInside(pad, "loaded");
   pad.form.Text1Change();
-  ExpectZelLabelsFit(pad.form, "legends");
-  pad.form.ShowLeftHints();
-  pad.form.ShowRightHints();
-  ExpectZelLabelsFit(pad.form, "radical panels");
+  ExpectZelCaptionsInside(pad, "legends");
+  // A press on a key of the first column shows the left radical panel, on
+  // one of the fifth the right one (and either empties the legends).
+  for (const auto& [key, state] : {std::pair{"e1", "left radical panel"},
+                                   std::pair{"a1", "right radical panel"}}) {
+    pad.form.Text1Change();
+    const auto [x, y] = Pad::Middle(key);
+    pad.form.Label11MouseDown(1, x, y);
+    ExpectZelCaptionsInside(pad, state);
+    pad.form.Label11MouseUp(1, x, y);
+  }
+  // The hints after a stroke.
   int entries = 0;
   for (const shapecode::PhraseHintEntry& e : shapecode::BuiltInPhraseHints().Entries()) {
     if (std::all_of(e.texts.begin(), e.texts.end(), [](const auto& t) { return t.empty(); }))
       continue;
     pad.form.LookupHints(e.key);
-    ExpectZelLabelsFit(pad.form, "hints of " + e.key);
+    ExpectZelCaptionsInside(pad, "hints of " + e.key);
     ++entries;
   }
   EXPECT_GT(entries, 30);
   EXPECT_GT(checked, 100);
 }
 
-TEST_F(LabelFitTest, PinyinPadCaptionsFitTheirLabels) {
+TEST_F(LabelFitTest, PinyinPadCaptionsLieWholeInsideTheirLabels) {
   PinyinPadWindow pad;
   PelmoView* view = pad.view;
+  auto* edit = view->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(edit, nullptr);
+  const QRect area(0, 0, view->width(), edit->geometry().top());
+  ASSERT_GT(area.height(), 0);
   auto check = [&](const std::string& state) {
-    for (const PadLabel& l : view->Model().Labels()) {
-      LabelDrawing d = Drawing(l, view->font(), kPadScale, &device);
-      ExpectFits(state + ": " + l.FullName(), d.box, d.text, d.fit);
-    }
+    ExpectCaptionsInside(state, view->Model().Labels(), kPadScale, area);
   };
   check("at rest");
   // A press on the initial t: the vowel block shows its captions.

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +69,21 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
     if (rest >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
   }
   return children;
+}
+
+// The call stacks of every thread of pid, taken with gdb (where it is
+// installed): where a program that should have shown a window stands.
+std::string StacksOf(pid_t pid) {
+  const std::string command = "timeout 60 gdb -batch -nx -p " + std::to_string(pid) +
+                              " -ex 'thread apply all bt 25' 2>&1";
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    pclose(out);
+  }
+  return text;
 }
 
 // PATH and quenda3's program directory without the test environment's
@@ -203,10 +219,15 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // A generous deadline: on a loaded machine the browser engine's start
   // alone takes a good part of it.
   XWindow main = WaitForNewWindow("股票与帮助", 90s);
-  ASSERT_NE(main, 0u) << "no start window; quenda3 "
-                      << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", companions "
-                      << ChildrenOf(quenda3_->pid()).size() << ", its log:\n"
-                      << CompanionLog();
+  if (main == 0) {
+    std::string stacks;
+    for (pid_t companion : ChildrenOf(quenda3_->pid()))
+      stacks += "\ncompanion " + std::to_string(companion) + ":\n" + StacksOf(companion);
+    ADD_FAILURE() << "no start window; quenda3 "
+                  << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", its log:\n"
+                  << CompanionLog() << "\nthe stacks of its companions:" << stacks;
+    return;
+  }
   std::vector<long> pid = Cardinals(x, main, "_NET_WM_PID");
   ASSERT_EQ(pid.size(), 1u);
   pelmoraPid_ = static_cast<pid_t>(pid[0]);
@@ -235,6 +256,65 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // The store keeps its keys sorted.
   EXPECT_EQ(ReadFile(SettingsFile()),
             "[Settings]\nMainHeight=6000\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\n");
+}
+
+// The start window shows at once at its stored size: the frame the window
+// manager puts around it is first mapped at the stored outer size (500 x 400)
+// and keeps it, rather than growing by the frame and shrinking back after.
+TEST_F(PelmoraE2e, TheStartWindowFirstShowsAtItsStoredSize) {
+  std::ofstream(SettingsFile())
+      << "[Settings]\nMainLeft=3000\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
+  // What the server tells of the root's children, on a connection of its own
+  // that watches from before pelmora starts.
+  std::unique_ptr<Display, int (*)(Display*)> watch(XOpenDisplay(nullptr), XCloseDisplay);
+  ASSERT_NE(watch, nullptr);
+  const Window root = DefaultRootWindow(watch.get());
+  XSelectInput(watch.get(), root, SubstructureNotifyMask);
+  XSync(watch.get(), False);
+
+  Process pelmora(ProgramPath("pelmora"), {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  pelmoraPid_ = pelmora.pid();
+  XWindow main = WaitForNewWindow("股票与帮助", 60s);
+  ASSERT_NE(main, 0u) << "no start window";
+  ExpectOuterBoundsFromTheSettings(main, 30s);
+
+  // The frame: the start window's ancestor that is a child of the root.
+  Window frame = main;
+  for (;;) {
+    Window treeRoot = 0, parent = 0, *children = nullptr;
+    unsigned n = 0;
+    ASSERT_TRUE(XQueryTree(x.display(), frame, &treeRoot, &parent, &children, &n));
+    if (children) XFree(children);
+    if (parent == treeRoot) break;
+    frame = parent;
+  }
+  ASSERT_NE(frame, main) << "the window manager framed the window";
+
+  // The frame's size from its creation on: at its first mapping, and every
+  // size it took after.
+  XSync(watch.get(), False);
+  Geometry now;
+  bool mapped = false;
+  std::vector<std::pair<int, int>> shown;
+  while (XPending(watch.get()) > 0) {
+    XEvent e;
+    XNextEvent(watch.get(), &e);
+    if (e.type == CreateNotify && e.xcreatewindow.window == frame) {
+      now.width = e.xcreatewindow.width;
+      now.height = e.xcreatewindow.height;
+    } else if (e.type == ConfigureNotify && e.xconfigure.window == frame) {
+      now.width = e.xconfigure.width;
+      now.height = e.xconfigure.height;
+      if (mapped) shown.emplace_back(now.width, now.height);
+    } else if (e.type == MapNotify && e.xmap.window == frame && !mapped) {
+      mapped = true;
+      shown.emplace_back(now.width, now.height);
+    }
+  }
+  ASSERT_TRUE(mapped) << "no mapping of the frame seen";
+  for (const auto& [width, height] : shown)
+    EXPECT_EQ(std::make_pair(width, height), std::make_pair(500, 400))
+        << "the frame shows at " << width << " x " << height;
 }
 
 // A window manager that frames the start window long after it was shown (here

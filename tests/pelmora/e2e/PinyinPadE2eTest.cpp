@@ -1,8 +1,9 @@
-// The pinyin pad feeding a real input method: fcitx5 with its pinyin engine
-// runs in the test's D-Bus session; strokes with real pointer events type
-// "ni" and "hao" into the pad's edit pad, where fcitx5 composes them, and a
-// right press on the vowel block types "1", which picks 你好: the edit pad
-// commits it and the pad puts it on the clipboard.
+// The pinyin pad feeding a real input method: fcitx5 or IBus with its pinyin
+// engine runs in the test's session, and the pad makes that engine current
+// (its setting names it); strokes with real pointer events type "ni" and
+// "hao" into the pad's edit pad, where the engine composes them, and a right
+// press on the vowel block types "1", which picks 你好: the edit pad commits
+// it and the pad puts it on the clipboard.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
+#include "tests/support/e2e/InputMethodFramework.h"
 #include "tests/support/e2e/X11Session.h"
 
 namespace korvane::e2e {
@@ -28,30 +30,16 @@ namespace fs = std::filesystem;
 
 constexpr char kPadTitle[] = "Korvane 拼音板 · 笔划设计 Korvane";
 
-std::string FindProgram(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string list = path ? path : "/usr/bin:/bin";
-  size_t start = 0;
-  for (;;) {
-    size_t colon = list.find(':', start);
-    std::string dir = list.substr(start, colon == std::string::npos ? colon : colon - start);
-    std::string candidate = dir + "/" + name;
-    if (!dir.empty() && access(candidate.c_str(), X_OK) == 0) return candidate;
-    if (colon == std::string::npos) return "";
-    start = colon + 1;
-  }
-}
-
-// Why fcitx5 with pinyin cannot run here, "" when it can.
-std::string WhyNoFcitx5() {
-  if (FindProgram("fcitx5").empty()) return "fcitx5 is not installed (scripts/install-deps.sh)";
-  if (!fs::exists("/usr/share/fcitx5/addon/pinyin.conf"))
-    return "fcitx5's pinyin engine is not installed (fcitx5-pinyin)";
-  std::string plugin = QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() +
-                       "/platforminputcontexts/libfcitx5platforminputcontextplugin.so";
-  if (!fs::exists(plugin))
-    return "fcitx5's Qt 6 input-context plugin is missing (fcitx5-frontend-qt6)";
-  return "";
+// Why the framework's Qt 6 input-context plugin is missing, "" when it is there.
+std::string WhyNoQtPlugin(FrameworkKind kind) {
+  const std::string plugin =
+      QLibraryInfo::path(QLibraryInfo::PluginsPath).toStdString() + "/platforminputcontexts/" +
+      (kind == FrameworkKind::Fcitx5 ? "libfcitx5platforminputcontextplugin.so"
+                                     : "libibusplatforminputcontextplugin.so");
+  if (fs::exists(plugin)) return "";
+  return kind == FrameworkKind::Fcitx5
+             ? "fcitx5's Qt 6 input-context plugin is missing (fcitx5-frontend-qt6)"
+             : "IBus's Qt 6 input-context plugin is missing (libqt6gui6)";
 }
 
 // A point of the pad's client area in twips, on the screen.
@@ -61,24 +49,24 @@ struct Pad {
   int Y(double twips) const { return at.y + static_cast<int>(twips / 15); }
 };
 
-class PinyinPadE2e : public ::testing::Test {
+class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "no X display";
-    char dir[] = "/tmp/korvane-pinyin-pad-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    config_ = dir;
-    fs::create_directories(config_ / "fcitx5");
-    // fcitx5's input methods: the keyboard and pinyin.
-    std::ofstream(config_ / "fcitx5" / "profile")
-        << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=pinyin\n\n"
-           "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
-           "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n[GroupOrder]\n0=Default\n";
+    framework_ = std::make_unique<InputMethodFramework>(GetParam());
+    if (!framework_->problem().empty()) GTEST_SKIP() << framework_->problem();
+    const std::string why = WhyNoQtPlugin(GetParam());
+    if (!why.empty()) GTEST_SKIP() << why;
+    // The pad's input method: the framework's pinyin engine (the framework
+    // set the configuration directory).
+    const fs::path config = std::getenv("XDG_CONFIG_HOME");
+    fs::create_directories(config / "korvane");
+    std::ofstream(config / "korvane" / "Pelmora.ini")
+        << "[PinyinPad]\nInputMethod=" << framework_->PinyinEngine() << "\n";
   }
   void TearDown() override {
     pelmora_.reset();
-    fcitx_.reset();
-    fs::remove_all(config_);
+    framework_.reset();
   }
 
   // A stroke: a press at `from` with the button, moves to each point (held
@@ -107,8 +95,7 @@ class PinyinPadE2e : public ::testing::Test {
 
   X11Session x;
   XWindow window_ = 0;  // the pad's
-  fs::path config_;
-  std::unique_ptr<Process> fcitx_;
+  std::unique_ptr<InputMethodFramework> framework_;
   std::unique_ptr<Process> pelmora_;
 };
 
@@ -128,36 +115,23 @@ void PinyinPadE2e::XTestButton(int button, bool down) {
   x.CaughtUp(window_);
 }
 
-TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
-  std::string why = WhyNoFcitx5();
-  if (!why.empty()) GTEST_SKIP() << why;
-
-  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
-                                     std::vector<std::string>{"--disable=wayland,waylandim"});
-  ASSERT_GT(fcitx_->pid(), 0);
+TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   int argc = 1;
   char name[] = "pinyin_pad_e2e";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  ASSERT_TRUE(WaitUntil([] {
-    return QDBusConnection::sessionBus()
-        .interface()
-        ->isServiceRegistered("org.fcitx.Fcitx5")
-        .value();
-  })) << "fcitx5 did not come up on the session bus";
   DBusInputMethodSwitch inputMethods;
 
-  pelmora_ = std::make_unique<Process>(
-      BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
-      std::vector<std::string>{"KORVANE_PELMORA_PAD=pinyin", "QT_IM_MODULE=fcitx",
-                               "XMODIFIERS=@im=fcitx"});
+  // The framework's settings for the programs it serves came with it.
+  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora",
+                                       std::vector<std::string>{},
+                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=pinyin"});
   XWindow w = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(w, 0u) << "the pinyin pad did not appear";
   window_ = w;
   x.Activate(w);
-  // The edit pad has the focus and has made pinyin current.
-  ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == "pinyin"; }))
+  // The edit pad has the focus and has made the pinyin engine current.
+  ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == framework_->PinyinEngine(); }))
       << "current input method: " << inputMethods.Current();
   x.CaughtUp(w);
   Pad pad{x.GeometryOf(w)};
@@ -185,6 +159,10 @@ TEST_F(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   // The commit changed the edit pad, which ends the syllable bookkeeping.
   EXPECT_NE(x.Title(w), "nihao");
 }
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadE2e,
+                         ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
+                         [](const auto& info) { return std::string(FrameworkKindName(info.param)); });
 
 }  // namespace
 }  // namespace korvane::e2e

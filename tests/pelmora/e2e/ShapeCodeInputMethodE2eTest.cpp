@@ -21,6 +21,7 @@
 #include <map>
 #include <thread>
 
+#include "tests/support/e2e/Ibus.h"
 #include "tests/support/e2e/X11Session.h"
 
 // Xlib's macros after every other header.
@@ -36,6 +37,9 @@ namespace fs = std::filesystem;
 
 constexpr char kPadTitle[] = "形码笔画输入板 — 字根笔画设计";
 constexpr char kInputMethod[] = "cangjie";
+// IBus's table engine for the same letters: Debian has no Cangjie table for
+// IBus among its table packages' defaults here, its Wubi table takes them too.
+constexpr char kIbusTable[] = "table:wubi-jidian86";
 
 std::string FindProgram(const std::string& name) {
   const char* path = std::getenv("PATH");
@@ -280,6 +284,65 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
     EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
         << "current input method: " << CurrentInputMethod();
+  }
+}
+
+// The same pad under IBus with a table engine (ibus-table-wubi): the pad
+// makes the engine current, its letters wait in the engine's composition,
+// a candidate cell picks one of the engine's candidates, and the engine is
+// current again once the focus came back from another window.
+TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
+  Ibus ibus;
+  if (!ibus.problem().empty()) GTEST_SKIP() << ibus.problem();
+  if (!fs::exists("/usr/share/ibus-table/tables/wubi-jidian86.db"))
+    GTEST_SKIP() << "IBus's Wubi table is not installed (ibus-table-wubi)";
+  // The pad's layout (the default one) names the table engine, in the
+  // configuration directory IBus runs with.
+  const fs::path config = std::getenv("XDG_CONFIG_HOME");
+  fs::create_directories(config / "korvane");
+  std::ofstream(config / "korvane" / "Pelmora.ini")
+      << "[InputMethods]\nE0200804=" << kIbusTable << "\n";
+  EXPECT_NE(ibus.Engine(), kIbusTable);
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+
+  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
+                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
+  window_ = x.WaitForWindow(kPadTitle, 60s);
+  ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
+  x.Activate(window_);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
+      << "current engine: " << ibus.Engine();
+
+  // A tap on i3: "f" waits in the engine's composition, the caption echoes it.
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  const QString before = QGuiApplication::clipboard()->text();
+  // Candidate cell 3 picks one of the engine's candidates, which the edit
+  // pad commits and the pad copies to the clipboard.
+  Tap(3195 + 300, 810 + 200);
+  QString text;
+  EXPECT_TRUE(WaitUntil([&] {
+    text = QGuiApplication::clipboard()->text();
+    return text != before;
+  }));
+  ASSERT_TRUE(text.startsWith(before)) << text.toStdString();
+  text = text.mid(before.size());
+  ASSERT_EQ(text.size(), 1) << text.toStdString();
+  EXPECT_TRUE(text[0].unicode() >= 0x4E00 && text[0].unicode() <= 0x9FFF) << text.toStdString();
+
+  {
+    Receiver receiver(x);
+    receiver.Focus();
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+    ibus.SetEngine("xkb:us::eng");
+    x.Activate(window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+    EXPECT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
+        << "current engine: " << ibus.Engine();
   }
 }
 

@@ -52,14 +52,15 @@ Fcitx5::Fcitx5() {
   setenv("XMODIFIERS", "@im=fcitx", 1);
   fcitx_ = std::make_unique<Process>("/usr/bin/fcitx5",
                                      std::vector<std::string>{"--disable=wayland,waylandim"});
-  // Asked before it owns its name, the bus would start another fcitx5.
+  // Asked before it owns its name, the bus would start another fcitx5; it
+  // answers a while after it owns it.
   const bool up = WaitUntil(
       [&] {
-        return Command(
-                   "/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                   "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-                   "string:org.fcitx.Fcitx5")
-                       .find("boolean true") != std::string::npos ||
+        return (Command("/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                        "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                        "string:org.fcitx.Fcitx5")
+                        .find("boolean true") != std::string::npos &&
+                State() >= 0) ||
                !fcitx_->Running();
       },
       std::chrono::seconds(20));

@@ -87,6 +87,11 @@ X11Session::~X11Session() {
 
 bool X11Session::PingProgram(XWindow w, std::chrono::milliseconds timeout) {
   if (pings_ == nullptr || w == 0) return false;
+  // The pointer and key events this session made reach the program before
+  // the ping: the server has done the requests of this connection before
+  // it takes the ping from the other. (Else a move could follow the ping,
+  // reach the program together with the next move, and be merged into it.)
+  XSync(display_, False);
   // The answer goes to the root window, for the clients that select its
   // structure events (Qt's mask) or redirect its children (the window manager).
   const Window root = DefaultRootWindow(pings_);
@@ -155,7 +160,6 @@ bool X11Session::WindowManagerAnswersFrameExtents() {
 }
 
 bool X11Session::CaughtUp(XWindow w, std::chrono::milliseconds timeout) {
-  XSync(display_, False);  // the events this connection made (XTest) are queued
   return PingProgram(w, timeout) && PingProgram(w, timeout) && PingWindowManager(timeout);
 }
 

@@ -69,8 +69,10 @@ class X11Session {
   // Whether the window manager lists _NET_REQUEST_FRAME_EXTENTS as supported.
   bool WindowManagerAnswersFrameExtents();
   bool CaughtUp(XWindow w, std::chrono::milliseconds timeout = kPatience);
-  // One ping of the program (_NET_WM_PING), one of the window manager
-  // (_NET_REQUEST_FRAME_EXTENTS for a window of the test's own).
+  // One ping of the program (_NET_WM_PING), sent once the server has done
+  // this session's requests (the XTest events are on their way before it);
+  // one of the window manager (_NET_REQUEST_FRAME_EXTENTS for a window of
+  // the test's own).
   bool PingProgram(XWindow w, std::chrono::milliseconds timeout = kPatience);
   bool PingWindowManager(std::chrono::milliseconds timeout = kPatience);
   // The server's whole keymap, read afresh; the keycodes held down now; a

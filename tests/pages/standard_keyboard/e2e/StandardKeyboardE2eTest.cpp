@@ -31,7 +31,7 @@ class StandardKeyboardE2e : public ::testing::Test {
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);
     Rect client = FrameDecor::ClientRect(home.width, home.height);
-    cellWidth = home.width / 17;
+    cellWidth = client.Width() / 17;
     if (cellWidth >= 30) cellWidth -= 1;
     cellHeight = client.Height() / 5;
   }

@@ -1,0 +1,216 @@
+// The input-method switch against a stand-in for IBus on a private bus of
+// the test's own: finished text makes the English engine current and the
+// engine before it current again, asked as quenda3's typing thread asks
+// (from a thread of its own while the window thread's event loop runs).
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusVariant>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QStringList>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/dbus/DBusInputMethodSwitch.h"
+
+namespace korvane {
+
+// IBus's interface as far as the switch uses it. The engine is described
+// as IBus describes it: a structure of its type name, attachments, engine
+// name and more, in a variant; `plainName` answers with a bare string
+// instead, a form the switch does not know.
+class StandInIbus : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.IBus")
+ public slots:
+  QDBusVariant GetGlobalEngine() {
+    QMutexLocker lock(&mutex);
+    if (plainName) return QDBusVariant(engine);
+    QDBusArgument description;
+    description.beginStructure();
+    description << QStringLiteral("IBusEngineDesc") << QVariantMap() << engine
+                << QStringLiteral("Intelligent Pinyin") << QStringLiteral("description")
+                << QStringLiteral("zh_CN") << QStringLiteral("GPL") << QStringLiteral("author")
+                << QStringLiteral("icon") << QStringLiteral("us") << 99u;
+    description.endStructure();
+    return QDBusVariant(QVariant::fromValue(description));
+  }
+  void SetGlobalEngine(const QString& name) {
+    QMutexLocker lock(&mutex);
+    engine = name;
+    asked << name;
+  }
+
+ public:
+  QStringList Asked() {
+    QMutexLocker lock(&mutex);
+    return asked;
+  }
+  QString Engine() {
+    QMutexLocker lock(&mutex);
+    return engine;
+  }
+  QMutex mutex;
+  QString engine;
+  bool plainName = false;
+  QStringList asked;
+};
+
+namespace {
+
+// A bus daemon of the test's own, named to the switch as IBus's bus (and
+// as the session bus, where no fcitx5 runs).
+class PrivateBus {
+ public:
+  PrivateBus() {
+    int out[2];
+    if (pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      // It ends with the test, however the test ends, and keeps its
+      // complaints (no higher file limit for it) to itself.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);
+      dup2(out[1], STDOUT_FILENO);
+      close(out[0]);
+      execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork", "--print-address", nullptr);
+      _exit(127);
+    }
+    close(out[1]);
+    FILE* in = fdopen(out[0], "r");
+    char line[512] = {};
+    if (in != nullptr && fgets(line, sizeof line, in) != nullptr) {
+      address = line;
+      while (!address.empty() && address.back() == '\n') address.pop_back();
+    }
+    if (in != nullptr) fclose(in);
+    setenv("IBUS_ADDRESS", address.c_str(), 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+  }
+  ~PrivateBus() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  std::string address;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The stand-in on a connection and a thread of its own, as IBus answers
+// from its own process.
+class IbusOnTheBus {
+ public:
+  explicit IbusOnTheBus(const std::string& address) {
+    ibus.moveToThread(&thread);
+    thread.start();
+    bus_ = std::make_unique<QDBusConnection>(
+        QDBusConnection::connectToBus(QString::fromStdString(address), "stand-in-ibus"));
+    ok = bus_->registerObject("/org/freedesktop/IBus", &ibus, QDBusConnection::ExportAllSlots) &&
+         bus_->registerService("org.freedesktop.IBus");
+  }
+  ~IbusOnTheBus() {
+    bus_->unregisterObject("/org/freedesktop/IBus");
+    bus_.reset();
+    QDBusConnection::disconnectFromBus("stand-in-ibus");
+    thread.quit();
+    thread.wait();
+  }
+  StandInIbus ibus;
+  QThread thread;
+  bool ok = false;
+
+ private:
+  std::unique_ptr<QDBusConnection> bus_;
+};
+
+class IbusSwitchTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static int argc = 1;
+    static char name[] = "ibus_switch_tests";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
+  }
+  // Runs `typing` on a thread of its own while this thread's event loop
+  // runs, as quenda3's typing thread runs beside its window thread.
+  static void OnTypingThread(const std::function<void()>& typing) {
+    std::atomic<bool> done{false};
+    std::thread thread;
+    QTimer::singleShot(0, [&] {
+      thread = std::thread([&] {
+        typing();
+        done = true;
+      });
+    });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      if (done) QCoreApplication::quit();
+    });
+    poll.start(5);
+    QCoreApplication::exec();
+    thread.join();
+  }
+};
+
+TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeComesBack) {
+  struct Case {
+    const char* name;
+    QString engine;  // current when the text comes
+    bool plainName;  // IBus's answer in a form not known
+    bool suspends;   // the switch makes the English engine current
+  };
+  const Case cases[] = {
+      {"PinyinEngine", "libpinyin", false, true},
+      {"TableEngine", "table:wubi-jidian86", false, true},
+      {"EnglishAlready", "xkb:us::eng", false, false},
+      {"KeyboardEngine", "xkb:de::ger", false, false},
+      {"AnswerNotUnderstood", "libpinyin", true, false},
+  };
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IbusOnTheBus ibus(bus.address);
+    ASSERT_TRUE(ibus.ok);
+    ibus.ibus.engine = c.engine;
+    ibus.ibus.plainName = c.plainName;
+    // Made on the window thread, as quenda3 makes it; asked on the typing thread.
+    DBusInputMethodSwitch inputMethods;
+    bool suspended = false;
+    QString during;
+    OnTypingThread([&] {
+      suspended = inputMethods.Suspend();
+      during = ibus.ibus.Engine();
+      if (suspended) inputMethods.Resume();
+    });
+    EXPECT_EQ(suspended, c.suspends);
+    EXPECT_EQ(during, c.suspends ? "xkb:us::eng" : c.engine);
+    EXPECT_EQ(ibus.ibus.Engine(), c.engine);
+    const QStringList asked =
+        c.suspends ? QStringList{QStringLiteral("xkb:us::eng"), c.engine} : QStringList{};
+    EXPECT_EQ(ibus.ibus.Asked(), asked);
+  }
+}
+
+}  // namespace
+}  // namespace korvane
+
+#include "IbusSwitchTest.moc"

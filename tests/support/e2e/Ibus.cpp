@@ -1,0 +1,107 @@
+#include "tests/support/e2e/Ibus.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace korvane::e2e {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDaemon[] = "/usr/bin/ibus-daemon";
+constexpr char kCommand[] = "/usr/bin/ibus";
+
+}  // namespace
+
+Ibus::Ibus() {
+  if (access(kDaemon, X_OK) != 0 || access(kCommand, X_OK) != 0) {
+    problem_ = "IBus is not installed (scripts/install-deps.sh)";
+    return;
+  }
+  if (!fs::exists("/usr/share/ibus/component/libpinyin.xml")) {
+    problem_ = "IBus's pinyin engine is not installed (ibus-libpinyin)";
+    return;
+  }
+  if (std::getenv("DBUS_SESSION_BUS_ADDRESS") == nullptr) {
+    problem_ = "no D-Bus session (run under scripts/with-display.sh)";
+    return;
+  }
+  char dir[] = "/tmp/korvane-ibus-XXXXXX";
+  if (mkdtemp(dir) == nullptr) {
+    problem_ = "cannot create a configuration directory";
+    return;
+  }
+  config_ = dir;
+  fs::create_directories(config_ + "/config");
+  fs::create_directories(config_ + "/cache");
+  // The daemon writes its address under the configuration directory, where
+  // the programs started from here on look for it; its engines keep their
+  // user data in the cache directory.
+  SetVariable("XDG_CONFIG_HOME", config_ + "/config");
+  SetVariable("XDG_CACHE_HOME", config_ + "/cache");
+  SetVariable("QT_IM_MODULE", "ibus");
+  SetVariable("GTK_IM_MODULE", "ibus");
+  SetVariable("XMODIFIERS", "@im=ibus");
+  daemon_ = std::make_unique<Process>(
+      kDaemon, std::vector<std::string>{"--xim", "--replace", "--panel=disable"});
+  const bool up = WaitUntil(
+      [&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
+      std::chrono::seconds(30));
+  if (!up || !daemon_->Running()) problem_ = "ibus-daemon did not come up";
+}
+
+Ibus::~Ibus() {
+  daemon_.reset();
+  for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+    if (it->had) {
+      setenv(it->name.c_str(), it->value.c_str(), 1);
+    } else {
+      unsetenv(it->name.c_str());
+    }
+  }
+  if (!config_.empty()) {
+    std::error_code ignored;
+    fs::remove_all(config_, ignored);
+  }
+}
+
+void Ibus::SetVariable(const std::string& name, const std::string& value) {
+  const char* old = std::getenv(name.c_str());
+  saved_.push_back({name, old != nullptr ? old : "", old != nullptr});
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+std::string Ibus::Command(const std::string& arguments, int* status) {
+  const std::string command = std::string(kCommand) + " " + arguments + " 2>/dev/null";
+  std::string out;
+  int code = -1;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    const int waited = pclose(pipe);
+    if (waited != -1 && WIFEXITED(waited)) code = WEXITSTATUS(waited);
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  if (status != nullptr) *status = code;
+  return out;
+}
+
+bool Ibus::SetEngine(const std::string& name) {
+  // The command's status says nothing (1 after a switch made): what is
+  // current tells.
+  Command("engine " + name);
+  return Engine() == name;
+}
+
+std::string Ibus::Engine() {
+  int status = -1;
+  const std::string name = Command("engine", &status);
+  return status == 0 ? name : "";
+}
+
+}  // namespace korvane::e2e

@@ -1,0 +1,47 @@
+// IBus with its pinyin engine (ibus-libpinyin), run for an end-to-end test:
+// ibus-daemon on the test's display, with configuration and cache
+// directories of its own, and the input-method settings that make the
+// receiving programs use it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane::e2e {
+
+class Ibus {
+ public:
+  // Starts ibus-daemon and waits until it answers; problem() says why it could not.
+  Ibus();
+  ~Ibus();
+  Ibus(const Ibus&) = delete;
+  Ibus& operator=(const Ibus&) = delete;
+
+  const std::string& problem() const { return problem_; }
+  // Makes the named engine the global one (every input context's); false
+  // when IBus refuses.
+  bool SetEngine(const std::string& name);
+  // The global engine's name, "" when none is set or IBus does not answer.
+  std::string Engine();
+
+ private:
+  // Runs the ibus command with the arguments: its output, and in status
+  // its exit status.
+  static std::string Command(const std::string& arguments, int* status = nullptr);
+  void SetVariable(const std::string& name, const std::string& value);
+  std::string config_;
+  std::string problem_;
+  // The variables set for the programs started while it runs, with their
+  // values before ("" with had false: unset).
+  struct Saved {
+    std::string name, value;
+    bool had = false;
+  };
+  std::vector<Saved> saved_;
+  std::unique_ptr<Process> daemon_;
+};
+
+}  // namespace korvane::e2e
