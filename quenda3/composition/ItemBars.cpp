@@ -36,7 +36,7 @@ void CMainFrame::RebuildSymbolBar() {
     case SymbolSource::StockList:
       PaginateSymbols(StockQuickList, SymbolBar);
       break;
-    case SymbolSource::None:
+    case SymbolSource::NoBar:
       break;
   }
 }

@@ -50,14 +50,14 @@ struct CellSize {
 enum class PageSwitch { InPlace, Key, Menu };
 
 // Where the symbol bar of a page takes its items from.
-enum class SymbolSource { None, Punctuation, Maths, StockList };
+enum class SymbolSource { NoBar, Punctuation, Maths, StockList };
 
 // The facts that differ from page to page and that the composition and the
 // bars read of the page shown (Page::Traits).
 struct PageTraits {
   int candidateLineLimit = 44;                // bytes of a candidate bar line
   int itemLineLimit = 44;                     // bytes of a word, symbol or stock bar line
-  SymbolSource symbols = SymbolSource::None;  // what the symbol bar shows
+  SymbolSource symbols = SymbolSource::NoBar;  // what the symbol bar shows
   int wordBarShiftRow = 4;  // the row whose column 0 is the Shift key that keeps the word bar
   bool typesSyllables = false;  // a stroke's syllables are typed as letters at once
 };
