@@ -19,7 +19,7 @@ CString ItemWord(const CString& item) {
 }  // namespace
 
 void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) const {
-  int limit = (IsPage(PageId::English1) || IsPage(PageId::Pinyin1)) ? 40 : 44;
+  const int limit = ShownTraits().candidateLineLimit;
   CStringArray words;
   words.reserve(items.size());
   for (const CString& item : items) words.push_back(ItemWord(item));

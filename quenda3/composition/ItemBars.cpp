@@ -17,10 +17,7 @@ int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 }  // namespace
 
 void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) const {
-  int limit = 44;
-  if (IsPage(PageId::English1) || IsPage(PageId::Pinyin1)) limit = 40;
-  if (IsPage(PageId::StockKeypad)) limit = 132;
-  bars::PackLines(items, lines, limit, true);
+  bars::PackLines(items, lines, ShownTraits().itemLineLimit, true);
 }
 
 int CMainFrame::ItemLineOf(const CStringArray& bar) const {
@@ -29,12 +26,18 @@ int CMainFrame::ItemLineOf(const CStringArray& bar) const {
 }
 
 void CMainFrame::RebuildSymbolBar() {
-  if (IsPage(PageId::Pinyin1)) {
-    PaginateSymbols(PunctuationSymbolList, SymbolBar);
-  } else if (IsPage(PageId::English1)) {
-    PaginateSymbols(MathSymbolList, SymbolBar);
-  } else if (IsPage(PageId::StockKeypad)) {
-    PaginateSymbols(StockQuickList, SymbolBar);
+  switch (ShownTraits().symbols) {
+    case SymbolSource::Punctuation:
+      PaginateSymbols(PunctuationSymbolList, SymbolBar);
+      break;
+    case SymbolSource::Maths:
+      PaginateSymbols(MathSymbolList, SymbolBar);
+      break;
+    case SymbolSource::StockList:
+      PaginateSymbols(StockQuickList, SymbolBar);
+      break;
+    case SymbolSource::NoBar:
+      break;
   }
 }
 
@@ -157,8 +160,8 @@ void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
     }
     return;
   }
-  // The Shift key keeps the words: column 0 of row 2 on page 7, of row 4 on page 8.
-  int shiftRow = IsPage(PageId::English2) ? 2 : 4;
+  // The Shift key keeps the words: column 0 of the page's Shift row.
+  const int shiftRow = ShownTraits().wordBarShiftRow;
   if (HitColumn == 0 && HitRow == shiftRow) return;
   WordBar.clear();
   WordBarShown = 0;

@@ -70,7 +70,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     PickedParts.clear();
   }
 
-  if (IsPage(PageId::PinyinPY3)) {
+  if (ShownTraits().typesSyllables) {
     CString letters = Composition;
     ExpandPinyin(letters);
     Replace(letters, "-", "");

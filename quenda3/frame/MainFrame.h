@@ -67,6 +67,8 @@ class CMainFrame : public PageHost {
   P& PageAs(PageId page) const {
     return dynamic_cast<P&>(*PageObject(page));
   }
+  // The traits of the page shown (the defaults while none is).
+  PageTraits ShownTraits() const;
   // Puts `page` in the table in the place of its id's page (tests).
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
@@ -112,10 +114,8 @@ class CMainFrame : public PageHost {
   void BeginStroke(unsigned flags, Point point);
   void EndStroke(unsigned flags, Point point);
   void ClearCandidates();
-  // The ten-column board is drawn about an anchor column of 2 to 6 (on 英1
-  // only on its letter face): the anchor is kept there whenever such a page
-  // is entered and after every pointer event, so that the keys act where
-  // they are drawn.
+  // The page shown keeps the anchor where its board is drawn about it
+  // (Page::FitAnchor).
   void FitAnchorToBoard();
 
   // The picked prefix over the bar (CellPainters.cpp).
@@ -254,8 +254,8 @@ class CMainFrame : public PageHost {
   // Null: only the readers' limits bound the walks.
   const dictionary::ListBounds* EnglishListBounds = nullptr;
 
-  // Candidate bar (CandidateBar.cpp). Line limits: 40 bytes on pages 8 and
-  // 9, 44 on the others.
+  // Candidate bar (CandidateBar.cpp). Its line limit is the page's
+  // (PageTraits::candidateLineLimit).
   void PaginateCandidates(const CStringArray& items, CStringArray& lines) const;
   void PaintCandidateBar(Canvas& dc) const override;
   void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
@@ -273,8 +273,8 @@ class CMainFrame : public PageHost {
   bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
   void ContinuePhrase(const CStringArray& parts);
 
-  // Word, symbol and stock bars (ItemBars.cpp). Line limits: 40 bytes on
-  // pages 8 and 9, 132 on page 2, 44 on the others. ItemBarLine is shared by
+  // Word, symbol and stock bars (ItemBars.cpp). Their line limit is the
+  // page's (PageTraits::itemLineLimit). ItemBarLine is shared by
   // the three bars; each reads it clamped to its own lines (ItemLineOf).
   void PaginateSymbols(const CStringArray& items, CStringArray& lines) const;
   int ItemLineOf(const CStringArray& bar) const;

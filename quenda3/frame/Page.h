@@ -49,6 +49,19 @@ struct CellSize {
 //            the page starts on its first face or line.
 enum class PageSwitch { InPlace, Key, Menu };
 
+// Where the symbol bar of a page takes its items from.
+enum class SymbolSource { NoBar, Punctuation, Maths, StockList };
+
+// The facts that differ from page to page and that the composition and the
+// bars read of the page shown (Page::Traits).
+struct PageTraits {
+  int candidateLineLimit = 44;                // bytes of a candidate bar line
+  int itemLineLimit = 44;                     // bytes of a word, symbol or stock bar line
+  SymbolSource symbols = SymbolSource::NoBar;  // what the symbol bar shows
+  int wordBarShiftRow = 4;  // the row whose column 0 is the Shift key that keeps the word bar
+  bool typesSyllables = false;  // a stroke's syllables are typed as letters at once
+};
+
 // What the caption shows after a release on the page.
 enum class CaptionStyle {
   Unchanged,  // the caption is left alone
@@ -77,6 +90,11 @@ class Page {
   // letter pages) instead of starting one.
   virtual bool ResumesStroke() const { return false; }
   virtual CaptionStyle Caption() const { return CaptionStyle::Unchanged; }
+  virtual PageTraits Traits() const { return {}; }
+  // Keeps the anchor cell where the page's board is drawn about it: called
+  // when the page is shown and after every pointer event, so that the keys
+  // act where they are drawn.
+  virtual void FitAnchor(PageHost&) const {}
 
   // Pointer events, after the frame has tracked the pointer (HitColumn,
   // HitRow, FineColumn, FineRow are those of this event).

@@ -66,6 +66,11 @@ Page* CMainFrame::PageObject(PageId page) const {
   return index < Pages.size() ? Pages[index].get() : nullptr;
 }
 
+PageTraits CMainFrame::ShownTraits() const {
+  const Page* page = PageObject(ShownPage());
+  return page != nullptr ? page->Traits() : PageTraits{};
+}
+
 void CMainFrame::ReplacePage(std::unique_ptr<Page> page) {
   const PageId id = page->Id();
   Pages[PageIndexOf(id)] = std::move(page);

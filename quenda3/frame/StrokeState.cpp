@@ -35,9 +35,7 @@ void PageHost::ClampAnchorForTenColumns() {
 }
 
 void CMainFrame::FitAnchorToBoard() {
-  if (IsPage(PageId::PinyinPY3) || IsPage(PageId::Pinyin1) ||
-      (IsPage(PageId::English1) && SymbolFace == 0))
-    ClampAnchorForTenColumns();
+  if (const Page* page = PageObject(ShownPage())) page->FitAnchor(*this);
 }
 
 void PageHost::ClampAnchorForElevenColumns() {

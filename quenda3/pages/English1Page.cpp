@@ -1,5 +1,7 @@
 #include "quenda3/pages/English1Page.h"
 
+#include "quenda3/pages/TenColumnBoard.h"
+
 namespace korvane {
 
 void English1Page::Press(PageHost& m, unsigned flags, Point point) {
@@ -25,6 +27,21 @@ void English1Page::Release(PageHost& m, unsigned flags, Point point) {
   OnTenColumnButtonUp(m, flags, point);
   m.OnWordBarButtonUp(flags, point);
   m.OnSymbolBarButtonUp(flags, point);
+}
+
+// The bars of the page, 40 bytes a line; the symbol bar shows maths.
+PageTraits English1Page::Traits() const {
+  return {.candidateLineLimit = 40, .itemLineLimit = 40, .symbols = SymbolSource::Maths};
+}
+
+std::string_view English1Page::StandardKeyLabel() const {
+  return ten_column::kStandardEnglishKey;
+}
+
+// The language key: pinyin, to come back here after a pick.
+void English1Page::SwitchLanguage(PageHost& m) const {
+  m.ReturnToEnglish1 = 1;
+  m.ShowPage(PageId::Pinyin1, PageSwitch::Key);
 }
 
 void English1Page::Paint(FrameView& m, Canvas& dc) const { DrawEnglish1Page(m, dc); }

@@ -15,6 +15,14 @@ class English1Page : public TenColumnPage {
   bool ContinuesStrokeOutside() const override { return true; }
   CaptionStyle Caption() const override { return CaptionStyle::Lower; }
   void Enter(PageHost& m, PageSwitch how) override;
+  PageTraits Traits() const override;
+
+ protected:
+  bool English() const override { return true; }
+  std::string_view StandardKeyLabel() const override;
+  void SwitchLanguage(PageHost& m) const override;
+  // The board's letter face only is drawn about the clamped anchor.
+  bool ClampsAnchor(FrameView& m) const override { return m.SymbolFace == 0; }
 };
 
 }  // namespace korvane

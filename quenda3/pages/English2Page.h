@@ -13,6 +13,8 @@ class English2Page : public ElevenColumnPage {
   void Move(PageHost& m, unsigned flags, Point point) override;
   void Release(PageHost& m, unsigned flags, Point point) override;
   void Paint(FrameView& m, Canvas& dc) const override;
+  // Shift stands in row 2 of the board.
+  PageTraits Traits() const override { return {.wordBarShiftRow = 2}; }
 };
 
 }  // namespace korvane

@@ -1,5 +1,7 @@
 #include "quenda3/pages/Pinyin1Page.h"
 
+#include "quenda3/pages/TenColumnBoard.h"
+
 namespace korvane {
 
 void Pinyin1Page::Press(PageHost& m, unsigned flags, Point point) {
@@ -25,6 +27,21 @@ void Pinyin1Page::Release(PageHost& m, unsigned flags, Point point) {
   OnTenColumnButtonUp(m, flags, point);
   m.OnCandidateBarButtonUp(flags, point);
   if (m.SymbolFace == 1) m.OnSymbolBarButtonUp(flags, point);
+}
+
+// The bars of the page, 40 bytes a line; the symbol bar shows punctuation.
+PageTraits Pinyin1Page::Traits() const {
+  return {.candidateLineLimit = 40, .itemLineLimit = 40, .symbols = SymbolSource::Punctuation};
+}
+
+std::string_view Pinyin1Page::StandardKeyLabel() const {
+  return ten_column::kStandardChineseKey;
+}
+
+// The language key: English, to come back here after a word.
+void Pinyin1Page::SwitchLanguage(PageHost& m) const {
+  m.ReturnToPinyin1 = 1;
+  m.ShowPage(PageId::English1, PageSwitch::Key);
 }
 
 void Pinyin1Page::Paint(FrameView& m, Canvas& dc) const { DrawPinyinTenColumnPage(m, dc); }

@@ -16,6 +16,11 @@ class Pinyin1Page : public TenColumnPage {
   bool ContinuesStrokeOutside() const override { return true; }
   CaptionStyle Caption() const override { return CaptionStyle::Pinyin; }
   void Enter(PageHost& m, PageSwitch how) override;
+  PageTraits Traits() const override;
+
+ protected:
+  std::string_view StandardKeyLabel() const override;
+  void SwitchLanguage(PageHost& m) const override;
 };
 
 }  // namespace korvane

@@ -12,6 +12,12 @@ class PinyinPY3Page : public TenColumnPage {
   void Move(PageHost& m, unsigned flags, Point point) override;
   void Release(PageHost& m, unsigned flags, Point point) override;
   void Paint(FrameView& m, Canvas& dc) const override;
+  // Each stroke's syllables are typed as pinyin letters at once.
+  PageTraits Traits() const override { return {.typesSyllables = true}; }
+
+ protected:
+  // Row 0 holds keys only.
+  bool BarOnRow0() const override { return false; }
 };
 
 }  // namespace korvane

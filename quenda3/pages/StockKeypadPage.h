@@ -16,6 +16,10 @@ class StockKeypadPage : public Page {
   void Release(PageHost& m, unsigned flags, Point point) override;
   void Paint(FrameView& m, Canvas& dc) const override;
   void Enter(PageHost& m, PageSwitch how) override;
+  // The stock bar shows the quick list, 132 bytes a line.
+  PageTraits Traits() const override {
+    return {.itemLineLimit = 132, .symbols = SymbolSource::StockList};
+  }
 
   virtual void HitTestStockKeypad(FrameView& m, int& column, int& row, int x, int y) const;
   virtual void OnStockKeypadButtonDown(PageHost& m, unsigned flags, Point point);

@@ -44,7 +44,7 @@ void letter_board::EndLetterBoardRelease(PageHost& m, bool onShownBar) {
 }
 
 bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
-  const bool english = m.IsPage(PageId::English1);
+  const bool english = English();
   auto pressed = [&m](std::string_view label) { return m.PressedLabel == label; };
   auto group = [&m](int k, int row) { return OnGroupKey(m, k, row); };
 
@@ -163,13 +163,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
   }
   // 13 The language key: 拼1 and 英1 switch to each other; PY3 swallows it.
   if (group(1, 0) && (pressed(kChineseLanguageKey) || pressed(kEnglishLanguageKey))) {
-    if (english) {
-      m.ReturnToEnglish1 = 1;
-      m.ShowPage(PageId::Pinyin1, PageSwitch::Key);
-    } else if (m.IsPage(PageId::Pinyin1)) {
-      m.ReturnToPinyin1 = 1;
-      m.ShowPage(PageId::English1, PageSwitch::Key);
-    }
+    SwitchLanguage(m);
     return true;
   }
   // 14 The standard keyboard, to compose a line for 拼1 or 英1.
@@ -220,11 +214,11 @@ void TenColumnPage::OnTenColumnButtonUp(PageHost& m, unsigned, Point) {
   const bool barShown = m.CandidateBarShown == 1 || m.WordBarShown == 1;
   // A release on row 0 belongs to the bar shown there (not on PY3, whose
   // row-0 keys always act).
-  if ((m.IsPage(PageId::English1) || m.IsPage(PageId::Pinyin1)) && barShown && m.HitRow == 0) {
+  if (BarOnRow0() && barShown && m.HitRow == 0) {
     letter_board::EndLetterBoardRelease(m, true);
     return;
   }
-  const bool english = m.IsPage(PageId::English1);
+  const bool english = English();
   bool fired = TenColumnKeyAction(m);
   if (!fired) fired = TenColumnStrokeAction(m);
   if (!fired && m.SymbolFace == 0) {

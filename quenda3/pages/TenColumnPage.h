@@ -6,6 +6,8 @@
 // press, move, release and paint from them.
 #pragma once
 
+#include <string_view>
+
 #include "quenda3/frame/PageHost.h"
 
 namespace korvane {
@@ -15,6 +17,9 @@ class TenColumnPage : public Page {
   CellSize CellSizeFor(FrameView& m, int clientWidth, int clientHeight) const override;
   void HitTest(FrameView& m, Point point, PageHit& hit) const override;
   bool ResumesStroke() const override { return true; }
+  // The board is drawn about the anchor column clamped to 2..6 while the
+  // page says so (ClampsAnchor).
+  void FitAnchor(PageHost& m) const override;
 
   // Strokes (TenColumnStroke.cpp).
   virtual void StartPinyinTenColumnStroke(PageHost& m, unsigned flags, Point point);
@@ -45,6 +50,19 @@ class TenColumnPage : public Page {
   void PaintBottomRow(FrameView& m, Canvas& dc) const;
 
  protected:
+  // What sets the three pages apart on the board:
+  //   the page writes English words, not pinyin;
+  virtual bool English() const { return false; }
+  //   row 0 holds the page's candidate or word bar, which a release there is for;
+  virtual bool BarOnRow0() const { return true; }
+  //   the label of the key that opens the standard keyboard to compose a
+  //   line for the page (none: the key does nothing);
+  virtual std::string_view StandardKeyLabel() const { return {}; }
+  //   what the language key does (nothing: the page swallows it);
+  virtual void SwitchLanguage(PageHost&) const {}
+  //   the board is drawn about the anchor column clamped to 2..6.
+  virtual bool ClampsAnchor(FrameView&) const { return true; }
+
   // The anchor of a press and of a held move on the board.
   static void AnchorOnPress(PageHost& m);
   static void AnchorOnMove(PageHost& m);

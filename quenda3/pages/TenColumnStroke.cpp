@@ -96,10 +96,11 @@ void TenColumnPage::PickTenColumnLabel(PageHost& m, unsigned flags, Point point)
   if (!found) PickSpecialKeyLabel(m, flags, point);
   // The board is drawn about an anchor column of 2 to 6 (the English page
   // on its letter face only); the handlers of this stroke see the same.
-  if (m.IsPage(PageId::PinyinPY3) || m.IsPage(PageId::Pinyin1) ||
-      (m.IsPage(PageId::English1) && m.SymbolFace == 0)) {
-    m.ClampAnchorForTenColumns();
-  }
+  FitAnchor(m);
+}
+
+void TenColumnPage::FitAnchor(PageHost& m) const {
+  if (ClampsAnchor(m)) m.ClampAnchorForTenColumns();
 }
 
 void TenColumnPage::PickSpecialKeyLabel(PageHost& m, unsigned, Point) {
@@ -113,8 +114,7 @@ void TenColumnPage::PickSpecialKeyLabel(PageHost& m, unsigned, Point) {
   } else if (OnGroupKey(m, 1, 0)) {
     m.PressedLabel = CString(m.ReturnToPinyin1 == 0 ? kChineseLanguageKey : kEnglishLanguageKey);
   } else if (OnGroupKey(m, 2, 0)) {
-    if (m.IsPage(PageId::Pinyin1)) m.PressedLabel = CString(kStandardChineseKey);
-    if (m.IsPage(PageId::English1)) m.PressedLabel = CString(kStandardEnglishKey);
+    if (!StandardKeyLabel().empty()) m.PressedLabel = CString(StandardKeyLabel());
   } else if (OnGroupKey(m, 2, 1)) {
     m.PressedLabel = "<";
   } else if (OnGroupKey(m, 3, 1)) {
