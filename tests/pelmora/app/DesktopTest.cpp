@@ -178,8 +178,9 @@ TEST_F(QtSettingsTest, SettingsThatCannotBeKeptSayWhyOnce) {
     const char* reason;
   };
   const std::string big(QtSettings::kSizeLimit, 'v');
+  static const char kElf[] = "\x7f" "ELF\x02\x01\x01\0\0\0[\xff\xfe\n";
   const Case cases[] = {
-      {"binary", std::string("\x7f" "ELF\x02\x01\x01\0\0\0[\xff\xfe\n", 16), false, "1",
+      {"binary", std::string(kElf, sizeof kElf - 1), false, "1",
        "is not an INI file"},
       {"text without keys", "this is a letter, not settings\n", false, "1", "is not an INI file"},
       {"link to text without keys", "this is a letter, not settings\n", true, "1",
