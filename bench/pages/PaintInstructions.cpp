@@ -34,7 +34,7 @@ int Main(int argc, char** argv) {
   KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
   TenColumnFixture f;
-  f.frame.ChineseLibraries = &LinkedChineseLibraries();
+  f.frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto paint = [&](const char* label) {
     CALLGRIND_ZERO_STATS;
