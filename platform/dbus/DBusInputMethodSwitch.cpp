@@ -200,6 +200,26 @@ std::string DBusInputMethodSwitch::Current() {
 
 bool DBusInputMethodSwitch::Activate(const std::string& name) {
   if (name.empty()) return false;
+  if (framework_ != Framework::Ibus) return Switch(name);
+  // IBus starts the engine afresh at every SetGlobalEngine, also when it is
+  // the global one already, and the text pending in the engine it replaces
+  // is committed as it stands or dropped: a switch made while the user types
+  // turns a candidate pick into the first candidate and the pick's digit. So
+  // IBus is asked first, and only another engine is made current.
+  SetKnown(name);
+  // Filled at once where the calls wait for their answers.
+  auto refused = std::make_shared<bool>(false);
+  QueryCurrent([this, name, refused](const std::string& current) {
+    if (current == name) {
+      SetKnown(name);
+      return;
+    }
+    *refused = !Switch(name);
+  });
+  return !*refused;
+}
+
+bool DBusInputMethodSwitch::Switch(const std::string& name) {
   QDBusMessage call;
   switch (framework_) {
     case Framework::Fcitx5:
@@ -258,7 +278,7 @@ bool DBusInputMethodSwitch::Suspend() {
     case Framework::Ibus: {
       const std::string engine = Current();
       if (engine.empty() || engine.rfind("xkb:", 0) == 0) return false;
-      if (!Activate("xkb:us::eng")) return false;
+      if (!Switch("xkb:us::eng")) return false;
       suspendedEngine_ = engine;
       return true;
     }
@@ -279,7 +299,7 @@ void DBusInputMethodSwitch::Resume() {
       return;
     }
     case Framework::Ibus:
-      Activate(suspendedEngine_);
+      if (!suspendedEngine_.empty()) Switch(suspendedEngine_);
       suspendedEngine_.clear();
       return;
     case Framework::None:

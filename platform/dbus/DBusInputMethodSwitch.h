@@ -53,6 +53,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // Whether answers come through the calling thread's event loop.
   bool AnswersCome() const;
   void SetKnown(const std::string& name);
+  // Asks the framework to make the named input method current, whichever
+  // is current now.
+  bool Switch(const std::string& name);
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
 

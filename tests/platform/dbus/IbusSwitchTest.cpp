@@ -210,6 +210,62 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
   }
 }
 
+// IBus starts an engine afresh at every switch to it, the global one
+// included, and what the user was composing in it is lost: a pad's switch
+// goes out only when another engine is current, or when IBus's answer is
+// not understood. Asked both ways: waiting for the answers, and with them
+// coming through the window thread's event loop.
+TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
+  const QString table = QStringLiteral("table:wubi-jidian86");
+  struct Case {
+    const char* name;
+    QString engine;  // current before the switch
+    bool plainName;
+    bool inTheLoop;
+    QStringList asked;
+  };
+  const Case cases[] = {
+      {"SameEngineWaiting", table, false, false, {}},
+      {"SameEngineInTheLoop", table, false, true, {}},
+      {"OtherEngineWaiting", "xkb:us::eng", false, false, {table}},
+      {"OtherEngineInTheLoop", "xkb:us::eng", false, true, {table}},
+      {"AnswerNotUnderstood", table, true, false, {table}},
+  };
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    IbusOnTheBus ibus(bus.address);
+    ASSERT_TRUE(ibus.ok);
+    ibus.ibus.engine = c.engine;
+    ibus.ibus.plainName = c.plainName;
+    DBusInputMethodSwitch inputMethods;
+    bool activated = false;
+    if (!c.inTheLoop) {
+      activated = inputMethods.Activate(table.toStdString());
+    } else {
+      bool answered = false;
+      QTimer::singleShot(0, [&] {
+        activated = inputMethods.Activate(table.toStdString());
+        // The answer to this question comes after the one the switch asked
+        // for itself; the next question goes out after its switch, if any.
+        inputMethods.QueryCurrent([&](const std::string&) {
+          inputMethods.QueryCurrent([&](const std::string&) {
+            answered = true;
+            QCoreApplication::quit();
+          });
+        });
+      });
+      QTimer::singleShot(10000, [] { QCoreApplication::quit(); });
+      QCoreApplication::exec();
+      ASSERT_TRUE(answered) << "the stand-in did not answer";
+    }
+    EXPECT_TRUE(activated);
+    EXPECT_EQ(ibus.ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
+    EXPECT_EQ(ibus.ibus.Engine().toStdString(), table.toStdString());
+  }
+}
+
 }  // namespace
 }  // namespace korvane
 
