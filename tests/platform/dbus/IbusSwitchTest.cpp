@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -143,6 +144,15 @@ class IbusOnTheBus {
 
 class IbusSwitchTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_FALSE(bus_.address.empty()) << "dbus-daemon did not start"; }
+  // A stand-in on the test's bus that names engine as the current one (a
+  // bare string with plainName).
+  std::unique_ptr<IbusOnTheBus> StandIn(const QString& engine, bool plainName) {
+    auto ibus = std::make_unique<IbusOnTheBus>(bus_.address);
+    ibus->ibus.engine = engine;
+    ibus->ibus.plainName = plainName;
+    return ibus;
+  }
   static void SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "ibus_switch_tests";
@@ -168,6 +178,9 @@ class IbusSwitchTest : public ::testing::Test {
     QCoreApplication::exec();
     thread.join();
   }
+
+ private:
+  PrivateBus bus_;
 };
 
 TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeComesBack) {
@@ -184,29 +197,25 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
       {"KeyboardEngine", "xkb:de::ger", false, false},
       {"AnswerNotUnderstood", "libpinyin", true, false},
   };
-  PrivateBus bus;
-  ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    IbusOnTheBus ibus(bus.address);
-    ASSERT_TRUE(ibus.ok);
-    ibus.ibus.engine = c.engine;
-    ibus.ibus.plainName = c.plainName;
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(c.engine, c.plainName);
+    ASSERT_TRUE(ibus->ok);
     // Made on the window thread, as quenda3 makes it; asked on the typing thread.
     DBusInputMethodSwitch inputMethods;
     bool suspended = false;
     QString during;
     OnTypingThread([&] {
       suspended = inputMethods.Suspend();
-      during = ibus.ibus.Engine();
+      during = ibus->ibus.Engine();
       if (suspended) inputMethods.Resume();
     });
     EXPECT_EQ(suspended, c.suspends);
     EXPECT_EQ(during, c.suspends ? "xkb:us::eng" : c.engine);
-    EXPECT_EQ(ibus.ibus.Engine(), c.engine);
+    EXPECT_EQ(ibus->ibus.Engine(), c.engine);
     const QStringList asked =
         c.suspends ? QStringList{QStringLiteral("xkb:us::eng"), c.engine} : QStringList{};
-    EXPECT_EQ(ibus.ibus.Asked(), asked);
+    EXPECT_EQ(ibus->ibus.Asked(), asked);
   }
 }
 
@@ -231,14 +240,10 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       {"OtherEngineInTheLoop", "xkb:us::eng", false, true, {table}},
       {"AnswerNotUnderstood", table, true, false, {table}},
   };
-  PrivateBus bus;
-  ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    IbusOnTheBus ibus(bus.address);
-    ASSERT_TRUE(ibus.ok);
-    ibus.ibus.engine = c.engine;
-    ibus.ibus.plainName = c.plainName;
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(c.engine, c.plainName);
+    ASSERT_TRUE(ibus->ok);
     DBusInputMethodSwitch inputMethods;
     bool activated = false;
     if (!c.inTheLoop) {
@@ -261,8 +266,8 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       ASSERT_TRUE(answered) << "the stand-in did not answer";
     }
     EXPECT_TRUE(activated);
-    EXPECT_EQ(ibus.ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
-    EXPECT_EQ(ibus.ibus.Engine().toStdString(), table.toStdString());
+    EXPECT_EQ(ibus->ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
+    EXPECT_EQ(ibus->ibus.Engine().toStdString(), table.toStdString());
   }
 }
 
