@@ -154,25 +154,23 @@ std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
 }
 
 void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)> answer) {
-  QDBusMessage call;
-  switch (framework_) {
-    case Framework::Fcitx5:
-      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                            "CurrentInputMethod");
-      break;
-    case Framework::Ibus:
-      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                            "GetGlobalEngine");
-      break;
-    case Framework::None:
-      answer({});
-      return;
+  if (framework_ == Framework::None) {
+    answer({});
+    return;
   }
-  Send(call, [this, answer = std::move(answer)](const QDBusMessage& reply) {
+  Send(CurrentCall(), [this, answer = std::move(answer)](const QDBusMessage& reply) {
     std::string name = NameFrom(reply);
     if (!name.empty()) SetKnown(name);
     answer(name);
   });
+}
+
+QDBusMessage DBusInputMethodSwitch::CurrentCall() const {
+  if (framework_ == Framework::Fcitx5)
+    return QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
+                                          "CurrentInputMethod");
+  return QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                        "GetGlobalEngine");
 }
 
 std::string DBusInputMethodSwitch::Current() {
@@ -205,16 +203,23 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
   // the global one already, and the text pending in the engine it replaces
   // is committed as it stands or dropped: a switch made while the user types
   // turns a candidate pick into the first candidate and the pick's digit. So
-  // IBus is asked first, and only another engine is made current.
-  SetKnown(name);
+  // IBus is asked first, and only another engine is made current. An IBus
+  // that gives no answer is busy (starting an engine, which takes seconds
+  // on a loaded machine) or gone: another switch would only start the
+  // engine again once it gets to it, so the engine stays as it is (the pads
+  // ask again a moment later).
   // Filled at once where the calls wait for their answers.
   auto refused = std::make_shared<bool>(false);
-  QueryCurrent([this, name, refused](const std::string& current) {
-    if (current == name) {
-      SetKnown(name);
+  Send(CurrentCall(), [this, name, refused](const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+      *refused = true;
+      ReportOnce("IBus does not say which engine is current (" +
+                 reply.errorMessage().toStdString() + "); " + name + " is not made current now");
       return;
     }
-    *refused = !Switch(name);
+    const std::string current = NameFrom(reply);
+    if (!current.empty()) SetKnown(current);
+    if (current != name) *refused = !Switch(name);
   });
   return !*refused;
 }

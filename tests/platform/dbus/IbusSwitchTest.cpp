@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDBusVariant>
 #include <QMutex>
 #include <QMutexLocker>
@@ -33,13 +35,17 @@ namespace korvane {
 // IBus's interface as far as the switch uses it. The engine is described
 // as IBus describes it: a structure of its type name, attachments, engine
 // name and more, in a variant; `plainName` answers with a bare string
-// instead, a form the switch does not know.
-class StandInIbus : public QObject {
+// instead, a form the switch does not know; `busy` answers with an error.
+class StandInIbus : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.IBus")
  public slots:
   QDBusVariant GetGlobalEngine() {
     QMutexLocker lock(&mutex);
+    if (busy) {
+      sendErrorReply(QDBusError::NoReply, QStringLiteral("busy starting an engine"));
+      return {};
+    }
     if (plainName) return QDBusVariant(engine);
     QDBusArgument description;
     description.beginStructure();
@@ -68,6 +74,7 @@ class StandInIbus : public QObject {
   QMutex mutex;
   QString engine;
   bool plainName = false;
+  bool busy = false;  // answers which engine is current with an error
   QStringList asked;
 };
 
@@ -222,28 +229,34 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
 // IBus starts an engine afresh at every switch to it, the global one
 // included, and what the user was composing in it is lost: a pad's switch
 // goes out only when another engine is current, or when IBus's answer is
-// not understood. Asked both ways: waiting for the answers, and with them
-// coming through the window thread's event loop.
+// not understood; not when IBus gives no answer (busy starting an engine).
+// Asked both ways: waiting for the answers, and with them coming through
+// the window thread's event loop.
 TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
   const QString table = QStringLiteral("table:wubi-jidian86");
   struct Case {
     const char* name;
     QString engine;  // current before the switch
     bool plainName;
+    bool busy;
     bool inTheLoop;
     QStringList asked;
+    bool activated;  // what Activate returns
   };
   const Case cases[] = {
-      {"SameEngineWaiting", table, false, false, {}},
-      {"SameEngineInTheLoop", table, false, true, {}},
-      {"OtherEngineWaiting", "xkb:us::eng", false, false, {table}},
-      {"OtherEngineInTheLoop", "xkb:us::eng", false, true, {table}},
-      {"AnswerNotUnderstood", table, true, false, {table}},
+      {"SameEngineWaiting", table, false, false, false, {}, true},
+      {"SameEngineInTheLoop", table, false, false, true, {}, true},
+      {"OtherEngineWaiting", "xkb:us::eng", false, false, false, {table}, true},
+      {"OtherEngineInTheLoop", "xkb:us::eng", false, false, true, {table}, true},
+      {"AnswerNotUnderstood", table, true, false, false, {table}, true},
+      {"NoAnswerWaiting", "xkb:us::eng", false, true, false, {}, false},
+      {"NoAnswerInTheLoop", "xkb:us::eng", false, true, true, {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<IbusOnTheBus> ibus = StandIn(c.engine, c.plainName);
     ASSERT_TRUE(ibus->ok);
+    ibus->ibus.busy = c.busy;
     DBusInputMethodSwitch inputMethods;
     bool activated = false;
     if (!c.inTheLoop) {
@@ -265,9 +278,10 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       QCoreApplication::exec();
       ASSERT_TRUE(answered) << "the stand-in did not answer";
     }
-    EXPECT_TRUE(activated);
+    EXPECT_EQ(activated, c.activated);
     EXPECT_EQ(ibus->ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
-    EXPECT_EQ(ibus->ibus.Engine().toStdString(), table.toStdString());
+    EXPECT_EQ(ibus->ibus.Engine().toStdString(),
+              (c.asked.isEmpty() ? c.engine : table).toStdString());
   }
 }
 
