@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/qt/FrameImage.h"
+#include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
 #include "tests/pages/TenColumnFixture.h"
 
@@ -337,6 +338,51 @@ TEST_F(FrameImagePaint, TheBarShowsEveryCharacterOnEveryScreen) {
       EXPECT_EQ(DifferingPixels(image, whole), 0)
           << screen.width << "x" << screen.height << " at scale " << screen.ratio;
     }
+  }
+}
+
+// The bar's characters readied ahead of need, as the window does when idle,
+// in the font of the bar on that screen: a bar of them painted afterwards
+// lays out no text anew, and shows what a paint without them ready shows.
+TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
+  struct Case {
+    int width, height;
+    qreal ratio;
+    const char* line;
+  } cases[] = {
+      {1280, 1024, 1, "啊 阿 吖 腌 嗄 锕"},
+      {1920, 1080, 1, "中国 中 种 重 众 >"},
+      {2560, 1440, 2, "鼯 鼷 齄 黾 亍 丌"},  // the last characters, the rarer level
+      {1920, 1080, 1.5, "ao da li ya 澳大利亚"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.ratio);
+    TenColumnFixture f(PageId::Pinyin1, c.width, c.height);
+    CMainFrame& m = f.frame;
+    const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+    // The page without a bar: its own labels laid out.
+    FrameImage window;
+    window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    ShapedTexts::OfThisThread().Clear();
+    window.Forget();
+    window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    const size_t pageTexts = ShapedTexts::OfThisThread().size();
+
+    GlyphWarming warming;
+    warming.Start(m.BarFont(2 * m.FineUnitX), c.ratio);
+    while (warming.Step()) {
+    }
+    EXPECT_EQ(warming.Readied(), GlyphWarming::Characters().size());
+    const size_t readied = ShapedTexts::OfThisThread().size();
+    EXPECT_GT(readied, pageTexts);
+
+    m.CandidateBar = {G(c.line)};
+    m.CandidateBarShown = 1;
+    const QImage& image = window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied) << c.line;
+    ShapedTexts::OfThisThread().Clear();
+    FrameImage cold;
+    EXPECT_EQ(DifferingPixels(image, cold.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio)), 0);
   }
 }
 
