@@ -34,10 +34,10 @@ done >"$out/all"
 grep -v '#' "$out/all" | awk -F'\t' '{ printf "%-40s %7.3f M\n", $1, $2 / 1e6 }' | tee "$out/table"
 # The idle work: its steps, their total and the largest, the stroke that came
 # during it, and (outside valgrind's count) its time and memory.
-grep '^idle step#' "$out/all" | awk -F'\t' '
+{ grep '^idle step#' "$out/all" || true; } | awk -F'\t' '
   { n++; total += $2; if ($2 > most) most = $2 }
   END { if (n) printf "idle, characters readied: %d steps, %.3f M in all, largest step %.3f M\n", n, total / 1e6, most / 1e6 }'
-grep '^during idle#' "$out/all" | awk -F'\t' '{ printf "paint of a stroke during the idle work (%s): %.3f M\n", $1, $2 / 1e6 }'
+{ grep '^during idle#' "$out/all" || true; } | awk -F'\t' '{ printf "paint of a stroke during the idle work (%s): %.3f M\n", $1, $2 / 1e6 }'
 if [ ${#cold[@]} -eq 0 ]; then
   QT_QPA_PLATFORM=offscreen "$driver" "$here/bench/lookup/common_words.tsv" | sed -n 's/^idle: /idle, natively: /p'
 fi

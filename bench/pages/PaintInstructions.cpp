@@ -23,12 +23,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "bench/lookup/WordCompositions.h"
 #include "tests/lookup/CleanStrokes.h"
@@ -48,6 +50,9 @@ long ResidentKb() {
   }
   return 0;
 }
+
+// The bytes of the heap in use.
+long HeapBytes() { return static_cast<long>(mallinfo2().uordblks); }
 
 int Main(int argc, char** argv) {
   const bool cold = argc > 1 && std::strcmp(argv[1], "--cold") == 0;
@@ -128,9 +133,13 @@ int Main(int argc, char** argv) {
     f.frame.BuildPinyinCandidates(f.frame.StrokeCode, f.frame.LookupBuffer,
                                   f.frame.KeyRunLengths);
   };
+  long warmedHeap = 0;
   if (!cold) {
     const long residentBefore = ResidentKb();
+    const long heapBefore = HeapBytes();
     warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX));
+    warming.KeepImagesIn(&window, bars::kCandidateBarColours.text,
+                         bars::kCandidateBarColours.background);
     const size_t half = GlyphWarming::Characters().size() / 2;
     bool strokeDone = false;
     long steps = 0;
@@ -155,10 +164,11 @@ int Main(int argc, char** argv) {
       slowestNs = std::max(slowestNs, ns);
       totalNs += ns;
     }
+    warmedHeap = HeapBytes() - heapBefore;
     std::printf("idle: %zu characters readied in %ld steps, %.1f ms in all, slowest step %.3f ms; "
-                "resident memory %+ld kB, %zu laid-out texts\n",
-                warming.Readied(), steps, totalNs / 1e6, slowestNs / 1e6,
-                ResidentKb() - residentBefore, ShapedTexts::OfThisThread().size());
+                "heap %+.1f MB, resident memory %+.1f MB, %zu laid-out texts\n",
+                warming.Readied(), steps, totalNs / 1e6, slowestNs / 1e6, warmedHeap / 1e6,
+                (ResidentKb() - residentBefore) / 1e3, ShapedTexts::OfThisThread().size());
   }
 
   long strokes = 0;
@@ -177,6 +187,14 @@ int Main(int argc, char** argv) {
     }
   }
   std::printf("painted, %ld strokes\n", strokes);
+  if (!cold) {
+    // What of the heap the laid-out texts hold; the rest is the rendered glyphs.
+    const long heap = HeapBytes();
+    const size_t texts = ShapedTexts::OfThisThread().size();
+    ShapedTexts::OfThisThread().Clear();
+    std::printf("idle: of the heap, %zu laid-out texts hold %.1f MB\n", texts,
+                (heap - HeapBytes()) / 1e6);
+  }
   return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/FrameImage.h"
 
 namespace korvane {
 
@@ -29,6 +30,14 @@ class GlyphWarming {
   // painters' pixel, from the first; nothing changes when that is what is
   // in hand already.
   void Start(const Font& font, qreal ratio = 1);
+  // Besides, makes the kept images of the characters in `images`, drawn in
+  // `colour` over `background` (a bar's), as far as its share for them goes
+  // (FrameImage::Ready); nullptr: none.
+  void KeepImagesIn(FrameImage* images, COLORREF colour, COLORREF background) {
+    images_ = images;
+    colour_ = colour;
+    background_ = background;
+  }
   // Readies the next `count` characters; false when none are left (or none
   // were started).
   bool Step(int count = kStepCharacters);
@@ -43,6 +52,9 @@ class GlyphWarming {
   qreal ratio_ = 1;
   size_t next_ = 0;
   QImage scratch_;
+  FrameImage* images_ = nullptr;
+  COLORREF colour_ = 0;
+  COLORREF background_ = 0;
 };
 
 }  // namespace korvane

@@ -19,6 +19,7 @@
 #include "platform/Gbk.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 
@@ -101,6 +102,8 @@ void MainWindow::WarmStep() {
   // The font of the bar as it is now (a Zoom step changes it), at the
   // screen's resolution, as the paints draw it.
   warming_.Start(frame->BarFont(2 * frame->FineUnitX), devicePixelRatioF());
+  warming_.KeepImagesIn(&client_, bars::kCandidateBarColours.text,
+                        bars::kCandidateBarColours.background);
   if (warming_.Step()) warm_.start(0);
 }
 
