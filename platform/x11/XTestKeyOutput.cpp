@@ -290,6 +290,18 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom prope
   return out;
 }
 
+// The window that has the focus: the window manager's active window, else
+// the input focus; 0 when none.
+unsigned long ActiveWindowOf(Display* display, unsigned long activeAtom) {
+  Window root = DefaultRootWindow(display);
+  std::vector<unsigned long> active = ReadLongs(display, root, activeAtom, XA_WINDOW);
+  if (!active.empty() && active[0] != 0) return active[0];
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
 // The keyboard extension, set up for this connection; false when the server lacks it.
 bool UseXkb(Display* display) {
   int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -734,6 +746,7 @@ XTestKeyOutput::~XTestKeyOutput() {
 
 void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
   if (display_ == nullptr) return;
+  const unsigned long target = SendTarget();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (aborting_ || finished_) return;
@@ -744,7 +757,10 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
       if (!problem.empty()) std::fprintf(stderr, "korvane: %s\n", problem.c_str());
     }
     if (events.empty()) return;
-    for (KeyEvent& e : events) e.text = textDepth_ > 0;
+    for (KeyEvent& e : events) {
+      e.text = textDepth_ > 0;
+      e.target = target;
+    }
     queue_.insert(queue_.end(), events.begin(), events.end());
     busy_ = true;
   }
@@ -753,6 +769,7 @@ void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
 
 void XTestKeyOutput::BeginText() {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (textDepth_ == 0) textTargetKnown_ = false;
   ++textDepth_;
 }
 
@@ -764,6 +781,11 @@ void XTestKeyOutput::EndText() {
 void XTestKeyOutput::SetInputMethodSwitch(InputMethodSwitch* inputMethods) {
   std::lock_guard<std::mutex> lock(mutex_);
   inputMethods_ = inputMethods;
+}
+
+void XTestKeyOutput::SetUndeliveredHandler(std::function<void(const UndeliveredText&)> handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  onUndelivered_ = std::move(handler);
 }
 
 bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
@@ -785,7 +807,7 @@ bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
   // Keys go to the input method again only once the receiver has read the
   // finished text.
   if (roundTyped_) EndRound();
-  if (!pending_.empty()) return false;
+  if (PendingFor(typingInto_)) return false;
   ResumeInputMethod();
   return true;
 }
@@ -876,7 +898,7 @@ void XTestKeyOutput::Run() {
     } else {
       idle = true;
       if (roundTyped_) EndRound();
-      if (imSuspended_ && pending_.empty()) ResumeInputMethod();
+      if (imSuspended_ && !PendingFor(ActiveWindow())) ResumeInputMethod();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty()) busy_ = false;
@@ -901,6 +923,7 @@ void XTestKeyOutput::Run() {
       if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
     }
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
+    if (targetCheck_.Waiting()) wake = std::min(wake, targetCheck_.Deadline());
     if (XPending(display_) > 0) continue;
     int ms = static_cast<int>(
                  std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
@@ -942,9 +965,27 @@ bool XTestKeyOutput::TypeSome() {
     ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
   // Finished text and keys are typed apart, each with the input method as it needs.
-  const auto other = std::find_if(ahead.begin(), ahead.end(),
-                                  [&](const KeyEvent& e) { return e.text != ahead.front().text; });
+  if (ahead.empty()) return false;
+  const auto other = std::find_if(ahead.begin(), ahead.end(), [&](const KeyEvent& e) {
+    return e.text != ahead.front().text || e.target != ahead.front().target;
+  });
   ahead.erase(other, ahead.end());
+  // Keys meant for a window are typed only while it has the focus.
+  const unsigned long target = ahead.front().target;
+  const unsigned long focused = ActiveWindow();
+  switch (targetCheck_.Check(target, focused, Clock::now())) {
+    case TargetCheck::Step::Wait:
+      if (roundTyped_) EndRound();
+      return false;
+    case TargetCheck::Step::Undelivered:
+      DropUndelivered(target);
+      return true;
+    case TargetCheck::Step::Type:
+      break;
+  }
+  typingInto_ = target != 0 ? target : focused;
+  // A round is read by one window: the keys of another begin a new one.
+  if (roundTyped_ && roundWindow_ != typingInto_) EndRound();
   if (!InputMethodReady(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
@@ -952,7 +993,7 @@ bool XTestKeyOutput::TypeSome() {
   // pool holds (half of it for a window that answers by fetching, unless it
   // rebuilds its key tables, which says when it has translated every key
   // before a change): one key-map change maps them all.
-  const unsigned long active = ActiveWindow();
+  const unsigned long active = typingInto_;
   const bool split =
       watch_ != nullptr && !halves_[1].empty() && Fetchable(active) && !RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
@@ -1026,7 +1067,14 @@ bool XTestKeyOutput::TypeSome() {
     XFlush(display_);
     return true;
   }
+  // The focus moved since the look above: none of the batch goes elsewhere.
+  if (target != 0 && ActiveWindow() != target) {
+    XUngrabServer(display_);
+    XFlush(display_);
+    return true;
+  }
   size_t typed = 0;
+  size_t released = 0;
   bool blocked = false;
   for (const KeyEvent& e : ahead) {
     unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
@@ -1076,7 +1124,12 @@ bool XTestKeyOutput::TypeSome() {
         kc = 0;  // never pressed: nothing to release
       }
       if (kc != 0) XTestFakeKeyEvent(display_, kc, False, CurrentTime);
+      // Written between a release and the next press: a key is never down
+      // across two writes (Xlib writes when its buffer fills), where a
+      // thread held up on a loaded machine would have the server repeat it.
+      if (++released % 32 == 0) XFlush(display_);
     }
+    if (!roundTyped_) roundWindow_ = typingInto_;
     if (spare && kc != 0) {
       pool_.NoteUse(kc, round_, place.level);
       roundTyped_ = true;
@@ -1143,15 +1196,7 @@ void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
   spareKeycodes_ = keycodes;
 }
 
-unsigned long XTestKeyOutput::ActiveWindow() {
-  Window root = DefaultRootWindow(display_);
-  std::vector<unsigned long> active = ReadLongs(display_, root, activeAtom_, XA_WINDOW);
-  if (!active.empty() && active[0] != 0) return active[0];
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display_, &focus, &revert);
-  return focus == PointerRoot ? 0 : focus;
-}
+unsigned long XTestKeyOutput::ActiveWindow() { return ActiveWindowOf(display_, activeAtom_); }
 
 bool XTestKeyOutput::AnswersPings(unsigned long window) {
   auto known = answersPings_.find(window);
@@ -1173,7 +1218,7 @@ bool XTestKeyOutput::AnswersPings(unsigned long window) {
 
 void XTestKeyOutput::EndRound() {
   Pending p{round_, Clock::now(), 0};
-  unsigned long window = ActiveWindow();
+  unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_ : ActiveWindow();
   p.window = window;
   p.fetchable = Fetchable(window);
   if (window != 0 && AnswersPings(window)) {
@@ -1370,8 +1415,10 @@ void XTestKeyOutput::SelectPingAnswers(bool on) {
 bool XTestKeyOutput::AwaitingAnswers() const {
   // Rounds typed into a fetching window since the last change are answered
   // only once another change is made: waiting would not free them.
+  // Only the window typed into now: another one may have stopped reading.
   return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
-    return !p.fetchable || p.round < lastChangeRound_ || RebuildsTables(p.window);
+    return p.window == typingInto_ &&
+           (!p.fetchable || p.round < lastChangeRound_ || RebuildsTables(p.window));
   });
 }
 
@@ -1382,8 +1429,10 @@ void XTestKeyOutput::AcknowledgeByTime() {
   // answers for together count as one read).
   const auto progress = lastProgress_;
   bool answered = false;
-  while (!pending_.empty()) {
-    const Pending& p = pending_.front();
+  unsigned long focused = ~0ul;  // looked up when needed
+  // Each window reads its rounds in order; the windows apart from each other.
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const Pending& p = *it;
     // A window that answers (a ping, or an Xt client's rebuild) is waited
     // for; one that cannot is given time.
     const bool answers = p.pinged != 0 || RebuildsTables(p.window);
@@ -1409,11 +1458,26 @@ void XTestKeyOutput::AcknowledgeByTime() {
     // holds the end up for a while only.
     bool givenUp = false;
     if (!read && !answered && stopSeen_ && waiting >= kStopPatience) read = givenUp = true;
-    if (!read) break;
-    pool_.Acknowledge(p.round);
-    pending_.pop_front();
+    // A window that answers pings took in the key map of every key typed
+    // into it before they were typed (KeymapTakenIn.cpp), and translates them
+    // with it whatever changes later: once it has stopped reading and lost
+    // the focus, its keycodes go to the window that has the focus.
+    if (!read && p.pinged != 0 && now - p.sent >= kStallReport) {
+      if (focused == ~0ul) focused = ActiveWindow();
+      if (p.window != focused) read = givenUp = true;
+    }
+    if (!read) {
+      ++it;
+      continue;
+    }
+    pool_.AcknowledgeOne(p.round);
+    it = pending_.erase(it);
     answered = answered || !givenUp;
   }
+  // Every round before the oldest unread one (or before this one) is read.
+  SparePool::Round oldest = round_;
+  for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
+  pool_.Acknowledge(oldest - 1);
   if (answered) {
     lastProgress_ = now;
     toldStall_ = false;
@@ -1615,6 +1679,49 @@ void XTestKeyOutput::ReleaseHeldKeys() {
     XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
   down_.clear();
   XFlush(display_);
+}
+
+unsigned long XTestKeyOutput::SendTarget() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (textDepth_ > 0 && textTargetKnown_) return textTarget_;
+  }
+  unsigned long active = 0;
+  {
+    std::lock_guard<std::mutex> lock(queryMutex_);
+    active = ActiveWindowOf(query_, activeAtom_);
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (textDepth_ > 0) {
+    textTarget_ = active;
+    textTargetKnown_ = true;
+  }
+  return active;
+}
+
+void XTestKeyOutput::DropUndelivered(unsigned long window) {
+  const bool shiftHeld = std::any_of(down_.begin(), down_.end(),
+                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  UndeliveredText lost;
+  std::function<void(const UndeliveredText&)> handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t n = TargetRun(queue_);
+    lost = DescribeUndelivered(window, queue_, n, shiftHeld);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    handler = onUndelivered_;
+  }
+  // Keys of its text still down are released (their releases were in the
+  // part not typed).
+  ReleaseHeldKeys();
+  downLevel_.clear();
+  std::fprintf(stderr, "%s: \"%s\"\n", lost.Message().c_str(), lost.Utf8().c_str());
+  if (handler) handler(lost);
+}
+
+bool XTestKeyOutput::PendingFor(unsigned long window) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [window](const Pending& p) { return p.window == window; });
 }
 
 void XTestKeyOutput::RestoreAll() {
