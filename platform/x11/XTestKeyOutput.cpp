@@ -37,6 +37,9 @@ constexpr auto kKeymapMaxAge = std::chrono::seconds(2);
 constexpr auto kUnpingedHold = std::chrono::seconds(1);
 constexpr auto kStallReport = std::chrono::seconds(3);
 constexpr auto kStopPatience = std::chrono::seconds(5);
+// How long the active window read for a send is taken as known, when no
+// change of it was seen (a change's announcement may still be on its way).
+constexpr auto kActiveMaxAge = std::chrono::milliseconds(200);
 // How long after a window fetched the rows of a change the keys typed before
 // the change are held: it has them in its queue and translates them next.
 constexpr auto kFetchGrace = std::chrono::milliseconds(200);
@@ -709,6 +712,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XFlush(display_);
   queryKeymap_.Load(query_);
   queryLoaded_ = Clock::now();
+  // Changes of the active window, for SendTarget.
+  XSelectInput(query_, DefaultRootWindow(query_), PropertyChangeMask);
   if (xkb_ != nullptr && spareKeycodes_.size() >= 2) {
     watch_ = std::make_unique<KeymapFetchWatch>(displayName);
     if (!watch_->ok()) watch_.reset();
@@ -846,6 +851,7 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
     spares = spareKeycodes_;
   }
   std::lock_guard<std::mutex> lock(queryMutex_);
+  DrainQueryEvents();
   if (Clock::now() - queryLoaded_ > kKeymapMaxAge) {
     queryKeymap_.Load(query_);
     queryLoaded_ = Clock::now();
@@ -869,6 +875,7 @@ bool XTestKeyOutput::ControlKeyDown() { return ModifiersOn(ControlMask, false); 
 bool XTestKeyOutput::ModifiersOn(unsigned mask, bool locked) {
   if (display_ == nullptr) return false;
   std::lock_guard<std::mutex> lock(queryMutex_);
+  DrainQueryEvents();
   XkbStateRec state;
   if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
   return ((locked ? state.locked_mods : state.base_mods) & mask) != 0;
@@ -1689,7 +1696,19 @@ unsigned long XTestKeyOutput::SendTarget() {
   unsigned long active = 0;
   {
     std::lock_guard<std::mutex> lock(queryMutex_);
-    active = ActiveWindowOf(query_, activeAtom_);
+    DrainQueryEvents();
+    // The window manager's answer is kept until it announces another (a
+    // look is a round trip, and text comes a key at a time); the input
+    // focus, which announces nothing to us, is looked up each time.
+    const auto now = Clock::now();
+    if (!activeKnown_ || now - activeAt_ >= kActiveMaxAge) {
+      std::vector<unsigned long> named =
+          ReadLongs(query_, DefaultRootWindow(query_), activeAtom_, XA_WINDOW);
+      activeKnown_ = !named.empty() && named[0] != 0;
+      activeAt_ = now;
+      active_ = activeKnown_ ? named[0] : ActiveWindowOf(query_, activeAtom_);
+    }
+    active = active_;
   }
   std::lock_guard<std::mutex> lock(mutex_);
   if (textDepth_ > 0) {
@@ -1697,6 +1716,14 @@ unsigned long XTestKeyOutput::SendTarget() {
     textTargetKnown_ = true;
   }
   return active;
+}
+
+void XTestKeyOutput::DrainQueryEvents() {
+  while (XEventsQueued(query_, QueuedAfterReading) > 0) {
+    XEvent ev;
+    XNextEvent(query_, &ev);
+    if (ev.type == PropertyNotify && ev.xproperty.atom == activeAtom_) activeKnown_ = false;
+  }
 }
 
 void XTestKeyOutput::DropUndelivered(unsigned long window) {

@@ -252,6 +252,9 @@ class XTestKeyOutput : public KeyOutput {
   // out of the queue and reported.
   void DropUndelivered(unsigned long window);
   bool PendingFor(unsigned long window) const;
+  // Reads the events of the caller's connection (with queryMutex_ held):
+  // a change of the active window makes the one kept stale.
+  void DrainQueryEvents();
   void RestoreAll();
   void ReloadKeymapIfStale();
   unsigned long ActiveWindow();
@@ -344,6 +347,9 @@ class XTestKeyOutput : public KeyOutput {
   std::mutex queryMutex_;
   CoreKeymap queryKeymap_;
   Clock::time_point queryLoaded_{};
+  unsigned long active_ = 0;       // the window manager's active window, for sends
+  bool activeKnown_ = false;       // active_ holds until the window manager changes it
+  Clock::time_point activeAt_{};   // when it was read
 };
 
 }  // namespace korvane
