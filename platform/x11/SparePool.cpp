@@ -10,7 +10,7 @@ SparePool::SparePool(std::vector<unsigned> keycodes, unsigned levels)
   std::sort(keycodes.begin(), keycodes.end());
   keycodes.erase(std::unique(keycodes.begin(), keycodes.end()), keycodes.end());
   for (unsigned kc : keycodes) {
-    for (unsigned level = 0; level < levels_; ++level) slots_.push_back({kc, level, 0, 0});
+    for (unsigned level = 0; level < levels_; ++level) slots_.push_back({kc, level, 0, 0, {}});
   }
 }
 
