@@ -23,11 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-size_t CharCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
+using e2e::CharCount;
 
 void TypeUnicode(XTestKeyOutput& keys, const std::string& utf8) {
   for (char16_t u : Cp936ToUtf16(Utf8ToCp936(utf8))) {

@@ -18,11 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-size_t CharCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
+using e2e::CharCount;
 
 // length characters: Chinese (on spare keycodes), letters and symbols whose
 // keys differ between the US and the German layout, and the German letters
