@@ -13,24 +13,64 @@
 // it read. The wait is one ping for each change, however many changes it
 // covers, and only for a window that answers pings; the rounds typed before
 // the change are answered by the same ping.
+//
+// A GTK receiver marks its key map stale when it handles a change, but reads
+// it from the server only when it next needs it: to translate its next key,
+// or when the keyboard's locked modifiers change. Were the layout switched
+// between the change and that key, the keys typed after the change would be
+// translated with the new layout (those of the spare keycodes lost). So
+// before the ping a modifier that no key holds is locked and unlocked again:
+// the receiver reads the map then, in order, before it answers.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 #include "platform/x11/XTestKeyOutput.h"
 
 namespace korvane {
 
+namespace {
+
+// A real modifier (Mod1 to Mod5) that no key of the keyboard sets, 0 when
+// each has one: locking it changes the keyboard's state and nothing else.
+unsigned UnusedModifier(Display* display) {
+  XModifierKeymap* map = XGetModifierMapping(display);
+  if (map == nullptr) return 0;
+  unsigned found = 0;
+  for (int mod = Mod1MapIndex; mod <= Mod5MapIndex && found == 0; ++mod) {
+    bool used = false;
+    for (int k = 0; k < map->max_keypermod; ++k)
+      used = used || map->modifiermap[mod * map->max_keypermod + k] != 0;
+    if (!used) found = 1u << mod;
+  }
+  XFreeModifiermap(map);
+  return found;
+}
+
+}  // namespace
+
 void XTestKeyOutput::KeymapChangeMade() { changeNotTakenIn_ = true; }
 
 bool XTestKeyOutput::KeymapChangesTakenIn() {
+  // The window asked has lost the focus before it answered (it may have
+  // stopped reading): the window typed into now is asked instead.
+  if (!pool_.IsRead(takenInRound_) && takenInWindow_ != typingInto_) changeNotTakenIn_ = true;
   if (changeNotTakenIn_) {
     changeNotTakenIn_ = false;
-    const unsigned long window = ActiveWindow();
+    takenInRound_ = 0;
+    const unsigned long window = typingInto_;
     if (window != 0 && AnswersPings(window)) {
+      if (const unsigned mod = UnusedModifier(display_); mod != 0 && xkbEvent_ >= 0) {
+        XkbLockModifiers(display_, XkbUseCoreKbd, mod, mod);
+        XkbLockModifiers(display_, XkbUseCoreKbd, mod, 0);
+      }
       // One ping answers for the rounds typed before the change and for the
       // change: a round of its own, typed or not.
       EndRound();
       takenInRound_ = round_ - 1;
+      takenInWindow_ = window;
     }
   }
-  return pool_.acknowledged() >= takenInRound_;
+  return pool_.IsRead(takenInRound_);
 }
 
 }  // namespace korvane

@@ -10,7 +10,7 @@ SparePool::SparePool(std::vector<unsigned> keycodes, unsigned levels)
   std::sort(keycodes.begin(), keycodes.end());
   keycodes.erase(std::unique(keycodes.begin(), keycodes.end()), keycodes.end());
   for (unsigned kc : keycodes) {
-    for (unsigned level = 0; level < levels_; ++level) slots_.push_back({kc, level, 0, 0});
+    for (unsigned level = 0; level < levels_; ++level) slots_.push_back({kc, level, 0, 0, {}});
   }
 }
 
@@ -66,7 +66,7 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
   Plan plan;
   auto usable = [](const Slot& s, unsigned mask) { return (mask >> s.level & 1u) != 0; };
   auto free = [&](const Slot& s, unsigned mask) {
-    return usable(s, mask) && s.lastUse <= acknowledged_ &&  // else the receiver may still read it
+    return usable(s, mask) && s.unread.empty() &&  // else the receiver may still read it
            std::find(keycodes.begin(), keycodes.end(), s.keycode) != keycodes.end();
   };
   std::vector<bool> taken(slots_.size(), false);
@@ -150,11 +150,13 @@ SparePool SparePool::Rebuilt(std::vector<unsigned> keycodes, const std::vector<u
                              unsigned levels) const {
   SparePool pool(std::move(keycodes), levels);
   pool.acknowledged_ = acknowledged_;
+  pool.readAhead_ = readAhead_;
   for (Slot& s : pool.slots_) {
     const int old = IndexOf(s.keycode, s.level);
     if (old < 0) continue;
     const Slot& was = slots_[static_cast<size_t>(old)];
     s.lastUse = was.lastUse;
+    s.unread = was.unread;
     if (std::find(stillHeld.begin(), stillHeld.end(), s.keycode) != stillHeld.end())
       s.keysym = was.keysym;
   }
@@ -163,16 +165,38 @@ SparePool SparePool::Rebuilt(std::vector<unsigned> keycodes, const std::vector<u
 
 void SparePool::NoteUse(unsigned keycode, Round round, unsigned level) {
   int i = IndexOf(keycode, level);
-  if (i >= 0)
-    slots_[static_cast<size_t>(i)].lastUse =
-        std::max(slots_[static_cast<size_t>(i)].lastUse, round);
+  if (i < 0) return;
+  Slot& s = slots_[static_cast<size_t>(i)];
+  s.lastUse = std::max(s.lastUse, round);
+  if (!IsRead(round) && std::find(s.unread.begin(), s.unread.end(), round) == s.unread.end())
+    s.unread.push_back(round);
 }
 
-void SparePool::Acknowledge(Round round) { acknowledged_ = std::max(acknowledged_, round); }
+void SparePool::Acknowledge(Round round) {
+  if (round <= acknowledged_) return;
+  acknowledged_ = round;
+  std::erase_if(readAhead_, [this](Round r) { return r <= acknowledged_; });
+  Prune();
+}
+
+void SparePool::AcknowledgeOne(Round round) {
+  if (IsRead(round)) return;
+  readAhead_.push_back(round);
+  Prune();
+}
+
+bool SparePool::IsRead(Round round) const {
+  return round <= acknowledged_ ||
+         std::find(readAhead_.begin(), readAhead_.end(), round) != readAhead_.end();
+}
+
+void SparePool::Prune() {
+  for (Slot& s : slots_) std::erase_if(s.unread, [this](Round r) { return IsRead(r); });
+}
 
 bool SparePool::Released(unsigned keycode) const {
   return std::all_of(slots_.begin(), slots_.end(), [&](const Slot& s) {
-    return s.keycode != keycode || s.lastUse <= acknowledged_;
+    return s.keycode != keycode || s.unread.empty();
   });
 }
 
@@ -214,12 +238,12 @@ std::vector<unsigned> SparePool::ReleasedOldestFirst() const {
 
 bool SparePool::AllReleased() const {
   return std::all_of(slots_.begin(), slots_.end(),
-                     [this](const Slot& s) { return s.lastUse <= acknowledged_; });
+                     [](const Slot& s) { return s.unread.empty(); });
 }
 
 bool SparePool::AnyHeld() const {
   return std::any_of(slots_.begin(), slots_.end(),
-                     [this](const Slot& s) { return s.keysym != 0 && s.lastUse > acknowledged_; });
+                     [](const Slot& s) { return s.keysym != 0 && !s.unread.empty(); });
 }
 
 }  // namespace korvane

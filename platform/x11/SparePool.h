@@ -82,6 +82,11 @@ class SparePool {
   // Every round up to and including round has been read by the receiver.
   void Acknowledge(Round round);
   Round acknowledged() const { return acknowledged_; }
+  // One round has been read ahead of rounds before it (typed into another
+  // window, which has not read them yet): the slots typed in it alone are
+  // released; a slot also typed in an unread round stays held.
+  void AcknowledgeOne(Round round);
+  bool IsRead(Round round) const;
 
   // Every slot of keycode is released.
   bool Released(unsigned keycode) const;
@@ -103,12 +108,16 @@ class SparePool {
     unsigned level = 0;
     unsigned long keysym = 0;
     Round lastUse = 0;
+    std::vector<Round> unread;  // the rounds that typed it and are not read yet
   };
   int IndexOf(unsigned keycode, unsigned level) const;
+  // Forgets the rounds read from every slot's unread ones.
+  void Prune();
 
   std::vector<Slot> slots_;  // by keycode, then level
   unsigned levels_ = 1;
   Round acknowledged_ = 0;
+  std::vector<Round> readAhead_;  // rounds read above acknowledged_
 };
 
 }  // namespace korvane

@@ -48,6 +48,13 @@
 // keycode (XWayland does), the change is made through the core request, on
 // the spare keycodes' own rows only.
 //
+// Each key is queued with the window that has the focus when it is sent, and
+// typed only while that window has the focus (checked under the grab of
+// each batch): one that lost the focus gets the rest of its text reported as
+// not typed (stderr, and the handler, SetUndeliveredHandler), never typed
+// into another window. Its rounds hold only the spare keycodes typed in them
+// until it reads them: a window that stops reading holds up no other.
+//
 // The keycodes in use are recorded on the root window with the window that
 // owns them (read and written under a server grab, with the change of the
 // keycodes): every typing program of the display maps only keycodes no other
@@ -64,6 +71,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -74,6 +82,7 @@
 
 #include "platform/InputMethodSwitch.h"
 #include "platform/KeyOutput.h"
+#include "platform/x11/Delivery.h"
 #include "platform/x11/HandledMappings.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeycodeShare.h"
@@ -110,6 +119,9 @@ class XTestKeyOutput : public KeyOutput {
   // around each stretch of it (nullptr: none). It is called from the typing
   // thread only, and must outlive this object.
   void SetInputMethodSwitch(InputMethodSwitch* inputMethods);
+  // Called on the typing thread with the text of a window that lost the
+  // focus before it was typed (after the line on stderr).
+  void SetUndeliveredHandler(std::function<void(const UndeliveredText&)> handler);
 
   // Waits until every record sent so far has been typed (not necessarily
   // read by the receiver); false on timeout.
@@ -233,6 +245,16 @@ class XTestKeyOutput : public KeyOutput {
   void KeymapChangeMade();
   bool KeymapChangesTakenIn();
   void ReleaseHeldKeys();
+  // The window a send is meant for: the one with the focus (one look for
+  // a whole stretch of finished text).
+  unsigned long SendTarget();
+  // The run of queued keys meant for window, which lost the focus, is taken
+  // out of the queue and reported.
+  void DropUndelivered(unsigned long window);
+  bool PendingFor(unsigned long window) const;
+  // Reads the events of the caller's connection (with queryMutex_ held):
+  // a change of the active window makes the one kept stale.
+  void DrainQueryEvents();
   void RestoreAll();
   void ReloadKeymapIfStale();
   unsigned long ActiveWindow();
@@ -296,6 +318,10 @@ class XTestKeyOutput : public KeyOutput {
   std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
   bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
   SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
+  unsigned long takenInWindow_ = 0;    // the window asked to read it
+  TargetCheck targetCheck_{std::chrono::milliseconds(500)};
+  unsigned long typingInto_ = 0;   // the window the keys of this pass go to
+  unsigned long roundWindow_ = 0;  // the window the round being typed goes to
 
   // Shared with the callers' threads.
   std::vector<unsigned> spareKeycodes_;  // fixed at start
@@ -309,6 +335,9 @@ class XTestKeyOutput : public KeyOutput {
   bool finished_ = false;
   int textDepth_ = 0;
   InputMethodSwitch* inputMethods_ = nullptr;
+  std::function<void(const UndeliveredText&)> onUndelivered_;
+  unsigned long textTarget_ = 0;  // the window of the stretch of finished text being sent
+  bool textTargetKnown_ = false;
   int wakeFds_[2] = {-1, -1};
   std::atomic<unsigned> keymapChanges_{0};
   std::thread worker_;
@@ -318,6 +347,9 @@ class XTestKeyOutput : public KeyOutput {
   std::mutex queryMutex_;
   CoreKeymap queryKeymap_;
   Clock::time_point queryLoaded_{};
+  unsigned long active_ = 0;       // the window manager's active window, for sends
+  bool activeKnown_ = false;       // active_ holds until the window manager changes it
+  Clock::time_point activeAt_{};   // when it was read
 };
 
 }  // namespace korvane

@@ -10,6 +10,7 @@
 
 #include "common/CommandLine.h"
 #include "platform/DeskHost.h"
+#include "platform/Gbk.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/qt/InOrderPings.h"
 #include "platform/qt/PlatformPlugin.h"
@@ -17,6 +18,7 @@
 #include "platform/dbus/DBusInputMethodSwitch.h"
 #endif
 #include "platform/qt/QImageCanvas.h"
+#include "platform/qt/QtClipboard.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -149,6 +151,22 @@ int main(int argc, char** argv) {
   window.SetDesk(&desk);
   korvane::CMyQuenda3App quenda(keys, desk, launcher);
   window.SetApp(&quenda);
+  // Text that could not be typed (its window lost the focus first) is put on
+  // the clipboard, to be pasted where it belongs, and the caption says so.
+  // The application outlives the key output's thread, which calls this.
+  keys.SetUndeliveredHandler([&window](const korvane::UndeliveredText& lost) {
+    const std::string text = lost.Utf8();
+    const size_t count = lost.characters.size();
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&window, text, count] {
+          if (!text.empty()) korvane::QtClipboard().SetText(text);
+          window.SetCaption(korvane::Utf8ToCp936(
+              "未输入的 " + std::to_string(count) +
+              (text.empty() ? " 个字" : " 个字已放入剪贴板")));
+        },
+        Qt::QueuedConnection);
+  });
   desk.OnRebase = [&quenda](korvane::Point shift) {
     if (korvane::CMainFrame* frame = quenda.MainFrame())
       frame->OnMove({frame->WindowX + shift.x, frame->WindowY + shift.y});

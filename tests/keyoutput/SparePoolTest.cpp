@@ -48,6 +48,43 @@ TEST(SparePool, AKeycodeIsReusedOnlyOnceItsRoundsAreRead) {
   }
 }
 
+TEST(SparePool, ARoundReadAheadOfAnUnreadOneReleasesOnlyTheSlotsTypedInItAlone) {
+  // Round 1 went to a window that stopped reading; rounds 2 and 3 to another
+  // one, which read them. Keycode 10 was typed in rounds 1 and 2, 20 in round
+  // 2 only, 30 in round 3 only.
+  SparePool pool({10, 20, 30});
+  pool.Apply({{10, 0x1004E2D}, {20, 0x1006587}, {30, 0x1008F93}});
+  pool.NoteUse(10, 1);
+  pool.NoteUse(10, 2);
+  pool.NoteUse(20, 2);
+  pool.NoteUse(30, 3);
+  pool.AcknowledgeOne(3);
+  pool.AcknowledgeOne(2);
+  EXPECT_FALSE(pool.IsRead(1));
+  EXPECT_TRUE(pool.IsRead(2));
+  EXPECT_TRUE(pool.IsRead(3));
+  EXPECT_EQ(pool.acknowledged(), 0u);
+  EXPECT_FALSE(pool.Released(10)) << "still to be read by the first window";
+  EXPECT_TRUE(pool.Released(20));
+  EXPECT_TRUE(pool.Released(30));
+  EXPECT_FALSE(pool.AllReleased());
+  SparePool::Plan plan = pool.PlanBatch({0x1005165, 0x1004E00, 0x1004E01});
+  EXPECT_EQ(plan.covered, 2u);
+  EXPECT_EQ(plan.changes, (std::vector<Change>{{20, 0x1005165}, {30, 0x1004E00}}));
+  // Once the first window has read round 1, everything is released, and a
+  // later use of a round already read holds nothing.
+  pool.Acknowledge(1);
+  EXPECT_EQ(pool.acknowledged(), 1u);
+  EXPECT_TRUE(pool.AllReleased());
+  pool.NoteUse(20, 2);
+  EXPECT_TRUE(pool.Released(20));
+  // A pool rebuilt for a new layout keeps what is still unread.
+  pool.NoteUse(30, 4);
+  const SparePool rebuilt = pool.Rebuilt({10, 20, 30}, {}, 1);
+  EXPECT_FALSE(rebuilt.Released(30));
+  EXPECT_TRUE(rebuilt.Released(10));
+}
+
 TEST(SparePool, AFirstCharacterFindingEverySlotKeptForLaterOnesTakesTheOneNeededLast) {
   // Fewer keycodes than the batch has characters (a share of them), each
   // holding a character wanted later in the batch: the first takes the slot

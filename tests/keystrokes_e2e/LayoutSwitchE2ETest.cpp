@@ -18,11 +18,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-size_t CharCount(const std::string& utf8) {
-  size_t n = 0;
-  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
-  return n;
-}
+using e2e::CharCount;
 
 // length characters: Chinese (on spare keycodes), letters and symbols whose
 // keys differ between the US and the German layout, and the German letters
@@ -116,6 +112,56 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
       EXPECT_TRUE(exact) << "received " << CharCount(got) << " of 1000; the first "
                          << CharCount(want.substr(0, same)) << " are right, then \""
                          << got.substr(same, 40) << "\" for \"" << want.substr(same, 40) << "\"";
+    }
+    x.Sync();
+    EXPECT_EQ(x.Keymap(), keymapBefore);
+    EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+  }
+}
+
+// The layout switched back and forth again and again while 1,000 characters
+// are typed into a receiver that reads the key map only when it next needs
+// it (GTK), on a loaded machine: each switch may come between a key-map
+// change and the receiver's first key after it, and the text still arrives
+// exactly.
+TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout("us"));
+  const std::vector<unsigned long> keymapBefore = x.Keymap();
+  for (uint32_t seed : {21u, 22u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    e2e::Receiver receiver(x, "korvane-switching", e2e::ReceiverKind::Gtk);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    e2e::BusyLoops load(8);
+    const std::u16string text = MixedText(1000, seed);
+    const std::string want = Utf8(text);
+    int switches = 0;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      for (char16_t u : text) {
+        keys.Send({{0, u, kKeyEventUnicode}});
+        keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
+      }
+      ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 50; }, 120s));
+      while (!keys.WaitTyped(0ms) && switches < 400) {
+        ASSERT_TRUE(SetLayout(switches % 2 == 0 ? "de" : "us"));
+        ++switches;
+      }
+      if (switches % 2 != 0) {
+        ASSERT_TRUE(SetLayout("us"));
+      }
+      EXPECT_GE(switches, 4) << "the text was typed before the switches";
+      const bool exact = receiver.WaitForText(want, 120s);
+      const std::string got = receiver.Text();
+      size_t same = 0;
+      while (same < got.size() && same < want.size() && got[same] == want[same]) ++same;
+      while (same > 0 && (static_cast<unsigned char>(want[same]) & 0xC0) == 0x80) --same;
+      EXPECT_TRUE(exact) << "after " << switches << " switches received " << CharCount(got)
+                         << " of 1000; the first " << CharCount(want.substr(0, same))
+                         << " are right, then \"" << got.substr(same, 40) << "\" for \""
+                         << want.substr(same, 40) << "\"";
     }
     x.Sync();
     EXPECT_EQ(x.Keymap(), keymapBefore);

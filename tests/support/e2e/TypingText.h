@@ -24,6 +24,13 @@ inline std::string Utf8Of(char32_t cp) {
   return out;
 }
 
+// The characters of a UTF-8 text.
+inline size_t CharCount(const std::string& utf8) {
+  size_t n = 0;
+  for (unsigned char c : utf8) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
 // length characters of the CJK block U+4E00-U+9FA5 (all of them in GBK), of
 // which distinct are different; the same seed gives the same text. The
 // characters come from first..last, a part of the block.

@@ -1,0 +1,117 @@
+#include "platform/x11/Delivery.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/UsLayout.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr unsigned long kXkShiftL = 0xFFE1;
+constexpr unsigned long kXkShiftR = 0xFFE2;
+
+// The character a key of the US numbering types behind Shift (keys are sent
+// by their unshifted symbol, with Shift pressed around them).
+char32_t Shifted(char32_t base) {
+  const int16_t scan = UsLayoutKeyScan(static_cast<char16_t>(base));
+  if (scan == -1 || (scan & 0x100) != 0) return base;
+  for (char16_t c = 0x20; c < 0x7F; ++c) {
+    if (UsLayoutKeyScan(c) == ((scan & 0xFF) | 0x100)) return c;
+  }
+  return base;
+}
+
+// The character a keysym types, 0 for a key that types none.
+char32_t CharacterOf(unsigned long keysym) {
+  if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF))
+    return static_cast<char32_t>(keysym);
+  if (keysym >= 0x1000100 && keysym <= 0x110FFFF) return static_cast<char32_t>(keysym - 0x1000000);
+  // The keys of the control characters text may hold.
+  for (char32_t c : {U'\n', U'\t'}) {
+    if (keysym == KeysymOfChar(c)) return c;
+  }
+  return 0;
+}
+
+}  // namespace
+
+TargetCheck::Step TargetCheck::Check(unsigned long target, unsigned long active,
+                                     Clock::time_point now) {
+  if (target == 0 || active == target) {
+    waiting_ = false;
+    return Step::Type;
+  }
+  if (!waiting_ || awayTarget_ != target) {
+    waiting_ = true;
+    awayTarget_ = target;
+    awaySince_ = now;
+  }
+  if (now - awaySince_ < grace_) return Step::Wait;
+  waiting_ = false;
+  return Step::Undelivered;
+}
+
+std::string UndeliveredText::Utf8() const {
+  std::string out;
+  for (char32_t c : characters) {
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+std::string UndeliveredText::Message() const {
+  char window[32];
+  std::snprintf(window, sizeof window, "0x%lx", this->window);
+  std::string line = "korvane: the window " + std::string(window) +
+                     " lost the focus before its text was typed: " +
+                     std::to_string(characters.size()) + " characters";
+  if (otherKeys > 0) line += " and " + std::to_string(otherKeys) + " other keys";
+  line += " were not typed";
+  return line;
+}
+
+size_t TargetRun(const std::deque<KeyEvent>& queue) {
+  size_t n = 0;
+  while (n < queue.size() && queue[n].target == queue.front().target) ++n;
+  return n;
+}
+
+UndeliveredText DescribeUndelivered(unsigned long window, const std::deque<KeyEvent>& queue,
+                                    size_t count, bool shiftHeld) {
+  UndeliveredText out;
+  out.window = window;
+  int shifts = shiftHeld ? 1 : 0;
+  for (size_t i = 0; i < count && i < queue.size(); ++i) {
+    const unsigned long keysym = queue[i].keysym;
+    if (keysym == kXkShiftL || keysym == kXkShiftR) {
+      shifts = queue[i].down ? shifts + 1 : std::max(shifts - 1, 0);
+      continue;
+    }
+    if (!queue[i].down) continue;
+    const char32_t c = CharacterOf(keysym);
+    if (c != 0) {
+      out.characters += shifts > 0 && c < 0x7F ? Shifted(c) : c;
+    } else {
+      ++out.otherKeys;
+    }
+  }
+  return out;
+}
+
+}  // namespace korvane

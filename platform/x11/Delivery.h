@@ -1,0 +1,62 @@
+// Where queued text goes. Every key event is queued with the window that had
+// the focus when it was sent (0 when none did), and is typed only while that
+// window has the focus: text picked for one window never reaches another. A
+// window that has lost the focus for longer than a short grace (a window
+// manager passes the focus through no window while it moves it) gets the
+// rest of its text reported as not typed, and the text picked afterwards for
+// the window that has the focus now is typed at once. Pure bookkeeping, no X.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "platform/x11/KeyEvents.h"
+
+namespace korvane {
+
+class TargetCheck {
+ public:
+  using Clock = std::chrono::steady_clock;
+  enum class Step {
+    Type,         // the text's window has the focus (or the text has no window)
+    Wait,         // it has lost the focus just now: wait for it to come back
+    Undelivered,  // it lost the focus for good: the text is not typed
+  };
+  explicit TargetCheck(Clock::duration grace) : grace_(grace) {}
+
+  // The step for text picked for target while active has the focus.
+  Step Check(unsigned long target, unsigned long active, Clock::time_point now);
+  // While Check says Wait: when it will say Undelivered.
+  Clock::time_point Deadline() const { return awaySince_ + grace_; }
+  bool Waiting() const { return waiting_; }
+
+ private:
+  Clock::duration grace_;
+  bool waiting_ = false;
+  unsigned long awayTarget_ = 0;
+  Clock::time_point awaySince_{};
+};
+
+// The text that was not typed: its window, the characters (Return as a line
+// break, Tab as a tab) and the count of other keys.
+struct UndeliveredText {
+  unsigned long window = 0;
+  std::u32string characters;
+  size_t otherKeys = 0;
+  std::string Utf8() const;
+  // One line for stderr, without the text itself.
+  std::string Message() const;
+};
+
+// How many events at the head of the queue were sent for the same window as
+// the first.
+size_t TargetRun(const std::deque<KeyEvent>& queue);
+// The text of the first count events of the queue, sent for window; with
+// shiftHeld, a Shift key was pressed before them (characters on keys of the
+// US numbering behind Shift are taken as shifted).
+UndeliveredText DescribeUndelivered(unsigned long window, const std::deque<KeyEvent>& queue,
+                                    size_t count, bool shiftHeld = false);
+
+}  // namespace korvane

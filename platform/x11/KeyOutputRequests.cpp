@@ -1,0 +1,149 @@
+#include "platform/x11/KeyOutputRequests.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/x11/ShiftLevels.h"
+
+namespace korvane::keyout {
+
+std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom property, Atom type) {
+  std::vector<unsigned long> out;
+  Atom actual = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actual, &format, &n,
+                         &after, &data) == Success &&
+      data != nullptr) {
+    if (format == 32) {
+      auto* values = reinterpret_cast<unsigned long*>(data);
+      out.assign(values, values + n);
+    }
+    XFree(data);
+  }
+  return out;
+}
+
+// The window that has the focus: the window manager's active window, else
+// the input focus; 0 when none.
+unsigned long ActiveWindowOf(Display* display, unsigned long activeAtom) {
+  Window root = DefaultRootWindow(display);
+  std::vector<unsigned long> active = ReadLongs(display, root, activeAtom, XA_WINDOW);
+  if (!active.empty() && active[0] != 0) return active[0];
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot ? 0 : focus;
+}
+
+// The keyboard extension, set up for this connection; false when the server lacks it.
+bool UseXkb(Display* display) {
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
+}
+
+bool WindowExists(Display* display, unsigned long window) {
+  XErrorTrap trap(display);
+  XWindowAttributes attributes;
+  Status status = XGetWindowAttributes(display, static_cast<Window>(window), &attributes);
+  return !trap.Failed() && status != 0;
+}
+
+std::optional<std::vector<unsigned long>> KeyRow(XkbDescPtr xkb, unsigned keycode) {
+  if (keycode < xkb->min_key_code || keycode > xkb->max_key_code) return std::nullopt;
+  const auto kc = static_cast<KeyCode>(keycode);
+  std::vector<unsigned long> row;
+  const int groups = XkbKeyNumGroups(xkb, kc);
+  if (groups > 1) return std::nullopt;
+  if (groups == 1) {
+    for (int level = 0; level < XkbKeyGroupWidth(xkb, kc, 0); ++level)
+      row.push_back(XkbKeySymEntry(xkb, kc, level, 0));
+  }
+  while (!row.empty() && row.back() == NoSymbol) row.pop_back();
+  return row;
+}
+
+bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
+                int fourLevelType) {
+  if (rows.empty()) return true;
+  XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
+  // Widening a key asks after its actions: an empty table says it has none
+  // (only the symbols are sent).
+  if (xkb->server == nullptr) XkbAllocServerMap(xkb, XkbKeyActionsMask, 0);
+  XkbMapChangesRec record{};
+  for (const auto& [keycode, row] : rows) {
+    const auto kc = static_cast<KeyCode>(keycode);
+    // The levels the row needs: up to the last that holds a keysym.
+    size_t width = row.size();
+    while (width > 0 && row[width - 1] == 0) --width;
+    if (width > 2 && fourLevelType < 0) width = 2;
+    if (width > 0) {
+      if (width > 2) width = 4;
+      int type = width == 4 ? fourLevelType : width == 2 ? XkbTwoLevelIndex : XkbOneLevelIndex;
+      XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);
+      KeySym* syms = XkbResizeKeySyms(xkb, kc, static_cast<int>(width));
+      if (syms != nullptr) {
+        for (size_t l = 0; l < width; ++l) syms[l] = l < row.size() ? row[l] : NoSymbol;
+      }
+    } else {
+      XkbChangeTypesOfKey(xkb, kc, 0, XkbGroup1Mask, nullptr, &record);
+    }
+    lo = std::min(lo, keycode);
+    hi = std::max(hi, keycode);
+  }
+  record.changed = XkbKeySymsMask;
+  record.first_key_sym = static_cast<KeyCode>(lo);
+  record.num_key_syms = static_cast<unsigned char>(hi - lo + 1);
+  XErrorTrap trap(display);
+  Bool sent = XkbChangeMap(display, xkb, &record);
+  return sent && !trap.Failed();
+}
+
+// The rows that the server does not hold as written.
+KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
+  KeyRows out;
+  for (const auto& r : rows) {
+    int per = 0;
+    KeySym* got = XGetKeyboardMapping(display, static_cast<KeyCode>(r.first), 1, &per);
+    const bool empty =
+        std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
+    bool ok = got != nullptr && per > 0 && got[0] == (r.second.empty() ? 0 : r.second[0]);
+    for (size_t l = 1; ok && l < r.second.size(); ++l) {
+      const auto column = static_cast<int>(CoreColumn(static_cast<unsigned>(l)));
+      if (r.second[l] != 0) ok = per > column && got[column] == r.second[l];
+    }
+    for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
+    if (got != nullptr) XFree(got);
+    if (!ok) out.push_back(r);
+  }
+  return out;
+}
+
+// Where the keyboard extension refuses a change of spare keycodes (XWayland
+// does), the core request makes it: said once.
+void TellCorePath() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    std::fprintf(stderr,
+                 "korvane: the X server refuses key-map changes through the keyboard extension; "
+                 "spare keycodes are mapped through the core request instead\n");
+  });
+}
+
+// ChangeRows, and the rows it left unchanged through the core request.
+void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows) {
+  ChangeRows(display, xkb, rows, 255, 0);
+  KeyRows refused = RowsNotHeld(display, rows);
+  if (refused.empty()) return;
+  TellCorePath();
+  CoreChangeRows(display, refused, [](unsigned, unsigned) {});
+}
+
+}  // namespace korvane::keyout

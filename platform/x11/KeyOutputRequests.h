@@ -1,0 +1,80 @@
+// The X requests the parts of the key output share: properties and windows
+// of the server, and the rows of the key map, changed through the keyboard
+// extension or the core request.
+#pragma once
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/x11/XErrorTrap.h"
+
+namespace korvane::keyout {
+
+inline bool IsShiftKeysym(unsigned long keysym) {
+  return keysym == XK_Shift_L || keysym == XK_Shift_R;
+}
+
+std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom property, Atom type);
+// The window that has the focus: the window manager's active window, else
+// the input focus; 0 when none.
+unsigned long ActiveWindowOf(Display* display, unsigned long activeAtom);
+// The keyboard extension, set up for this connection; false when the server lacks it.
+bool UseXkb(Display* display);
+bool WindowExists(Display* display, unsigned long window);
+// The keysyms of a key's levels in its first group, without the NoSymbol
+// levels at the end; nullopt when the key has more than one group.
+std::optional<std::vector<unsigned long>> KeyRow(XkbDescPtr xkb, unsigned keycode);
+
+using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
+
+// Sets the rows named (a keysym per level: one level, the key alone; two,
+// the second behind Shift; four, the third and fourth behind the
+// third-level key, of key type fourLevelType; none at all empties the
+// keycode) in one key-map change over the range lo..hi, widened to cover
+// them; the rows between are sent back as the server has them, with their
+// key types and groups.
+bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
+                int fourLevelType = -1);
+
+// Sets the rows named (as ChangeRows) through the core request, one change
+// for each run of adjacent keycodes among them: a core change writes every
+// row of its range whole, and the rows of other keys between would lose
+// their key types and groups. Calls noteRun with each run's first keycode
+// and count before its change is sent.
+template <class NoteRun>
+bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun) {
+  std::sort(rows.begin(), rows.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  XErrorTrap trap(display);
+  for (size_t i = 0; i < rows.size();) {
+    size_t j = i + 1;
+    while (j < rows.size() && rows[j].first == rows[j - 1].first + 1) ++j;
+    std::vector<KeySym> syms;
+    for (size_t k = i; k < j; ++k) {
+      const std::vector<unsigned long>& row = rows[k].second;
+      syms.push_back(row.empty() ? NoSymbol : row[0]);
+      syms.push_back(row.size() > 1 ? row[1] : NoSymbol);
+    }
+    noteRun(rows[i].first, static_cast<unsigned>(j - i));
+    XChangeKeyboardMapping(display, static_cast<int>(rows[i].first), 2, syms.data(),
+                           static_cast<int>(j - i));
+    i = j;
+  }
+  return !trap.Failed();
+}
+
+// The rows that the server does not hold as written.
+KeyRows RowsNotHeld(Display* display, const KeyRows& rows);
+// Where the keyboard extension refuses a change of spare keycodes (XWayland
+// does), the core request makes it: said once.
+void TellCorePath();
+// ChangeRows, and the rows it left unchanged through the core request.
+void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows);
+
+}  // namespace korvane::keyout

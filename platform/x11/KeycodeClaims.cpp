@@ -1,0 +1,183 @@
+// The spare keycodes shared among the typing programs of a display: the
+// claims each records on the root window, each one's share, and the claims
+// of programs that are gone.
+#include "platform/x11/XTestKeyOutput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "platform/x11/ClaimRecords.h"
+#include "platform/x11/KeyOutputRequests.h"
+#include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/XErrorTrap.h"
+
+namespace korvane {
+
+using namespace keyout;
+
+void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
+  // Our claims: the keycodes mapped now and those about to be, each with
+  // what it will hold and what it holds now.
+  struct Rows {
+    std::vector<unsigned long> after, before;
+  };
+  std::map<unsigned, Rows> ours;
+  for (const SparePool::Change& c : pool_.MappedAsEmpty()) {
+    ours[c.keycode] = {pool_.Row(c.keycode), pool_.Row(c.keycode)};
+  }
+  for (const Row& row : RowsAfter(changes)) {
+    bool any = false;
+    for (unsigned long sym : row.second) any = any || sym != 0;
+    if (any) {
+      ours[row.first] = {row.second, pool_.Row(row.first)};
+    } else {
+      ours.erase(row.first);
+    }
+  }
+  std::vector<Claim> kept;
+  std::vector<std::vector<unsigned long>> before, wanted;
+  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+    if (c.owner == owner_) {
+      before.push_back(ClaimValues(c));
+    } else {
+      kept.push_back(c);
+    }
+  }
+  // Waiting for keycodes while holding none: a claim on no keycode says so.
+  markerRecorded_ = ours.empty() && wantsKeycodes_;
+  if (markerRecorded_) {
+    const Claim marker{owner_, 0, true};
+    wanted.push_back(ClaimValues(marker));
+    kept.push_back(marker);
+  }
+  for (const auto& [keycode, rows] : ours) {
+    Claim claim{owner_, keycode, true};
+    for (size_t level = 0; level < kClaimLevels; ++level) {
+      if (level < rows.after.size()) claim.syms[level] = rows.after[level];
+      if (level < rows.before.size()) claim.before[level] = rows.before[level];
+    }
+    wanted.push_back(ClaimValues(claim));
+    kept.push_back(claim);
+  }
+  if (before == wanted) return;
+  WriteClaims(display_, claimAtom_, kept);
+}
+
+std::vector<unsigned> XTestKeyOutput::SparesNow() {
+  std::vector<unsigned> spares = keymap_.EmptyKeycodes();
+  if (xkb_ != nullptr) {
+    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+      if (c.owner == owner_ || c.keycode == 0 || !OwnerAlive(c.owner)) continue;
+      if (HoldsWhatWasMapped(xkb_, c)) spares.push_back(c.keycode);
+    }
+  }
+  std::sort(spares.begin(), spares.end());
+  spares.erase(std::unique(spares.begin(), spares.end()), spares.end());
+  return spares;
+}
+
+bool XTestKeyOutput::OwnerAlive(unsigned long owner) {
+  constexpr auto kRecheck = std::chrono::seconds(1);
+  const auto now = Clock::now();
+  auto known = owners_.find(owner);
+  if (known != owners_.end() && now - known->second.second < kRecheck) return known->second.first;
+  const bool alive = WindowExists(display_, owner);
+  owners_[owner] = {alive, now};
+  return alive;
+}
+
+std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    std::vector<KeycodeClaim> live;
+    bool gone = false;
+    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+      if (c.owner == owner_) continue;
+      if (OwnerAlive(c.owner)) {
+        live.push_back({c.owner, c.keycode});
+      } else {
+        gone = true;
+      }
+    }
+    if (!gone || attempt > 0) return live;
+    // A typing program killed while it held keycodes: clear its claims
+    // (emptying the keycodes that still hold what it mapped) first.
+    RestoreLeftovers(display_, 0);
+    owners_.clear();
+  }
+  return {};
+}
+
+std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
+  claimsChanged_ = false;
+  const std::vector<KeycodeClaim> claims = LiveClaims();
+  const KeycodeShare share = ShareKeycodes(spareKeycodes_, claims, owner_, pool_.MappedKeycodes(),
+                                           pool_.ReleasedOldestFirst());
+  if (!share.giveBack.empty()) {
+    std::vector<SparePool::Change> empty;
+    for (unsigned kc : share.giveBack) {
+      for (unsigned level = 0; level < pool_.levels(); ++level) empty.push_back({kc, 0, level});
+    }
+    ApplyChanges(empty, {});
+  }
+  wantsKeycodes_ = wanting;
+  if (!pool_.AnyMapped() && markerRecorded_ != wanting) {
+    XGrabServer(display_);
+    RecordClaims({});
+    XUngrabServer(display_);
+    XFlush(display_);
+  }
+  return share.usable;
+}
+
+void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
+  Atom claim = XInternAtom(display, kClaimProperty, False);
+  // The owners that are gone, looked up before the grab: the server notices
+  // a closed connection (and destroys its windows) only while it serves
+  // other clients.
+  std::set<unsigned long> gone;
+  if (owner != 0) {
+    gone.insert(owner);
+  } else {
+    for (const Claim& c : ReadClaims(display, claim)) {
+      if (!WindowExists(display, c.owner)) gone.insert(c.owner);
+    }
+    if (gone.empty()) return;
+  }
+  // The keys of the keyboard's own layout are never emptied, whatever a
+  // claim says (another program may have written it, or the layout changed
+  // since). Our own claims need no such check: we know what we mapped.
+  const std::set<unsigned> own = owner != 0 ? std::set<unsigned>() : OwnKeys(display);
+  XGrabServer(display);
+  std::vector<Claim> kept;
+  std::vector<Claim> stale;
+  for (const Claim& c : ReadClaims(display, claim)) {
+    (gone.count(c.owner) != 0 ? stale : kept).push_back(c);
+  }
+  if (!stale.empty() && UseXkb(display)) {
+    if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
+      // A keycode is emptied only while it holds exactly what the gone
+      // owner mapped there and is none of the keyboard's own keys.
+      KeyRows restore;
+      for (const Claim& c : stale) {
+        if (own.count(c.keycode) == 0 && HoldsWhatWasMapped(xkb, c))
+          restore.push_back({c.keycode, {}});
+      }
+      ChangeRowsEitherWay(display, xkb, restore);
+      XkbFreeKeyboard(xkb, 0, True);
+    }
+    WriteClaims(display, claim, kept);
+  }
+  XUngrabServer(display);
+  XSync(display, False);
+}
+
+}  // namespace korvane

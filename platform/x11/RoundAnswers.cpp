@@ -1,0 +1,283 @@
+// Rounds of typed keys and how the receiver answers for them: pings, fetches
+// of the key map's rows, an Xt client's rebuild, or time.
+#include "platform/x11/XTestKeyOutput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "platform/x11/ClaimRecords.h"
+#include "platform/x11/KeyOutputRequests.h"
+#include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/XErrorTrap.h"
+
+namespace korvane {
+
+using namespace keyout;
+
+bool XTestKeyOutput::AnswersPings(unsigned long window) {
+  auto known = answersPings_.find(window);
+  if (known != answersPings_.end()) return known->second;
+  bool answers = false;
+  {
+    XErrorTrap trap(display_);
+    Atom* protocols = nullptr;
+    int n = 0;
+    if (XGetWMProtocols(display_, static_cast<Window>(window), &protocols, &n) != 0) {
+      answers = std::find(protocols, protocols + n, static_cast<Atom>(pingAtom_)) != protocols + n;
+      XFree(protocols);
+    }
+    if (trap.Failed()) answers = false;
+  }
+  answersPings_[window] = answers;
+  return answers;
+}
+
+void XTestKeyOutput::EndRound() {
+  Pending p{round_, Clock::now(), 0};
+  unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_ : ActiveWindow();
+  p.window = window;
+  p.fetchable = Fetchable(window);
+  if (window != 0 && AnswersPings(window)) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = static_cast<Window>(window);
+    e.xclient.message_type = static_cast<Atom>(protocolsAtom_);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(pingAtom_);
+    e.xclient.data.l[1] = static_cast<long>(round_);
+    e.xclient.data.l[2] = static_cast<long>(window);
+    // Our own marks, carried back in the answer.
+    e.xclient.data.l[3] = static_cast<long>(owner_);
+    e.xclient.data.l[4] = static_cast<long>(round_);
+    SelectPingAnswers(true);
+    XErrorTrap trap(display_);
+    XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+    if (!trap.Failed()) p.pinged = window;
+  } else if (window != 0 && watch_) {
+    SendMappingNotify(window, round_);
+  }
+  XFlush(display_);
+  pending_.push_back(p);
+  ++round_;
+  roundTyped_ = false;
+}
+
+bool XTestKeyOutput::Fetchable(unsigned long window) {
+  return window != 0 && watch_ != nullptr && !AnswersPings(window);
+}
+
+void XTestKeyOutput::ReadFetches() {
+  if (!watch_) return;
+  const auto now = Clock::now();
+  for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    ReadHandledMappings(r);
+    if (r.sentTo != 0 || r.modifiers) continue;
+    if (r.change) {
+      if (r.client != ownClient_) continue;
+      // Our changes reach the server in the order they were sent.
+      while (!issued_.empty() &&
+             (issued_.front().first != r.first || issued_.front().count != r.count))
+        issued_.pop_front();
+      if (issued_.empty()) continue;
+      seen_.push_back(issued_.front());
+      issued_.pop_front();
+      if (seen_.size() > 512) seen_.pop_front();
+      continue;
+    }
+    // A client reads the changes in order and, before it translates its next
+    // key, fetches the rows of those it has read since its last fetch (the
+    // span of their rows). This fetch is taken for the shortest run of
+    // changes it has not fetched yet whose rows span the same: the client has
+    // taken in every key typed before the last change of the run.
+    if (r.client == ownClient_ || handled_.Rebuilds(r.client)) continue;
+    uint64_t& upTo = fetchedUpTo_[r.client];
+    const unsigned lo = r.first, hi = r.first + r.count - 1;
+    size_t end = seen_.size();
+    for (size_t j = 0; j < end; ++j) {
+      if (seen_[j].serial < upTo) continue;
+      unsigned first = 255, last = 0;
+      for (size_t k = j; k < end; ++k) {
+        first = std::min(first, seen_[k].first);
+        last = std::max(last, seen_[k].first + seen_[k].count - 1);
+        if (first < lo || last > hi) break;
+        if (first == lo && last == hi) {
+          end = k;
+          break;
+        }
+      }
+    }
+    if (end == seen_.size()) continue;
+    const Issued& c = seen_[end];
+    upTo = c.serial + 1;
+    for (Pending& p : pending_) {
+      if (p.fetchable && p.round < c.round && p.readBy == Clock::time_point{} &&
+          watch_->ClientOf(p.window) == r.client)
+        p.readBy = now + kFetchGrace;
+    }
+  }
+}
+
+void XTestKeyOutput::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
+  if (r.sentTo != 0) {
+    if (r.client != ownClient_) return;
+    // Ours reach the server in the order they were sent.
+    while (!notifies_.empty() && notifies_.front().window != r.sentTo) notifies_.pop_front();
+    if (notifies_.empty()) return;
+    handled_.Sent(watch_->ClientOf(r.sentTo), notifies_.front().typedBefore);
+    notifies_.pop_front();
+    return;
+  }
+  if (r.change) {
+    SparePool::Round typedBefore = 0;
+    if (r.client == ownClient_) {
+      // The round typed after one of our changes; the changes are matched
+      // to what was sent by ReadFetches.
+      for (const Issued& c : issued_) {
+        if (c.first == r.first && c.count == r.count) {
+          typedBefore = c.round - 1;
+          break;
+        }
+      }
+    }
+    handled_.Change(typedBefore);
+    return;
+  }
+  if (r.client == ownClient_) return;
+  if (r.modifiers) {
+    const SparePool::Round done = handled_.ModifierFetch(r.client, r.sequence);
+    if (done == 0) return;
+    for (Pending& p : pending_) {
+      if (p.round <= done && p.window != 0 && watch_->ClientOf(p.window) == r.client)
+        p.translated = true;
+    }
+    return;
+  }
+  const auto whole = static_cast<unsigned>(keymap_.maxKeycode - keymap_.minKeycode + 1);
+  if (r.core && r.first == static_cast<unsigned>(keymap_.minKeycode) && r.count == whole)
+    handled_.WholeMapFetch(r.client, r.sequence);
+}
+
+void XTestKeyOutput::SendMappingNotify(unsigned long window, SparePool::Round typedBefore) {
+  XEvent e{};
+  e.xmapping.type = MappingNotify;
+  e.xmapping.window = static_cast<Window>(window);
+  e.xmapping.request = MappingKeyboard;
+  e.xmapping.first_keycode = keymap_.minKeycode;
+  e.xmapping.count = 1;
+  XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+  notifies_.push_back({window, typedBefore});
+  if (notifies_.size() > 512) notifies_.pop_front();
+  handled_.Sending(watch_->ClientOf(window));
+}
+
+void XTestKeyOutput::NotifyWaitingXtClients() {
+  if (!watch_) return;
+  std::set<unsigned long> asked;
+  for (const Pending& p : pending_) {
+    if (p.translated || p.pinged != 0 || p.window == 0) continue;
+    const unsigned long client = watch_->ClientOf(p.window);
+    if (asked.count(client) != 0 || !handled_.NeedsNotify(client)) continue;
+    asked.insert(client);
+    SendMappingNotify(p.window, round_ - 1);
+    XFlush(display_);
+  }
+}
+
+bool XTestKeyOutput::RebuildsTables(unsigned long window) const {
+  return window != 0 && watch_ && handled_.Rebuilds(watch_->ClientOf(window));
+}
+
+void XTestKeyOutput::SelectPingAnswers(bool on) {
+  if (on == rootSelected_) return;
+  rootSelected_ = on;
+  // Answers to our pings come to the root window (Qt sends them to the
+  // root's structure listeners, GTK to its substructure listeners).
+  XSelectInput(display_, DefaultRootWindow(display_),
+               PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
+}
+
+bool XTestKeyOutput::AwaitingAnswers() const {
+  // Rounds typed into a fetching window since the last change are answered
+  // only once another change is made: waiting would not free them.
+  // Only the window typed into now: another one may have stopped reading.
+  return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
+    return p.window == typingInto_ &&
+           (!p.fetchable || p.round < lastChangeRound_ || RebuildsTables(p.window));
+  });
+}
+
+void XTestKeyOutput::AcknowledgeByTime() {
+  const auto now = Clock::now();
+  if (pending_.empty()) lastProgress_ = now;
+  // Since when the receiver has read nothing (as of this call: the rounds it
+  // answers for together count as one read).
+  const auto progress = lastProgress_;
+  bool answered = false;
+  unsigned long focused = ~0ul;  // looked up when needed
+  // Each window reads its rounds in order; the windows apart from each other.
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const Pending& p = *it;
+    // A window that answers (a ping, or an Xt client's rebuild) is waited
+    // for; one that cannot is given time.
+    const bool answers = p.pinged != 0 || RebuildsTables(p.window);
+    bool read = p.pinged == ~0ul || p.translated;
+    if (!read && !answers) {
+      read = now - p.sent >= kUnpingedHold;
+      if (!read && p.readBy != Clock::time_point{}) read = now >= p.readBy;
+    }
+    // A window closed before it answered reads nothing more.
+    if (!read && answers && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
+      lastGoneCheck_ = now;
+      read = !WindowExists(display_, p.pinged != 0 ? p.pinged : p.window);
+    }
+    const auto waiting = now - std::max(p.sent, progress);
+    if (!read && !answered && waiting >= kStallReport && !toldStall_) {
+      std::fprintf(stderr,
+                   "korvane: the receiving window has read no keys for %llds; the rest of the "
+                   "text waits for it\n",
+                   static_cast<long long>(kStallReport.count()));
+      toldStall_ = true;
+    }
+    // When the key output is destroyed, a receiver that has stopped reading
+    // holds the end up for a while only.
+    bool givenUp = false;
+    if (!read && !answered && stopSeen_ && waiting >= kStopPatience) read = givenUp = true;
+    // A window that answers pings took in the key map of every key typed
+    // into it before they were typed (KeymapTakenIn.cpp), and translates them
+    // with it whatever changes later: once it has stopped reading and lost
+    // the focus, its keycodes go to the window that has the focus.
+    if (!read && p.pinged != 0 && now - p.sent >= kStallReport) {
+      if (focused == ~0ul) focused = ActiveWindow();
+      if (p.window != focused) read = givenUp = true;
+    }
+    if (!read) {
+      ++it;
+      continue;
+    }
+    pool_.AcknowledgeOne(p.round);
+    it = pending_.erase(it);
+    answered = answered || !givenUp;
+  }
+  // Every round before the oldest unread one (or before this one) is read.
+  SparePool::Round oldest = round_;
+  for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
+  pool_.Acknowledge(oldest - 1);
+  if (answered) {
+    lastProgress_ = now;
+    toldStall_ = false;
+  }
+  SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) {
+    return p.pinged != 0 && p.pinged != ~0ul;
+  }));
+}
+
+}  // namespace korvane

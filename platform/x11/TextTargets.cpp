@@ -1,0 +1,89 @@
+// The window each send is meant for, and the text of a window that lost the
+// focus before it was typed.
+#include "platform/x11/XTestKeyOutput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <set>
+#include <thread>
+
+#include "platform/x11/ClaimRecords.h"
+#include "platform/x11/KeyOutputRequests.h"
+#include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/XErrorTrap.h"
+
+namespace korvane {
+
+using namespace keyout;
+
+unsigned long XTestKeyOutput::SendTarget() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (textDepth_ > 0 && textTargetKnown_) return textTarget_;
+  }
+  unsigned long active = 0;
+  {
+    std::lock_guard<std::mutex> lock(queryMutex_);
+    DrainQueryEvents();
+    // The window manager's answer is kept until it announces another (a
+    // look is a round trip, and text comes a key at a time); the input
+    // focus, which announces nothing to us, is looked up each time.
+    const auto now = Clock::now();
+    if (!activeKnown_ || now - activeAt_ >= kActiveMaxAge) {
+      std::vector<unsigned long> named =
+          ReadLongs(query_, DefaultRootWindow(query_), activeAtom_, XA_WINDOW);
+      activeKnown_ = !named.empty() && named[0] != 0;
+      activeAt_ = now;
+      active_ = activeKnown_ ? named[0] : ActiveWindowOf(query_, activeAtom_);
+    }
+    active = active_;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (textDepth_ > 0) {
+    textTarget_ = active;
+    textTargetKnown_ = true;
+  }
+  return active;
+}
+
+void XTestKeyOutput::DrainQueryEvents() {
+  while (XEventsQueued(query_, QueuedAfterReading) > 0) {
+    XEvent ev;
+    XNextEvent(query_, &ev);
+    if (ev.type == PropertyNotify && ev.xproperty.atom == activeAtom_) activeKnown_ = false;
+  }
+}
+
+void XTestKeyOutput::DropUndelivered(unsigned long window) {
+  const bool shiftHeld = std::any_of(down_.begin(), down_.end(),
+                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  UndeliveredText lost;
+  std::function<void(const UndeliveredText&)> handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const size_t n = TargetRun(queue_);
+    lost = DescribeUndelivered(window, queue_, n, shiftHeld);
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
+    handler = onUndelivered_;
+  }
+  // Keys of its text still down are released (their releases were in the
+  // part not typed).
+  ReleaseHeldKeys();
+  downLevel_.clear();
+  std::fprintf(stderr, "%s: \"%s\"\n", lost.Message().c_str(), lost.Utf8().c_str());
+  if (handler) handler(lost);
+}
+
+bool XTestKeyOutput::PendingFor(unsigned long window) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [window](const Pending& p) { return p.window == window; });
+}
+
+}  // namespace korvane

@@ -1,0 +1,78 @@
+// Queued keys go to the window they were sent for, or are reported.
+#include <gtest/gtest.h>
+
+#include "platform/x11/Delivery.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+using Step = TargetCheck::Step;
+
+TEST(Delivery, KeysWaitBrieflyForTheirWindowAndAreThenReportedNotTyped) {
+  const TargetCheck::Clock::time_point t0{};
+  struct Look {
+    unsigned long target, active;
+    std::chrono::milliseconds at;
+    Step step;
+  };
+  // One check after another, as the typing thread makes them.
+  const Look looks[] = {
+      {0, 7, 0ms, Step::Type},          // sent while no window had the focus
+      {5, 5, 0ms, Step::Type},          // its window has the focus
+      {5, 0, 10ms, Step::Wait},         // the focus passes through no window
+      {5, 5, 200ms, Step::Type},        // and comes back
+      {5, 7, 300ms, Step::Wait},        // another window takes it
+      {5, 7, 799ms, Step::Wait},        // the grace counts from the first look away
+      {5, 7, 800ms, Step::Undelivered}, // then the text is not typed
+      {6, 7, 900ms, Step::Wait},        // the next window's text has a grace of its own
+      {7, 7, 950ms, Step::Type},
+  };
+  TargetCheck check(500ms);
+  for (const Look& l : looks) {
+    EXPECT_EQ(check.Check(l.target, l.active, t0 + l.at), l.step)
+        << "target " << l.target << ", active " << l.active << ", at " << l.at.count() << " ms";
+    if (l.step == Step::Wait) {
+      EXPECT_TRUE(check.Waiting());
+    }
+  }
+  // Once the focused window's text was typed, a look away starts afresh.
+  EXPECT_EQ(check.Check(6, 7, t0 + 1000ms), Step::Wait);
+  EXPECT_EQ(check.Deadline(), t0 + 1500ms);
+}
+
+TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
+  constexpr unsigned long kShift = 0xFFE1, kReturn = 0xFF0D, kLeft = 0xFF51;
+  std::deque<KeyEvent> queue;
+  auto add = [&queue](unsigned long keysym, unsigned long target) {
+    queue.push_back({keysym, true, true, target});
+    queue.push_back({keysym, false, true, target});
+  };
+  add(0x1004E2D, 5);  // 中
+  queue.push_back({kShift, true, false, 5});
+  add('a', 5);
+  add('1', 5);
+  queue.push_back({kShift, false, false, 5});
+  add('a', 5);
+  add(kReturn, 5);
+  add(kLeft, 5);
+  add(0xE4, 5);  // ä
+  add('b', 6);   // sent for another window: not part of the run
+  const size_t run = TargetRun(queue);
+  EXPECT_EQ(run, queue.size() - 2);
+  const UndeliveredText lost = DescribeUndelivered(5, queue, run);
+  EXPECT_EQ(lost.window, 5u);
+  EXPECT_EQ(lost.Utf8(), "中A!a\nä");
+  EXPECT_EQ(lost.otherKeys, 1u);
+  EXPECT_NE(lost.Message().find("0x5"), std::string::npos) << lost.Message();
+  EXPECT_NE(lost.Message().find("6 characters and 1 other keys were not typed"),
+            std::string::npos)
+      << lost.Message();
+  // Shift pressed before the run (typed already) shifts its first keys.
+  std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
+                            {'2', true, false, 5}};
+  EXPECT_EQ(DescribeUndelivered(5, tail, tail.size(), true).Utf8(), "@2");
+}
+
+}  // namespace
+}  // namespace korvane
