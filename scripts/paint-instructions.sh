@@ -5,10 +5,15 @@
 # nothing kept), then every stroke of the benchmark compositions and of the
 # common words of bench/lookup/common_words.tsv: the paint with the stroke's
 # new bar, and the paint after the pointer lit another key with the bar
-# unchanged.
-#   scripts/paint-instructions.sh [build-dir]
+# unchanged. Before the strokes the window's idle work, the bar's characters
+# readied step by step, is counted apart: its steps, their total and the
+# largest, and a stroke painted halfway through it.
+#   scripts/paint-instructions.sh [--cold] [build-dir]
+# --cold: without the idle work (the strokes as they cost without it).
 # Ends with the budgets; exits 1 when one is over.
 set -euo pipefail
+cold=()
+if [ "${1:-}" = --cold ]; then cold=(--cold); shift; fi
 build=${1:-build}
 driver="$build/bench/pages/paint_instructions"
 [ -x "$driver" ] || { echo "paint-instructions: no $driver; build it first" >&2; exit 1; }
@@ -16,8 +21,8 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
-  --callgrind-out-file="$out/cg.%p" "$driver" "$here/bench/lookup/common_words.tsv" \
-  >/dev/null 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
+  --callgrind-out-file="$out/cg.%p" "$driver" "${cold[@]}" "$here/bench/lookup/common_words.tsv" \
+  >"$out/stdout" 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
 for name in $(ls "$out" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
   f="$out/$name"
   label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
@@ -27,9 +32,18 @@ for name in $(ls "$out" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
 done >"$out/all"
 # The paints of the bar of ZoG-guo, one line each.
 grep -v '#' "$out/all" | awk -F'\t' '{ printf "%-40s %7.3f M\n", $1, $2 / 1e6 }' | tee "$out/table"
+# The idle work: its steps, their total and the largest, the stroke that came
+# during it, and (outside valgrind's count) its time and memory.
+{ grep '^idle step#' "$out/all" || true; } | awk -F'\t' '
+  { n++; total += $2; if ($2 > most) most = $2 }
+  END { if (n) printf "idle, characters readied: %d steps, %.3f M in all, largest step %.3f M\n", n, total / 1e6, most / 1e6 }'
+{ grep '^during idle#' "$out/all" || true; } | awk -F'\t' '{ printf "paint of a stroke during the idle work (%s): %.3f M\n", $1, $2 / 1e6 }'
+if [ ${#cold[@]} -eq 0 ]; then
+  QT_QPA_PLATFORM=offscreen "$driver" "$here/bench/lookup/common_words.tsv" | sed -n 's/^idle: /idle, natively: /p'
+fi
 # The paints after the strokes: the median, the worst and how many are over
 # the budget, for new bars and unchanged bars.
-grep '#' "$out/all" | awk -F'\t' '
+grep -v '^idle step#\|^during idle#' "$out/all" | grep '#' | awk -F'\t' '
   { split($1, p, "#"); kind = p[1]; n[kind]++; v[kind, n[kind]] = $2
     if ($2 > worst[kind]) { worst[kind] = $2; where[kind] = p[2] "#" p[3] }
     if ($2 > 1.5e6) over[kind]++ }

@@ -21,8 +21,7 @@ struct Frame : test::TestFrame<> {
   Frame() {
     frame.PreCreateWindow();
     frame.ShowPage(PageId::English1);
-    frame.EnglishLibraries[0] = &get_EnglishData_p_EN;
-    frame.EnglishLibraries[1] = &get_EnglishData_p_EN2;
+    frame.Lookups.UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
   }
 };
 
@@ -35,7 +34,7 @@ void BM_RankEnglishSS(benchmark::State& state) {
   Frame f;
   CString code = kCodes[state.range(0)];
   CStringArray words;
-  f.frame.QueryEnglishLibrary(2, &code, &words);
+  f.frame.Lookups.QueryEnglishLibrary(2, &code, &words);
   for (auto _ : state) {
     CStringArray list = words;
     f.frame.RankEnglish(&code, &list);

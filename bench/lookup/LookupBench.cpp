@@ -34,7 +34,7 @@ const std::string kTwelveSyllables = "ZoG-guo-reN-miN-goG-he-guo-Si-yi-ge-xiN-ma
 
 #if KORVANE_REAL_LIBRARIES
 
-const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame&, const std::string&) {
+const ChineseLibrarySet* Libraries(CMainFrame&, const std::string&) {
   return &LinkedChineseLibraries();
 }
 
@@ -71,7 +71,7 @@ std::string CodeLetters(CMainFrame& f, const std::string& wordCode, const std::s
 
 // Lists of 80 characters per syllable and 40 words per word length, most of
 // them fitting the code; every composition gets its own libraries.
-const CMainFrame::ChineseLibrarySet* Libraries(CMainFrame& f, const std::string& composition) {
+const ChineseLibrarySet* Libraries(CMainFrame& f, const std::string& composition) {
   static std::map<std::string, lookup_test::FakeLibraries*> made;
   lookup_test::FakeLibraries*& fakes = made[composition];
   if (fakes != nullptr) return fakes->Set();
@@ -115,12 +115,12 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   stroke_test::TestFrame parts;
   CMainFrame& f = parts.frame;
   f.ShownPageId = PageId::Pinyin1;
-  f.ChineseLibraries = Libraries(f, composition);
+  f.Lookups.UseChineseLibraries(Libraries(f, composition));
   size_t merged = 0;
   for (auto _ : state) {
     // Every iteration asks afresh: a composition's kept lookups would
     // otherwise answer all but the first.
-    f.CandidateLookups.Clear();
+    f.Lookups.ForgetCachedKeys();
     lookup_test::LookUp(f, composition);
     merged = f.MergedCandidates.size();
     benchmark::DoNotOptimize(f.MergedCandidates);

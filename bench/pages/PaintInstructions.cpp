@@ -8,18 +8,29 @@
 // the pointer on another key, the page with that bar unchanged ("unchanged
 // bar#..."). A paint is what the window does: the drawing recorded when the
 // frame asks for a repaint, recorded again when the paint comes, and drawn.
+// Before the strokes, as the window does once it is up and idle, the bar's
+// characters are readied step by step (GlyphWarming): each step is counted
+// apart ("idle step#n"), and one stroke is painted halfway through them
+// ("during idle#...") to show a stroke that comes then. With --cold first
+// the characters are not readied (the strokes as they cost without it).
 // Under callgrind each paint is collected alone and dumped under its label;
 // outside valgrind it only paints. Run through scripts/paint-instructions.sh.
 #include <valgrind/callgrind.h>
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <malloc.h>
 #include <string>
 #include <vector>
 
 #include "platform/qt/FrameImage.h"
+#include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "bench/lookup/WordCompositions.h"
 #include "tests/lookup/CleanStrokes.h"
@@ -30,11 +41,29 @@ namespace {
 
 using namespace pages_test;
 
+// The resident memory of the process, in kB.
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// The bytes of the heap in use.
+long HeapBytes() { return static_cast<long>(mallinfo2().uordblks); }
+
 int Main(int argc, char** argv) {
+  const bool cold = argc > 1 && std::strcmp(argv[1], "--cold") == 0;
+  if (cold) {
+    --argc;
+    ++argv;
+  }
   KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
   TenColumnFixture f;
-  f.frame.ChineseLibraries = &LinkedChineseLibraries();
+  f.frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto paint = [&](const char* label) {
     CALLGRIND_ZERO_STATS;
@@ -94,14 +123,60 @@ int Main(int argc, char** argv) {
   f.frame.ResetComposition();
   window.Forget();
   paint("warm-up");
+
+  // The window's idle time: the bar's characters readied step by step, each
+  // step counted alone; halfway through, the first stroke of the first
+  // composition comes and is painted.
+  GlyphWarming warming;
+  const auto stroke = [&](const std::string& syllable) {
+    lookup_test::PrepareCleanStroke(f.frame, syllable);
+    f.frame.BuildPinyinCandidates(f.frame.StrokeCode, f.frame.LookupBuffer,
+                                  f.frame.KeyRunLengths);
+  };
+  long warmedHeap = 0;
+  if (!cold) {
+    const long residentBefore = ResidentKb();
+    const long heapBefore = HeapBytes();
+    warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX));
+    warming.KeepImagesIn(&window, bars::kCandidateBarColours.text,
+                         bars::kCandidateBarColours.background);
+    const size_t half = GlyphWarming::Characters().size() / 2;
+    bool strokeDone = false;
+    long steps = 0;
+    qint64 slowestNs = 0, totalNs = 0;
+    QElapsedTimer clock;
+    for (bool more = true; more;) {
+      if (!strokeDone && warming.Readied() >= half) {
+        lookup_test::StartComposition(f.frame);
+        stroke(lookup_test::SyllablesOf(compositions.front()).front());
+        windowPaint("during idle#" + compositions.front() + "#1");
+        f.frame.ResetComposition();
+        windowPaint("warm-up");
+        strokeDone = true;
+      }
+      clock.start();
+      CALLGRIND_ZERO_STATS;
+      CALLGRIND_TOGGLE_COLLECT;
+      more = warming.Step();
+      CALLGRIND_TOGGLE_COLLECT;
+      const qint64 ns = clock.nsecsElapsed();
+      CALLGRIND_DUMP_STATS_AT(("idle step#" + std::to_string(++steps)).c_str());
+      slowestNs = std::max(slowestNs, ns);
+      totalNs += ns;
+    }
+    warmedHeap = HeapBytes() - heapBefore;
+    std::printf("idle: %zu characters readied in %ld steps, %.1f ms in all, slowest step %.3f ms; "
+                "heap %+.1f MB, resident memory %+.1f MB, %zu laid-out texts\n",
+                warming.Readied(), steps, totalNs / 1e6, slowestNs / 1e6, warmedHeap / 1e6,
+                (ResidentKb() - residentBefore) / 1e3, ShapedTexts::OfThisThread().size());
+  }
+
   long strokes = 0;
   for (const std::string& composition : compositions) {
     lookup_test::StartComposition(f.frame);
     const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
     for (size_t k = 0; k < syllables.size(); ++k) {
-      lookup_test::PrepareCleanStroke(f.frame, syllables[k]);
-      f.frame.BuildPinyinCandidates(f.frame.StrokeCode, f.frame.LookupBuffer,
-                                    f.frame.KeyRunLengths);
+      stroke(syllables[k]);
       const std::string where = composition + "#" + std::to_string(k + 1);
       windowPaint("new bar#" + where);
       // The pointer on a key of the letter rows, by turns two of them: the
@@ -112,6 +187,14 @@ int Main(int argc, char** argv) {
     }
   }
   std::printf("painted, %ld strokes\n", strokes);
+  if (!cold) {
+    // What of the heap the laid-out texts hold; the rest is the rendered glyphs.
+    const long heap = HeapBytes();
+    const size_t texts = ShapedTexts::OfThisThread().size();
+    ShapedTexts::OfThisThread().Clear();
+    std::printf("idle: of the heap, %zu laid-out texts hold %.1f MB\n", texts,
+                (heap - HeapBytes()) / 1e6);
+  }
   return 0;
 }
 

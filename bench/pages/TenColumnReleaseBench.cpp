@@ -30,7 +30,7 @@ void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& stroke
                        const char* composition) {
   EnsureApplication();
   TenColumnFixture f;
-  f.frame.ChineseLibraries = &LinkedChineseLibraries();
+  f.frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
   QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     state.PauseTiming();

@@ -234,8 +234,7 @@ struct EnglishBoard {
     host.workArea = {0, 0, 1280, 1024};
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
-    frame.EnglishLibraries[0] = dictionary::LinkedEnglishExport(1);
-    frame.EnglishLibraries[1] = dictionary::LinkedEnglishExport(2);
+    frame.Lookups.UseEnglishLibraries(dictionary::LinkedEnglishExport(1), dictionary::LinkedEnglishExport(2));
     frame.ShowPage(PageId::English1);
   }
 
@@ -374,7 +373,7 @@ int Main(int argc, char** argv) {
   FakeWindowHost host;
   FakeLauncher launcher;
   CMainFrame f(keys, host, launcher);
-  f.ChineseLibraries = &LinkedChineseLibraries();
+  f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
   f.ShowPage(PageId::Pinyin1);
 
   if (!expectation.empty()) {

@@ -154,25 +154,23 @@ std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
 }
 
 void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)> answer) {
-  QDBusMessage call;
-  switch (framework_) {
-    case Framework::Fcitx5:
-      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                            "CurrentInputMethod");
-      break;
-    case Framework::Ibus:
-      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                            "GetGlobalEngine");
-      break;
-    case Framework::None:
-      answer({});
-      return;
+  if (framework_ == Framework::None) {
+    answer({});
+    return;
   }
-  Send(call, [this, answer = std::move(answer)](const QDBusMessage& reply) {
+  Send(CurrentCall(), [this, answer = std::move(answer)](const QDBusMessage& reply) {
     std::string name = NameFrom(reply);
     if (!name.empty()) SetKnown(name);
     answer(name);
   });
+}
+
+QDBusMessage DBusInputMethodSwitch::CurrentCall() const {
+  if (framework_ == Framework::Fcitx5)
+    return QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
+                                          "CurrentInputMethod");
+  return QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
+                                        "GetGlobalEngine");
 }
 
 std::string DBusInputMethodSwitch::Current() {
@@ -200,6 +198,33 @@ std::string DBusInputMethodSwitch::Current() {
 
 bool DBusInputMethodSwitch::Activate(const std::string& name) {
   if (name.empty()) return false;
+  if (framework_ != Framework::Ibus) return Switch(name);
+  // IBus starts the engine afresh at every SetGlobalEngine, also when it is
+  // the global one already, and the text pending in the engine it replaces
+  // is committed as it stands or dropped: a switch made while the user types
+  // turns a candidate pick into the first candidate and the pick's digit. So
+  // IBus is asked first, and only another engine is made current. An IBus
+  // that gives no answer is busy (starting an engine, which takes seconds
+  // on a loaded machine) or gone: another switch would only start the
+  // engine again once it gets to it, so the engine stays as it is (the pads
+  // ask again a moment later).
+  // Filled at once where the calls wait for their answers.
+  auto refused = std::make_shared<bool>(false);
+  Send(CurrentCall(), [this, name, refused](const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+      *refused = true;
+      ReportOnce("IBus does not say which engine is current (" +
+                 reply.errorMessage().toStdString() + "); " + name + " is not made current now");
+      return;
+    }
+    const std::string current = NameFrom(reply);
+    if (!current.empty()) SetKnown(current);
+    if (current != name) *refused = !Switch(name);
+  });
+  return !*refused;
+}
+
+bool DBusInputMethodSwitch::Switch(const std::string& name) {
   QDBusMessage call;
   switch (framework_) {
     case Framework::Fcitx5:
@@ -258,7 +283,7 @@ bool DBusInputMethodSwitch::Suspend() {
     case Framework::Ibus: {
       const std::string engine = Current();
       if (engine.empty() || engine.rfind("xkb:", 0) == 0) return false;
-      if (!Activate("xkb:us::eng")) return false;
+      if (!Switch("xkb:us::eng")) return false;
       suspendedEngine_ = engine;
       return true;
     }
@@ -279,7 +304,7 @@ void DBusInputMethodSwitch::Resume() {
       return;
     }
     case Framework::Ibus:
-      Activate(suspendedEngine_);
+      if (!suspendedEngine_.empty()) Switch(suspendedEngine_);
       suspendedEngine_.clear();
       return;
     case Framework::None:

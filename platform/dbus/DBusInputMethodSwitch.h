@@ -2,7 +2,10 @@
 // session bus when fcitx5 runs, else IBus on its own bus (the address from
 // $IBUS_ADDRESS or the file IBus keeps under the config directory), else
 // nothing: Current() is "" and Activate() reports once that there is no
-// input-method framework.
+// input-method framework. Under IBus, Activate() asks which engine is
+// global first and leaves an engine that already is alone (IBus would start
+// it afresh and lose what is being composed in it), as it does when IBus
+// gives no answer.
 //
 // On the thread that made the switch, once its event loop runs (the
 // program's window thread), no call waits for the framework: requests go
@@ -53,6 +56,11 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // Whether answers come through the calling thread's event loop.
   bool AnswersCome() const;
   void SetKnown(const std::string& name);
+  // Asks the framework to make the named input method current, whichever
+  // is current now.
+  bool Switch(const std::string& name);
+  // The question which input method is current (fcitx5 or IBus).
+  QDBusMessage CurrentCall() const;
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
 

@@ -138,6 +138,7 @@ const QImage& FrameImage::Draw() {
     image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
     texts_.clear();
+    readyBytes_ = 0;
     changed_ = QRegion();
   }
   DrawSteps(changed_);
@@ -155,8 +156,8 @@ void FrameImage::Forget() {
   recordShown_ = false;
 }
 
-const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF under) {
-  const Font& font = fonts_[static_cast<size_t>(s.font)];
+const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
+                                    COLORREF under) {
   key_.assign(s.gbk);
   key_ += '\0';
   key_ += font.face;
@@ -182,6 +183,31 @@ const QImage& FrameImage::TextImage(const Step& s, const QRect& area, COLORREF u
   }
   const size_t bytes = static_cast<size_t>(text.sizeInBytes());
   return texts_.Keep(key_, std::move(text), bytes);
+}
+
+bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour,
+                       COLORREF background) {
+  if (gbk.empty() || image_.isNull()) return false;
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
+  // Only what DrawStepsWithin copies from a kept image, under the same key.
+  if (!shaped.glyphImages || shaped.fitted ||
+      !QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink))
+    return false;
+  const QRect area = shaped.ink | QRect(0, 0, shaped.width, shaped.height);
+  const qreal ratio = image_.devicePixelRatio();
+  const size_t bytes =
+      static_cast<size_t>(qCeil(area.width() * ratio)) * qCeil(area.height() * ratio) * 4;
+  if (readyBytes_ + bytes > kKeptTextBytes / 4) return false;
+  Step s;
+  s.text = true;
+  s.colour = colour;
+  s.background = background;
+  s.opaque = true;
+  s.gbk = gbk;
+  const size_t before = texts_.spent();
+  TextImage(s, font, area, background);
+  readyBytes_ += texts_.spent() > before ? texts_.spent() - before : 0;
+  return true;
 }
 
 QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
@@ -255,7 +281,7 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     }
     if (solid) {
       const QRect& area = reaches_[i];
-      canvas.Painter().drawImage(area.topLeft(), TextImage(s, area, under));
+      canvas.Painter().drawImage(area.topLeft(), TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under));
       ++copied_;
       continue;
     }

@@ -43,6 +43,15 @@ class FrameImage {
   const QImage& Image() const { return image_; }
   // How many paints drew the image (the others found it as it was).
   long Drawn() const { return drawn_; }
+  // Makes ahead of need the kept image of `gbk` drawn opaque in `font`, in
+  // `colour` over `background`, as a paint that draws it so copies it in
+  // (its glyphs within its cell, as the bars draw their characters), while
+  // the kept images of such texts made ahead cost at most a quarter of the
+  // budget of kept images. False when it made none (over that share, or a
+  // text that a paint draws otherwise).
+  bool Ready(const Font& font, const std::string& gbk, COLORREF colour, COLORREF background);
+  // The bytes of the kept images of texts.
+  size_t KeptTextBytes() const { return texts_.spent(); }
   // How many texts the last drawing copied from kept images.
   int CopiedTexts() const { return copied_; }
 
@@ -69,13 +78,14 @@ class FrameImage {
   // The pixels a step may touch, not yet cut to the image.
   QRect AreaOf(const Step& s, const std::vector<Font>& fonts) const;
   // The image of a text step over `under`, kept by font, text and colours.
-  const QImage& TextImage(const Step& s, const QRect& area, COLORREF under);
+  const QImage& TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
 
   QImage image_;
   // The text images, up to kKeptTextBytes of pixels; past that those used
   // least recently are dropped.
   static constexpr size_t kKeptTextBytes = size_t{32} << 20;
   UseOrderedCache<QImage> texts_{kKeptTextBytes};
+  size_t readyBytes_ = 0;  // the bytes of the images made ahead (Ready)
   std::string key_;
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
   std::vector<QRect> areas_;    // those within the image

@@ -85,8 +85,10 @@ class ShapedTexts {
   static ShapedTexts& OfThisThread();
 
  private:
-  // Past kLimit entries those used least recently are dropped.
-  static constexpr size_t kLimit = 4096;
+  // Past kLimit entries those used least recently are dropped: room for the
+  // characters readied ahead of need (GlyphWarming, some 6,900) besides the
+  // labels and bar texts in use.
+  static constexpr size_t kLimit = 16384;
   UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
 };

@@ -19,6 +19,7 @@
 #include "platform/Gbk.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 
@@ -83,6 +84,27 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
       if (isVisible()) Adopt(geometry(), true);
     });
   });
+  warm_.setSingleShot(true);
+  connect(&warm_, &QTimer::timeout, this, [this] { Guarded("idle", [this] { WarmStep(); }); });
+}
+
+void MainWindow::WarmWhenIdle() {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr) return;
+  const bool current = warming_.Started() &&
+                       warming_.Target() == frame->BarFont(2 * frame->FineUnitX);
+  if (!current || !warming_.Done()) warm_.start(kWarmIdleMs);
+}
+
+void MainWindow::WarmStep() {
+  CMainFrame* frame = Frame();
+  if (frame == nullptr || !isVisible()) return;
+  // The font of the bar as it is now (a Zoom step changes it), at the
+  // screen's resolution, as the paints draw it.
+  warming_.Start(frame->BarFont(2 * frame->FineUnitX), devicePixelRatioF());
+  warming_.KeepImagesIn(&client_, bars::kCandidateBarColours.text,
+                        bars::kCandidateBarColours.background);
+  if (warming_.Step()) warm_.start(0);
 }
 
 int MainWindow::FullScreenWidth() { return WorkArea().Width(); }
@@ -274,6 +296,8 @@ bool MainWindow::IsWindow(WindowHandle window) { return desktop_.IsWindow(window
 void MainWindow::SetForegroundWindow(WindowHandle window) { desktop_.Activate(window); }
 
 bool MainWindow::nativeEventFilter(const QByteArray&, void*, qintptr*) {
+  // The idle work waits while events come.
+  if (warm_.isActive()) warm_.start(kWarmIdleMs);
   if (CMainFrame* frame = Frame()) Guarded("X event", [frame] { frame->PreTranslateMessage(); });
   return false;
 }
@@ -332,6 +356,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     const QImage& image = client_.Draw();
     painter.setClipRect(clientArea);
     painter.drawImage(origin.x, origin.y, image);
+    WarmWhenIdle();
   });
 }
 

@@ -21,6 +21,7 @@
 #include "platform/PlacementRequests.h"
 #include "platform/WindowHost.h"
 #include "platform/qt/FrameImage.h"
+#include "platform/qt/GlyphWarming.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
 
@@ -102,6 +103,11 @@ class MainWindow : public QWidget,
   // Records the frame's drawing of the client area: the part of the window
   // that drawing it changes.
   QRegion RecordClient(CMainFrame& frame);
+  // Readies the bar's characters in the font the bar has now, a step at a
+  // time while the window is idle (WarmWhenIdle); an X event puts the next
+  // step off until the window is idle again.
+  void WarmWhenIdle();
+  void WarmStep();
   // Asks for the outer geometry `placed`, kept where it can be reached.
   void Place(QRect placed);
   // The geometry the window system reports: a window manager's placement or
@@ -128,6 +134,11 @@ class MainWindow : public QWidget,
   QString caption_;
   // The client area as the frame last painted it.
   FrameImage client_;
+  // The bar's characters readied ahead of need, and the timer of the next
+  // step: kWarmIdleMs after the last X event or paint, at once after a step.
+  GlyphWarming warming_;
+  QTimer warm_;
+  static constexpr int kWarmIdleMs = 150;
   // A check of the client area is asked for (Invalidate) and not yet made.
   bool checkPending_ = false;
   PressPart press_ = PressPart::None;

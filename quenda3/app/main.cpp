@@ -159,10 +159,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvane::CMainFrame& frame = *quenda.MainFrame();
-  frame.ChineseLibraries = &korvane::LinkedChineseLibraries();
-  frame.EnglishLibraries[0] = korvane::LinkedEnglishLookup(1);
-  frame.EnglishLibraries[1] = korvane::LinkedEnglishLookup(2);
-  frame.EnglishListBounds = &korvane::LinkedEnglishListBounds();
+  frame.Lookups.UseChineseLibraries(&korvane::LinkedChineseLibraries());
+  frame.Lookups.UseEnglishLibraries(korvane::LinkedEnglishLookup(1), korvane::LinkedEnglishLookup(2),
+                                    &korvane::LinkedEnglishListBounds());
   korvane::CheckLinkedLibraries();
   ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
   const int status = application.exec();

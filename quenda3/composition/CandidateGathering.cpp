@@ -13,11 +13,6 @@ namespace {
 constexpr int kShortestWord = 2;
 constexpr int kLongestWord = 5;
 
-// Keys kept before the cache is trimmed, and the most recently used keys the
-// trim keeps: a quarter of the limit is free again, so trims are rare.
-constexpr size_t kCacheLimit = 256;
-constexpr size_t kCacheKeptByTrim = kCacheLimit * 3 / 4;
-
 // Copies a list over another, element by element, so that equal lists cost
 // no allocation.
 void CopyList(const CStringArray& from, CStringArray& to) {
@@ -28,45 +23,11 @@ void CopyList(const CStringArray& from, CStringArray& to) {
   }
 }
 
-// The key of a cached lookup: its codes, each ended by a byte no code holds.
-CString CacheKey(int wordLength, const CString& first, const CString& last, const CString& code) {
-  CString key(1, static_cast<char>('0' + wordLength));
-  key.append(first).append(1, '\x01').append(last).append(1, '\x01').append(code);
-  return key;
-}
-
 }  // namespace
-
-const CStringArray& CMainFrame::CachedSyllableCandidates(const CString& first, const CString& last,
-                                                         const CString& syllable,
-                                                         const CString& marked) {
-  const CString key = CacheKey(1, first, last, syllable);
-  if (const CStringArray* kept = CandidateLookups.FindSyllable(key)) {
-    AppendMarkerLetters(marked);
-    return *kept;
-  }
-  CStringArray& result = CandidateLookups.AddSyllable(key);
-  LookupSyllableCandidates(first, last, result, syllable, marked);
-  return result;
-}
-
-void CMainFrame::CachedWords(const CString& first, const CString& last, CStringArray& result,
-                             const CString& wordCode, const CString& marked, int wordLength) {
-  AppendMarkerLetters(marked);
-  const CString key = CacheKey(wordLength, first, last, wordCode);
-  const lookup::WordCandidateList* words = CandidateLookups.FindWords(key);
-  if (words == nullptr) {
-    lookup::WordCandidateList& added = CandidateLookups.AddWords(key);
-    CollectWordCandidates(first, last, wordCode, wordLength, added);
-    words = &added;
-  }
-  PickWordCandidates(*words, result, true);
-}
 
 void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   LookupBuffer.clear();
-  CandidateLookups.Use(ChineseLibraries);
-  if (CandidateLookups.size() > kCacheLimit) CandidateLookups.Trim(kCacheKeptByTrim);
+  Lookups.PrepareGathering();
 
   // Every syllable first: each lookup extends the MarkerLetters that the
   // word lookups read.
@@ -83,7 +44,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     } else {
       lookup::SplitSingleLetter(syllable, first, last);
     }
-    results[k] = &CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
+    results[k] = &Lookups.CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
   }
   // A syllable without entries leaves the list of an earlier stroke.
   for (int k = 0; k < 12; ++k) {
@@ -100,7 +61,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     CString last;
     lookup::SplitFirstLast(wordCode, first, last);
     CStringArray& words = WordCandidates[n - kShortestWord];
-    CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
+    Lookups.CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
   }
 
   // After a Backspace edit no word list is longer than the Composition.

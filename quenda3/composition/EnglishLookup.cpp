@@ -7,7 +7,6 @@
 #include "quenda3/lookup/EnglishLookup.h"
 
 #include "common/ByteString.h"
-#include "dictionary/FamilyQuery.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/KeyRuns.h"
@@ -60,21 +59,11 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
   Replace(english, "-", "");
   CString first = Left(english, 1);
   if (first >= "A" && first <= "J") {
-    QueryEnglishLibrary(1, &english, runs);
+    Lookups.QueryEnglishLibrary(1, &english, runs);
   } else if (first >= "K" && first <= "Z") {
-    QueryEnglishLibrary(2, &english, runs);
+    Lookups.QueryEnglishLibrary(2, &english, runs);
   }
   RankEnglish(&english, runs);
-}
-
-void CMainFrame::QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words) {
-  if (ordinal < 1 || ordinal > 2) return;
-  if (EnglishListBounds != nullptr) {
-    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words,
-                                    EnglishListBounds->extent, EnglishListBounds->unended);
-  } else {
-    dictionary::QueryEnglishLibrary(EnglishLibraries[ordinal - 1], *code, words);
-  }
 }
 
 void CMainFrame::RankEnglish(CString* code, CStringArray* words) {

@@ -43,8 +43,8 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 
 void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
   // A new composition starts; the candidates of the codes looked up before
-  // stay (CandidateLookups).
-  if (Composition.empty()) MarkerLetters.clear();
+  // stay (the lookups' cache).
+  if (Composition.empty()) Lookups.StartComposition();
 
   pinyin::AnalyseStrokePath(*this, FineUnitX, StrokeTraceX, StrokeTraceY, code);
   runs.clear();
@@ -80,11 +80,7 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     SyllableCount = 0;
     return;
   }
-  MarkerLettersHeld = !before.empty() && Composition == before;
-  struct Release {
-    bool& held;
-    ~Release() { held = false; }
-  } release{MarkerLettersHeld};
+  const DictionaryLookups::MarkerHold hold(Lookups, !before.empty() && Composition == before);
   GatherPinyinCandidates(syllables, h);
 }
 

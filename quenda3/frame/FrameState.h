@@ -141,14 +141,6 @@ struct LookupState {
   int CompositionEdited = 0;
   CString MarkedSyllableString;
   CString RemovedSyllable;
-  CString LookupLog;
-  // Letters of the marked runs of the strokes of the current composition,
-  // read by LookupWords for loose matches. Emptied when a stroke starts a
-  // new composition (the Composition is empty when the builder is called).
-  // A stroke that leaves the Composition as it was adds none: its lookups
-  // find what the last ones found, and the letters would only pile up.
-  CString MarkerLetters;
-  bool MarkerLettersHeld = false;  // while such a stroke's lookups run
   // The entries that the last pinyin lookup merged and handed to the bar.
   CStringArray MergedCandidates;
   bool operator==(const LookupState&) const = default;

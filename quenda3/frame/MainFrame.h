@@ -26,15 +26,10 @@
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
 #include "quenda3/frame/PageHost.h"
-#include "quenda3/lookup/CandidateCache.h"
+#include "quenda3/lookup/DictionaryLookups.h"
 #include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
-
-struct ChineseLibrarySet;  // ChineseLibraries.h
-namespace dictionary {
-struct ListBounds;  // FamilyQuery.h
-}
 
 class CMainFrame : public PageHost {
  public:
@@ -151,17 +146,11 @@ class CMainFrame : public PageHost {
   // ---------------------------------------------------------------------
   // Candidate lookup and bars (quenda3/composition, over the free functions
   // of quenda3/lookup and quenda3/stroke, which the frame's code calls
-  // directly). The dictionaries are reached only through ChineseLibraries.
+  // directly). The dictionaries are reached only through Lookups.
 
-  // The Chinese dictionary families that the lookups query: one table of 26
-  // lookups per word length 1-5 (ChineseLibraries.h). The quenda3 program
-  // points it at the linked libraries, tests at fakes. Null: no library
-  // answers, so a syllable gets its common characters and no word is found.
-  using ChineseLibrarySet = korvane::ChineseLibrarySet;
-  const ChineseLibrarySet* ChineseLibraries = nullptr;
-  // The candidates of the syllables and word keys looked up in the current
-  // composition (CandidateCache.h); a stroke looks up only what is new.
-  lookup::CandidateCache CandidateLookups;
+  // The dictionary libraries the lookups query, the candidates of the keys
+  // looked up before and the composition's marker letters (DictionaryLookups.h).
+  DictionaryLookups Lookups;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, LookupBuffer and KeyRunLengths. SyllableCount follows the
@@ -193,44 +182,6 @@ class CMainFrame : public PageHost {
   // (owned by the candidate bar).
   void FillCandidateBar(const CStringArray& entries);
 
-  // Dictionary family query of one word length (1-5) through
-  // ChineseLibraries (ChineseLibraries.cpp): appends CandidateRecords.
-  void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
-                          CStringArray& records);
-  // The same into a buffer of records, as the candidate lookups read them.
-  void QueryWordLibraries(int wordLength, const CString& firstKey, const CString& lastKey,
-                          dictionary::CandidateRecordBuffer& records);
-
-  // The marker letters of a lookup (LookupSteps.cpp).
-  void AppendMarkerLetters(const CString& marked);
-
-  // Per-syllable candidates (composition/SyllableLookup.cpp). Both lookups
-  // read the records into CandidateLookups.records (KeyRecords.h).
-  void LookupSyllableCandidates(const CString& first, const CString& last, CStringArray& result,
-                                const CString& syllable, const CString& marked);
-
-  // Word candidates of 2-5 syllables (composition/WordLookup.cpp).
-  void LookupWords(const CString& first, const CString& last, CStringArray& result,
-                   const CString& wordCode, const CString& marked, int wordLength);
-  // The words of one key that fit its code, sorted: the exact matches and
-  // the candidates for a loose match, whose marker letters are checked when
-  // they are picked.
-  void CollectWordCandidates(const CString& first, const CString& last, const CString& wordCode,
-                             int wordLength, lookup::WordCandidateList& words);
-  // Appends the exact matches and the loose ones whose marker letters the
-  // MarkerLetters of the moment find, and sorts the result by weight; with
-  // `replace` they take the place of what result held.
-  void PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
-                          bool replace = false);
-  // The candidates of a syllable and of a word key through CandidateLookups:
-  // a key looked up before in this composition is not asked again, but still
-  // extends the MarkerLetters as the lookup does. The word list replaces
-  // what result held.
-  const CStringArray& CachedSyllableCandidates(const CString& first, const CString& last,
-                                               const CString& syllable, const CString& marked);
-  void CachedWords(const CString& first, const CString& last, CStringArray& result,
-                   const CString& wordCode, const CString& marked, int wordLength);
-
   // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
   // with the handlers above).
   void BackspaceSyllable(CString& removed) override;
@@ -242,17 +193,6 @@ class CMainFrame : public PageHost {
   //
   // Lines of every bar are items each followed by one blank; a line is drawn
   // one byte per quarter key cell (the stock bar one byte per sixteenth).
-
-  // The two LorvexEN lookups: [0] ordinal 1 (first letters A-J), [1] ordinal
-  // 2 (K-Z). quenda3 points them at the linked exports, tests at liblorvexen
-  // or fakes; a null lookup finds no words. The call shape is the
-  // EnglishDataLookup of dictionary/DataLookup.h.
-  using EnglishLookup = void(const std::string* word, std::vector<const char*>* wordLists);
-  EnglishLookup* EnglishLibraries[2] = {nullptr, nullptr};
-  // The extent of the data a word list lies in and who is told of a list
-  // without its end record; quenda3 points it at the linked libraries' data.
-  // Null: only the readers' limits bound the walks.
-  const dictionary::ListBounds* EnglishListBounds = nullptr;
 
   // Candidate bar (CandidateBar.cpp). Its line limit is the page's
   // (PageTraits::candidateLineLimit).
@@ -315,8 +255,6 @@ class CMainFrame : public PageHost {
 
   // English stroke lookup and ranking (EnglishLookup.cpp).
   void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) override;
-  // The LorvexEN lookup of `ordinal` (1 or 2) through the word-list reader.
-  void QueryEnglishLibrary(int ordinal, CString* code, CStringArray* words);
   void RankEnglish(CString* code, CStringArray* words);
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor

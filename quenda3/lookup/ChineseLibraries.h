@@ -4,7 +4,7 @@
 // list data, which bounds the reader further than its own limits, and who is
 // told of a list that ends without its end record.
 //
-// quenda3 hands the frame the linked libraries (bindings/LinkedLibrarySet.h);
+// quenda3 hands the lookups the linked libraries (bindings/LinkedLibrarySet.h);
 // tests hand it families of fakes. The core never names a library symbol.
 #pragma once
 

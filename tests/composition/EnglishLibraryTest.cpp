@@ -14,8 +14,7 @@ namespace {
 class EnglishLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.EnglishLibraries[0] = &get_EnglishData_p_EN;
-    m.EnglishLibraries[1] = &get_EnglishData_p_EN2;
+    m.Lookups.UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
   }
 
   void Stroke(const std::string& code, const std::string& startKey) {

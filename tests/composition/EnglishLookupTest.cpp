@@ -39,8 +39,7 @@ class EnglishLookupTest : public ::testing::Test {
   void SetUp() override {
     gCalls.clear();
     gList = nullptr;
-    m.EnglishLibraries[0] = &RecordingLookup1;
-    m.EnglishLibraries[1] = &RecordingLookup2;
+    m.Lookups.UseEnglishLibraries(&RecordingLookup1, &RecordingLookup2);
   }
   void TearDown() override { gList = nullptr; }
 

@@ -12,7 +12,7 @@ namespace {
 class ZhongGuoReal : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.ChineseLibraries = &LinkedChineseLibraries();
+    m.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
     // The lookup of the composition, as after the stroke that made it.
     m.Composition = "ZoG-guo";
     m.StartKey.clear();

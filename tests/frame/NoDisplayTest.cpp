@@ -1,62 +1,26 @@
 // quenda3 without an X display, or with a dictionary library cut short: a
 // plain message and exit status 1, no abort.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/ProgramRun.h"
 
 namespace korvane {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-};
-
 // Runs quenda3 with DISPLAY set to display, or without it for nullptr, and
 // the libraries looked for first in libraryPath when it is given.
-Outcome RunQuenda3(const char* display, const std::string& libraryPath = "") {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry(*e);
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0 &&
-        entry.rfind("LD_LIBRARY_PATH=", 0) != 0)
-      env.push_back(entry);
-  }
-  if (display != nullptr) env.push_back(std::string("DISPLAY=") + display);
-  if (!libraryPath.empty()) env.push_back("LD_LIBRARY_PATH=" + libraryPath);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-
-  char errName[] = "/tmp/korvane-nodisplay-XXXXXX";
-  int errFd = mkstemp(errName);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  char* argv[] = {const_cast<char*>(QUENDA3_PROGRAM), nullptr};
-  pid_t pid = 0;
-  Outcome run;
-  if (posix_spawn(&pid, QUENDA3_PROGRAM, &actions, nullptr, argv, envp.data()) == 0)
-    waitpid(pid, &run.status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  close(errFd);
-  std::ifstream in(errName);
-  std::stringstream text;
-  text << in.rdbuf();
-  run.err = text.str();
-  unlink(errName);
-  return run;
+program::Run RunQuenda3(const char* display, const std::string& libraryPath = "") {
+  program::Environment environment{{"DISPLAY", "QT_QPA_PLATFORM", "LD_LIBRARY_PATH"}, {}};
+  if (display != nullptr) environment.set.emplace_back("DISPLAY", display);
+  if (!libraryPath.empty()) environment.set.emplace_back("LD_LIBRARY_PATH", libraryPath);
+  return program::RunProgram(QUENDA3_PROGRAM, {}, environment);
 }
 
 TEST(NoDisplay, QuendaSaysSoAndEndsWithStatusOne) {
@@ -70,10 +34,9 @@ TEST(NoDisplay, QuendaSaysSoAndEndsWithStatusOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display == nullptr ? "(unset)" : c.display);
-    Outcome run = RunQuenda3(c.display);
-    ASSERT_TRUE(WIFEXITED(run.status))
-        << "ended by signal " << WTERMSIG(run.status) << ": " << run.err;
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    const program::Run run = RunQuenda3(c.display);
+    ASSERT_TRUE(run.exited()) << "ended by " << run.Ended() << ": " << run.err;
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err, c.message);
   }
 }
@@ -110,10 +73,9 @@ TEST(NoDisplay, ADictionaryLibraryCutShortIsOneLineAndStatusOne) {
       ASSERT_GT(fs::file_size(cut), c.size);
       fs::resize_file(cut, c.size);
     }
-    Outcome run = RunQuenda3(nullptr, dir.string());
-    ASSERT_TRUE(WIFEXITED(run.status))
-        << "ended by signal " << WTERMSIG(run.status) << ": " << run.err;
-    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    const program::Run run = RunQuenda3(nullptr, dir.string());
+    ASSERT_TRUE(run.exited()) << "ended by " << run.Ended() << ": " << run.err;
+    EXPECT_EQ(run.exitStatus, 1);
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
     EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
   }

@@ -66,7 +66,7 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
       {"lai-loG-qu", "lai-loG-qu", {}},
   };
   for (const Case& c : cases) {
-    f.CandidateLookups.Clear();
+    f.Lookups.ForgetCachedKeys();
     Look(c.before);
     libraries.queries.clear();
     Look(c.after);
@@ -90,7 +90,7 @@ TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskA
   EXPECT_EQ(f.SyllableCandidates[0], guo);
 
   lookup_test::FakeLibraries other;
-  f.ChineseLibraries = other.Set();
+  f.Lookups.UseChineseLibraries(other.Set());
   Look("guo");
   EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
 }
@@ -103,7 +103,7 @@ TEST_F(CandidateGathering, TheKeptCandidatesStayBounded) {
   for (const char* i : initials) {
     for (const char* fin : finals) {
       Look(std::string(i) + fin + "-" + fin);
-      most = std::max(most, f.CandidateLookups.size());
+      most = std::max(most, f.Lookups.CachedKeyCount());
     }
   }
   EXPECT_GT(most, 100u);

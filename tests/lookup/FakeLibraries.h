@@ -44,7 +44,7 @@ class FakeLibraries {
     entries_.push_back({wordLength, entryCode, writer_.AddCandidateList(records, entryCode)});
   }
 
-  const CMainFrame::ChineseLibrarySet* Set() const { return &set_; }
+  const ChineseLibrarySet* Set() const { return &set_; }
   std::vector<Query> queries;
 
  private:
@@ -93,8 +93,8 @@ class FakeLibraries {
   }
 
   // One answering lookup per family; the other 25 places stay empty.
-  CMainFrame::ChineseLibrarySet MakeSet() {
-    CMainFrame::ChineseLibrarySet set;
+  ChineseLibrarySet MakeSet() {
+    ChineseLibrarySet set;
     set.families[0][0] = &Lookup<1>;
     set.families[1][0] = &Lookup<2>;
     set.families[2][0] = &Lookup<3>;
@@ -108,7 +108,7 @@ class FakeLibraries {
 
   dictionary::ListWriter writer_;
   std::vector<Entry> entries_;
-  CMainFrame::ChineseLibrarySet set_;
+  ChineseLibrarySet set_;
 };
 
 }  // namespace korvane::lookup_test

@@ -175,16 +175,18 @@ TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
 }
 
 TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
-  f.MarkerLetters = "stale";
+  // Letters left by the strokes of an earlier composition.
+  f.Lookups.AppendMarkerLetters("s#t#a#l#e#..");
+  ASSERT_EQ(f.Lookups.MarkerLetters(), "stale");
   f.Composition = "ni";
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.MarkerLetters, StartsWith("stale"));
-  const size_t grown = f.MarkerLetters.size();
+  EXPECT_THAT(f.Lookups.MarkerLetters(), StartsWith("stale"));
+  const size_t grown = f.Lookups.MarkerLetters().size();
 
   f.Composition.clear();
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.MarkerLetters, Not(StartsWith("stale")));
-  EXPECT_LT(f.MarkerLetters.size(), grown);
+  EXPECT_THAT(f.Lookups.MarkerLetters(), Not(StartsWith("stale")));
+  EXPECT_LT(f.Lookups.MarkerLetters().size(), grown);
 }
 
 // Strokes that leave the composition as it was: one past the twelfth
@@ -204,9 +206,10 @@ TEST_F(PinyinBuilder, StrokesThatChangeNothingAddNoState) {
     Stroke("b", "bbbbaa^aNNNN");
     const CString composition = f.Composition;
     const LookupState after = f;
+    const CString markersAfter = f.Lookups.MarkerLetters();
     for (int i = 0; i < 100; ++i) Stroke(c.startKey, c.code);
     EXPECT_EQ(f.Composition, composition) << c.name;
-    EXPECT_EQ(f.MarkerLetters.size(), after.MarkerLetters.size()) << c.name;
+    EXPECT_EQ(f.Lookups.MarkerLetters(), markersAfter) << c.name;
     EXPECT_TRUE(static_cast<const LookupState&>(f) == after) << c.name;
   }
 }

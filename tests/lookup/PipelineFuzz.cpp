@@ -89,11 +89,11 @@ void Stroke(CMainFrame& f, Input& in) {
     f.CompositionEdited = 1;
   }
 
-  const size_t markerLettersBefore = f.Composition.empty() ? 0 : f.MarkerLetters.size();
+  const size_t markerLettersBefore = f.Composition.empty() ? 0 : f.Lookups.MarkerLetters().size();
   f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
 
   // Every lookup adds at most the letters of the pairs of the marked string.
-  FUZZ_REQUIRE(f.MarkerLetters.size() <=
+  FUZZ_REQUIRE(f.Lookups.MarkerLetters().size() <=
                markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
   if (f.IsPage(PageId::PinyinPY3)) {
     FUZZ_REQUIRE(f.Composition.empty());
@@ -162,10 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static lookup_test::FakeLibraries* fakes = MakeFakes();
   CMainFrame& f = shared->frame;
 #if KORVANE_REAL_LIBRARIES
-  f.ChineseLibraries = &LinkedChineseLibraries();
+  f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
   (void)fakes;
 #else
-  f.ChineseLibraries = fakes->Set();
+  f.Lookups.UseChineseLibraries(fakes->Set());
 #endif
 
   Input in(data, size);

@@ -22,7 +22,7 @@ using ::testing::Not;
 class RealLibraries : public stroke_test::FrameTest {
  protected:
   RealLibraries() {
-    f.ChineseLibraries = &LinkedChineseLibraries();
+    f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
     f.ShownPageId = PageId::Pinyin1;  // 拼1
   }
 
@@ -108,7 +108,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
 TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
   stroke_test::TestFrame freshParts;
   CMainFrame& fresh = freshParts.frame;
-  fresh.ChineseLibraries = f.ChineseLibraries;
+  fresh.Lookups.UseChineseLibraries(f.Lookups.ChineseLibraries());
   fresh.ShownPageId = PageId::Pinyin1;
   const auto step = [](CMainFrame& frame, const std::string& syllable) {
     if (syllable != "<") {
@@ -135,12 +135,12 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
     for (const std::string& syllable : sequence) {
       typed += syllable + " ";
       step(f, syllable);
-      fresh.CandidateLookups.Clear();
+      fresh.Lookups.ForgetCachedKeys();
       step(fresh, syllable);
       ASSERT_EQ(f.Composition, fresh.Composition) << typed;
       EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
       EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
-      EXPECT_EQ(f.MarkerLetters, fresh.MarkerLetters) << typed;
+      EXPECT_EQ(f.Lookups.MarkerLetters(), fresh.Lookups.MarkerLetters()) << typed;
       for (int k = 0; k < 12; ++k)
         EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
       for (int n = 0; n < 4; ++n)

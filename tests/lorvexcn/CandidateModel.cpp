@@ -14,14 +14,14 @@ namespace lorvexcn::testing {
 
 namespace {
 
-const korvane::CMainFrame::ChineseLibrarySet& LoadedLibraries() {
-  static const auto set = korvane::CMainFrame::ChineseLibrarySet::FromResolver(ResolveExport);
+const korvane::ChineseLibrarySet& LoadedLibraries() {
+  static const auto set = korvane::ChineseLibrarySet::FromResolver(ResolveExport);
   return set;
 }
 
 }  // namespace
 
-CandidateModel::CandidateModel() { frame_.ChineseLibraries = &LoadedLibraries(); }
+CandidateModel::CandidateModel() { frame_.Lookups.UseChineseLibraries(&LoadedLibraries()); }
 
 std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
   std::string joined;
@@ -55,7 +55,7 @@ QueryCodes CandidateModel::WordCodes(const std::string& joined) {
 
 std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes& codes) {
   std::vector<std::string> records;
-  frame_.QueryWordLibraries(wordLength, codes.first, codes.last, records);
+  frame_.Lookups.QueryWordLibraries(wordLength, codes.first, codes.last, records);
   return records;
 }
 

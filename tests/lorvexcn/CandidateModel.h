@@ -3,7 +3,7 @@
 // composition codes from spelled syllables (pinyin::CompactSyllable), the
 // split into first and last code and the library keys
 // (lookup::SplitFirstLast, SplitSingleLetter, MakeLibraryKeys), the family
-// query (CMainFrame::QueryWordLibraries over the loaded libraries), the
+// query (DictionaryLookups::QueryWordLibraries over the loaded libraries), the
 // record's comparison pinyin (lookup::UnpackRecord) and the two filters of
 // an exact match (lookup::HasForeignLetter and InnerLettersInOrder on the
 // SpellFilterCode). Loose matches, which need the

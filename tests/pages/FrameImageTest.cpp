@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/qt/FrameImage.h"
+#include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/lookup/BarLines.h"
 #include "tests/pages/TenColumnFixture.h"
 
 namespace korvane::pages_test {
@@ -337,6 +339,60 @@ TEST_F(FrameImagePaint, TheBarShowsEveryCharacterOnEveryScreen) {
       EXPECT_EQ(DifferingPixels(image, whole), 0)
           << screen.width << "x" << screen.height << " at scale " << screen.ratio;
     }
+  }
+}
+
+// The bar's characters readied ahead of need, as the window does when idle,
+// in the font of the bar on that screen, with kept images of them in the
+// bar's colours: a bar of them painted afterwards lays out no text anew, and
+// shows what a paint without them ready shows. (Past the glyph image size,
+// on the larger screens, glyphs are filled as outlines and no text images
+// are kept.)
+TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
+  struct Case {
+    int width, height;
+    qreal ratio;
+    const char* line;
+    bool images;  // the bar's glyphs drawn from glyph images, and kept
+  } cases[] = {
+      {1280, 1024, 1, "啊 阿 吖 腌 嗄 锕", true},
+      {1280, 720, 1, "ao da li ya 澳大利亚 >", true},
+      {1920, 1080, 1, "中国 中 种 重 众 >", false},
+      {2560, 1440, 2, "鼯 鼷 齄 黾 亍 丌", false},  // the last characters, the rarer level
+      {1920, 1080, 1.5, "ao da li ya 澳大利亚", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.ratio);
+    TenColumnFixture f(PageId::Pinyin1, c.width, c.height);
+    CMainFrame& m = f.frame;
+    const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+    // The page without a bar: its own labels laid out.
+    FrameImage window;
+    window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    ShapedTexts::OfThisThread().Clear();
+    window.Forget();
+    window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    const size_t pageTexts = ShapedTexts::OfThisThread().size();
+
+    GlyphWarming warming;
+    warming.Start(m.BarFont(2 * m.FineUnitX), c.ratio);
+    warming.KeepImagesIn(&window, bars::kCandidateBarColours.text,
+                         bars::kCandidateBarColours.background);
+    const size_t keptBefore = window.KeptTextBytes();
+    while (warming.Step()) {
+    }
+    EXPECT_EQ(window.KeptTextBytes() > keptBefore, c.images);
+    EXPECT_EQ(warming.Readied(), GlyphWarming::Characters().size());
+    const size_t readied = ShapedTexts::OfThisThread().size();
+    EXPECT_GT(readied, pageTexts);
+
+    m.CandidateBar = {G(c.line)};
+    m.CandidateBarShown = 1;
+    const QImage& image = window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied) << c.line;
+    ShapedTexts::OfThisThread().Clear();
+    FrameImage cold;
+    EXPECT_EQ(DifferingPixels(image, cold.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio)), 0);
   }
 }
 

@@ -20,9 +20,8 @@ namespace {
 struct Writing : TenColumnFixture {
   explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
       : TenColumnFixture(page, screenWidth, screenHeight) {
-    frame.ChineseLibraries = &LinkedChineseLibraries();
-    frame.EnglishLibraries[0] = dictionary::LinkedEnglishExport(1);
-    frame.EnglishLibraries[1] = dictionary::LinkedEnglishExport(2);
+    frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+    frame.Lookups.UseEnglishLibraries(dictionary::LinkedEnglishExport(1), dictionary::LinkedEnglishExport(2));
   }
   // A tap on the first item of the bar on row 0.
   void TapFirstItem() {

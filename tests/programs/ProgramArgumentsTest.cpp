@@ -1,71 +1,18 @@
 // quenda3 and pelmora started with --help, --version or a wrong argument,
 // without a display: each answers on its own and ends with its status.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/ProgramRun.h"
 
 namespace korvane {
 namespace {
 
-struct Outcome {
-  int status = -1;  // the exit status, -1 when the program did not exit
-  std::string out, err;
-};
-
-std::string ReadAndRemove(const char* path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  unlink(path);
-  return text.str();
-}
-
 // Runs program with args, without DISPLAY and without Qt's platform setting.
-Outcome Start(const char* program, const std::vector<std::string>& args) {
-  std::vector<std::string> env;
-  for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry(*e);
-    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("QT_QPA_PLATFORM=", 0) != 0)
-      env.push_back(entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> argStore = {program};
-  argStore.insert(argStore.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : argStore) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  char outName[] = "/tmp/korvane-args-out-XXXXXX";
-  char errName[] = "/tmp/korvane-args-err-XXXXXX";
-  int outFd = mkstemp(outName);
-  int errFd = mkstemp(errName);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, outFd, STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, errFd, STDERR_FILENO);
-  Outcome run;
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawn(&pid, program, &actions, nullptr, argv.data(), envp.data()) == 0 &&
-      waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    run.status = WEXITSTATUS(status);
-  posix_spawn_file_actions_destroy(&actions);
-  close(outFd);
-  close(errFd);
-  run.out = ReadAndRemove(outName);
-  run.err = ReadAndRemove(errName);
-  return run;
+program::Run Start(const char* path, const std::vector<std::string>& args) {
+  return program::RunProgram(path, args, {{"DISPLAY", "QT_QPA_PLATFORM"}, {}});
 }
 
 struct Program {
@@ -90,8 +37,8 @@ TEST(ProgramArguments, HelpPrintsTheUsageAndEndsWithStatusZero) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
     for (const char* option : {"--help", "-h"}) {
-      Outcome run = Start(p.path, {option});
-      EXPECT_EQ(run.status, 0) << run.err;
+      program::Run run = Start(p.path, {option});
+      EXPECT_EQ(run.exitStatus, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out.rfind(std::string("Usage: ") + p.name + " ", 0), 0u) << run.out;
       for (const std::string& name : p.usageNames)
@@ -103,8 +50,8 @@ TEST(ProgramArguments, HelpPrintsTheUsageAndEndsWithStatusZero) {
 TEST(ProgramArguments, VersionPrintsTheProjectVersion) {
   for (const Program& p : kPrograms) {
     SCOPED_TRACE(p.name);
-    Outcome run = Start(p.path, {"--version"});
-    EXPECT_EQ(run.status, 0) << run.err;
+    program::Run run = Start(p.path, {"--version"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(run.out, std::string(p.name) + " (Korvane) " KORVANE_VERSION "\n");
     EXPECT_EQ(run.err, "");
   }
@@ -123,8 +70,8 @@ TEST(ProgramArguments, AnyOtherArgumentIsOneLineOnStderrAndStatusTwo) {
   for (const Program& p : kPrograms) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(p.name) + " " + c.args[0]);
-      Outcome run = Start(p.path, c.args);
-      EXPECT_EQ(run.status, 2);
+      program::Run run = Start(p.path, c.args);
+      EXPECT_EQ(run.exitStatus, 2);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, std::string(p.name) + ": " + c.message + "; see " + p.name + " --help\n");
     }

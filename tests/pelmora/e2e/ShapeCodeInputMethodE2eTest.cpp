@@ -289,8 +289,10 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
 
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
 // makes the engine current, its letters wait in the engine's composition,
-// a candidate cell picks one of the engine's candidates, and the engine is
-// current again once the focus came back from another window.
+// a candidate cell picks one of the engine's candidates (and that alone
+// arrives, also when the test activates the pad once more before typing:
+// the pad's switch at that focus leaves the engine as it is), and the
+// engine is current again once the focus came back from another window.
 TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   Ibus ibus;
   if (!ibus.problem().empty()) GTEST_SKIP() << ibus.problem();
@@ -320,22 +322,20 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   // A tap on i3: "f" waits in the engine's composition, the caption echoes it.
   TapKey("i3");
   EXPECT_TRUE(TitleBecomes("扌"));
-  const QString before = QGuiApplication::clipboard()->text();
-  // Candidate cell 3 picks one of the engine's candidates, which the edit
-  // pad commits and the pad copies to the clipboard.
+  const std::string before = QGuiApplication::clipboard()->text().toStdString();
+  // Candidate cell 3 picks the engine's fifth candidate, which the edit pad
+  // commits and the pad copies to the clipboard: exactly that candidate,
+  // nothing more. For "f" in the Wubi table, with no picks learned before
+  // (the engine's user data is this run's own), it is 二; the first one
+  // would be 地.
+  const std::string expected = before + "二";
   Tap(3195 + 300, 810 + 200);
-  QString text;
+  std::string text;
   EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text();
+    text = QGuiApplication::clipboard()->text().toStdString();
     return text != before;
   }));
-  ASSERT_TRUE(text.startsWith(before)) << text.toStdString();
-  text = text.mid(before.size());
-  // The pick commits the candidate first. IBus's table engine has been seen
-  // to follow it now and then with a stray digit ("地5"), which is still
-  // to be found; the pick itself is what this checks.
-  ASSERT_GE(text.size(), 1) << text.toStdString();
-  EXPECT_TRUE(text[0].unicode() >= 0x4E00 && text[0].unicode() <= 0x9FFF) << text.toStdString();
+  EXPECT_EQ(text, expected);
 
   {
     Receiver receiver(x);
@@ -347,6 +347,8 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
     EXPECT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
         << "current engine: " << ibus.Engine();
   }
+  // Nothing came after the candidate meanwhile.
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusError>
 #include <QDBusVariant>
 #include <QMutex>
 #include <QMutexLocker>
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -32,13 +35,17 @@ namespace korvane {
 // IBus's interface as far as the switch uses it. The engine is described
 // as IBus describes it: a structure of its type name, attachments, engine
 // name and more, in a variant; `plainName` answers with a bare string
-// instead, a form the switch does not know.
-class StandInIbus : public QObject {
+// instead, a form the switch does not know; `busy` answers with an error.
+class StandInIbus : public QObject, protected QDBusContext {
   Q_OBJECT
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.IBus")
  public slots:
   QDBusVariant GetGlobalEngine() {
     QMutexLocker lock(&mutex);
+    if (busy) {
+      sendErrorReply(QDBusError::NoReply, QStringLiteral("busy starting an engine"));
+      return {};
+    }
     if (plainName) return QDBusVariant(engine);
     QDBusArgument description;
     description.beginStructure();
@@ -67,6 +74,7 @@ class StandInIbus : public QObject {
   QMutex mutex;
   QString engine;
   bool plainName = false;
+  bool busy = false;  // answers which engine is current with an error
   QStringList asked;
 };
 
@@ -143,6 +151,15 @@ class IbusOnTheBus {
 
 class IbusSwitchTest : public ::testing::Test {
  protected:
+  void SetUp() override { ASSERT_FALSE(bus_.address.empty()) << "dbus-daemon did not start"; }
+  // A stand-in on the test's bus that names engine as the current one (a
+  // bare string with plainName).
+  std::unique_ptr<IbusOnTheBus> StandIn(const QString& engine, bool plainName) {
+    auto ibus = std::make_unique<IbusOnTheBus>(bus_.address);
+    ibus->ibus.engine = engine;
+    ibus->ibus.plainName = plainName;
+    return ibus;
+  }
   static void SetUpTestSuite() {
     static int argc = 1;
     static char name[] = "ibus_switch_tests";
@@ -168,6 +185,9 @@ class IbusSwitchTest : public ::testing::Test {
     QCoreApplication::exec();
     thread.join();
   }
+
+ private:
+  PrivateBus bus_;
 };
 
 TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeComesBack) {
@@ -184,29 +204,84 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
       {"KeyboardEngine", "xkb:de::ger", false, false},
       {"AnswerNotUnderstood", "libpinyin", true, false},
   };
-  PrivateBus bus;
-  ASSERT_FALSE(bus.address.empty()) << "dbus-daemon did not start";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    IbusOnTheBus ibus(bus.address);
-    ASSERT_TRUE(ibus.ok);
-    ibus.ibus.engine = c.engine;
-    ibus.ibus.plainName = c.plainName;
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(c.engine, c.plainName);
+    ASSERT_TRUE(ibus->ok);
     // Made on the window thread, as quenda3 makes it; asked on the typing thread.
     DBusInputMethodSwitch inputMethods;
     bool suspended = false;
     QString during;
     OnTypingThread([&] {
       suspended = inputMethods.Suspend();
-      during = ibus.ibus.Engine();
+      during = ibus->ibus.Engine();
       if (suspended) inputMethods.Resume();
     });
     EXPECT_EQ(suspended, c.suspends);
     EXPECT_EQ(during, c.suspends ? "xkb:us::eng" : c.engine);
-    EXPECT_EQ(ibus.ibus.Engine(), c.engine);
+    EXPECT_EQ(ibus->ibus.Engine(), c.engine);
     const QStringList asked =
         c.suspends ? QStringList{QStringLiteral("xkb:us::eng"), c.engine} : QStringList{};
-    EXPECT_EQ(ibus.ibus.Asked(), asked);
+    EXPECT_EQ(ibus->ibus.Asked(), asked);
+  }
+}
+
+// IBus starts an engine afresh at every switch to it, the global one
+// included, and what the user was composing in it is lost: a pad's switch
+// goes out only when another engine is current, or when IBus's answer is
+// not understood; not when IBus gives no answer (busy starting an engine).
+// Asked both ways: waiting for the answers, and with them coming through
+// the window thread's event loop.
+TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
+  const QString table = QStringLiteral("table:wubi-jidian86");
+  struct Case {
+    const char* name;
+    QString engine;  // current before the switch
+    bool plainName;
+    bool busy;
+    bool inTheLoop;
+    QStringList asked;
+    bool activated;  // what Activate returns
+  };
+  const Case cases[] = {
+      {"SameEngineWaiting", table, false, false, false, {}, true},
+      {"SameEngineInTheLoop", table, false, false, true, {}, true},
+      {"OtherEngineWaiting", "xkb:us::eng", false, false, false, {table}, true},
+      {"OtherEngineInTheLoop", "xkb:us::eng", false, false, true, {table}, true},
+      {"AnswerNotUnderstood", table, true, false, false, {table}, true},
+      {"NoAnswerWaiting", "xkb:us::eng", false, true, false, {}, false},
+      {"NoAnswerInTheLoop", "xkb:us::eng", false, true, true, {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(c.engine, c.plainName);
+    ASSERT_TRUE(ibus->ok);
+    ibus->ibus.busy = c.busy;
+    DBusInputMethodSwitch inputMethods;
+    bool activated = false;
+    if (!c.inTheLoop) {
+      activated = inputMethods.Activate(table.toStdString());
+    } else {
+      bool answered = false;
+      QTimer::singleShot(0, [&] {
+        activated = inputMethods.Activate(table.toStdString());
+        // The answer to this question comes after the one the switch asked
+        // for itself; the next question goes out after its switch, if any.
+        inputMethods.QueryCurrent([&](const std::string&) {
+          inputMethods.QueryCurrent([&](const std::string&) {
+            answered = true;
+            QCoreApplication::quit();
+          });
+        });
+      });
+      QTimer::singleShot(10000, [] { QCoreApplication::quit(); });
+      QCoreApplication::exec();
+      ASSERT_TRUE(answered) << "the stand-in did not answer";
+    }
+    EXPECT_EQ(activated, c.activated);
+    EXPECT_EQ(ibus->ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
+    EXPECT_EQ(ibus->ibus.Engine().toStdString(),
+              (c.asked.isEmpty() ? c.engine : table).toStdString());
   }
 }
 

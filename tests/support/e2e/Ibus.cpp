@@ -39,11 +39,15 @@ Ibus::Ibus() {
   config_ = dir;
   fs::create_directories(config_ + "/config");
   fs::create_directories(config_ + "/cache");
+  fs::create_directories(config_ + "/data");
   // The daemon writes its address under the configuration directory, where
   // the programs started from here on look for it; its engines keep their
-  // user data in the cache directory.
+  // user data in the cache and data directories (the table engine learns
+  // from every pick there and orders its candidates by it), so that each
+  // run starts from the engines' own tables.
   SetVariable("XDG_CONFIG_HOME", config_ + "/config");
   SetVariable("XDG_CACHE_HOME", config_ + "/cache");
+  SetVariable("XDG_DATA_HOME", config_ + "/data");
   SetVariable("QT_IM_MODULE", "ibus");
   SetVariable("GTK_IM_MODULE", "ibus");
   SetVariable("XMODIFIERS", "@im=ibus");

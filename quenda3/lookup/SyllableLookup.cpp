@@ -1,11 +1,11 @@
-// The frame's per-syllable lookup: the single characters of one composed
+// The per-syllable lookup: the single characters of one composed
 // syllable from the character library, or the common characters of its
 // initial when no record fits.
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/composition/KeyRecords.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/DictionaryLookups.h"
+#include "quenda3/lookup/KeyRecords.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/MatchFilters.h"
@@ -13,7 +13,7 @@
 
 namespace korvane {
 
-void CMainFrame::LookupSyllableCandidates(const CString& first, const CString& last,
+void DictionaryLookups::LookupSyllableCandidates(const CString& first, const CString& last,
                                           CStringArray& result, const CString& syllable,
                                           const CString& marked) {
   AppendMarkerLetters(marked);

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "dictionary/RecordCodec.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/DictionaryLookups.h"
 #include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
@@ -15,17 +15,17 @@ namespace korvane {
 class KeyRecords {
  public:
   // Reads the records of wordLength (1 for a syllable) under first..last
-  // through the frame's libraries into frame.CandidateLookups.records.
-  KeyRecords(CMainFrame& frame, const CString& first, const CString& last, const CString& code,
-             int wordLength)
-      : filterCode(Spelled(code)), check(filterCode), records(frame.CandidateLookups.records) {
+  // through the lookups' libraries into the buffer of their cache.
+  KeyRecords(DictionaryLookups& lookups, const CString& first, const CString& last,
+             const CString& code, int wordLength)
+      : filterCode(Spelled(code)), check(filterCode), records(lookups.cache_.records) {
     CString firstKey;
     CString lastKey;
     lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
     records.clear();
     records.refuseLetters = check.Test();
     records.testFirstRecord = true;
-    frame.QueryWordLibraries(wordLength, firstKey, lastKey, records);
+    lookups.QueryWordLibraries(wordLength, firstKey, lastKey, records);
   }
   // The buffer outlives the check: it forgets it.
   ~KeyRecords() {

@@ -1,12 +1,12 @@
-// The frame's word lookups: the words of two to five syllables that fit the
+// The word lookups: the words of two to five syllables that fit the
 // first n syllables of the composition, exact matches at their weight and
-// loose matches at a quarter of it, read through the frame's libraries and
-// its candidate cache.
+// loose matches at a quarter of it, read through the libraries and the
+// candidate cache.
 #include <string_view>
 
 #include "common/ByteString.h"
-#include "quenda3/composition/KeyRecords.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/lookup/DictionaryLookups.h"
+#include "quenda3/lookup/KeyRecords.h"
 #include "quenda3/lookup/CandidateRecords.h"
 #include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/MatchFilters.h"
@@ -15,7 +15,7 @@
 
 namespace korvane {
 
-void CMainFrame::LookupWords(const CString& first, const CString& last, CStringArray& result,
+void DictionaryLookups::LookupWords(const CString& first, const CString& last, CStringArray& result,
                              const CString& wordCode, const CString& marked, int wordLength) {
   AppendMarkerLetters(marked);
   lookup::WordCandidateList words;
@@ -23,7 +23,7 @@ void CMainFrame::LookupWords(const CString& first, const CString& last, CStringA
   PickWordCandidates(words, result);
 }
 
-void CMainFrame::CollectWordCandidates(const CString& first, const CString& last,
+void DictionaryLookups::CollectWordCandidates(const CString& first, const CString& last,
                                        const CString& wordCode, int wordLength,
                                        lookup::WordCandidateList& words) {
   const KeyRecords key(*this, first, last, wordCode, wordLength);
@@ -65,10 +65,10 @@ void CMainFrame::CollectWordCandidates(const CString& first, const CString& last
   }
 }
 
-void CMainFrame::PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
-                                    bool replace) {
+void DictionaryLookups::PickWordCandidates(const lookup::WordCandidateList& words, CStringArray& result,
+                                           bool replace) const {
   const bool sorted = replace || result.empty();
-  const CString markers = lookup::SpellMarkers(MarkerLetters);
+  const CString markers = lookup::SpellMarkers(markerLetters_);
   size_t n = 0;
   for (const lookup::WordCandidate& w : words) {
     if (w.loose) {

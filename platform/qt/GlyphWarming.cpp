@@ -1,0 +1,57 @@
+#include "platform/qt/GlyphWarming.h"
+
+#include <QtMath>
+#include <cstdlib>
+
+#include "platform/qt/QImageCanvas.h"
+
+namespace korvane {
+
+const std::vector<std::string>& GlyphWarming::Characters() {
+  static const std::vector<std::string> characters = [] {
+    std::vector<std::string> all;
+    for (char c = 0x20; c < 0x7F; ++c) all.emplace_back(1, c);
+    // GB2312's Chinese characters: rows 0xB0-0xD7 (the common level, the
+    // last row ending at 0xD7F9), then 0xD8-0xF7.
+    for (int lead = 0xB0; lead <= 0xF7; ++lead) {
+      for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+        if (lead == 0xD7 && trail > 0xF9) break;
+        all.push_back({static_cast<char>(lead), static_cast<char>(trail)});
+      }
+    }
+    return all;
+  }();
+  return characters;
+}
+
+void GlyphWarming::Start(const Font& font, qreal ratio) {
+  if (started_ && font == font_ && ratio == ratio_) return;
+  started_ = true;
+  font_ = font;
+  ratio_ = ratio;
+  next_ = 0;
+  // Room for any one character of the font: its cell and a margin.
+  const int cell = std::max(16, std::abs(font.height) + 8);
+  scratch_ = QImage(qCeil(4 * cell * ratio), qCeil(2 * cell * ratio), QImage::Format_RGB32);
+  scratch_.setDevicePixelRatio(ratio);
+}
+
+bool GlyphWarming::Step(int count) {
+  if (Done()) return false;
+  const std::vector<std::string>& characters = Characters();
+  // Drawn as a bar draws them: one character at a time, opaque, in the
+  // bar's font, on an image like the window's (the font engine keeps the
+  // rendered glyphs per font, scale and pixel format).
+  QImageCanvas canvas(scratch_);
+  canvas.SelectFont(font_);
+  canvas.SetBkOpaque(true);
+  for (int i = 0; i < count && next_ < characters.size(); ++i) {
+    const std::string& character = characters[next_++];
+    // A kept image of the character is drawn from its glyphs.
+    if (images_ != nullptr && images_->Ready(font_, character, colour_, background_)) continue;
+    canvas.TextOut(0, 0, character);
+  }
+  return !Done();
+}
+
+}  // namespace korvane
