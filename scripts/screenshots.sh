@@ -240,8 +240,10 @@ shot_first_word() {
 # 中国 picked from the bar of 拼1 and typed into the receiving window (both
 # characters go out on spare keycodes, the second behind Shift).
 shot_typed() {
-  xdotool windowmove "$window" 60 60
-  xdotool windowmove "$receiver_window" 60 760  # out from under quenda3
+  # quenda3 stays at its home across the lower half of the screen (it rises
+  # by half the pointer's height in it while it follows the pointer); the
+  # receiving window goes to the top of the screen, out from under it.
+  xdotool windowmove "$receiver_window" 60 60
   menu_to 7 3
   cancel
   ten 1 4 0 4 0 5 3 5 0 5  # zhong
@@ -252,9 +254,10 @@ shot_typed() {
   xdotool mouseup 1
   park
   sleep 1
-  local rx ry rw rh
-  eval "$(xdotool getwindowgeometry --shell "$receiver_window" | sed -n 's/^X=/rx=/p; s/^Y=/ry=/p; s/^WIDTH=/rw=/p; s/^HEIGHT=/rh=/p')"
-  import -window root -crop "${rw}x${rh}+${rx}+${ry}" +repage "$out/typed.png"
+  # The receiving window's own picture: its geometry as xdotool gives it
+  # leaves out the window manager's title bar, and a crop of the screen
+  # there would take a strip below the window.
+  import -window "$receiver_window" "$out/typed.png"
   echo "screenshots: $out/typed.png"
 }
 

@@ -27,10 +27,6 @@ namespace {
 
 constexpr size_t kNone = std::string_view::npos;
 
-// The fine unit serves as a count in every rule. It is at least 1 by the
-// geometry; the upper bound only keeps the window arithmetic finite.
-constexpr long long kMaxUnit = 1 << 20;
-
 // The two-character piece of a trace string at position i; empty at or past
 // the end, one character at the very end of an odd-length string.
 std::string_view Piece(const CString& s, size_t i) {
@@ -235,7 +231,19 @@ void DiagonalCornerPass(Path& path, const CString& code, const DiagonalPass& pas
   }
 }
 
-long long AnalysisUnit(int fineUnitX) { return std::clamp<long long>(fineUnitX, 1, kMaxUnit); }
+// The fine unit serves as a count of pointer moves in every rule (at least
+// 1). A hand makes about as many moves over a key whatever its width in
+// pixels: on a large screen the pointer crosses a wide key in larger steps,
+// not in more of them. So the count grows with the key only up to the unit
+// of a key of the full-width window on a 1920-pixel screen (191 pixels);
+// past it the reversal and corner distances and the pause window would take
+// in the whole stroke, and turns such as the one that makes ong would never
+// be marked.
+constexpr long long kMaxMoveCount = 23;
+
+long long AnalysisUnit(int fineUnitX) {
+  return std::clamp<long long>(fineUnitX, 1, kMaxMoveCount);
+}
 
 }  // namespace
 

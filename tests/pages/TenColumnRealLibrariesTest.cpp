@@ -18,7 +18,8 @@ namespace korvane::pages_test {
 namespace {
 
 struct Writing : TenColumnFixture {
-  explicit Writing(PageId page) : TenColumnFixture(page) {
+  explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
+      : TenColumnFixture(page, screenWidth, screenHeight) {
     frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
     frame.Lookups.UseEnglishLibraries(dictionary::LinkedEnglishExport(1), dictionary::LinkedEnglishExport(2));
   }
@@ -34,6 +35,8 @@ struct Writing : TenColumnFixture {
   }
 };
 
+// On the window's start size on screens from 1280 to 3840 pixels wide: the
+// keys grow with the screen, the strokes are the same moves.
 TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
   struct Case {
     std::vector<Cells> strokes;
@@ -44,14 +47,21 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
       {{kZhong, kGuo}, "ZoG-guo", "中国"},
       {{kLai, kLong, kQu, kMai}, "lai-loG-qu-mai", "来龙去脉"},
   };
-  for (const Case& c : cases) {
-    Writing w(PageId::Pinyin1);
-    for (const Cells& stroke : c.strokes) w.Stroke(stroke);
-    EXPECT_EQ(w.frame.Composition, c.composition);
-    ASSERT_EQ(w.FirstItem(w.frame.CandidateBar), c.word);
-    w.TapFirstItem();
-    EXPECT_EQ(test::Typed(w.keys), c.word);
-    EXPECT_EQ(w.frame.Composition, "");
+  const struct {
+    int width, height;
+  } screens[] = {{1280, 1024}, {1920, 1080}, {2560, 1440}, {3200, 1800}, {3840, 2160}};
+  for (const auto& screen : screens) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + " " +
+                   c.word);
+      Writing w(PageId::Pinyin1, screen.width, screen.height);
+      for (const Cells& stroke : c.strokes) w.Stroke(stroke);
+      EXPECT_EQ(w.frame.Composition, c.composition);
+      ASSERT_EQ(w.FirstItem(w.frame.CandidateBar), c.word);
+      w.TapFirstItem();
+      EXPECT_EQ(test::Typed(w.keys), c.word);
+      EXPECT_EQ(w.frame.Composition, "");
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -172,6 +173,66 @@ bool Reachable(const Geometry& g) {
          g.y >= 0 && g.y + FrameDecor::kBorder + FrameDecor::kCaption <= 1024;
 }
 
+namespace {
+
+// Pixels of a screen rectangle (the part of it on the screen).
+struct Ink {
+  int text = 0, white = 0, all = 0;
+};
+Ink InkIn(X11Session& x, int x0, int y0, int x1, int y1, unsigned long text) {
+  int screenWidth = 0, screenHeight = 0;
+  x.ScreenSize(&screenWidth, &screenHeight);
+  x0 = std::max(0, x0);
+  y0 = std::max(0, y0);
+  x1 = std::min(screenWidth, x1);
+  y1 = std::min(screenHeight, y1);
+  Ink ink;
+  if (x1 <= x0 || y1 <= y0) return ink;
+  XImage* image = XGetImage(x.display(), Root(x), x0, y0, static_cast<unsigned>(x1 - x0),
+                            static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
+  if (image == nullptr) return ink;
+  for (int py = 0; py < y1 - y0; ++py) {
+    for (int px = 0; px < x1 - x0; ++px) {
+      const unsigned long pixel = XGetPixel(image, px, py) & 0xFFFFFF;
+      ink.text += pixel == text;
+      ink.white += pixel == 0xFFFFFF;
+      ++ink.all;
+    }
+  }
+  XDestroyImage(image);
+  return ink;
+}
+
+}  // namespace
+
+// The bar's items stand at the start of its row, a character half a key
+// wide, an item of one character and its blank three quarters of a key.
+void ExpectBarCharactersOnScreen(X11Session& x, XWindow window, double scale,
+                                 const std::string& what) {
+  constexpr unsigned long kBarText = 0x008080;  // the bar's text colour on the screen
+  const Geometry g = Settled(x, window);
+  const auto device = [scale](double logical) { return static_cast<int>(std::lround(logical * scale)); };
+  const Rect client = FrameDecor::ClientRect(static_cast<int>(std::lround(g.width / scale)),
+                                             static_cast<int>(std::lround(g.height / scale)));
+  const int column = client.Width() / 10;
+  const int row = client.Height() / 6;
+  const Point o = FrameDecor::ClientOrigin();
+  int checked = 0;
+  for (int item = 0; item < 4; ++item) {
+    const int left = g.x + device(o.x + item * column * 3 / 4);
+    const int top = g.y + device(o.y);
+    const int width = device(column / 2), height = device(row);
+    const Ink ink = InkIn(x, left, top, left + width, top + height, kBarText);
+    // Only a place that lies on the screen whole.
+    if (ink.all < width * height) continue;
+    ++checked;
+    const std::string where = what + ", item " + std::to_string(item);
+    EXPECT_GT(ink.white, ink.all / 3) << where << ": no bar";
+    EXPECT_GT(ink.text, height) << where << ": no characters";
+  }
+  EXPECT_GE(checked, 2) << what << ": the bar's start is off the screen: " << Str(g);
+}
+
 using namespace std::chrono_literals;
 using pages_test::Cells;
 
@@ -234,7 +295,7 @@ void Pinyin1Strokes::Stroke(const Cells& cells) {
   std::this_thread::sleep_for(150ms);
 }
 
-void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver) {
+void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver, const std::function<void()>& beforeTap) {
   Stroke(pages_test::kZhong);
   Stroke(pages_test::kGuo);
   EXPECT_TRUE(WaitUntil([&] { return x_.Title(window_) == "zhong-guo"; }, 10s))
@@ -247,6 +308,7 @@ void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver) {
   std::this_thread::sleep_for(150ms);
   followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
   RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
+  if (beforeTap) beforeTap();
   x_.Button(true);
   std::this_thread::sleep_for(30ms);
   x_.Button(false);

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,6 +55,14 @@ void Click(X11Session& x, XWindow window);
 // Enough of quenda3's caption strip lies on the 1280 x 1024 screen to grab it.
 bool Reachable(const Geometry& g);
 
+// The candidate bar of quenda3's ten-column pages as the screen shows it,
+// on a desktop at scale `scale`: each of the bar's first item places that
+// lies on the screen whole shows the bar's white background and ink of its
+// text colour, more than a stroke of a character's height would leave (a
+// failure of the test otherwise). `what` names the case in the failures.
+void ExpectBarCharactersOnScreen(X11Session& x, XWindow window, double scale,
+                                 const std::string& what);
+
 // Strokes on page 拼1 of quenda3, in the frame's logical pixels, on a
 // desktop at scale `scale` (device pixels per logical pixel), starting with
 // the window at its home geometry. Each point is reached once the window
@@ -64,7 +73,8 @@ class Pinyin1Strokes {
       : x_(x), window_(window), home_(home), scale_(scale) {}
   // The strokes for zhong and guo and a tap on the bar's first item: the
   // receiver's text becomes 中国 (a failure of the test otherwise).
-  void TypeZhongGuo(Receiver& receiver);
+  // `beforeTap` runs with the pointer resting on the bar's first item.
+  void TypeZhongGuo(Receiver& receiver, const std::function<void()>& beforeTap = {});
 
  private:
   bool PointAtClient(int cx, int cy);

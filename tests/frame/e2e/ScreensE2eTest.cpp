@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,22 +230,16 @@ class ScreensE2e : public ::testing::Test {
   }
 
   // The strokes for zhong and guo on 拼1 and a tap on the bar: 中国 arrives.
+  // With the pointer on the bar's start, before the tap, the bar's
+  // characters are on the screen.
   void TypeZhongGuo(Receiver& receiver) {
-    Pinyin1Strokes(*x_, window_, home_, scale_).TypeZhongGuo(receiver);
-    Shot(::testing::UnitTest::GetInstance()->current_test_info()->name());
-  }
-
-  // The README's first word on a screen of width x height at scale 1: the
-  // window at its start geometry, and 中国 typed from pointer strokes.
-  void FirstWordOn(int width, int height) {
-    ASSERT_TRUE(server_.StartXvfb(width, height)) << "Xvfb did not start";
-    ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
-    StartQuenda3(width / 2, 10, 1);
-    const int client = height - FrameDecor::kCaption;
-    EXPECT_EQ(Str(home_), Str({0, (2 * client - height) >> 1, width, client >> 1}));
-    Receiver receiver(*x_);
-    receiver.Focus();
-    TypeZhongGuo(receiver);
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    name = name.substr(name.rfind('/') + 1);
+    Pinyin1Strokes(*x_, window_, home_, scale_).TypeZhongGuo(receiver, [&] {
+      ExpectBarCharactersOnScreen(*x_, window_, scale_, "after zhong-guo");
+      Shot(name + "-bar");
+    });
+    Shot(name);
   }
 
   // --- Every key where it is drawn (scale 1). ---
@@ -355,24 +350,49 @@ class ScreensE2e : public ::testing::Test {
   double scale_ = 1;
 };
 
-// 2560 x 1440 at 200 %: the window is the screen's width and lies in its
-// lower half, its caption strip twice as high, and a stroke types.
-TEST_F(ScreensE2e, AtScale2TheWindowFitsTheScreenAndTypes) {
-  ASSERT_TRUE(server_.StartXvfb(2560, 1440)) << "Xvfb did not start";
-  server_.SetDpi(192);
+// A screen of width x height device pixels at a desktop scale (Xft.dpi
+// 96 x scale, as the desktop's display settings set it).
+struct Screen {
+  const char* name;
+  int width, height;
+  double scale;
+};
+
+void PrintTo(const Screen& s, std::ostream* os) {
+  *os << s.width << "x" << s.height << " at scale " << s.scale;
+}
+
+class FirstWordE2e : public ScreensE2e, public ::testing::WithParamInterface<Screen> {};
+
+// The README's first word on the screens people have: the window starts
+// across the lower half of the screen, as wide as the screen, its caption
+// strip in the desktop's scale; the strokes for zhong and guo show the bar's
+// characters, and a tap on the first item types 中国.
+TEST_P(FirstWordE2e, TheWindowFitsTheScreenAndTheFirstWordIsTyped) {
+  const Screen& s = GetParam();
+  ASSERT_TRUE(server_.StartXvfb(s.width, s.height)) << "Xvfb did not start";
+  if (s.scale != 1) server_.SetDpi(static_cast<int>(std::lround(96 * s.scale)));
   ASSERT_TRUE(server_.StartWindowManager()) << "openbox did not start";
-  StartQuenda3(1280, 10, 2);
-  // The screen is 1280 x 720 logical pixels; the full-screen client height
-  // is 720 - 31 = 689.
-  EXPECT_EQ(Str(home_), Expected({0, 0, 2560, 1440}, 2, 0, (2 * 689 - 720) >> 1, 1280, 689 >> 1));
-  ExpectCaptionHeight(2 * FrameDecor::kCaption);
+  StartQuenda3(s.width / 2, 10, s.scale);
+  // The screen in logical pixels, and the full-screen client height.
+  const int width = static_cast<int>(std::lround(s.width / s.scale));
+  const int height = static_cast<int>(std::lround(s.height / s.scale));
+  const int client = height - FrameDecor::kCaption;
+  EXPECT_EQ(Str(home_), Expected({0, 0, s.width, s.height}, s.scale, 0,
+                                 (2 * client - height) >> 1, width, client >> 1));
+  ExpectCaptionHeight(FrameDecor::kCaption * s.scale);
   Receiver receiver(*x_);
   receiver.Focus();
   TypeZhongGuo(receiver);
 }
 
-// A full-HD screen at scale 1: the README's first word.
-TEST_F(ScreensE2e, At1920x1080TheFirstWordIsTyped) { FirstWordOn(1920, 1080); }
+INSTANTIATE_TEST_SUITE_P(Screens, FirstWordE2e,
+                         ::testing::Values(Screen{"FullHd", 1920, 1080, 1},
+                                           Screen{"Uhd", 3840, 2160, 1},
+                                           Screen{"Qhd200Percent", 2560, 1440, 2}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // At every Zoom size of a 1920 x 1080 screen, on 拼1 and on 英1, the key
 // under the pointer is the key the frame hits (it lights it), and a tap on

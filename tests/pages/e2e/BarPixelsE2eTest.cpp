@@ -6,7 +6,6 @@
 // grows with the screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +16,11 @@
 
 // After gtest, whose names Xlib's macros would take.
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 namespace korvane::e2e {
 namespace {
 
 using namespace pages_test;
-
-constexpr unsigned long kBarText = 0x008080;  // the bar's text colour on the screen
 
 class BarPixelsE2e : public ::testing::Test {
  protected:
@@ -65,37 +61,6 @@ class BarPixelsE2e : public ::testing::Test {
     Release(x, window);
   }
 
-  // The pixels of the bar's text colour and of its white background on the
-  // screen in client columns [left, right) of row 0, where the window is now
-  // (the part on the screen).
-  struct Ink {
-    int text = 0, white = 0, all = 0;
-  };
-  Ink BarInk(int left, int right) {
-    const Geometry g = Settled(x, window);
-    const Point o = FrameDecor::ClientOrigin();
-    const int x0 = std::max(0, g.x + o.x + left);
-    const int x1 = std::min(screenWidth, g.x + o.x + right);
-    const int y0 = std::max(0, g.y + o.y);
-    const int y1 = std::min(screenHeight, g.y + o.y + RowHeight());
-    Ink ink;
-    if (x1 <= x0 || y1 <= y0) return ink;
-    XImage* image =
-        XGetImage(x.display(), DefaultRootWindow(x.display()), x0, y0,
-                  static_cast<unsigned>(x1 - x0), static_cast<unsigned>(y1 - y0), AllPlanes, ZPixmap);
-    if (image == nullptr) return ink;
-    for (int py = 0; py < y1 - y0; ++py) {
-      for (int px = 0; px < x1 - x0; ++px) {
-        const unsigned long pixel = XGetPixel(image, px, py) & 0xFFFFFF;
-        ink.text += pixel == kBarText;
-        ink.white += pixel == 0xFFFFFF;
-        ++ink.all;
-      }
-    }
-    XDestroyImage(image);
-    return ink;
-  }
-
   X11Session x;
   int screenWidth = 0, screenHeight = 0;
   std::unique_ptr<Receiver> receiver;
@@ -104,11 +69,7 @@ class BarPixelsE2e : public ::testing::Test {
   Geometry home;
 };
 
-// The bar's items stand at the start of its row, a character half a key
-// wide, an item of one character and its blank three quarters of a key: each
-// of the first item places (those on the screen) shows the bar's white background (the keys
-// of row 0 are gone) and ink of its text colour, more than a stroke of a
-// character's height would leave.
+// The bar's characters reach the screen after a tap and after a stroke.
 TEST_F(BarPixelsE2e, TheBarsCharactersReachTheScreen) {
   const struct {
     const char* name;
@@ -121,20 +82,9 @@ TEST_F(BarPixelsE2e, TheBarsCharactersReachTheScreen) {
     // The window follows the pointer: with the pointer on the start of the
     // bar the bar's start is on the screen.
     ASSERT_TRUE(PointAtClient(x, window, {column / 8, RowHeight() / 2}));
-    int checked = 0;
-    for (int item = 0; item < 4; ++item) {
-      const int left = item * column * 3 / 4;
-      const Ink ink = BarInk(left, left + column / 2);
-      // Only a place that lies on the screen whole.
-      if (ink.all < (column / 2) * RowHeight()) continue;
-      ++checked;
-      const std::string where =
-          "item " + std::to_string(item) + " on " + std::to_string(screenWidth) + "x" +
-          std::to_string(screenHeight);
-      EXPECT_GT(ink.white, ink.all / 3) << where << ": no bar";
-      EXPECT_GT(ink.text, RowHeight()) << where << ": no characters";
-    }
-    EXPECT_GE(checked, 2) << "the bar's start is off the screen: " << Str(Settled(x, window));
+    ExpectBarCharactersOnScreen(
+        x, window, 1, std::string(s.name) + " on " + std::to_string(screenWidth) + "x" +
+                          std::to_string(screenHeight));
   }
 }
 
