@@ -127,7 +127,7 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   }
   state.counters["merged"] = static_cast<double>(merged);
   size_t words = 0;
-  for (const CStringArray& list : f.WordCandidates) words += list.size();
+  for (const CStringArray& list : f.Gathered.AllWords()) words += list.size();
   state.counters["words"] = static_cast<double>(words);
 }
 

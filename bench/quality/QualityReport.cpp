@@ -395,9 +395,9 @@ int Main(int argc, char** argv) {
         std::printf("  %s\n", Cp936ToUtf8(f.MergedCandidates[k]).c_str());
       }
       for (int n = 0; n < 4; ++n) {
-        std::printf(" words of %d syllables: %zu\n", n + 2, f.WordCandidates[n].size());
-        for (size_t k = 0; k < f.WordCandidates[n].size() && k < 5; ++k) {
-          std::printf("    %s\n", Cp936ToUtf8(f.WordCandidates[n][k]).c_str());
+        std::printf(" words of %d syllables: %zu\n", n + 2, f.Gathered.Words(n).size());
+        for (size_t k = 0; k < f.Gathered.Words(n).size() && k < 5; ++k) {
+          std::printf("    %s\n", Cp936ToUtf8(f.Gathered.Words(n)[k]).c_str());
         }
       }
     }

@@ -127,8 +127,6 @@ struct CompositionState {
   CStringArray CandidateBar;
   CStringArray WordBar;
   CStringArray PickedParts;
-  CStringArray SyllableCandidates[12];
-  CStringArray WordCandidates[4];
   int CandidateBarShown = 0;
   int WordBarShown = 0;
   int CandidateBarLine = 0;

@@ -58,10 +58,10 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
   const Case cases[] = {{"ZoG", "中"}, {"guo", "国"}, {"ni", "你"}, {"bei", "北"}, {"lai", "来"}};
   for (const Case& c : cases) {
     Merged(c.syllable);
-    EXPECT_THAT(WordsOf(f.SyllableCandidates[0]), Contains(c.character)) << c.syllable;
+    EXPECT_THAT(WordsOf(f.Gathered.Syllables(0)), Contains(c.character)) << c.syllable;
     // A library entry spells head and tail ("zh-ng-"); a common-row entry
     // has its first letter alone ("Z-").
-    for (const std::string& entry : f.SyllableCandidates[0]) {
+    for (const std::string& entry : f.Gathered.Syllables(0)) {
       const std::string pinyin = lookup_test::PinyinOf(entry);
       EXPECT_EQ(std::count(pinyin.begin(), pinyin.end(), '-'), 2) << c.syllable;
     }
@@ -70,8 +70,8 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
 
 TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
   Merged("lai-loG-qu-mai");
-  EXPECT_THAT(f.WordCandidates[2], Not(IsEmpty()));  // four syllables
-  for (const CStringArray& list : f.WordCandidates) {
+  EXPECT_THAT(f.Gathered.Words(2), Not(IsEmpty()));  // four syllables
+  for (const CStringArray& list : f.Gathered.AllWords()) {
     for (const std::string& entry : list) EXPECT_NE(entry.find('\t'), std::string::npos);
   }
 }
@@ -142,9 +142,9 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
       EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
       EXPECT_EQ(f.Lookups.MarkerLetters(), fresh.Lookups.MarkerLetters()) << typed;
       for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
+        EXPECT_EQ(f.Gathered.Syllables(k), fresh.Gathered.Syllables(k)) << typed << k;
       for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
+        EXPECT_EQ(f.Gathered.Words(n), fresh.Gathered.Words(n)) << typed << n;
     }
   }
 }
