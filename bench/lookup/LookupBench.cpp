@@ -122,8 +122,8 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
     // otherwise answer all but the first.
     f.Lookups.ForgetCachedKeys();
     lookup_test::LookUp(f, composition);
-    merged = f.MergedCandidates.size();
-    benchmark::DoNotOptimize(f.MergedCandidates);
+    merged = f.Gathered.Merged().size();
+    benchmark::DoNotOptimize(f.Gathered.Merged());
   }
   state.counters["merged"] = static_cast<double>(merged);
   size_t words = 0;

@@ -58,8 +58,8 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   // After a Backspace edit no word list is longer than the Composition.
   if (CompositionEdited == 1) Gathered.ForgetWordsLongerThan(h);
 
-  MergeCandidates(*results[0], MergedCandidates);
-  FillCandidateBar(MergedCandidates);
+  Gathered.MergeWithFirstSyllable(*results[0]);
+  FillCandidateBar(Gathered.Merged());
 
   CaptionText = Composition;
   ExpandPinyin(CaptionText);

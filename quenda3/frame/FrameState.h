@@ -139,8 +139,6 @@ struct LookupState {
   int CompositionEdited = 0;
   CString MarkedSyllableString;
   CString RemovedSyllable;
-  // The entries that the last pinyin lookup merged and handed to the bar.
-  CStringArray MergedCandidates;
   bool operator==(const LookupState&) const = default;
 };
 

@@ -33,6 +33,10 @@ class GatheredCandidates {
   // Fills `merged` with the best words of the longest lengths found (the two
   // best when only two-syllable words were found), then `firstSyllable`.
   void Merge(const CStringArray& firstSyllable, CStringArray& merged) const;
+  // The entries the last gathering merged and handed to the candidate bar.
+  // They stay until the next gathering merges again: the end of a
+  // composition leaves them.
+  const CStringArray& Merged() const { return merged_; }
 
   // ---------------------------------------------------------------------
   // Commands.
@@ -55,11 +59,16 @@ class GatheredCandidates {
   // No word list longer than a composition of dashes + 1 syllables.
   void ForgetWordsLongerThan(int dashes);
   void ForgetSyllables();
+  // Forgets the syllable and word lists (not the merged entries).
   void ForgetAll();
+  // Merges the words found with the first syllable's entries (Merge) into
+  // the merged entries.
+  void MergeWithFirstSyllable(const CStringArray& firstSyllable) { Merge(firstSyllable, merged_); }
 
  private:
   std::array<CStringArray, kSyllables> syllables_;
   std::array<CStringArray, kWordLengths> words_;
+  CStringArray merged_;
 };
 
 }  // namespace korvane

@@ -152,9 +152,9 @@ TEST_F(CandidateGathering, OneSyllableShowsWhatAnEarlierStrokeLeftInTheWordLists
   f.Gathered.KeepWords(0, {"x-y-" + G("词语") + "\t5"});
   f.Gathered.KeepSyllables(1, {"kept"});
   Look("ba");
-  EXPECT_EQ(WordsOf(f.MergedCandidates).front(), "词语");
-  EXPECT_EQ(WordsOf(f.MergedCandidates)[1], "不");  // the common characters of b
-  EXPECT_EQ(f.MergedCandidates.size(), 1u + 22u);
+  EXPECT_EQ(WordsOf(f.Gathered.Merged()).front(), "词语");
+  EXPECT_EQ(WordsOf(f.Gathered.Merged())[1], "不");  // the common characters of b
+  EXPECT_EQ(f.Gathered.Merged().size(), 1u + 22u);
   EXPECT_EQ(f.Gathered.Syllables(0).size(), 22u);
   EXPECT_THAT(f.Gathered.Syllables(1), ElementsAre("kept"));
   EXPECT_EQ(f.CandidateBarShown, 1);
@@ -190,7 +190,7 @@ TEST_F(CandidateGathering, WordsFromTheLibrariesHeadTheMergedList) {
   libraries.Add(1, "g/o^u/", {G("国") + "\tb", G("过") + "\tL"});
   libraries.Add(2, "0/o^o/g", {"ngu" + G("中国") + "\tL", "ngu" + G("种过") + "\tc"});
   Look("ZoG-guo");
-  EXPECT_THAT(WordsOf(f.MergedCandidates), ElementsAre("中国", "种过", "中", "钟"));
+  EXPECT_THAT(WordsOf(f.Gathered.Merged()), ElementsAre("中国", "种过", "中", "钟"));
   EXPECT_THAT(WordsOf(f.Gathered.Syllables(1)), ElementsAre("过", "国"));
   EXPECT_EQ(f.CaptionText, "zhong-guo");
   EXPECT_EQ(parts.host.caption, "zhong-guo");
@@ -217,7 +217,7 @@ TEST_F(CandidateGathering, AnEmptyCompositionEmptiesTheBar) {
   f.CandidateBar = {"old "};
   f.CandidateBarShown = 1;
   Look("");
-  EXPECT_THAT(f.MergedCandidates, IsEmpty());
+  EXPECT_THAT(f.Gathered.Merged(), IsEmpty());
   EXPECT_EQ(f.CandidateBarShown, 0);
   EXPECT_THAT(f.CandidateBar, IsEmpty());
   EXPECT_THAT(libraries.queries, IsEmpty());

@@ -45,6 +45,16 @@ TEST(GatheredCandidates, MergeTakesTheBestOfEachLengthLongestFirstThenTheFirstSy
   EXPECT_THAT(merged, ElementsAre("w2a", "w2b", "c1"));
 }
 
+TEST(GatheredCandidates, MergedEntriesStayUntilTheNextMerge) {
+  GatheredCandidates g = Filled();
+  g.MergeWithFirstSyllable({"c1"});
+  EXPECT_THAT(g.Merged(), ElementsAre("w5a", "w4a", "w3a", "w2a", "c1"));
+  g.ForgetAll();
+  EXPECT_THAT(g.Merged(), ElementsAre("w5a", "w4a", "w3a", "w2a", "c1"));
+  g.MergeWithFirstSyllable({});
+  EXPECT_THAT(g.Merged(), IsEmpty());
+}
+
 TEST(GatheredCandidates, LastSyllableWithCandidates) {
   GatheredCandidates g;
   EXPECT_EQ(g.LastSyllableWithCandidates(), -1);

@@ -30,7 +30,7 @@ class RealLibraries : public stroke_test::FrameTest {
   std::vector<std::string> Merged(const std::string& composition) {
     lookup_test::LookUp(f, composition);
     EXPECT_EQ(f.Composition, composition);  // the syllable check keeps it
-    return WordsOf(f.MergedCandidates);
+    return WordsOf(f.Gathered.Merged());
   }
 };
 
@@ -96,7 +96,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
   for (const Case& c : cases) {
     lookup_test::StartComposition(f);
     for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
-    const std::vector<std::string> merged = WordsOf(f.MergedCandidates);
+    const std::vector<std::string> merged = WordsOf(f.Gathered.Merged());
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
     EXPECT_EQ(merged.front(), c.word) << f.Composition;
   }
@@ -138,7 +138,7 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
       fresh.Lookups.ForgetCachedKeys();
       step(fresh, syllable);
       ASSERT_EQ(f.Composition, fresh.Composition) << typed;
-      EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
+      EXPECT_EQ(f.Gathered.Merged(), fresh.Gathered.Merged()) << typed;
       EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
       EXPECT_EQ(f.Lookups.MarkerLetters(), fresh.Lookups.MarkerLetters()) << typed;
       for (int k = 0; k < 12; ++k)
