@@ -122,12 +122,12 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
     // otherwise answer all but the first.
     f.Lookups.ForgetCachedKeys();
     lookup_test::LookUp(f, composition);
-    merged = f.MergedCandidates.size();
-    benchmark::DoNotOptimize(f.MergedCandidates);
+    merged = f.Gathered.Merged().size();
+    benchmark::DoNotOptimize(f.Gathered.Merged());
   }
   state.counters["merged"] = static_cast<double>(merged);
   size_t words = 0;
-  for (const CStringArray& list : f.WordCandidates) words += list.size();
+  for (const CStringArray& list : f.Gathered.AllWords()) words += list.size();
   state.counters["words"] = static_cast<double>(words);
 }
 

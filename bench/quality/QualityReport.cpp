@@ -126,14 +126,14 @@ Outcome TypeWord(CMainFrame& f, const Word& w) {
   Outcome out;
   out.composition = f.Composition;
   const std::string gbk = Utf8ToCp936(w.text);
-  for (size_t k = 0; k < f.MergedCandidates.size(); ++k) {
-    if (WordOfEntry(f.MergedCandidates[k]) != gbk) continue;
+  for (size_t k = 0; k < f.Gathered.Merged().size(); ++k) {
+    if (WordOfEntry(f.Gathered.Merged()[k]) != gbk) continue;
     out.offered = true;
     out.first = k == 0;
     break;
   }
   if (out.offered && !out.first) {
-    const auto leader = g_byGbk.find(WordOfEntry(f.MergedCandidates[0]));
+    const auto leader = g_byGbk.find(WordOfEntry(f.Gathered.Merged()[0]));
     out.behindHomophone = leader != g_byGbk.end() && leader->second->pinyin == w.pinyin &&
                           leader->second->frequency >= w.frequency;
   }
@@ -391,13 +391,13 @@ int Main(int argc, char** argv) {
                   o.first     ? "first"
                   : o.offered ? "offered lower"
                               : "not offered");
-      for (size_t k = 0; k < f.MergedCandidates.size() && k < 8; ++k) {
-        std::printf("  %s\n", Cp936ToUtf8(f.MergedCandidates[k]).c_str());
+      for (size_t k = 0; k < f.Gathered.Merged().size() && k < 8; ++k) {
+        std::printf("  %s\n", Cp936ToUtf8(f.Gathered.Merged()[k]).c_str());
       }
       for (int n = 0; n < 4; ++n) {
-        std::printf(" words of %d syllables: %zu\n", n + 2, f.WordCandidates[n].size());
-        for (size_t k = 0; k < f.WordCandidates[n].size() && k < 5; ++k) {
-          std::printf("    %s\n", Cp936ToUtf8(f.WordCandidates[n][k]).c_str());
+        std::printf(" words of %d syllables: %zu\n", n + 2, f.Gathered.Words(n).size());
+        for (size_t k = 0; k < f.Gathered.Words(n).size() && k < 5; ++k) {
+          std::printf("    %s\n", Cp936ToUtf8(f.Gathered.Words(n)[k]).c_str());
         }
       }
     }

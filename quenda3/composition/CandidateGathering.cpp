@@ -10,18 +10,8 @@ namespace korvane {
 
 namespace {
 
-constexpr int kShortestWord = 2;
-constexpr int kLongestWord = 5;
-
-// Copies a list over another, element by element, so that equal lists cost
-// no allocation.
-void CopyList(const CStringArray& from, CStringArray& to) {
-  if (&from == &to) return;
-  to.resize(from.size());
-  for (size_t i = 0; i < from.size(); ++i) {
-    if (to[i] != from[i]) to[i] = from[i];
-  }
-}
+constexpr int kShortestWord = GatheredCandidates::kShortestWord;
+constexpr int kLongestWord = GatheredCandidates::kLongestWord;
 
 }  // namespace
 
@@ -48,7 +38,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   }
   // A syllable without entries leaves the list of an earlier stroke.
   for (int k = 0; k < 12; ++k) {
-    if (!results[k]->empty()) CopyList(*results[k], SyllableCandidates[k]);
+    if (!results[k]->empty()) Gathered.KeepSyllables(k, *results[k]);
   }
   TrimCandidatesAfterEdit();
 
@@ -60,19 +50,16 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     CString first;
     CString last;
     lookup::SplitFirstLast(wordCode, first, last);
-    CStringArray& words = WordCandidates[n - kShortestWord];
-    Lookups.CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
+    Gathered.FillWords(n - kShortestWord, [&](CStringArray& words) {
+      Lookups.CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
+    });
   }
 
   // After a Backspace edit no word list is longer than the Composition.
-  if (CompositionEdited == 1) {
-    for (int n = kShortestWord; n <= kLongestWord; ++n) {
-      if (h < n - 1) WordCandidates[n - kShortestWord].clear();
-    }
-  }
+  if (CompositionEdited == 1) Gathered.ForgetWordsLongerThan(h);
 
-  MergeCandidates(*results[0], MergedCandidates);
-  FillCandidateBar(MergedCandidates);
+  Gathered.MergeWithFirstSyllable(*results[0]);
+  FillCandidateBar(Gathered.Merged());
 
   CaptionText = Composition;
   ExpandPinyin(CaptionText);
@@ -80,17 +67,7 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
 }
 
 void CMainFrame::MergeCandidates(const CStringArray& firstSyllable, CStringArray& merged) {
-  merged.clear();
-  int longest = kLongestWord;
-  while (longest >= kShortestWord && WordCandidates[longest - kShortestWord].empty()) --longest;
-  for (int n = longest; n >= kShortestWord; --n) {
-    const CStringArray& words = WordCandidates[n - kShortestWord];
-    if (words.empty()) continue;
-    merged.push_back(words[0]);
-    // Two-syllable words alone: the two best of them.
-    if (longest == kShortestWord && words.size() > 1) merged.push_back(words[1]);
-  }
-  merged.insert(merged.end(), firstSyllable.begin(), firstSyllable.end());
+  Gathered.Merge(firstSyllable, merged);
 }
 
 }  // namespace korvane

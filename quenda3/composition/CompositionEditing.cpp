@@ -43,19 +43,7 @@ void CMainFrame::BackspaceSyllable(CString& removed) {
 void CMainFrame::TrimCandidatesAfterEdit() {
   if (CompositionEdited != 1) return;
   // SyllableCount: the index of the last syllable that the edit left.
-  switch (SyllableCount) {
-    case 0:
-      for (int k = 1; k < 12; ++k) SyllableCandidates[k].clear();
-      for (CStringArray& words : WordCandidates) words.clear();
-      break;
-    case 1:
-    case 2:
-    case 3:
-      for (int n = SyllableCount + 2; n <= 5; ++n) WordCandidates[n - 2].clear();
-      break;
-    default:
-      break;
-  }
+  Gathered.ForgetAfterEdit(SyllableCount);
 }
 
 }  // namespace korvane

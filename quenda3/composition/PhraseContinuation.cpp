@@ -12,7 +12,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int kSyllableLists = 12;
 // The last case of the continuation: eleven characters or more.
 constexpr int kLastCase = 11;
 
@@ -43,13 +42,7 @@ bool CMainFrame::IsPhraseComplete(const CStringArray& bar, const CString& picked
   for (char c : Composition) {
     if (c == '-') ++syllables;
   }
-  int level = 0;
-  for (int k = kSyllableLists - 1; k >= 0; --k) {
-    if (!SyllableCandidates[k].empty()) {
-      level = 2 * (k + 1);
-      break;
-    }
-  }
+  const int level = 2 * (Gathered.LastSyllableWithCandidates() + 1);
   if (bar.empty()) return false;
   int length = Len(picked);
   if (level > 0 && length >= level) return true;
@@ -66,13 +59,13 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   if (k == 0) return;
 
   CStringArray entries;
-  AppendEntriesHolding(WordCandidates[3], merged, 1, entries);
-  AppendEntriesHolding(WordCandidates[2], merged, 1, entries);
-  AppendEntriesHolding(WordCandidates[1], merged, 1, entries);
-  AppendEntriesHolding(WordCandidates[0], merged, 3, entries);
+  AppendEntriesHolding(Gathered.Words(3), merged, 1, entries);
+  AppendEntriesHolding(Gathered.Words(2), merged, 1, entries);
+  AppendEntriesHolding(Gathered.Words(1), merged, 1, entries);
+  AppendEntriesHolding(Gathered.Words(0), merged, 3, entries);
   if (entries.empty()) entries.push_back(merged + '\t' + (k == 1 ? "9000000" : "900000"));
   // The characters of the syllable after the k picked ones.
-  const CStringArray& next = SyllableCandidates[k];
+  const CStringArray& next = Gathered.Syllables(k);
   entries.insert(entries.end(), next.begin(), next.end());
 
   CStringArray items;

@@ -127,8 +127,6 @@ struct CompositionState {
   CStringArray CandidateBar;
   CStringArray WordBar;
   CStringArray PickedParts;
-  CStringArray SyllableCandidates[12];
-  CStringArray WordCandidates[4];
   int CandidateBarShown = 0;
   int WordBarShown = 0;
   int CandidateBarLine = 0;
@@ -141,8 +139,6 @@ struct LookupState {
   int CompositionEdited = 0;
   CString MarkedSyllableString;
   CString RemovedSyllable;
-  // The entries that the last pinyin lookup merged and handed to the bar.
-  CStringArray MergedCandidates;
   bool operator==(const LookupState&) const = default;
 };
 

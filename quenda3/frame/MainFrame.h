@@ -27,6 +27,7 @@
 #include "quenda3/frame/Page.h"
 #include "quenda3/frame/PageHost.h"
 #include "quenda3/lookup/DictionaryLookups.h"
+#include "quenda3/lookup/GatheredCandidates.h"
 #include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
@@ -151,6 +152,11 @@ class CMainFrame : public PageHost {
   // The dictionary libraries the lookups query, the candidates of the keys
   // looked up before and the composition's marker letters (DictionaryLookups.h).
   DictionaryLookups Lookups;
+  // What the gathering of the last stroke found for each syllable and word
+  // length of the composition (GatheredCandidates.h); forgotten when the
+  // composition ends.
+  GatheredCandidates Gathered;
+  void ResetComposition() override;
   using SyllableStrings = korvane::SyllableStrings;
   // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
   // StrokeCode, LookupBuffer and KeyRunLengths. SyllableCount follows the

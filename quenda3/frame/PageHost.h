@@ -112,8 +112,9 @@ class PageHost : public WindowState,
 
   // ---------------------------------------------------------------------
   // The composition and its candidates (quenda3/composition).
-  // ResetComposition ends the composition (StrokeState.cpp).
-  void ResetComposition();
+  // ResetComposition ends the composition (StrokeState.cpp); the frame
+  // also forgets what the composition's gathering found.
+  virtual void ResetComposition();
   // The pinyin candidates of a stroke: StrokeCode, LookupBuffer and
   // KeyRunLengths (PinyinBuilder.cpp).
   virtual void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) = 0;

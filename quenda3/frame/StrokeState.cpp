@@ -21,12 +21,17 @@ void PageHost::ResetComposition() {
   Host.SetCaption("");
 }
 
+void CMainFrame::ResetComposition() {
+  PageHost::ResetComposition();
+  Gathered.ForgetAll();
+}
+
 void CMainFrame::ClearCandidates() {
   Host.SetCaption("");
   LookupBuffer.clear();
   CandidateBarShown = 0;
   WordBarShown = 0;
-  for (CStringArray& list : SyllableCandidates) list.clear();
+  Gathered.ForgetSyllables();
 }
 
 void PageHost::ClampAnchorForTenColumns() {

@@ -150,8 +150,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.WordBar = Lines(in, kLineBytes, 4, 48);
   f.SymbolBar = Lines(in, kLineBytes, 4, 140);
   f.PickedParts = Lines(in, kWordBytes, 3, 6);
-  for (CStringArray& list : f.SyllableCandidates) list = Lines(in, kLineBytes, 2, 10);
-  for (CStringArray& list : f.WordCandidates) list = Lines(in, kLineBytes, 3, 12);
+  for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
+  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, Lines(in, kLineBytes, 3, 12));
   f.CandidateBarLine = Index(in);
   f.ItemBarLine = Index(in);
   f.ShiftLatch = in.Byte() % 2;

@@ -160,7 +160,7 @@ class CandidateBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m.Composition = "ni";
-    m.SyllableCandidates[0] = {G("n-i-你\t9000000"), G("n-i-尼\t800000")};
+    m.Gathered.KeepSyllables(0, {G("n-i-你\t9000000"), G("n-i-尼\t800000")});
   }
   // Lines of two one-character words each.
   void Lines(int n) {
@@ -178,7 +178,7 @@ TEST_F(CandidateBarTest, BothFineColumnsOfAByteAddressIt) {
     SCOPED_TRACE(fine);
     BarFixture g;
     g.frame.Composition = "ni";
-    g.frame.SyllableCandidates[0] = m.SyllableCandidates[0];
+    g.frame.Gathered.KeepSyllables(0, m.Gathered.Syllables(0));
     g.frame.CandidateBar = {G("你 尼 ")};
     g.CandidatePress(0, fine);
     g.CandidateRelease(0, fine);
@@ -450,13 +450,13 @@ class ZhongGuoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m.Composition = "ZoG-guo";
-    m.SyllableCandidates[0] = {G("Z-oG-中\t9000000"), G("Z-oG-种\t2000000"), G("Z-oG-重\t1000000")};
-    m.SyllableCandidates[1] = {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")};
-    m.WordCandidates[0] = {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")};
+    m.Gathered.KeepSyllables(0, {G("Z-oG-中\t9000000"), G("Z-oG-种\t2000000"), G("Z-oG-重\t1000000")});
+    m.Gathered.KeepSyllables(1, {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")});
+    m.Gathered.KeepWords(0, {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")});
     CStringArray items;
     lookup::CollectCandidateWords(
-        {m.WordCandidates[0][0], m.WordCandidates[0][1], m.SyllableCandidates[0][0],
-         m.SyllableCandidates[0][1], m.SyllableCandidates[0][2]},
+        {m.Gathered.Words(0)[0], m.Gathered.Words(0)[1], m.Gathered.Syllables(0)[0],
+         m.Gathered.Syllables(0)[1], m.Gathered.Syllables(0)[2]},
         items);
     m.PaginateCandidates(items, m.CandidateBar);
     m.CandidateBarShown = 1;
@@ -517,7 +517,7 @@ TEST(CandidateBarPicks, PicksBeyondTheCompositionAreNotKept) {
   BarFrame& m = f.frame;
   m.Composition = "ba";
   for (int k = 1; k < 12; ++k) m.Composition += "-ba";
-  for (CStringArray& list : m.SyllableCandidates) list = {G("b-a-八\t9000000"), G("b-a-把\t10")};
+  for (int k = 0; k < 12; ++k) m.Gathered.KeepSyllables(k, {G("b-a-八\t9000000"), G("b-a-把\t10")});
   m.PaginateCandidates(Items({"八", "把"}), m.CandidateBar);
   m.CandidateBarShown = 1;
   // A tap on the character 八 standing alone on the bar's first line.

@@ -53,7 +53,7 @@ TEST(IsPhraseComplete, LevelOrSyllableCount) {
   for (const CompletionCase& c : cases) {
     BarFixture f;
     f.frame.Composition = c.composition;
-    for (int k : c.listsWithEntries) f.frame.SyllableCandidates[k] = {G("x-字\t1")};
+    for (int k : c.listsWithEntries) f.frame.Gathered.KeepSyllables(k, {G("x-字\t1")});
     CStringArray bar;
     if (c.barHasLines) bar.push_back(G("字 "));
     EXPECT_EQ(f.frame.IsPhraseComplete(bar, G(c.picked)), c.complete)
@@ -100,7 +100,7 @@ class ContinuePhraseTest : public ::testing::Test {
   void SetUp() override {
     m.Composition = "a-b-c-d-e-f-g-h-i-j-k-l";
     for (int k = 0; k < 12; ++k)
-      m.SyllableCandidates[k] = {G(std::string("x-") + kSyllableChar[k] + "\t5")};
+      m.Gathered.KeepSyllables(k, {G(std::string("x-") + kSyllableChar[k] + "\t5")});
     m.CandidateBar = {G("旧 ")};
     m.CandidateBarLine = 2;
   }
@@ -118,27 +118,27 @@ TEST_F(ContinuePhraseTest, AOneCharacterPhraseWithoutWordsOffersItselfThenTheNex
 TEST_F(ContinuePhraseTest, TheOfferedPhraseCarriesTheWeightOfItsCase) {
   // An item that holds the whole first item and more replaces it: "你\t9000000"
   // (one character) lies in "你你\t9000000" but not in "你你\t900000".
-  m.SyllableCandidates[1] = {G("x-你你\t900000")};
+  m.Gathered.KeepSyllables(1, {G("x-你你\t900000")});
   m.ContinuePhrase({G("你")});
   EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"你 你你 "}));
-  m.SyllableCandidates[1] = {G("x-你你\t9000000")};
+  m.Gathered.KeepSyllables(1, {G("x-你你\t9000000")});
   m.ContinuePhrase({G("你")});
   EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"你你 "}));
   // Two characters: "你好\t900000", which "你你好\t900000" holds.
-  m.SyllableCandidates[2] = {G("x-你你好\t900000")};
+  m.Gathered.KeepSyllables(2, {G("x-你你好\t900000")});
   m.ContinuePhrase({G("你好")});
   EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"你你好 "}));
-  m.SyllableCandidates[2] = {G("x-好吗\t900000")};
+  m.Gathered.KeepSyllables(2, {G("x-好吗\t900000")});
   m.ContinuePhrase({G("你好")});
   EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"你好 好吗 "}));
 }
 
 TEST_F(ContinuePhraseTest, WordsHoldingThePhraseComeLongestFirst) {
-  m.WordCandidates[3] = {G("x-不是\t1"), G("x-中国人民共和\t1"), G("x-中国人民银行\t1")};
-  m.WordCandidates[2] = {G("x-中国人民\t1")};
-  m.WordCandidates[1] = {G("x-美国人\t1"), G("x-中国人\t1")};
-  m.WordCandidates[0] = {G("x-中国\t1"), G("x-美国\t1"), G("x-中国甲\t1"), G("x-中国乙\t1"),
-                         G("x-中国丙\t1")};
+  m.Gathered.KeepWords(3, {G("x-不是\t1"), G("x-中国人民共和\t1"), G("x-中国人民银行\t1")});
+  m.Gathered.KeepWords(2, {G("x-中国人民\t1")});
+  m.Gathered.KeepWords(1, {G("x-美国人\t1"), G("x-中国人\t1")});
+  m.Gathered.KeepWords(0, {G("x-中国\t1"), G("x-美国\t1"), G("x-中国甲\t1"), G("x-中国乙\t1"),
+                         G("x-中国丙\t1")});
   m.ContinuePhrase({G("中国")});
   EXPECT_EQ(Joined(m.CandidateBar), "中国人民共和 中国人民 中国人 中国 中国甲 中国乙 二 ");
   EXPECT_EQ(m.CandidateBar.size(), 2u);  // 41 bytes do not fit a line of page 9
@@ -188,11 +188,11 @@ TEST_F(ContinuePhraseTest, NoPicksLeaveTheBarAsItWas) {
 TEST_F(ContinuePhraseTest, OnlyTheBarChanges) {
   CStringArray parts{G("中")};
   m.PickedParts = parts;
-  auto syllables = m.SyllableCandidates[1];
+  auto syllables = m.Gathered.Syllables(1);
   m.ContinuePhrase(m.PickedParts);
   EXPECT_EQ(m.PickedParts, parts);
   EXPECT_EQ(m.Composition, "a-b-c-d-e-f-g-h-i-j-k-l");
-  EXPECT_EQ(m.SyllableCandidates[1], syllables);
+  EXPECT_EQ(m.Gathered.Syllables(1), syllables);
 }
 
 // ---------------------------------------------------------------------------

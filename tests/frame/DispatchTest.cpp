@@ -402,11 +402,11 @@ TEST_F(DispatchTest, CaptionAfterARelease) {
     f.ShowPage(c.page);
     f.host.caption = "before";
     m.Composition = c.composition;
-    m.SyllableCandidates[3] = {"x"};
+    m.Gathered.KeepSyllables(3, {"x"});
     m.OnLButtonUp(0, CellPoint(m, 2, 2));
     EXPECT_EQ(f.host.caption, c.caption == nullptr ? "before" : c.caption);
     if (c.caption != nullptr && c.composition.empty()) {
-      EXPECT_TRUE(m.SyllableCandidates[3].empty());
+      EXPECT_TRUE(m.Gathered.Syllables(3).empty());
     }
     if (c.caption != nullptr && !c.composition.empty()) {
       EXPECT_EQ(m.CaptionText, c.caption);

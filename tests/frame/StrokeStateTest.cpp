@@ -30,10 +30,10 @@ void FillState(CMainFrame& m) {
   m.CandidateBar = {"a b"};
   m.WordBar = {"c d"};
   m.PickedParts = {"x"};
-  m.SyllableCandidates[0] = {"1"};
-  m.SyllableCandidates[11] = {"2"};
-  m.WordCandidates[0] = {"3"};
-  m.WordCandidates[3] = {"4"};
+  m.Gathered.KeepSyllables(0, {"1"});
+  m.Gathered.KeepSyllables(11, {"2"});
+  m.Gathered.KeepWords(0, {"3"});
+  m.Gathered.KeepWords(3, {"4"});
   m.CandidateBarShown = m.WordBarShown = 1;
   m.CandidateBarLine = 2;
 }
@@ -98,8 +98,8 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   EXPECT_TRUE(m.Composition.empty());
   EXPECT_TRUE(m.MarkedSyllableHistory.empty());
   EXPECT_TRUE(m.CompositionHistoryText.empty());
-  for (const CStringArray& list : m.SyllableCandidates) EXPECT_TRUE(list.empty());
-  for (const CStringArray& list : m.WordCandidates) EXPECT_TRUE(list.empty());
+  for (const CStringArray& list : m.Gathered.AllSyllables()) EXPECT_TRUE(list.empty());
+  for (const CStringArray& list : m.Gathered.AllWords()) EXPECT_TRUE(list.empty());
   for (const CStringArray* list :
        {&m.LookupBuffer, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
     EXPECT_TRUE(list->empty());
@@ -119,12 +119,12 @@ TEST(StrokeStateTest, ClearCandidatesHidesTheBarsButKeepsTheirLines) {
   m.ClearCandidates();
   EXPECT_EQ(f.host.captions.back(), "");
   EXPECT_TRUE(m.LookupBuffer.empty());
-  for (const CStringArray& list : m.SyllableCandidates) EXPECT_TRUE(list.empty());
+  for (const CStringArray& list : m.Gathered.AllSyllables()) EXPECT_TRUE(list.empty());
   EXPECT_EQ(m.CandidateBarShown, 0);
   EXPECT_EQ(m.WordBarShown, 0);
   EXPECT_EQ(m.CandidateBar, CStringArray{"a b"});
   EXPECT_EQ(m.WordBar, CStringArray{"c d"});
-  EXPECT_EQ(m.WordCandidates[0], CStringArray{"3"});
+  EXPECT_EQ(m.Gathered.Words(0), CStringArray{"3"});
   EXPECT_EQ(m.PickedParts, CStringArray{"x"});
   EXPECT_EQ(m.CompositionHistory, CStringArray{"ZoG"});
   EXPECT_EQ(m.Composition, "ZoG-guo");

@@ -78,7 +78,7 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
 // for again: its candidates are kept. Other libraries ask again.
 TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskAgain) {
   Look("ZoG-guo");
-  const CStringArray guo = f.SyllableCandidates[1];
+  const CStringArray guo = f.Gathered.Syllables(1);
   libraries.queries.clear();
   f.ResetComposition();
   f.Composition.clear();  // a new composition: its first stroke
@@ -87,7 +87,7 @@ TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskA
   f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
   ASSERT_EQ(f.Composition, "guo");
   EXPECT_TRUE(libraries.queries.empty());
-  EXPECT_EQ(f.SyllableCandidates[0], guo);
+  EXPECT_EQ(f.Gathered.Syllables(0), guo);
 
   lookup_test::FakeLibraries other;
   f.Lookups.UseChineseLibraries(other.Set());
@@ -145,18 +145,18 @@ TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
   ASSERT_EQ(libraries.queries.size(), 6u + 4u);
   EXPECT_EQ(libraries.queries[6], (Query{2, "a", "b"}));
   EXPECT_EQ(libraries.queries[9], (Query{5, "a", "e"}));
-  EXPECT_EQ(f.SyllableCandidates[5].size(), 17u);  // the common characters of f
+  EXPECT_EQ(f.Gathered.Syllables(5).size(), 17u);  // the common characters of f
 }
 
 TEST_F(CandidateGathering, OneSyllableShowsWhatAnEarlierStrokeLeftInTheWordListsThenItsCharacters) {
-  f.WordCandidates[0] = {"x-y-" + G("词语") + "\t5"};
-  f.SyllableCandidates[1] = {"kept"};
+  f.Gathered.KeepWords(0, {"x-y-" + G("词语") + "\t5"});
+  f.Gathered.KeepSyllables(1, {"kept"});
   Look("ba");
-  EXPECT_EQ(WordsOf(f.MergedCandidates).front(), "词语");
-  EXPECT_EQ(WordsOf(f.MergedCandidates)[1], "不");  // the common characters of b
-  EXPECT_EQ(f.MergedCandidates.size(), 1u + 22u);
-  EXPECT_EQ(f.SyllableCandidates[0].size(), 22u);
-  EXPECT_THAT(f.SyllableCandidates[1], ElementsAre("kept"));
+  EXPECT_EQ(WordsOf(f.Gathered.Merged()).front(), "词语");
+  EXPECT_EQ(WordsOf(f.Gathered.Merged())[1], "不");  // the common characters of b
+  EXPECT_EQ(f.Gathered.Merged().size(), 1u + 22u);
+  EXPECT_EQ(f.Gathered.Syllables(0).size(), 22u);
+  EXPECT_THAT(f.Gathered.Syllables(1), ElementsAre("kept"));
   EXPECT_EQ(f.CandidateBarShown, 1);
   EXPECT_EQ(f.CaptionText, "ba");
 }
@@ -165,21 +165,21 @@ TEST_F(CandidateGathering, TheMergeTakesTheBestOfTheLongestListsFirst) {
   const CStringArray first = {"s-1"};
   CStringArray merged;
 
-  f.WordCandidates[3] = {"w5a", "w5b"};
-  f.WordCandidates[1] = {"w3a", "w3b"};
+  f.Gathered.KeepWords(3, {"w5a", "w5b"});
+  f.Gathered.KeepWords(1, {"w3a", "w3b"});
   f.MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w5a", "w3a", "s-1"));
 
-  for (CStringArray& words : f.WordCandidates) words.clear();
-  f.WordCandidates[0] = {"w2a", "w2b", "w2c"};
+  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {});
+  f.Gathered.KeepWords(0, {"w2a", "w2b", "w2c"});
   f.MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w2a", "w2b", "s-1"));
 
-  f.WordCandidates[2] = {"w4a"};
+  f.Gathered.KeepWords(2, {"w4a"});
   f.MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w4a", "w2a", "s-1"));
 
-  for (CStringArray& words : f.WordCandidates) words.clear();
+  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {});
   f.MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("s-1"));
 }
@@ -190,34 +190,34 @@ TEST_F(CandidateGathering, WordsFromTheLibrariesHeadTheMergedList) {
   libraries.Add(1, "g/o^u/", {G("国") + "\tb", G("过") + "\tL"});
   libraries.Add(2, "0/o^o/g", {"ngu" + G("中国") + "\tL", "ngu" + G("种过") + "\tc"});
   Look("ZoG-guo");
-  EXPECT_THAT(WordsOf(f.MergedCandidates), ElementsAre("中国", "种过", "中", "钟"));
-  EXPECT_THAT(WordsOf(f.SyllableCandidates[1]), ElementsAre("过", "国"));
+  EXPECT_THAT(WordsOf(f.Gathered.Merged()), ElementsAre("中国", "种过", "中", "钟"));
+  EXPECT_THAT(WordsOf(f.Gathered.Syllables(1)), ElementsAre("过", "国"));
   EXPECT_EQ(f.CaptionText, "zhong-guo");
   EXPECT_EQ(parts.host.caption, "zhong-guo");
 }
 
 TEST_F(CandidateGathering, AfterABackspaceEditTheListsBeyondTheCompositionAreEmpty) {
   Look("ni-hao-ma-ya");
-  for (CStringArray& words : f.WordCandidates) words = {"stale"};
-  for (CStringArray& list : f.SyllableCandidates) list = {"stale"};
+  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {"stale"});
+  for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, {"stale"});
   f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao-ma
   f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao
   f.CompositionEdited = 1;
   Look(f.Composition);
   EXPECT_EQ(f.SyllableCount, 1);
-  EXPECT_THAT(f.WordCandidates[0], IsEmpty());  // looked up again: nothing found
-  EXPECT_THAT(f.WordCandidates[1], IsEmpty());
-  EXPECT_THAT(f.WordCandidates[2], IsEmpty());
-  EXPECT_THAT(f.WordCandidates[3], IsEmpty());
-  EXPECT_EQ(f.SyllableCandidates[0].size(), 15u);  // n
-  EXPECT_THAT(f.SyllableCandidates[2], ElementsAre("stale"));
+  EXPECT_THAT(f.Gathered.Words(0), IsEmpty());  // looked up again: nothing found
+  EXPECT_THAT(f.Gathered.Words(1), IsEmpty());
+  EXPECT_THAT(f.Gathered.Words(2), IsEmpty());
+  EXPECT_THAT(f.Gathered.Words(3), IsEmpty());
+  EXPECT_EQ(f.Gathered.Syllables(0).size(), 15u);  // n
+  EXPECT_THAT(f.Gathered.Syllables(2), ElementsAre("stale"));
 }
 
 TEST_F(CandidateGathering, AnEmptyCompositionEmptiesTheBar) {
   f.CandidateBar = {"old "};
   f.CandidateBarShown = 1;
   Look("");
-  EXPECT_THAT(f.MergedCandidates, IsEmpty());
+  EXPECT_THAT(f.Gathered.Merged(), IsEmpty());
   EXPECT_EQ(f.CandidateBarShown, 0);
   EXPECT_THAT(f.CandidateBar, IsEmpty());
   EXPECT_THAT(libraries.queries, IsEmpty());

@@ -55,8 +55,8 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
 
 TEST_F(CompositionEditing, BackspaceOnOneSyllableResetsTheComposition) {
   f.Composition = "ni";
-  f.SyllableCandidates[0] = {"n-" + lookup_test::G("你") + "\t1"};
-  f.WordCandidates[0] = {"x"};
+  f.Gathered.KeepSyllables(0, {"n-" + lookup_test::G("你") + "\t1"});
+  f.Gathered.KeepWords(0, {"x"});
   f.CandidateBar = {"line "};
   f.CandidateBarShown = 1;
   f.SyllableCount = 0;
@@ -64,8 +64,8 @@ TEST_F(CompositionEditing, BackspaceOnOneSyllableResetsTheComposition) {
   f.BackspaceSyllable(f.RemovedSyllable);
   EXPECT_EQ(f.Composition, "");
   EXPECT_EQ(f.RemovedSyllable, "keep");
-  EXPECT_TRUE(f.SyllableCandidates[0].empty());
-  EXPECT_TRUE(f.WordCandidates[0].empty());
+  EXPECT_TRUE(f.Gathered.Syllables(0).empty());
+  EXPECT_TRUE(f.Gathered.Words(0).empty());
   EXPECT_TRUE(f.CandidateBar.empty());
   EXPECT_EQ(f.CandidateBarShown, 0);
   EXPECT_EQ(f.SyllableCount, 0);
@@ -82,17 +82,17 @@ TEST_F(CompositionEditing, TrimEmptiesTheListsBeyondTheLastSyllableAfterAnEdit) 
                       {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
   for (const Row& r : rows) {
     for (int edited = 0; edited <= 1; ++edited) {
-      for (CStringArray& list : f.SyllableCandidates) list = {"s"};
-      for (CStringArray& list : f.WordCandidates) list = {"w"};
+      for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, {"s"});
+      for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {"w"});
       f.SyllableCount = r.lastSyllable;
       f.CompositionEdited = edited;
       f.TrimCandidatesAfterEdit();
       for (int k = 0; k < 12; ++k) {
-        EXPECT_EQ(f.SyllableCandidates[k].empty(), edited == 1 && k >= r.syllableListsKept)
+        EXPECT_EQ(f.Gathered.Syllables(k).empty(), edited == 1 && k >= r.syllableListsKept)
             << "index " << r.lastSyllable << " list " << k;
       }
       for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.WordCandidates[k].empty(), edited == 1 && k >= r.wordListsKept)
+        EXPECT_EQ(f.Gathered.Words(k).empty(), edited == 1 && k >= r.wordListsKept)
             << "index " << r.lastSyllable << " words of " << k + 2;
       }
     }

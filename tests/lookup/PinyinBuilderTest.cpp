@@ -87,7 +87,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
   const size_t asked = libraries.queries.size();
   EXPECT_EQ(asked, 3u);  // two syllables, one word
-  const CStringArray merged = f.MergedCandidates;
+  const CStringArray merged = f.Gathered.Merged();
   const CStringArray bar = f.CandidateBar;
   libraries.queries.clear();
   f.CandidateBar.clear();
@@ -96,7 +96,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   // The same syllables and word: the lookups run from what this composition
   // has asked already, and the libraries are not asked again.
   EXPECT_THAT(libraries.queries, IsEmpty());
-  EXPECT_EQ(f.MergedCandidates, merged);
+  EXPECT_EQ(f.Gathered.Merged(), merged);
   EXPECT_EQ(f.CandidateBar, bar);
 }
 

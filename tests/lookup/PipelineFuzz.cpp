@@ -101,11 +101,11 @@ void Stroke(CMainFrame& f, Input& in) {
   }
   FUZZ_REQUIRE(f.SyllableCount == std::count(f.Composition.begin(), f.Composition.end(), '-'));
   FUZZ_REQUIRE(f.CandidateBarShown == (f.CandidateBar.empty() ? 0 : 1));
-  for (const std::string& entry : f.MergedCandidates) FUZZ_REQUIRE(HasTab(entry));
-  for (const CStringArray& list : f.SyllableCandidates) {
+  for (const std::string& entry : f.Gathered.Merged()) FUZZ_REQUIRE(HasTab(entry));
+  for (const CStringArray& list : f.Gathered.AllSyllables()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
-  for (const CStringArray& list : f.WordCandidates) {
+  for (const CStringArray& list : f.Gathered.AllWords()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
 }

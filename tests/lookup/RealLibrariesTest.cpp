@@ -30,7 +30,7 @@ class RealLibraries : public stroke_test::FrameTest {
   std::vector<std::string> Merged(const std::string& composition) {
     lookup_test::LookUp(f, composition);
     EXPECT_EQ(f.Composition, composition);  // the syllable check keeps it
-    return WordsOf(f.MergedCandidates);
+    return WordsOf(f.Gathered.Merged());
   }
 };
 
@@ -58,10 +58,10 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
   const Case cases[] = {{"ZoG", "中"}, {"guo", "国"}, {"ni", "你"}, {"bei", "北"}, {"lai", "来"}};
   for (const Case& c : cases) {
     Merged(c.syllable);
-    EXPECT_THAT(WordsOf(f.SyllableCandidates[0]), Contains(c.character)) << c.syllable;
+    EXPECT_THAT(WordsOf(f.Gathered.Syllables(0)), Contains(c.character)) << c.syllable;
     // A library entry spells head and tail ("zh-ng-"); a common-row entry
     // has its first letter alone ("Z-").
-    for (const std::string& entry : f.SyllableCandidates[0]) {
+    for (const std::string& entry : f.Gathered.Syllables(0)) {
       const std::string pinyin = lookup_test::PinyinOf(entry);
       EXPECT_EQ(std::count(pinyin.begin(), pinyin.end(), '-'), 2) << c.syllable;
     }
@@ -70,8 +70,8 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
 
 TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
   Merged("lai-loG-qu-mai");
-  EXPECT_THAT(f.WordCandidates[2], Not(IsEmpty()));  // four syllables
-  for (const CStringArray& list : f.WordCandidates) {
+  EXPECT_THAT(f.Gathered.Words(2), Not(IsEmpty()));  // four syllables
+  for (const CStringArray& list : f.Gathered.AllWords()) {
     for (const std::string& entry : list) EXPECT_NE(entry.find('\t'), std::string::npos);
   }
 }
@@ -96,7 +96,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
   for (const Case& c : cases) {
     lookup_test::StartComposition(f);
     for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
-    const std::vector<std::string> merged = WordsOf(f.MergedCandidates);
+    const std::vector<std::string> merged = WordsOf(f.Gathered.Merged());
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
     EXPECT_EQ(merged.front(), c.word) << f.Composition;
   }
@@ -138,13 +138,13 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
       fresh.Lookups.ForgetCachedKeys();
       step(fresh, syllable);
       ASSERT_EQ(f.Composition, fresh.Composition) << typed;
-      EXPECT_EQ(f.MergedCandidates, fresh.MergedCandidates) << typed;
+      EXPECT_EQ(f.Gathered.Merged(), fresh.Gathered.Merged()) << typed;
       EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
       EXPECT_EQ(f.Lookups.MarkerLetters(), fresh.Lookups.MarkerLetters()) << typed;
       for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(f.SyllableCandidates[k], fresh.SyllableCandidates[k]) << typed << k;
+        EXPECT_EQ(f.Gathered.Syllables(k), fresh.Gathered.Syllables(k)) << typed << k;
       for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(f.WordCandidates[n], fresh.WordCandidates[n]) << typed << n;
+        EXPECT_EQ(f.Gathered.Words(n), fresh.Gathered.Words(n)) << typed << n;
     }
   }
 }
