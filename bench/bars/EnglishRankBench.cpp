@@ -11,6 +11,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct Frame : test::TestFrame<> {
   Frame() {
     frame.PreCreateWindow();
     frame.ShowPage(PageId::English1);
-    frame.Lookups.UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
+    frame.Composing().Lookups().UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
   }
 };
 
@@ -34,14 +35,14 @@ void BM_RankEnglishSS(benchmark::State& state) {
   Frame f;
   CString code = kCodes[state.range(0)];
   CStringArray words;
-  f.frame.Lookups.QueryEnglishLibrary(2, &code, &words);
+  f.frame.Composing().Lookups().QueryEnglishLibrary(2, &code, &words);
   for (auto _ : state) {
     CStringArray list = words;
-    f.frame.RankEnglish(&code, &list);
-    benchmark::DoNotOptimize(f.frame.WordBar.data());
+    f.frame.Composing().RankEnglish(&code, &list);
+    benchmark::DoNotOptimize(Composed(f.frame).WordBar.data());
   }
   state.counters["words"] = static_cast<double>(words.size());
-  state.counters["lines"] = static_cast<double>(f.frame.WordBar.size());
+  state.counters["lines"] = static_cast<double>(Composed(f.frame).WordBar.size());
   state.SetLabel(code);
 }
 BENCHMARK(BM_RankEnglishSS)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
@@ -50,14 +51,14 @@ void BM_LookupEnglishSS(benchmark::State& state) {
   Frame f;
   const CString code = kCodes[state.range(0)];
   for (auto _ : state) {
-    f.frame.Composition = code;
+    Composed(f.frame).Composition = code;
     f.frame.StrokeCode.clear();
     f.frame.StartKey.clear();
-    f.frame.LookupBuffer.clear();
-    f.frame.LookupEnglish(&f.frame.StrokeCode, &f.frame.LookupBuffer, &f.frame.KeyRunLengths);
-    benchmark::DoNotOptimize(f.frame.WordBar.data());
+    Composed(f.frame).LookupBuffer.clear();
+    f.frame.LookupEnglish();
+    benchmark::DoNotOptimize(Composed(f.frame).WordBar.data());
   }
-  state.counters["words"] = static_cast<double>(f.frame.LookupBuffer.size());
+  state.counters["words"] = static_cast<double>(Composed(f.frame).LookupBuffer.size());
   state.SetLabel(code);
 }
 BENCHMARK(BM_LookupEnglishSS)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

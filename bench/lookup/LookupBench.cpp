@@ -76,7 +76,7 @@ const ChineseLibrarySet* Libraries(CMainFrame& f, const std::string& composition
   lookup_test::FakeLibraries*& fakes = made[composition];
   if (fakes != nullptr) return fakes->Set();
   fakes = new lookup_test::FakeLibraries;
-  CMainFrame::SyllableStrings s;
+  SyllableStrings s;
   lookup::SplitSyllables(composition, s);
   const char kWeights[] = "abcdefghijLMNOz";
   const std::string kSymbol = "\xA3\xC1";  // no reading
@@ -115,19 +115,19 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   stroke_test::TestFrame parts;
   CMainFrame& f = parts.frame;
   f.ShownPageId = PageId::Pinyin1;
-  f.Lookups.UseChineseLibraries(Libraries(f, composition));
+  f.Composing().Lookups().UseChineseLibraries(Libraries(f, composition));
   size_t merged = 0;
   for (auto _ : state) {
     // Every iteration asks afresh: a composition's kept lookups would
     // otherwise answer all but the first.
-    f.Lookups.ForgetCachedKeys();
+    f.Composing().Lookups().ForgetCachedKeys();
     lookup_test::LookUp(f, composition);
-    merged = f.Gathered.Merged().size();
-    benchmark::DoNotOptimize(f.Gathered.Merged());
+    merged = f.Composing().Gathered().Merged().size();
+    benchmark::DoNotOptimize(f.Composing().Gathered().Merged());
   }
   state.counters["merged"] = static_cast<double>(merged);
   size_t words = 0;
-  for (const CStringArray& list : f.Gathered.AllWords()) words += list.size();
+  for (const CStringArray& list : f.Composing().Gathered().AllWords()) words += list.size();
   state.counters["words"] = static_cast<double>(words);
 }
 

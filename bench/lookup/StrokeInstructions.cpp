@@ -36,7 +36,7 @@ void Replay(CMainFrame& f, const std::string& composition) {
     lookup_test::PrepareCleanStroke(f, syllables[k]);
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
+    f.BuildPinyinCandidates();
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = composition + "#" + std::to_string(k + 1);
     CALLGRIND_DUMP_STATS_AT(label.c_str());
@@ -55,7 +55,7 @@ void Idle(long more) {
     lookup_test::PrepareCleanStroke(f, "jiN");
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
+    f.BuildPinyinCandidates();
     CALLGRIND_TOGGLE_COLLECT;
     const std::string label = "idle#" + std::to_string(n);
     CALLGRIND_DUMP_STATS_AT(label.c_str());

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/lookup/ReplayFrame.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -22,7 +23,7 @@ void ReplayComposition(benchmark::State& state, const std::string& composition) 
     CMainFrame& f = parts->frame;
     state.ResumeTiming();
     for (const std::string& syllable : syllables) lookup_test::StrokeSyllable(f, syllable);
-    benchmark::DoNotOptimize(f.CandidateBar);
+    benchmark::DoNotOptimize(Composed(f).CandidateBar);
     state.PauseTiming();
     parts.reset();
     state.ResumeTiming();
@@ -43,7 +44,7 @@ void LastStroke(benchmark::State& state, const std::string& composition) {
     for (size_t k = 0; k + 1 < syllables.size(); ++k) lookup_test::StrokeSyllable(f, syllables[k]);
     state.ResumeTiming();
     lookup_test::StrokeSyllable(f, syllables.back());
-    benchmark::DoNotOptimize(f.CandidateBar);
+    benchmark::DoNotOptimize(Composed(f).CandidateBar);
     state.PauseTiming();
     parts.reset();
     state.ResumeTiming();

@@ -15,26 +15,27 @@
 // the characters are not readied (the strokes as they cost without it).
 // Under callgrind each paint is collected alone and dumped under its label;
 // outside valgrind it only paints. Run through scripts/paint-instructions.sh.
+#include <malloc.h>
 #include <valgrind/callgrind.h>
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
+#include "bench/lookup/WordCompositions.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "bench/lookup/WordCompositions.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -63,7 +64,7 @@ int Main(int argc, char** argv) {
   KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
   TenColumnFixture f;
-  f.frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+  f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto paint = [&](const char* label) {
     CALLGRIND_ZERO_STATS;
@@ -88,7 +89,7 @@ int Main(int argc, char** argv) {
   f.Stroke(kZhong);
   paint("after zhong");
   f.Stroke(kGuo);
-  if (f.frame.Composition != "ZoG-guo" || f.frame.CandidateBar.empty()) {
+  if (Composed(f.frame).Composition != "ZoG-guo" || Composed(f.frame).CandidateBar.empty()) {
     std::fprintf(stderr, "paint-instructions: the strokes no longer compose ZoG-guo\n");
     return 1;
   }
@@ -130,8 +131,7 @@ int Main(int argc, char** argv) {
   GlyphWarming warming;
   const auto stroke = [&](const std::string& syllable) {
     lookup_test::PrepareCleanStroke(f.frame, syllable);
-    f.frame.BuildPinyinCandidates(f.frame.StrokeCode, f.frame.LookupBuffer,
-                                  f.frame.KeyRunLengths);
+    f.frame.BuildPinyinCandidates();
   };
   long warmedHeap = 0;
   if (!cold) {

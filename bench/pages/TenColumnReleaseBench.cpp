@@ -11,6 +11,7 @@
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -30,7 +31,7 @@ void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& stroke
                        const char* composition) {
   EnsureApplication();
   TenColumnFixture f;
-  f.frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+  f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     state.PauseTiming();
@@ -42,7 +43,7 @@ void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& stroke
     f.frame.OnEraseBkgnd(dc);
     benchmark::DoNotOptimize(image.bits());
   }
-  if (f.frame.Composition != composition || f.frame.CandidateBar.empty()) {
+  if (Composed(f.frame).Composition != composition || Composed(f.frame).CandidateBar.empty()) {
     state.SkipWithError("the strokes no longer compose what they did");
   }
 }

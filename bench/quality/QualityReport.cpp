@@ -30,6 +30,7 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lookup/CleanStrokes.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -121,24 +122,25 @@ Outcome TypeWord(CMainFrame& f, const Word& w) {
   lookup_test::StartComposition(f);
   for (const std::string& s : Split(w.pinyin, ' ')) {
     StrokeSyllable(f, s);
-    if (g_trace) std::printf("  stroke %s: %s\n", s.c_str(), Cp936ToUtf8(f.Composition).c_str());
+    if (g_trace)
+      std::printf("  stroke %s: %s\n", s.c_str(), Cp936ToUtf8(Composed(f).Composition).c_str());
   }
   Outcome out;
-  out.composition = f.Composition;
+  out.composition = Composed(f).Composition;
   const std::string gbk = Utf8ToCp936(w.text);
-  for (size_t k = 0; k < f.Gathered.Merged().size(); ++k) {
-    if (WordOfEntry(f.Gathered.Merged()[k]) != gbk) continue;
+  for (size_t k = 0; k < f.Composing().Gathered().Merged().size(); ++k) {
+    if (WordOfEntry(f.Composing().Gathered().Merged()[k]) != gbk) continue;
     out.offered = true;
     out.first = k == 0;
     break;
   }
   if (out.offered && !out.first) {
-    const auto leader = g_byGbk.find(WordOfEntry(f.Gathered.Merged()[0]));
+    const auto leader = g_byGbk.find(WordOfEntry(f.Composing().Gathered().Merged()[0]));
     out.behindHomophone = leader != g_byGbk.end() && leader->second->pinyin == w.pinyin &&
                           leader->second->frequency >= w.frequency;
   }
-  if (!f.CandidateBar.empty()) {
-    std::istringstream line(f.CandidateBar[0]);
+  if (!Composed(f).CandidateBar.empty()) {
+    std::istringstream line(Composed(f).CandidateBar[0]);
     std::string item;
     while (line >> item) {
       if (item == gbk) out.firstLine = true;
@@ -234,7 +236,8 @@ struct EnglishBoard {
     host.workArea = {0, 0, 1280, 1024};
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
-    frame.Lookups.UseEnglishLibraries(dictionary::LinkedEnglishExport(1), dictionary::LinkedEnglishExport(2));
+    frame.Composing().Lookups().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
+                                                    dictionary::LinkedEnglishExport(2));
     frame.ShowPage(PageId::English1);
   }
 
@@ -275,8 +278,9 @@ struct EnglishBoard {
     frame.OnLButtonUp(0, at);
     if (std::getenv("KORVANE_QUALITY_TRACE") != nullptr) {
       std::printf("%s: start %s code %s composition %s caption %s bar %s\n", word.c_str(),
-                  frame.StartKey.c_str(), frame.StrokeCode.c_str(), frame.Composition.c_str(),
-                  frame.CaptionText.c_str(), frame.WordBar.empty() ? "" : frame.WordBar[0].c_str());
+                  frame.StartKey.c_str(), frame.StrokeCode.c_str(),
+                  Composed(frame).Composition.c_str(), frame.CaptionText.c_str(),
+                  Composed(frame).WordBar.empty() ? "" : Composed(frame).WordBar[0].c_str());
     }
     return true;
   }
@@ -305,7 +309,7 @@ void EnglishReport(const std::vector<std::string>& words, size_t misses) {
     EnglishBoard board;
     if (!board.Write(w)) continue;
     ++written;
-    const CStringArray& bar = board.frame.WordBar;
+    const CStringArray& bar = Composed(board.frame).WordBar;
     std::string top;
     bool onLine = false;
     if (!bar.empty()) {
@@ -373,7 +377,7 @@ int Main(int argc, char** argv) {
   FakeWindowHost host;
   FakeLauncher launcher;
   CMainFrame f(keys, host, launcher);
-  f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+  f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   f.ShowPage(PageId::Pinyin1);
 
   if (!expectation.empty()) {
@@ -391,13 +395,14 @@ int Main(int argc, char** argv) {
                   o.first     ? "first"
                   : o.offered ? "offered lower"
                               : "not offered");
-      for (size_t k = 0; k < f.Gathered.Merged().size() && k < 8; ++k) {
-        std::printf("  %s\n", Cp936ToUtf8(f.Gathered.Merged()[k]).c_str());
+      for (size_t k = 0; k < f.Composing().Gathered().Merged().size() && k < 8; ++k) {
+        std::printf("  %s\n", Cp936ToUtf8(f.Composing().Gathered().Merged()[k]).c_str());
       }
       for (int n = 0; n < 4; ++n) {
-        std::printf(" words of %d syllables: %zu\n", n + 2, f.Gathered.Words(n).size());
-        for (size_t k = 0; k < f.Gathered.Words(n).size() && k < 5; ++k) {
-          std::printf("    %s\n", Cp936ToUtf8(f.Gathered.Words(n)[k]).c_str());
+        std::printf(" words of %d syllables: %zu\n", n + 2,
+                    f.Composing().Gathered().Words(n).size());
+        for (size_t k = 0; k < f.Composing().Gathered().Words(n).size() && k < 5; ++k) {
+          std::printf("    %s\n", Cp936ToUtf8(f.Composing().Gathered().Words(n)[k]).c_str());
         }
       }
     }

@@ -177,9 +177,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvane::CMainFrame& frame = *quenda.MainFrame();
-  frame.Lookups.UseChineseLibraries(&korvane::LinkedChineseLibraries());
-  frame.Lookups.UseEnglishLibraries(korvane::LinkedEnglishLookup(1), korvane::LinkedEnglishLookup(2),
-                                    &korvane::LinkedEnglishListBounds());
+  frame.Composing().Lookups().UseChineseLibraries(&korvane::LinkedChineseLibraries());
+  frame.Composing().Lookups().UseEnglishLibraries(korvane::LinkedEnglishLookup(1),
+                                                  korvane::LinkedEnglishLookup(2),
+                                                  &korvane::LinkedEnglishListBounds());
   korvane::CheckLinkedLibraries();
   ShowStartPage(frame, std::getenv("KORVANE_START_PAGE"));
   const int status = application.exec();

@@ -1,41 +1,17 @@
 // The candidate bar: row 0 of pages 拼2 and 拼1. It shows one line of the
 // Chinese candidates at a time; a drag along the row flips lines, a press and
-// a release at the same fine column pick the word under them.
+// a release at the same fine column pick the word under them. The lines are
+// the composer's; the bar draws them, picks from them and has the composer
+// flip them. Also the lengths of the picked-prefix band.
 #include "common/ByteString.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
-#include "quenda3/lookup/PhraseContinuation.h"
 
 namespace korvane {
 
-namespace {
-
-// The word of a candidate item: the text before its last TAB.
-CString ItemWord(const CString& item) {
-  int tab = ReverseFind(item, '\t');
-  return tab < 0 ? CString() : Left(item, tab);
-}
-
-}  // namespace
-
-void CMainFrame::PaginateCandidates(const CStringArray& items, CStringArray& lines) const {
-  const int limit = ShownTraits().candidateLineLimit;
-  CStringArray words;
-  words.reserve(items.size());
-  for (const CString& item : items) words.push_back(ItemWord(item));
-  bars::PackLines(words, lines, limit, false);
-}
-
 void CMainFrame::PaintCandidateBar(Canvas& dc) const {
   DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
-                   CandidateBar);
-}
-
-int CMainFrame::ShownCandidateLine() const {
-  if (CandidateBar.empty()) return -1;
-  if (CandidateBarLine >= 0 && CandidateBarLine < static_cast<int>(CandidateBar.size()))
-    return CandidateBarLine;
-  return 0;
+                   composer_.CandidateLines());
 }
 
 void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
@@ -43,8 +19,9 @@ void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc
   dc.SelectFont(BarFont(2 * FineUnitX));
   if (lines.empty()) return;
   int count = static_cast<int>(lines.size());
-  bool selected = CandidateBarLine >= 0 && CandidateBarLine < count;
-  int shown = selected ? CandidateBarLine : 0;
+  const int index = composer_.CandidateLineIndex();
+  bool selected = index >= 0 && index < count;
+  int shown = selected ? index : 0;
   int pressByte = CandidateBarPressByte(CandidateBarPressColumn);
 
   FillTopRowBand(dc);
@@ -52,7 +29,7 @@ void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc
   DrawPickedPrefixBar(dc, unit);
 
   CString line = lines[shown];
-  if (selected && count > 1 && shown != count - 1 && CandidateBarLine > 1) line += '>';
+  if (selected && count > 1 && shown != count - 1 && index > 1) line += '>';
   if (Len(line) <= 1) return;
   dc.SetTextColor(text);
   DrawBarCharacters(dc, line, CellHeight / 128, 2 * FineUnitX, 1, pressByte, true, background);
@@ -66,39 +43,36 @@ void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {
   if (HitRow == 0) {
     CandidateBarPressRow = 0;
     CandidateBarPressColumn = FineColumn;
-    if (!CandidateBar.empty()) {
-      CandidateBarShown = 1;
-      if (CandidateBar.size() == 1) CandidateBarLine = 0;
-    }
+    composer_.PressCandidateBar();
     return;
   }
   // The key at column 0 of row 4 (Shift, or the "!@#" face key) keeps them.
   if (HitColumn == 0 && HitRow == 4) return;
-  CandidateBar.clear();
-  CandidateBarShown = 0;
+  composer_.DropCandidateBar();
 }
 
 void CMainFrame::OnCandidateBarMouseMove(unsigned, Point) {
-  if (HitRow != 0) CandidateBarLine = 0;
+  if (HitRow != 0) composer_.RewindCandidateLine();
 }
 
 void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
   const int direction = bars::ReleaseDirection(FineColumn, CandidateBarPressColumn);
   if (HitRow != 0) {
-    if (CompositionEdited == 1) ContinuePhrase(PickedParts);
+    composer_.ContinueEditedPhrase();
   } else if (direction < 0) {
-    PreviousCandidateLine();
+    composer_.PreviousCandidateLine();
   } else if (direction > 0) {
-    NextCandidateLine();
+    composer_.NextCandidateLine();
   } else {
     int byte = CandidateBarPressByte(FineColumn);
+    const CStringArray& lines = composer_.CandidateLines();
     CString picked;
     // The pick reads the line that the bar shows.
-    if (byte != -1 && !CandidateBar.empty()) {
-      picked = bars::TrimBlanks(bars::PickBarItem(byte, CandidateBar, ShownCandidateLine()));
+    if (byte != -1 && !lines.empty()) {
+      picked = bars::TrimBlanks(bars::PickBarItem(byte, lines, composer_.ShownCandidateLine()));
     }
     if (!picked.empty() && picked != ">") {
-      if (IsPhraseComplete(CandidateBar, picked)) {
+      if (composer_.IsPhraseComplete(lines, picked)) {
         TypeText(picked);
         if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
         ResetComposition();
@@ -106,24 +80,24 @@ void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
           ReturnToEnglish1 = 0;
           ShowPage(PageId::English1, PageSwitch::Key);
         }
-      } else if (!lookup::PicksCoverComposition(PickedParts, Composition)) {
-        PickedParts.push_back(picked);
-        ContinuePhrase(PickedParts);
+      } else {
+        composer_.AddPickedPart(picked);
       }
     }
   }
   EndShiftLatchAfterBarRelease();
 }
 
-// Both flips start from the line shown, so an index left outside the bar
-// cannot keep the bar on its first line.
-void CMainFrame::PreviousCandidateLine() {
-  CandidateBarLine = bars::PreviousLineIndex(ShownCandidateLine());
+void CMainFrame::GetTotalItemLength(const CStringArray& items, int& length) const {
+  length = 0;
+  for (const CString& item : items) length += Len(item);
 }
 
-void CMainFrame::NextCandidateLine() {
-  int count = static_cast<int>(CandidateBar.size());
-  CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
+void CMainFrame::GetFirstItemLength(const CStringArray& items, int& length) const {
+  length = 0;
+  if (items.empty()) return;
+  int blank = Find(items[0], ' ');
+  length = Len(bars::TrimBlanks(Left(items[0], blank)));
 }
 
 }  // namespace korvane

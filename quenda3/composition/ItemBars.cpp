@@ -59,7 +59,8 @@ struct ItemBarLayout {
 }  // namespace
 
 void CMainFrame::PaintWordBar(Canvas& dc) const {
-  DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc, WordBar);
+  DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc,
+              composer_.WordLines());
 }
 void CMainFrame::PaintSymbolBar(Canvas& dc) const {
   DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
@@ -128,10 +129,13 @@ int CMainFrame::StockBarPressByte(int fineColumn) const {
 // ---------------------------------------------------------------------------
 // Line flips. They start from the line the bar shows.
 
-void CMainFrame::PreviousWordLine() { ItemBarLine = bars::PreviousLineIndex(ItemLineOf(WordBar)); }
+void CMainFrame::PreviousWordLine() {
+  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(composer_.WordLines()));
+}
 
 void CMainFrame::NextWordLine() {
-  ItemBarLine = bars::NextLineIndex(ItemLineOf(WordBar), LineCount(WordBar));
+  const CStringArray& words = composer_.WordLines();
+  ItemBarLine = bars::NextLineIndex(ItemLineOf(words), LineCount(words));
 }
 
 // The symbol flips keep the symbol face open after the release that flipped.
@@ -153,18 +157,17 @@ void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
   if (HitRow == 0) {
     ItemBarPressRow = 0;
     ItemBarPressColumn = FineColumn;
-    if (!WordBar.empty()) {
-      WordBarShown = 1;
+    if (composer_.HasWords()) {
+      composer_.ShowWordBar(true);
       WordBarPressed = 1;
-      if (WordBar.size() == 1) ItemBarLine = 0;
+      if (composer_.WordLines().size() == 1) ItemBarLine = 0;
     }
     return;
   }
   // The Shift key keeps the words: column 0 of the page's Shift row.
   const int shiftRow = ShownTraits().wordBarShiftRow;
   if (HitColumn == 0 && HitRow == shiftRow) return;
-  WordBar.clear();
-  WordBarShown = 0;
+  composer_.DropWordBar();
   WordBarPressed = 0;
 }
 
@@ -198,8 +201,8 @@ CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int
 void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
   CString word;
   if (HitRow == 0) {
-    word = ReleaseOnItemBar(WordBar, WordBarPressByte(FineColumn), WordBarPressed, false,
-                            &CMainFrame::PreviousWordLine, &CMainFrame::NextWordLine);
+    word = ReleaseOnItemBar(composer_.WordLines(), WordBarPressByte(FineColumn), WordBarPressed,
+                            false, &CMainFrame::PreviousWordLine, &CMainFrame::NextWordLine);
   }
   if (!word.empty()) {
     word = bars::TrimBlanks(word);
@@ -209,15 +212,11 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
     }
     if (ShiftLatch == 1) {
       TypeWordWithShiftLatch(" " + word);
-      Composition.clear();
       if (CurrentKey != kVkShift) ShiftLatch = 0;
     } else {
       TypeAsciiUnshifted(" " + word);
-      Composition.clear();
     }
-    WordBar.clear();
-    LookupBuffer.clear();
-    WordBarShown = 0;
+    composer_.EndWordPick();
     if (ReturnToPinyin1 == 1) {
       ReturnToPinyin1 = 0;
       ShowPage(PageId::Pinyin1, PageSwitch::Key);
@@ -279,7 +278,7 @@ void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
       TypeText(bars::TrimBlanks(item));
       if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
         SymbolBar.clear();
-        Composition.clear();
+        composer_.ClearText();
       }
       if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
     }

@@ -100,8 +100,8 @@ void PageHost::FillBottomRowWhite(Canvas& dc) const {
 void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
   int total = 0;
   int first = 0;
-  GetTotalItemLength(PickedParts, total);
-  GetFirstItemLength(CandidateBar, first);
+  GetTotalItemLength(composer_.Picks(), total);
+  GetFirstItemLength(composer_.CandidateLines(), first);
   if (total <= 0) return;
   int width = total * unit;
   if (first > 0) width = (first < total ? first : total) * unit;

@@ -111,10 +111,10 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
   const Page* shown = PageObject(ShownPage());
   const CaptionStyle caption = shown != nullptr ? shown->Caption() : CaptionStyle::Unchanged;
   if (caption != CaptionStyle::Unchanged) {
-    if (Composition.empty()) {
+    if (composer_.Text().empty()) {
       ClearCandidates();
     } else {
-      CaptionText = Composition;
+      CaptionText = composer_.Text();
       if (caption == CaptionStyle::Pinyin) {
         ExpandPinyin(CaptionText);
       } else {

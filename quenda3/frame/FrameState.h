@@ -113,35 +113,6 @@ struct PressState {
   bool operator==(const PressState&) const = default;
 };
 
-// The composition and its candidates: reset when the composition is
-// committed or cancelled (ResetComposition).
-struct CompositionState {
-  CString Composition;
-  CString MarkedSyllableHistory;
-  CString CompositionHistoryText;
-  // The buffer a stroke's lookup works in: the stroke's key runs, then (the
-  // English lookups) the word records that the library gave; nothing reads
-  // it after the lookup.
-  CStringArray LookupBuffer;
-  CStringArray CompositionHistory;
-  CStringArray CandidateBar;
-  CStringArray WordBar;
-  CStringArray PickedParts;
-  int CandidateBarShown = 0;
-  int WordBarShown = 0;
-  int CandidateBarLine = 0;
-  bool operator==(const CompositionState&) const = default;
-};
-
-// What the lookups keep from one composition to the next.
-struct LookupState {
-  int SyllableCount = 0;  // the index of the Composition's last syllable
-  int CompositionEdited = 0;
-  CString MarkedSyllableString;
-  CString RemovedSyllable;
-  bool operator==(const LookupState&) const = default;
-};
-
 // The word, symbol and stock bars and the lists they show.
 struct BarState {
   int WordBarPressed = 0;

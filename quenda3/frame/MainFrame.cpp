@@ -1,5 +1,7 @@
 #include "quenda3/frame/MainFrame.h"
 
+#include "common/CompactLetters.h"
+
 namespace korvane {
 
 // The stock list file, in the current directory.
@@ -29,5 +31,23 @@ CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::ExpandPinyin(CString& text) { pinyin::SpellCompactLetters(text); }
+
+// ---------------------------------------------------------------------------
+// What the composer asks of the window.
+
+int CMainFrame::CandidateLineLimit() const { return ShownTraits().candidateLineLimit; }
+int CMainFrame::WordLineLimit() const { return ShownTraits().itemLineLimit; }
+bool CMainFrame::TypesSyllables() const { return ShownTraits().typesSyllables; }
+
+void CMainFrame::ShowCaption(const CString& text) {
+  CaptionText = text;
+  Host.SetCaption(CaptionText);
+}
+
+void CMainFrame::ShowWindowCaption(const CString& text) { Host.SetCaption(text); }
+
+void CMainFrame::TypeSyllables(const CString& letters) { EchoCode(letters); }
 
 }  // namespace korvane

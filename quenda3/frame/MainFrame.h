@@ -5,9 +5,10 @@
 //     the page table and ShowPage, dispatch, the stroke's state;
 //   - the handlers that the bars supply (virtual, so that a test can stand in
 //     for them);
-//   - the composition's lookups and bars (quenda3/composition), which call
-//     the free functions of quenda3/stroke and quenda3/lookup directly (their
-//     headers never include this one);
+//   - the bars (quenda3/composition), which call the free functions of
+//     quenda3/lookup directly (their headers never include this one);
+//   - the composition, a StrokeComposer (quenda3/composer) whose state is
+//     its own: the frame answers what it asks of the window (ComposerHost);
 //   - the page table and the program launcher, which no page reaches.
 //
 // The pages (quenda3/pages) are objects of their own (Page.h), one per
@@ -23,16 +24,14 @@
 #include "platform/KeyOutput.h"
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
+#include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
 #include "quenda3/frame/PageHost.h"
-#include "quenda3/lookup/DictionaryLookups.h"
-#include "quenda3/lookup/GatheredCandidates.h"
-#include "quenda3/lookup/LookupSteps.h"
 
 namespace korvane {
 
-class CMainFrame : public PageHost {
+class CMainFrame : public PageHost, private ComposerHost {
  public:
   CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher);
   CMainFrame(const CMainFrame&) = delete;
@@ -106,7 +105,8 @@ class CMainFrame : public PageHost {
   // hit goes into HitColumn/HitRow and FineColumn/FineRow.
   void TrackPointer(Point point);
 
-  // Stroke and composition state (StrokeState.cpp).
+  // Stroke state (StrokeState.cpp). ClearCandidates blanks the caption and
+  // has the composer clear its candidates.
   void BeginStroke(unsigned flags, Point point);
   void EndStroke(unsigned flags, Point point);
   void ClearCandidates();
@@ -145,79 +145,24 @@ class CMainFrame : public PageHost {
   virtual void GetFirstItemLength(const CStringArray& items, int& length) const;
 
   // ---------------------------------------------------------------------
-  // Candidate lookup and bars (quenda3/composition, over the free functions
-  // of quenda3/lookup and quenda3/stroke, which the frame's code calls
-  // directly). The dictionaries are reached only through Lookups.
+  // The composition (quenda3/composer): its text, the candidates and words
+  // it gathered, the lookups it makes through the dictionary libraries.
+  StrokeComposer& Composing() override { return composer_; }
+  const StrokeComposer& Composing() const override { return composer_; }
 
-  // The dictionary libraries the lookups query, the candidates of the keys
-  // looked up before and the composition's marker letters (DictionaryLookups.h).
-  DictionaryLookups Lookups;
-  // What the gathering of the last stroke found for each syllable and word
-  // length of the composition (GatheredCandidates.h); forgotten when the
-  // composition ends.
-  GatheredCandidates Gathered;
-  void ResetComposition() override;
-  using SyllableStrings = korvane::SyllableStrings;
-  // Pinyin candidate builder (PinyinBuilder.cpp). The page handlers pass
-  // StrokeCode, LookupBuffer and KeyRunLengths. SyllableCount follows the
-  // Composition: the index of its last syllable (0 for one syllable or none).
-  void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) override;
-  // The marking loop over the key runs of one stroke (runs as SplitKeyRuns
-  // gives them, average their average length): rebuilds the
-  // MarkedSyllableString and returns the stroke text of the reduced pieces.
-  // Nothing when the runs are empty and StartKey is not one letter.
-  CString MarkKeyRuns(CStringArray& runs, int average);
-  // Adds the stroke text to the Composition.
-  void JoinStrokeText(CString strokeText);
-  // The rewrite rules, the lowering and the syllable check: fills the twelve
-  // syllables, rebuilds the Composition and returns its count of '-'.
-  // The rules leave the first `kept` bytes of the Composition alone.
-  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
-  // How much of the Composition a stroke left as composed before it, given
-  // the length the Composition had before the stroke was joined: the
-  // syllables before the one the stroke continues or starts, with their '-'.
-  size_t KeptSyllablesLength(size_t composed);
-
-  // Candidate gathering and merging (CandidateGathering.cpp): the lookups of
-  // every syllable and word length of the checked syllables (h: the count of
-  // '-' in the Composition), the merge, the hand-over to the bar, the caption.
-  void GatherPinyinCandidates(SyllableStrings& syllables, int h);
-  // The best words of the longest lengths, then the first syllable's entries.
-  void MergeCandidates(const CStringArray& firstSyllable, CStringArray& merged);
-  // Hands the merged entries to the CandidateBar and sets CandidateBarShown
-  // (owned by the candidate bar).
-  void FillCandidateBar(const CStringArray& entries);
-
-  // Composition editing (CompositionEditing.cpp; ExpandPinyin is declared
-  // with the handlers above).
-  void BackspaceSyllable(CString& removed) override;
-  void TrimCandidatesAfterEdit();
-
-  // Bars and English lookup. The bar handlers, RebuildSymbolBar,
+  // Bars. The bar handlers, RebuildSymbolBar,
   // ShowTypedLine, PaintSymbolBar, PaintStockBar, the two symbol-list
   // builders and the two item lengths are the hooks of the Frame section.
   //
   // Lines of every bar are items each followed by one blank; a line is drawn
   // one byte per quarter key cell (the stock bar one byte per sixteenth).
 
-  // Candidate bar (CandidateBar.cpp). Its line limit is the page's
-  // (PageTraits::candidateLineLimit).
-  void PaginateCandidates(const CStringArray& items, CStringArray& lines) const;
+  // Candidate bar (CandidateBar.cpp): the composer's lines drawn and
+  // picked from.
   void PaintCandidateBar(Canvas& dc) const override;
   void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
                         const CStringArray& lines) const;
   int CandidateBarPressByte(int fineColumn) const;
-  // The line that the candidate bar shows: CandidateBarLine, or line 0 when
-  // that index lies outside the bar; -1 for an empty bar.
-  int ShownCandidateLine() const;
-  void PreviousCandidateLine();
-  void NextCandidateLine();
-
-  // Phrase continuation (PhraseContinuation.cpp). With no syllable list
-  // holding an entry, a pick completes the composition by the syllable count
-  // alone (two bytes per syllable).
-  bool IsPhraseComplete(const CStringArray& bar, const CString& picked);
-  void ContinuePhrase(const CStringArray& parts);
 
   // Word, symbol and stock bars (ItemBars.cpp). Their line limit is the
   // page's (PageTraits::itemLineLimit). ItemBarLine is shared by
@@ -259,10 +204,6 @@ class CMainFrame : public PageHost {
   // since the last release) ends, unless the key of this release was Shift.
   void EndShiftLatchAfterBarRelease();
 
-  // English stroke lookup and ranking (EnglishLookup.cpp).
-  void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) override;
-  void RankEnglish(CString* code, CStringArray* words);
-
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
   // else a terminal running top.
@@ -274,6 +215,19 @@ class CMainFrame : public PageHost {
   // ---------------------------------------------------------------------
   // The platform beside the PageHost's Keys and Host.
   Launcher& Programs;
+
+ private:
+  // ComposerHost: the page shown's bar limits and syllable typing, the
+  // caption, the keystrokes (MainFrame.cpp).
+  int CandidateLineLimit() const override;
+  int WordLineLimit() const override;
+  bool TypesSyllables() const override;
+  const CString& Caption() const override { return CaptionText; }
+  void ShowCaption(const CString& text) override;
+  void ShowWindowCaption(const CString& text) override;
+  void TypeSyllables(const CString& letters) override;
+
+  StrokeComposer composer_{*this};
 };
 
 }  // namespace korvane

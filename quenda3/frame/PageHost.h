@@ -1,9 +1,11 @@
 // PageHost: the frame as every page sees it, and all that a page may touch.
 //   - the shared state, in the groups of FrameState.h: geometry and pointer,
-//     the stroke, the composition and its candidates, the bars, the latches;
+//     the stroke, the bars, the latches;
+//   - the composition, as a Composer (quenda3/composer/Composer.h): strokes
+//     in, its text and editing steps, whether its bars are shown;
 //   - the shared services: the page switch and the window's size, the
 //     hit-tests and the key-cell painters, the keystroke output, and the
-//     composition's lookups and bars;
+//     bars;
 //   - the platform's keystroke output and window.
 // The frame (CMainFrame) is the one PageHost; a page receives it in its
 // handlers, and read-only (FrameView, Page.h) in its hit-test and painter.
@@ -20,6 +22,7 @@
 #include "platform/Canvas.h"
 #include "platform/KeyOutput.h"
 #include "platform/WindowHost.h"
+#include "quenda3/composer/Composer.h"
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
 
@@ -30,8 +33,6 @@ class PageHost : public WindowState,
                  public StrokeState,
                  public StrokeResultState,
                  public PressState,
-                 public CompositionState,
-                 public LookupState,
                  public BarState,
                  public LatchState {
  public:
@@ -111,17 +112,15 @@ class PageHost : public WindowState,
   void EchoCodeRef(const CString& code);
 
   // ---------------------------------------------------------------------
-  // The composition and its candidates (quenda3/composition).
-  // ResetComposition ends the composition (StrokeState.cpp); the frame
-  // also forgets what the composition's gathering found.
-  virtual void ResetComposition();
-  // The pinyin candidates of a stroke: StrokeCode, LookupBuffer and
-  // KeyRunLengths (PinyinBuilder.cpp).
-  virtual void BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) = 0;
-  // The English words of a stroke (EnglishLookup.cpp).
-  virtual void LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) = 0;
-  // Composition editing (CompositionEditing.cpp).
-  virtual void BackspaceSyllable(CString& removed) = 0;
+  // The composition (the frame's StrokeComposer). The stroke just released
+  // goes in as pinyin or as English; ResetComposition ends the composition.
+  virtual Composer& Composing() = 0;
+  virtual const Composer& Composing() const = 0;
+  ComposerStroke StrokeForComposer() { return {*this, *this, FineUnitX, HitRow}; }
+  void BuildPinyinCandidates() { Composing().BuildPinyinCandidates(StrokeForComposer()); }
+  void LookupEnglish() { Composing().LookupEnglish(StrokeForComposer()); }
+  void ResetComposition() { Composing().Reset(); }
+  // The composition in full pinyin (the caption, Enter).
   virtual void ExpandPinyin(CString& text) = 0;
 
   // The bars: candidate, word, symbol and stock (quenda3/composition).

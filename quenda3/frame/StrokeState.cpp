@@ -1,5 +1,5 @@
-// The state of one stroke (press to release) and of one composition (many
-// strokes, until it is committed or cancelled), and the anchor clamps.
+// The state of one stroke (press to release), the candidates a release that
+// leaves no composition clears, and the anchor clamps.
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -16,22 +16,9 @@ void CMainFrame::EndStroke(unsigned, Point) {
   static_cast<PressState&>(*this) = PressState{};
 }
 
-void PageHost::ResetComposition() {
-  static_cast<CompositionState&>(*this) = CompositionState{};
-  Host.SetCaption("");
-}
-
-void CMainFrame::ResetComposition() {
-  PageHost::ResetComposition();
-  Gathered.ForgetAll();
-}
-
 void CMainFrame::ClearCandidates() {
   Host.SetCaption("");
-  LookupBuffer.clear();
-  CandidateBarShown = 0;
-  WordBarShown = 0;
-  Gathered.ForgetSyllables();
+  composer_.ClearCandidates();
 }
 
 void PageHost::ClampAnchorForTenColumns() {

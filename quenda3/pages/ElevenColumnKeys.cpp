@@ -179,20 +179,19 @@ bool ElevenColumnPage::ElevenColumnKeyRow(PageHost& m, void (*plainEsc)(PageHost
       }
       case Rule::Backspace:
         m.CurrentKey = kVkBack;
-        if (m.CtrlLatch == 1 || m.AltLatch == 1 || m.Composition.empty()) {
+        if (m.CtrlLatch == 1 || m.AltLatch == 1 || m.Composing().Text().empty()) {
           letter_board::SendLatchedKey(m, kVkBack, 0);
         } else {
           // The last syllable comes off the composition and the lookup runs again.
-          m.BackspaceSyllable(m.RemovedSyllable);
-          m.CompositionEdited = 1;
+          m.Composing().TakeBackSyllable();
           fired = 0;
         }
         break;
       case Rule::Enter:
         m.CurrentKey = kVkReturn;
-        if (!m.Composition.empty()) {
+        if (!m.Composing().Text().empty()) {
           CString text;
-          for (char c : m.Composition) {
+          for (char c : m.Composing().Text()) {
             if (c != '-') text += c;
           }
           m.TypeLetters(text);
@@ -257,9 +256,9 @@ void ElevenColumnPage::OnPinyin2ButtonUp(PageHost& m) {
   int fired = 0;
   const bool pending = pinyin::IsCodePending(m.StartKey, m.StrokeCode) == 1;
   // Esc empties only the composition; the bars stay.
-  auto plainEsc = [](PageHost& host) { host.Composition.clear(); };
+  auto plainEsc = [](PageHost& host) { host.Composing().ClearText(); };
 
-  if (m.CandidateBarShown == 1 && m.HitRow == 0) {
+  if (m.Composing().CandidateBarShown() && m.HitRow == 0) {
     // The bar's own release handler acts on its row.
     fired = 1;
   } else if (ElevenColumnModifierKey(m) || ElevenColumnPageMenu(m, PageId::PinyinPY3)) {
@@ -276,10 +275,9 @@ void ElevenColumnPage::OnPinyin2ButtonUp(PageHost& m) {
 
   // A release that fired no key is a gesture or a stroke to look up.
   if (fired == 0 && !ElevenColumnGesture(m) && m.SymbolFace != 1) {
-    m.LookupBuffer.clear();
-    m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
+    m.BuildPinyinCandidates();
   }
-  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.CandidateBarShown == 1);
+  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.Composing().CandidateBarShown());
 }
 
 void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) {
@@ -288,7 +286,7 @@ void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) {
   auto plainEsc = [](PageHost& host) { host.ResetComposition(); };
 
   // While a stroke's code is pending, only the page menu acts among the keys.
-  if (m.WordBarShown == 1 && m.HitRow == 0) {
+  if (m.Composing().WordBarShown() && m.HitRow == 0) {
     // The bar's own release handler acts on its row.
     fired = 1;
   } else if (!pending && ElevenColumnModifierKey(m)) {
@@ -302,12 +300,11 @@ void ElevenColumnPage::OnEnglish2ButtonUp(PageHost& m) {
 
   // A gesture is tried after any key, but not on the shown word bar's row;
   // a pending code is looked up even after a key fired.
-  const bool onBar = m.WordBarShown == 1 && m.HitRow == 0;
+  const bool onBar = m.Composing().WordBarShown() && m.HitRow == 0;
   if (!onBar && !ElevenColumnGesture(m) && m.SymbolFace != 1 && (fired == 0 || pending)) {
-    m.LookupBuffer.clear();
-    m.LookupEnglish(&m.StrokeCode, &m.LookupBuffer, &m.KeyRunLengths);
+    m.LookupEnglish();
   }
-  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.WordBarShown == 1);
+  letter_board::EndLetterBoardRelease(m, m.HitRow == 0 && m.Composing().WordBarShown());
 }
 
 }  // namespace korvane

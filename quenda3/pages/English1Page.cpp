@@ -10,7 +10,7 @@ void English1Page::Press(PageHost& m, unsigned flags, Point point) {
   PickTenColumnLabel(m, flags, point);
   m.OnWordBarButtonDown(flags, point);
   if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
-  if (!m.WordBar.empty() && m.HitRow != 0) m.WordBarShown = 0;
+  if (m.HitRow != 0) m.Composing().ShowWordBar(false);
 }
 
 void English1Page::Move(PageHost& m, unsigned flags, Point point) {
@@ -22,7 +22,7 @@ void English1Page::Move(PageHost& m, unsigned flags, Point point) {
 }
 
 void English1Page::Release(PageHost& m, unsigned flags, Point point) {
-  if (!m.WordBar.empty()) m.WordBarShown = 1;
+  m.Composing().ShowWordBar(true);
   ReleaseEnglish1Letter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
   m.OnWordBarButtonUp(flags, point);

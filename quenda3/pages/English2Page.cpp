@@ -7,7 +7,7 @@ void English2Page::Press(PageHost& m, unsigned flags, Point point) {
   StartEnglish2Stroke(m, flags, point);
   PickEnglish2Label(m, flags, point);
   m.OnWordBarButtonDown(flags, point);
-  if (!m.WordBar.empty() && m.HitRow != 0) m.WordBarShown = 0;
+  if (m.HitRow != 0) m.Composing().ShowWordBar(false);
 }
 
 void English2Page::Move(PageHost& m, unsigned flags, Point point) {
@@ -18,7 +18,7 @@ void English2Page::Move(PageHost& m, unsigned flags, Point point) {
 }
 
 void English2Page::Release(PageHost& m, unsigned flags, Point point) {
-  if (!m.WordBar.empty()) m.WordBarShown = 1;
+  m.Composing().ShowWordBar(true);
   ReleaseEnglish2Letter(m, flags, point);
   OnEnglish2ButtonUp(m);
   m.OnWordBarButtonUp(flags, point);

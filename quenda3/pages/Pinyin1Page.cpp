@@ -6,7 +6,7 @@ namespace korvane {
 
 void Pinyin1Page::Press(PageHost& m, unsigned flags, Point point) {
   AnchorOnPress(m);
-  m.CompositionEdited = 0;
+  m.Composing().ClearEdited();
   StartPinyinTenColumnStroke(m, flags, point);
   PickTenColumnLabel(m, flags, point);
   m.OnCandidateBarButtonDown(flags, point);
@@ -22,7 +22,7 @@ void Pinyin1Page::Move(PageHost& m, unsigned flags, Point point) {
 }
 
 void Pinyin1Page::Release(PageHost& m, unsigned flags, Point point) {
-  if (!m.CandidateBar.empty()) m.CandidateBarShown = 1;
+  m.Composing().ShowCandidateBar();
   ReleasePinyinLetter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
   m.OnCandidateBarButtonUp(flags, point);

@@ -4,7 +4,7 @@ namespace korvane {
 
 void Pinyin2Page::Press(PageHost& m, unsigned flags, Point point) {
   AnchorOnPress(m);
-  m.CompositionEdited = 0;
+  m.Composing().ClearEdited();
   StartPinyin2Stroke(m, flags, point);
   PickPinyin2Label(m, flags, point);
   m.OnCandidateBarButtonDown(flags, point);
@@ -18,7 +18,7 @@ void Pinyin2Page::Move(PageHost& m, unsigned flags, Point point) {
 }
 
 void Pinyin2Page::Release(PageHost& m, unsigned flags, Point point) {
-  if (!m.CandidateBar.empty()) m.CandidateBarShown = 1;
+  m.Composing().ShowCandidateBar();
   ReleasePinyinLetter(m, flags, point);
   OnPinyin2ButtonUp(m);
   m.OnCandidateBarButtonUp(flags, point);

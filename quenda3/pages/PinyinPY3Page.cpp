@@ -4,7 +4,7 @@ namespace korvane {
 
 void PinyinPY3Page::Press(PageHost& m, unsigned flags, Point point) {
   AnchorOnPress(m);
-  m.CompositionEdited = 0;
+  m.Composing().ClearEdited();
   StartPinyinTenColumnStroke(m, flags, point);
   PickTenColumnLabel(m, flags, point);
   if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
@@ -13,13 +13,13 @@ void PinyinPY3Page::Press(PageHost& m, unsigned flags, Point point) {
 void PinyinPY3Page::Move(PageHost& m, unsigned flags, Point point) {
   AnchorOnMove(m);
   if (m.SymbolFace != 0) return;
-  m.CandidateBarShown = 0;
+  m.Composing().HideCandidateBar();
   TrackPinyinStroke(m, flags, point);
   m.OnSymbolBarMouseMove(flags, point);
 }
 
 void PinyinPY3Page::Release(PageHost& m, unsigned flags, Point point) {
-  m.CandidateBarShown = 0;
+  m.Composing().HideCandidateBar();
   ReleasePinyinLetter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
   if (m.SymbolFace == 1) m.OnSymbolBarButtonUp(flags, point);

@@ -206,12 +206,14 @@ void StandardKeyboardPage::VirtualKeyText(PageHost& m, uint16_t key, CString& te
       return;
     }
   }
-  if (key == kVkBack && !m.Composition.empty()) {
-    RemoveBlanks(m.Composition);
-    DropLastCharacter(m.Composition);
+  if (key == kVkBack && !m.Composing().Text().empty()) {
+    CString text = m.Composing().Text();
+    RemoveBlanks(text);
+    DropLastCharacter(text);
+    m.Composing().SetText(text);
     ShowComposedLine(m);
   } else if (key == kVkEscape) {
-    m.Composition.clear();
+    m.Composing().ClearText();
   }
 }
 
@@ -219,7 +221,7 @@ void StandardKeyboardPage::ShowComposedLine(PageHost& m) {
   // Only printable text reaches the line: a control byte, however it got into
   // the composition, would show as a box or move the caret of the receiver.
   CString line;
-  for (char c : m.Composition) {
+  for (char c : m.Composing().Text()) {
     auto b = static_cast<unsigned char>(c);
     if (b >= 0x20 && b != 0x7F) line += c;
   }
@@ -269,10 +271,11 @@ void StandardKeyboardPage::OnStandardKeyboardButtonDown(PageHost& m, unsigned fl
     VirtualKeyText(m, key, text);
     if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
       composed = true;
-      m.Composition += text;
-      RemoveBlanks(m.Composition);
+      CString line = m.Composing().Text() + text;
+      RemoveBlanks(line);
+      m.Composing().SetText(line);
       ShowComposedLine(m);
-      if (m.Composition.empty()) m.TapKey(key, 0);
+      if (m.Composing().Text().empty()) m.TapKey(key, 0);
     } else if (m.CtrlLatch == 1) {
       m.KeyChord(kVkControl, key);
       m.CtrlLatch = 0;

@@ -112,8 +112,8 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
   // one sends the key.
   if (pressed("Enter") && OnCell(m, 9, 4)) {
     m.CurrentKey = kVkReturn;
-    if (!m.Composition.empty()) {
-      CString text = m.Composition;
+    if (!m.Composing().Text().empty()) {
+      CString text = m.Composing().Text();
       if (!english) m.ExpandPinyin(text);
       text = MakeLower(text);
       Replace(text, "-", "");
@@ -137,9 +137,8 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
       m.AltLatch = 0;
       return true;
     }
-    if (!m.Composition.empty()) {
-      m.BackspaceSyllable(m.RemovedSyllable);
-      m.CompositionEdited = 1;
+    if (!m.Composing().Text().empty()) {
+      m.Composing().TakeBackSyllable();
       return false;
     }
     m.TapKey(kVkBack, 0);
@@ -170,7 +169,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
   if (group(2, 0) && (pressed(kStandardChineseKey) || pressed(kStandardEnglishKey))) {
     m.StandardComposeChinese = pressed(kStandardChineseKey) ? 1 : 0;
     m.StandardComposeEnglish = m.StandardComposeChinese == 1 ? 0 : 1;
-    m.Composition.clear();
+    m.Composing().ClearText();
     m.ShowTypedLine();
     m.ShowPage(PageId::StandardKeyboard, PageSwitch::Key);
     return true;
@@ -211,7 +210,7 @@ bool TenColumnPage::TenColumnStrokeAction(PageHost& m) {
 }
 
 void TenColumnPage::OnTenColumnButtonUp(PageHost& m, unsigned, Point) {
-  const bool barShown = m.CandidateBarShown == 1 || m.WordBarShown == 1;
+  const bool barShown = m.Composing().CandidateBarShown() || m.Composing().WordBarShown();
   // A release on row 0 belongs to the bar shown there (not on PY3, whose
   // row-0 keys always act).
   if (BarOnRow0() && barShown && m.HitRow == 0) {
@@ -222,15 +221,14 @@ void TenColumnPage::OnTenColumnButtonUp(PageHost& m, unsigned, Point) {
   bool fired = TenColumnKeyAction(m);
   if (!fired) fired = TenColumnStrokeAction(m);
   if (!fired && m.SymbolFace == 0) {
-    m.LookupBuffer.clear();
     if (english) {
-      m.LookupEnglish(&m.StrokeCode, &m.LookupBuffer, &m.KeyRunLengths);
+      m.LookupEnglish();
     } else {
-      m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
+      m.BuildPinyinCandidates();
     }
   }
   letter_board::EndLetterBoardRelease(
-      m, (m.CandidateBarShown == 1 || m.WordBarShown == 1) && m.HitRow == 0);
+      m, (m.Composing().CandidateBarShown() || m.Composing().WordBarShown()) && m.HitRow == 0);
 }
 
 }  // namespace korvane

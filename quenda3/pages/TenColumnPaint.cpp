@@ -152,7 +152,7 @@ void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
     m.PaintSymbolBar(dc);
   }
   PaintTopRow(m, dc);
-  if (m.SymbolFace == 0 && !m.CandidateBar.empty()) m.PaintCandidateBar(dc);
+  if (m.SymbolFace == 0 && m.Composing().HasCandidates()) m.PaintCandidateBar(dc);
 }
 
 void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
@@ -164,7 +164,7 @@ void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
     m.PaintSymbolBar(dc);
   }
   PaintEnglish1Layout(m, dc);
-  if (m.SymbolFace == 0 && m.WordBarShown == 1) m.PaintWordBar(dc);
+  if (m.SymbolFace == 0 && m.Composing().WordBarShown()) m.PaintWordBar(dc);
 }
 
 void TenColumnPage::PaintVowelLabels(FrameView& m, Canvas& dc) const {

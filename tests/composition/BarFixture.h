@@ -15,6 +15,7 @@
 #include "quenda3/lookup/EnglishLookup.h"
 #include "quenda3/lookup/PhraseContinuation.h"
 #include "tests/support/ByteStrings.h"
+#include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
 namespace korvane::test {
@@ -129,10 +130,10 @@ struct BarFixture : TestFrame<BarFrame> {
   void EnglishStroke(const std::string& code, const std::string& startKey) {
     frame.StrokeCode = code;
     frame.StartKey = startKey;
-    frame.LookupBuffer.clear();
+    Composed(frame).LookupBuffer.clear();
     frame.KeyRunLengths.clear();
-    frame.LookupEnglish(&frame.StrokeCode, &frame.LookupBuffer, &frame.KeyRunLengths);
-    frame.CaptionText = frame.Composition;
+    frame.LookupEnglish();
+    frame.CaptionText = Composed(frame).Composition;
     for (char& c : frame.CaptionText) {
       if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     }

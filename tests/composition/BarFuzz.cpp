@@ -13,6 +13,7 @@
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
 #include "tests/stroke/FuzzInput.h"
+#include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
 namespace korvane {
@@ -55,7 +56,7 @@ void Paginations(CMainFrame& f, Input& in) {
   for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n)
     items.push_back(in.From(kWordBytes, 50) + "\t9");
   CStringArray lines;
-  f.PaginateCandidates(items, lines);
+  f.Composing().PaginateCandidates(items, lines);
   CheckLines(lines, limit);
   for (CString& item : items) item.resize(item.size() - 2);
   f.PaginateSymbols(items, lines);
@@ -108,23 +109,23 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
     case 11: {
       CString code = in.From(kCodeLetters, 8);
       CStringArray words = Lines(in, kCodeLetters, 6, 8);
-      f.RankEnglish(&code, &words);
-      FUZZ_REQUIRE(f.WordBarShown == 0 || f.WordBarShown == 1);
+      f.Composing().RankEnglish(&code, &words);
+      FUZZ_REQUIRE(Composed(f).WordBarShown == 0 || Composed(f).WordBarShown == 1);
       break;
     }
     case 12:
-      f.ContinuePhrase(Lines(in, kWordBytes, 14, 4));
+      f.Composing().ContinuePhrase(Lines(in, kWordBytes, 14, 4));
       break;
     default:
       f.ItemBarLine = Index(in);
-      f.CandidateBarLine = Index(in);
+      Composed(f).CandidateBarLine = Index(in);
       break;
   }
   // A part picked is a piece of its line.
   int line = Index(in);
   int byte = Index(in);
-  CString part = bars::PickBarItem(byte, f.CandidateBar, line);
-  if (!part.empty()) FUZZ_REQUIRE(f.CandidateBar[line].find(part) != std::string::npos);
+  CString part = bars::PickBarItem(byte, Composed(f).CandidateBar, line);
+  if (!part.empty()) FUZZ_REQUIRE(Composed(f).CandidateBar[line].find(part) != std::string::npos);
   f.PaintCandidateBar(dc);
   f.PaintWordBar(dc);
   f.PaintSymbolBar(dc);
@@ -144,15 +145,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.PreCreateWindow();
   f.ShowPage(kPages[in.Byte() % std::size(kPages)]);
   f.FineUnitX = 1 + in.Byte() % 16;
-  f.Composition = in.From("ab-", 12);
+  Composed(f).Composition = in.From("ab-", 12);
   f.CaptionText = in.From("ab", 2);
-  f.CandidateBar = Lines(in, kLineBytes, 4, 48);
-  f.WordBar = Lines(in, kLineBytes, 4, 48);
+  Composed(f).CandidateBar = Lines(in, kLineBytes, 4, 48);
+  Composed(f).WordBar = Lines(in, kLineBytes, 4, 48);
   f.SymbolBar = Lines(in, kLineBytes, 4, 140);
-  f.PickedParts = Lines(in, kWordBytes, 3, 6);
-  for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
-  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, Lines(in, kLineBytes, 3, 12));
-  f.CandidateBarLine = Index(in);
+  Composed(f).PickedParts = Lines(in, kWordBytes, 3, 6);
+  for (int k = 0; k < 12; ++k)
+    f.Composing().Gathered().KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
+  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, Lines(in, kLineBytes, 3, 12));
+  Composed(f).CandidateBarLine = Index(in);
   f.ItemBarLine = Index(in);
   f.ShiftLatch = in.Byte() % 2;
   f.StandardComposeChinese = in.Byte() % 2;

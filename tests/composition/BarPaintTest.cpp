@@ -7,6 +7,7 @@
 
 #include "BarFixture.h"
 #include "platform/qt/QImageCanvas.h"
+#include "tests/support/ComposerAccess.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -72,7 +73,7 @@ class BarPaintTest : public ::testing::Test {
 };
 
 TEST_F(BarPaintTest, CandidateBarBandHighlightAndLine) {
-  m.CandidateBar = {G("中国 人 ")};
+  Composed(m).CandidateBar = {G("中国 人 ")};
   f.CandidatePress(0, 0);  // the pointer on byte 0 of row 0
   QImage image = Paint(&CMainFrame::PaintCandidateBar, kWhite);
   int unit = 2 * m.FineUnitX;  // pixels of one byte

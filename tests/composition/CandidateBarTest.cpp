@@ -5,6 +5,7 @@
 
 #include "BarFixture.h"
 #include "platform/FakeCanvas.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(PaginationTest, PacksWordsIntoLines) {
   const PaginationCase& c = GetParam();
   BarFixture f(c.page);
   CStringArray lines{"old line "};
-  f.frame.PaginateCandidates(Items(c.words), lines);
+  f.frame.Composing().PaginateCandidates(Items(c.words), lines);
   EXPECT_EQ(U(lines), c.lines);
 }
 
@@ -91,27 +92,28 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CandidatePagination, TheWordIsWhatStandsBeforeTheLastTab) {
   BarFixture f;
   CStringArray lines;
-  f.frame.PaginateCandidates({G("中国\t900000"), "no tab", "", G("人\t1"), G("\t5")}, lines);
+  f.frame.Composing().PaginateCandidates({G("中国\t900000"), "no tab", "", G("人\t1"), G("\t5")},
+                                         lines);
   EXPECT_EQ(U(lines), (std::vector<std::string>{"中国 人 "}));
 }
 
 TEST(CandidateHandOver, MergedEntriesBecomeItemsPagedIntoTheBar) {
   BarFixture f;
-  f.frame.FillCandidateBar(G(std::vector<std::string>{
+  f.frame.Composing().FillCandidateBar(G(std::vector<std::string>{
       "Z-guo-中国\t900000", "Z-guo-中国\t900000", "Z-oG-中\t9000000", "Z-oG-种\t100", "Z-oG-重\t90",
       "Z-oG-众\t80", "Z-oG-钟\t70", "Z-oG-终\t60", "Z-oG-忠\t50", "Z-oG-肿\t40", "Z-oG-仲\t30",
       "Z-oG-衷\t20", "Z-oG-盅\t10", "Z-oG-冢\t9", "Z-oG-锺\t8"}));
-  EXPECT_EQ(U(f.frame.CandidateBar),
+  EXPECT_EQ(U(Composed(f.frame).CandidateBar),
             (std::vector<std::string>{"中国 中 种 重 众 钟 终 忠 肿 仲 衷 盅 ", "冢 锺 "}));
-  EXPECT_EQ(f.frame.CandidateBarShown, 1);
+  EXPECT_EQ(Composed(f.frame).CandidateBarShown, 1);
 
-  f.frame.FillCandidateBar({});
-  EXPECT_TRUE(f.frame.CandidateBar.empty());
-  EXPECT_EQ(f.frame.CandidateBarShown, 0);
+  f.frame.Composing().FillCandidateBar({});
+  EXPECT_TRUE(Composed(f.frame).CandidateBar.empty());
+  EXPECT_EQ(Composed(f.frame).CandidateBarShown, 0);
   // Entries without a word give no line, and the bar is not shown.
-  f.frame.FillCandidateBar({G("Z-中")});
-  EXPECT_TRUE(f.frame.CandidateBar.empty());
-  EXPECT_EQ(f.frame.CandidateBarShown, 0);
+  f.frame.Composing().FillCandidateBar({G("Z-中")});
+  EXPECT_TRUE(Composed(f.frame).CandidateBar.empty());
+  EXPECT_EQ(Composed(f.frame).CandidateBarShown, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -159,14 +161,14 @@ TEST(PickBarItem, ItemIndexCountsEachPartFromItsLeadingBlank) {
 class CandidateBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Composition = "ni";
-    m.Gathered.KeepSyllables(0, {G("n-i-你\t9000000"), G("n-i-尼\t800000")});
+    Composed(m).Composition = "ni";
+    m.Composing().Gathered().KeepSyllables(0, {G("n-i-你\t9000000"), G("n-i-尼\t800000")});
   }
   // Lines of two one-character words each.
   void Lines(int n) {
-    m.CandidateBar.clear();
-    for (int i = 0; i < n; ++i) m.CandidateBar.push_back(G("你 尼 "));
-    m.CandidateBarShown = 1;
+    Composed(m).CandidateBar.clear();
+    for (int i = 0; i < n; ++i) Composed(m).CandidateBar.push_back(G("你 尼 "));
+    Composed(m).CandidateBarShown = 1;
   }
   BarFixture f;
   BarFrame& m = f.frame;
@@ -177,9 +179,9 @@ TEST_F(CandidateBarTest, BothFineColumnsOfAByteAddressIt) {
   for (int fine : {0, 1, 2, 3, 4, 5, 6, 7}) {
     SCOPED_TRACE(fine);
     BarFixture g;
-    g.frame.Composition = "ni";
-    g.frame.Gathered.KeepSyllables(0, m.Gathered.Syllables(0));
-    g.frame.CandidateBar = {G("你 尼 ")};
+    Composed(g.frame).Composition = "ni";
+    g.frame.Composing().Gathered().KeepSyllables(0, m.Composing().Gathered().Syllables(0));
+    Composed(g.frame).CandidateBar = {G("你 尼 ")};
     g.CandidatePress(0, fine);
     g.CandidateRelease(0, fine);
     EXPECT_EQ(g.typed(), fine < 4 ? "你" : "尼");
@@ -188,12 +190,12 @@ TEST_F(CandidateBarTest, BothFineColumnsOfAByteAddressIt) {
 
 TEST_F(CandidateBarTest, ACompletingPickTypesAndResets) {
   Lines(1);
-  m.PickedParts = {};
+  Composed(m).PickedParts = {};
   f.CandidateTap(0);
   EXPECT_EQ(f.typed(), "你");
-  EXPECT_EQ(m.Composition, "");
-  EXPECT_TRUE(m.CandidateBar.empty());
-  EXPECT_EQ(m.CandidateBarShown, 0);
+  EXPECT_EQ(Composed(m).Composition, "");
+  EXPECT_TRUE(Composed(m).CandidateBar.empty());
+  EXPECT_EQ(Composed(m).CandidateBarShown, 0);
   EXPECT_EQ(f.host.caption, "");
 }
 
@@ -202,8 +204,8 @@ TEST_F(CandidateBarTest, TheLastBlankPicksNothing) {
   f.CandidateTap(5);  // the blank after 尼
   f.CandidateTap(6);  // past the line
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(m.CandidateBar.size(), 1u);
-  EXPECT_EQ(m.Composition, "ni");
+  EXPECT_EQ(Composed(m).CandidateBar.size(), 1u);
+  EXPECT_EQ(Composed(m).Composition, "ni");
 }
 
 TEST_F(CandidateBarTest, AReleaseBesideThePressFlipsAndPicksNothing) {
@@ -214,7 +216,7 @@ TEST_F(CandidateBarTest, AReleaseBesideThePressFlipsAndPicksNothing) {
   for (auto [release, line] : drags) {
     f.CandidatePress(0, 10);
     f.CandidateRelease(0, release);
-    EXPECT_EQ(m.CandidateBarLine, line) << "release at " << release;
+    EXPECT_EQ(Composed(m).CandidateBarLine, line) << "release at " << release;
   }
   EXPECT_EQ(f.typed(), "");
 }
@@ -224,9 +226,9 @@ TEST_F(CandidateBarTest, AReleaseWithoutAPressOnTheRowFlipsBack) {
   // row 0 finds no press column: every release column lies left of it.
   f.CandidatePress(2, 10);
   Lines(2);
-  m.CandidateBarLine = 1;
+  Composed(m).CandidateBarLine = 1;
   f.CandidateRelease(0, 10);
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
   EXPECT_EQ(f.typed(), "");
 }
 
@@ -236,57 +238,57 @@ TEST_F(CandidateBarTest, ThePressOnColumn0Row4KeepsTheCandidatesOnBothPages) {
     f.ShowPage(page);
     Lines(2);
     f.CandidatePress(4, 0, 0);
-    EXPECT_EQ(m.CandidateBar.size(), 2u);
-    EXPECT_EQ(m.CandidateBarShown, 1);
+    EXPECT_EQ(Composed(m).CandidateBar.size(), 2u);
+    EXPECT_EQ(Composed(m).CandidateBarShown, 1);
     f.CandidatePress(4, 9, 1);
-    EXPECT_TRUE(m.CandidateBar.empty());
-    EXPECT_EQ(m.CandidateBarShown, 0);
+    EXPECT_TRUE(Composed(m).CandidateBar.empty());
+    EXPECT_EQ(Composed(m).CandidateBarShown, 0);
     Lines(2);
     f.CandidatePress(2, 0, 0);
-    EXPECT_TRUE(m.CandidateBar.empty());
+    EXPECT_TRUE(Composed(m).CandidateBar.empty());
   }
 }
 
 TEST_F(CandidateBarTest, ARowZeroPressShowsTheBarAndResetsAOneLineBar) {
   Lines(1);
-  m.CandidateBarShown = 0;
-  m.CandidateBarLine = 3;
+  Composed(m).CandidateBarShown = 0;
+  Composed(m).CandidateBarLine = 3;
   f.CandidatePress(0, 7);
-  EXPECT_EQ(m.CandidateBarShown, 1);
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(Composed(m).CandidateBarShown, 1);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
   EXPECT_EQ(m.CandidateBarPressColumn, 7);
   EXPECT_EQ(m.CandidateBarPressRow, 0);
   Lines(2);
-  m.CandidateBarLine = 1;
+  Composed(m).CandidateBarLine = 1;
   f.CandidatePress(0, 7);
-  EXPECT_EQ(m.CandidateBarLine, 1);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 1);
 }
 
 TEST_F(CandidateBarTest, LeavingRowZeroReturnsToTheFirstLine) {
   Lines(3);
-  m.CandidateBarLine = 2;
+  Composed(m).CandidateBarLine = 2;
   f.At(3, 0, 10);
   m.OnCandidateBarMouseMove(0, {});
-  EXPECT_EQ(m.CandidateBarLine, 2);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 2);
   f.At(3, 1, 10);
   m.OnCandidateBarMouseMove(0, {});
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
 }
 
 TEST_F(CandidateBarTest, AReleaseOffTheRowWithoutAnEditLeavesTheBar) {
   Lines(2);
-  m.PickedParts = {G("你")};
-  m.CandidateBarLine = 1;
+  Composed(m).PickedParts = {G("你")};
+  Composed(m).CandidateBarLine = 1;
   f.CandidatePress(0, 4);
   f.CandidateRelease(3, 4);
-  EXPECT_EQ(m.CandidateBar, (CStringArray{G("你 尼 "), G("你 尼 ")}));
-  EXPECT_EQ(m.CandidateBarLine, 1);
+  EXPECT_EQ(Composed(m).CandidateBar, (CStringArray{G("你 尼 "), G("你 尼 ")}));
+  EXPECT_EQ(Composed(m).CandidateBarLine, 1);
   // After a Backspace edit the picks so far are continued.
-  m.CompositionEdited = 1;
+  Carried(m).CompositionEdited = 1;
   f.CandidatePress(0, 4);
   f.CandidateRelease(3, 4);
-  EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"你 "}));
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你 "}));
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
   EXPECT_EQ(f.typed(), "");
 }
 
@@ -325,17 +327,17 @@ TEST_F(CandidateBarTest, AWordPickReturnsToEnglish1AtTheStoredGeometry) {
 }
 
 TEST_F(CandidateBarTest, ALineIndexOutsideTheBarShowsAndPicksTheFirstLine) {
-  m.CandidateBar = {G("你 "), G("尼 ")};
-  m.CandidateBarLine = 5;
+  Composed(m).CandidateBar = {G("你 "), G("尼 ")};
+  Composed(m).CandidateBarLine = 5;
   f.CandidateTap(0);
   EXPECT_EQ(f.typed(), "你");
 
-  m.Composition = "ni";
-  m.CandidateBar = {G("你 "), G("尼 ")};
-  m.CandidateBarLine = 5;
+  Composed(m).Composition = "ni";
+  Composed(m).CandidateBar = {G("你 "), G("尼 ")};
+  Composed(m).CandidateBarLine = 5;
   f.CandidatePress(0, 4);
   f.CandidateRelease(0, 5);
-  EXPECT_EQ(m.CandidateBarLine, 1);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -352,8 +354,8 @@ TEST(CandidateBarDrawing, TheMarkShowsFromTheThirdLineOnWhileLinesFollow) {
                             {4, 2, true},  {5, 3, true},  {4, 3, false}, {4, 9, false}};
   for (const MarkCase& c : cases) {
     BarFixture f;
-    f.frame.CandidateBar.assign(c.lines, G("你 尼 "));
-    f.frame.CandidateBarLine = c.shown;
+    Composed(f.frame).CandidateBar.assign(c.lines, G("你 尼 "));
+    Composed(f.frame).CandidateBarLine = c.shown;
     FakeCanvas dc;
     f.frame.PaintCandidateBar(dc);
     ASSERT_FALSE(dc.texts.empty());
@@ -363,7 +365,7 @@ TEST(CandidateBarDrawing, TheMarkShowsFromTheThirdLineOnWhileLinesFollow) {
 
 TEST(CandidateBarDrawing, CharactersStandAtTheirBytesInTheBarFont) {
   BarFixture f;
-  f.frame.CandidateBar = {G("你a ")};
+  Composed(f.frame).CandidateBar = {G("你a ")};
   FakeCanvas dc;
   f.frame.PaintCandidateBar(dc);
   int unit = 2 * f.frame.FineUnitX;
@@ -399,7 +401,7 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
                         {-1, {false, false, false}}};
   for (const Case& c : cases) {
     BarFixture f;
-    f.frame.CandidateBar = {G("你a ")};
+    Composed(f.frame).CandidateBar = {G("你a ")};
     if (c.pressByte >= 0) f.CandidatePress(0, 2 * c.pressByte);
     FakeCanvas dc;
     f.frame.PaintCandidateBar(dc);
@@ -411,7 +413,7 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
   }
   // Off row 0 the highlight goes out.
   BarFixture f;
-  f.frame.CandidateBar = {G("你a ")};
+  Composed(f.frame).CandidateBar = {G("你a ")};
   f.CandidatePress(0, 0);
   f.At(3, 2, 0);
   FakeCanvas dc;
@@ -425,7 +427,7 @@ TEST(CandidateBarDrawing, AnEmptyBarDrawsNothingAndAOneByteLineNoText) {
   f.frame.PaintCandidateBar(dc);
   EXPECT_TRUE(dc.fills.empty());
   EXPECT_TRUE(dc.texts.empty());
-  f.frame.CandidateBar = {"a"};
+  Composed(f.frame).CandidateBar = {"a"};
   f.frame.PaintCandidateBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
   EXPECT_TRUE(dc.texts.empty());
@@ -433,8 +435,8 @@ TEST(CandidateBarDrawing, AnEmptyBarDrawsNothingAndAOneByteLineNoText) {
 
 TEST(CandidateBarDrawing, ThePickedPrefixBandCoversThePicksUpToTheFirstWord) {
   BarFixture f;
-  f.frame.PickedParts = {G("中国")};
-  f.frame.CandidateBar = {G("中国人 人 ")};
+  Composed(f.frame).PickedParts = {G("中国")};
+  Composed(f.frame).CandidateBar = {G("中国人 人 ")};
   FakeCanvas dc;
   f.frame.PaintCandidateBar(dc);
   int unit = 2 * f.frame.FineUnitX;
@@ -449,17 +451,19 @@ TEST(CandidateBarDrawing, ThePickedPrefixBandCoversThePicksUpToTheFirstWord) {
 class ZhongGuoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Composition = "ZoG-guo";
-    m.Gathered.KeepSyllables(0, {G("Z-oG-中\t9000000"), G("Z-oG-种\t2000000"), G("Z-oG-重\t1000000")});
-    m.Gathered.KeepSyllables(1, {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")});
-    m.Gathered.KeepWords(0, {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")});
+    Composed(m).Composition = "ZoG-guo";
+    m.Composing().Gathered().KeepSyllables(
+        0, {G("Z-oG-中\t9000000"), G("Z-oG-种\t2000000"), G("Z-oG-重\t1000000")});
+    m.Composing().Gathered().KeepSyllables(1, {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")});
+    m.Composing().Gathered().KeepWords(0, {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")});
     CStringArray items;
     lookup::CollectCandidateWords(
-        {m.Gathered.Words(0)[0], m.Gathered.Words(0)[1], m.Gathered.Syllables(0)[0],
-         m.Gathered.Syllables(0)[1], m.Gathered.Syllables(0)[2]},
+        {m.Composing().Gathered().Words(0)[0], m.Composing().Gathered().Words(0)[1],
+         m.Composing().Gathered().Syllables(0)[0], m.Composing().Gathered().Syllables(0)[1],
+         m.Composing().Gathered().Syllables(0)[2]},
         items);
-    m.PaginateCandidates(items, m.CandidateBar);
-    m.CandidateBarShown = 1;
+    m.Composing().PaginateCandidates(items, Composed(m).CandidateBar);
+    Composed(m).CandidateBarShown = 1;
   }
   // A tap on row 0 at the fine column of byte b.
   void Tap(int byte) {
@@ -473,36 +477,36 @@ class ZhongGuoTest : public ::testing::Test {
 };
 
 TEST_F(ZhongGuoTest, PickingTheWordTypesIt) {
-  ASSERT_EQ(U(m.CandidateBar), (std::vector<std::string>{"中国 中果 中 种 重 "}));
+  ASSERT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"中国 中果 中 种 重 "}));
   Tap(1);
   EXPECT_EQ(f.typed(), "中国");
-  EXPECT_EQ(m.Composition, "");
-  EXPECT_TRUE(m.CandidateBar.empty());
+  EXPECT_EQ(Composed(m).Composition, "");
+  EXPECT_TRUE(Composed(m).CandidateBar.empty());
   EXPECT_EQ(f.host.caption, "");
 }
 
 TEST_F(ZhongGuoTest, PickingTheFirstCharacterContinuesThePhrase) {
   Tap(11);  // 中, after "中国 中果 "
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(U(m.PickedParts), (std::vector<std::string>{"中"}));
+  EXPECT_EQ(U(Composed(m).PickedParts), (std::vector<std::string>{"中"}));
   // The words that hold 中, then the characters of the second syllable.
-  EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"中国 中果 国 过 "}));
-  EXPECT_EQ(m.CandidateBarShown, 1);
+  EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"中国 中果 国 过 "}));
+  EXPECT_EQ(Composed(m).CandidateBarShown, 1);
   EXPECT_EQ(f.host.caption, "zhong-guo");
 
   Tap(0);
   EXPECT_EQ(f.typed(), "中国");
-  EXPECT_TRUE(m.PickedParts.empty());
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_TRUE(Composed(m).PickedParts.empty());
+  EXPECT_EQ(Composed(m).Composition, "");
 }
 
 TEST_F(ZhongGuoTest, PickingTheSecondCharacterAfterTheFirstTypesNothingYet) {
   Tap(11);
   Tap(10);  // 国 on the continued bar: two bytes of a two-syllable composition
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(U(m.PickedParts), (std::vector<std::string>{"中", "国"}));
+  EXPECT_EQ(U(Composed(m).PickedParts), (std::vector<std::string>{"中", "国"}));
   // 中国 merged: the words that hold it, nothing of a third syllable.
-  EXPECT_EQ(U(m.CandidateBar), (std::vector<std::string>{"中国 "}));
+  EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"中国 "}));
   Tap(0);
   EXPECT_EQ(f.typed(), "中国");
 }
@@ -515,26 +519,27 @@ TEST_F(ZhongGuoTest, PickingTheSecondCharacterAfterTheFirstTypesNothingYet) {
 TEST(CandidateBarPicks, PicksBeyondTheCompositionAreNotKept) {
   BarFixture f;
   BarFrame& m = f.frame;
-  m.Composition = "ba";
-  for (int k = 1; k < 12; ++k) m.Composition += "-ba";
-  for (int k = 0; k < 12; ++k) m.Gathered.KeepSyllables(k, {G("b-a-八\t9000000"), G("b-a-把\t10")});
-  m.PaginateCandidates(Items({"八", "把"}), m.CandidateBar);
-  m.CandidateBarShown = 1;
+  Composed(m).Composition = "ba";
+  for (int k = 1; k < 12; ++k) Composed(m).Composition += "-ba";
+  for (int k = 0; k < 12; ++k)
+    m.Composing().Gathered().KeepSyllables(k, {G("b-a-八\t9000000"), G("b-a-把\t10")});
+  m.Composing().PaginateCandidates(Items({"八", "把"}), Composed(m).CandidateBar);
+  Composed(m).CandidateBarShown = 1;
   // A tap on the character 八 standing alone on the bar's first line.
   const auto tapCharacter = [&] {
-    ASSERT_FALSE(m.CandidateBar.empty());
-    const std::string line = " " + m.CandidateBar[0];
+    ASSERT_FALSE(Composed(m).CandidateBar.empty());
+    const std::string line = " " + Composed(m).CandidateBar[0];
     const size_t at = line.find(" " + G("八") + " ");
-    ASSERT_NE(at, std::string::npos) << U(m.CandidateBar[0]);
+    ASSERT_NE(at, std::string::npos) << U(Composed(m).CandidateBar[0]);
     f.CandidateTap(static_cast<int>(at) + 1);
   };
   for (int i = 0; i < 12; ++i) tapCharacter();
-  ASSERT_EQ(m.PickedParts.size(), 12u);
-  const CStringArray bar = m.CandidateBar;
+  ASSERT_EQ(Composed(m).PickedParts.size(), 12u);
+  const CStringArray bar = Composed(m).CandidateBar;
 
   for (int i = 0; i < 50; ++i) tapCharacter();
-  EXPECT_EQ(m.PickedParts.size(), 12u);
-  EXPECT_EQ(m.CandidateBar, bar);
+  EXPECT_EQ(Composed(m).PickedParts.size(), 12u);
+  EXPECT_EQ(Composed(m).CandidateBar, bar);
   EXPECT_EQ(f.typed(), "");
 
   // The phrase the picks made is still there to be typed.
@@ -542,7 +547,7 @@ TEST(CandidateBarPicks, PicksBeyondTheCompositionAreNotKept) {
   std::string phrase;
   for (int i = 0; i < 12; ++i) phrase += "八";
   EXPECT_EQ(f.typed(), phrase);
-  EXPECT_TRUE(m.PickedParts.empty());
+  EXPECT_TRUE(Composed(m).PickedParts.empty());
 }
 
 }  // namespace

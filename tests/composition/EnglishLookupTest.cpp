@@ -8,6 +8,7 @@
 
 #include "BarFixture.h"
 #include "dictionary/ListWriter.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -39,7 +40,7 @@ class EnglishLookupTest : public ::testing::Test {
   void SetUp() override {
     gCalls.clear();
     gList = nullptr;
-    m.Lookups.UseEnglishLibraries(&RecordingLookup1, &RecordingLookup2);
+    m.Composing().Lookups().UseEnglishLibraries(&RecordingLookup1, &RecordingLookup2);
   }
   void TearDown() override { gList = nullptr; }
 
@@ -74,11 +75,11 @@ class StrokeLetters : public EnglishLookupTest, public ::testing::WithParamInter
 
 TEST_P(StrokeLetters, AppendsTheLettersAndAsksTheExportOfTheFirstLetter) {
   const StrokeCase& c = GetParam();
-  m.Composition = c.before;
+  Composed(m).Composition = c.before;
   Stroke(c.code, c.startKey);
-  EXPECT_EQ(m.Composition, c.after);
+  EXPECT_EQ(Composed(m).Composition, c.after);
   EXPECT_EQ(gCalls, c.calls);
-  EXPECT_TRUE(m.LookupBuffer.empty());  // the null list gives no words
+  EXPECT_TRUE(Composed(m).LookupBuffer.empty());  // the null list gives no words
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,38 +118,38 @@ TEST_F(EnglishLookupTest, TheListOfTheKeyIsRankedIntoTheWordBar) {
   ServeHoList({"hello", "halo", "ho", "hero", "hollo"});
   Stroke("hhheeelllooo", "h");
   EXPECT_EQ(gCalls, (std::vector<LookupCall>{{1, "HelO"}}));
-  EXPECT_EQ(m.WordBar, (CStringArray{"hello ho "}));
-  EXPECT_EQ(m.WordBarShown, 1);
+  EXPECT_EQ(Composed(m).WordBar, (CStringArray{"hello ho "}));
+  EXPECT_EQ(Composed(m).WordBarShown, 1);
   // The unranked list stays until the next stroke.
-  EXPECT_EQ(m.LookupBuffer, (CStringArray{"hello", "halo", "ho", "hero", "hollo"}));
+  EXPECT_EQ(Composed(m).LookupBuffer, (CStringArray{"hello", "halo", "ho", "hero", "hollo"}));
 }
 
 TEST_F(EnglishLookupTest, AKeyWithoutWordsEmptiesTheBar) {
-  m.WordBar = {"old "};
-  m.WordBarShown = 1;
+  Composed(m).WordBar = {"old "};
+  Composed(m).WordBarShown = 1;
   Stroke("hhheeelllooo", "h");
-  EXPECT_TRUE(m.WordBar.empty());
-  EXPECT_EQ(m.WordBarShown, 0);
+  EXPECT_TRUE(Composed(m).WordBar.empty());
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
 }
 
 TEST_F(EnglishLookupTest, ACodeThatIsNoLetterLeavesTheBar) {
-  m.WordBar = {"old "};
-  m.WordBarShown = 1;
+  Composed(m).WordBar = {"old "};
+  Composed(m).WordBarShown = 1;
   Stroke("", "");
-  EXPECT_EQ(m.WordBar, (CStringArray{"old "}));
-  EXPECT_EQ(m.WordBarShown, 1);
+  EXPECT_EQ(Composed(m).WordBar, (CStringArray{"old "}));
+  EXPECT_EQ(Composed(m).WordBarShown, 1);
 }
 
 TEST_F(EnglishLookupTest, ALowerCaseFirstLetterEmptiesTheBar) {
   ServeHoList({"hello"});
-  m.WordBar = {"old "};
-  m.WordBarShown = 1;
-  m.Composition = "hel";
+  Composed(m).WordBar = {"old "};
+  Composed(m).WordBarShown = 1;
+  Composed(m).Composition = "hel";
   Stroke("ooo", "o");
-  EXPECT_EQ(m.Composition, "hel-O");
+  EXPECT_EQ(Composed(m).Composition, "hel-O");
   EXPECT_TRUE(gCalls.empty());
-  EXPECT_TRUE(m.WordBar.empty());
-  EXPECT_EQ(m.WordBarShown, 0);
+  EXPECT_TRUE(Composed(m).WordBar.empty());
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,9 +181,9 @@ TEST_P(Ranking, KeepsTheWordsThatFitTheLetters) {
   const RankCase& c = GetParam();
   CString code = c.code;
   CStringArray words = c.words;
-  m.RankEnglish(&code, &words);
-  EXPECT_EQ(BarWords(m.WordBar), c.shown);
-  EXPECT_EQ(m.WordBarShown, c.shown.empty() ? 0 : 1);
+  m.Composing().RankEnglish(&code, &words);
+  EXPECT_EQ(BarWords(Composed(m).WordBar), c.shown);
+  EXPECT_EQ(Composed(m).WordBarShown, c.shown.empty() ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -219,35 +220,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(EnglishLookupTest, ACodeNotBeginningWithALetterChangesNothing) {
   for (const char* code : {"", "1ab", "-ab"}) {
-    m.WordBar = {"old "};
-    m.WordBarShown = 1;
+    Composed(m).WordBar = {"old "};
+    Composed(m).WordBarShown = 1;
     CString c = code;
     CStringArray words{"aab"};
-    m.RankEnglish(&c, &words);
-    EXPECT_EQ(m.WordBar, (CStringArray{"old "})) << code;
-    EXPECT_EQ(m.WordBarShown, 1);
+    m.Composing().RankEnglish(&c, &words);
+    EXPECT_EQ(Composed(m).WordBar, (CStringArray{"old "})) << code;
+    EXPECT_EQ(Composed(m).WordBarShown, 1);
     EXPECT_EQ(words, (CStringArray{"aab"}));
   }
 }
 
 TEST_F(EnglishLookupTest, NoWordLeftEmptiesTheBarAndTheList) {
-  m.WordBar = {"old "};
+  Composed(m).WordBar = {"old "};
   CString code = "HelO";
   CStringArray words{"halo"};
-  m.RankEnglish(&code, &words);
-  EXPECT_TRUE(m.WordBar.empty());
+  m.Composing().RankEnglish(&code, &words);
+  EXPECT_TRUE(Composed(m).WordBar.empty());
   EXPECT_TRUE(words.empty());
-  EXPECT_EQ(m.WordBarShown, 0);
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
 }
 
 TEST_F(EnglishLookupTest, TheWordBarHasTheLineLimitOfThePage) {
   CString code = "AbcdefghijklmnopqrstuvwxyZ";
   CStringArray words(10, "abcdefghiz");  // eleven bytes with the blank
-  m.RankEnglish(&code, &words);
-  EXPECT_EQ(m.WordBar.size(), 4u);  // three to a line of 40
+  m.Composing().RankEnglish(&code, &words);
+  EXPECT_EQ(Composed(m).WordBar.size(), 4u);  // three to a line of 40
   f.ShowPage(PageId::English2);
-  m.RankEnglish(&code, &words);
-  EXPECT_EQ(m.WordBar.size(), 3u);  // four to a line of 44
+  m.Composing().RankEnglish(&code, &words);
+  EXPECT_EQ(Composed(m).WordBar.size(), 3u);  // four to a line of 44
 }
 
 TEST_F(EnglishLookupTest, AListOfMoreThan65535WordsIsRankedWhole) {
@@ -256,12 +257,12 @@ TEST_F(EnglishLookupTest, AListOfMoreThan65535WordsIsRankedWhole) {
   words[65536] = "helo";
   words.back() = "hello";
   CString code = "HelO";
-  m.RankEnglish(&code, &words);
-  EXPECT_EQ(BarWords(m.WordBar), (std::vector<std::string>{"hello", "helo", "hello"}));
+  m.Composing().RankEnglish(&code, &words);
+  EXPECT_EQ(BarWords(Composed(m).WordBar), (std::vector<std::string>{"hello", "helo", "hello"}));
 
   CStringArray many(70001, "hello");
-  m.RankEnglish(&code, &many);
-  EXPECT_EQ(BarWords(m.WordBar).size(), 70001u);
+  m.Composing().RankEnglish(&code, &many);
+  EXPECT_EQ(BarWords(Composed(m).WordBar).size(), 70001u);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "BarFixture.h"
 #include "platform/FakeCanvas.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -199,7 +200,7 @@ struct ComposeReturnCase {
 void EnterStandardCompose(BarFixture& f, const ComposeReturnCase& c) {
   f.frame.StandardComposeChinese = c.chinese;
   f.frame.StandardComposeEnglish = c.english;
-  f.frame.Composition = "nihao";
+  Composed(f.frame).Composition = "nihao";
   f.frame.TypedLine = {"nihao "};
   f.frame.ShowTypedLine();
 }
@@ -215,7 +216,7 @@ TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
     EXPECT_EQ(f.frame.StandardComposeChinese, 0);
     EXPECT_EQ(f.frame.StandardComposeEnglish, 0);
     EXPECT_TRUE(f.frame.SymbolBar.empty());
-    EXPECT_EQ(f.frame.Composition, "");
+    EXPECT_EQ(Composed(f.frame).Composition, "");
     // No new cells, no move: the next paint does that.
     EXPECT_TRUE(f.host.moves.empty());
   }
@@ -231,7 +232,7 @@ TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
     EXPECT_EQ(f.typed(), "");
     EXPECT_TRUE(f.frame.IsPage(c.page));
     EXPECT_EQ(f.frame.StandardComposeChinese + f.frame.StandardComposeEnglish, 0);
-    EXPECT_EQ(f.frame.Composition, "nihao");
+    EXPECT_EQ(Composed(f.frame).Composition, "nihao");
   }
 }
 
@@ -245,7 +246,7 @@ TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
     f.SymbolTap(40);
     EXPECT_EQ(f.typed(), "");
     EXPECT_TRUE(f.frame.IsPage(c.page));
-    EXPECT_EQ(f.frame.Composition, "nihao");
+    EXPECT_EQ(Composed(f.frame).Composition, "nihao");
   }
 }
 
@@ -317,11 +318,11 @@ TEST_F(StockBarTest, TheStockBarDrawsSixteenBytesPerCell) {
 class WordBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Composition = "HelO";
+    Composed(m).Composition = "HelO";
     m.CaptionText = "helo";
-    m.LookupBuffer = {"hello", "help"};
-    m.WordBar = {"hello help ", "halo "};
-    m.WordBarShown = 1;
+    Composed(m).LookupBuffer = {"hello", "help"};
+    Composed(m).WordBar = {"hello help ", "halo "};
+    Composed(m).WordBarShown = 1;
   }
   BarFixture f{PageId::English1};
   BarFrame& m = f.frame;
@@ -330,10 +331,10 @@ class WordBarTest : public ::testing::Test {
 TEST_F(WordBarTest, ATapTypesABlankAndTheWord) {
   f.WordTap(2);
   EXPECT_EQ(f.typed(), " hello");
-  EXPECT_EQ(m.Composition, "");
-  EXPECT_TRUE(m.WordBar.empty());
-  EXPECT_TRUE(m.LookupBuffer.empty());
-  EXPECT_EQ(m.WordBarShown, 0);
+  EXPECT_EQ(Composed(m).Composition, "");
+  EXPECT_TRUE(Composed(m).WordBar.empty());
+  EXPECT_TRUE(Composed(m).LookupBuffer.empty());
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
 }
 
 TEST_F(WordBarTest, WithTheShiftLatchTheFirstLetterGoesShifted) {
@@ -347,15 +348,15 @@ TEST_F(WordBarTest, ATapOnTheMarkShowsTheNextLine) {
   f.WordTap(11);  // the ">" after "hello help "
   EXPECT_EQ(m.ItemBarLine, 1);
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(m.WordBar.size(), 2u);
+  EXPECT_EQ(Composed(m).WordBar.size(), 2u);
 }
 
 TEST_F(WordBarTest, ATapOnTheTrailingBlankOfAOneLineBarDoesNothing) {
-  m.WordBar = {"hello "};
+  Composed(m).WordBar = {"hello "};
   f.WordTap(5);
   EXPECT_EQ(f.typed(), "");
   EXPECT_EQ(m.ItemBarLine, 0);
-  EXPECT_EQ(m.WordBar.size(), 1u);
+  EXPECT_EQ(Composed(m).WordBar.size(), 1u);
 }
 
 TEST_F(WordBarTest, TheDoubleLetterWordOfASingleLetterTypesTheLetter) {
@@ -369,7 +370,7 @@ TEST_F(WordBarTest, TheDoubleLetterWordOfASingleLetterTypesTheLetter) {
     SetUp();
     f.keys.Clear();
     m.CaptionText = c.caption;
-    m.WordBar = {std::string(c.word) + " "};
+    Composed(m).WordBar = {std::string(c.word) + " "};
     f.WordTap(0);
     EXPECT_EQ(f.typed(), c.typed) << c.caption << " " << c.word;
   }
@@ -398,8 +399,8 @@ TEST_F(WordBarTest, TheShiftKeyKeepsTheWordsAndAnyOtherKeyDiscardsThem) {
     SetUp();
     f.ShowPage(c.page);
     f.WordPress(c.row, 0, c.column);
-    EXPECT_EQ(!m.WordBar.empty(), c.kept) << c.page << " " << c.column << "," << c.row;
-    EXPECT_EQ(m.WordBarShown, c.kept ? 1 : 0);
+    EXPECT_EQ(!Composed(m).WordBar.empty(), c.kept) << c.page << " " << c.column << "," << c.row;
+    EXPECT_EQ(Composed(m).WordBarShown, c.kept ? 1 : 0);
   }
 }
 
@@ -422,10 +423,10 @@ TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
   f.frame.RebuildSymbolBar();
   ASSERT_GE(f.frame.SymbolBar.size(), 4u);
   f.frame.ItemBarLine = 3;  // a flip in the symbol bar
-  f.frame.WordBar = {"hello help ", "halo "};
-  f.frame.WordBarShown = 1;
+  Composed(f.frame).WordBar = {"hello help ", "halo "};
+  Composed(f.frame).WordBarShown = 1;
 
-  EXPECT_EQ(f.frame.ItemLineOf(f.frame.WordBar), 1);
+  EXPECT_EQ(f.frame.ItemLineOf(Composed(f.frame).WordBar), 1);
   FakeCanvas dc;
   f.frame.PaintWordBar(dc);
   std::string drawn;
@@ -438,7 +439,7 @@ TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
 
 TEST(SharedLineIndex, FlipsStartFromTheLineShown) {
   BarFixture f(PageId::English1);
-  f.frame.WordBar = {"a1 ", "b2 ", "c3 "};
+  Composed(f.frame).WordBar = {"a1 ", "b2 ", "c3 "};
   f.frame.ItemBarLine = 40;
   f.WordPress(0, 10);
   f.WordRelease(0, 9);
@@ -473,7 +474,7 @@ TEST(SharedLineIndex, TheSymbolBarDrawsItsLastLineForAnIndexPastIt) {
 TEST(ItemBarDrawing, EveryLineButTheLastGetsTheMark) {
   for (int shown : {0, 1, 2}) {
     BarFixture f(PageId::English1);
-    f.frame.WordBar = {"a ", "b ", "c "};
+    Composed(f.frame).WordBar = {"a ", "b ", "c "};
     f.frame.ItemBarLine = shown;
     FakeCanvas dc;
     f.frame.PaintWordBar(dc);

@@ -5,6 +5,7 @@
 
 #include "BarFixture.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -12,14 +13,14 @@ namespace {
 class ZhongGuoReal : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+    m.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
     // The lookup of the composition, as after the stroke that made it.
-    m.Composition = "ZoG-guo";
+    Composed(m).Composition = "ZoG-guo";
     m.StartKey.clear();
     m.StrokeCode.clear();
-    m.BuildPinyinCandidates(m.StrokeCode, m.LookupBuffer, m.KeyRunLengths);
-    ASSERT_EQ(m.Composition, "ZoG-guo");
-    ASSERT_FALSE(m.CandidateBar.empty());
+    m.BuildPinyinCandidates();
+    ASSERT_EQ(Composed(m).Composition, "ZoG-guo");
+    ASSERT_FALSE(Composed(m).CandidateBar.empty());
   }
 
   Point OnRowZero(int fine) const { return {fine * m.FineUnitX + 1, m.CellHeight / 2}; }
@@ -28,10 +29,11 @@ class ZhongGuoReal : public ::testing::Test {
   // and taps it. False when no line holds it.
   bool Pick(const std::string& utf8) {
     std::string word = " " + G(utf8) + " ";
-    for (size_t line = 0; line < m.CandidateBar.size(); ++line) {
-      size_t at = (" " + m.CandidateBar[line]).find(word);
+    for (size_t line = 0; line < Composed(m).CandidateBar.size(); ++line) {
+      size_t at = (" " + Composed(m).CandidateBar[line]).find(word);
       if (at == std::string::npos) continue;
-      for (int flips = 0; m.CandidateBarLine < static_cast<int>(line) && flips < 100; ++flips) {
+      for (int flips = 0; Composed(m).CandidateBarLine < static_cast<int>(line) && flips < 100;
+           ++flips) {
         m.OnLButtonDown(0, OnRowZero(2));
         m.OnLButtonUp(0, OnRowZero(6));
       }
@@ -50,20 +52,20 @@ class ZhongGuoReal : public ::testing::Test {
 TEST_F(ZhongGuoReal, PickingTheWordTypesIt) {
   ASSERT_TRUE(Pick("中国"));
   EXPECT_EQ(f.typed(), "中国");
-  EXPECT_EQ(m.Composition, "");
-  EXPECT_TRUE(m.CandidateBar.empty());
+  EXPECT_EQ(Composed(m).Composition, "");
+  EXPECT_TRUE(Composed(m).CandidateBar.empty());
 }
 
 TEST_F(ZhongGuoReal, PickingTheFirstCharacterTypesNothingThenTheWordOnce) {
   ASSERT_TRUE(Pick("中"));
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(U(m.PickedParts), (std::vector<std::string>{"中"}));
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(U(Composed(m).PickedParts), (std::vector<std::string>{"中"}));
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
 
   ASSERT_TRUE(Pick("中国"));
   EXPECT_EQ(f.typed(), "中国");
-  EXPECT_TRUE(m.PickedParts.empty());
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_TRUE(Composed(m).PickedParts.empty());
+  EXPECT_EQ(Composed(m).Composition, "");
 }
 
 }  // namespace

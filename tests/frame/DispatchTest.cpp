@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingFrame.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -61,15 +62,15 @@ TEST_F(DispatchTest, PressHandlersPerPage) {
     SCOPED_TRACE(testing::Message() << "page " << c.page << " face " << c.symbolFace);
     f.ShowPage(c.page);
     m.SymbolFace = c.symbolFace;
-    m.CompositionEdited = 1;
+    Carried(m).CompositionEdited = 1;
     calls.clear();
     int before = f.host.invalidations;
     m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 1, 1));
     EXPECT_EQ(calls, c.expected);
-    EXPECT_EQ(m.CompositionEdited, (c.page == PageId::PinyinPY3 || c.page == PageId::Pinyin2 ||
-                                    c.page == PageId::Pinyin1)
-                                       ? 0
-                                       : 1);
+    EXPECT_EQ(Carried(m).CompositionEdited, (c.page == PageId::PinyinPY3 ||
+                                             c.page == PageId::Pinyin2 || c.page == PageId::Pinyin1)
+                                                ? 0
+                                                : 1);
     EXPECT_EQ(m.ButtonDown, 1);
     EXPECT_GT(f.host.invalidations, before);
     m.OnLButtonUp(0, CellPoint(m, 1, 1));
@@ -115,12 +116,13 @@ TEST_F(DispatchTest, MoveHandlersPerPage) {
     m.SymbolFace = c.symbolFace;
     m.ButtonDown = c.buttonDown;
     m.PointerMoved = 0;
-    m.CandidateBarShown = 1;
+    Composed(m).CandidateBarShown = 1;
     calls.clear();
     m.OnMouseMove(0, CellPoint(m, 1, 1));
     EXPECT_EQ(calls, c.expected);
     EXPECT_EQ(m.PointerMoved, 1);
-    EXPECT_EQ(m.CandidateBarShown, (c.page == PageId::PinyinPY3 && c.symbolFace == 0) ? 0 : 1);
+    EXPECT_EQ(Composed(m).CandidateBarShown,
+              (c.page == PageId::PinyinPY3 && c.symbolFace == 0) ? 0 : 1);
   }
 }
 
@@ -208,13 +210,13 @@ TEST_F(DispatchTest, BarsShowAtTheReleaseWhenTheyHaveLines) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.page);
     f.ShowPage(c.page);
-    m.CandidateBarShown = m.WordBarShown = 0;
-    m.CandidateBar = c.lines ? CStringArray{"1 2"} : CStringArray{};
-    m.WordBar = c.lines ? CStringArray{"a b"} : CStringArray{};
-    m.Composition = "a";  // keeps ClearCandidates out of it
+    Composed(m).CandidateBarShown = Composed(m).WordBarShown = 0;
+    Composed(m).CandidateBar = c.lines ? CStringArray{"1 2"} : CStringArray{};
+    Composed(m).WordBar = c.lines ? CStringArray{"a b"} : CStringArray{};
+    Composed(m).Composition = "a";  // keeps ClearCandidates out of it
     m.OnLButtonUp(0, CellPoint(m, 1, 1));
-    EXPECT_EQ(m.CandidateBarShown, c.candidateShown);
-    EXPECT_EQ(m.WordBarShown, c.wordShown);
+    EXPECT_EQ(Composed(m).CandidateBarShown, c.candidateShown);
+    EXPECT_EQ(Composed(m).WordBarShown, c.wordShown);
   }
 }
 
@@ -222,10 +224,10 @@ TEST_F(DispatchTest, APressOffRowZeroHidesTheWordBarOnTheEnglishPages) {
   for (PageId page : {PageId::English2, PageId::English1}) {
     for (int row : {0, 2}) {
       f.ShowPage(page);
-      m.WordBar = {"a b"};
-      m.WordBarShown = 1;
+      Composed(m).WordBar = {"a b"};
+      Composed(m).WordBarShown = 1;
       m.OnLButtonDown(MK_LBUTTON, CellPoint(m, 3, row));
-      EXPECT_EQ(m.WordBarShown, row == 0 ? 1 : 0) << page << " " << row;
+      EXPECT_EQ(Composed(m).WordBarShown, row == 0 ? 1 : 0) << page << " " << row;
       m.OnLButtonUp(0, CellPoint(m, 3, row));
     }
   }
@@ -401,23 +403,23 @@ TEST_F(DispatchTest, CaptionAfterARelease) {
     SCOPED_TRACE(c.page);
     f.ShowPage(c.page);
     f.host.caption = "before";
-    m.Composition = c.composition;
-    m.Gathered.KeepSyllables(3, {"x"});
+    Composed(m).Composition = c.composition;
+    m.Composing().Gathered().KeepSyllables(3, {"x"});
     m.OnLButtonUp(0, CellPoint(m, 2, 2));
     EXPECT_EQ(f.host.caption, c.caption == nullptr ? "before" : c.caption);
     if (c.caption != nullptr && c.composition.empty()) {
-      EXPECT_TRUE(m.Gathered.Syllables(3).empty());
+      EXPECT_TRUE(m.Composing().Gathered().Syllables(3).empty());
     }
     if (c.caption != nullptr && !c.composition.empty()) {
       EXPECT_EQ(m.CaptionText, c.caption);
     }
-    EXPECT_EQ(m.Composition, c.composition);
+    EXPECT_EQ(Composed(m).Composition, c.composition);
   }
 }
 
 TEST_F(DispatchTest, ASwitchInAReleaseHandlerKeepsTheLineAndChangesTheCaptionRule) {
   f.ShowPage(PageId::Pinyin1);
-  m.Composition = "HeLLo";
+  Composed(m).Composition = "HeLLo";
   m.actions["OnTenColumnButtonUp"] = [&] { m.ShowPage(PageId::English1); };
   m.OnLButtonUp(0, CellPoint(m, 2, 2));
   EXPECT_EQ(calls, (Calls{"ReleasePinyinLetter", "OnTenColumnButtonUp", "OnCandidateBarButtonUp"}));

@@ -8,6 +8,7 @@
 #include "RecordingFrame.h"
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
+#include "tests/support/ComposerAccess.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -248,8 +249,8 @@ TEST_F(PaintTest, PickedPrefixBar) {
   };
   m.CellHeight = 40;
   for (const Case& c : cases) {
-    m.PickedParts = c.picked;
-    m.CandidateBar = c.candidates;
+    Composed(m).PickedParts = c.picked;
+    Composed(m).CandidateBar = c.candidates;
     FakeCanvas dc;
     int unit = c.unit;
     m.DrawPickedPrefixBar(dc, unit);
@@ -317,9 +318,9 @@ TEST_F(PaintTest, PaintingChangesNoState) {
     frame.TypedLine = {"typed "};
     frame.StockQuickList = {"600000", "Bank"};
     frame.SymbolBar = {"old "};
-    frame.CandidateBar = {"a b "};
-    frame.WordBar = {"c d "};
-    frame.CandidateBarShown = frame.WordBarShown = 1;
+    Composed(frame).CandidateBar = {"a b "};
+    Composed(frame).WordBar = {"c d "};
+    Composed(frame).CandidateBarShown = Composed(frame).WordBarShown = 1;
     frame.ItemBarPressRow = frame.CandidateBarPressRow = 0;
     frame.CellWidth += 3;  // cells that no page computes
     const FrameStateCopy before(frame);

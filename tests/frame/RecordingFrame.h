@@ -22,6 +22,7 @@
 #include "quenda3/pages/RadicalPage.h"
 #include "quenda3/pages/StandardKeyboardPage.h"
 #include "quenda3/pages/StockKeypadPage.h"
+#include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
 namespace korvane {
@@ -44,8 +45,8 @@ struct FrameStateCopy {
         stroke(m),
         result(m),
         press(m),
-        composition(m),
-        lookup(m),
+        composition(Composed(m)),
+        lookup(Carried(m)),
         bars(m),
         latches(m) {}
   bool operator==(const FrameStateCopy&) const = default;

@@ -12,6 +12,7 @@
 #include "RecordingFrame.h"
 #include "quenda3/frame/App.h"
 #include "quenda3/frame/KeyLabelTables.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -79,16 +80,16 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
                     frame.SymbolFacePrev,
                     frame.FollowPointer,
                     frame.RadicalStrokeArmed,
-                    frame.WordBarShown,
+                    Composed(frame).WordBarShown,
                     frame.WordBarPressed,
                     frame.ItemBarLine,
-                    frame.CandidateBarLine,
+                    Composed(frame).CandidateBarLine,
                     frame.FollowOffsetX,
                     frame.UnitEnterMode,
-                    frame.SyllableCount,
-                    frame.CompositionEdited,
+                    Carried(frame).SyllableCount,
+                    Carried(frame).CompositionEdited,
                     frame.MenuBaseColumn,
-                    frame.CandidateBarShown,
+                    Composed(frame).CandidateBarShown,
                     frame.SymbolBarArmed,
                     frame.ReturnToPinyin1,
                     frame.ReturnToEnglish1,
@@ -99,8 +100,8 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
   EXPECT_EQ(frame.KeyHistory[0] | frame.KeyHistory[1] | frame.KeyHistory[2] | frame.CurrentKey, 0);
   EXPECT_EQ(frame.TypedLine, CStringArray{"send keys"});
   EXPECT_EQ(frame.SymbolBar, CStringArray{"send keys"});
-  EXPECT_TRUE(frame.Composition.empty());
-  EXPECT_TRUE(frame.CandidateBar.empty());
+  EXPECT_TRUE(Composed(frame).Composition.empty());
+  EXPECT_TRUE(Composed(frame).CandidateBar.empty());
 }
 
 TEST_F(StartupTest, StartGeometryFollowsTheScreen) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "RecordingFrame.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -21,21 +22,18 @@ void FillState(CMainFrame& m) {
   m.RadicalLetters = "kk";
   m.PendingFinals = "ai";
   m.KeyRunLengths = {3, 4};
-  m.LookupBuffer = {"sss", "aaaa"};
+  Composed(m).LookupBuffer = {"sss", "aaaa"};
   m.CandidateBarPressColumn = m.CandidateBarPressRow = m.ItemBarPressColumn = m.ItemBarPressRow = 3;
-  m.Composition = "ZoG-guo";
-  m.MarkedSyllableHistory = "h";
-  m.CompositionHistoryText = "t";
-  m.CompositionHistory = {"ZoG"};
-  m.CandidateBar = {"a b"};
-  m.WordBar = {"c d"};
-  m.PickedParts = {"x"};
-  m.Gathered.KeepSyllables(0, {"1"});
-  m.Gathered.KeepSyllables(11, {"2"});
-  m.Gathered.KeepWords(0, {"3"});
-  m.Gathered.KeepWords(3, {"4"});
-  m.CandidateBarShown = m.WordBarShown = 1;
-  m.CandidateBarLine = 2;
+  Composed(m).Composition = "ZoG-guo";
+  Composed(m).CandidateBar = {"a b"};
+  Composed(m).WordBar = {"c d"};
+  Composed(m).PickedParts = {"x"};
+  m.Composing().Gathered().KeepSyllables(0, {"1"});
+  m.Composing().Gathered().KeepSyllables(11, {"2"});
+  m.Composing().Gathered().KeepWords(0, {"3"});
+  m.Composing().Gathered().KeepWords(3, {"4"});
+  Composed(m).CandidateBarShown = Composed(m).WordBarShown = 1;
+  Composed(m).CandidateBarLine = 2;
 }
 
 TEST(StrokeStateTest, BeginStrokeOpensAStroke) {
@@ -57,8 +55,8 @@ TEST(StrokeStateTest, BeginStrokeOpensAStroke) {
   EXPECT_EQ(m.PressedLabel, "Esc");
   EXPECT_EQ(m.PadLabel, "7");
   EXPECT_EQ(m.RadicalLetters, "kk");
-  EXPECT_EQ(m.Composition, "ZoG-guo");
-  EXPECT_EQ(m.LookupBuffer.size(), 2u);
+  EXPECT_EQ(Composed(m).Composition, "ZoG-guo");
+  EXPECT_EQ(Composed(m).LookupBuffer.size(), 2u);
 }
 
 TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
@@ -84,9 +82,9 @@ TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
   EXPECT_EQ(m.ButtonDown, 1);
   EXPECT_EQ(m.FollowPointer, 1);
   EXPECT_EQ(m.PendingFinals, "ai");
-  EXPECT_EQ(m.LookupBuffer.size(), 2u);
+  EXPECT_EQ(Composed(m).LookupBuffer.size(), 2u);
   EXPECT_EQ(m.KeyRunLengths.size(), 2u);
-  EXPECT_EQ(m.Composition, "ZoG-guo");
+  EXPECT_EQ(Composed(m).Composition, "ZoG-guo");
 }
 
 TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
@@ -95,19 +93,18 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   FillState(m);
   m.ItemBarLine = 4;
   m.ResetComposition();
-  EXPECT_TRUE(m.Composition.empty());
-  EXPECT_TRUE(m.MarkedSyllableHistory.empty());
-  EXPECT_TRUE(m.CompositionHistoryText.empty());
-  for (const CStringArray& list : m.Gathered.AllSyllables()) EXPECT_TRUE(list.empty());
-  for (const CStringArray& list : m.Gathered.AllWords()) EXPECT_TRUE(list.empty());
-  for (const CStringArray* list :
-       {&m.LookupBuffer, &m.CompositionHistory, &m.CandidateBar, &m.WordBar, &m.PickedParts}) {
+  EXPECT_TRUE(Composed(m).Composition.empty());
+  for (const CStringArray& list : m.Composing().Gathered().AllSyllables())
+    EXPECT_TRUE(list.empty());
+  for (const CStringArray& list : m.Composing().Gathered().AllWords()) EXPECT_TRUE(list.empty());
+  for (const CStringArray* list : {&Composed(m).LookupBuffer, &Composed(m).CandidateBar,
+                                   &Composed(m).WordBar, &Composed(m).PickedParts}) {
     EXPECT_TRUE(list->empty());
   }
   EXPECT_EQ(f.host.captions.back(), "");
-  EXPECT_EQ(m.CandidateBarShown, 0);
-  EXPECT_EQ(m.WordBarShown, 0);
-  EXPECT_EQ(m.CandidateBarLine, 0);
+  EXPECT_EQ(Composed(m).CandidateBarShown, 0);
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
+  EXPECT_EQ(Composed(m).CandidateBarLine, 0);
   EXPECT_EQ(m.ItemBarLine, 4);
   EXPECT_EQ(m.KeyRunLengths.size(), 2u);
 }
@@ -118,18 +115,18 @@ TEST(StrokeStateTest, ClearCandidatesHidesTheBarsButKeepsTheirLines) {
   FillState(m);
   m.ClearCandidates();
   EXPECT_EQ(f.host.captions.back(), "");
-  EXPECT_TRUE(m.LookupBuffer.empty());
-  for (const CStringArray& list : m.Gathered.AllSyllables()) EXPECT_TRUE(list.empty());
-  EXPECT_EQ(m.CandidateBarShown, 0);
-  EXPECT_EQ(m.WordBarShown, 0);
-  EXPECT_EQ(m.CandidateBar, CStringArray{"a b"});
-  EXPECT_EQ(m.WordBar, CStringArray{"c d"});
-  EXPECT_EQ(m.Gathered.Words(0), CStringArray{"3"});
-  EXPECT_EQ(m.PickedParts, CStringArray{"x"});
-  EXPECT_EQ(m.CompositionHistory, CStringArray{"ZoG"});
-  EXPECT_EQ(m.Composition, "ZoG-guo");
-  m.CandidateBarShown = 1;  // the same lines show again
-  EXPECT_EQ(m.CandidateBar, CStringArray{"a b"});
+  EXPECT_TRUE(Composed(m).LookupBuffer.empty());
+  for (const CStringArray& list : m.Composing().Gathered().AllSyllables())
+    EXPECT_TRUE(list.empty());
+  EXPECT_EQ(Composed(m).CandidateBarShown, 0);
+  EXPECT_EQ(Composed(m).WordBarShown, 0);
+  EXPECT_EQ(Composed(m).CandidateBar, CStringArray{"a b"});
+  EXPECT_EQ(Composed(m).WordBar, CStringArray{"c d"});
+  EXPECT_EQ(m.Composing().Gathered().Words(0), CStringArray{"3"});
+  EXPECT_EQ(Composed(m).PickedParts, CStringArray{"x"});
+  EXPECT_EQ(Composed(m).Composition, "ZoG-guo");
+  Composed(m).CandidateBarShown = 1;  // the same lines show again
+  EXPECT_EQ(Composed(m).CandidateBar, CStringArray{"a b"});
 }
 
 TEST(StrokeStateTest, AnchorClamps) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -66,7 +67,7 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
       {"lai-loG-qu", "lai-loG-qu", {}},
   };
   for (const Case& c : cases) {
-    f.Lookups.ForgetCachedKeys();
+    f.Composing().Lookups().ForgetCachedKeys();
     Look(c.before);
     libraries.queries.clear();
     Look(c.after);
@@ -78,19 +79,19 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
 // for again: its candidates are kept. Other libraries ask again.
 TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskAgain) {
   Look("ZoG-guo");
-  const CStringArray guo = f.Gathered.Syllables(1);
+  const CStringArray guo = f.Composing().Gathered().Syllables(1);
   libraries.queries.clear();
   f.ResetComposition();
-  f.Composition.clear();  // a new composition: its first stroke
+  Composed(f).Composition.clear();  // a new composition: its first stroke
   f.StartKey = "g";
   f.StrokeCode = "gggguuuuoooo";
-  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
-  ASSERT_EQ(f.Composition, "guo");
+  f.BuildPinyinCandidates();
+  ASSERT_EQ(Composed(f).Composition, "guo");
   EXPECT_TRUE(libraries.queries.empty());
-  EXPECT_EQ(f.Gathered.Syllables(0), guo);
+  EXPECT_EQ(f.Composing().Gathered().Syllables(0), guo);
 
   lookup_test::FakeLibraries other;
-  f.Lookups.UseChineseLibraries(other.Set());
+  f.Composing().Lookups().UseChineseLibraries(other.Set());
   Look("guo");
   EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
 }
@@ -103,7 +104,7 @@ TEST_F(CandidateGathering, TheKeptCandidatesStayBounded) {
   for (const char* i : initials) {
     for (const char* fin : finals) {
       Look(std::string(i) + fin + "-" + fin);
-      most = std::max(most, f.Lookups.CachedKeyCount());
+      most = std::max(most, f.Composing().Lookups().CachedKeyCount());
     }
   }
   EXPECT_GT(most, 100u);
@@ -145,19 +146,19 @@ TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
   ASSERT_EQ(libraries.queries.size(), 6u + 4u);
   EXPECT_EQ(libraries.queries[6], (Query{2, "a", "b"}));
   EXPECT_EQ(libraries.queries[9], (Query{5, "a", "e"}));
-  EXPECT_EQ(f.Gathered.Syllables(5).size(), 17u);  // the common characters of f
+  EXPECT_EQ(f.Composing().Gathered().Syllables(5).size(), 17u);  // the common characters of f
 }
 
 TEST_F(CandidateGathering, OneSyllableShowsWhatAnEarlierStrokeLeftInTheWordListsThenItsCharacters) {
-  f.Gathered.KeepWords(0, {"x-y-" + G("词语") + "\t5"});
-  f.Gathered.KeepSyllables(1, {"kept"});
+  f.Composing().Gathered().KeepWords(0, {"x-y-" + G("词语") + "\t5"});
+  f.Composing().Gathered().KeepSyllables(1, {"kept"});
   Look("ba");
-  EXPECT_EQ(WordsOf(f.Gathered.Merged()).front(), "词语");
-  EXPECT_EQ(WordsOf(f.Gathered.Merged())[1], "不");  // the common characters of b
-  EXPECT_EQ(f.Gathered.Merged().size(), 1u + 22u);
-  EXPECT_EQ(f.Gathered.Syllables(0).size(), 22u);
-  EXPECT_THAT(f.Gathered.Syllables(1), ElementsAre("kept"));
-  EXPECT_EQ(f.CandidateBarShown, 1);
+  EXPECT_EQ(WordsOf(f.Composing().Gathered().Merged()).front(), "词语");
+  EXPECT_EQ(WordsOf(f.Composing().Gathered().Merged())[1], "不");  // the common characters of b
+  EXPECT_EQ(f.Composing().Gathered().Merged().size(), 1u + 22u);
+  EXPECT_EQ(f.Composing().Gathered().Syllables(0).size(), 22u);
+  EXPECT_THAT(f.Composing().Gathered().Syllables(1), ElementsAre("kept"));
+  EXPECT_EQ(Composed(f).CandidateBarShown, 1);
   EXPECT_EQ(f.CaptionText, "ba");
 }
 
@@ -165,22 +166,22 @@ TEST_F(CandidateGathering, TheMergeTakesTheBestOfTheLongestListsFirst) {
   const CStringArray first = {"s-1"};
   CStringArray merged;
 
-  f.Gathered.KeepWords(3, {"w5a", "w5b"});
-  f.Gathered.KeepWords(1, {"w3a", "w3b"});
-  f.MergeCandidates(first, merged);
+  f.Composing().Gathered().KeepWords(3, {"w5a", "w5b"});
+  f.Composing().Gathered().KeepWords(1, {"w3a", "w3b"});
+  f.Composing().MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w5a", "w3a", "s-1"));
 
-  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {});
-  f.Gathered.KeepWords(0, {"w2a", "w2b", "w2c"});
-  f.MergeCandidates(first, merged);
+  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {});
+  f.Composing().Gathered().KeepWords(0, {"w2a", "w2b", "w2c"});
+  f.Composing().MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w2a", "w2b", "s-1"));
 
-  f.Gathered.KeepWords(2, {"w4a"});
-  f.MergeCandidates(first, merged);
+  f.Composing().Gathered().KeepWords(2, {"w4a"});
+  f.Composing().MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w4a", "w2a", "s-1"));
 
-  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {});
-  f.MergeCandidates(first, merged);
+  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {});
+  f.Composing().MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("s-1"));
 }
 
@@ -190,36 +191,36 @@ TEST_F(CandidateGathering, WordsFromTheLibrariesHeadTheMergedList) {
   libraries.Add(1, "g/o^u/", {G("国") + "\tb", G("过") + "\tL"});
   libraries.Add(2, "0/o^o/g", {"ngu" + G("中国") + "\tL", "ngu" + G("种过") + "\tc"});
   Look("ZoG-guo");
-  EXPECT_THAT(WordsOf(f.Gathered.Merged()), ElementsAre("中国", "种过", "中", "钟"));
-  EXPECT_THAT(WordsOf(f.Gathered.Syllables(1)), ElementsAre("过", "国"));
+  EXPECT_THAT(WordsOf(f.Composing().Gathered().Merged()), ElementsAre("中国", "种过", "中", "钟"));
+  EXPECT_THAT(WordsOf(f.Composing().Gathered().Syllables(1)), ElementsAre("过", "国"));
   EXPECT_EQ(f.CaptionText, "zhong-guo");
   EXPECT_EQ(parts.host.caption, "zhong-guo");
 }
 
 TEST_F(CandidateGathering, AfterABackspaceEditTheListsBeyondTheCompositionAreEmpty) {
   Look("ni-hao-ma-ya");
-  for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {"stale"});
-  for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, {"stale"});
-  f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao-ma
-  f.BackspaceSyllable(f.RemovedSyllable);  // ni-hao
-  f.CompositionEdited = 1;
-  Look(f.Composition);
-  EXPECT_EQ(f.SyllableCount, 1);
-  EXPECT_THAT(f.Gathered.Words(0), IsEmpty());  // looked up again: nothing found
-  EXPECT_THAT(f.Gathered.Words(1), IsEmpty());
-  EXPECT_THAT(f.Gathered.Words(2), IsEmpty());
-  EXPECT_THAT(f.Gathered.Words(3), IsEmpty());
-  EXPECT_EQ(f.Gathered.Syllables(0).size(), 15u);  // n
-  EXPECT_THAT(f.Gathered.Syllables(2), ElementsAre("stale"));
+  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {"stale"});
+  for (int k = 0; k < 12; ++k) f.Composing().Gathered().KeepSyllables(k, {"stale"});
+  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao-ma
+  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao
+  Carried(f).CompositionEdited = 1;
+  Look(Composed(f).Composition);
+  EXPECT_EQ(Carried(f).SyllableCount, 1);
+  EXPECT_THAT(f.Composing().Gathered().Words(0), IsEmpty());  // looked up again: nothing found
+  EXPECT_THAT(f.Composing().Gathered().Words(1), IsEmpty());
+  EXPECT_THAT(f.Composing().Gathered().Words(2), IsEmpty());
+  EXPECT_THAT(f.Composing().Gathered().Words(3), IsEmpty());
+  EXPECT_EQ(f.Composing().Gathered().Syllables(0).size(), 15u);  // n
+  EXPECT_THAT(f.Composing().Gathered().Syllables(2), ElementsAre("stale"));
 }
 
 TEST_F(CandidateGathering, AnEmptyCompositionEmptiesTheBar) {
-  f.CandidateBar = {"old "};
-  f.CandidateBarShown = 1;
+  Composed(f).CandidateBar = {"old "};
+  Composed(f).CandidateBarShown = 1;
   Look("");
-  EXPECT_THAT(f.Gathered.Merged(), IsEmpty());
-  EXPECT_EQ(f.CandidateBarShown, 0);
-  EXPECT_THAT(f.CandidateBar, IsEmpty());
+  EXPECT_THAT(f.Composing().Gathered().Merged(), IsEmpty());
+  EXPECT_EQ(Composed(f).CandidateBarShown, 0);
+  EXPECT_THAT(Composed(f).CandidateBar, IsEmpty());
   EXPECT_THAT(libraries.queries, IsEmpty());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::lookup_test {
 
@@ -28,7 +29,7 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
   f.StrokeCode = code;
   f.StrokeTraceX.clear();
   f.StrokeTraceY.clear();
-  f.LookupBuffer.clear();
+  Composed(f).LookupBuffer.clear();
   f.KeyRunLengths.clear();
   f.HitRow = 3;
 }
@@ -37,7 +38,7 @@ inline void PrepareCleanStroke(CMainFrame& f, const std::string& syllable, std::
 inline void StrokeSyllable(CMainFrame& f, const std::string& syllable,
                            const std::string& startKey = {}) {
   PrepareCleanStroke(f, syllable, startKey);
-  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
+  f.BuildPinyinCandidates();
 }
 
 // The compositions that the stroke benchmarks replay.
@@ -68,9 +69,9 @@ inline std::vector<std::string> SyllablesOf(const std::string& composition) {
 // A frame's composition emptied, as before the first stroke of a new one.
 inline void StartComposition(CMainFrame& f) {
   f.ResetComposition();
-  f.Composition.clear();
-  f.SyllableCount = 0;
-  f.PickedParts.clear();
+  Composed(f).Composition.clear();
+  Carried(f).SyllableCount = 0;
+  Composed(f).PickedParts.clear();
 }
 
 // FNV-1a over a text, continuing from `hash`.
@@ -84,8 +85,8 @@ inline uint64_t Fnv1a(const std::string& text, uint64_t hash = 0xcbf29ce48422232
 
 // What the user sees after a stroke: the composition and the bar's lines.
 inline std::string ShownText(const CMainFrame& f) {
-  std::string shown = f.Composition;
-  for (const std::string& line : f.CandidateBar) shown += '\n' + line;
+  std::string shown = Composed(f).Composition;
+  for (const std::string& line : Composed(f).CandidateBar) shown += '\n' + line;
   return shown + '\f';
 }
 

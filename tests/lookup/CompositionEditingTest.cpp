@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -43,32 +44,32 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
       {"xi-ou", "xi", "ou"},
   };
   for (const Case& c : cases) {
-    f.Composition = c.before;
-    f.SyllableCount = 2;
+    Composed(f).Composition = c.before;
+    Carried(f).SyllableCount = 2;
     std::string removed = "old";
-    f.BackspaceSyllable(removed);
-    EXPECT_EQ(f.Composition, c.after) << c.before;
+    f.Composing().BackspaceSyllable(removed);
+    EXPECT_EQ(Composed(f).Composition, c.after) << c.before;
     EXPECT_EQ(removed, c.removed) << c.before;
-    EXPECT_EQ(f.SyllableCount, 1) << c.before;
+    EXPECT_EQ(Carried(f).SyllableCount, 1) << c.before;
   }
 }
 
 TEST_F(CompositionEditing, BackspaceOnOneSyllableResetsTheComposition) {
-  f.Composition = "ni";
-  f.Gathered.KeepSyllables(0, {"n-" + lookup_test::G("你") + "\t1"});
-  f.Gathered.KeepWords(0, {"x"});
-  f.CandidateBar = {"line "};
-  f.CandidateBarShown = 1;
-  f.SyllableCount = 0;
-  f.RemovedSyllable = "keep";
-  f.BackspaceSyllable(f.RemovedSyllable);
-  EXPECT_EQ(f.Composition, "");
-  EXPECT_EQ(f.RemovedSyllable, "keep");
-  EXPECT_TRUE(f.Gathered.Syllables(0).empty());
-  EXPECT_TRUE(f.Gathered.Words(0).empty());
-  EXPECT_TRUE(f.CandidateBar.empty());
-  EXPECT_EQ(f.CandidateBarShown, 0);
-  EXPECT_EQ(f.SyllableCount, 0);
+  Composed(f).Composition = "ni";
+  f.Composing().Gathered().KeepSyllables(0, {"n-" + lookup_test::G("你") + "\t1"});
+  f.Composing().Gathered().KeepWords(0, {"x"});
+  Composed(f).CandidateBar = {"line "};
+  Composed(f).CandidateBarShown = 1;
+  Carried(f).SyllableCount = 0;
+  Carried(f).RemovedSyllable = "keep";
+  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+  EXPECT_EQ(Composed(f).Composition, "");
+  EXPECT_EQ(Carried(f).RemovedSyllable, "keep");
+  EXPECT_TRUE(f.Composing().Gathered().Syllables(0).empty());
+  EXPECT_TRUE(f.Composing().Gathered().Words(0).empty());
+  EXPECT_TRUE(Composed(f).CandidateBar.empty());
+  EXPECT_EQ(Composed(f).CandidateBarShown, 0);
+  EXPECT_EQ(Carried(f).SyllableCount, 0);
   EXPECT_EQ(parts.host.caption, "");
 }
 
@@ -82,17 +83,18 @@ TEST_F(CompositionEditing, TrimEmptiesTheListsBeyondTheLastSyllableAfterAnEdit) 
                       {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
   for (const Row& r : rows) {
     for (int edited = 0; edited <= 1; ++edited) {
-      for (int k = 0; k < 12; ++k) f.Gathered.KeepSyllables(k, {"s"});
-      for (int n = 0; n < 4; ++n) f.Gathered.KeepWords(n, {"w"});
-      f.SyllableCount = r.lastSyllable;
-      f.CompositionEdited = edited;
-      f.TrimCandidatesAfterEdit();
+      for (int k = 0; k < 12; ++k) f.Composing().Gathered().KeepSyllables(k, {"s"});
+      for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {"w"});
+      Carried(f).SyllableCount = r.lastSyllable;
+      Carried(f).CompositionEdited = edited;
+      f.Composing().TrimCandidatesAfterEdit();
       for (int k = 0; k < 12; ++k) {
-        EXPECT_EQ(f.Gathered.Syllables(k).empty(), edited == 1 && k >= r.syllableListsKept)
+        EXPECT_EQ(f.Composing().Gathered().Syllables(k).empty(),
+                  edited == 1 && k >= r.syllableListsKept)
             << "index " << r.lastSyllable << " list " << k;
       }
       for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.Gathered.Words(k).empty(), edited == 1 && k >= r.wordListsKept)
+        EXPECT_EQ(f.Composing().Gathered().Words(k).empty(), edited == 1 && k >= r.wordListsKept)
             << "index " << r.lastSyllable << " words of " << k + 2;
       }
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -31,162 +32,162 @@ class PinyinBuilder : public LookupTest {
     f.StrokeTraceX.clear();
     f.StrokeTraceY.clear();
     f.KeyRunLengths.clear();
-    f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
+    f.BuildPinyinCandidates();
   }
 };
 
 TEST_F(PinyinBuilder, MarksRunsAndReducesTheWorkedExample) {
   CStringArray runs = {"bbbb", "aa^a", "NNNN"};
   f.StartKey = "b";
-  const CString text = f.MarkKeyRuns(runs, 4);
-  EXPECT_EQ(f.MarkedSyllableString, "b$@@A^N$@@");
+  const CString text = f.Composing().MarkKeyRuns(f.StartKey, f.HitRow, runs, 4);
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "b$@@A^N$@@");
   EXPECT_EQ(text, "bAN-");
   EXPECT_THAT(runs, ElementsAre("b$bb", "aa^a", "N$NN", "@@"));
 }
 
 TEST_F(PinyinBuilder, WorkedExampleThroughTheWholeCall) {
-  f.Composition = "ni";
+  Composed(f).Composition = "ni";
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_EQ(f.MarkedSyllableString, "b$@@a^N$@@");
-  EXPECT_EQ(f.Composition, "ni-baN");
-  EXPECT_EQ(f.SyllableCount, 1);
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "b$@@a^N$@@");
+  EXPECT_EQ(Composed(f).Composition, "ni-baN");
+  EXPECT_EQ(Carried(f).SyllableCount, 1);
 }
 
 TEST_F(PinyinBuilder, ATapOnAVowelComposesItAlone) {
   Stroke("a", "");
-  EXPECT_EQ(f.Composition, "a");
-  EXPECT_EQ(f.MarkedSyllableString, "a$@@");
+  EXPECT_EQ(Composed(f).Composition, "a");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "a$@@");
   // A vowel continues the syllable before it.
-  f.Composition = "b";
+  Composed(f).Composition = "b";
   Stroke("a", "");
-  EXPECT_EQ(f.Composition, "ba");
+  EXPECT_EQ(Composed(f).Composition, "ba");
 }
 
 TEST_F(PinyinBuilder, TheStartKeyGate) {
-  f.Composition = "ba";
-  f.MarkedSyllableString = "kept";
+  Composed(f).Composition = "ba";
+  Carried(f).MarkedSyllableString = "kept";
   Stroke("zh", "zzzzaaaa");  // no Z in the code: the gate stays shut
-  EXPECT_EQ(f.Composition, "ba");
-  EXPECT_EQ(f.MarkedSyllableString, "kept");
+  EXPECT_EQ(Composed(f).Composition, "ba");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "kept");
 
   Stroke("zh", "ZZZZaaaa");  // the retroflex mark makes StartKey Z
-  EXPECT_EQ(f.MarkedSyllableString, "Z$@@a$@@");
-  EXPECT_EQ(f.Composition, "ba-Za");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "Z$@@a$@@");
+  EXPECT_EQ(Composed(f).Composition, "ba-Za");
 
-  f.Composition = "ba";
+  Composed(f).Composition = "ba";
   Stroke("sh", "ssssaaaa");  // "sh" sorts between "a" and "z"
-  EXPECT_EQ(f.Composition, "ba-sa");
+  EXPECT_EQ(Composed(f).Composition, "ba-sa");
 }
 
 // A stroke that adds nothing leaves every syllable spelled as it was (the
 // rules rewrite only what a stroke adds), and the lookups still run.
 TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
-  f.Composition = "ba-NAN";
+  Composed(f).Composition = "ba-NAN";
   Stroke("1", "1111aaaa");
-  EXPECT_EQ(f.Composition, "ba-naN");
+  EXPECT_EQ(Composed(f).Composition, "ba-naN");
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
   const size_t asked = libraries.queries.size();
   EXPECT_EQ(asked, 3u);  // two syllables, one word
-  const CStringArray merged = f.Gathered.Merged();
-  const CStringArray bar = f.CandidateBar;
+  const CStringArray merged = f.Composing().Gathered().Merged();
+  const CStringArray bar = Composed(f).CandidateBar;
   libraries.queries.clear();
-  f.CandidateBar.clear();
+  Composed(f).CandidateBar.clear();
   Stroke("", "");
-  EXPECT_EQ(f.Composition, "ba-naN");
+  EXPECT_EQ(Composed(f).Composition, "ba-naN");
   // The same syllables and word: the lookups run from what this composition
   // has asked already, and the libraries are not asked again.
   EXPECT_THAT(libraries.queries, IsEmpty());
-  EXPECT_EQ(f.Gathered.Merged(), merged);
-  EXPECT_EQ(f.CandidateBar, bar);
+  EXPECT_EQ(f.Composing().Gathered().Merged(), merged);
+  EXPECT_EQ(Composed(f).CandidateBar, bar);
 }
 
 TEST_F(PinyinBuilder, ShortRunsAreLeftOutExceptTheLastAndThoseWithATurnInside) {
   const auto run = [](char letter, size_t length) { return std::string(length, letter); };
   // Lengths 16, 2, 16, 16: average 12, so a run below 3 is too short.
   Stroke("b", run('b', 16) + "xx" + run('a', 16) + run('o', 16));
-  EXPECT_EQ(f.MarkedSyllableString, "b$@@aao$@@");
-  EXPECT_EQ(f.Composition, "bao");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "b$@@aao$@@");
+  EXPECT_EQ(Composed(f).Composition, "bao");
 
   // A turn mark after the first two characters keeps a short run.
-  f.Composition.clear();
+  Composed(f).Composition.clear();
   Stroke("b", run('b', 32) + "xx^" + run('a', 32) + run('o', 32));
-  EXPECT_THAT(f.MarkedSyllableString, StartsWith("b$x^@@"));
+  EXPECT_THAT(Carried(f).MarkedSyllableString, StartsWith("b$x^@@"));
 
-  f.Composition.clear();
+  Composed(f).Composition.clear();
   Stroke("b", run('b', 20) + run('a', 20) + "xx");  // the last run stays
-  EXPECT_EQ(f.MarkedSyllableString, "b$@@aa@@x$@@");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "b$@@aa@@x$@@");
 
-  f.Composition.clear();
+  Composed(f).Composition.clear();
   Stroke("x", "xx" + run('b', 20) + run('a', 20) + run('o', 20));  // the first can go
-  EXPECT_THAT(f.MarkedSyllableString, StartsWith("bb@@"));
+  EXPECT_THAT(Carried(f).MarkedSyllableString, StartsWith("bb@@"));
 }
 
 TEST_F(PinyinBuilder, ALongDwellOnAnInitialIsMarked) {
   // Average 6, dwell threshold 12: the run of 14 d's is longer.
   Stroke("b", "bb" + std::string(14, 'd') + "aa" + "oo" + "uu" + "ii");
-  EXPECT_THAT(f.MarkedSyllableString, StartsWith("b$d#@@"));
+  EXPECT_THAT(Carried(f).MarkedSyllableString, StartsWith("b$d#@@"));
 }
 
 TEST_F(PinyinBuilder, AnNOnTheTopRowsIsTheFinalOfTheSyllableBefore) {
-  f.Composition = "ba";
+  Composed(f).Composition = "ba";
   f.HitRow = 0;
   Stroke("n", "nnnn");
-  EXPECT_EQ(f.Composition, "baN");
-  EXPECT_EQ(f.MarkedSyllableString, "N$@@");
+  EXPECT_EQ(Composed(f).Composition, "baN");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "N$@@");
 
-  f.Composition = "ba";
+  Composed(f).Composition = "ba";
   f.HitRow = 3;
   Stroke("n", "nnnn");
-  EXPECT_EQ(f.MarkedSyllableString, "n$@@");
-  EXPECT_THAT(f.Composition, StartsWith("ba-"));
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "n$@@");
+  EXPECT_THAT(Composed(f).Composition, StartsWith("ba-"));
 }
 
 TEST_F(PinyinBuilder, SyllablesAfterTheTwelfthAreDropped) {
   std::string code = "ba";
   for (int k = 2; k <= 14; ++k) code += "-ba";
-  f.Composition = code;
+  Composed(f).Composition = code;
   Stroke("", "");
-  EXPECT_EQ(std::count(f.Composition.begin(), f.Composition.end(), '-'), 11);
-  EXPECT_EQ(f.SyllableCount, 11);
+  EXPECT_EQ(std::count(Composed(f).Composition.begin(), Composed(f).Composition.end(), '-'), 11);
+  EXPECT_EQ(Carried(f).SyllableCount, 11);
 }
 
 TEST_F(PinyinBuilder, AfterABackspaceEditTheRemovedSyllableAndThePicksGo) {
-  f.Composition = "ni-na";
-  f.MarkedSyllableString = "n$@@na$@@na";
-  f.PickedParts = {"x"};
-  f.BackspaceSyllable(f.RemovedSyllable);
-  f.CompositionEdited = 1;
+  Composed(f).Composition = "ni-na";
+  Carried(f).MarkedSyllableString = "n$@@na$@@na";
+  Composed(f).PickedParts = {"x"};
+  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+  Carried(f).CompositionEdited = 1;
   Stroke("", "");
-  EXPECT_EQ(f.Composition, "ni");
-  EXPECT_EQ(f.MarkedSyllableString, "n$@@$@@");
-  EXPECT_THAT(f.PickedParts, IsEmpty());
+  EXPECT_EQ(Composed(f).Composition, "ni");
+  EXPECT_EQ(Carried(f).MarkedSyllableString, "n$@@$@@");
+  EXPECT_THAT(Composed(f).PickedParts, IsEmpty());
 }
 
 TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
   f.ShownPageId = PageId::PinyinPY3;
   f.CaptionText = "caption";
-  f.Composition = "ZoG-guo";
+  Composed(f).Composition = "ZoG-guo";
   Stroke("", "");
   EXPECT_EQ(parts.keys.Trace(), "Z+Z^ H+H^ O+O^ N+N^ G+G^ G+G^ U+U^ O+O^");
   EXPECT_THAT(parts.host.captions, ElementsAre("zhongguo", "caption"));
-  EXPECT_EQ(f.Composition, "");
-  EXPECT_EQ(f.SyllableCount, 0);
+  EXPECT_EQ(Composed(f).Composition, "");
+  EXPECT_EQ(Carried(f).SyllableCount, 0);
   EXPECT_THAT(libraries.queries, IsEmpty());
 }
 
 TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
   // Letters left by the strokes of an earlier composition.
-  f.Lookups.AppendMarkerLetters("s#t#a#l#e#..");
-  ASSERT_EQ(f.Lookups.MarkerLetters(), "stale");
-  f.Composition = "ni";
+  f.Composing().Lookups().AppendMarkerLetters("s#t#a#l#e#..");
+  ASSERT_EQ(f.Composing().Lookups().MarkerLetters(), "stale");
+  Composed(f).Composition = "ni";
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.Lookups.MarkerLetters(), StartsWith("stale"));
-  const size_t grown = f.Lookups.MarkerLetters().size();
+  EXPECT_THAT(f.Composing().Lookups().MarkerLetters(), StartsWith("stale"));
+  const size_t grown = f.Composing().Lookups().MarkerLetters().size();
 
-  f.Composition.clear();
+  Composed(f).Composition.clear();
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.Lookups.MarkerLetters(), Not(StartsWith("stale")));
-  EXPECT_LT(f.Lookups.MarkerLetters().size(), grown);
+  EXPECT_THAT(f.Composing().Lookups().MarkerLetters(), Not(StartsWith("stale")));
+  EXPECT_LT(f.Composing().Lookups().MarkerLetters().size(), grown);
 }
 
 // Strokes that leave the composition as it was: one past the twelfth
@@ -199,31 +200,31 @@ TEST_F(PinyinBuilder, StrokesThatChangeNothingAddNoState) {
     const char* code;
   } cases[] = {{"past the twelfth syllable", "b", "bbbbaa^aNNNN"}, {"not a letter", "1", "1111"}};
   for (const Case& c : cases) {
-    f.Composition.clear();
+    Composed(f).Composition.clear();
     Stroke("b", "bbbbaa^aNNNN");
-    f.Composition = "ba";
-    for (int k = 2; k <= 12; ++k) f.Composition += "-ba";
+    Composed(f).Composition = "ba";
+    for (int k = 2; k <= 12; ++k) Composed(f).Composition += "-ba";
     Stroke("b", "bbbbaa^aNNNN");
-    const CString composition = f.Composition;
-    const LookupState after = f;
-    const CString markersAfter = f.Lookups.MarkerLetters();
+    const CString composition = Composed(f).Composition;
+    const LookupState after = Carried(f);
+    const CString markersAfter = f.Composing().Lookups().MarkerLetters();
     for (int i = 0; i < 100; ++i) Stroke(c.startKey, c.code);
-    EXPECT_EQ(f.Composition, composition) << c.name;
-    EXPECT_EQ(f.Lookups.MarkerLetters(), markersAfter) << c.name;
-    EXPECT_TRUE(static_cast<const LookupState&>(f) == after) << c.name;
+    EXPECT_EQ(Composed(f).Composition, composition) << c.name;
+    EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), markersAfter) << c.name;
+    EXPECT_TRUE(Carried(f) == after) << c.name;
   }
 }
 
 TEST_F(PinyinBuilder, SyllableCountFollowsTheComposition) {
-  f.Composition = "ni-hao";
+  Composed(f).Composition = "ni-hao";
   Stroke("", "");
-  EXPECT_EQ(f.SyllableCount, 1);
-  f.Composition = "ni-hao-ma";
+  EXPECT_EQ(Carried(f).SyllableCount, 1);
+  Composed(f).Composition = "ni-hao-ma";
   Stroke("", "");
-  EXPECT_EQ(f.SyllableCount, 2);
-  f.Composition.clear();
+  EXPECT_EQ(Carried(f).SyllableCount, 2);
+  Composed(f).Composition.clear();
   Stroke("", "");
-  EXPECT_EQ(f.SyllableCount, 0);
+  EXPECT_EQ(Carried(f).SyllableCount, 0);
 }
 
 // The rules rewrite what a stroke adds: the syllables before it keep their
@@ -240,9 +241,9 @@ TEST_F(PinyinBuilder, ComposedSyllablesKeepTheirSpellingAcrossLaterStrokes) {
       {{{"s", "ssssuuuu"}, {"w", "wwwwee^eiiii"}, {"a", "aaaaiiii"}}, "su-wei-ai"},
   };
   for (const Case& c : cases) {
-    f.Composition.clear();
+    Composed(f).Composition.clear();
     for (const auto& [key, code] : c.strokes) Stroke(key, code);
-    EXPECT_EQ(f.Composition, c.composition);
+    EXPECT_EQ(Composed(f).Composition, c.composition);
   }
 }
 

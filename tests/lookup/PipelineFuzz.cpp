@@ -10,13 +10,14 @@
 #include <string_view>
 
 #include "quenda3/lookup/CandidateRecords.h"
+#include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/MatchFilters.h"
 #include "quenda3/lookup/WordCandidates.h"
 #include "tests/lookup/FakeLibraries.h"
 #include "tests/stroke/FuzzInput.h"
 #include "tests/stroke/StrokeRecording.h"
+#include "tests/support/ComposerAccess.h"
 #if KORVANE_REAL_LIBRARIES
-#include "quenda3/lookup/LookupSteps.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "quenda3/stroke/StrokePath.h"
 #endif
@@ -77,35 +78,38 @@ void Stroke(CMainFrame& f, Input& in) {
   f.PendingFinals = in.From("aeiou", 3);
   RecordTrace(f, in, f.StrokeCode.size());
   f.KeyRunLengths.clear();
-  f.CompositionEdited = 0;
+  Carried(f).CompositionEdited = 0;
 
   const uint8_t odd = in.Byte();
-  if (odd % 3 == 0) f.Composition = kKnownCompositions[in.Byte() % std::size(kKnownCompositions)];
-  if (odd % 13 == 0) f.Composition = in.From(kCompositionLetters, 40);
-  if (odd % 17 == 0) f.Composition = in.Bytes(24);
-  if (odd % 19 == 0) f.MarkedSyllableString = in.Bytes(16);
-  if (odd % 5 == 0 && !f.Composition.empty()) {
-    f.BackspaceSyllable(f.RemovedSyllable);
-    f.CompositionEdited = 1;
+  if (odd % 3 == 0)
+    Composed(f).Composition = kKnownCompositions[in.Byte() % std::size(kKnownCompositions)];
+  if (odd % 13 == 0) Composed(f).Composition = in.From(kCompositionLetters, 40);
+  if (odd % 17 == 0) Composed(f).Composition = in.Bytes(24);
+  if (odd % 19 == 0) Carried(f).MarkedSyllableString = in.Bytes(16);
+  if (odd % 5 == 0 && !Composed(f).Composition.empty()) {
+    f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+    Carried(f).CompositionEdited = 1;
   }
 
-  const size_t markerLettersBefore = f.Composition.empty() ? 0 : f.Lookups.MarkerLetters().size();
-  f.BuildPinyinCandidates(f.StrokeCode, f.LookupBuffer, f.KeyRunLengths);
+  const size_t markerLettersBefore =
+      Composed(f).Composition.empty() ? 0 : f.Composing().Lookups().MarkerLetters().size();
+  f.BuildPinyinCandidates();
 
   // Every lookup adds at most the letters of the pairs of the marked string.
-  FUZZ_REQUIRE(f.Lookups.MarkerLetters().size() <=
-               markerLettersBefore + 16 * (f.MarkedSyllableString.size() / 2 + 1));
+  FUZZ_REQUIRE(f.Composing().Lookups().MarkerLetters().size() <=
+               markerLettersBefore + 16 * (Carried(f).MarkedSyllableString.size() / 2 + 1));
   if (f.IsPage(PageId::PinyinPY3)) {
-    FUZZ_REQUIRE(f.Composition.empty());
+    FUZZ_REQUIRE(Composed(f).Composition.empty());
     return;
   }
-  FUZZ_REQUIRE(f.SyllableCount == std::count(f.Composition.begin(), f.Composition.end(), '-'));
-  FUZZ_REQUIRE(f.CandidateBarShown == (f.CandidateBar.empty() ? 0 : 1));
-  for (const std::string& entry : f.Gathered.Merged()) FUZZ_REQUIRE(HasTab(entry));
-  for (const CStringArray& list : f.Gathered.AllSyllables()) {
+  FUZZ_REQUIRE(Carried(f).SyllableCount ==
+               std::count(Composed(f).Composition.begin(), Composed(f).Composition.end(), '-'));
+  FUZZ_REQUIRE(Composed(f).CandidateBarShown == (Composed(f).CandidateBar.empty() ? 0 : 1));
+  for (const std::string& entry : f.Composing().Gathered().Merged()) FUZZ_REQUIRE(HasTab(entry));
+  for (const CStringArray& list : f.Composing().Gathered().AllSyllables()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
-  for (const CStringArray& list : f.Gathered.AllWords()) {
+  for (const CStringArray& list : f.Composing().Gathered().AllWords()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
 }
@@ -162,10 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static lookup_test::FakeLibraries* fakes = MakeFakes();
   CMainFrame& f = shared->frame;
 #if KORVANE_REAL_LIBRARIES
-  f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+  f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   (void)fakes;
 #else
-  f.Lookups.UseChineseLibraries(fakes->Set());
+  f.Composing().Lookups().UseChineseLibraries(fakes->Set());
 #endif
 
   Input in(data, size);

@@ -10,6 +10,7 @@
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -22,15 +23,15 @@ using ::testing::Not;
 class RealLibraries : public stroke_test::FrameTest {
  protected:
   RealLibraries() {
-    f.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
+    f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
     f.ShownPageId = PageId::Pinyin1;  // 拼1
   }
 
   // The merged candidates of a composition, without a new stroke.
   std::vector<std::string> Merged(const std::string& composition) {
     lookup_test::LookUp(f, composition);
-    EXPECT_EQ(f.Composition, composition);  // the syllable check keeps it
-    return WordsOf(f.Gathered.Merged());
+    EXPECT_EQ(Composed(f).Composition, composition);  // the syllable check keeps it
+    return WordsOf(f.Composing().Gathered().Merged());
   }
 };
 
@@ -58,10 +59,11 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
   const Case cases[] = {{"ZoG", "中"}, {"guo", "国"}, {"ni", "你"}, {"bei", "北"}, {"lai", "来"}};
   for (const Case& c : cases) {
     Merged(c.syllable);
-    EXPECT_THAT(WordsOf(f.Gathered.Syllables(0)), Contains(c.character)) << c.syllable;
+    EXPECT_THAT(WordsOf(f.Composing().Gathered().Syllables(0)), Contains(c.character))
+        << c.syllable;
     // A library entry spells head and tail ("zh-ng-"); a common-row entry
     // has its first letter alone ("Z-").
-    for (const std::string& entry : f.Gathered.Syllables(0)) {
+    for (const std::string& entry : f.Composing().Gathered().Syllables(0)) {
       const std::string pinyin = lookup_test::PinyinOf(entry);
       EXPECT_EQ(std::count(pinyin.begin(), pinyin.end(), '-'), 2) << c.syllable;
     }
@@ -70,8 +72,8 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
 
 TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
   Merged("lai-loG-qu-mai");
-  EXPECT_THAT(f.Gathered.Words(2), Not(IsEmpty()));  // four syllables
-  for (const CStringArray& list : f.Gathered.AllWords()) {
+  EXPECT_THAT(f.Composing().Gathered().Words(2), Not(IsEmpty()));  // four syllables
+  for (const CStringArray& list : f.Composing().Gathered().AllWords()) {
     for (const std::string& entry : list) EXPECT_NE(entry.find('\t'), std::string::npos);
   }
 }
@@ -96,9 +98,9 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
   for (const Case& c : cases) {
     lookup_test::StartComposition(f);
     for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
-    const std::vector<std::string> merged = WordsOf(f.Gathered.Merged());
+    const std::vector<std::string> merged = WordsOf(f.Composing().Gathered().Merged());
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
-    EXPECT_EQ(merged.front(), c.word) << f.Composition;
+    EXPECT_EQ(merged.front(), c.word) << Composed(f).Composition;
   }
 }
 
@@ -108,19 +110,19 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
 TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
   stroke_test::TestFrame freshParts;
   CMainFrame& fresh = freshParts.frame;
-  fresh.Lookups.UseChineseLibraries(f.Lookups.ChineseLibraries());
+  fresh.Composing().Lookups().UseChineseLibraries(f.Composing().Lookups().ChineseLibraries());
   fresh.ShownPageId = PageId::Pinyin1;
   const auto step = [](CMainFrame& frame, const std::string& syllable) {
     if (syllable != "<") {
-      frame.CompositionEdited = 0;
+      Carried(frame).CompositionEdited = 0;
       lookup_test::StrokeSyllable(frame, syllable);
       return;
     }
-    frame.BackspaceSyllable(frame.RemovedSyllable);
-    frame.CompositionEdited = 1;
+    frame.Composing().BackspaceSyllable(Carried(frame).RemovedSyllable);
+    Carried(frame).CompositionEdited = 1;
     frame.StartKey.clear();
     frame.StrokeCode.clear();
-    frame.BuildPinyinCandidates(frame.StrokeCode, frame.LookupBuffer, frame.KeyRunLengths);
+    frame.BuildPinyinCandidates();
   };
   const std::vector<std::vector<std::string>> sequences = {
       {"ZoG", "guo", "reN", "<", "<", "hua", "reN", "miN", "goG", "<", "<", "<", "guo"},
@@ -135,16 +137,20 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
     for (const std::string& syllable : sequence) {
       typed += syllable + " ";
       step(f, syllable);
-      fresh.Lookups.ForgetCachedKeys();
+      fresh.Composing().Lookups().ForgetCachedKeys();
       step(fresh, syllable);
-      ASSERT_EQ(f.Composition, fresh.Composition) << typed;
-      EXPECT_EQ(f.Gathered.Merged(), fresh.Gathered.Merged()) << typed;
-      EXPECT_EQ(f.CandidateBar, fresh.CandidateBar) << typed;
-      EXPECT_EQ(f.Lookups.MarkerLetters(), fresh.Lookups.MarkerLetters()) << typed;
+      ASSERT_EQ(Composed(f).Composition, Composed(fresh).Composition) << typed;
+      EXPECT_EQ(f.Composing().Gathered().Merged(), fresh.Composing().Gathered().Merged()) << typed;
+      EXPECT_EQ(Composed(f).CandidateBar, Composed(fresh).CandidateBar) << typed;
+      EXPECT_EQ(f.Composing().Lookups().MarkerLetters(),
+                fresh.Composing().Lookups().MarkerLetters())
+          << typed;
       for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(f.Gathered.Syllables(k), fresh.Gathered.Syllables(k)) << typed << k;
+        EXPECT_EQ(f.Composing().Gathered().Syllables(k), fresh.Composing().Gathered().Syllables(k))
+            << typed << k;
       for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(f.Gathered.Words(n), fresh.Gathered.Words(n)) << typed << n;
+        EXPECT_EQ(f.Composing().Gathered().Words(n), fresh.Composing().Gathered().Words(n))
+            << typed << n;
     }
   }
 }

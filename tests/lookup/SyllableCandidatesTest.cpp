@@ -35,7 +35,7 @@ std::vector<std::string> Characters(const std::string& utf8) {
 CStringArray Lookup(CMainFrame& f, const std::string& first, const std::string& last,
                     const std::string& syllable, const std::string& marked = "") {
   CStringArray result;
-  f.Lookups.LookupSyllableCandidates(first, last, result, syllable, marked);
+  f.Composing().Lookups().LookupSyllableCandidates(first, last, result, syllable, marked);
   return result;
 }
 
@@ -152,14 +152,14 @@ TEST_F(SyllableCandidates, MarkerLettersOfEveryPairButTheLast) {
       {"b$a", "b"}, {"", ""},         {"bbaann", ""},
   };
   for (const Case& c : cases) {
-    f.Lookups.StartComposition();
+    f.Composing().Lookups().StartComposition();
     Lookup(f, "b", "a", "ba", c.marked);
-    EXPECT_EQ(f.Lookups.MarkerLetters(), c.letters) << c.marked;
+    EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), c.letters) << c.marked;
   }
   // Every lookup appends.
   Lookup(f, "b", "a", "ba", "b$a#n$");
   Lookup(f, "b", "a", "ba", "b$a#n$");
-  EXPECT_EQ(f.Lookups.MarkerLetters(), "baba");
+  EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), "baba");
 }
 
 }  // namespace

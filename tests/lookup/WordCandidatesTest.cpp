@@ -29,7 +29,7 @@ std::vector<std::string> Words(CMainFrame& f, const std::string& wordCode, int l
   CString last;
   lookup::SplitFirstLast(wordCode, first, last);
   CStringArray result;
-  f.Lookups.LookupWords(first, last, result, wordCode, marked, length);
+  f.Composing().Lookups().LookupWords(first, last, result, wordCode, marked, length);
   std::vector<std::string> out;
   for (const std::string& e : result) out.push_back(U(e));
   return out;
@@ -94,7 +94,7 @@ TEST_F(WordCandidates, LooseMatchOfALongCodeNeedsTheMarkerLettersAndTakesAQuarte
   EXPECT_THAT(Words(f, kLongCode, 5, "Z$a#G$@@"),
               ElementsAre("zh-ng-" + U(G("壮") + kSymbol + kSymbol + kSymbol + G("壮")) + "\t250"));
   EXPECT_THAT(libraries.queries, ElementsAre(Query{5, "0uang", "zhua2"}));
-  EXPECT_EQ(f.Lookups.MarkerLetters(), "ZaG");
+  EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), "ZaG");
 }
 
 TEST_F(WordCandidates, NoLooseMatchWithoutTheMarkerLetters) {
@@ -107,7 +107,7 @@ TEST_F(WordCandidates, NoLooseMatchWithoutTheMarkerLetters) {
 TEST_F(WordCandidates, AFamilyThatFindsNothingLeavesTheListEmpty) {
   EXPECT_THAT(Words(f, "de-Si", 2), IsEmpty());
   EXPECT_THAT(Words(f, kLongCode, 5, "Z$a#G$@@"), IsEmpty());
-  f.Lookups.UseChineseLibraries(nullptr);
+  f.Composing().Lookups().UseChineseLibraries(nullptr);
   EXPECT_THAT(Words(f, "de-Si", 2), IsEmpty());
 }
 

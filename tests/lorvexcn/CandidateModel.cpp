@@ -21,7 +21,9 @@ const korvane::ChineseLibrarySet& LoadedLibraries() {
 
 }  // namespace
 
-CandidateModel::CandidateModel() { frame_.Lookups.UseChineseLibraries(&LoadedLibraries()); }
+CandidateModel::CandidateModel() {
+  frame_.Composing().Lookups().UseChineseLibraries(&LoadedLibraries());
+}
 
 std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
   std::string joined;
@@ -55,7 +57,7 @@ QueryCodes CandidateModel::WordCodes(const std::string& joined) {
 
 std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes& codes) {
   std::vector<std::string> records;
-  frame_.Lookups.QueryWordLibraries(wordLength, codes.first, codes.last, records);
+  frame_.Composing().Lookups().QueryWordLibraries(wordLength, codes.first, codes.last, records);
   return records;
 }
 

@@ -18,6 +18,7 @@
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/BarLines.h"
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::pages_test {
 namespace {
@@ -86,9 +87,9 @@ TEST_F(FrameImagePaint, PagesShowWhatAFreshPaintShows) {
       {"拼1", PageId::Pinyin1, [](CMainFrame&) {}},
       {"拼1 with its bar", PageId::Pinyin1,
        [](CMainFrame& m) {
-         m.CandidateBar = {G("中国 中 种 重 钟 终 众 肿 仲 "), G("冢 盅 忠 ")};
-         m.CandidateBarShown = 1;
-         m.PickedParts = {G("中")};
+         Composed(m).CandidateBar = {G("中国 中 种 重 钟 终 众 肿 仲 "), G("冢 盅 忠 ")};
+         Composed(m).CandidateBarShown = 1;
+         Composed(m).PickedParts = {G("中")};
        }},
       {"拼1, the pointer on a key", PageId::Pinyin1,
        [](CMainFrame& m) {
@@ -98,8 +99,8 @@ TEST_F(FrameImagePaint, PagesShowWhatAFreshPaintShows) {
       {"拼1, the symbol face", PageId::Pinyin1, [](CMainFrame& m) { m.SymbolFace = 1; }},
       {"英1 with a word bar", PageId::English1,
        [](CMainFrame& m) {
-         m.WordBar = {"hello help helmet "};
-         m.WordBarShown = 1;
+         Composed(m).WordBar = {"hello help helmet "};
+         Composed(m).WordBarShown = 1;
        }},
       {"PY3", PageId::PinyinPY3, [](CMainFrame&) {}},
       {"the keyboard", PageId::StandardKeyboard, [](CMainFrame&) {}},
@@ -311,8 +312,8 @@ TEST_F(FrameImagePaint, TheBarShowsEveryCharacterOnEveryScreen) {
   for (const Screen& screen : screens) {
     TenColumnFixture f(PageId::Pinyin1, screen.width, screen.height);
     CMainFrame& m = f.frame;
-    m.CandidateBar = {G(line)};
-    m.CandidateBarShown = 1;
+    Composed(m).CandidateBar = {G(line)};
+    Composed(m).CandidateBarShown = 1;
     const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
     FrameImage kept;
     // Twice: drawn anew, then drawn again from the kept images.
@@ -386,8 +387,8 @@ TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
     const size_t readied = ShapedTexts::OfThisThread().size();
     EXPECT_GT(readied, pageTexts);
 
-    m.CandidateBar = {G(c.line)};
-    m.CandidateBarShown = 1;
+    Composed(m).CandidateBar = {G(c.line)};
+    Composed(m).CandidateBarShown = 1;
     const QImage& image = window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
     EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied) << c.line;
     ShapedTexts::OfThisThread().Clear();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::pages_test {
 namespace {
@@ -121,39 +122,40 @@ TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
 }
 
 TEST_F(TenColumnKeys, EnterTypesTheCompositionAsTheCaptionSpellsIt) {
-  m.Composition = "ZoG-guo";
+  Composed(m).Composition = "ZoG-guo";
   f.Tap(9, 4);
   EXPECT_EQ(f.trace(), "Z+Z^ H+H^ O+O^ N+N^ G+G^ G+G^ U+U^ O+O^");  // zhongguo, no Enter
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
   EXPECT_EQ(m.KeyHistory[1], 0x0D);
 
   TenColumnFixture english(PageId::English1);
-  english.frame.Composition = "HelO";
+  Composed(english.frame).Composition = "HelO";
   english.Tap(9, 4);
   EXPECT_EQ(english.trace(), "H+H^ E+E^ L+L^ O+O^");
 }
 
 TEST_F(TenColumnKeys, BackspaceEditsTheCompositionBeforeItSendsAKey) {
-  m.Composition = "ba-ni";
+  Composed(m).Composition = "ba-ni";
   f.Tap(9, 3);
   EXPECT_EQ(f.trace(), "");
-  EXPECT_EQ(m.Composition.substr(0, 2), "ba");  // the lookup rebuilt it in the same release
-  EXPECT_EQ(m.RemovedSyllable, "ni");
+  EXPECT_EQ(Composed(m).Composition.substr(0, 2),
+            "ba");  // the lookup rebuilt it in the same release
+  EXPECT_EQ(Carried(m).RemovedSyllable, "ni");
 
-  m.Composition = "ba-ni";
+  Composed(m).Composition = "ba-ni";
   m.CtrlLatch = 1;
   f.Tap(9, 3);
   EXPECT_EQ(f.trace(), "Ctrl vk08 vk08^ Ctrl^");
-  EXPECT_EQ(m.Composition.substr(0, 5), "ba-ni");
+  EXPECT_EQ(Composed(m).Composition.substr(0, 5), "ba-ni");
 }
 
 TEST_F(TenColumnKeys, EscCancelsTheCompositionUnlessItWentOutAsAChord) {
-  m.Composition = "ba";
+  Composed(m).Composition = "ba";
   m.AltLatch = 1;
   f.Tap(7, 0);
-  EXPECT_EQ(m.Composition, "ba");
+  EXPECT_EQ(Composed(m).Composition, "ba");
   f.Tap(7, 0);
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
 }
 
 TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
@@ -179,7 +181,7 @@ TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
     TenColumnFixture t;
     t.frame.SymbolFace = c.face;
     t.frame.CtrlLatch = 0;
-    t.frame.Composition = "ba";
+    Composed(t.frame).Composition = "ba";
     t.Stroke({{c.pressColumn, c.pressRow}, {c.releaseColumn, c.releaseRow}});
     SCOPED_TRACE(testing::Message() << c.pressColumn << "," << c.pressRow << " to "
                                     << c.releaseColumn << "," << c.releaseRow);
@@ -188,12 +190,12 @@ TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
   }
   // Delete forward leaves a latched Ctrl set; Esc above Backspace cancels the composition.
   m.CtrlLatch = 1;
-  m.Composition = "ba";
+  Composed(m).Composition = "ba";
   f.Stroke({{9, 3}, {9, 2}});
   EXPECT_EQ(f.trace(), "vk2E+vk2E^");
   EXPECT_EQ(m.CtrlLatch, 1);
   f.Stroke({{9, 3}, {8, 2}});
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
 }
 
 TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
@@ -211,18 +213,18 @@ TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
   EXPECT_EQ(m.ReturnToEnglish1, 1);
 
   TenColumnFixture py3(PageId::PinyinPY3);
-  py3.frame.Composition = "ba";
+  Composed(py3.frame).Composition = "ba";
   py3.Tap(8, 0);  // swallowed on PY3: no page, no key, no lookup
   EXPECT_TRUE(py3.frame.IsPage(PageId::PinyinPY3));
   EXPECT_EQ(py3.trace(), "");
-  EXPECT_EQ(py3.frame.Composition, "ba");
+  EXPECT_EQ(Composed(py3.frame).Composition, "ba");
 
-  m.Composition = "ba";
+  Composed(m).Composition = "ba";
   f.Tap(9, 0);
   EXPECT_TRUE(m.IsPage(PageId::StandardKeyboard));
   EXPECT_EQ(m.StandardComposeChinese, 1);
   EXPECT_EQ(m.StandardComposeEnglish, 0);
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
 
   TenColumnFixture english(PageId::English1);
   english.Tap(9, 0);
@@ -234,10 +236,10 @@ TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
 TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
   for (PageId page : {PageId::Pinyin1, PageId::PinyinPY3}) {
     TenColumnFixture t(page);
-    t.frame.CandidateBar = {"x "};
-    t.frame.CandidateBarShown = 1;
+    Composed(t.frame).CandidateBar = {"x "};
+    Composed(t.frame).CandidateBarShown = 1;
     t.frame.ShiftLatch = 1;
-    t.frame.Composition = "ba";
+    Composed(t.frame).Composition = "ba";
     t.keys.capsLock = true;
     // A short drag on the cell of Esc: on the bar it turns no line and
     // picks nothing, and the bar keeps a Shift latch after a drag.
@@ -246,7 +248,7 @@ TEST_F(TenColumnKeys, AReleaseOnTheBarRowBelongsToTheBar) {
     t.Release(7, 0);
     if (page == PageId::Pinyin1) {
       EXPECT_EQ(t.trace(), "");
-      EXPECT_EQ(t.frame.Composition, "ba");
+      EXPECT_EQ(Composed(t.frame).Composition, "ba");
       EXPECT_EQ(t.frame.ShiftLatch, 1);
     } else {
       EXPECT_EQ(t.trace(), "vk1B+vk1B^");
@@ -261,24 +263,24 @@ TEST_F(TenColumnKeys, StrokesWithoutAKeyGoToThePagesLookup) {
   TenColumnFixture py3(PageId::PinyinPY3);
   py3.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
   EXPECT_EQ(py3.trace(), "G+G^ U+U^ O+O^");
-  EXPECT_EQ(py3.frame.Composition, "");
+  EXPECT_EQ(Composed(py3.frame).Composition, "");
 
   // 拼1 composes it and fills the bar.
   f.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
-  EXPECT_EQ(m.Composition, "guo");
-  EXPECT_FALSE(m.CandidateBar.empty());
-  EXPECT_EQ(m.CandidateBarShown, 1);
+  EXPECT_EQ(Composed(m).Composition, "guo");
+  EXPECT_FALSE(Composed(m).CandidateBar.empty());
+  EXPECT_EQ(Composed(m).CandidateBarShown, 1);
   EXPECT_EQ(f.host.caption, "guo");
 
   // A key pressed and released beside its cell acts not and hands on an empty code.
   f.Stroke({{7, 0}, {6, 0}});
   EXPECT_EQ(f.trace(), "");
-  EXPECT_EQ(m.Composition, "guo");
+  EXPECT_EQ(Composed(m).Composition, "guo");
 
   // On the symbol face nothing is handed on.
   m.SymbolFace = 1;
   f.Stroke({{4, 3}, {4, 4}, {4, 5}, {5, 5}});
-  EXPECT_EQ(m.Composition, "guo");
+  EXPECT_EQ(Composed(m).Composition, "guo");
 }
 
 TEST_F(TenColumnKeys, TheLatchRulesAfterEveryRelease) {

@@ -9,6 +9,7 @@
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -242,7 +243,7 @@ TEST_F(TenColumnPaint, BackspaceGestureTargets) {
 }
 
 TEST_F(TenColumnPaint, BarsCoverRowZeroOnTheLetterFace) {
-  m.CandidateBar = {G("中国 中 ")};
+  Composed(m).CandidateBar = {G("中国 中 ")};
   QImage image = Paint();
   EXPECT_NE(Fill(image, 7, 0), kTeal);
   EXPECT_EQ(Fill(image, 7, 1), kFinalsGreen);  // row 1 keeps its keys
@@ -251,8 +252,8 @@ TEST_F(TenColumnPaint, BarsCoverRowZeroOnTheLetterFace) {
   EXPECT_EQ(Fill(image, 7, 0), kTeal);
 
   TenColumnFixture english(PageId::English1);
-  english.frame.WordBar = {"hello "};
-  english.frame.WordBarShown = 1;
+  Composed(english.frame).WordBar = {"hello "};
+  Composed(english.frame).WordBarShown = 1;
   QImage image8(english.frame.WindowWidth, english.frame.WindowHeight, QImage::Format_RGB32);
   {
     QImageCanvas dc(image8);

@@ -13,6 +13,7 @@
 #include "tests/composition/BarFixture.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::pages_test {
 namespace {
@@ -20,8 +21,9 @@ namespace {
 struct Writing : TenColumnFixture {
   explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
       : TenColumnFixture(page, screenWidth, screenHeight) {
-    frame.Lookups.UseChineseLibraries(&LinkedChineseLibraries());
-    frame.Lookups.UseEnglishLibraries(dictionary::LinkedEnglishExport(1), dictionary::LinkedEnglishExport(2));
+    frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+    frame.Composing().Lookups().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
+                                                    dictionary::LinkedEnglishExport(2));
   }
   // A tap on the first item of the bar on row 0.
   void TapFirstItem() {
@@ -56,11 +58,11 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
                    c.word);
       Writing w(PageId::Pinyin1, screen.width, screen.height);
       for (const Cells& stroke : c.strokes) w.Stroke(stroke);
-      EXPECT_EQ(w.frame.Composition, c.composition);
-      ASSERT_EQ(w.FirstItem(w.frame.CandidateBar), c.word);
+      EXPECT_EQ(Composed(w.frame).Composition, c.composition);
+      ASSERT_EQ(w.FirstItem(Composed(w.frame).CandidateBar), c.word);
       w.TapFirstItem();
       EXPECT_EQ(test::Typed(w.keys), c.word);
-      EXPECT_EQ(w.frame.Composition, "");
+      EXPECT_EQ(Composed(w.frame).Composition, "");
     }
   }
 }
@@ -68,8 +70,8 @@ TEST(TenColumnWriting, StrokesOnPinyin1WriteAWordAndAnIdiom) {
 TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
   Writing w(PageId::English1);
   for (auto [c, r] : kHelloTaps) w.Tap(c, r);
-  EXPECT_EQ(w.frame.Composition, "H-E-L-L-O");
-  ASSERT_EQ(w.FirstItem(w.frame.WordBar), "hello");
+  EXPECT_EQ(Composed(w.frame).Composition, "H-E-L-L-O");
+  ASSERT_EQ(w.FirstItem(Composed(w.frame).WordBar), "hello");
   w.TapFirstItem();
   EXPECT_EQ(test::Typed(w.keys), " hello");
 }
@@ -101,7 +103,7 @@ TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {
       at = {to.x + 3, to.y};
     }
     w.frame.OnLButtonUp(0, at);
-    EXPECT_EQ(w.FirstItem(w.frame.WordBar), word) << "not " << rival;
+    EXPECT_EQ(w.FirstItem(Composed(w.frame).WordBar), word) << "not " << rival;
   }
 }
 
@@ -130,11 +132,10 @@ TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
       {"Backspace on 拼2", PageId::Pinyin2, true, [](Writing& w) { w.Tap(10, 4); }},
       {"a step without letters", PageId::Pinyin1, false,
        [](Writing& w) {
-         w.frame.CompositionEdited = 0;
+         Carried(w.frame).CompositionEdited = 0;
          w.frame.StartKey.clear();
          w.frame.StrokeCode.clear();
-         w.frame.BuildPinyinCandidates(w.frame.StrokeCode, w.frame.LookupBuffer,
-                                       w.frame.KeyRunLengths);
+         w.frame.BuildPinyinCandidates();
        }},
   };
   for (const Edit& edit : edits) {
@@ -143,12 +144,12 @@ TEST(TenColumnWriting, CompositionEditsKeepTheSpellingOfEarlierSyllables) {
       SCOPED_TRACE(testing::Message() << edit.name << " after " << written);
       Writing w(edit.page);
       for (const std::string& syllable : syllables) lookup_test::StrokeSyllable(w.frame, syllable);
-      ASSERT_EQ(w.frame.Composition, written);
+      ASSERT_EQ(Composed(w.frame).Composition, written);
       for (size_t left = syllables.size() - 1; left >= 1; --left) {
         edit.apply(w);
         const size_t expected = edit.removes ? left : syllables.size();
-        EXPECT_EQ(w.frame.Composition, joined(syllables, expected));
-        EXPECT_FALSE(w.frame.CandidateBar.empty());
+        EXPECT_EQ(Composed(w.frame).Composition, joined(syllables, expected));
+        EXPECT_FALSE(Composed(w.frame).CandidateBar.empty());
         if (!edit.removes) break;
       }
     }
@@ -173,7 +174,7 @@ TEST(TenColumnWriting, RetroflexInitialsOnPinyin2) {
   for (const Case& c : cases) {
     Writing w(PageId::Pinyin2);
     w.Stroke(c.stroke);
-    EXPECT_EQ(w.frame.Composition, c.composition);
+    EXPECT_EQ(Composed(w.frame).Composition, c.composition);
   }
 }
 

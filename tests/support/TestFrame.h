@@ -7,6 +7,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ElevenColumnFixture.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -219,24 +220,24 @@ TEST_P(KeyActionTest, PageMenuSwitchesPages) {
 }
 
 TEST_P(KeyActionTest, BackspaceTakesASyllableOffTheComposition) {
-  m.Composition = "ni-hao";
+  Composed(m).Composition = "ni-hao";
   f.Tap(10, 4);
   EXPECT_EQ(f.Trace(), "");
-  EXPECT_EQ(m.CompositionEdited, 1);
-  EXPECT_NE(m.Composition, "ni-hao");
-  m.Composition = "ni-hao";
+  EXPECT_EQ(Carried(m).CompositionEdited, 1);
+  EXPECT_NE(Composed(m).Composition, "ni-hao");
+  Composed(m).Composition = "ni-hao";
   m.CtrlLatch = 1;
   f.Tap(10, 4);
   EXPECT_EQ(f.Trace(), "Ctrl vk08 vk08^ Ctrl^");
-  EXPECT_EQ(m.Composition, "ni-hao");
+  EXPECT_EQ(Composed(m).Composition, "ni-hao");
 }
 
 TEST_P(KeyActionTest, EnterTypesTheCompositionWithoutSeparators) {
-  m.Composition = "Ni-hao";
+  Composed(m).Composition = "Ni-hao";
   m.CtrlLatch = 1;
   f.Tap(5, 4);
   EXPECT_EQ(f.Trace(), "Shift N+N^ Shift^ I+I^ H+H^ A+A^ O+O^");
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
   EXPECT_EQ(m.CtrlLatch, 1);  // not used by an Enter that types the composition
 }
 
@@ -258,14 +259,14 @@ TEST_P(KeyActionTest, LetterStrokeGoesToTheLookupUnlessTheSymbolFaceIsShown) {
   f.Press(3, 2);
   f.Move(4, 2);
   f.Release(4, 2);
-  EXPECT_EQ(m.Composition, "");
+  EXPECT_EQ(Composed(m).Composition, "");
   m.SymbolFace = 0;
   m.SymbolFacePrev = 0;
   f.Press(3, 2);
   f.Move(4, 2);
   f.Move(4, 1);
   f.Release(4, 1);
-  EXPECT_NE(m.Composition, "");
+  EXPECT_NE(Composed(m).Composition, "");
   EXPECT_EQ(f.Trace(), "");
 }
 
@@ -280,11 +281,11 @@ TEST(ElevenColumnKeysTest, EscEmptiesTheCompositionAndOnPage6OnlyThat) {
   for (PageId page : {PageId::Pinyin2, PageId::English2}) {
     ElevenColumnFixture f(page);
     f.frame.SymbolFace = 1;
-    f.frame.Composition = "ni";
-    f.frame.PickedParts = {"x"};
+    Composed(f.frame).Composition = "ni";
+    Composed(f.frame).PickedParts = {"x"};
     f.Tap(0, 0);
-    EXPECT_EQ(f.frame.Composition, "") << page;
-    EXPECT_EQ(f.frame.PickedParts.size(), page == PageId::Pinyin2 ? 1u : 0u) << page;
+    EXPECT_EQ(Composed(f.frame).Composition, "") << page;
+    EXPECT_EQ(Composed(f.frame).PickedParts.size(), page == PageId::Pinyin2 ? 1u : 0u) << page;
   }
 }
 
@@ -296,7 +297,7 @@ TEST(Pinyin2KeysTest, UeRFinalTappedTypesV) {
   f.frame.ShiftLatch = 1;
   f.Tap(6, 0);
   EXPECT_EQ(f.Trace(), "Shift V+V^ Shift^");
-  EXPECT_EQ(f.frame.Composition, "");
+  EXPECT_EQ(Composed(f.frame).Composition, "");
   // The smallest move records a code: the stroke goes to the lookup instead.
   f.keys.Clear();
   f.Press(6, 0);
@@ -314,7 +315,7 @@ TEST(ElevenColumnKeysTest, BarRowBelongsToTheBarAndKeepsTheShiftLatch) {
     m.HitColumn = 1;
     m.HitRow = 0;
     m.ShiftLatch = 1;
-    (page == PageId::Pinyin2 ? m.CandidateBarShown : m.WordBarShown) = 1;
+    (page == PageId::Pinyin2 ? Composed(m).CandidateBarShown : Composed(m).WordBarShown) = 1;
     page == PageId::Pinyin2 ? m.PageAs<ElevenColumnPage>(PageId::Pinyin2).OnPinyin2ButtonUp(m)
                             : m.PageAs<ElevenColumnPage>(PageId::English2).OnEnglish2ButtonUp(m);
     EXPECT_EQ(f.Trace(), "") << page;

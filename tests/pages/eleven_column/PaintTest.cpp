@@ -11,6 +11,7 @@
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
+#include "tests/support/ComposerAccess.h"
 
 // fontconfig keeps a few allocations of its own for the life of the process.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
@@ -146,9 +147,9 @@ TEST_P(ElevenColumnPaintTest, SymbolFaceHidesOverlayAndBars) {
   m.SymbolFace = 1;
   m.CapsState = 1;
   m.AltLatch = 1;
-  m.CandidateBar = {"\xc4\xe3\t9 "};
-  m.WordBar = {"hello "};
-  m.WordBarShown = 1;
+  Composed(m).CandidateBar = {"\xc4\xe3\t9 "};
+  Composed(m).WordBar = {"hello "};
+  Composed(m).WordBarShown = 1;
   HoldLetterStroke(4, 3, 3);
   FakeCanvas dc = Paint();
   EXPECT_EQ(LabelAt(dc, 2, 0), "~");
@@ -236,7 +237,7 @@ TEST_P(ElevenColumnPaintTest, PopUpHighlights) {
 
 TEST(Pinyin2PaintTest, CandidateBarCoversRowZero) {
   ElevenColumnFixture f(PageId::Pinyin2);
-  f.frame.CandidateBar = {"\xc4\xe3\t9 "};
+  Composed(f.frame).CandidateBar = {"\xc4\xe3\t9 "};
   FakeCanvas dc(f.frame.WindowWidth, f.frame.WindowHeight);
   f.frame.OnEraseBkgnd(dc);
   bool barText = false;

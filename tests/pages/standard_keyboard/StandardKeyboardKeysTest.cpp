@@ -5,6 +5,7 @@
 
 #include "StandardKeyboardFixture.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -394,22 +395,22 @@ TEST_F(StandardComposeTest, LettersGoToTheTypedLine) {
   ASSERT_EQ(frame.CellHeight, 55) << "six rows";
   Click(1, 2);
   Click(5, 3);
-  EXPECT_EQ(frame.Composition, "ab");
+  EXPECT_EQ(Composed(frame).Composition, "ab");
   EXPECT_EQ(Line(), "ab ");
   EXPECT_EQ(frame.SymbolBar.at(0), "ab ");
   EXPECT_EQ(Sent(), "");
 
   Click(14, 0);  // Backspace
-  EXPECT_EQ(frame.Composition, "a");
+  EXPECT_EQ(Composed(frame).Composition, "a");
   EXPECT_EQ(Line(), "a ");
   EXPECT_EQ(Sent(), "");
   Click(14, 0);  // the line is empty now, so the key goes too
-  EXPECT_EQ(frame.Composition, "");
+  EXPECT_EQ(Composed(frame).Composition, "");
   EXPECT_EQ(Sent(), "vk08+vk08^");
 
   Click(1, 2);
   Click(0, 0);  // Esc
-  EXPECT_EQ(frame.Composition, "");
+  EXPECT_EQ(Composed(frame).Composition, "");
   EXPECT_EQ(Line(), " ");
   EXPECT_EQ(Sent(), "vk1B+vk1B^");
 }
@@ -419,9 +420,9 @@ TEST_F(StandardComposeTest, KeysWithoutTextWaitWhileTheLineHoldsText) {
   frame.CtrlLatch = 1;
   for (auto [c, r] : {std::pair{12, 2}, {0, 1}, {7, 4}, {3, 4}}) Click(c, r);
   EXPECT_EQ(Sent(), "");
-  EXPECT_EQ(frame.Composition, "s");
+  EXPECT_EQ(Composed(frame).Composition, "s");
   EXPECT_EQ(frame.CtrlLatch, 1);
-  frame.Composition.clear();
+  Composed(frame).Composition.clear();
   Click(12, 2);  // with an empty line: a plain tap, the Ctrl latch unused
   EXPECT_EQ(Sent(), "vk0D+vk0D^");
   EXPECT_EQ(frame.CtrlLatch, 1);
@@ -439,7 +440,7 @@ TEST_F(StandardComposeTest, ShiftAndCapsInTheLine) {
   Click(9, 2);
   Click(0, 3);
   Click(9, 2);
-  EXPECT_EQ(frame.Composition, "a!1-_LL");
+  EXPECT_EQ(Composed(frame).Composition, "a!1-_LL");
   EXPECT_EQ(Sent(), "");
 }
 
@@ -450,7 +451,7 @@ TEST_F(StandardComposeTest, TheSixthRowSendsNoKey) {
 }
 
 TEST_F(StandardComposeTest, ControlCharactersNeverReachTheTypedLine) {
-  frame.Composition = "a\tb\x1B";
+  Composed(frame).Composition = "a\tb\x1B";
   Click(3, 2);
   EXPECT_EQ(Line(), "abd ");
 }
@@ -482,10 +483,10 @@ TEST(StandardKeyboardText, VirtualKeyText) {
     StandardKeyboardPage::VirtualKeyText(frame, c.key, text);
     EXPECT_EQ(text, c.text) << std::hex << c.key << " shift " << c.shift << " caps " << c.caps;
   }
-  frame.Composition = "ni\xd6\xd0";  // a double-byte character last
+  Composed(frame).Composition = "ni\xd6\xd0";  // a double-byte character last
   CString text;
   StandardKeyboardPage::VirtualKeyText(frame, 0x08, text);
-  EXPECT_EQ(frame.Composition, "ni");
+  EXPECT_EQ(Composed(frame).Composition, "ni");
   EXPECT_EQ(text, " ");
 }
 

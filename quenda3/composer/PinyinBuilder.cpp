@@ -8,7 +8,8 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "common/CompactLetters.h"
+#include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/PathToCodeRules.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/TextSteps.h"
@@ -41,19 +42,28 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 
 }  // namespace
 
-void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntArray& lengths) {
+void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke) {
+  BuildPinyinCandidates(stroke, stroke.stroke.StrokeCode, LookupBuffer,
+                        stroke.result.KeyRunLengths);
+}
+
+void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString& code,
+                                           CStringArray& runs, CUIntArray& lengths) {
   // A new composition starts; the candidates of the codes looked up before
   // stay (the lookups' cache).
-  if (Composition.empty()) Lookups.StartComposition();
+  if (Composition.empty()) lookups_.StartComposition();
 
-  pinyin::AnalyseStrokePath(*this, FineUnitX, StrokeTraceX, StrokeTraceY, code);
+  CString& startKey = stroke.stroke.StartKey;
+  pinyin::AnalyseStrokePath(stroke.result, stroke.fineUnitX, stroke.stroke.StrokeTraceX,
+                            stroke.stroke.StrokeTraceY, code);
   runs.clear();
   int average = 0;
   int longest = 0;
-  pinyin::SplitKeyRuns(StartKey, PendingFinals, average, longest, code, runs, lengths);
+  pinyin::SplitKeyRuns(startKey, stroke.result.PendingFinals, average, longest, code, runs,
+                       lengths);
 
   CString strokeText;
-  if (SortsAsLetter(StartKey)) strokeText = MarkKeyRuns(runs, average);
+  if (SortsAsLetter(startKey)) strokeText = MarkKeyRuns(startKey, stroke.releaseRow, runs, average);
   const size_t composed = Composition.size();
   const CString before = Composition;
   JoinStrokeText(strokeText);
@@ -70,27 +80,28 @@ void CMainFrame::BuildPinyinCandidates(CString& code, CStringArray& runs, CUIntA
     PickedParts.clear();
   }
 
-  if (ShownTraits().typesSyllables) {
+  if (host_.TypesSyllables()) {
     CString letters = Composition;
-    ExpandPinyin(letters);
+    pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
-    EchoCode(letters);
-    Host.SetCaption(CaptionText);
+    host_.TypeSyllables(letters);
+    host_.ShowWindowCaption(host_.Caption());
     Composition.clear();
     SyllableCount = 0;
     return;
   }
-  const DictionaryLookups::MarkerHold hold(Lookups, !before.empty() && Composition == before);
+  const DictionaryLookups::MarkerHold hold(lookups_, !before.empty() && Composition == before);
   GatherPinyinCandidates(syllables, h);
 }
 
-CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
+CString StrokeComposer::MarkKeyRuns(CString& startKey, int releaseRow, CStringArray& runs,
+                                    int average) {
   CString strokeText;
   int n = static_cast<int>(runs.size());
-  if (n == 0 && StartKey.size() == 1) {
+  if (n == 0 && startKey.size() == 1) {
     // A tap on a letter key makes a run of its own.
-    if (lookup::IsLowerVowel(StartKey)) UpperAll(StartKey);
-    runs.push_back(StartKey + '$');
+    if (lookup::IsLowerVowel(startKey)) UpperAll(startKey);
+    runs.push_back(startKey + '$');
     n = 1;
   }
   if (n == 0) return strokeText;
@@ -102,7 +113,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
     CString& run = runs[static_cast<size_t>(end)];
     if (run.size() < 2) continue;
     if (lookup::IsLowerVowel(Left(run, 1)) ||
-        (end == 0 && run[0] == 'n' && (HitRow == 0 || HitRow == 1))) {
+        (end == 0 && run[0] == 'n' && (releaseRow == 0 || releaseRow == 1))) {
       UpperAll(run);
     }
     run[kMarkPos] = '$';
@@ -170,7 +181,7 @@ CString CMainFrame::MarkKeyRuns(CStringArray& runs, int average) {
   return strokeText;
 }
 
-void CMainFrame::JoinStrokeText(CString strokeText) {
+void StrokeComposer::JoinStrokeText(CString strokeText) {
   TrimChar(strokeText, '-');
   Replace(strokeText, "--", "-");
   if (strokeText.empty()) return;
@@ -181,7 +192,7 @@ void CMainFrame::JoinStrokeText(CString strokeText) {
   Replace(Composition, "--", "-");
 }
 
-size_t CMainFrame::KeptSyllablesLength(size_t composed) {
+size_t StrokeComposer::KeptSyllablesLength(size_t composed) const {
   if (composed == 0) return 0;
   // A step that added nothing (Backspace, a tap that writes no letter)
   // leaves every syllable as it was.
@@ -198,7 +209,7 @@ size_t CMainFrame::KeptSyllablesLength(size_t composed) {
   return dash == CString::npos ? 0 : dash + 1;
 }
 
-int CMainFrame::CheckComposition(SyllableStrings& syllables, size_t kept) {
+int StrokeComposer::CheckComposition(SyllableStrings& syllables, size_t kept) {
   // The rules rewrite what the stroke added: the syllables composed before
   // it keep their spelling ("di-er" must not become "dier" when "ci" follows).
   kept = std::min(kept, Composition.size());

@@ -1,12 +1,10 @@
 // Phrase continuation: whether a pick from the candidate bar completes the
 // composition, and when it does not, the bar of words that carry the picks
-// so far on; candidate entries turned into bar items; the lengths of the
-// picked-prefix band.
+// so far on.
 #include "quenda3/lookup/PhraseContinuation.h"
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/BarLines.h"
+#include "quenda3/composer/StrokeComposer.h"
 
 namespace korvane {
 
@@ -37,19 +35,19 @@ int ContinuationCase(int length) {
 
 }  // namespace
 
-bool CMainFrame::IsPhraseComplete(const CStringArray& bar, const CString& picked) {
+bool StrokeComposer::IsPhraseComplete(const CStringArray& bar, const CString& picked) const {
   int syllables = 1;
   for (char c : Composition) {
     if (c == '-') ++syllables;
   }
-  const int level = 2 * (Gathered.LastSyllableWithCandidates() + 1);
+  const int level = 2 * (gathered_.LastSyllableWithCandidates() + 1);
   if (bar.empty()) return false;
   int length = Len(picked);
   if (level > 0 && length >= level) return true;
   return length >= 2 * syllables;
 }
 
-void CMainFrame::ContinuePhrase(const CStringArray& parts) {
+void StrokeComposer::ContinuePhrase(const CStringArray& parts) {
   CString merged;
   int length = 0;
   int count = 0;
@@ -59,13 +57,13 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
   if (k == 0) return;
 
   CStringArray entries;
-  AppendEntriesHolding(Gathered.Words(3), merged, 1, entries);
-  AppendEntriesHolding(Gathered.Words(2), merged, 1, entries);
-  AppendEntriesHolding(Gathered.Words(1), merged, 1, entries);
-  AppendEntriesHolding(Gathered.Words(0), merged, 3, entries);
+  AppendEntriesHolding(gathered_.Words(3), merged, 1, entries);
+  AppendEntriesHolding(gathered_.Words(2), merged, 1, entries);
+  AppendEntriesHolding(gathered_.Words(1), merged, 1, entries);
+  AppendEntriesHolding(gathered_.Words(0), merged, 3, entries);
   if (entries.empty()) entries.push_back(merged + '\t' + (k == 1 ? "9000000" : "900000"));
   // The characters of the syllable after the k picked ones.
-  const CStringArray& next = Gathered.Syllables(k);
+  const CStringArray& next = gathered_.Syllables(k);
   entries.insert(entries.end(), next.begin(), next.end());
 
   CStringArray items;
@@ -74,20 +72,18 @@ void CMainFrame::ContinuePhrase(const CStringArray& parts) {
     items[0].clear();
   if (items.empty()) return;
   PaginateCandidates(items, CandidateBar);
-  CandidateBarShown = 1;
+  CompositionState::CandidateBarShown = 1;
   CandidateBarLine = 0;
 }
 
-void CMainFrame::GetTotalItemLength(const CStringArray& items, int& length) const {
-  length = 0;
-  for (const CString& item : items) length += Len(item);
+void StrokeComposer::AddPickedPart(const CString& picked) {
+  if (lookup::PicksCoverComposition(PickedParts, Composition)) return;
+  PickedParts.push_back(picked);
+  ContinuePhrase(PickedParts);
 }
 
-void CMainFrame::GetFirstItemLength(const CStringArray& items, int& length) const {
-  length = 0;
-  if (items.empty()) return;
-  int blank = Find(items[0], ' ');
-  length = Len(bars::TrimBlanks(Left(items[0], blank)));
+void StrokeComposer::ContinueEditedPhrase() {
+  if (CompositionEdited == 1) ContinuePhrase(PickedParts);
 }
 
 }  // namespace korvane

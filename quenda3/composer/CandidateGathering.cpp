@@ -3,7 +3,8 @@
 // words with the first syllable's characters, the hand-over to the bar and
 // the caption.
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "common/CompactLetters.h"
+#include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 
 namespace korvane {
@@ -15,9 +16,9 @@ constexpr int kLongestWord = GatheredCandidates::kLongestWord;
 
 }  // namespace
 
-void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
+void StrokeComposer::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   LookupBuffer.clear();
-  Lookups.PrepareGathering();
+  lookups_.PrepareGathering();
 
   // Every syllable first: each lookup extends the MarkerLetters that the
   // word lookups read.
@@ -34,11 +35,11 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     } else {
       lookup::SplitSingleLetter(syllable, first, last);
     }
-    results[k] = &Lookups.CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
+    results[k] = &lookups_.CachedSyllableCandidates(first, last, syllable, MarkedSyllableString);
   }
   // A syllable without entries leaves the list of an earlier stroke.
   for (int k = 0; k < 12; ++k) {
-    if (!results[k]->empty()) Gathered.KeepSyllables(k, *results[k]);
+    if (!results[k]->empty()) gathered_.KeepSyllables(k, *results[k]);
   }
   TrimCandidatesAfterEdit();
 
@@ -50,24 +51,25 @@ void CMainFrame::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
     CString first;
     CString last;
     lookup::SplitFirstLast(wordCode, first, last);
-    Gathered.FillWords(n - kShortestWord, [&](CStringArray& words) {
-      Lookups.CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
+    gathered_.FillWords(n - kShortestWord, [&](CStringArray& words) {
+      lookups_.CachedWords(first, last, words, wordCode, MarkedSyllableString, n);
     });
   }
 
   // After a Backspace edit no word list is longer than the Composition.
-  if (CompositionEdited == 1) Gathered.ForgetWordsLongerThan(h);
+  if (CompositionEdited == 1) gathered_.ForgetWordsLongerThan(h);
 
-  Gathered.MergeWithFirstSyllable(*results[0]);
-  FillCandidateBar(Gathered.Merged());
+  gathered_.MergeWithFirstSyllable(*results[0]);
+  FillCandidateBar(gathered_.Merged());
 
-  CaptionText = Composition;
-  ExpandPinyin(CaptionText);
-  Host.SetCaption(CaptionText);
+  CString caption = Composition;
+  pinyin::SpellCompactLetters(caption);
+  host_.ShowCaption(caption);
 }
 
-void CMainFrame::MergeCandidates(const CStringArray& firstSyllable, CStringArray& merged) {
-  Gathered.Merge(firstSyllable, merged);
+void StrokeComposer::MergeCandidates(const CStringArray& firstSyllable,
+                                     CStringArray& merged) const {
+  gathered_.Merge(firstSyllable, merged);
 }
 
 }  // namespace korvane

@@ -1,9 +1,8 @@
-// Editing the composition: writing it out in full pinyin, taking back its
-// last syllable with Backspace, and dropping the candidate lists that lie
-// beyond the syllables an edit left.
+// Editing the composition: taking back its last syllable with Backspace,
+// and dropping the candidate lists that lie beyond the syllables an edit
+// left.
 #include "common/ByteString.h"
-#include "common/CompactLetters.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/CodeAlphabets.h"
@@ -11,12 +10,15 @@
 
 namespace korvane {
 
-void CMainFrame::ExpandPinyin(CString& text) { pinyin::SpellCompactLetters(text); }
+void StrokeComposer::TakeBackSyllable() {
+  BackspaceSyllable(RemovedSyllable);
+  CompositionEdited = 1;
+}
 
-void CMainFrame::BackspaceSyllable(CString& removed) {
+void StrokeComposer::BackspaceSyllable(CString& removed) {
   const int dash = ReverseFind(Composition, '-');
   if (dash < 0) {
-    ResetComposition();
+    Reset();
     return;
   }
   const CString last = Mid(Composition, dash + 1);
@@ -40,10 +42,10 @@ void CMainFrame::BackspaceSyllable(CString& removed) {
   --SyllableCount;
 }
 
-void CMainFrame::TrimCandidatesAfterEdit() {
+void StrokeComposer::TrimCandidatesAfterEdit() {
   if (CompositionEdited != 1) return;
   // SyllableCount: the index of the last syllable that the edit left.
-  Gathered.ForgetAfterEdit(SyllableCount);
+  gathered_.ForgetAfterEdit(SyllableCount);
 }
 
 }  // namespace korvane

@@ -7,7 +7,8 @@
 #include "quenda3/lookup/EnglishLookup.h"
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/composer/StrokeComposer.h"
+#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/TextSteps.h"
 #include "quenda3/stroke/KeyRuns.h"
 #include "quenda3/stroke/StrokePath.h"
@@ -25,15 +26,23 @@ bool IsMarkedRun(const CString& run) { return FindOneOf(run, "^*#") >= 0; }
 
 }  // namespace
 
-void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* runLengths) {
-  pinyin::AnalyseEnglishStrokePath(*this, FineUnitX, StrokeTraceX, StrokeTraceY, *code);
+void StrokeComposer::LookupEnglish(const ComposerStroke& stroke) {
+  LookupEnglish(stroke, &stroke.stroke.StrokeCode, &LookupBuffer, &stroke.result.KeyRunLengths);
+}
+
+void StrokeComposer::LookupEnglish(const ComposerStroke& stroke, CString* code, CStringArray* runs,
+                                   CUIntArray* runLengths) {
+  CString& startKey = stroke.stroke.StartKey;
+  pinyin::AnalyseEnglishStrokePath(stroke.result, stroke.fineUnitX, stroke.stroke.StrokeTraceX,
+                                   stroke.stroke.StrokeTraceY, *code);
   runs->clear();
   int average = 0;
   int longest = 0;
-  pinyin::SplitKeyRuns(StartKey, PendingFinals, average, longest, *code, *runs, *runLengths);
+  pinyin::SplitKeyRuns(startKey, stroke.result.PendingFinals, average, longest, *code, *runs,
+                       *runLengths);
 
   CString letters;
-  if (SortsAsLetter(StartKey)) {
+  if (SortsAsLetter(startKey)) {
     for (size_t i = 0; i < runs->size(); ++i) {
       const CString& run = (*runs)[i];
       if (run.empty()) continue;
@@ -47,10 +56,10 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
   if (!letters.empty()) {
     Composition += "-" + letters;
     appended = true;
-  } else if (SortsAsLetter(StartKey)) {
+  } else if (SortsAsLetter(startKey)) {
     // A tap on a letter key adds that letter as a sure letter.
-    for (char& c : StartKey) c = ToUpper(c);
-    Composition += "-" + StartKey;
+    for (char& c : startKey) c = ToUpper(c);
+    Composition += "-" + startKey;
     appended = true;
   }
   if (appended) lookup_text::TrimChar(Composition, '-');
@@ -59,14 +68,14 @@ void CMainFrame::LookupEnglish(CString* code, CStringArray* runs, CUIntArray* ru
   Replace(english, "-", "");
   CString first = Left(english, 1);
   if (first >= "A" && first <= "J") {
-    Lookups.QueryEnglishLibrary(1, &english, runs);
+    lookups_.QueryEnglishLibrary(1, &english, runs);
   } else if (first >= "K" && first <= "Z") {
-    Lookups.QueryEnglishLibrary(2, &english, runs);
+    lookups_.QueryEnglishLibrary(2, &english, runs);
   }
   RankEnglish(&english, runs);
 }
 
-void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
+void StrokeComposer::RankEnglish(CString* code, CStringArray* words) {
   if (!SortsAsLetter(Left(*code, 1))) return;
 
   // Sure letters: the upper-case inner letters, lower-cased, in order.
@@ -108,11 +117,11 @@ void CMainFrame::RankEnglish(CString* code, CStringArray* words) {
   if (result.empty()) {
     WordBar.clear();
     words->clear();
-    WordBarShown = 0;
+    CompositionState::WordBarShown = 0;
     return;
   }
-  PaginateSymbols(result, WordBar);
-  if (!WordBar.empty()) WordBarShown = 1;
+  bars::PackLines(result, WordBar, host_.WordLineLimit(), true);
+  if (!WordBar.empty()) CompositionState::WordBarShown = 1;
 }
 
 }  // namespace korvane

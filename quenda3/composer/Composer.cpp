@@ -1,0 +1,35 @@
+// The composition's ends and the shown state of its bars.
+#include "quenda3/composer/StrokeComposer.h"
+
+namespace korvane {
+
+void StrokeComposer::Reset() {
+  static_cast<CompositionState&>(*this) = CompositionState{};
+  gathered_.ForgetAll();
+  host_.ShowWindowCaption("");
+}
+
+void StrokeComposer::ClearCandidates() {
+  LookupBuffer.clear();
+  CompositionState::CandidateBarShown = 0;
+  CompositionState::WordBarShown = 0;
+  gathered_.ForgetSyllables();
+}
+
+void StrokeComposer::ShowWordBar(bool shown) {
+  if (!WordBar.empty()) CompositionState::WordBarShown = shown ? 1 : 0;
+}
+
+void StrokeComposer::DropWordBar() {
+  WordBar.clear();
+  CompositionState::WordBarShown = 0;
+}
+
+void StrokeComposer::EndWordPick() {
+  Composition.clear();
+  WordBar.clear();
+  LookupBuffer.clear();
+  CompositionState::WordBarShown = 0;
+}
+
+}  // namespace korvane

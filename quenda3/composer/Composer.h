@@ -1,0 +1,88 @@
+// The composition as the pages see it: the text composed so far, whether its
+// candidate and word bars are shown, and the steps a page takes on it. What
+// the composition keeps is private to StrokeComposer (StrokeComposer.h),
+// which the frame holds and hands to the pages through PageHost::Composing.
+//
+// What the composer needs of the window it composes in comes through
+// ComposerHost, which the frame implements: the page's bar limits, the
+// caption and the typing of letters.
+#pragma once
+
+#include "quenda3/stroke/StrokeState.h"
+#include "quenda3/stroke/TextTypes.h"
+
+namespace korvane {
+
+// What a stroke hands to the composer: its path and start key (the builder
+// rewrites StrokeCode, StartKey and KeyRunLengths as it goes), the fine unit
+// the path was sampled in and the row it was released on.
+struct ComposerStroke {
+  StrokeState& stroke;
+  StrokeResultState& result;
+  int fineUnitX;
+  int releaseRow;
+};
+
+class ComposerHost {
+ public:
+  // The bytes of a candidate bar line and of a word bar line on the page
+  // shown.
+  virtual int CandidateLineLimit() const = 0;
+  virtual int WordLineLimit() const = 0;
+  // The page shown types a stroke's syllables as letters at once.
+  virtual bool TypesSyllables() const = 0;
+  // The caption kept by the window, and showing it: ShowCaption keeps and
+  // shows `text`; ShowWindowCaption only shows it.
+  virtual const CString& Caption() const = 0;
+  virtual void ShowCaption(const CString& text) = 0;
+  virtual void ShowWindowCaption(const CString& text) = 0;
+  // Types the letters of syllables composed on a page that types them at
+  // once.
+  virtual void TypeSyllables(const CString& letters) = 0;
+
+ protected:
+  ~ComposerHost() = default;
+};
+
+class Composer {
+ public:
+  virtual ~Composer() = default;
+
+  // ---------------------------------------------------------------------
+  // Strokes in. A pinyin stroke joins the composition as syllables and
+  // gathers their candidates into the candidate bar (or, where the page
+  // types syllables at once, is typed); an English stroke adds its letters
+  // and ranks the words of the word bar.
+  virtual void BuildPinyinCandidates(const ComposerStroke& stroke) = 0;
+  virtual void LookupEnglish(const ComposerStroke& stroke) = 0;
+
+  // ---------------------------------------------------------------------
+  // The text and its editing.
+  virtual const CString& Text() const = 0;
+  // The line composed on the standard keyboard replaces the text.
+  virtual void SetText(CString text) = 0;
+  virtual void ClearText() = 0;
+  // Ends the composition: text, bars and picks go, and what the gathering
+  // found; the window's caption is blanked.
+  virtual void Reset() = 0;
+  // Backspace takes the last syllable back (the whole composition when it
+  // has one) and marks the composition edited.
+  virtual void TakeBackSyllable() = 0;
+  // A press on a pinyin page starts a step that is not an edit.
+  virtual void ClearEdited() = 0;
+
+  // ---------------------------------------------------------------------
+  // The bars on row 0.
+  virtual bool HasCandidates() const = 0;
+  virtual bool CandidateBarShown() const = 0;
+  // Shows the candidate bar when it has lines; hides it.
+  virtual void ShowCandidateBar() = 0;
+  virtual void HideCandidateBar() = 0;
+  virtual bool HasWords() const = 0;
+  virtual bool WordBarShown() const = 0;
+  // Shows or hides the word bar when it has lines (an empty one stays as it
+  // was).
+  virtual void ShowWordBar(bool shown) = 0;
+};
+
+}  // namespace korvane
