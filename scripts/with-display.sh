@@ -57,12 +57,14 @@ fi
 
 wm=""
 xvfb=""
-cleanup() {
+stop_session_servers() {
   [ -n "$wm" ] && kill "$wm" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   wait 2>/dev/null
+  wm=""
+  xvfb=""
 }
-trap cleanup EXIT
+trap stop_session_servers EXIT
 
 # Waits up to a minute for a condition (a command), false when it never holds.
 wait_for() {
@@ -76,43 +78,79 @@ wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q wind
 # The window manager manages windows: it keeps the list of them on the root.
 wm_managing() { xprop -root _NET_CLIENT_LIST >/dev/null 2>&1 && wm_announced; }
 
-# Xvfb picks a free display number itself and writes it to the pipe, so
-# several of these can start at once.
-started=""
-for attempt in 1 2 3; do
-  fifo="$(mktemp -u /tmp/korvane-displayfd.XXXXXX)"
-  mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" >/tmp/korvane-xvfb.$$.log 2>&1 &
-  xvfb=$!
-  read -r display <"$fifo" || display=""
-  rm -f "$fifo"
-  if [ -n "$display" ]; then
-    export DISPLAY=":$display"
-    if wait_for xdpyinfo; then
-      started=1
-      break
-    fi
-  fi
-  echo "with-display: the X server did not come up (attempt $attempt)" >&2
-  kill "$xvfb" 2>/dev/null || true
-  xvfb=""
-done
-[ -n "$started" ] || { echo "with-display: no X server" >&2; exit 1; }
+# A display number is free when no server holds it by any of the three ways
+# an X server or a Wayland compositor's Xwayland claims one: the lock file,
+# the socket file and the abstract socket. Compositors and `Xvfb -displayfd`
+# count up from 0, and a compositor takes a lock file whose owner looks gone
+# for stale and removes it: a random number far above theirs keeps the
+# sessions that run at once on one machine apart.
+display_free() {
+  local n="$1" listening
+  listening="$(ss -xl 2>/dev/null)" || return 1
+  [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] &&
+    [[ "$listening" != *"@/tmp/.X11-unix/X$n "* ]]
+}
+# The server listening on display n is our Xvfb: it holds the lock file and
+# the abstract socket.
+display_ours() {
+  local n="$1" pid="$2" owner
+  owner="$(ss -xlp 2>/dev/null | grep -F "@/tmp/.X11-unix/X$n " || true)"
+  [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] && [[ "$owner" == *"pid=$pid,"* ]]
+}
+# Openbox runs and is the window manager of this display.
+wm_ours() {
+  kill -0 "$wm" 2>/dev/null &&
+    [ "$(xprop -root -notype _OPENBOX_PID 2>/dev/null | sed -n 's/^_OPENBOX_PID = //p')" = "$wm" ]
+}
 
-started=""
-for attempt in 1 2 3; do
+# Starts Xvfb and openbox on a free display number; false when either does
+# not come up or the display turns out not to be ours.
+start_session_servers() {
+  local attempt="$1" n
+  for _ in $(seq 1 50); do
+    n=$((5000 + RANDOM % 25000))
+    display_free "$n" && break
+    n=""
+  done
+  if [ -z "$n" ]; then
+    echo "with-display: no free display number found (attempt $attempt)" >&2
+    return 1
+  fi
+  export DISPLAY=":$n"
+  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/tmp/korvane-xvfb.$$.log 2>&1 &
+  xvfb=$!
+  if ! wait_for xdpyinfo || ! kill -0 "$xvfb" 2>/dev/null; then
+    echo "with-display: the X server did not come up on $DISPLAY (attempt $attempt):" >&2
+    tail -n 5 /tmp/korvane-xvfb.$$.log >&2 || true
+    return 1
+  fi
+  if ! display_ours "$n" "$xvfb"; then
+    echo "with-display: $DISPLAY is served by another X server (attempt $attempt)" >&2
+    return 1
+  fi
   openbox >/tmp/korvane-openbox.$$.log 2>&1 &
   wm=$!
-  if wait_for wm_managing; then
+  if ! wait_for wm_managing || ! wait_for wm_ours; then
+    echo "with-display: openbox did not come up on $DISPLAY (attempt $attempt):" >&2
+    cat /tmp/korvane-openbox.$$.log >&2 || true
+    return 1
+  fi
+  # The server may have lost its files to another program meanwhile.
+  if ! display_ours "$n" "$xvfb"; then
+    echo "with-display: $DISPLAY lost its lock or socket (attempt $attempt)" >&2
+    return 1
+  fi
+}
+
+started=""
+for attempt in 1 2 3 4 5; do
+  if start_session_servers "$attempt"; then
     started=1
     break
   fi
-  echo "with-display: openbox did not come up (attempt $attempt):" >&2
-  cat /tmp/korvane-openbox.$$.log >&2 || true
-  kill "$wm" 2>/dev/null || true
-  wm=""
+  stop_session_servers
 done
-[ -n "$started" ] || { echo "with-display: no window manager" >&2; exit 1; }
+[ -n "$started" ] || { echo "with-display: no X server with a window manager" >&2; exit 1; }
 # openbox announces itself before it manages new windows; give it a moment.
 sleep 1
 set +e

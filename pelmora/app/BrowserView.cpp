@@ -15,6 +15,8 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+PixelRect Pixels(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
 // The designed inner area of the window, twips.
 constexpr double kDesignWidth = 8295;
 constexpr double kDesignHeight = 8985;
@@ -97,14 +99,23 @@ void BrowserView::LoadAndShow(const QRect& startWindowFrame) {
   int height = scale.YToPixels(kDesignHeight);
   QScreen* s = QGuiApplication::primaryScreen();
   QRect area = s ? s->availableGeometry() : QRect(0, 0, width, height);
-  PixelRect place = PlaceBeside({startWindowFrame.x(), startWindowFrame.y(),
-                                 startWindowFrame.width(), startWindowFrame.height()},
-                                width, height, {area.x(), area.y(), area.width(), area.height()});
+  beside_.emplace(width, height, PixelRect{area.x(), area.y(), area.width(), area.height()});
+  PixelRect place = beside_->Place(Pixels(startWindowFrame));
   move(place.left, place.top);
   resize(place.width, place.height);
   show();
   loaded_ = true;
   form_.FormLoad(scale.XToTwips(this->width()), scale.YToTwips(this->height()));
+}
+
+void BrowserView::StartFrameSettled(const QRect& startWindowFrame) {
+  if (!beside_) return;
+  // Where the frame stands (while Qt does not know the frame yet: where the
+  // window was moved to).
+  QPoint at = frameGeometry().topLeft();
+  if (std::optional<PixelRect> place =
+          beside_->StartFrameSettled(Pixels(startWindowFrame), at.x(), at.y()))
+    move(place->left, place->top);
 }
 
 void BrowserView::resizeEvent(QResizeEvent* event) {

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QWidget>
+#include <optional>
 
 #include "pelmora/forms/Forms.h"
 #include "pelmora/forms/FrmBrowser.h"
@@ -23,6 +24,9 @@ class BrowserView : public QWidget, public FrmBrowserWindow, public BrowserEngin
 
   // Shows the window beside the start window and loads the form.
   void LoadAndShow(const QRect& startWindowFrame);
+  // The start window's frame has settled: the browser moves beside it,
+  // unless the user has moved the browser since it showed.
+  void StartFrameSettled(const QRect& startWindowFrame);
 
   // FrmBrowserWindow
   void SetCaption(const std::string& caption) override;
@@ -62,6 +66,7 @@ class BrowserView : public QWidget, public FrmBrowserWindow, public BrowserEngin
   QComboBox* addressBox_;
   QWebEngineView* web_;
   QTimer timer_;
+  std::optional<BrowserBeside> beside_;
   bool busy_ = false;
   bool loaded_ = false;
 };

@@ -190,6 +190,7 @@ void MainView::Place(const PixelRect& bounds) {
       setGeometry(bounds.left + frame->left(), bounds.top + frame->top(),
                   std::max(1, bounds.width - frame->left() - frame->right()),
                   std::max(1, bounds.height - frame->top() - frame->bottom()));
+      emit FrameSettled(QRect(bounds.left, bounds.top, bounds.width, bounds.height));
       return;
     }
   }
@@ -218,12 +219,14 @@ void MainView::FitFrame() {
   if (!frame) return;
   framePending_ = false;
   frameWatch_.stop();
-  if (frame->isNull()) return;  // not framed: the outer size is the window's own
   // The window's own area inside the frame, placed from the frame's own
   // sides: Qt may learn of the frame only after the window manager said it.
-  setGeometry(placed_.left + frame->left(), placed_.top + frame->top(),
-              std::max(1, placed_.width - frame->left() - frame->right()),
-              std::max(1, placed_.height - frame->top() - frame->bottom()));
+  // Not framed: the outer size is the window's own.
+  if (!frame->isNull())
+    setGeometry(placed_.left + frame->left(), placed_.top + frame->top(),
+                std::max(1, placed_.width - frame->left() - frame->right()),
+                std::max(1, placed_.height - frame->top() - frame->bottom()));
+  emit FrameSettled(QRect(placed_.left, placed_.top, placed_.width, placed_.height));
 }
 
 std::optional<QMargins> MainView::FrameBeforeShown() {

@@ -32,6 +32,12 @@ class MainView : public QMainWindow, public FrmMainWindow, public Form {
   void Close() override { close(); }
   void Unload() override { close(); }
 
+ signals:
+  // The window's frame is known and the window fitted into it: outer is
+  // where the frame stands (the bounds placed). Until then Qt's own idea of
+  // the frame (frameGeometry) may be that of an earlier size or place.
+  void FrameSettled(const QRect& outer);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QPointer>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -92,6 +93,14 @@ class Windows : public korvane::pelmora::StartupWindows {
       : settings_(settings), launcher_(launcher), pads_(pads), forms_(forms) {}
   void ShowStartWindow() override {
     main_ = new korvane::pelmora::MainView(settings_, launcher_, pads_, forms_);
+    // Qt's own idea of the start window's frame may be stale until the frame
+    // has settled (an earlier size, on a busy machine): the browser goes
+    // beside the bounds placed, and again beside the settled frame.
+    QObject::connect(main_, &korvane::pelmora::MainView::FrameSettled, main_,
+                     [this](const QRect& outer) {
+                       settledFrame_ = outer;
+                       if (browser_) browser_->StartFrameSettled(outer);
+                     });
     main_->LoadAndShow();
   }
   void ShowBrowser() override {
@@ -99,8 +108,15 @@ class Windows : public korvane::pelmora::StartupWindows {
     // engine starts, which takes seconds on a busy machine (over a minute at
     // worst): the window manager shows the start window meanwhile.
     QCoreApplication::processEvents();
-    auto* browser = new korvane::pelmora::BrowserView(settings_, forms_, kStartPage);
-    browser->LoadAndShow(main_ ? main_->frameGeometry() : QRect());
+    browser_ = new korvane::pelmora::BrowserView(settings_, forms_, kStartPage);
+    QRect start;
+    if (settledFrame_) {
+      start = *settledFrame_;
+    } else if (main_) {
+      const korvane::pelmora::PixelRect placed = main_->Bounds();
+      start = QRect(placed.left, placed.top, placed.width, placed.height);
+    }
+    browser_->LoadAndShow(start);
   }
 
  private:
@@ -109,6 +125,8 @@ class Windows : public korvane::pelmora::StartupWindows {
   korvane::pelmora::Pads& pads_;
   korvane::pelmora::LoadedForms& forms_;
   korvane::pelmora::MainView* main_ = nullptr;
+  QPointer<korvane::pelmora::BrowserView> browser_;
+  std::optional<QRect> settledFrame_;
 };
 
 }  // namespace

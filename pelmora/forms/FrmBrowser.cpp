@@ -28,6 +28,22 @@ PixelRect PlaceBeside(const PixelRect& startFrame, int width, int height, const 
   return r;
 }
 
+PixelRect BrowserBeside::Place(const PixelRect& startFrame) {
+  placed_ = PlaceBeside(startFrame, width_, height_, screen_);
+  return *placed_;
+}
+
+std::optional<PixelRect> BrowserBeside::StartFrameSettled(const PixelRect& startFrame,
+                                                          int browserLeft, int browserTop) {
+  if (settled_ || !placed_) return std::nullopt;
+  settled_ = true;
+  if (browserLeft != placed_->left || browserTop != placed_->top) return std::nullopt;
+  PixelRect place = PlaceBeside(startFrame, width_, height_, screen_);
+  if (place == *placed_) return std::nullopt;
+  placed_ = place;
+  return place;
+}
+
 std::string FrmBrowser::HomePage() {
   std::optional<std::string> home = settings_.Read(kBrowserSection, "HomePage");
   return home && !home->empty() ? *home : StartingAddress.empty() ? defaultStart_ : StartingAddress;

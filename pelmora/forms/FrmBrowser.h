@@ -4,6 +4,7 @@
 // twips.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,32 @@ class FrmBrowserWindow {
 // fits on the screen, else left of it, else at the screen's right edge;
 // never above or below the screen.
 PixelRect PlaceBeside(const PixelRect& startFrame, int width, int height, const PixelRect& screen);
+
+// Keeps the browser beside the start window while that window's frame
+// settles. The browser shows before the window manager may have framed the
+// start window, so it is first placed beside the frame as known then, and
+// placed again once when the frame has settled, unless it no longer stands
+// where it was put (the user moved it meanwhile).
+class BrowserBeside {
+ public:
+  BrowserBeside(int width, int height, const PixelRect& screen)
+      : width_(width), height_(height), screen_(screen) {}
+
+  // The first place, beside the start window's frame as known now.
+  PixelRect Place(const PixelRect& startFrame);
+  // The start window's frame has settled at startFrame; browserLeft and
+  // browserTop are where the browser's frame stands now. The browser's new
+  // place, or nothing when it stays: it already stands beside the frame, it
+  // was moved from where it was put, or it was placed again before.
+  std::optional<PixelRect> StartFrameSettled(const PixelRect& startFrame, int browserLeft,
+                                             int browserTop);
+
+ private:
+  int width_, height_;
+  PixelRect screen_;
+  std::optional<PixelRect> placed_;
+  bool settled_ = false;
+};
 
 class FrmBrowser {
  public:

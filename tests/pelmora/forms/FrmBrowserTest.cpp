@@ -200,5 +200,35 @@ TEST(PlaceBeside, RightOfTheStartWindowElseLeftElseAtTheEdge) {
   }
 }
 
+// The start window's frame as first known (an earlier, wider window at the
+// screen's corner) and as settled at its stored place.
+TEST(BrowserBeside, PlacedAgainWhenTheStartFrameSettlesUnlessMoved) {
+  const PixelRect screen{0, 0, 1280, 1024};
+  const PixelRect stale{-1, -1, 642, 505}, settled{200, 150, 500, 400};
+  struct Case {
+    const char* what;
+    PixelRect first;       // the start frame when the browser shows
+    int movedBy;           // how far the user moved the browser before the frame settled
+    std::optional<PixelRect> expected;
+  } cases[] = {
+      {"stale frame", stale, 0, PixelRect{700, 150, 553, 599}},
+      {"moved by the user", stale, 40, std::nullopt},
+      {"already beside it", settled, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    BrowserBeside beside(553, 599, screen);
+    PixelRect first = beside.Place(c.first);
+    EXPECT_EQ(beside.StartFrameSettled(settled, first.left + c.movedBy, first.top), c.expected)
+        << c.what;
+    // Settled once: a later frame (the user moving the start window) leaves
+    // the browser where it is.
+    EXPECT_EQ(beside.StartFrameSettled({0, 0, 300, 300}, first.left, first.top), std::nullopt)
+        << c.what;
+  }
+  // Settled before the browser was placed: nothing to move.
+  BrowserBeside unplaced(553, 599, screen);
+  EXPECT_EQ(unplaced.StartFrameSettled(settled, 0, 0), std::nullopt);
+}
+
 }  // namespace
 }  // namespace korvane::pelmora
