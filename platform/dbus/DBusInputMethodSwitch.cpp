@@ -3,6 +3,7 @@
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
+#include <QTimer>
 #include <QVariantMap>
 #include <cstdio>
 #include <cstdlib>
@@ -29,7 +31,18 @@ const char kIbusInterface[] = "org.freedesktop.IBus";
 const char kIbusConnection[] = "korvane-ibus";
 // How long an answer may take before the call counts as failed (the
 // windows go on meanwhile).
-constexpr int kAnswerTimeoutMs = 2000;
+constexpr std::chrono::milliseconds kAnswerTimeout{2000};
+constexpr int kAnswerTimeoutMs = static_cast<int>(kAnswerTimeout.count());
+
+// "25 s", "0.6 s".
+std::string Seconds(std::chrono::milliseconds time) {
+  char text[32];
+  if (time.count() % 1000 == 0)
+    std::snprintf(text, sizeof text, "%lld s", static_cast<long long>(time.count() / 1000));
+  else
+    std::snprintf(text, sizeof text, "%.1f s", static_cast<double>(time.count()) / 1000);
+  return text;
+}
 
 // The file IBus writes its address to: <config>/ibus/bus/<machine id>-<host>-<display number>.
 QString IbusAddressFilePath() {
@@ -51,7 +64,8 @@ QString IbusAddressFilePath() {
 
 }  // namespace
 
-DBusInputMethodSwitch::DBusInputMethodSwitch() : calls_(std::make_unique<QObject>()) {
+DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit)
+    : switchAnswerLimit_(switchAnswerLimit), calls_(std::make_unique<QObject>()) {
   framework_ = Find();
 }
 
@@ -99,7 +113,7 @@ bool DBusInputMethodSwitch::AnswersCome() const {
   return here == calls_->thread() && here->loopLevel() > 0;
 }
 
-void DBusInputMethodSwitch::Send(const QDBusMessage& call,
+void DBusInputMethodSwitch::Send(const QDBusMessage& call, int loopTimeoutMs,
                                  std::function<void(const QDBusMessage&)> done) {
   QDBusConnection bus = framework_ == Framework::Ibus ? QDBusConnection(kIbusConnection)
                                                       : QDBusConnection::sessionBus();
@@ -107,7 +121,7 @@ void DBusInputMethodSwitch::Send(const QDBusMessage& call,
     done(bus.call(call, QDBus::Block, kAnswerTimeoutMs));
     return;
   }
-  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, kAnswerTimeoutMs), calls_.get());
+  auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, loopTimeoutMs), calls_.get());
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, calls_.get(),
                    [watcher, done = std::move(done)] {
                      watcher->deleteLater();
@@ -118,6 +132,8 @@ void DBusInputMethodSwitch::Send(const QDBusMessage& call,
 void DBusInputMethodSwitch::SetKnown(const std::string& name) {
   std::lock_guard<std::mutex> lock(mutex_);
   known_ = name;
+  // The switch on its way has been made.
+  if (name == switching_) switching_.clear();
 }
 
 std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
@@ -158,7 +174,7 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
     answer({});
     return;
   }
-  Send(CurrentCall(), [this, answer = std::move(answer)](const QDBusMessage& reply) {
+  Send(CurrentCall(), kAnswerTimeoutMs, [this, answer = std::move(answer)](const QDBusMessage& reply) {
     std::string name = NameFrom(reply);
     if (!name.empty()) SetKnown(name);
     answer(name);
@@ -208,9 +224,16 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
   // on a loaded machine) or gone: another switch would only start the
   // engine again once it gets to it, so the engine stays as it is (the pads
   // ask again a moment later).
+  // A switch to it on its way is answered once the engine has started;
+  // until then IBus names the engine before it, and another switch would
+  // start the engine afresh.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (AnswersCome() && switching_ == name) return true;
+  }
   // Filled at once where the calls wait for their answers.
   auto refused = std::make_shared<bool>(false);
-  Send(CurrentCall(), [this, name, refused](const QDBusMessage& reply) {
+  Send(CurrentCall(), kAnswerTimeoutMs, [this, name, refused](const QDBusMessage& reply) {
     if (reply.type() != QDBusMessage::ReplyMessage) {
       *refused = true;
       ReportOnce("IBus does not say which engine is current (" +
@@ -241,20 +264,75 @@ bool DBusInputMethodSwitch::Switch(const std::string& name) {
       return false;
   }
   call << QString::fromStdString(name);
-  SetKnown(name);
+  const bool inTheLoop = AnswersCome();
+  uint64_t number = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_ = name;
+    number = ++switches_;
+    switching_ = inTheLoop ? name : std::string();
+  }
   // Filled at once where the call waits for its answer.
   auto refused = std::make_shared<bool>(false);
-  Send(call, [this, name, refused](const QDBusMessage& reply) {
-    if (reply.type() == QDBusMessage::ErrorMessage) {
-      *refused = true;
-      ReportOnce("cannot switch to the input method " + name + ": " +
-                 reply.errorMessage().toStdString());
-      if (AnswersCome()) Current();  // what is current, then
-    } else {
-      SetKnown(name);
-    }
-  });
+  Send(
+      call, static_cast<int>(switchAnswerLimit_.count()),
+      [this, name, refused, inTheLoop, number](const QDBusMessage& reply) {
+        bool latest = false;
+        {
+          std::lock_guard<std::mutex> lock(mutex_);
+          latest = number == switches_;
+          if (latest) switching_.clear();
+        }
+        if (reply.type() != QDBusMessage::ErrorMessage) {
+          if (latest) SetKnown(name);
+          return;
+        }
+        const QDBusError::ErrorType error = QDBusError(reply).type();
+        const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
+        if (!inTheLoop && unanswered && latest && calls_->thread() == QThread::currentThread()) {
+          // Asked before this thread's event loop runs (at the start): the
+          // engine may still be starting, so whether it is current is
+          // checked through the loop, once the longer limit has passed.
+          {
+            std::lock_guard<std::mutex> lock(mutex_);
+            switching_ = name;
+          }
+          QTimer::singleShot(switchAnswerLimit_, calls_.get(), [this, name, number] {
+            {
+              std::lock_guard<std::mutex> lock(mutex_);
+              if (number != switches_ || switching_ != name) return;
+              switching_.clear();
+            }
+            CheckSwitch(name, "no answer within " + Seconds(switchAnswerLimit_), number);
+          });
+          return;
+        }
+        *refused = true;
+        const std::string why = unanswered ? "no answer within " +
+                                                 Seconds(inTheLoop ? switchAnswerLimit_
+                                                                   : kAnswerTimeout)
+                                           : reply.errorMessage().toStdString();
+        if (!inTheLoop) {
+          ReportOnce("cannot switch to the input method " + name + ": " + why);
+          return;
+        }
+        // A switch asked for since replaces this one.
+        if (latest) CheckSwitch(name, why, number);
+      });
   return !*refused;
+}
+
+void DBusInputMethodSwitch::CheckSwitch(const std::string& name, const std::string& why,
+                                        uint64_t number) {
+  QueryCurrent([this, name, why, number](const std::string& current) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (number != switches_) return;
+    }
+    if (current == name) return;
+    ReportOnce("cannot switch to the input method " + name + ": " + why +
+               (current.empty() ? std::string() : "; " + current + " is current"));
+  });
 }
 
 bool DBusInputMethodSwitch::Suspend() {

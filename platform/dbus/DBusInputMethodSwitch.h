@@ -12,12 +12,18 @@
 // out asynchronously and their answers arrive through that loop, so a
 // framework that hangs never freezes the windows; Current() answers there
 // with the name known last (from the last answer or the last switch asked
-// for) and asks again in the background. Anywhere else (another thread, or
-// before the loop runs) nothing would bring the answers, so a call waits
-// for its answer, at most two seconds, as a plain D-Bus call does.
+// for) and asks again in the background. IBus answers a switch only once
+// the engine has started, which can take many seconds on a busy machine:
+// while a switch is on its way, another to the same engine is not sent,
+// and a switch whose answer does not come in time is reported only when
+// its engine is not current then. Anywhere else (another thread, or before
+// the loop runs) nothing would bring the answers, so a call waits for its
+// answer, at most two seconds, as a plain D-Bus call does.
 #pragma once
 
 #include <QObject>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,7 +38,11 @@ namespace korvane {
 
 class DBusInputMethodSwitch : public InputMethodSwitch {
  public:
-  DBusInputMethodSwitch();
+  // switchAnswerLimit: how long the answer to a switch sent through the
+  // event loop may take before the switch is checked (IBus answers once the
+  // engine has started).
+  static constexpr std::chrono::milliseconds kSwitchAnswerLimit{25000};
+  explicit DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit = kSwitchAnswerLimit);
   ~DBusInputMethodSwitch() override;
   std::string Current() override;
   bool Activate(const std::string& name) override;
@@ -51,28 +61,40 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   Framework Find();
   void ReportOnce(const std::string& what);
   // Sends the call without waiting; `done` gets the answer (or the error)
-  // through the event loop, never after the switch is gone.
-  void Send(const QDBusMessage& call, std::function<void(const QDBusMessage&)> done);
+  // through the event loop, never after the switch is gone, at the latest
+  // after loopTimeoutMs. Where answers do not come through the loop, waits
+  // for the answer, at most two seconds.
+  void Send(const QDBusMessage& call, int loopTimeoutMs,
+            std::function<void(const QDBusMessage&)> done);
   // Whether answers come through the calling thread's event loop.
   bool AnswersCome() const;
   void SetKnown(const std::string& name);
   // Asks the framework to make the named input method current, whichever
   // is current now.
   bool Switch(const std::string& name);
+  // A switch whose answer was an error or did not come may still have been
+  // made: reported (with why) when the named input method is not current
+  // and no other switch has been asked for since (number).
+  void CheckSwitch(const std::string& name, const std::string& why, uint64_t number);
   // The question which input method is current (fcitx5 or IBus).
   QDBusMessage CurrentCall() const;
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
 
   Framework framework_ = Framework::None;
+  std::chrono::milliseconds switchAnswerLimit_;
   bool ibusConnected_ = false;
   std::string suspendedEngine_;  // IBus: the engine Resume makes current again
   std::set<std::string> reported_;
   // Owns the watchers of the calls on their way.
   std::unique_ptr<QObject> calls_;
-  std::mutex mutex_;  // known_, asking_ and reported_, for callers on other threads
+  std::mutex mutex_;  // the fields below and reported_, for callers on other threads
   std::string known_;
   bool asking_ = false;
+  // The switches asked for so far, and the input method of the last one
+  // while its answer is on its way through the event loop ("" otherwise).
+  uint64_t switches_ = 0;
+  std::string switching_;
 };
 
 }  // namespace korvane

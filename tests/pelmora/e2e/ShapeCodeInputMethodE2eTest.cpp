@@ -101,6 +101,16 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     fs::remove_all(config_);
   }
 
+  // Starts Pelmora's shape-code pad, waits for its window and gives it the focus.
+  void StartPadWithFocus() {
+    pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora",
+                                         std::vector<std::string>{},
+                                         std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
+    window_ = x.WaitForWindow(kPadTitle, 60s);
+    ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
+    x.Activate(window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  }
   // A point of the pad's client area in twips, on the screen.
   int X(double twips) { return pad_.x + static_cast<int>(twips / 15); }
   int Y(double twips) { return pad_.y + static_cast<int>(twips / 15); }
@@ -209,12 +219,7 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   // The receiver of the focus test talks to fcitx5 too.
   setenv("QT_IM_MODULE", "fcitx", 1);
   setenv("XMODIFIERS", "@im=fcitx", 1);
-  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
-                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
-  window_ = x.WaitForWindow(kPadTitle, 60s);
-  ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
-  x.Activate(window_);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
   // The pad made its own input method current once it had the focus.
   ASSERT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
       << "current input method: " << CurrentInputMethod();
@@ -310,12 +315,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
 
-  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
-                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
-  window_ = x.WaitForWindow(kPadTitle, 60s);
-  ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
-  x.Activate(window_);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
   ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
       << "current engine: " << ibus.Engine();
 

@@ -1,7 +1,9 @@
 // The input-method switch against a stand-in for IBus on a private bus of
 // the test's own: finished text makes the English engine current and the
 // engine before it current again, asked as quenda3's typing thread asks
-// (from a thread of its own while the window thread's event loop runs).
+// (from a thread of its own while the window thread's event loop runs); a
+// pad's switch leaves an engine alone that is current or starting, and
+// reports a switch that failed, and only that.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <QDBusConnection>
 #include <QDBusContext>
 #include <QDBusError>
+#include <QDBusMessage>
 #include <QDBusVariant>
 #include <QMutex>
 #include <QMutexLocker>
@@ -27,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
 
@@ -58,8 +62,25 @@ class StandInIbus : public QObject, protected QDBusContext {
   }
   void SetGlobalEngine(const QString& name) {
     QMutexLocker lock(&mutex);
-    engine = name;
     asked << name;
+    if (!refusal.isEmpty()) {
+      sendErrorReply(QDBusError::Failed, refusal);
+      return;
+    }
+    if (startMs == 0 && answersSwitch) {
+      engine = name;
+      return;
+    }
+    // Starting the engine takes a while: until it runs, the engine before
+    // it is the global one, and the answer comes once it runs (or never).
+    setDelayedReply(true);
+    const QDBusMessage reply = message().createReply();
+    QDBusConnection bus = connection();
+    QTimer::singleShot(startMs, this, [this, name, reply, bus]() mutable {
+      QMutexLocker lock(&mutex);
+      if (startsEngine) engine = name;
+      if (answersSwitch) bus.send(reply);
+    });
   }
 
  public:
@@ -75,6 +96,13 @@ class StandInIbus : public QObject, protected QDBusContext {
   QString engine;
   bool plainName = false;
   bool busy = false;  // answers which engine is current with an error
+  // A switch: refused with this error; else the engine runs after startMs
+  // (unless startsEngine is false) and the answer comes then (unless
+  // answersSwitch is false).
+  QString refusal;
+  int startMs = 0;
+  bool startsEngine = true;
+  bool answersSwitch = true;
   QStringList asked;
 };
 
@@ -282,6 +310,70 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
     EXPECT_EQ(ibus->ibus.Asked().join(' ').toStdString(), c.asked.join(' ').toStdString());
     EXPECT_EQ(ibus->ibus.Engine().toStdString(),
               (c.asked.isEmpty() ? c.engine : table).toStdString());
+  }
+}
+
+// A pad asks for its engine when its edit pad gets the focus and twice
+// more a moment later; IBus answers a switch only once the engine runs,
+// which takes seconds on a busy machine, and names the engine before it
+// until then. The engine is asked for once, and a switch is reported as
+// failed only when IBus refuses it or its engine is not current once the
+// answer is overdue.
+TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
+  using std::chrono::milliseconds;
+  const QString table = QStringLiteral("table:wubi-jidian86");
+  const QString english = QStringLiteral("xkb:us::eng");
+  struct Case {
+    const char* name;
+    QString refusal;
+    int startMs;
+    bool startsEngine;
+    bool answersSwitch;
+    bool beforeTheLoop;  // the first switch asked for before the event loop runs
+    milliseconds limit;  // for the switch's answer
+    int endMs;           // when the test stops listening
+    int asked;           // switches that reach IBus
+    QString engine;      // current at the end
+    const char* reported;  // what stderr says
+  };
+  const milliseconds standard = DBusInputMethodSwitch::kSwitchAnswerLimit;
+  const Case cases[] = {
+      {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, ""},
+      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table,
+       ""},
+      {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, ""},
+      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2,
+       english,
+       "korvane: cannot switch to the input method table:wubi-jidian86: no answer within "
+       "0.6 s; xkb:us::eng is current\n"},
+      {"Refused", "no engine of that name", 0, true, true, false, standard, 2500, 3, english,
+       "korvane: cannot switch to the input method table:wubi-jidian86: no engine of that "
+       "name; xkb:us::eng is current\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(english, false);
+    ASSERT_TRUE(ibus->ok);
+    ibus->ibus.refusal = c.refusal;
+    ibus->ibus.startMs = c.startMs;
+    ibus->ibus.startsEngine = c.startsEngine;
+    ibus->ibus.answersSwitch = c.answersSwitch;
+    DBusInputMethodSwitch inputMethods(c.limit);
+    testing::internal::CaptureStderr();
+    std::vector<bool> activated;
+    if (c.beforeTheLoop) activated.push_back(inputMethods.Activate(table.toStdString()));
+    for (int at : {0, 300, 800}) {
+      if (at == 0 && c.beforeTheLoop) continue;
+      QTimer::singleShot(at,
+                         [&] { activated.push_back(inputMethods.Activate(table.toStdString())); });
+    }
+    QTimer::singleShot(c.endMs, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(activated, std::vector<bool>(3, true));
+    EXPECT_EQ(ibus->ibus.Asked(), QStringList(c.asked, table));
+    EXPECT_EQ(ibus->ibus.Engine().toStdString(), c.engine.toStdString());
+    EXPECT_EQ(reported, c.reported);
   }
 }
 
