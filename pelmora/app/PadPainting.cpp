@@ -4,6 +4,12 @@
 
 namespace korvane::pelmora {
 
+namespace {
+// The least room, in pixels each way, that a caption is drawn into smaller
+// than the smallest caption rather than left behind a label in front.
+constexpr int kLeastRoom = 4;
+}  // namespace
+
 QColor PadColour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback) {
   if (value == kDefaultColour) return palette.color(fallback);
   switch (value) {
@@ -111,6 +117,39 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
       legible(a);
       legible(b);
       if (a.isEmpty()) break;
+    }
+  }
+  // A picture or an opaque label in front that covers part of a room takes
+  // off the side it covers, of the sides it reaches the one whose loss
+  // leaves the largest room: best one that holds the smallest caption, else
+  // one that holds a caption drawn smaller still. The caption goes where it
+  // shows; with no such room left it stays where it was.
+  auto rank = [](const QRect& r) {
+    auto holds = [&r](int least) { return r.width() >= least && r.height() >= least; };
+    return holds(kSmallestCaptionPixels) ? 2 : holds(kLeastRoom) ? 1 : 0;
+  };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    QRect& room = rooms[i];
+    for (size_t k = 0; k < i && !room.isEmpty(); ++k) {
+      if (!labels[k].opaque && !labels[k].picture) continue;
+      const QRect front = PixelBox(labels[k].rect, scale);
+      if (!front.intersects(room) || front.contains(room)) continue;
+      QRect best;
+      auto consider = [&](const QRect& rest) {
+        if (rank(rest) > rank(best) ||
+            (rank(rest) > 0 && rank(rest) == rank(best) &&
+             rest.width() * rest.height() > best.width() * best.height()))
+          best = rest;
+      };
+      if (front.left() > room.left())
+        consider(room.adjusted(0, 0, front.left() - 1 - room.right(), 0));
+      if (front.right() < room.right())
+        consider(room.adjusted(front.right() + 1 - room.left(), 0, 0, 0));
+      if (front.top() > room.top())
+        consider(room.adjusted(0, 0, 0, front.top() - 1 - room.bottom()));
+      if (front.bottom() < room.bottom())
+        consider(room.adjusted(0, front.bottom() + 1 - room.top(), 0, 0));
+      if (!best.isEmpty()) room = best;
     }
   }
   return rooms;

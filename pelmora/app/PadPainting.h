@@ -37,7 +37,8 @@ QString PadText(const std::string& caption);
 
 // Where each label's caption may draw, in pixels, in the order of the
 // labels: its rectangle within `area`, the part of the window the labels show
-// in (above the edit pad). Where the rectangles of two captions partly
+// in (above the edit pad), less the side of it that a picture or an opaque
+// label in front covers. Where the rectangles of two captions partly
 // overlap (one starts and ends above, or left of, the other), each keeps its
 // own side of the overlap up to its middle, so that neither caption draws
 // over the other (unless an opaque label in front of the one behind hides

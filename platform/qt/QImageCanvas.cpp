@@ -163,6 +163,10 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
   // glyphs from another family (a Chinese label in a Latin face) or heavy
   // strokes may reach beyond it, and so may they beyond the advance.
   const int cell = QFontMetrics(q).height();
+  // A label keeps the proportions of its face. Its font is half a cell high
+  // and a set part of a cell wide, which in a low, wide cell would draw
+  // flat, broad glyphs: a width beyond the face's own counts as the face's.
+  if (q.stretch() > kNaturalStretch) q.setStretch(kNaturalStretch);
   auto fits = [&](const QFont& f) {
     return Within(QFontMetrics(f).horizontalAdvance(text), TextInk(f, text), width, cell);
   };
@@ -192,7 +196,9 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   if (fitWidth > 0) {
     // A label that stays within its room is the text in its own font.
     const Shaped& natural = Get(font, gbk);
-    if (Within(natural.width, natural.ink, fitWidth, natural.height)) return natural;
+    if (natural.font.stretch() <= kNaturalStretch &&
+        Within(natural.width, natural.ink, fitWidth, natural.height))
+      return natural;
   }
   key_.assign(gbk);
   key_ += '\0';

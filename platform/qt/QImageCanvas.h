@@ -34,9 +34,12 @@ QRect TextInk(const QFont& font, const QString& text);
 
 // The font in which the text stays within its room: its advance and every
 // pixel it draws at most `width` pixels right of its point, and its pixels
-// down within the character cell of `font`. That is `font` itself where the text fits, else the same family
+// down within the character cell of `font`. Never wider than the face's own
+// proportions (a stretch of at most kNaturalStretch, whatever width `font`
+// asks for); that is `font` itself where the text fits, else the same family
 // condensed (down to 60 % of its width), then smaller too. Kept per font,
 // text and width, so a paint measures each label once.
+inline constexpr int kNaturalStretch = 100;
 QFont FittedQFont(const Font& font, const QString& text, int width);
 
 // The raster engine draws glyphs up to a size (QT_MAX_CACHED_GLYPH_SIZE, 64

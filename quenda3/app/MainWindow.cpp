@@ -19,6 +19,7 @@
 #include "platform/Gbk.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
@@ -91,8 +92,8 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
 void MainWindow::WarmWhenIdle() {
   CMainFrame* frame = Frame();
   if (frame == nullptr) return;
-  const bool current = warming_.Started() &&
-                       warming_.Target() == frame->BarFont(2 * frame->FineUnitX);
+  const bool current =
+      warming_.Started() && warming_.Target() == frame->BarFont(2 * frame->FineUnitX);
   if (!current || !warming_.Done()) warm_.start(kWarmIdleMs);
 }
 
@@ -284,9 +285,12 @@ void MainWindow::ShowMinimized(bool minimized) {
   }
 }
 
+// The caption strip shows the caption as it is, empty too; the window's
+// title, which window lists and switchers show, falls back to the product
+// title the window starts with while the caption is empty.
 void MainWindow::SetCaption(const std::string& gbk) {
   caption_ = QString::fromStdString(Cp936ToUtf8(gbk));
-  setWindowTitle(caption_);
+  setWindowTitle(caption_.isEmpty() ? QString::fromStdString(Cp936ToUtf8(H218)) : caption_);
   update(ToQRect(FrameDecor::CaptionRect(geometry_.width())));
 }
 

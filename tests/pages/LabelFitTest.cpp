@@ -2,9 +2,11 @@
 // at each of the six window sizes of two screens, lies whole inside its key:
 // measured in the font it is drawn with, no label runs past the right edge
 // of the key it lies in, and drawn alone, every pixel of it lies within that
-// key and on no pixel of another label that still shows.
+// key and on no pixel of another label that still shows. No label is drawn
+// wider than its face's own proportions at the size it is drawn in.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <algorithm>
@@ -36,6 +38,8 @@ class MeasuringCanvas : public QImageCanvas {
     int x, y, width, height;
     std::string gbk;
     int key = -1;  // index of the fill of its key; -1 for none
+    // A fitted label's advance at the size it is drawn in, unstretched.
+    int unstretched = 0;
     // The pixels it draws (from its first, exclusive last).
     int left = 0, top = 0, right = 0, bottom = 0;
     bool inked = false;
@@ -63,7 +67,11 @@ class MeasuringCanvas : public QImageCanvas {
     if (!gbk.empty()) {
       const ShapedTexts::Shaped& shaped =
           ShapedTexts::OfThisThread().Get(SelectedFont(), gbk, std::max(1, right - x));
-      Note({x, y, shaped.width, shaped.height, gbk}, std::max(1, right - x));
+      QFont own = shaped.font;
+      own.setStretch(QFont::Unstretched);
+      Text t{x, y, shaped.width, shaped.height, gbk};
+      t.unstretched = QFontMetrics(own).horizontalAdvance(QString::fromStdString(U(gbk)));
+      Note(std::move(t), std::max(1, right - x));
     }
     QImageCanvas::TextOutFit(x, y, gbk, right);
   }
@@ -100,7 +108,8 @@ class MeasuringCanvas : public QImageCanvas {
       for (int py = std::max(0, t.y); py < std::min(height_, t.y + t.height); ++py) {
         for (int px = std::max(0, t.x); px < std::min(width_, t.x + t.width); ++px) {
           const int under = owner_[static_cast<size_t>(py * width_ + px)];
-          if (under >= 0 && t.overdraws.empty()) t.overdraws = texts[static_cast<size_t>(under)].gbk;
+          if (under >= 0 && t.overdraws.empty())
+            t.overdraws = texts[static_cast<size_t>(under)].gbk;
         }
       }
       Cover(t.x, t.y, t.width, t.height);
@@ -222,10 +231,9 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
         TenColumnFixture f(state.page, screen.width, screen.height);
         for (int k = 0; k < size; ++k) f.frame.CycleWindowSize();
         state.set(f);
-        SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << ", "
-                                        << state.name << ", size " << size << " ("
-                                        << f.frame.WindowWidth << "x" << f.frame.WindowHeight
-                                        << ")");
+        SCOPED_TRACE(testing::Message()
+                     << screen.width << "x" << screen.height << ", " << state.name << ", size "
+                     << size << " (" << f.frame.WindowWidth << "x" << f.frame.WindowHeight << ")");
         QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
         image.fill(Qt::black);
         MeasuringCanvas dc(image);
@@ -251,6 +259,10 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
           EXPECT_LE(t.x + t.width, key->x + key->cx)
               << label << " is " << t.width << " pixels wide from x " << t.x << " in a key "
               << key->cx << " wide from x " << key->x;
+          if (t.unstretched > 0)
+            EXPECT_LE(t.width, t.unstretched)
+                << label << " is stretched: " << t.width << " pixels wide where its face draws it "
+                << t.unstretched;
           EXPECT_TRUE(t.inked) << label << " draws nothing";
           if (!t.inked) continue;
           EXPECT_TRUE(t.left >= key->x && t.right <= key->x + key->cx && t.top >= key->y &&

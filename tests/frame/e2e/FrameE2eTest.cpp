@@ -257,6 +257,22 @@ TEST_F(FrameE2e, APingIsAnsweredAfterTheInputBeforeIt) {
   EXPECT_EQ(x.Title(window), "g") << "before: " << title;
 }
 
+// The window's title is its caption; while the caption is empty (the
+// syllable taken back) it is the product title the window started with.
+TEST_F(FrameE2e, AnEmptyCaptionLeavesTheProductTitle) {
+  const Point g = TenColumnCell(home, 4, 3);  // the initial "g"
+  PointAtClient(g.x, g.y);
+  Click();
+  x.CaughtUp(window);
+  EXPECT_EQ(x.Title(window), "g");
+  const Geometry now = Settled(x, window);
+  const Point backspace = TenColumnCell(now, 9, 3);
+  PointAtClient(backspace.x, backspace.y);
+  Click();
+  x.CaughtUp(window);
+  EXPECT_EQ(x.Title(window), H218);
+}
+
 TEST_F(FrameE2e, ACaptionDragMovesTheHomePosition) {
   int grabX = home.x + 300;
   int grabY = home.y + FrameDecor::kBorder + 10;

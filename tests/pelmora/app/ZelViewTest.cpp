@@ -241,7 +241,10 @@ TEST(PelmoViewEditPad, PendingInputIsNoChangeOfTheEditPad) {
 // Each caption is drawn alone, as the pad paints it but unclipped, and every
 // pixel it draws must lie inside its label and inside the part of the window
 // the labels show in (above the edit pad), on no pixel of a caption painted
-// before it that still shows; a caption with room for legible text draws.
+// before it that still shows, and, the radical panels aside, under no
+// picture or opaque label in front that leaves the rest of it showing (a
+// caption shows whole or not at all); a caption with room for legible text
+// draws. The shape-code pad is checked at each of its sizes.
 class LabelFitTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApplication(); }
@@ -253,11 +256,18 @@ class LabelFitTest : public ::testing::Test {
     // in front hides the place.
     std::vector<int> owner(static_cast<size_t>(width * height), -1);
     std::vector<int> overdrawn(owner.size(), -1), over(owner.size(), -1);
-    auto cover = [&](const QRect& r) {
+    // Per caption: its pixels in the area, how many of them a label in front
+    // hides, and the last label that does.
+    std::vector<int> drawn(labels.size(), 0), hidden(labels.size(), 0), hider(labels.size(), -1);
+    auto cover = [&](const QRect& r, int by) {
       const QRect in = r & area;
       for (int y = in.top(); y <= in.bottom(); ++y) {
         for (int x = in.left(); x <= in.right(); ++x) {
           const size_t at = static_cast<size_t>(y * width + x);
+          if (owner[at] >= 0) {
+            ++hidden[static_cast<size_t>(owner[at])];
+            hider[static_cast<size_t>(owner[at])] = by;
+          }
           owner[at] = overdrawn[at] = over[at] = -1;
         }
       }
@@ -269,7 +279,7 @@ class LabelFitTest : public ::testing::Test {
       const QRect box = PixelBox(l.rect, scale);
       const std::string what = state + ": " + l.FullName() + " \"" + l.caption + "\"";
       // A picture or an opaque label hides the captions under it.
-      if (l.picture || l.opaque) cover(box);
+      if (l.picture || l.opaque) cover(box, static_cast<int>(i));
       if (l.picture || l.caption.empty()) continue;
       const QRect inside = box & area;
       QRect inked;
@@ -300,6 +310,7 @@ class LabelFitTest : public ::testing::Test {
               over[p] = static_cast<int>(i);
             }
             owner[p] = static_cast<int>(i);
+            ++drawn[i];
           }
         }
         EXPECT_EQ(outside, 0) << what << " draws x " << inked.left() << "-" << inked.right()
@@ -308,13 +319,20 @@ class LabelFitTest : public ::testing::Test {
                               << "-" << inside.bottom();
       }
       // A label lower than any legible text (Label6(73), 15 twips high, is a
-      // sliver by design) may show nothing; any other caption draws.
-      if (inside.height() >= kSmallestCaptionPixels) {
+      // sliver by design) may show nothing, and so may one of which labels in
+      // front leave no such square showing; any other caption draws.
+      if (inside.height() >= kSmallestCaptionPixels && ShowsASquare(labels, i, inside, scale)) {
         EXPECT_FALSE(inked.isEmpty())
             << what << " draws nothing in " << inside.width() << " x " << inside.height()
             << " (its room " << rooms[i].width() << " x " << rooms[i].height() << ")";
       }
       ++checked;
+    }
+    for (size_t i = 0; i < labels.size() && !panelShown; ++i) {
+      if (hidden[i] == 0 || hidden[i] >= drawn[i]) continue;
+      ADD_FAILURE() << state << ": " << labels[static_cast<size_t>(hider[i])].FullName()
+                    << " hides " << hidden[i] << " of the " << drawn[i] << " pixels of "
+                    << labels[i].FullName() << " \"" << labels[i].caption << "\"";
     }
     // What shows at the end: no caption over another.
     std::set<std::pair<int, int>> pairs;
@@ -327,14 +345,46 @@ class LabelFitTest : public ::testing::Test {
                     << b.FullName() << " \"" << b.caption << "\"";
     }
   }
-  void ExpectZelCaptionsInside(const Pad& pad, const std::string& state) {
-    const TwipsScale scale(96, 96);
+  // On the scale of a screen of `dpi` dots per inch (the pad's sizes: 96 on
+  // most screens, 144 and 192 on scaled desktops).
+  // Whether a square of the smallest caption's size within `inside` shows:
+  // no picture or opaque label in front of label i covers any of it.
+  static bool ShowsASquare(const std::vector<PadLabel>& labels, size_t i, const QRect& inside,
+                           const TwipsScale& scale) {
+    const int w = inside.width(), h = inside.height(), n = kSmallestCaptionPixels;
+    // Covered pixels summed over the rectangle from the corner to each point.
+    std::vector<int> sum(static_cast<size_t>((w + 1) * (h + 1)), 0);
+    auto at = [&](int x, int y) -> int& { return sum[static_cast<size_t>(y * (w + 1) + x)]; };
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const QPoint p = inside.topLeft() + QPoint(x, y);
+        bool covered = false;
+        for (size_t k = 0; k < i && !covered; ++k)
+          covered = (labels[k].picture || labels[k].opaque) &&
+                    PixelBox(labels[k].rect, scale).contains(p);
+        at(x + 1, y + 1) = (covered ? 1 : 0) + at(x, y + 1) + at(x + 1, y) - at(x, y);
+      }
+    }
+    for (int y = n; y <= h; ++y)
+      for (int x = n; x <= w; ++x)
+        if (at(x, y) - at(x - n, y) - at(x, y - n) + at(x - n, y - n) == 0) return true;
+    return false;
+  }
+  void ExpectZelCaptionsInside(const Pad& pad, const std::string& state, double dpi) {
+    const TwipsScale scale(dpi, dpi);
     const QRect area(0, 0, scale.XToPixels(pad.window.clientWidth),
                      scale.YToPixels(pad.window.editPad.top));
-    ExpectCaptionsInside(state, pad.form.Controls(), scale, area);
+    ExpectCaptionsInside(state + " at " + std::to_string(static_cast<int>(dpi)) + " dpi",
+                         pad.form.Controls(), scale, area);
+  }
+  void ExpectZelCaptionsInside(const Pad& pad, const std::string& state) {
+    for (double dpi : {96.0, 144.0, 192.0}) ExpectZelCaptionsInside(pad, state, dpi);
   }
   QWidget device;
   int checked = 0;
+  // While a radical panel shows over the keys, a caption of it may still
+  // be partly hidden by the picture or a key in front.
+  bool panelShown = false;
 };
 
 TEST_F(LabelFitTest, ShapeCodePadCaptionsLieWholeInsideTheirLabels) {
@@ -347,12 +397,14 @@ TEST_F(LabelFitTest, ShapeCodePadCaptionsLieWholeInsideTheirLabels) {
   ExpectZelCaptionsInside(pad, "legends");
   // A press on a key of the first column shows the left radical panel, on
   // one of the fifth the right one (and either empties the legends).
-  for (const auto& [key, state] : {std::pair{"e1", "left radical panel"},
-                                   std::pair{"a1", "right radical panel"}}) {
+  for (const auto& [key, state] :
+       {std::pair{"e1", "left radical panel"}, std::pair{"a1", "right radical panel"}}) {
     pad.form.Text1Change();
     const auto [x, y] = Pad::Middle(key);
     pad.form.Label11MouseDown(1, x, y);
+    panelShown = true;
     ExpectZelCaptionsInside(pad, state);
+    panelShown = false;
     pad.form.Label11MouseUp(1, x, y);
   }
   // The hints after a stroke.
