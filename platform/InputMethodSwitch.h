@@ -27,6 +27,12 @@ class InputMethodSwitch {
   // answer), later on the caller's thread for a switch that talks over a
   // bus; the caller never waits for it.
   virtual void QueryCurrent(std::function<void(const std::string&)> answer) { answer(Current()); }
+  // Calls `settled` once no switch asked for through Activate is on its
+  // way any more: with false when the last one failed (the reason is on
+  // stderr), else true. At once when none is on its way; later, on the
+  // caller's thread, for a switch that talks over a bus and is waiting for
+  // its answer. Keys typed meanwhile would reach the input method before it.
+  virtual void WhenSwitched(std::function<void(bool made)> settled) { settled(true); }
   // Makes the input method of the focused field pass keys on as they are
   // (for finished text): true when it was composing and now is not, and
   // then Resume gives it its state back. False when it already passed keys

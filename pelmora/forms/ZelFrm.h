@@ -259,14 +259,18 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   // characters in the code and its entry in the stroke records.
   void EraseLastToken();
   void EmptyCodeAndRecords();
+  // Forgets the composition whose keys were not typed, and its echo.
+  void DropComposition();
   std::string InputMethodOfLayout(int32_t layout);
 
   ZelFrmWindow& window_;
   ZelFrmServices services_;
   std::vector<PadLabel> controls_;
   bool loaded_ = false;
+  // Keys dropped for a switch that failed leave no composition behind.
   EditPadInputMethod editPadInputMethod_{services_.inputMethods, ImeInputMethod,
-                                         "the shape-code pad's input method"};
+                                         "the shape-code pad's input method",
+                                         [this] { DropComposition(); }};
 };
 
 // Whether a kind pattern of the re-segmentation rules ("ss[c,l,z]")

@@ -78,8 +78,10 @@ void ZelFrm::EchoStrokeInCaption(const std::string& start, const std::string& en
 }
 
 void ZelFrm::SendKeystrokes(const std::string& keys) {
-  Guarded("typing " + keys, [&] {
-    if (services_.keys) services_.keys(keys);
+  editPadInputMethod_.Type(keys, [this](const std::string& held) {
+    Guarded("typing " + held, [&] {
+      if (services_.keys) services_.keys(held);
+    });
   });
 }
 
@@ -100,6 +102,12 @@ void ZelFrm::ResetComposition() {
 void ZelFrm::FullReset() {
   ResetComposition();
   ReplayTokens.clear();
+}
+
+void ZelFrm::DropComposition() {
+  FullReset();
+  Caption = kZelFrmTitle;
+  window_.SetCaption(Caption);
 }
 
 }  // namespace korvane::pelmora

@@ -198,8 +198,10 @@ void ZelFrm::Label19MouseUp(double x, double y) {
 }
 
 void ZelFrm::SendKeystrokesAndWait(const std::string& keys) {
-  Guarded("typing " + keys, [&] {
-    if (services_.keysAndWait) services_.keysAndWait(keys);
+  editPadInputMethod_.Type(keys, [this](const std::string& held) {
+    Guarded("typing " + held, [&] {
+      if (services_.keysAndWait) services_.keysAndWait(held);
+    });
   });
 }
 

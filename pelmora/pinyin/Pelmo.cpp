@@ -266,8 +266,15 @@ void Pelmo::SetCaption(const std::string& caption) {
   window_.SetCaption(caption);
 }
 
+void Pelmo::ResetTyped() {
+  static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
+  SetCaption(TypedHistory);
+}
+
 void Pelmo::SendKeysNow(const std::string& keys) {
-  if (sendKeysNow_) sendKeysNow_(keys);
+  editPadInputMethod_.Type(keys, [this](const std::string& held) {
+    if (sendKeysNow_) sendKeysNow_(held);
+  });
 }
 
 // ---- Layout ----
@@ -608,8 +615,7 @@ void Pelmo::LabelEscMouseUp(double x, double y) {
     bool inside = ReleasedOnKey(x, y, 495, 375);
     if (inside) {
       SendKeysNow("{ESC}");
-      static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
-      SetCaption(TypedHistory);
+      ResetTyped();
     } else {
       SendKeysNow("{ENTER}");
     }
@@ -642,8 +648,7 @@ void Pelmo::Text1Change() {
     clipboard_.Clear();
     clipboard_.SetText(window_.EditText());
   });
-  static_cast<PelmoTypedState&>(*this) = PelmoTypedState{};
-  SetCaption(TypedHistory);
+  ResetTyped();
 }
 
 void Pelmo::Text1GotFocus() {

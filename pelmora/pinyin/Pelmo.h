@@ -170,6 +170,8 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   void SetFeedbackKeys(bool shown);
   void SetCaption(const std::string& caption);
   void SendKeysNow(const std::string& keys);
+  // Forgets the syllables typed since the edit pad last changed.
+  void ResetTyped();
 
   PelmoWindow& window_;
   KeySender sendKeysNow_;
@@ -183,7 +185,9 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
-  EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "pinyin pad input method"};
+  // Keys dropped for a switch that failed leave no syllables behind.
+  EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "the pinyin pad's input method",
+                                         [this] { ResetTyped(); }};
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).

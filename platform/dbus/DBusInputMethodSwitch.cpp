@@ -130,10 +130,46 @@ void DBusInputMethodSwitch::Send(const QDBusMessage& call, int loopTimeoutMs,
 }
 
 void DBusInputMethodSwitch::SetKnown(const std::string& name) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  known_ = name;
-  // The switch on its way has been made.
-  if (name == switching_) switching_.clear();
+  bool made = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    known_ = name;
+    // The switch on its way has been made.
+    made = !name.empty() && name == switching_;
+    if (made) switching_.clear();
+  }
+  if (made) Settled();
+}
+
+void DBusInputMethodSwitch::WhenSwitched(std::function<void(bool made)> settled) {
+  if (AnswersCome()) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (OnTheWay()) {
+      waiting_.push_back(std::move(settled));
+      return;
+    }
+  }
+  settled(true);
+}
+
+void DBusInputMethodSwitch::Settled() {
+  std::vector<std::function<void(bool made)>> waiting;
+  bool made = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (OnTheWay()) return;
+    waiting.swap(waiting_);
+    made = !failed_;
+  }
+  for (auto& settled : waiting) settled(made);
+}
+
+void DBusInputMethodSwitch::Failed(uint64_t number) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (number == switches_) failed_ = true;
+  }
+  Settled();
 }
 
 std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
@@ -227,22 +263,36 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
   // A switch to it on its way is answered once the engine has started;
   // until then IBus names the engine before it, and another switch would
   // start the engine afresh.
+  uint64_t number = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (AnswersCome() && switching_ == name) return true;
+    number = switches_;
+    failed_ = false;
+    ++activating_;
   }
   // Filled at once where the calls wait for their answers.
   auto refused = std::make_shared<bool>(false);
-  Send(CurrentCall(), kAnswerTimeoutMs, [this, name, refused](const QDBusMessage& reply) {
-    if (reply.type() != QDBusMessage::ReplyMessage) {
+  Send(CurrentCall(), kAnswerTimeoutMs, [this, name, refused, number](const QDBusMessage& reply) {
+    const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
+    if (unknown) {
       *refused = true;
       ReportOnce("IBus does not say which engine is current (" +
                  reply.errorMessage().toStdString() + "); " + name + " is not made current now");
-      return;
+    } else {
+      const std::string current = NameFrom(reply);
+      if (!current.empty()) SetKnown(current);
+      if (current != name) *refused = !Switch(name);
     }
-    const std::string current = NameFrom(reply);
-    if (!current.empty()) SetKnown(current);
-    if (current != name) *refused = !Switch(name);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --activating_;
+    }
+    // A switch that went out settles with its own answer.
+    if (unknown)
+      Failed(number);
+    else
+      Settled();
   });
   return !*refused;
 }
@@ -270,68 +320,92 @@ bool DBusInputMethodSwitch::Switch(const std::string& name) {
     std::lock_guard<std::mutex> lock(mutex_);
     known_ = name;
     number = ++switches_;
+    failed_ = false;
     switching_ = inTheLoop ? name : std::string();
   }
   // Filled at once where the call waits for its answer.
   auto refused = std::make_shared<bool>(false);
-  Send(
-      call, static_cast<int>(switchAnswerLimit_.count()),
-      [this, name, refused, inTheLoop, number](const QDBusMessage& reply) {
-        bool latest = false;
-        {
-          std::lock_guard<std::mutex> lock(mutex_);
-          latest = number == switches_;
-          if (latest) switching_.clear();
-        }
-        if (reply.type() != QDBusMessage::ErrorMessage) {
-          if (latest) SetKnown(name);
-          return;
-        }
-        const QDBusError::ErrorType error = QDBusError(reply).type();
-        const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
-        if (!inTheLoop && unanswered && latest && calls_->thread() == QThread::currentThread()) {
-          // Asked before this thread's event loop runs (at the start): the
-          // engine may still be starting, so whether it is current is
-          // checked through the loop, once the longer limit has passed.
-          {
-            std::lock_guard<std::mutex> lock(mutex_);
-            switching_ = name;
-          }
-          QTimer::singleShot(switchAnswerLimit_, calls_.get(), [this, name, number] {
-            {
-              std::lock_guard<std::mutex> lock(mutex_);
-              if (number != switches_ || switching_ != name) return;
-              switching_.clear();
-            }
-            CheckSwitch(name, "no answer within " + Seconds(switchAnswerLimit_), number);
-          });
-          return;
-        }
-        *refused = true;
-        const std::string why = unanswered ? "no answer within " +
-                                                 Seconds(inTheLoop ? switchAnswerLimit_
-                                                                   : kAnswerTimeout)
-                                           : reply.errorMessage().toStdString();
-        if (!inTheLoop) {
-          ReportOnce("cannot switch to the input method " + name + ": " + why);
-          return;
-        }
-        // A switch asked for since replaces this one.
-        if (latest) CheckSwitch(name, why, number);
-      });
+  Send(call, static_cast<int>(switchAnswerLimit_.count()),
+       [this, name, refused, inTheLoop, number](const QDBusMessage& reply) {
+         *refused = !OnSwitchAnswer(name, number, inTheLoop, reply);
+       });
   return !*refused;
 }
 
+bool DBusInputMethodSwitch::OnSwitchAnswer(const std::string& name, uint64_t number,
+                                           bool inTheLoop, const QDBusMessage& reply) {
+  bool latest = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest = number == switches_;
+    if (latest) switching_.clear();
+  }
+  if (reply.type() != QDBusMessage::ErrorMessage) {
+    if (latest) SetKnown(name);
+    Settled();
+    return true;
+  }
+  const QDBusError::ErrorType error = QDBusError(reply).type();
+  const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
+  if (!inTheLoop && unanswered && latest && calls_->thread() == QThread::currentThread()) {
+    // Asked before this thread's event loop runs (at the start): the engine
+    // may still be starting, so whether it is current is checked through
+    // the loop, once the longer limit has passed.
+    CheckSwitch(name, "no answer within " + Seconds(switchAnswerLimit_), number,
+                switchAnswerLimit_);
+    return true;
+  }
+  const std::string why =
+      unanswered ? "no answer within " + Seconds(inTheLoop ? switchAnswerLimit_ : kAnswerTimeout)
+                 : reply.errorMessage().toStdString();
+  if (!inTheLoop) {
+    ReportOnce("cannot switch to the input method " + name + ": " + why);
+    Failed(number);
+  } else if (latest) {
+    // A switch asked for since replaces this one.
+    CheckSwitch(name, why, number);
+  } else {
+    Settled();
+  }
+  return false;
+}
+
 void DBusInputMethodSwitch::CheckSwitch(const std::string& name, const std::string& why,
-                                        uint64_t number) {
-  QueryCurrent([this, name, why, number](const std::string& current) {
+                                        uint64_t number, std::chrono::milliseconds after) {
+  if (after.count() > 0) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      if (number != switches_) return;
+      switching_ = name;
     }
-    if (current == name) return;
+    QTimer::singleShot(after, calls_.get(), [this, name, why, number] {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        // Answered since, or replaced by a later switch.
+        if (number != switches_ || switching_ != name) return;
+        switching_.clear();
+      }
+      CheckSwitch(name, why, number);
+    });
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++checking_;
+  }
+  QueryCurrent([this, name, why, number](const std::string& current) {
+    bool latest = false;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --checking_;
+      latest = number == switches_;
+    }
+    if (!latest || current == name) {
+      Settled();
+      return;
+    }
     ReportOnce("cannot switch to the input method " + name + ": " + why +
                (current.empty() ? std::string() : "; " + current + " is current"));
+    Failed(number);
   });
 }
 

@@ -16,7 +16,9 @@
 // the engine has started, which can take many seconds on a busy machine:
 // while a switch is on its way, another to the same engine is not sent,
 // and a switch whose answer does not come in time is reported only when
-// its engine is not current then. Anywhere else (another thread, or before
+// its engine is not current then. WhenSwitched waits for the same: from
+// the first question of Activate until the switch is answered, or has been
+// checked and found made or failed. Anywhere else (another thread, or before
 // the loop runs) nothing would bring the answers, so a call waits for its
 // answer, at most two seconds, as a plain D-Bus call does.
 #pragma once
@@ -29,6 +31,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/InputMethodSwitch.h"
 
@@ -47,6 +50,7 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   std::string Current() override;
   bool Activate(const std::string& name) override;
   void QueryCurrent(std::function<void(const std::string&)> answer) override;
+  void WhenSwitched(std::function<void(bool made)> settled) override;
   // fcitx5: its focused input context made inactive and active again; IBus:
   // its English keyboard engine made current and the engine before it again.
   bool Suspend() override;
@@ -72,10 +76,24 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // Asks the framework to make the named input method current, whichever
   // is current now.
   bool Switch(const std::string& name);
+  // The answer to switch `number` to `name`, sent through the event loop
+  // (inTheLoop) or waited for: false when the switch counts as refused.
+  bool OnSwitchAnswer(const std::string& name, uint64_t number, bool inTheLoop,
+                      const QDBusMessage& reply);
   // A switch whose answer was an error or did not come may still have been
   // made: reported (with why) when the named input method is not current
-  // and no other switch has been asked for since (number).
-  void CheckSwitch(const std::string& name, const std::string& why, uint64_t number);
+  // and no other switch has been asked for since (number). Asked at once,
+  // or through the event loop once `after` has passed, unless an answer
+  // naming the input method comes first; the switch is on its way until then.
+  void CheckSwitch(const std::string& name, const std::string& why, uint64_t number,
+                   std::chrono::milliseconds after = std::chrono::milliseconds(0));
+  // Whether a switch is on its way: asked for, answered or checked (mutex_
+  // held).
+  bool OnTheWay() const { return activating_ > 0 || checking_ > 0 || !switching_.empty(); }
+  // Calls those that wait in WhenSwitched once no switch is on its way.
+  void Settled();
+  // The last switch failed (reported): `number` is the switch it was.
+  void Failed(uint64_t number);
   // The question which input method is current (fcitx5 or IBus).
   QDBusMessage CurrentCall() const;
   // The current input method's name from an answer, "" for none.
@@ -95,6 +113,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // while its answer is on its way through the event loop ("" otherwise).
   uint64_t switches_ = 0;
   std::string switching_;
+  // Activate's questions and the checks of switches on their way, whether
+  // the last switch failed, and who waits for them all to end.
+  int activating_ = 0;
+  int checking_ = 0;
+  bool failed_ = false;
+  std::vector<std::function<void(bool made)>> waiting_;
 };
 
 }  // namespace korvane

@@ -186,6 +186,19 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     return ok;
   }
 
+  // The pad's layout (the default one) names IBus's table engine, in the
+  // configuration directory IBus runs with: why it cannot, "" when it does.
+  static std::string PadUsesIbusTable(const Ibus& ibus) {
+    if (!ibus.problem().empty()) return ibus.problem();
+    if (!fs::exists("/usr/share/ibus-table/tables/wubi-jidian86.db"))
+      return "IBus's Wubi table is not installed (ibus-table-wubi)";
+    const fs::path config = std::getenv("XDG_CONFIG_HOME");
+    fs::create_directories(config / "korvane");
+    std::ofstream(config / "korvane" / "Pelmora.ini")
+        << "[InputMethods]\nE0200804=" << kIbusTable << "\n";
+    return "";
+  }
+
   X11Session x;
   fs::path config_;
   std::unique_ptr<Process> fcitx_;
@@ -300,15 +313,8 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
 // engine is current again once the focus came back from another window.
 TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   Ibus ibus;
-  if (!ibus.problem().empty()) GTEST_SKIP() << ibus.problem();
-  if (!fs::exists("/usr/share/ibus-table/tables/wubi-jidian86.db"))
-    GTEST_SKIP() << "IBus's Wubi table is not installed (ibus-table-wubi)";
-  // The pad's layout (the default one) names the table engine, in the
-  // configuration directory IBus runs with.
-  const fs::path config = std::getenv("XDG_CONFIG_HOME");
-  fs::create_directories(config / "korvane");
-  std::ofstream(config / "korvane" / "Pelmora.ini")
-      << "[InputMethods]\nE0200804=" << kIbusTable << "\n";
+  const std::string why = PadUsesIbusTable(ibus);
+  if (!why.empty()) GTEST_SKIP() << why;
   EXPECT_NE(ibus.Engine(), kIbusTable);
   int argc = 1;
   char name[] = "shape_code_pad_ime_e2e";
@@ -349,6 +355,41 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   }
   // Nothing came after the candidate meanwhile.
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), expected);
+}
+
+// IBus takes seconds to start an engine on a busy machine, and until it runs
+// the engine before it takes the keys as they are. A tap and a pick made
+// while the pad's table engine starts wait for it: the picked candidate
+// arrives, no letter before it.
+TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
+  Ibus ibus(3s);
+  const std::string why = PadUsesIbusTable(ibus);
+  if (!why.empty()) GTEST_SKIP() << why;
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
+  // The pad asks for its engine a moment after its edit pad got the focus.
+  std::this_thread::sleep_for(500ms);
+  ASSERT_NE(ibus.Engine(), kIbusTable) << "the engine started before the taps";
+  const std::string before = QGuiApplication::clipboard()->text().toStdString();
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  Tap(3195 + 300, 810 + 200);
+  // The engine takes seconds more to start on a busy machine.
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    text = QGuiApplication::clipboard()->text().toStdString();
+    return text != before;
+  }));
+  // As in the test above: "f" and cell 3 pick 二 in the Wubi table.
+  EXPECT_EQ(text, before + "二");
+  EXPECT_EQ(ibus.Engine(), kIbusTable);
+  // Nothing comes after it.
+  std::this_thread::sleep_for(500ms);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before + "二");
 }
 
 }  // namespace

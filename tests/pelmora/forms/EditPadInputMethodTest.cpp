@@ -1,10 +1,13 @@
 // The input method an edit pad makes current, as both pads keep it: made
 // current again only when the framework answers with another one, the
 // user's pick noted when the edit pad loses the focus, and answers that
-// come after the pad is gone left alone.
+// come after the pad is gone left alone; keys typed while a switch is on
+// its way wait for it.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pelmora/forms/EditPadInputMethod.h"
 #include "platform/InputMethodSwitch.h"
@@ -24,6 +27,21 @@ class DeferredInputMethodSwitch : public FakeInputMethodSwitch {
     for (auto& answer : pending) answer(current);
   }
   std::vector<std::function<void(const std::string&)>> answers;
+  // A switch on its way holds those that wait for it until Switched.
+  void WhenSwitched(std::function<void(bool made)> settled) override {
+    if (switching)
+      waiting.push_back(std::move(settled));
+    else
+      settled(true);
+  }
+  void Switched(bool made) {
+    switching = false;
+    auto pending = std::move(waiting);
+    waiting.clear();
+    for (auto& settled : pending) settled(made);
+  }
+  bool switching = false;
+  std::vector<std::function<void(bool made)>> waiting;
 };
 
 TEST(EditPadInputMethodTest, SettlingSwitchesOnlyWhenTheFrameworkNamesAnother) {
@@ -74,6 +92,76 @@ TEST(EditPadInputMethodTest, AnswersAfterThePadIsGoneAreLeftAlone) {
   inputMethods.Answer();
   EXPECT_TRUE(inputMethods.activated.empty());
   EXPECT_EQ(name, "pinyin");
+}
+
+// Keys typed while the switch is on its way go out once it was made, in the
+// order they came, also those that come while the held ones are typed (the
+// typing runs the event loop); after a failed switch none goes out, stderr
+// names them and the pad forgets its composition. Keys typed with no switch
+// on its way, or after it, go out at once.
+TEST(EditPadInputMethodTest, KeysTypedDuringASwitchWaitForIt) {
+  struct Case {
+    const char* name;
+    bool switching;
+    bool made;
+    std::string typedBefore;  // before the switch is answered
+    std::string typedAfter;
+    const char* reported;
+    int dropped;
+  };
+  const Case cases[] = {
+      {"NoSwitch", false, true, "a|{ESC}|b|c", "a|{ESC}|b|c|d", "", 0},
+      {"Made", true, true, "", "a|{ESC}|b|c|d", "", 0},
+      {"Failed", true, false, "", "d",
+       "pelmora: the pad's input method table:wubi is not current; the keys typed meanwhile "
+       "are dropped: a{ESC}b\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DeferredInputMethodSwitch inputMethods;
+    inputMethods.switching = c.switching;
+    std::string name = "table:wubi";
+    int dropped = 0;
+    EditPadInputMethod pad(inputMethods, name, "the pad's input method", [&] { ++dropped; });
+    std::string typed;
+    std::function<void(const std::string&)> type = [&](const std::string& keys) {
+      typed += (typed.empty() ? "" : "|") + keys;
+      // Keys the event loop brings while these are typed.
+      if (keys == "b") pad.Type("c", type);
+    };
+    testing::internal::CaptureStderr();
+    pad.Type("a", type);
+    pad.Type("{ESC}", type);
+    pad.Type("b", type);
+    const std::string before = typed;
+    inputMethods.Switched(c.made);
+    pad.Type("d", type);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.reported);
+    EXPECT_EQ(before, c.typedBefore);
+    EXPECT_EQ(typed, c.typedAfter);
+    EXPECT_EQ(dropped, c.dropped);
+  }
+}
+
+// Until a switch is answered the framework names the input method before
+// it: the pad notes what is current once the switch was made, and nothing
+// after one that failed.
+TEST(EditPadInputMethodTest, ASwitchOnItsWayIsNotTakenForTheUsersPick) {
+  for (bool made : {true, false}) {
+    SCOPED_TRACE(made ? "made" : "failed");
+    DeferredInputMethodSwitch inputMethods;
+    inputMethods.switching = true;
+    inputMethods.current = "xkb:us::eng";
+    std::string name = "table:wubi";
+    EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+    pad.NoteCurrent();
+    inputMethods.Answer();  // what the framework would answer now
+    if (made) inputMethods.current = "table:wubi";
+    inputMethods.Switched(made);
+    inputMethods.Answer();
+    EXPECT_EQ(name, "table:wubi");
+  }
 }
 
 }  // namespace

@@ -291,7 +291,9 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       activated = inputMethods.Activate(table.toStdString());
     } else {
       bool answered = false;
-      QTimer::singleShot(0, [&] {
+      // The case's timers end with it, so that none runs in a later one.
+      QObject timers;
+      QTimer::singleShot(0, &timers, [&] {
         activated = inputMethods.Activate(table.toStdString());
         // The answer to this question comes after the one the switch asked
         // for itself; the next question goes out after its switch, if any.
@@ -302,7 +304,7 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
           });
         });
       });
-      QTimer::singleShot(10000, [] { QCoreApplication::quit(); });
+      QTimer::singleShot(10000, &timers, [] { QCoreApplication::quit(); });
       QCoreApplication::exec();
       ASSERT_TRUE(answered) << "the stand-in did not answer";
     }
@@ -318,7 +320,8 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
 // which takes seconds on a busy machine, and names the engine before it
 // until then. The engine is asked for once, and a switch is reported as
 // failed only when IBus refuses it or its engine is not current once the
-// answer is overdue.
+// answer is overdue. Keys typed meanwhile wait for the same: for the engine
+// to run, or for the failure to be reported.
 TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
   using std::chrono::milliseconds;
   const QString table = QStringLiteral("table:wubi-jidian86");
@@ -335,20 +338,25 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     int asked;           // switches that reach IBus
     QString engine;      // current at the end
     const char* reported;  // what stderr says
+    const char* settled;   // what WhenSwitched says, and the engine current then
   };
   const milliseconds standard = DBusInputMethodSwitch::kSwitchAnswerLimit;
   const Case cases[] = {
-      {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, ""},
+      {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, "",
+       "made table:wubi-jidian86"},
       {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table,
-       ""},
-      {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, ""},
+       "", "made table:wubi-jidian86"},
+      {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, "",
+       "made table:wubi-jidian86"},
       {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2,
        english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no answer within "
-       "0.6 s; xkb:us::eng is current\n"},
+       "0.6 s; xkb:us::eng is current\n",
+       "failed xkb:us::eng"},
       {"Refused", "no engine of that name", 0, true, true, false, standard, 2500, 3, english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no engine of that "
-       "name; xkb:us::eng is current\n"},
+       "name; xkb:us::eng is current\n",
+       "failed xkb:us::eng"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -362,14 +370,23 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     testing::internal::CaptureStderr();
     std::vector<bool> activated;
     if (c.beforeTheLoop) activated.push_back(inputMethods.Activate(table.toStdString()));
+    QObject timers;  // ending with the case
     for (int at : {0, 300, 800}) {
       if (at == 0 && c.beforeTheLoop) continue;
-      QTimer::singleShot(at,
-                         [&] { activated.push_back(inputMethods.Activate(table.toStdString())); });
+      QTimer::singleShot(at, &timers, [&] {
+        activated.push_back(inputMethods.Activate(table.toStdString()));
+      });
     }
-    QTimer::singleShot(c.endMs, [] { QCoreApplication::quit(); });
+    std::vector<std::string> settled;
+    QTimer::singleShot(0, &timers, [&] {
+      inputMethods.WhenSwitched([&](bool made) {
+        settled.push_back((made ? "made " : "failed ") + ibus->ibus.Engine().toStdString());
+      });
+    });
+    QTimer::singleShot(c.endMs, &timers, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settled, std::vector<std::string>{c.settled});
     EXPECT_EQ(activated, std::vector<bool>(3, true));
     EXPECT_EQ(ibus->ibus.Asked(), QStringList(c.asked, table));
     EXPECT_EQ(ibus->ibus.Engine().toStdString(), c.engine.toStdString());

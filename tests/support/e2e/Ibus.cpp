@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace korvane::e2e {
 
@@ -15,10 +17,12 @@ namespace {
 
 constexpr char kDaemon[] = "/usr/bin/ibus-daemon";
 constexpr char kCommand[] = "/usr/bin/ibus";
+constexpr char kComponents[] = "/usr/share/ibus/component";
+constexpr char kTableExec[] = "<exec>/usr/libexec/ibus-engine-table --ibus</exec>";
 
 }  // namespace
 
-Ibus::Ibus() {
+Ibus::Ibus(std::chrono::milliseconds tableStart) {
   if (access(kDaemon, X_OK) != 0 || access(kCommand, X_OK) != 0) {
     problem_ = "IBus is not installed (scripts/install-deps.sh)";
     return;
@@ -51,6 +55,10 @@ Ibus::Ibus() {
   SetVariable("QT_IM_MODULE", "ibus");
   SetVariable("GTK_IM_MODULE", "ibus");
   SetVariable("XMODIFIERS", "@im=ibus");
+  if (tableStart.count() > 0) {
+    problem_ = SlowTableComponents(tableStart);
+    if (!problem_.empty()) return;
+  }
   daemon_ = std::make_unique<Process>(
       kDaemon, std::vector<std::string>{"--xim", "--replace", "--panel=disable"});
   const bool up = WaitUntil(
@@ -72,6 +80,32 @@ Ibus::~Ibus() {
     std::error_code ignored;
     fs::remove_all(config_, ignored);
   }
+}
+
+std::string Ibus::SlowTableComponents(std::chrono::milliseconds delay) {
+  const fs::path dir = config_ + "/components";
+  const fs::path starter = config_ + "/slow-table-engine";
+  std::error_code error;
+  fs::create_directories(dir, error);
+  bool table = false;
+  for (const auto& entry : fs::directory_iterator(kComponents, error)) {
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string xml = text.str();
+    const size_t exec = xml.find(kTableExec);
+    if (exec != std::string::npos) {
+      xml.replace(exec, sizeof kTableExec - 1, "<exec>" + starter.string() + " --ibus</exec>");
+      table = true;
+    }
+    std::ofstream(dir / entry.path().filename()) << xml;
+  }
+  if (!table) return std::string("IBus's table engine is not known in ") + kComponents;
+  std::ofstream(starter) << "#!/bin/sh\nsleep " << delay.count() / 1000.0
+                         << "\nexec /usr/libexec/ibus-engine-table \"$@\"\n";
+  fs::permissions(starter, fs::perms::owner_all, error);
+  SetVariable("IBUS_COMPONENT_PATH", dir.string());
+  return "";
 }
 
 void Ibus::SetVariable(const std::string& name, const std::string& value) {

@@ -4,6 +4,7 @@
 // receiving programs use it.
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +15,10 @@ namespace korvane::e2e {
 
 class Ibus {
  public:
-  // Starts ibus-daemon and waits until it answers; problem() says why it could not.
-  Ibus();
+  // Starts ibus-daemon and waits until it answers; problem() says why it
+  // could not. With tableStart, the table engine takes that long to start,
+  // as on a busy machine (IBus names the engine before it until it runs).
+  explicit Ibus(std::chrono::milliseconds tableStart = std::chrono::milliseconds(0));
   ~Ibus();
   Ibus(const Ibus&) = delete;
   Ibus& operator=(const Ibus&) = delete;
@@ -32,6 +35,9 @@ class Ibus {
   // its exit status.
   static std::string Command(const std::string& arguments, int* status = nullptr);
   void SetVariable(const std::string& name, const std::string& value);
+  // IBus's components, with a table engine that starts only after the
+  // delay: why not, "" when they are in place.
+  std::string SlowTableComponents(std::chrono::milliseconds delay);
   std::string config_;
   std::string problem_;
   // The variables set for the programs started while it runs, with their
