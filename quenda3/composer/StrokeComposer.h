@@ -59,6 +59,7 @@ class StrokeComposer final : public Composer, private CompositionState, private 
   void BuildPinyinCandidates(const ComposerStroke& stroke) override;
   void LookupEnglish(const ComposerStroke& stroke) override;
   const CString& Text() const override { return Composition; }
+  CString SpelledText() const override;
   void SetText(CString text) override { Composition = std::move(text); }
   void ClearText() override { Composition.clear(); }
   void Reset() override;
