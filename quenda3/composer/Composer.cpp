@@ -1,5 +1,7 @@
-// The composition's ends and the shown state of its bars.
+// The composition's ends, its spelled text and the shown state of its bars.
 #include "quenda3/composer/StrokeComposer.h"
+
+#include "common/CompactLetters.h"
 
 namespace korvane {
 
@@ -7,6 +9,12 @@ void StrokeComposer::Reset() {
   static_cast<CompositionState&>(*this) = CompositionState{};
   gathered_.ForgetAll();
   host_.ShowWindowCaption("");
+}
+
+CString StrokeComposer::SpelledText() const {
+  CString text = Composition;
+  pinyin::SpellCompactLetters(text);
+  return text;
 }
 
 void StrokeComposer::ClearCandidates() {

@@ -59,6 +59,8 @@ class Composer {
   // ---------------------------------------------------------------------
   // The text and its editing.
   virtual const CString& Text() const = 0;
+  // The text with its pinyin spelled out in full (the caption, Enter).
+  virtual CString SpelledText() const = 0;
   // The line composed on the standard keyboard replaces the text.
   virtual void SetText(CString text) = 0;
   virtual void ClearText() = 0;

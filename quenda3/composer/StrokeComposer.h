@@ -4,7 +4,8 @@
 // lookups, merges them into the candidate bar, ranks English words into the
 // word bar, takes syllables back, and continues a phrase picked in parts.
 // The frame holds one and answers its ComposerHost; the pages reach it as a
-// Composer (Composer.h); the frame's bars read its lines and flip them.
+// Composer (Composer.h); the bars (quenda3/composition) read its lines and
+// flip them.
 #pragma once
 
 #include "quenda3/composer/Composer.h"
@@ -59,6 +60,7 @@ class StrokeComposer final : public Composer, private CompositionState, private 
   void BuildPinyinCandidates(const ComposerStroke& stroke) override;
   void LookupEnglish(const ComposerStroke& stroke) override;
   const CString& Text() const override { return Composition; }
+  CString SpelledText() const override;
   void SetText(CString text) override { Composition = std::move(text); }
   void ClearText() override { Composition.clear(); }
   void Reset() override;

@@ -1,14 +1,22 @@
-// What the frame's bars share: drawing a line with the press highlight, the
-// bar font and the Shift latch after a release.
+// What the bars share: drawing a line with the press highlight and the Shift
+// latch after a release; and the frame's one set of bars.
+#include <memory>
+
 #include "common/ByteString.h"
 #include "platform/VirtualKeys.h"
+#include "quenda3/composition/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 
-void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
-                                   int pressByte, bool wideReach, COLORREF background) const {
+std::unique_ptr<BarSet> MakeBars(PageHost& host, StrokeComposer& composer) {
+  return std::make_unique<CompositionBars>(host, composer);
+}
+
+void CompositionBars::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale,
+                                        int divisor, int pressByte, bool wideReach,
+                                        COLORREF background) const {
   dc.SetBkOpaque(true);
   int i = 0;
   while (i < Len(text)) {
@@ -21,11 +29,9 @@ void CMainFrame::DrawBarCharacters(Canvas& dc, const CString& text, int y, int s
   }
 }
 
-Font CMainFrame::BarFont(int width) const { return Font{"Courier New", CellHeight - 4, width, 0}; }
-
-void CMainFrame::EndShiftLatchAfterBarRelease() {
-  if (ShiftLatch == 1 && CurrentKey != kVkShift && PointerMoved != 1) ShiftLatch = 0;
+void CompositionBars::EndShiftLatchAfterBarRelease() {
+  PageHost& m = Host();
+  if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift && m.PointerMoved != 1) m.ShiftLatch = 0;
 }
-
 
 }  // namespace korvane

@@ -2,98 +2,116 @@
 // Chinese candidates at a time; a drag along the row flips lines, a press and
 // a release at the same fine column pick the word under them. The lines are
 // the composer's; the bar draws them, picks from them and has the composer
-// flip them. Also the lengths of the picked-prefix band.
+// flip them. Also the band of the picked prefix and its lengths.
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "platform/VirtualKeys.h"
+#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/frame/Palette.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 
-void CMainFrame::PaintCandidateBar(Canvas& dc) const {
+void CompositionBars::PaintCandidateBar(Canvas& dc) const {
   DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
-                   composer_.CandidateLines());
+                   Composition().CandidateLines());
 }
 
-void CMainFrame::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
-                                  const CStringArray& lines) const {
-  dc.SelectFont(BarFont(2 * FineUnitX));
+void CompositionBars::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
+                                       const CStringArray& lines) const {
+  const PageHost& m = Host();
+  dc.SelectFont(m.BarFont(2 * m.FineUnitX));
   if (lines.empty()) return;
   int count = static_cast<int>(lines.size());
-  const int index = composer_.CandidateLineIndex();
+  const int index = Composition().CandidateLineIndex();
   bool selected = index >= 0 && index < count;
   int shown = selected ? index : 0;
-  int pressByte = CandidateBarPressByte(CandidateBarPressColumn);
+  int pressByte = CandidateBarPressByte(m.CandidateBarPressColumn);
 
-  FillTopRowBand(dc);
-  int unit = 2 * FineUnitX;
+  m.FillTopRowBand(dc);
+  int unit = 2 * m.FineUnitX;
   DrawPickedPrefixBar(dc, unit);
 
   CString line = lines[shown];
   if (selected && count > 1 && shown != count - 1 && index > 1) line += '>';
   if (Len(line) <= 1) return;
   dc.SetTextColor(text);
-  DrawBarCharacters(dc, line, CellHeight / 128, 2 * FineUnitX, 1, pressByte, true, background);
+  DrawBarCharacters(dc, line, m.CellHeight / 128, 2 * m.FineUnitX, 1, pressByte, true, background);
 }
 
-int CMainFrame::CandidateBarPressByte(int fineColumn) const {
-  return bars::PressByte(CandidateBarPressRow == 0 && HitRow == 0, fineColumn, 2);
+int CompositionBars::CandidateBarPressByte(int fineColumn) const {
+  const PageHost& m = Host();
+  return bars::PressByte(m.CandidateBarPressRow == 0 && m.HitRow == 0, fineColumn, 2);
 }
 
-void CMainFrame::OnCandidateBarButtonDown(unsigned, Point) {
-  if (HitRow == 0) {
-    CandidateBarPressRow = 0;
-    CandidateBarPressColumn = FineColumn;
-    composer_.PressCandidateBar();
+void CompositionBars::OnCandidateBarButtonDown() {
+  PageHost& m = Host();
+  if (m.HitRow == 0) {
+    m.CandidateBarPressRow = 0;
+    m.CandidateBarPressColumn = m.FineColumn;
+    Composition().PressCandidateBar();
     return;
   }
   // The key at column 0 of row 4 (Shift, or the "!@#" face key) keeps them.
-  if (HitColumn == 0 && HitRow == 4) return;
-  composer_.DropCandidateBar();
+  if (m.HitColumn == 0 && m.HitRow == 4) return;
+  Composition().DropCandidateBar();
 }
 
-void CMainFrame::OnCandidateBarMouseMove(unsigned, Point) {
-  if (HitRow != 0) composer_.RewindCandidateLine();
+void CompositionBars::OnCandidateBarMouseMove() {
+  if (Host().HitRow != 0) Composition().RewindCandidateLine();
 }
 
-void CMainFrame::OnCandidateBarButtonUp(unsigned, Point) {
-  const int direction = bars::ReleaseDirection(FineColumn, CandidateBarPressColumn);
-  if (HitRow != 0) {
-    composer_.ContinueEditedPhrase();
+void CompositionBars::OnCandidateBarButtonUp() {
+  PageHost& m = Host();
+  StrokeComposer& composer = Composition();
+  const int direction = bars::ReleaseDirection(m.FineColumn, m.CandidateBarPressColumn);
+  if (m.HitRow != 0) {
+    composer.ContinueEditedPhrase();
   } else if (direction < 0) {
-    composer_.PreviousCandidateLine();
+    composer.PreviousCandidateLine();
   } else if (direction > 0) {
-    composer_.NextCandidateLine();
+    composer.NextCandidateLine();
   } else {
-    int byte = CandidateBarPressByte(FineColumn);
-    const CStringArray& lines = composer_.CandidateLines();
+    int byte = CandidateBarPressByte(m.FineColumn);
+    const CStringArray& lines = composer.CandidateLines();
     CString picked;
     // The pick reads the line that the bar shows.
     if (byte != -1 && !lines.empty()) {
-      picked = bars::TrimBlanks(bars::PickBarItem(byte, lines, composer_.ShownCandidateLine()));
+      picked = bars::TrimBlanks(bars::PickBarItem(byte, lines, composer.ShownCandidateLine()));
     }
     if (!picked.empty() && picked != ">") {
-      if (composer_.IsPhraseComplete(lines, picked)) {
-        TypeText(picked);
-        if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
-        ResetComposition();
-        if (ReturnToEnglish1 == 1) {
-          ReturnToEnglish1 = 0;
-          ShowPage(PageId::English1, PageSwitch::Key);
+      if (composer.IsPhraseComplete(lines, picked)) {
+        m.TypeText(picked);
+        if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
+        m.ResetComposition();
+        if (m.ReturnToEnglish1 == 1) {
+          m.ReturnToEnglish1 = 0;
+          m.ShowPage(PageId::English1, PageSwitch::Key);
         }
       } else {
-        composer_.AddPickedPart(picked);
+        composer.AddPickedPart(picked);
       }
     }
   }
   EndShiftLatchAfterBarRelease();
 }
 
-void CMainFrame::GetTotalItemLength(const CStringArray& items, int& length) const {
+void CompositionBars::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
+  int total = 0;
+  int first = 0;
+  GetTotalItemLength(Composition().Picks(), total);
+  GetFirstItemLength(Composition().CandidateLines(), first);
+  if (total <= 0) return;
+  int width = total * unit;
+  if (first > 0) width = (first < total ? first : total) * unit;
+  dc.FillSolidRect(0, 0, width, Host().CellHeight + 1, kPickedPrefix);
+}
+
+void CompositionBars::GetTotalItemLength(const CStringArray& items, int& length) const {
   length = 0;
   for (const CString& item : items) length += Len(item);
 }
 
-void CMainFrame::GetFirstItemLength(const CStringArray& items, int& length) const {
+void CompositionBars::GetFirstItemLength(const CStringArray& items, int& length) const {
   length = 0;
   if (items.empty()) return;
   int blank = Find(items[0], ' ');

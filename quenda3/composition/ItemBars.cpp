@@ -5,7 +5,8 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
-#include "quenda3/frame/MainFrame.h"
+#include "platform/VirtualKeys.h"
+#include "quenda3/composition/CompositionBars.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
@@ -16,17 +17,17 @@ int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 
 }  // namespace
 
-void CMainFrame::PaginateSymbols(const CStringArray& items, CStringArray& lines) const {
-  bars::PackLines(items, lines, ShownTraits().itemLineLimit, true);
+void CompositionBars::PaginateSymbols(const CStringArray& items, CStringArray& lines) const {
+  bars::PackLines(items, lines, Host().ShownTraits().itemLineLimit, true);
 }
 
-int CMainFrame::ItemLineOf(const CStringArray& bar) const {
+int CompositionBars::ItemLineOf(const CStringArray& bar) const {
   if (ItemBarLine <= 0 || bar.empty()) return 0;
   return ItemBarLine < LineCount(bar) ? ItemBarLine : LineCount(bar) - 1;
 }
 
-void CMainFrame::RebuildSymbolBar() {
-  switch (ShownTraits().symbols) {
+void CompositionBars::RebuildSymbolBar() {
+  switch (Host().ShownTraits().symbols) {
     case SymbolSource::Punctuation:
       PaginateSymbols(PunctuationSymbolList, SymbolBar);
       break;
@@ -41,7 +42,13 @@ void CMainFrame::RebuildSymbolBar() {
   }
 }
 
-void CMainFrame::ShowTypedLine() { SymbolBar = TypedLine; }
+void CompositionBars::SetTypedLine(const CString& line) {
+  if (TypedLine.empty()) {
+    TypedLine.push_back(line);
+  } else {
+    TypedLine[0] = line;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Drawing. The shown line gets ">" while lines follow it.
@@ -56,132 +63,137 @@ struct ItemBarLayout {
   int fontHeight = 0;  // 0: the bar font's own height
 };
 
-}  // namespace
-
-void CMainFrame::PaintWordBar(Canvas& dc) const {
-  DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc,
-              composer_.WordLines());
-}
-void CMainFrame::PaintSymbolBar(Canvas& dc) const {
-  DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
-}
-void CMainFrame::PaintStockBar(Canvas& dc) const {
-  DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar);
-}
-
-namespace {
-
-void DrawItemLine(const CMainFrame& frame, Canvas& dc, const CStringArray& lines,
-                  const ItemBarLayout& layout, int pressByte, COLORREF background, COLORREF text) {
-  Font font = frame.BarFont(layout.fontWidth);
+void DrawItemLine(const CompositionBars& bars, const PageHost& m, Canvas& dc,
+                  const CStringArray& lines, const ItemBarLayout& layout, int pressByte,
+                  COLORREF background, COLORREF text) {
+  Font font = m.BarFont(layout.fontWidth);
   if (layout.fontHeight > 0) font.height = layout.fontHeight;
   dc.SelectFont(font);
   if (lines.empty()) return;
-  int shown = frame.ItemLineOf(lines);
+  int shown = bars.ItemLineOf(lines);
   CString line = lines[shown];
   if (LineCount(lines) > 1 && shown != LineCount(lines) - 1) line += '>';
   if (line.empty()) return;
   dc.SetTextColor(text);
-  frame.DrawBarCharacters(dc, line, layout.y, layout.scale, layout.divisor, pressByte, false,
-                          background);
+  bars.DrawBarCharacters(dc, line, layout.y, layout.scale, layout.divisor, pressByte, false,
+                         background);
 }
 
 }  // namespace
 
-void CMainFrame::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc,
-                             const CStringArray& lines) const {
-  if (!lines.empty()) FillTopRowBand(dc);
-  ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, CellHeight / 128};
-  DrawItemLine(*this, dc, lines, layout, WordBarPressByte(ItemBarPressColumn), background, text);
+void CompositionBars::PaintWordBar(Canvas& dc) const {
+  DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc,
+              Composition().WordLines());
+}
+void CompositionBars::PaintSymbolBar(Canvas& dc) const {
+  DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
+}
+void CompositionBars::PaintStockBar(Canvas& dc) const {
+  DrawStockBar(bars::kStockBarColours.background, bars::kStockBarColours.text, dc, SymbolBar);
 }
 
-void CMainFrame::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
-                               const CStringArray& lines) const {
-  FillBottomRowWhite(dc);
-  ItemBarLayout layout{2 * FineUnitX, 2 * FineUnitX, 1, 5 * CellHeight + 5};
-  DrawItemLine(*this, dc, lines, layout, SymbolBarPressByte(ItemBarPressColumn), background, text);
+void CompositionBars::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc,
+                                  const CStringArray& lines) const {
+  const PageHost& m = Host();
+  if (!lines.empty()) m.FillTopRowBand(dc);
+  ItemBarLayout layout{2 * m.FineUnitX, 2 * m.FineUnitX, 1, m.CellHeight / 128};
+  DrawItemLine(*this, m, dc, lines, layout, WordBarPressByte(m.ItemBarPressColumn), background,
+               text);
 }
 
-void CMainFrame::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
-                              const CStringArray& lines) const {
-  if (!lines.empty()) FillRow2Band(dc);
-  ItemBarLayout layout{FineUnitX / 2, FineUnitX, 2, 2 * CellHeight + 20};
+void CompositionBars::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
+                                    const CStringArray& lines) const {
+  const PageHost& m = Host();
+  m.FillBottomRowWhite(dc);
+  ItemBarLayout layout{2 * m.FineUnitX, 2 * m.FineUnitX, 1, 5 * m.CellHeight + 5};
+  DrawItemLine(*this, m, dc, lines, layout, SymbolBarPressByte(m.ItemBarPressColumn), background,
+               text);
+}
+
+void CompositionBars::DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
+                                   const CStringArray& lines) const {
+  const PageHost& m = Host();
+  if (!lines.empty()) m.FillRow2Band(dc);
+  ItemBarLayout layout{m.FineUnitX / 2, m.FineUnitX, 2, 2 * m.CellHeight + 20};
   // Half a fine unit a byte makes narrow characters: a cell height tall they
   // would run below the window and be too thin to read, so they stand at
   // most three times as tall as they are wide, within the row.
   layout.fontHeight =
-      std::max(1, std::min({CellHeight - 4, CellHeight - 20, 3 * layout.fontWidth}));
-  DrawItemLine(*this, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background, text);
+      std::max(1, std::min({m.CellHeight - 4, m.CellHeight - 20, 3 * layout.fontWidth}));
+  DrawItemLine(*this, m, dc, lines, layout, StockBarPressByte(m.ItemBarPressColumn), background,
+               text);
 }
 
-int CMainFrame::WordBarPressByte(int fineColumn) const {
-  return bars::PressByte(ItemBarPressRow == 0, fineColumn, 2);
+int CompositionBars::WordBarPressByte(int fineColumn) const {
+  return bars::PressByte(Host().ItemBarPressRow == 0, fineColumn, 2);
 }
 
-int CMainFrame::SymbolBarPressByte(int fineColumn) const {
-  return bars::PressByte(ItemBarPressRow == 5, fineColumn, 2);
+int CompositionBars::SymbolBarPressByte(int fineColumn) const {
+  return bars::PressByte(Host().ItemBarPressRow == 5, fineColumn, 2);
 }
 
-int CMainFrame::StockBarPressByte(int fineColumn) const {
-  return bars::PressByte(ItemBarPressRow == 2, fineColumn, 0);
+int CompositionBars::StockBarPressByte(int fineColumn) const {
+  return bars::PressByte(Host().ItemBarPressRow == 2, fineColumn, 0);
 }
 
 // ---------------------------------------------------------------------------
 // Line flips. They start from the line the bar shows.
 
-void CMainFrame::PreviousWordLine() {
-  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(composer_.WordLines()));
+void CompositionBars::PreviousWordLine() {
+  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(Composition().WordLines()));
 }
 
-void CMainFrame::NextWordLine() {
-  const CStringArray& words = composer_.WordLines();
+void CompositionBars::NextWordLine() {
+  const CStringArray& words = Composition().WordLines();
   ItemBarLine = bars::NextLineIndex(ItemLineOf(words), LineCount(words));
 }
 
 // The symbol flips keep the symbol face open after the release that flipped.
-void CMainFrame::PreviousSymbolLine() {
+void CompositionBars::PreviousSymbolLine() {
   ItemBarLine = bars::PreviousLineIndex(ItemLineOf(SymbolBar));
-  SymbolFacePrev = 0;
+  Host().SymbolFacePrev = 0;
 }
 
-void CMainFrame::NextSymbolLine() {
+void CompositionBars::NextSymbolLine() {
   ItemBarLine = bars::NextLineIndex(ItemLineOf(SymbolBar), LineCount(SymbolBar));
-  SymbolFacePrev = 0;
+  Host().SymbolFacePrev = 0;
 }
 
 // ---------------------------------------------------------------------------
 // Word bar.
 
-void CMainFrame::OnWordBarButtonDown(unsigned, Point) {
+void CompositionBars::OnWordBarButtonDown() {
+  PageHost& m = Host();
+  StrokeComposer& composer = Composition();
   WordBarPressed = 0;
-  if (HitRow == 0) {
-    ItemBarPressRow = 0;
-    ItemBarPressColumn = FineColumn;
-    if (composer_.HasWords()) {
-      composer_.ShowWordBar(true);
+  if (m.HitRow == 0) {
+    m.ItemBarPressRow = 0;
+    m.ItemBarPressColumn = m.FineColumn;
+    if (composer.HasWords()) {
+      composer.ShowWordBar(true);
       WordBarPressed = 1;
-      if (composer_.WordLines().size() == 1) ItemBarLine = 0;
+      if (composer.WordLines().size() == 1) ItemBarLine = 0;
     }
     return;
   }
   // The Shift key keeps the words: column 0 of the page's Shift row.
-  const int shiftRow = ShownTraits().wordBarShiftRow;
-  if (HitColumn == 0 && HitRow == shiftRow) return;
-  composer_.DropWordBar();
+  const int shiftRow = m.ShownTraits().wordBarShiftRow;
+  if (m.HitColumn == 0 && m.HitRow == shiftRow) return;
+  composer.DropWordBar();
   WordBarPressed = 0;
 }
 
-void CMainFrame::OnWordBarMouseMove(unsigned, Point) {
-  if (HitRow != 0) {
+void CompositionBars::OnWordBarMouseMove() {
+  if (Host().HitRow != 0) {
     ItemBarLine = 0;
     WordBarPressed = 0;
   }
 }
 
-CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed,
-                                     bool wholeSymbols, void (CMainFrame::*previous)(),
-                                     void (CMainFrame::*next)()) {
-  int direction = bars::ReleaseDirection(FineColumn, ItemBarPressColumn);
+CString CompositionBars::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed,
+                                          bool wholeSymbols, void (CompositionBars::*previous)(),
+                                          void (CompositionBars::*next)()) {
+  int direction = bars::ReleaseDirection(Host().FineColumn, Host().ItemBarPressColumn);
   if (direction != 0) {
     (this->*(direction < 0 ? previous : next))();
     return {};
@@ -198,28 +210,31 @@ CString CMainFrame::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int
   return item;
 }
 
-void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
+void CompositionBars::OnWordBarButtonUp() {
+  PageHost& m = Host();
   CString word;
-  if (HitRow == 0) {
-    word = ReleaseOnItemBar(composer_.WordLines(), WordBarPressByte(FineColumn), WordBarPressed,
-                            false, &CMainFrame::PreviousWordLine, &CMainFrame::NextWordLine);
+  if (m.HitRow == 0) {
+    word = ReleaseOnItemBar(Composition().WordLines(), WordBarPressByte(m.FineColumn),
+                            WordBarPressed, false, &CompositionBars::PreviousWordLine,
+                            &CompositionBars::NextWordLine);
   }
   if (!word.empty()) {
     word = bars::TrimBlanks(word);
     // A one-letter word comes from the list of its letter twice.
-    if (Len(word) == 2 && SameIgnoringAsciiCase(word[0], word[1]) && Left(word, 1) == CaptionText) {
+    if (Len(word) == 2 && SameIgnoringAsciiCase(word[0], word[1]) &&
+        Left(word, 1) == m.CaptionText) {
       word = Left(word, 1);
     }
-    if (ShiftLatch == 1) {
-      TypeWordWithShiftLatch(" " + word);
-      if (CurrentKey != kVkShift) ShiftLatch = 0;
+    if (m.ShiftLatch == 1) {
+      m.TypeWordWithShiftLatch(" " + word);
+      if (m.CurrentKey != kVkShift) m.ShiftLatch = 0;
     } else {
-      TypeAsciiUnshifted(" " + word);
+      m.TypeAsciiUnshifted(" " + word);
     }
-    composer_.EndWordPick();
-    if (ReturnToPinyin1 == 1) {
-      ReturnToPinyin1 = 0;
-      ShowPage(PageId::Pinyin1, PageSwitch::Key);
+    Composition().EndWordPick();
+    if (m.ReturnToPinyin1 == 1) {
+      m.ReturnToPinyin1 = 0;
+      m.ShowPage(PageId::Pinyin1, PageSwitch::Key);
     }
   }
   WordBarPressed = 0;
@@ -229,7 +244,7 @@ void CMainFrame::OnWordBarButtonUp(unsigned, Point) {
 // ---------------------------------------------------------------------------
 // Symbol and stock bars.
 
-CString CMainFrame::PickSymbolBarItem(int byte, const CStringArray& lines, int line) {
+CString CompositionBars::PickSymbolBarItem(int byte, const CStringArray& lines, int line) const {
   if (line < 0 || line >= LineCount(lines)) return {};
   const CString& text = lines[line];
   // A symbol that holds a blank shows as two parts; the press on either, or
@@ -246,66 +261,67 @@ CString CMainFrame::PickSymbolBarItem(int byte, const CStringArray& lines, int l
   return bars::PickBarItem(byte, lines, line);
 }
 
-namespace {
-
 // The symbol bar on row 5 and the stock bar on row 2 note a press on their
 // row, armed when the SymbolBar has lines, and disarm when the pointer
 // leaves the row.
-void PressSymbolRow(CMainFrame& frame, int row) {
-  frame.SymbolBarArmed = 0;
-  if (frame.HitRow != row) return;
-  frame.ItemBarPressRow = row;
-  frame.ItemBarPressColumn = frame.FineColumn;
-  if (!frame.SymbolBar.empty()) frame.SymbolBarArmed = 1;
+void CompositionBars::PressSymbolRow(int row) {
+  PageHost& m = Host();
+  SymbolBarArmed = 0;
+  if (m.HitRow != row) return;
+  m.ItemBarPressRow = row;
+  m.ItemBarPressColumn = m.FineColumn;
+  if (!SymbolBar.empty()) SymbolBarArmed = 1;
 }
 
-void MoveOverSymbolRow(CMainFrame& frame, int row) {
-  if (frame.HitRow != row) frame.SymbolBarArmed = 0;
+void CompositionBars::MoveOverSymbolRow(int row) {
+  if (Host().HitRow != row) SymbolBarArmed = 0;
 }
 
-}  // namespace
+void CompositionBars::OnSymbolBarButtonDown() { PressSymbolRow(5); }
+void CompositionBars::OnSymbolBarMouseMove() { MoveOverSymbolRow(5); }
 
-void CMainFrame::OnSymbolBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 5); }
-void CMainFrame::OnSymbolBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 5); }
-
-void CMainFrame::OnSymbolBarButtonUp(unsigned, Point) {
-  if (HitRow != 5) {
+void CompositionBars::OnSymbolBarButtonUp() {
+  PageHost& m = Host();
+  if (m.HitRow != 5) {
     ItemBarLine = 0;
   } else {
-    CString item = ReleaseOnItemBar(SymbolBar, SymbolBarPressByte(FineColumn), SymbolBarArmed, true,
-                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    CString item = ReleaseOnItemBar(SymbolBar, SymbolBarPressByte(m.FineColumn), SymbolBarArmed,
+                                    true, &CompositionBars::PreviousSymbolLine,
+                                    &CompositionBars::NextSymbolLine);
     if (!item.empty()) {
-      TypeText(bars::TrimBlanks(item));
-      if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
+      m.TypeText(bars::TrimBlanks(item));
+      if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
         SymbolBar.clear();
-        composer_.ClearText();
+        Composition().ClearText();
       }
-      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+      if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
     }
     // Any release on the row returns to the letter page the standard
     // keyboard was entered from.
-    if (StandardComposeChinese == 1 || StandardComposeEnglish == 1) {
-      ShowPage(StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1);
-      StandardComposeChinese = 0;
-      StandardComposeEnglish = 0;
+    if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
+      m.ShowPage(m.StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1);
+      m.StandardComposeChinese = 0;
+      m.StandardComposeEnglish = 0;
     }
   }
   SymbolBarArmed = 0;
   EndShiftLatchAfterBarRelease();
 }
 
-void CMainFrame::OnStockBarButtonDown(unsigned, Point) { PressSymbolRow(*this, 2); }
-void CMainFrame::OnStockBarMouseMove(unsigned, Point) { MoveOverSymbolRow(*this, 2); }
+void CompositionBars::OnStockBarButtonDown() { PressSymbolRow(2); }
+void CompositionBars::OnStockBarMouseMove() { MoveOverSymbolRow(2); }
 
-void CMainFrame::OnStockBarButtonUp(unsigned, Point) {
-  if (HitRow == 2) {
+void CompositionBars::OnStockBarButtonUp() {
+  PageHost& m = Host();
+  if (m.HitRow == 2) {
     // A stock entry is a code, a blank and a name: the part under the press
     // is typed.
-    CString item = ReleaseOnItemBar(SymbolBar, StockBarPressByte(FineColumn), SymbolBarArmed, false,
-                                    &CMainFrame::PreviousSymbolLine, &CMainFrame::NextSymbolLine);
+    CString item = ReleaseOnItemBar(SymbolBar, StockBarPressByte(m.FineColumn), SymbolBarArmed,
+                                    false, &CompositionBars::PreviousSymbolLine,
+                                    &CompositionBars::NextSymbolLine);
     if (!item.empty()) {
-      TypeText(bars::TrimBlanks(item));
-      if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+      m.TypeText(bars::TrimBlanks(item));
+      if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
     }
   }
   SymbolBarArmed = 0;

@@ -1,10 +1,11 @@
 // The two built-in symbol lists of the symbol bar: punctuation marks (with
 // the mathematical symbols after them) for page 拼1, and the mathematical
 // symbols alone for page 英1. The file is compiled with a GBK execution
-// character set: the strings are GBK bytes.
+// character set: the strings are GBK bytes. The bars take both lists when
+// they are made.
 #include <iterator>
 
-#include "quenda3/frame/MainFrame.h"
+#include "quenda3/composition/CompositionBars.h"
 
 // The tables keep one entry or table a line, as they are read and checked.
 // clang-format off
@@ -155,12 +156,10 @@ static_assert(std::size(kMathSymbols) == 100);
 
 }  // namespace
 
-void CMainFrame::BuildPunctuationSymbolList() {
+CompositionBars::CompositionBars(PageHost& host, StrokeComposer& composer)
+    : host_(&host), composer_(&composer) {
   for (const char* mark : kPunctuationMarks) PunctuationSymbolList.push_back(mark);
   for (const char* symbol : kMathSymbols) PunctuationSymbolList.push_back(symbol);
-}
-
-void CMainFrame::BuildMathSymbolList() {
   for (const char* symbol : kMathSymbols) MathSymbolList.push_back(symbol);
 }
 

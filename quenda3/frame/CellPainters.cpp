@@ -97,15 +97,4 @@ void PageHost::FillBottomRowWhite(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kWhite);
 }
 
-void CMainFrame::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
-  int total = 0;
-  int first = 0;
-  GetTotalItemLength(composer_.Picks(), total);
-  GetFirstItemLength(composer_.CandidateLines(), first);
-  if (total <= 0) return;
-  int width = total * unit;
-  if (first > 0) width = (first < total ? first : total) * unit;
-  dc.FillSolidRect(0, 0, width, CellHeight + 1, kPickedPrefix);
-}
-
 }  // namespace korvane

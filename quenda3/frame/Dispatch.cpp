@@ -114,12 +114,8 @@ void CMainFrame::OnLButtonUp(unsigned flags, Point point) {
     if (composer_.Text().empty()) {
       ClearCandidates();
     } else {
-      CaptionText = composer_.Text();
-      if (caption == CaptionStyle::Pinyin) {
-        ExpandPinyin(CaptionText);
-      } else {
-        CaptionText = MakeLower(CaptionText);
-      }
+      CaptionText = caption == CaptionStyle::Pinyin ? composer_.SpelledText()
+                                                     : MakeLower(composer_.Text());
       Host.SetCaption(CaptionText);
     }
   }

@@ -113,20 +113,6 @@ struct PressState {
   bool operator==(const PressState&) const = default;
 };
 
-// The word, symbol and stock bars and the lists they show.
-struct BarState {
-  int WordBarPressed = 0;
-  int ItemBarLine = 0;  // shared by the word, symbol and stock bars
-  int SymbolBarArmed = 0;
-  int MenuBaseColumn = 0;
-  CStringArray SymbolBar;
-  CStringArray TypedLine;
-  CStringArray PunctuationSymbolList;
-  CStringArray MathSymbolList;
-  CStringArray StockQuickList;
-  bool operator==(const BarState&) const = default;
-};
-
 // The latches, faces and modes that the keys switch.
 struct LatchState {
   uint16_t KeyHistory[3] = {0, 0, 0};
@@ -145,6 +131,7 @@ struct LatchState {
   int ReturnToEnglish1 = 0;
   int StandardComposeChinese = 0;
   int StandardComposeEnglish = 0;
+  int MenuBaseColumn = 0;  // the page menu's column about Space
   bool SystemMonitorMissingReported = false;  // said once a run
   bool operator==(const LatchState&) const = default;
 };

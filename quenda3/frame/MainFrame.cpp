@@ -1,7 +1,5 @@
 #include "quenda3/frame/MainFrame.h"
 
-#include "common/CompactLetters.h"
-
 namespace korvane {
 
 // The stock list file, in the current directory.
@@ -11,8 +9,8 @@ static const char kStockListFile[] = "股票.txt";
 static const char kCompanionProgram[] = "pelmora";
 
 // Every member starts at the initial value its declaration gives; the
-// constructor adds the first page, the home position, the lists and the
-// companion program. The window does not exist yet: PreCreateWindow creates it.
+// constructor adds the first page, the home position, the stock list, the
+// symbol bar's first lines and the companion program. The window does not exist yet: PreCreateWindow creates it.
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
     : PageHost(keys, host), Pages(MakePages()), Programs(launcher) {
   Rect workArea = Host.WorkArea();
@@ -20,19 +18,15 @@ CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
   WindowX = 0;
   WindowY = (2 * Host.FullScreenHeight() - workArea.Height()) >> 1;
   LoadStockQuickList(kStockListFile);
-  BuildPunctuationSymbolList();
-  BuildMathSymbolList();
-  RebuildSymbolBar();
-  TypedLine.push_back("send keys");
-  ShowTypedLine();
+  bars_->RebuildSymbolBar();
+  bars_->SetTypedLine("send keys");
+  bars_->ShowTypedLine();
   // A program that cannot be started is reported by the launcher; the window
   // works without it.
   Programs.Start(kCompanionProgram, {});
 }
 
 CMainFrame::~CMainFrame() = default;
-
-void CMainFrame::ExpandPinyin(CString& text) { pinyin::SpellCompactLetters(text); }
 
 // ---------------------------------------------------------------------------
 // What the composer asks of the window.

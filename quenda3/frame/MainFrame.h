@@ -3,12 +3,10 @@
 // as a table of contents:
 //   - the frame's own methods, one group per file of quenda3/frame: start-up,
 //     the page table and ShowPage, dispatch, the stroke's state;
-//   - the handlers that the bars supply (virtual, so that a test can stand in
-//     for them);
-//   - the bars (quenda3/composition), which call the free functions of
-//     quenda3/lookup directly (their headers never include this one);
 //   - the composition, a StrokeComposer (quenda3/composer) whose state is
 //     its own: the frame answers what it asks of the window (ComposerHost);
+//   - the bars, a BarSet made by quenda3/composition (MakeBars) over the
+//     frame and its composer, whose state is their own;
 //   - the page table and the program launcher, which no page reaches.
 //
 // The pages (quenda3/pages) are objects of their own (Page.h), one per
@@ -17,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,11 +24,16 @@
 #include "platform/Launcher.h"
 #include "platform/WindowHost.h"
 #include "quenda3/composer/StrokeComposer.h"
+#include "quenda3/frame/BarSet.h"
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
 #include "quenda3/frame/PageHost.h"
 
 namespace korvane {
+
+// The bars of a frame, over its page host and its composer
+// (quenda3/composition).
+std::unique_ptr<BarSet> MakeBars(PageHost& host, StrokeComposer& composer);
 
 class CMainFrame : public PageHost, private ComposerHost {
  public:
@@ -44,8 +48,8 @@ class CMainFrame : public PageHost, private ComposerHost {
   // Start-up (Startup.cpp). PreCreateWindow gives the window its start size,
   // creates it and computes the key cells of the first page; false when the
   // window could not be created. LoadStockQuickList appends the lines of the
-  // stock list file (GBK text) to StockQuickList, or the built-in list when
-  // the file gives no line.
+  // stock list file (GBK text) to the bars' stock list, or the built-in list
+  // (LoadDefaultStockList) when the list is still empty.
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
@@ -62,8 +66,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   P& PageAs(PageId page) const {
     return dynamic_cast<P&>(*PageObject(page));
   }
-  // The traits of the page shown (the defaults while none is).
-  PageTraits ShownTraits() const;
+  PageTraits ShownTraits() const override;
   // Puts `page` in the table in the place of its id's page (tests).
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
@@ -114,35 +117,9 @@ class CMainFrame : public PageHost, private ComposerHost {
   // (Page::FitAnchor).
   void FitAnchorToBoard();
 
-  // The picked prefix over the bar (CellPainters.cpp).
-  void DrawPickedPrefixBar(Canvas& dc, int& unit) const;
-
-  // Handlers supplied by the bars (virtual, so that a test can stand in for
-  // them); the bars define theirs in quenda3/composition.
-  // The built-in stock list (StockList.cpp), when the file gives none.
+  // The built-in stock list (StockList.cpp), when the file gives none
+  // (virtual, so that a test can stand in for it).
   virtual void LoadDefaultStockList();
-  //   Candidate, word, symbol and stock bars.
-  virtual void BuildPunctuationSymbolList();
-  virtual void BuildMathSymbolList();
-  void RebuildSymbolBar() override;
-  void ShowTypedLine() override;
-  void PaintSymbolBar(Canvas& dc) const override;
-  void PaintStockBar(Canvas& dc) const override;
-  void OnCandidateBarButtonDown(unsigned flags, Point point) override;
-  void OnCandidateBarMouseMove(unsigned flags, Point point) override;
-  void OnCandidateBarButtonUp(unsigned flags, Point point) override;
-  void OnWordBarButtonDown(unsigned flags, Point point) override;
-  void OnWordBarMouseMove(unsigned flags, Point point) override;
-  void OnWordBarButtonUp(unsigned flags, Point point) override;
-  void OnSymbolBarButtonDown(unsigned flags, Point point) override;
-  void OnSymbolBarMouseMove(unsigned flags, Point point) override;
-  void OnSymbolBarButtonUp(unsigned flags, Point point) override;
-  void OnStockBarButtonDown(unsigned flags, Point point) override;
-  void OnStockBarMouseMove(unsigned flags, Point point) override;
-  void OnStockBarButtonUp(unsigned flags, Point point) override;
-  void ExpandPinyin(CString& text) override;
-  virtual void GetTotalItemLength(const CStringArray& items, int& length) const;
-  virtual void GetFirstItemLength(const CStringArray& items, int& length) const;
 
   // ---------------------------------------------------------------------
   // The composition (quenda3/composer): its text, the candidates and words
@@ -150,59 +127,9 @@ class CMainFrame : public PageHost, private ComposerHost {
   StrokeComposer& Composing() override { return composer_; }
   const StrokeComposer& Composing() const override { return composer_; }
 
-  // Bars. The bar handlers, RebuildSymbolBar,
-  // ShowTypedLine, PaintSymbolBar, PaintStockBar, the two symbol-list
-  // builders and the two item lengths are the hooks of the Frame section.
-  //
-  // Lines of every bar are items each followed by one blank; a line is drawn
-  // one byte per quarter key cell (the stock bar one byte per sixteenth).
-
-  // Candidate bar (CandidateBar.cpp): the composer's lines drawn and
-  // picked from.
-  void PaintCandidateBar(Canvas& dc) const override;
-  void DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
-                        const CStringArray& lines) const;
-  int CandidateBarPressByte(int fineColumn) const;
-
-  // Word, symbol and stock bars (ItemBars.cpp). Their line limit is the
-  // page's (PageTraits::itemLineLimit). ItemBarLine is shared by
-  // the three bars; each reads it clamped to its own lines (ItemLineOf).
-  void PaginateSymbols(const CStringArray& items, CStringArray& lines) const;
-  int ItemLineOf(const CStringArray& bar) const;
-  void PaintWordBar(Canvas& dc) const override;
-  void DrawWordBar(COLORREF background, COLORREF text, Canvas& dc, const CStringArray& lines) const;
-  void DrawSymbolBar(COLORREF background, COLORREF text, Canvas& dc,
-                     const CStringArray& lines) const;
-  void DrawStockBar(COLORREF background, COLORREF text, Canvas& dc,
-                    const CStringArray& lines) const;
-  int WordBarPressByte(int fineColumn) const;
-  int SymbolBarPressByte(int fineColumn) const;
-  int StockBarPressByte(int fineColumn) const;
-  void PreviousWordLine();
-  void NextWordLine();
-  void PreviousSymbolLine();
-  void NextSymbolLine();
-  // The symbol-bar item under a byte: a symbol that holds a blank ("〈 〉")
-  // is picked whole; anything else as PickBarItem finds it.
-  CString PickSymbolBarItem(int byte, const CStringArray& lines, int line);
-  // A release on an item bar's row: a drag flips lines; a tap gives the
-  // item under the press byte (whole symbols when wholeSymbols), or nothing,
-  // and then turns the page when the bar has several lines and the press
-  // found lines (armed).
-  CString ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed, bool wholeSymbols,
-                           void (CMainFrame::*previous)(), void (CMainFrame::*next)());
-
-  // What the bars share (BarLines.cpp). DrawBarCharacters draws text one
-  // character at a time, byte i at x = i * scale / divisor: a character that
-  // starts at byte i goes on 0x800080 when i <= pressByte <= i + 1 (i + 2 for
-  // a two-byte character when wideReach), else on background.
-  void DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
-                         int pressByte, bool wideReach, COLORREF background) const;
-  // The font of the bars: "Courier New", CellHeight - 4 high, width wide.
-  Font BarFont(int width) const;
-  // After a release on a bar: a Shift latch set by a tap (no pointer move
-  // since the last release) ends, unless the key of this release was Shift.
-  void EndShiftLatchAfterBarRelease();
+  // The bars (quenda3/composition).
+  BarSet& Bars() override { return *bars_; }
+  const BarSet& Bars() const override { return *bars_; }
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp): KORVANE_SYSTEM_MONITOR, else an installed monitor,
@@ -228,6 +155,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   void TypeSyllables(const CString& letters) override;
 
   StrokeComposer composer_{*this};
+  std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_);
 };
 
 }  // namespace korvane

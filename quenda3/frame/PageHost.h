@@ -1,11 +1,12 @@
 // PageHost: the frame as every page sees it, and all that a page may touch.
 //   - the shared state, in the groups of FrameState.h: geometry and pointer,
-//     the stroke, the bars, the latches;
+//     the stroke, the latches;
 //   - the composition, as a Composer (quenda3/composer/Composer.h): strokes
 //     in, its text and editing steps, whether its bars are shown;
+//   - the bars, as a BarSet (BarSet.h): their painters and press handlers,
+//     the symbol bar's lines;
 //   - the shared services: the page switch and the window's size, the
-//     hit-tests and the key-cell painters, the keystroke output, and the
-//     bars;
+//     hit-tests and the key-cell painters, the keystroke output;
 //   - the platform's keystroke output and window.
 // The frame (CMainFrame) is the one PageHost; a page receives it in its
 // handlers, and read-only (FrameView, Page.h) in its hit-test and painter.
@@ -13,8 +14,7 @@
 // dictionaries, not the program launcher.
 //
 // The services that need more than the shared state are virtual: the frame
-// supplies them (quenda3/frame, quenda3/composition), and a test can stand in
-// for one. The others are defined here once, over the state alone.
+// supplies them (quenda3/frame), and a test can stand in for one. The others are defined here once, over the state alone.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@
 #include "platform/KeyOutput.h"
 #include "platform/WindowHost.h"
 #include "quenda3/composer/Composer.h"
+#include "quenda3/frame/BarSet.h"
 #include "quenda3/frame/FrameState.h"
 #include "quenda3/frame/Page.h"
 
@@ -33,7 +34,6 @@ class PageHost : public WindowState,
                  public StrokeState,
                  public StrokeResultState,
                  public PressState,
-                 public BarState,
                  public LatchState {
  public:
   PageHost(KeyOutput& keys, WindowHost& host) : Keys(keys), Host(host) {}
@@ -48,6 +48,8 @@ class PageHost : public WindowState,
   virtual void ShowPage(PageId page, PageSwitch how = PageSwitch::InPlace) = 0;
   bool IsPage(PageId page) const { return ShownPageId == page; }
   PageId ShownPage() const { return ShownPageId; }
+  // The traits of the page shown (the defaults while none is).
+  virtual PageTraits ShownTraits() const = 0;
   virtual void ComputeKeyCells() = 0;
   virtual void CycleWindowSize() = 0;
   // The frame's own move handling: a page that switched pages hands the
@@ -96,6 +98,8 @@ class PageHost : public WindowState,
   // about the anchor column (Pages.cpp).
   void DrawGridLines(Canvas& dc) const;
   void DrawStrokeGuides(Canvas& dc) const;
+  // The font of the bars: "Courier New", CellHeight - 4 high, width wide.
+  Font BarFont(int width) const { return Font{"Courier New", CellHeight - 4, width, 0}; }
 
   // ---------------------------------------------------------------------
   // Keystroke output (Output.cpp): the only path to other programs.
@@ -120,28 +124,11 @@ class PageHost : public WindowState,
   void BuildPinyinCandidates() { Composing().BuildPinyinCandidates(StrokeForComposer()); }
   void LookupEnglish() { Composing().LookupEnglish(StrokeForComposer()); }
   void ResetComposition() { Composing().Reset(); }
-  // The composition in full pinyin (the caption, Enter).
-  virtual void ExpandPinyin(CString& text) = 0;
 
-  // The bars: candidate, word, symbol and stock (quenda3/composition).
-  virtual void RebuildSymbolBar() = 0;
-  virtual void ShowTypedLine() = 0;
-  virtual void PaintCandidateBar(Canvas& dc) const = 0;
-  virtual void PaintWordBar(Canvas& dc) const = 0;
-  virtual void PaintSymbolBar(Canvas& dc) const = 0;
-  virtual void PaintStockBar(Canvas& dc) const = 0;
-  virtual void OnCandidateBarButtonDown(unsigned flags, Point point) = 0;
-  virtual void OnCandidateBarMouseMove(unsigned flags, Point point) = 0;
-  virtual void OnCandidateBarButtonUp(unsigned flags, Point point) = 0;
-  virtual void OnWordBarButtonDown(unsigned flags, Point point) = 0;
-  virtual void OnWordBarMouseMove(unsigned flags, Point point) = 0;
-  virtual void OnWordBarButtonUp(unsigned flags, Point point) = 0;
-  virtual void OnSymbolBarButtonDown(unsigned flags, Point point) = 0;
-  virtual void OnSymbolBarMouseMove(unsigned flags, Point point) = 0;
-  virtual void OnSymbolBarButtonUp(unsigned flags, Point point) = 0;
-  virtual void OnStockBarButtonDown(unsigned flags, Point point) = 0;
-  virtual void OnStockBarMouseMove(unsigned flags, Point point) = 0;
-  virtual void OnStockBarButtonUp(unsigned flags, Point point) = 0;
+  // The bars: candidate, word, symbol and stock (the frame's CompositionBars,
+  // quenda3/composition). Read-only where the host is.
+  virtual BarSet& Bars() = 0;
+  virtual const BarSet& Bars() const = 0;
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp).

@@ -102,7 +102,8 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   std::size_t firstTooLong = 0;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
-  while (start < bytes.size() && StockQuickList.size() < kStockEntriesLimit) {
+  CStringArray entries = Bars().StockList();
+  while (start < bytes.size() && entries.size() < kStockEntriesLimit) {
     std::size_t end = bytes.find('\n', start);
     std::string_view line(bytes.data() + start,
                           (end == std::string::npos ? bytes.size() : end) - start);
@@ -123,7 +124,7 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
       if (tooLong++ == 0) firstTooLong = lineNumber;
       continue;
     }
-    StockQuickList.push_back(entry);
+    entries.push_back(entry);
   }
   if (start < bytes.size()) {
     // The lines after the last entry taken, the last one without its line end too.
@@ -146,7 +147,9 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
                          " skipped as not GBK or UTF-8 text; the first is line " +
                          std::to_string(firstSkipped));
   }
-  if (!StockQuickList.empty()) return;
+  const bool found = !entries.empty();
+  Bars().SetStockList(std::move(entries));
+  if (found) return;
   if (!why.empty()) {
     Report(fileName, why + "; the built-in stock list is used");
   } else if (read && bytes.empty()) {

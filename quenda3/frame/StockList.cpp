@@ -45,10 +45,12 @@ const char* const kBuiltInStocks[] = {
 }  // namespace
 
 void CMainFrame::LoadDefaultStockList() {
-  for (const char* entry : kBuiltInStocks) StockQuickList.push_back(entry);
+  CStringArray entries = Bars().StockList();
+  for (const char* entry : kBuiltInStocks) entries.push_back(entry);
   for (auto entry = std::begin(kBuiltInStocks) + 1; entry != std::end(kBuiltInStocks); ++entry) {
-    StockQuickList.push_back(*entry);
+    entries.push_back(*entry);
   }
+  Bars().SetStockList(std::move(entries));
 }
 
 }  // namespace korvane

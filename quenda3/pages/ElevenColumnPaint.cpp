@@ -317,7 +317,7 @@ void ElevenColumnPage::DrawPinyin2Page(FrameView& m, Canvas& dc) const {
   PaintPinyin2Keys(m, dc);
   if (m.SymbolFace != 0) return;
   PaintPinyin2Finals(m, dc);
-  if (m.Composing().HasCandidates()) m.PaintCandidateBar(dc);
+  if (m.Composing().HasCandidates()) m.Bars().PaintCandidateBar(dc);
 }
 
 void ElevenColumnPage::PaintPinyin2Keys(FrameView& m, Canvas& dc) const {

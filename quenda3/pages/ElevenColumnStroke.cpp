@@ -72,7 +72,7 @@ void ElevenColumnPage::DrawEnglish2Page(FrameView& m, Canvas& dc) const {
   PaintEnglish2Keys(m, dc);
   if (m.SymbolFace != 0) return;
   PaintEnglish2Finals(m, dc);
-  if (m.Composing().WordBarShown()) m.PaintWordBar(dc);
+  if (m.Composing().WordBarShown()) m.Bars().PaintWordBar(dc);
 }
 
 }  // namespace korvane

@@ -8,8 +8,8 @@ void English1Page::Press(PageHost& m, unsigned flags, Point point) {
   AnchorOnPress(m);
   StartEnglish1Stroke(m, flags, point);
   PickTenColumnLabel(m, flags, point);
-  m.OnWordBarButtonDown(flags, point);
-  if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
+  m.Bars().OnWordBarButtonDown();
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonDown();
   if (m.HitRow != 0) m.Composing().ShowWordBar(false);
 }
 
@@ -17,16 +17,16 @@ void English1Page::Move(PageHost& m, unsigned flags, Point point) {
   AnchorOnMove(m);
   if (m.SymbolFace != 0) return;
   TrackEnglish1Stroke(m, flags, point);
-  m.OnWordBarMouseMove(flags, point);
-  m.OnSymbolBarMouseMove(flags, point);
+  m.Bars().OnWordBarMouseMove();
+  m.Bars().OnSymbolBarMouseMove();
 }
 
 void English1Page::Release(PageHost& m, unsigned flags, Point point) {
   m.Composing().ShowWordBar(true);
   ReleaseEnglish1Letter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
-  m.OnWordBarButtonUp(flags, point);
-  m.OnSymbolBarButtonUp(flags, point);
+  m.Bars().OnWordBarButtonUp();
+  m.Bars().OnSymbolBarButtonUp();
 }
 
 // The bars of the page, 40 bytes a line; the symbol bar shows maths.
@@ -50,7 +50,7 @@ void English1Page::Paint(FrameView& m, Canvas& dc) const { DrawEnglish1Page(m, d
 // shows its maths symbol bar.
 void English1Page::Enter(PageHost& m, PageSwitch how) {
   if (how == PageSwitch::Menu) m.ReturnToEnglish1 = 1;
-  if (how != PageSwitch::InPlace) m.RebuildSymbolBar();
+  if (how != PageSwitch::InPlace) m.Bars().RebuildSymbolBar();
 }
 
 }  // namespace korvane

@@ -6,7 +6,7 @@ void English2Page::Press(PageHost& m, unsigned flags, Point point) {
   AnchorOnPress(m);
   StartEnglish2Stroke(m, flags, point);
   PickEnglish2Label(m, flags, point);
-  m.OnWordBarButtonDown(flags, point);
+  m.Bars().OnWordBarButtonDown();
   if (m.HitRow != 0) m.Composing().ShowWordBar(false);
 }
 
@@ -14,14 +14,14 @@ void English2Page::Move(PageHost& m, unsigned flags, Point point) {
   AnchorOnMove(m);
   if (m.SymbolFace != 0) return;
   TrackEnglish2Stroke(m, flags, point);
-  m.OnWordBarMouseMove(flags, point);
+  m.Bars().OnWordBarMouseMove();
 }
 
 void English2Page::Release(PageHost& m, unsigned flags, Point point) {
   m.Composing().ShowWordBar(true);
   ReleaseEnglish2Letter(m, flags, point);
   OnEnglish2ButtonUp(m);
-  m.OnWordBarButtonUp(flags, point);
+  m.Bars().OnWordBarButtonUp();
 }
 
 void English2Page::Paint(FrameView& m, Canvas& dc) const { DrawEnglish2Page(m, dc); }

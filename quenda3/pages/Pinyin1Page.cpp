@@ -9,24 +9,24 @@ void Pinyin1Page::Press(PageHost& m, unsigned flags, Point point) {
   m.Composing().ClearEdited();
   StartPinyinTenColumnStroke(m, flags, point);
   PickTenColumnLabel(m, flags, point);
-  m.OnCandidateBarButtonDown(flags, point);
-  if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
+  m.Bars().OnCandidateBarButtonDown();
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonDown();
 }
 
 void Pinyin1Page::Move(PageHost& m, unsigned flags, Point point) {
   AnchorOnMove(m);
   if (m.SymbolFace != 0) return;
   TrackPinyinStroke(m, flags, point);
-  m.OnCandidateBarMouseMove(flags, point);
-  m.OnSymbolBarMouseMove(flags, point);
+  m.Bars().OnCandidateBarMouseMove();
+  m.Bars().OnSymbolBarMouseMove();
 }
 
 void Pinyin1Page::Release(PageHost& m, unsigned flags, Point point) {
   m.Composing().ShowCandidateBar();
   ReleasePinyinLetter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
-  m.OnCandidateBarButtonUp(flags, point);
-  if (m.SymbolFace == 1) m.OnSymbolBarButtonUp(flags, point);
+  m.Bars().OnCandidateBarButtonUp();
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonUp();
 }
 
 // The bars of the page, 40 bytes a line; the symbol bar shows punctuation.
@@ -50,7 +50,7 @@ void Pinyin1Page::Paint(FrameView& m, Canvas& dc) const { DrawPinyinTenColumnPag
 // shows its punctuation bar.
 void Pinyin1Page::Enter(PageHost& m, PageSwitch how) {
   if (how == PageSwitch::Menu) m.ReturnToPinyin1 = 0;
-  if (how != PageSwitch::InPlace) m.RebuildSymbolBar();
+  if (how != PageSwitch::InPlace) m.Bars().RebuildSymbolBar();
 }
 
 }  // namespace korvane

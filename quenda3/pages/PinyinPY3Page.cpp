@@ -7,7 +7,7 @@ void PinyinPY3Page::Press(PageHost& m, unsigned flags, Point point) {
   m.Composing().ClearEdited();
   StartPinyinTenColumnStroke(m, flags, point);
   PickTenColumnLabel(m, flags, point);
-  if (m.SymbolFace == 1) m.OnSymbolBarButtonDown(flags, point);
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonDown();
 }
 
 void PinyinPY3Page::Move(PageHost& m, unsigned flags, Point point) {
@@ -15,14 +15,14 @@ void PinyinPY3Page::Move(PageHost& m, unsigned flags, Point point) {
   if (m.SymbolFace != 0) return;
   m.Composing().HideCandidateBar();
   TrackPinyinStroke(m, flags, point);
-  m.OnSymbolBarMouseMove(flags, point);
+  m.Bars().OnSymbolBarMouseMove();
 }
 
 void PinyinPY3Page::Release(PageHost& m, unsigned flags, Point point) {
   m.Composing().HideCandidateBar();
   ReleasePinyinLetter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
-  if (m.SymbolFace == 1) m.OnSymbolBarButtonUp(flags, point);
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonUp();
 }
 
 void PinyinPY3Page::Paint(FrameView& m, Canvas& dc) const { DrawPinyinTenColumnPage(m, dc); }

@@ -226,12 +226,8 @@ void StandardKeyboardPage::ShowComposedLine(PageHost& m) {
     if (b >= 0x20 && b != 0x7F) line += c;
   }
   line += ' ';
-  if (m.TypedLine.empty()) {
-    m.TypedLine.push_back(line);
-  } else {
-    m.TypedLine[0] = line;
-  }
-  m.ShowTypedLine();
+  m.Bars().SetTypedLine(line);
+  m.Bars().ShowTypedLine();
 }
 
 void StandardKeyboardPage::OnStandardKeyboardButtonDown(PageHost& m, unsigned flags, Point point,
@@ -347,26 +343,26 @@ void StandardKeyboardPage::Press(PageHost& m, unsigned flags, Point point) {
   const bool fnLayer = m.FnLatch == 1;
   OnStandardKeyboardButtonDown(m, flags, point, VkLayoutTable[fnLayer ? 1 : 0]);
   if (fnLayer) m.FnLatch = 0;
-  m.OnSymbolBarButtonDown(flags, point);
+  m.Bars().OnSymbolBarButtonDown();
 }
 
-void StandardKeyboardPage::Move(PageHost& m, unsigned flags, Point point) {
-  m.OnSymbolBarMouseMove(flags, point);
+void StandardKeyboardPage::Move(PageHost& m, unsigned, Point) {
+  m.Bars().OnSymbolBarMouseMove();
 }
 
 void StandardKeyboardPage::Release(PageHost& m, unsigned flags, Point point) {
   OnStandardKeyboardButtonUp(m, flags, point);
-  m.ShowTypedLine();
-  m.OnSymbolBarButtonUp(flags, point);
+  m.Bars().ShowTypedLine();
+  m.Bars().OnSymbolBarButtonUp();
 }
 
 void StandardKeyboardPage::Paint(FrameView& m, Canvas& dc) const {
   DrawStandardKeyboardPage(m, dc);
   m.FillBottomRowBandWide(dc);
-  m.PaintSymbolBar(dc);
+  m.Bars().PaintSymbolBar(dc);
 }
 
 // The sixth row shows the typed line.
-void StandardKeyboardPage::Enter(PageHost& m, PageSwitch) { m.ShowTypedLine(); }
+void StandardKeyboardPage::Enter(PageHost& m, PageSwitch) { m.Bars().ShowTypedLine(); }
 
 }  // namespace korvane

@@ -103,28 +103,28 @@ void StockKeypadPage::HitTest(FrameView& m, Point point, PageHit& hit) const {
 void StockKeypadPage::Press(PageHost& m, unsigned flags, Point point) {
   m.AnchorCell = {m.HitColumn, m.HitRow};
   OnStockKeypadButtonDown(m, flags, point);
-  m.OnStockBarButtonDown(flags, point);
+  m.Bars().OnStockBarButtonDown();
 }
 
-void StockKeypadPage::Move(PageHost& m, unsigned flags, Point point) {
-  if (m.SymbolFace == 0) m.OnStockBarMouseMove(flags, point);
+void StockKeypadPage::Move(PageHost& m, unsigned, Point) {
+  if (m.SymbolFace == 0) m.Bars().OnStockBarMouseMove();
 }
 
 void StockKeypadPage::Release(PageHost& m, unsigned flags, Point point) {
   OnStockKeypadButtonUp(m, flags, point);
-  m.OnStockBarButtonUp(flags, point);
+  m.Bars().OnStockBarButtonUp();
 }
 
 void StockKeypadPage::Paint(FrameView& m, Canvas& dc) const {
   DrawStockKeypadPage(m, dc);
-  m.PaintStockBar(dc);
+  m.Bars().PaintStockBar(dc);
 }
 
 // The stock bar shows the stock list; from a page menu it starts on its
 // first line (the line index is shared with the other bars).
 void StockKeypadPage::Enter(PageHost& m, PageSwitch how) {
-  m.RebuildSymbolBar();
-  if (how == PageSwitch::Menu) m.ItemBarLine = 0;
+  m.Bars().RebuildSymbolBar();
+  if (how == PageSwitch::Menu) m.Bars().RewindItemLine();
 }
 
 }  // namespace korvane

@@ -113,8 +113,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
   if (pressed("Enter") && OnCell(m, 9, 4)) {
     m.CurrentKey = kVkReturn;
     if (!m.Composing().Text().empty()) {
-      CString text = m.Composing().Text();
-      if (!english) m.ExpandPinyin(text);
+      CString text = english ? m.Composing().Text() : m.Composing().SpelledText();
       text = MakeLower(text);
       Replace(text, "-", "");
       m.TypeLetters(text);
@@ -157,7 +156,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
   // 12 The face key.
   if (group(1, 1) && (pressed(kSymbolFaceKey) || pressed(kLetterFaceKey))) {
     m.SymbolFace = pressed(kSymbolFaceKey) ? 1 : 0;
-    if (m.SymbolFace == 1) m.RebuildSymbolBar();
+    if (m.SymbolFace == 1) m.Bars().RebuildSymbolBar();
     return true;
   }
   // 13 The language key: 拼1 and 英1 switch to each other; PY3 swallows it.
@@ -170,7 +169,7 @@ bool TenColumnPage::TenColumnKeyAction(PageHost& m) {
     m.StandardComposeChinese = pressed(kStandardChineseKey) ? 1 : 0;
     m.StandardComposeEnglish = m.StandardComposeChinese == 1 ? 0 : 1;
     m.Composing().ClearText();
-    m.ShowTypedLine();
+    m.Bars().ShowTypedLine();
     m.ShowPage(PageId::StandardKeyboard, PageSwitch::Key);
     return true;
   }

@@ -149,10 +149,10 @@ void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
     PaintLetterRows(m, dc, 1);
   } else {
     PaintSymbolRows(m, dc);
-    m.PaintSymbolBar(dc);
+    m.Bars().PaintSymbolBar(dc);
   }
   PaintTopRow(m, dc);
-  if (m.SymbolFace == 0 && m.Composing().HasCandidates()) m.PaintCandidateBar(dc);
+  if (m.SymbolFace == 0 && m.Composing().HasCandidates()) m.Bars().PaintCandidateBar(dc);
 }
 
 void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
@@ -161,10 +161,10 @@ void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
     PaintLetterRows(m, dc, 1);
   } else {
     PaintSymbolRows(m, dc);
-    m.PaintSymbolBar(dc);
+    m.Bars().PaintSymbolBar(dc);
   }
   PaintEnglish1Layout(m, dc);
-  if (m.SymbolFace == 0 && m.Composing().WordBarShown()) m.PaintWordBar(dc);
+  if (m.SymbolFace == 0 && m.Composing().WordBarShown()) m.Bars().PaintWordBar(dc);
 }
 
 void TenColumnPage::PaintVowelLabels(FrameView& m, Canvas& dc) const {

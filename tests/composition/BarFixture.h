@@ -15,6 +15,7 @@
 #include "quenda3/lookup/EnglishLookup.h"
 #include "quenda3/lookup/PhraseContinuation.h"
 #include "tests/support/ByteStrings.h"
+#include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
@@ -52,10 +53,22 @@ class BarFrame : public CMainFrame {
   using CMainFrame::CMainFrame;
   // Page switches that a pick makes are counted here too.
   int symbolBarRebuilds = 0;
-  void RebuildSymbolBar() override {
-    ++symbolBarRebuilds;
-    CMainFrame::RebuildSymbolBar();
-  }
+  BarSet& Bars() override { return counting_; }
+  const BarSet& Bars() const override { return counting_; }
+
+ private:
+  class CountingBars : public ForwardingBars {
+   public:
+    CountingBars(BarSet& bars, int& rebuilds) : ForwardingBars(bars), rebuilds_(rebuilds) {}
+    void RebuildSymbolBar() override {
+      ++rebuilds_;
+      ForwardingBars::RebuildSymbolBar();
+    }
+
+   private:
+    int& rebuilds_;
+  };
+  CountingBars counting_{CMainFrame::Bars(), symbolBarRebuilds};
 };
 
 struct BarFixture : TestFrame<BarFrame> {
@@ -84,11 +97,11 @@ struct BarFixture : TestFrame<BarFrame> {
   // follows every release.
   void CandidatePress(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnCandidateBarButtonDown(0, {});
+    frame.Bars().OnCandidateBarButtonDown();
   }
   void CandidateRelease(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnCandidateBarButtonUp(0, {});
+    frame.Bars().OnCandidateBarButtonUp();
     frame.EndStroke(0, {});
   }
   void CandidateTap(int byte) {
@@ -98,11 +111,11 @@ struct BarFixture : TestFrame<BarFrame> {
 
   void WordPress(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnWordBarButtonDown(0, {});
+    frame.Bars().OnWordBarButtonDown();
   }
   void WordRelease(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnWordBarButtonUp(0, {});
+    frame.Bars().OnWordBarButtonUp();
     frame.EndStroke(0, {});
   }
   void WordTap(int byte) {
@@ -112,11 +125,11 @@ struct BarFixture : TestFrame<BarFrame> {
 
   void SymbolPress(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnSymbolBarButtonDown(0, {});
+    frame.Bars().OnSymbolBarButtonDown();
   }
   void SymbolRelease(int row, int fineColumn, int column = 3) {
     At(column, row, fineColumn);
-    frame.OnSymbolBarButtonUp(0, {});
+    frame.Bars().OnSymbolBarButtonUp();
     frame.EndStroke(0, {});
   }
   void SymbolTap(int byte) {

@@ -13,6 +13,7 @@
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
 #include "tests/stroke/FuzzInput.h"
+#include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
@@ -59,7 +60,7 @@ void Paginations(CMainFrame& f, Input& in) {
   f.Composing().PaginateCandidates(items, lines);
   CheckLines(lines, limit);
   for (CString& item : items) item.resize(item.size() - 2);
-  f.PaginateSymbols(items, lines);
+  BarsOf(f).PaginateSymbols(items, lines);
   for (const CString& line : lines) FUZZ_REQUIRE(!line.empty() && line.back() == ' ');
 }
 
@@ -70,40 +71,40 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
   f.PointerMoved = in.Byte() % 2;
   switch (in.Byte() % 14) {
     case 0:
-      f.OnCandidateBarButtonDown(0, {});
+      f.Bars().OnCandidateBarButtonDown();
       break;
     case 1:
-      f.OnCandidateBarMouseMove(0, {});
+      f.Bars().OnCandidateBarMouseMove();
       break;
     case 2:
-      f.OnCandidateBarButtonUp(0, {});
+      f.Bars().OnCandidateBarButtonUp();
       f.EndStroke(0, {});
       break;
     case 3:
-      f.OnWordBarButtonDown(0, {});
+      f.Bars().OnWordBarButtonDown();
       break;
     case 4:
-      f.OnWordBarMouseMove(0, {});
+      f.Bars().OnWordBarMouseMove();
       break;
     case 5:
-      f.OnWordBarButtonUp(0, {});
+      f.Bars().OnWordBarButtonUp();
       f.EndStroke(0, {});
       break;
     case 6:
-      f.OnSymbolBarButtonDown(0, {});
+      f.Bars().OnSymbolBarButtonDown();
       break;
     case 7:
-      f.OnSymbolBarMouseMove(0, {});
+      f.Bars().OnSymbolBarMouseMove();
       break;
     case 8:
-      f.OnSymbolBarButtonUp(0, {});
+      f.Bars().OnSymbolBarButtonUp();
       f.EndStroke(0, {});
       break;
     case 9:
-      f.OnStockBarButtonDown(0, {});
+      f.Bars().OnStockBarButtonDown();
       break;
     case 10:
-      f.OnStockBarButtonUp(0, {});
+      f.Bars().OnStockBarButtonUp();
       f.EndStroke(0, {});
       break;
     case 11: {
@@ -117,7 +118,7 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
       f.Composing().ContinuePhrase(Lines(in, kWordBytes, 14, 4));
       break;
     default:
-      f.ItemBarLine = Index(in);
+      BarsKept(f).ItemBarLine = Index(in);
       Composed(f).CandidateBarLine = Index(in);
       break;
   }
@@ -126,10 +127,10 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
   int byte = Index(in);
   CString part = bars::PickBarItem(byte, Composed(f).CandidateBar, line);
   if (!part.empty()) FUZZ_REQUIRE(Composed(f).CandidateBar[line].find(part) != std::string::npos);
-  f.PaintCandidateBar(dc);
-  f.PaintWordBar(dc);
-  f.PaintSymbolBar(dc);
-  f.PaintStockBar(dc);
+  f.Bars().PaintCandidateBar(dc);
+  f.Bars().PaintWordBar(dc);
+  f.Bars().PaintSymbolBar(dc);
+  f.Bars().PaintStockBar(dc);
   dc.fills.clear();
   dc.texts.clear();
 }
@@ -149,13 +150,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   f.CaptionText = in.From("ab", 2);
   Composed(f).CandidateBar = Lines(in, kLineBytes, 4, 48);
   Composed(f).WordBar = Lines(in, kLineBytes, 4, 48);
-  f.SymbolBar = Lines(in, kLineBytes, 4, 140);
+  BarsKept(f).SymbolBar = Lines(in, kLineBytes, 4, 140);
   Composed(f).PickedParts = Lines(in, kWordBytes, 3, 6);
   for (int k = 0; k < 12; ++k)
     f.Composing().Gathered().KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
   for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, Lines(in, kLineBytes, 3, 12));
   Composed(f).CandidateBarLine = Index(in);
-  f.ItemBarLine = Index(in);
+  BarsKept(f).ItemBarLine = Index(in);
   f.ShiftLatch = in.Byte() % 2;
   f.StandardComposeChinese = in.Byte() % 2;
   f.StandardComposeEnglish = in.Byte() % 2;

@@ -33,12 +33,12 @@ class BarPaintTest : public ::testing::Test {
   }
 
   // The client area as the paint of the page shown would leave it.
-  QImage Paint(void (CMainFrame::*painter)(Canvas&) const, COLORREF ground) {
+  QImage Paint(void (BarSet::*painter)(Canvas&) const, COLORREF ground) {
     QImage image(m.WindowWidth, f.host.ClientRect().Height(), QImage::Format_RGB32);
     image.fill(ToQColor(ground));
     {
       QImageCanvas dc(image);
-      (m.*painter)(dc);
+      (m.Bars().*painter)(dc);
     }
     return image;
   }
@@ -75,7 +75,7 @@ class BarPaintTest : public ::testing::Test {
 TEST_F(BarPaintTest, CandidateBarBandHighlightAndLine) {
   Composed(m).CandidateBar = {G("中国 人 ")};
   f.CandidatePress(0, 0);  // the pointer on byte 0 of row 0
-  QImage image = Paint(&CMainFrame::PaintCandidateBar, kWhite);
+  QImage image = Paint(&BarSet::PaintCandidateBar, kWhite);
   int unit = 2 * m.FineUnitX;  // pixels of one byte
   int rowBottom = m.CellHeight + 1;
 
@@ -102,8 +102,8 @@ TEST_F(BarPaintTest, CandidateBarBandHighlightAndLine) {
 }
 
 TEST_F(BarPaintTest, SymbolBarClearsRowFiveAndDrawsTheFirstLine) {
-  m.RebuildSymbolBar();
-  QImage image = Paint(&CMainFrame::PaintSymbolBar, kGrey);
+  m.Bars().RebuildSymbolBar();
+  QImage image = Paint(&BarSet::PaintSymbolBar, kGrey);
   int top = 5 * m.CellHeight;
   int unit = 2 * m.FineUnitX;
   // Right of the 39 bytes of the first line and its ">", row 5 is white.

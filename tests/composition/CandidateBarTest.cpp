@@ -268,10 +268,10 @@ TEST_F(CandidateBarTest, LeavingRowZeroReturnsToTheFirstLine) {
   Lines(3);
   Composed(m).CandidateBarLine = 2;
   f.At(3, 0, 10);
-  m.OnCandidateBarMouseMove(0, {});
+  m.Bars().OnCandidateBarMouseMove();
   EXPECT_EQ(Composed(m).CandidateBarLine, 2);
   f.At(3, 1, 10);
-  m.OnCandidateBarMouseMove(0, {});
+  m.Bars().OnCandidateBarMouseMove();
   EXPECT_EQ(Composed(m).CandidateBarLine, 0);
 }
 
@@ -304,7 +304,7 @@ TEST_F(CandidateBarTest, AShiftLatchEndsOnAReleaseWithoutMovement) {
     m.PointerMoved = c.moved;
     m.CurrentKey = c.currentKey;
     f.At(3, 0, 10);
-    m.OnCandidateBarButtonUp(0, {});
+    m.Bars().OnCandidateBarButtonUp();
     EXPECT_EQ(m.ShiftLatch, c.latchAfter) << c.moved << " " << c.currentKey;
   }
 }
@@ -323,7 +323,7 @@ TEST_F(CandidateBarTest, AWordPickReturnsToEnglish1AtTheStoredGeometry) {
   ASSERT_FALSE(f.host.moves.empty());
   EXPECT_EQ(f.host.moves.back(), (Rect{12, 34, 12 + m.WindowWidth, 34 + m.WindowHeight}));
   // The math symbols of page 8 now stand in the symbol bar.
-  EXPECT_EQ(m.SymbolBar.front().substr(0, 2), m.MathSymbolList.front());
+  EXPECT_EQ(BarsKept(m).SymbolBar.front().substr(0, 2), BarsKept(m).MathSymbolList.front());
 }
 
 TEST_F(CandidateBarTest, ALineIndexOutsideTheBarShowsAndPicksTheFirstLine) {
@@ -357,7 +357,7 @@ TEST(CandidateBarDrawing, TheMarkShowsFromTheThirdLineOnWhileLinesFollow) {
     Composed(f.frame).CandidateBar.assign(c.lines, G("你 尼 "));
     Composed(f.frame).CandidateBarLine = c.shown;
     FakeCanvas dc;
-    f.frame.PaintCandidateBar(dc);
+    f.frame.Bars().PaintCandidateBar(dc);
     ASSERT_FALSE(dc.texts.empty());
     EXPECT_EQ(dc.texts.back().text == ">", c.mark) << c.lines << " lines, line " << c.shown;
   }
@@ -367,7 +367,7 @@ TEST(CandidateBarDrawing, CharactersStandAtTheirBytesInTheBarFont) {
   BarFixture f;
   Composed(f.frame).CandidateBar = {G("你a ")};
   FakeCanvas dc;
-  f.frame.PaintCandidateBar(dc);
+  f.frame.Bars().PaintCandidateBar(dc);
   int unit = 2 * f.frame.FineUnitX;
   ASSERT_EQ(dc.texts.size(), 3u);
   EXPECT_EQ(U(dc.texts[0].text), "你");
@@ -404,7 +404,7 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
     Composed(f.frame).CandidateBar = {G("你a ")};
     if (c.pressByte >= 0) f.CandidatePress(0, 2 * c.pressByte);
     FakeCanvas dc;
-    f.frame.PaintCandidateBar(dc);
+    f.frame.Bars().PaintCandidateBar(dc);
     ASSERT_EQ(dc.texts.size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
       EXPECT_EQ(dc.texts[i].bkColour, c.lit[i] ? 0x800080u : 0xFFFFFFu)
@@ -417,18 +417,18 @@ TEST(CandidateBarDrawing, ThePressHighlightFollowsThePointerOnRowZero) {
   f.CandidatePress(0, 0);
   f.At(3, 2, 0);
   FakeCanvas dc;
-  f.frame.PaintCandidateBar(dc);
+  f.frame.Bars().PaintCandidateBar(dc);
   for (const auto& t : dc.texts) EXPECT_EQ(t.bkColour, 0xFFFFFFu);
 }
 
 TEST(CandidateBarDrawing, AnEmptyBarDrawsNothingAndAOneByteLineNoText) {
   BarFixture f;
   FakeCanvas dc;
-  f.frame.PaintCandidateBar(dc);
+  f.frame.Bars().PaintCandidateBar(dc);
   EXPECT_TRUE(dc.fills.empty());
   EXPECT_TRUE(dc.texts.empty());
   Composed(f.frame).CandidateBar = {"a"};
-  f.frame.PaintCandidateBar(dc);
+  f.frame.Bars().PaintCandidateBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
   EXPECT_TRUE(dc.texts.empty());
 }
@@ -438,7 +438,7 @@ TEST(CandidateBarDrawing, ThePickedPrefixBandCoversThePicksUpToTheFirstWord) {
   Composed(f.frame).PickedParts = {G("中国")};
   Composed(f.frame).CandidateBar = {G("中国人 人 ")};
   FakeCanvas dc;
-  f.frame.PaintCandidateBar(dc);
+  f.frame.Bars().PaintCandidateBar(dc);
   int unit = 2 * f.frame.FineUnitX;
   ASSERT_EQ(dc.fills.size(), 2u);
   EXPECT_EQ(dc.fills[1], (FakeCanvas::Fill{0, 0, 4 * unit, f.frame.CellHeight + 1, 0x6480FF}));

@@ -17,8 +17,8 @@ namespace {
 
 TEST(SymbolLists, PunctuationIsTheMarksThenTheMathSymbols) {
   BarFixture f;
-  const CStringArray& punctuation = f.frame.PunctuationSymbolList;
-  const CStringArray& math = f.frame.MathSymbolList;
+  const CStringArray& punctuation = BarsKept(f.frame).PunctuationSymbolList;
+  const CStringArray& math = BarsKept(f.frame).MathSymbolList;
   ASSERT_EQ(punctuation.size(), 129u);
   ASSERT_EQ(math.size(), 100u);
   EXPECT_TRUE(std::equal(math.begin(), math.end(), punctuation.begin() + 29));
@@ -46,51 +46,51 @@ TEST(SymbolLists, PunctuationIsTheMarksThenTheMathSymbols) {
 
 TEST(SymbolBarSource, TheFirstPunctuationLineOfPage9) {
   BarFixture f(PageId::Pinyin1);
-  f.frame.RebuildSymbolBar();
-  ASSERT_FALSE(f.frame.SymbolBar.empty());
-  EXPECT_EQ(U(f.frame.SymbolBar[0]), "， 。 、 ： ； ？ ！ ～ “” @ ￥ …… ");
-  EXPECT_EQ(f.frame.SymbolBar[0].size(), 39u);  // "‘’ " would make 44
-  for (const CString& line : f.frame.SymbolBar) EXPECT_LE(line.size(), 40u);
+  f.frame.Bars().RebuildSymbolBar();
+  ASSERT_FALSE(BarsKept(f.frame).SymbolBar.empty());
+  EXPECT_EQ(U(BarsKept(f.frame).SymbolBar[0]), "， 。 、 ： ； ？ ！ ～ “” @ ￥ …… ");
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar[0].size(), 39u);  // "‘’ " would make 44
+  for (const CString& line : BarsKept(f.frame).SymbolBar) EXPECT_LE(line.size(), 40u);
 }
 
 TEST(SymbolBarSource, EachPageItsOwnList) {
   BarFixture f(PageId::English1);
-  f.frame.RebuildSymbolBar();
-  EXPECT_EQ(f.frame.SymbolBar[0].substr(0, 5), G("± ‰"));
+  f.frame.Bars().RebuildSymbolBar();
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar[0].substr(0, 5), G("± ‰"));
   // Pages without a symbol source keep what the bar holds.
   for (PageId page :
        {PageId::StandardKeyboard, PageId::PinyinPY3, PageId::Pinyin2, PageId::English2}) {
     f.ShowPage(page);
-    f.frame.SymbolBar = {"keep "};
-    f.frame.RebuildSymbolBar();
-    EXPECT_EQ(f.frame.SymbolBar, (CStringArray{"keep "})) << page;
+    BarsKept(f.frame).SymbolBar = {"keep "};
+    f.frame.Bars().RebuildSymbolBar();
+    EXPECT_EQ(BarsKept(f.frame).SymbolBar, (CStringArray{"keep "})) << page;
   }
-  f.frame.TypedLine = {"ni hao "};
-  f.frame.ShowTypedLine();
-  EXPECT_EQ(f.frame.SymbolBar, (CStringArray{"ni hao "}));
+  BarsKept(f.frame).TypedLine = {"ni hao "};
+  f.frame.Bars().ShowTypedLine();
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar, (CStringArray{"ni hao "}));
 }
 
 TEST(SymbolBarSource, StockEntriesMakeLinesOf132Bytes) {
   BarFixture f(PageId::StockKeypad);
-  f.frame.StockQuickList.clear();
+  BarsKept(f.frame).StockQuickList.clear();
   for (int i = 0; i < 20; ++i)
-    f.frame.StockQuickList.push_back(std::to_string(600000 + i) + G(" 浦发银行"));
-  f.frame.RebuildSymbolBar();
+    BarsKept(f.frame).StockQuickList.push_back(std::to_string(600000 + i) + G(" 浦发银行"));
+  f.frame.Bars().RebuildSymbolBar();
   // Entries of 15 bytes and a blank: eight to a line.
-  ASSERT_EQ(f.frame.SymbolBar.size(), 3u);
-  EXPECT_EQ(f.frame.SymbolBar[0].size(), 128u);
-  EXPECT_EQ(f.frame.SymbolBar[0].substr(0, 16), "600000" + G(" 浦发银行") + " ");
-  EXPECT_EQ(f.frame.SymbolBar[2].size(), 64u);
+  ASSERT_EQ(BarsKept(f.frame).SymbolBar.size(), 3u);
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar[0].size(), 128u);
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar[0].substr(0, 16), "600000" + G(" 浦发银行") + " ");
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar[2].size(), 64u);
 }
 
 TEST(PaginateSymbols, EmptyItemsKeepTheirBlank) {
   BarFixture f(PageId::Pinyin1);
   CStringArray lines;
-  f.frame.PaginateSymbols({"a", "", "b"}, lines);
+  BarsOf(f.frame).PaginateSymbols({"a", "", "b"}, lines);
   EXPECT_EQ(lines, (CStringArray{"a  b "}));
-  f.frame.PaginateSymbols({"", ""}, lines);
+  BarsOf(f.frame).PaginateSymbols({"", ""}, lines);
   EXPECT_EQ(lines, (CStringArray{"  "}));
-  f.frame.PaginateSymbols({}, lines);
+  BarsOf(f.frame).PaginateSymbols({}, lines);
   EXPECT_TRUE(lines.empty());
 }
 
@@ -101,14 +101,14 @@ class SymbolBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     m.SymbolFace = 1;
-    m.RebuildSymbolBar();
+    m.Bars().RebuildSymbolBar();
   }
   // Shows the line that holds text and returns the byte where it starts.
   int ShowLineWith(const std::string& text) {
-    for (size_t i = 0; i < m.SymbolBar.size(); ++i) {
-      size_t at = m.SymbolBar[i].find(G(text));
+    for (size_t i = 0; i < BarsKept(m).SymbolBar.size(); ++i) {
+      size_t at = BarsKept(m).SymbolBar[i].find(G(text));
       if (at != std::string::npos) {
-        m.ItemBarLine = static_cast<int>(i);
+        BarsKept(m).ItemBarLine = static_cast<int>(i);
         return static_cast<int>(at);
       }
     }
@@ -148,46 +148,46 @@ TEST_F(SymbolBarTest, ADragFlipsAndKeepsTheSymbolFaceOpen) {
   m.SymbolFacePrev = 1;
   f.SymbolPress(5, 10);
   f.SymbolRelease(5, 20);
-  EXPECT_EQ(m.ItemBarLine, 1);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 1);
   EXPECT_EQ(m.SymbolFacePrev, 0);
   m.SymbolFacePrev = 1;
   f.SymbolPress(5, 10);
   f.SymbolRelease(5, 0);
-  EXPECT_EQ(m.ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 0);
   EXPECT_EQ(m.SymbolFacePrev, 0);
   EXPECT_EQ(f.typed(), "");
 }
 
 TEST_F(SymbolBarTest, ATapPastTheLineTurnsThePage) {
   f.SymbolTap(39);  // the ">" after the first line
-  EXPECT_EQ(m.ItemBarLine, 1);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 1);
   EXPECT_EQ(f.typed(), "");
   // The last line stays the last.
-  m.ItemBarLine = static_cast<int>(m.SymbolBar.size()) - 1;
-  f.SymbolTap(static_cast<int>(m.SymbolBar.back().size()) + 2);
-  EXPECT_EQ(m.ItemBarLine, static_cast<int>(m.SymbolBar.size()) - 1);
+  BarsKept(m).ItemBarLine = static_cast<int>(BarsKept(m).SymbolBar.size()) - 1;
+  f.SymbolTap(static_cast<int>(BarsKept(m).SymbolBar.back().size()) + 2);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, static_cast<int>(BarsKept(m).SymbolBar.size()) - 1);
 }
 
 TEST_F(SymbolBarTest, AReleaseOffTheRowReturnsToTheFirstLine) {
-  m.ItemBarLine = 2;
+  BarsKept(m).ItemBarLine = 2;
   f.SymbolPress(5, 10);
   f.SymbolRelease(3, 10);
-  EXPECT_EQ(m.ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 0);
   EXPECT_EQ(f.typed(), "");
 }
 
 TEST_F(SymbolBarTest, MovingOffTheRowDisarmsIt) {
   f.SymbolPress(5, 10);
-  EXPECT_EQ(m.SymbolBarArmed, 1);
+  EXPECT_EQ(BarsKept(m).SymbolBarArmed, 1);
   f.At(3, 4, 10);
-  m.OnSymbolBarMouseMove(0, {});
-  EXPECT_EQ(m.SymbolBarArmed, 0);
+  m.Bars().OnSymbolBarMouseMove();
+  EXPECT_EQ(BarsKept(m).SymbolBarArmed, 0);
   // A disarmed tap past the line does not turn the page.
   f.SymbolPress(5, 78);
   f.At(3, 4, 78);
-  m.OnSymbolBarMouseMove(0, {});
+  m.Bars().OnSymbolBarMouseMove();
   f.SymbolRelease(5, 78);
-  EXPECT_EQ(m.ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 0);
 }
 
 struct ComposeReturnCase {
@@ -201,8 +201,8 @@ void EnterStandardCompose(BarFixture& f, const ComposeReturnCase& c) {
   f.frame.StandardComposeChinese = c.chinese;
   f.frame.StandardComposeEnglish = c.english;
   Composed(f.frame).Composition = "nihao";
-  f.frame.TypedLine = {"nihao "};
-  f.frame.ShowTypedLine();
+  BarsKept(f.frame).TypedLine = {"nihao "};
+  f.frame.Bars().ShowTypedLine();
 }
 
 TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
@@ -215,7 +215,7 @@ TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
     EXPECT_TRUE(f.frame.IsPage(c.page));
     EXPECT_EQ(f.frame.StandardComposeChinese, 0);
     EXPECT_EQ(f.frame.StandardComposeEnglish, 0);
-    EXPECT_TRUE(f.frame.SymbolBar.empty());
+    EXPECT_TRUE(BarsKept(f.frame).SymbolBar.empty());
     EXPECT_EQ(Composed(f.frame).Composition, "");
     // No new cells, no move: the next paint does that.
     EXPECT_TRUE(f.host.moves.empty());
@@ -253,13 +253,13 @@ TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
 TEST(SymbolBarShiftLatch, APickEndsTheLatchUnlessShiftWasTheKey) {
   for (uint16_t key : {uint16_t{0}, kVkShift}) {
     BarFixture f(PageId::Pinyin1);
-    f.frame.RebuildSymbolBar();
+    f.frame.Bars().RebuildSymbolBar();
     f.frame.ShiftLatch = 1;
     f.frame.PointerMoved = 1;
     f.frame.CurrentKey = key;
     f.SymbolPress(5, 0);
     f.At(3, 5, 0);
-    f.frame.OnSymbolBarButtonUp(0, {});
+    f.frame.Bars().OnSymbolBarButtonUp();
     EXPECT_EQ(f.frame.ShiftLatch, key == kVkShift ? 1 : 0);
   }
 }
@@ -270,14 +270,14 @@ TEST(SymbolBarShiftLatch, APickEndsTheLatchUnlessShiftWasTheKey) {
 class StockBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.StockQuickList = {"600000" + G(" 浦发银行"), "000001" + G(" 平安银行")};
-    m.RebuildSymbolBar();
+    BarsKept(m).StockQuickList = {"600000" + G(" 浦发银行"), "000001" + G(" 平安银行")};
+    m.Bars().RebuildSymbolBar();
   }
   // Press and release at a fine column of row 2 (two bytes per fine column).
   void Tap(int fine) {
     f.At(3, 2, fine);
-    m.OnStockBarButtonDown(0, {});
-    m.OnStockBarButtonUp(0, {});
+    m.Bars().OnStockBarButtonDown();
+    m.Bars().OnStockBarButtonUp();
     m.EndStroke(0, {});
   }
   BarFixture f{PageId::StockKeypad};
@@ -302,7 +302,7 @@ TEST_F(StockBarTest, ATapOnTheNameTypesTheName) {
 
 TEST_F(StockBarTest, TheStockBarDrawsSixteenBytesPerCell) {
   FakeCanvas dc;
-  m.PaintStockBar(dc);
+  m.Bars().PaintStockBar(dc);
   ASSERT_EQ(dc.fills.size(), 1u);
   EXPECT_EQ(dc.fills[0],
             (FakeCanvas::Fill{0, 2 * m.CellHeight, m.WindowWidth, m.CellHeight, 0xBCBCBC}));
@@ -346,7 +346,7 @@ TEST_F(WordBarTest, WithTheShiftLatchTheFirstLetterGoesShifted) {
 
 TEST_F(WordBarTest, ATapOnTheMarkShowsTheNextLine) {
   f.WordTap(11);  // the ">" after "hello help "
-  EXPECT_EQ(m.ItemBarLine, 1);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 1);
   EXPECT_EQ(f.typed(), "");
   EXPECT_EQ(Composed(m).WordBar.size(), 2u);
 }
@@ -355,7 +355,7 @@ TEST_F(WordBarTest, ATapOnTheTrailingBlankOfAOneLineBarDoesNothing) {
   Composed(m).WordBar = {"hello "};
   f.WordTap(5);
   EXPECT_EQ(f.typed(), "");
-  EXPECT_EQ(m.ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 0);
   EXPECT_EQ(Composed(m).WordBar.size(), 1u);
 }
 
@@ -405,13 +405,13 @@ TEST_F(WordBarTest, TheShiftKeyKeepsTheWordsAndAnyOtherKeyDiscardsThem) {
 }
 
 TEST_F(WordBarTest, LeavingRowZeroReturnsToTheFirstLine) {
-  m.ItemBarLine = 1;
+  BarsKept(m).ItemBarLine = 1;
   f.WordPress(0, 4);
-  EXPECT_EQ(m.WordBarPressed, 1);
+  EXPECT_EQ(BarsKept(m).WordBarPressed, 1);
   f.At(3, 1, 4);
-  m.OnWordBarMouseMove(0, {});
-  EXPECT_EQ(m.ItemBarLine, 0);
-  EXPECT_EQ(m.WordBarPressed, 0);
+  m.Bars().OnWordBarMouseMove();
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(m).WordBarPressed, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -420,15 +420,15 @@ TEST_F(WordBarTest, LeavingRowZeroReturnsToTheFirstLine) {
 TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
   BarFixture f(PageId::English1);
   f.frame.SymbolFace = 1;
-  f.frame.RebuildSymbolBar();
-  ASSERT_GE(f.frame.SymbolBar.size(), 4u);
-  f.frame.ItemBarLine = 3;  // a flip in the symbol bar
+  f.frame.Bars().RebuildSymbolBar();
+  ASSERT_GE(BarsKept(f.frame).SymbolBar.size(), 4u);
+  BarsKept(f.frame).ItemBarLine = 3;  // a flip in the symbol bar
   Composed(f.frame).WordBar = {"hello help ", "halo "};
   Composed(f.frame).WordBarShown = 1;
 
-  EXPECT_EQ(f.frame.ItemLineOf(Composed(f.frame).WordBar), 1);
+  EXPECT_EQ(BarsOf(f.frame).ItemLineOf(Composed(f.frame).WordBar), 1);
   FakeCanvas dc;
-  f.frame.PaintWordBar(dc);
+  f.frame.Bars().PaintWordBar(dc);
   std::string drawn;
   for (const auto& t : dc.texts) drawn += t.text;
   EXPECT_EQ(drawn, "halo ");  // the last line, and no ">" after it
@@ -440,26 +440,26 @@ TEST(SharedLineIndex, AnIndexFromAnotherBarIsClampedToThisBarsLines) {
 TEST(SharedLineIndex, FlipsStartFromTheLineShown) {
   BarFixture f(PageId::English1);
   Composed(f.frame).WordBar = {"a1 ", "b2 ", "c3 "};
-  f.frame.ItemBarLine = 40;
+  BarsKept(f.frame).ItemBarLine = 40;
   f.WordPress(0, 10);
   f.WordRelease(0, 9);
-  EXPECT_EQ(f.frame.ItemBarLine, 1);
-  f.frame.ItemBarLine = 40;
+  EXPECT_EQ(BarsKept(f.frame).ItemBarLine, 1);
+  BarsKept(f.frame).ItemBarLine = 40;
   f.WordPress(0, 10);
   f.WordRelease(0, 11);
-  EXPECT_EQ(f.frame.ItemBarLine, 2);
+  EXPECT_EQ(BarsKept(f.frame).ItemBarLine, 2);
   // A picked word comes from the line shown.
-  f.frame.ItemBarLine = -3;
+  BarsKept(f.frame).ItemBarLine = -3;
   f.WordTap(0);
   EXPECT_EQ(f.typed(), " a1");
 }
 
 TEST(SharedLineIndex, TheSymbolBarDrawsItsLastLineForAnIndexPastIt) {
   BarFixture f(PageId::Pinyin1);
-  f.frame.SymbolBar = {"a ", "b "};
-  f.frame.ItemBarLine = 7;
+  BarsKept(f.frame).SymbolBar = {"a ", "b "};
+  BarsKept(f.frame).ItemBarLine = 7;
   FakeCanvas dc;
-  f.frame.PaintSymbolBar(dc);
+  f.frame.Bars().PaintSymbolBar(dc);
   ASSERT_EQ(dc.texts.size(), 2u);
   EXPECT_EQ(dc.texts[0].text, "b");
   EXPECT_EQ(dc.texts[0].y, 5 * f.frame.CellHeight + 5);
@@ -475,9 +475,9 @@ TEST(ItemBarDrawing, EveryLineButTheLastGetsTheMark) {
   for (int shown : {0, 1, 2}) {
     BarFixture f(PageId::English1);
     Composed(f.frame).WordBar = {"a ", "b ", "c "};
-    f.frame.ItemBarLine = shown;
+    BarsKept(f.frame).ItemBarLine = shown;
     FakeCanvas dc;
-    f.frame.PaintWordBar(dc);
+    f.frame.Bars().PaintWordBar(dc);
     EXPECT_EQ(dc.texts.back().text == ">", shown != 2) << shown;
   }
 }
@@ -492,10 +492,10 @@ TEST(ItemBarDrawing, TheHighlightReachesOneByteOnEitherSide) {
   for (Case c :
        {Case{0, true, false}, Case{1, true, false}, Case{2, false, true}, Case{3, false, true}}) {
     BarFixture f(PageId::Pinyin1);
-    f.frame.SymbolBar = {G("你a ")};
+    BarsKept(f.frame).SymbolBar = {G("你a ")};
     f.SymbolPress(5, 2 * c.pressByte);
     FakeCanvas dc;
-    f.frame.PaintSymbolBar(dc);
+    f.frame.Bars().PaintSymbolBar(dc);
     ASSERT_EQ(dc.texts.size(), 3u);
     EXPECT_EQ(dc.texts[0].bkColour, c.lit0 ? 0x800080u : 0xFFFFFFu) << c.pressByte;
     EXPECT_EQ(dc.texts[1].bkColour, c.lit1 ? 0x800080u : 0xFFFFFFu) << c.pressByte;
@@ -505,14 +505,14 @@ TEST(ItemBarDrawing, TheHighlightReachesOneByteOnEitherSide) {
 TEST(ItemBarDrawing, EmptyBarsDrawNoTextAndOnlyTheSymbolBarItsBand) {
   BarFixture f(PageId::English1);
   FakeCanvas dc;
-  f.frame.PaintWordBar(dc);
+  f.frame.Bars().PaintWordBar(dc);
   EXPECT_TRUE(dc.fills.empty());
-  f.frame.SymbolBar.clear();
-  f.frame.PaintSymbolBar(dc);
+  BarsKept(f.frame).SymbolBar.clear();
+  f.frame.Bars().PaintSymbolBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
-  f.frame.StockQuickList.clear();  // no entries, so the stock bar has no line
+  BarsKept(f.frame).StockQuickList.clear();  // no entries, so the stock bar has no line
   f.ShowPage(PageId::StockKeypad);
-  f.frame.PaintStockBar(dc);
+  f.frame.Bars().PaintStockBar(dc);
   EXPECT_EQ(dc.fills.size(), 1u);
   EXPECT_TRUE(dc.texts.empty());
 }

@@ -233,8 +233,8 @@ TEST(ItemLengths, TotalOfAllAndFirstWordOfLineZero) {
     CStringArray items = c.items;
     int total = -1;
     int first = -1;
-    f.frame.GetTotalItemLength(items, total);
-    f.frame.GetFirstItemLength(items, first);
+    BarsOf(f.frame).GetTotalItemLength(items, total);
+    BarsOf(f.frame).GetFirstItemLength(items, first);
     EXPECT_EQ(total, c.total);
     EXPECT_EQ(first, c.first);
   }

@@ -25,8 +25,8 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
   test::TestFrame<> t;
   CMainFrame& m = t.frame;
   t.Start();
-  m.TypedLine = {"typed "};
-  m.StockQuickList = {"600000", "Bank"};
+  BarsKept(m).TypedLine = {"typed "};
+  BarsKept(m).StockQuickList = {"600000", "Bank"};
   struct Case {
     PageId page;
     int cellWidth;
@@ -41,7 +41,7 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
     SCOPED_TRACE(c.page);
     m.ShowPage(c.page);
     EXPECT_EQ(m.CellWidth, c.cellWidth);
-    EXPECT_EQ(m.SymbolBar, c.symbolBar);
+    EXPECT_EQ(BarsKept(m).SymbolBar, c.symbolBar);
   }
 }
 

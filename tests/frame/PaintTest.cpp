@@ -253,7 +253,7 @@ TEST_F(PaintTest, PickedPrefixBar) {
     Composed(m).CandidateBar = c.candidates;
     FakeCanvas dc;
     int unit = c.unit;
-    m.DrawPickedPrefixBar(dc, unit);
+    BarsOf(m).DrawPickedPrefixBar(dc, unit);
     if (c.width == 0) {
       EXPECT_TRUE(dc.fills.empty());
     } else {
@@ -315,9 +315,9 @@ TEST_F(PaintTest, PaintingChangesNoState) {
     const PageId page = PageId(k);
     SCOPED_TRACE(page);
     frame.ShowPage(page);
-    frame.TypedLine = {"typed "};
-    frame.StockQuickList = {"600000", "Bank"};
-    frame.SymbolBar = {"old "};
+    BarsKept(frame).TypedLine = {"typed "};
+    BarsKept(frame).StockQuickList = {"600000", "Bank"};
+    BarsKept(frame).SymbolBar = {"old "};
     Composed(frame).CandidateBar = {"a b "};
     Composed(frame).WordBar = {"c d "};
     Composed(frame).CandidateBarShown = Composed(frame).WordBarShown = 1;

@@ -22,6 +22,7 @@
 #include "quenda3/pages/RadicalPage.h"
 #include "quenda3/pages/StandardKeyboardPage.h"
 #include "quenda3/pages/StockKeypadPage.h"
+#include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
 #include "tests/support/TestFrame.h"
 
@@ -47,7 +48,7 @@ struct FrameStateCopy {
         press(m),
         composition(Composed(m)),
         lookup(Carried(m)),
-        bars(m),
+        bars(BarsKept(m)),
         latches(m) {}
   bool operator==(const FrameStateCopy&) const = default;
 };
@@ -193,40 +194,50 @@ class RecordingFrame : public CMainFrame {
     if (found != actions.end()) found->second();
   }
 
-#define KORVANE_RECORD_MOUSE(name) \
-  void name(unsigned, Point) override { Note(#name); }
-#define KORVANE_RECORD_PAINT(name) \
-  void name(Canvas&) const override { Note(#name); }
-
   void LoadDefaultStockList() override { Note("LoadDefaultStockList"); }
-  void BuildPunctuationSymbolList() override { Note("BuildPunctuationSymbolList"); }
-  void BuildMathSymbolList() override { Note("BuildMathSymbolList"); }
-  void RebuildSymbolBar() override { Note("RebuildSymbolBar"); }
-  void ShowTypedLine() override {
-    CMainFrame::ShowTypedLine();
-    Note("ShowTypedLine");
-  }
-  KORVANE_RECORD_PAINT(PaintSymbolBar)
-  KORVANE_RECORD_PAINT(PaintStockBar)
-  KORVANE_RECORD_MOUSE(OnCandidateBarButtonDown)
-  KORVANE_RECORD_MOUSE(OnCandidateBarMouseMove)
-  KORVANE_RECORD_MOUSE(OnCandidateBarButtonUp)
-  KORVANE_RECORD_MOUSE(OnWordBarButtonDown)
-  KORVANE_RECORD_MOUSE(OnWordBarMouseMove)
-  KORVANE_RECORD_MOUSE(OnWordBarButtonUp)
-  KORVANE_RECORD_MOUSE(OnSymbolBarButtonDown)
-  KORVANE_RECORD_MOUSE(OnSymbolBarMouseMove)
-  KORVANE_RECORD_MOUSE(OnSymbolBarButtonUp)
-  KORVANE_RECORD_MOUSE(OnStockBarButtonDown)
-  KORVANE_RECORD_MOUSE(OnStockBarMouseMove)
-  KORVANE_RECORD_MOUSE(OnStockBarButtonUp)
-  void ExpandPinyin(CString& text) override {
-    CMainFrame::ExpandPinyin(text);
-    Note("ExpandPinyin");
-  }
+
+  // The bars the pages see: the handlers and the symbol and stock painters
+  // only note; the rest is the frame's own bars.
+  class RecordingBars : public ForwardingBars {
+   public:
+    RecordingBars(const RecordingFrame& frame, BarSet& bars) : ForwardingBars(bars), frame_(frame) {}
+
+#define KORVANE_RECORD_MOUSE(name) \
+  void name() override { frame_.Note(#name); }
+#define KORVANE_RECORD_PAINT(name) \
+  void name(Canvas&) const override { frame_.Note(#name); }
+
+    void RebuildSymbolBar() override { frame_.Note("RebuildSymbolBar"); }
+    void ShowTypedLine() override {
+      ForwardingBars::ShowTypedLine();
+      frame_.Note("ShowTypedLine");
+    }
+    KORVANE_RECORD_PAINT(PaintSymbolBar)
+    KORVANE_RECORD_PAINT(PaintStockBar)
+    KORVANE_RECORD_MOUSE(OnCandidateBarButtonDown)
+    KORVANE_RECORD_MOUSE(OnCandidateBarMouseMove)
+    KORVANE_RECORD_MOUSE(OnCandidateBarButtonUp)
+    KORVANE_RECORD_MOUSE(OnWordBarButtonDown)
+    KORVANE_RECORD_MOUSE(OnWordBarMouseMove)
+    KORVANE_RECORD_MOUSE(OnWordBarButtonUp)
+    KORVANE_RECORD_MOUSE(OnSymbolBarButtonDown)
+    KORVANE_RECORD_MOUSE(OnSymbolBarMouseMove)
+    KORVANE_RECORD_MOUSE(OnSymbolBarButtonUp)
+    KORVANE_RECORD_MOUSE(OnStockBarButtonDown)
+    KORVANE_RECORD_MOUSE(OnStockBarMouseMove)
+    KORVANE_RECORD_MOUSE(OnStockBarButtonUp)
 
 #undef KORVANE_RECORD_MOUSE
 #undef KORVANE_RECORD_PAINT
+
+   private:
+    const RecordingFrame& frame_;
+  };
+  BarSet& Bars() override { return recordingBars_; }
+  const BarSet& Bars() const override { return recordingBars_; }
+
+ private:
+  RecordingBars recordingBars_{*this, CMainFrame::Bars()};
 };
 
 template <class Base>

@@ -81,8 +81,8 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
                     frame.FollowPointer,
                     frame.RadicalStrokeArmed,
                     Composed(frame).WordBarShown,
-                    frame.WordBarPressed,
-                    frame.ItemBarLine,
+                    BarsKept(frame).WordBarPressed,
+                    BarsKept(frame).ItemBarLine,
                     Composed(frame).CandidateBarLine,
                     frame.FollowOffsetX,
                     frame.UnitEnterMode,
@@ -90,7 +90,7 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
                     Carried(frame).CompositionEdited,
                     frame.MenuBaseColumn,
                     Composed(frame).CandidateBarShown,
-                    frame.SymbolBarArmed,
+                    BarsKept(frame).SymbolBarArmed,
                     frame.ReturnToPinyin1,
                     frame.ReturnToEnglish1,
                     frame.StandardComposeChinese,
@@ -98,8 +98,8 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
     EXPECT_EQ(value, 0);
   }
   EXPECT_EQ(frame.KeyHistory[0] | frame.KeyHistory[1] | frame.KeyHistory[2] | frame.CurrentKey, 0);
-  EXPECT_EQ(frame.TypedLine, CStringArray{"send keys"});
-  EXPECT_EQ(frame.SymbolBar, CStringArray{"send keys"});
+  EXPECT_EQ(BarsKept(frame).TypedLine, CStringArray{"send keys"});
+  EXPECT_EQ(BarsKept(frame).SymbolBar, CStringArray{"send keys"});
   EXPECT_TRUE(Composed(frame).Composition.empty());
   EXPECT_TRUE(Composed(frame).CandidateBar.empty());
 }
@@ -207,9 +207,9 @@ TEST_F(StockListTest, FileCases) {
     fs::remove(dir_ / "股票.txt");
     if (c.writeFile) WriteStockFile(c.bytes);
     FrameFixture f;
-    f.frame.StockQuickList.clear();
+    BarsKept(f.frame).StockQuickList.clear();
     f.frame.LoadStockQuickList("股票.txt");
-    EXPECT_EQ(f.frame.StockQuickList, c.entries);
+    EXPECT_EQ(BarsKept(f.frame).StockQuickList, c.entries);
     bool builtIn = !f.frame.calls.empty() && f.frame.calls.back() == "LoadDefaultStockList";
     EXPECT_EQ(builtIn, c.builtIn);
   }
@@ -289,12 +289,12 @@ TEST_F(StockListTest, WhatIsNotAStockListIsReportedAndPassedOver) {
     fs::remove_all(dir_ / "股票.txt");
     c.make();
     FrameFixture f;
-    f.frame.StockQuickList.clear();
+    BarsKept(f.frame).StockQuickList.clear();
     f.frame.calls.clear();
     testing::internal::CaptureStderr();
     f.frame.LoadStockQuickList("股票.txt");
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(f.frame.StockQuickList, c.entries);
+    EXPECT_EQ(BarsKept(f.frame).StockQuickList, c.entries);
     bool builtIn = !f.frame.calls.empty() && f.frame.calls.back() == "LoadDefaultStockList";
     EXPECT_EQ(builtIn, c.entries.empty());
     if (c.message.empty()) {
@@ -312,7 +312,7 @@ TEST_F(StockListTest, TheConstructorReadsTheFileInTheCurrentDirectory) {
   FakeWindowHost host;
   FakeLauncher launcher;
   CMainFrame frame(keys, host, launcher);
-  EXPECT_EQ(frame.StockQuickList, (CStringArray{"600000 A", "600036 B"}));
+  EXPECT_EQ(BarsKept(frame).StockQuickList, (CStringArray{"600000 A", "600036 B"}));
 }
 
 }  // namespace

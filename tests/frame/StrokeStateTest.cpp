@@ -91,7 +91,7 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   FrameFixture f;
   CMainFrame& m = f.frame;
   FillState(m);
-  m.ItemBarLine = 4;
+  BarsKept(m).ItemBarLine = 4;
   m.ResetComposition();
   EXPECT_TRUE(Composed(m).Composition.empty());
   for (const CStringArray& list : m.Composing().Gathered().AllSyllables())
@@ -105,7 +105,7 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   EXPECT_EQ(Composed(m).CandidateBarShown, 0);
   EXPECT_EQ(Composed(m).WordBarShown, 0);
   EXPECT_EQ(Composed(m).CandidateBarLine, 0);
-  EXPECT_EQ(m.ItemBarLine, 4);
+  EXPECT_EQ(BarsKept(m).ItemBarLine, 4);
   EXPECT_EQ(m.KeyRunLengths.size(), 2u);
 }
 

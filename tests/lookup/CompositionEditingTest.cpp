@@ -16,7 +16,10 @@ using CompositionEditing = LookupTest;
 TEST_F(CompositionEditing, ExpandPinyinSpellsTheCompactLetters) {
   ExpectRewrites(
       {{"ZoG-guo", "zhong-guo"}, {"SaN", "shan"}, {"GN", "ngn"}, {"CiN-S", "chin-sh"}, {"", ""}},
-      [&](std::string& s) { f.ExpandPinyin(s); });
+      [&](std::string& s) {
+        f.Composing().SetText(s);
+        s = f.Composing().SpelledText();
+      });
 }
 
 TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "PadFixture.h"
+#include "tests/support/BarsAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -123,12 +124,12 @@ TEST(Keypad, ReleasesOutsideTheGridDoNothing) {
 
 TEST(Keypad, GuOpensTheStockKeypadAtThePressOnItsFirstBarLine) {
   PadFixture f(PageId::Keypad);
-  f.frame.StockQuickList = {"600362 A", "000959 B"};
-  f.frame.ItemBarLine = 7;
+  BarsKept(f.frame).StockQuickList = {"600362 A", "000959 B"};
+  BarsKept(f.frame).ItemBarLine = 7;
   f.Press({4, 1});
   EXPECT_EQ(f.frame.ShownPage(), PageId::StockKeypad);
-  EXPECT_EQ(f.frame.ItemBarLine, 0);
-  EXPECT_EQ(f.frame.SymbolBar, std::vector<std::string>{"600362 A 000959 B "});
+  EXPECT_EQ(BarsKept(f.frame).ItemBarLine, 0);
+  EXPECT_EQ(BarsKept(f.frame).SymbolBar, std::vector<std::string>{"600362 A 000959 B "});
   EXPECT_EQ(f.frame.CellWidth, (1024 - 2 * FrameDecor::kBorder) / 8);  // the client area
   EXPECT_TRUE(f.MovedHome());
   // The release belongs to the stock keypad: nothing more happens.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PadFixture.h"
+#include "tests/support/BarsAccess.h"
 
 namespace korvane::test {
 namespace {
@@ -91,17 +92,17 @@ const char* const kBuiltIn[] = {
 
 TEST(StockList, WithoutAFileTheBuiltInListIsUsedByteForByte) {
   PadFixture f(PageId::StockKeypad);
-  f.frame.StockQuickList.clear();
+  BarsKept(f.frame).StockQuickList.clear();
   f.frame.LoadStockQuickList("/nonexistent/stock-list.txt");
   std::vector<std::string> expected;
   for (const char* entry : kBuiltIn) expected.push_back(G(entry));
   for (int k = 1; k < 30; ++k) expected.push_back(G(kBuiltIn[k]));
-  ASSERT_EQ(f.frame.StockQuickList.size(), 59u);
-  EXPECT_EQ(f.frame.StockQuickList, expected);
-  EXPECT_EQ(f.frame.StockQuickList[30], G("000959 首钢股份"));
-  EXPECT_EQ(f.frame.StockQuickList[58], G("000886 海南高速"));
+  ASSERT_EQ(BarsKept(f.frame).StockQuickList.size(), 59u);
+  EXPECT_EQ(BarsKept(f.frame).StockQuickList, expected);
+  EXPECT_EQ(BarsKept(f.frame).StockQuickList[30], G("000959 首钢股份"));
+  EXPECT_EQ(BarsKept(f.frame).StockQuickList[58], G("000886 海南高速"));
   EXPECT_EQ(std::count(expected.begin(), expected.end(), G("000767 漳泽电力")), 4);
-  for (const std::string& entry : f.frame.StockQuickList) {
+  for (const std::string& entry : BarsKept(f.frame).StockQuickList) {
     EXPECT_EQ(entry[6], ' ');
     EXPECT_TRUE(std::all_of(entry.begin(), entry.begin() + 6,
                             [](char ch) { return ch >= '0' && ch <= '9'; }));

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/pages/TenColumnFixture.h"
+#include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane::pages_test {
@@ -118,7 +119,7 @@ TEST_F(TenColumnKeys, ThePageMenuAboutSpace) {
   }
   // The symbol bar follows the page it was switched to.
   f.Stroke({{8, 4}, {7, 5}});
-  EXPECT_EQ(m.SymbolBar.front().substr(0, 1), m.MathSymbolList.front().substr(0, 1));
+  EXPECT_EQ(BarsKept(m).SymbolBar.front().substr(0, 1), BarsKept(m).MathSymbolList.front().substr(0, 1));
 }
 
 TEST_F(TenColumnKeys, EnterTypesTheCompositionAsTheCaptionSpellsIt) {
@@ -201,7 +202,7 @@ TEST_F(TenColumnKeys, CtrlStrokesAndBackspaceGestures) {
 TEST_F(TenColumnKeys, FaceLanguageAndStandardKeys) {
   f.Tap(8, 1);
   EXPECT_EQ(m.SymbolFace, 1);
-  EXPECT_FALSE(m.SymbolBar.empty());
+  EXPECT_FALSE(BarsKept(m).SymbolBar.empty());
   f.Tap(8, 1);
   EXPECT_EQ(m.SymbolFace, 0);
 

@@ -5,6 +5,7 @@
 
 #include "StandardKeyboardFixture.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
+#include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane {
@@ -388,7 +389,7 @@ class StandardComposeTest : public StandardKeyboardTest {
     frame.StandardComposeEnglish = 1;
     ShowPage(PageId::StandardKeyboard);
   }
-  const CString& Line() { return frame.TypedLine.at(0); }
+  const CString& Line() { return BarsKept(frame).TypedLine.at(0); }
 };
 
 TEST_F(StandardComposeTest, LettersGoToTheTypedLine) {
@@ -397,7 +398,7 @@ TEST_F(StandardComposeTest, LettersGoToTheTypedLine) {
   Click(5, 3);
   EXPECT_EQ(Composed(frame).Composition, "ab");
   EXPECT_EQ(Line(), "ab ");
-  EXPECT_EQ(frame.SymbolBar.at(0), "ab ");
+  EXPECT_EQ(BarsKept(frame).SymbolBar.at(0), "ab ");
   EXPECT_EQ(Sent(), "");
 
   Click(14, 0);  // Backspace
