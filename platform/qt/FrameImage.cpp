@@ -211,11 +211,11 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
   const qreal ratio = image_.devicePixelRatio();
   QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
   text.setDevicePixelRatio(ratio);
-  // One character opaque over its own cell (as the bars draw theirs):
-  // blended from its coverage, without drawing its glyph again.
+  // One character over one colour (an opaque one's glyphs within its
+  // cell): blended from its coverage, without drawing its glyph again.
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, s.gbk, s.fit);
-  if (OwnCell(s, shaped) && !shaped.fitted) {
-    const COLORREF base = s.background;
+  if (!shaped.fitted && (!s.opaque || OwnCell(s, shaped))) {
+    const COLORREF base = s.opaque ? s.background : under;
     text.fill(ToQColor(base));
     const QPoint point(qRound((s.x - area.x()) * ratio), qRound((s.y - area.y()) * ratio));
     if (masks_.Draw(text, point, font, s.gbk, s.colour, base)) {
@@ -328,7 +328,7 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     // touches itself, whatever lay there (the bars draw their characters so).
     const bool ownCell = OwnCell(s, shaped);
     bool solid = !fitted && (shaped.glyphImages ||
-                             (ownCell && GlyphMasks::Masked(s.gbk, shaped, image_.devicePixelRatio())));
+                             GlyphMasks::Masked(s.gbk, shaped, image_.devicePixelRatio()));
     COLORREF under = 0;
     if (ownCell) under = s.background;
     for (size_t j = i; solid && !ownCell && j-- > 0;) {
