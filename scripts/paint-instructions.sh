@@ -1,72 +1,114 @@
 #!/usr/bin/env bash
 # Instruction counts of painting page 拼1 as the main window paints it,
-# measured with callgrind on an off-screen image (QT_QPA_PLATFORM=offscreen):
-# the bar of ZoG-guo (a full repaint, one with nothing changed, one with
-# nothing kept), then every stroke of the benchmark compositions and of the
-# common words of bench/lookup/common_words.tsv: the paint with the stroke's
-# new bar, and the paint after the pointer lit another key with the bar
-# unchanged. Before the strokes the window's idle work, the bar's characters
-# readied step by step, is counted apart: its steps, their total and the
-# largest, and a stroke painted halfway through it.
-#   scripts/paint-instructions.sh [--cold] [build-dir]
+# measured with callgrind on an off-screen image (QT_QPA_PLATFORM=offscreen),
+# with the window at its default size on screens of 1280x1024, 1920x1080 and
+# 3840x2160 (or those given): the bar of ZoG-guo (a full repaint, one with
+# nothing changed, one with nothing kept), then every stroke of the benchmark
+# compositions and of the common words of bench/lookup/common_words.tsv: the
+# paint with the stroke's new bar, and the paint after the pointer lit
+# another key with the bar unchanged. Before the strokes the window's idle
+# work, the bar's characters readied step by step, is counted apart: its
+# steps, their total and the largest, and a stroke painted halfway through.
+#   scripts/paint-instructions.sh [--cold] [--screens "WxH ..."] [build-dir]
 # --cold: without the idle work (the strokes as they cost without it).
-# Ends with the budgets; exits 1 when one is over.
+# Ends with the budgets of each screen; exits 1 when one is over.
 set -euo pipefail
 cold=()
-if [ "${1:-}" = --cold ]; then cold=(--cold); shift; fi
+screens="1280x1024 1920x1080 3840x2160"
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --cold) cold=(--cold); shift ;;
+    --screens) screens=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 build=${1:-build}
 driver="$build/bench/pages/paint_instructions"
 [ -x "$driver" ] || { echo "paint-instructions: no $driver; build it first" >&2; exit 1; }
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
-  --callgrind-out-file="$out/cg.%p" "$driver" "${cold[@]}" "$here/bench/lookup/common_words.tsv" \
-  >"$out/stdout" 2>"$out/log" || { cat "$out/log" >&2; exit 1; }
-for name in $(ls "$out" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
-  f="$out/$name"
-  label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
-  total=$(sed -n 's/^totals: //p' "$f" | awk '{print $1}')
-  printf '%s\t%s\n' "$label" "${total:-0}"
-  rm -f "$f"
-done >"$out/all"
-# The paints of the bar of ZoG-guo, one line each.
-grep -v '#' "$out/all" | awk -F'\t' '{ printf "%-40s %7.3f M\n", $1, $2 / 1e6 }' | tee "$out/table"
-# The idle work: its steps, their total and the largest, the stroke that came
-# during it, and (outside valgrind's count) its time and memory.
-{ grep '^idle step#' "$out/all" || true; } | awk -F'\t' '
-  { n++; total += $2; if ($2 > most) most = $2 }
-  END { if (n) printf "idle, characters readied: %d steps, %.3f M in all, largest step %.3f M\n", n, total / 1e6, most / 1e6 }'
-{ grep '^during idle#' "$out/all" || true; } | awk -F'\t' '{ printf "paint of a stroke during the idle work (%s): %.3f M\n", $1, $2 / 1e6 }'
-if [ ${#cold[@]} -eq 0 ]; then
-  QT_QPA_PLATFORM=offscreen "$driver" "$here/bench/lookup/common_words.tsv" | sed -n 's/^idle: /idle, natively: /p'
-fi
-# The paints after the strokes: the median, the worst and how many are over
-# the budget, for new bars and unchanged bars.
-grep -v '^idle step#\|^during idle#' "$out/all" | grep '#' | awk -F'\t' '
-  { split($1, p, "#"); kind = p[1]; n[kind]++; v[kind, n[kind]] = $2
-    if ($2 > worst[kind]) { worst[kind] = $2; where[kind] = p[2] "#" p[3] }
-    if ($2 > 1.5e6) over[kind]++ }
-  END {
-    for (kind in n) {
-      m = n[kind]
-      for (i = 1; i <= m; i++) s[i] = v[kind, i]
-      for (i = 2; i <= m; i++) { x = s[i]; for (j = i - 1; j >= 1 && s[j] > x; j--) s[j + 1] = s[j]; s[j + 1] = x }
-      printf "after each stroke, %-13s %4d paints: median %6.3f M, worst %6.3f M (%s), %d over 1.5 M\n",
-        kind, m, s[int((m + 1) / 2)] / 1e6, worst[kind] / 1e6, where[kind], over[kind] + 0
-      printf "%s\t%s\n", kind, worst[kind] >> "'"$out"'/worst"
+
+# One screen: its table, idle figures, stroke figures and budgets, each line
+# led by the screen's size. Returns 1 when a budget is over.
+measure() {
+  local screen=$1 dir="$out/$1"
+  mkdir -p "$dir"
+  QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --collect-atstart=no \
+    --callgrind-out-file="$dir/cg.%p" "$driver" "${cold[@]}" --screen="$screen" \
+    "$here/bench/lookup/common_words.tsv" >"$dir/stdout" 2>"$dir/log" || { cat "$dir/log" >&2; return 1; }
+  sed -n 's/^screen /screen /p' "$dir/stdout"
+  for name in $(ls "$dir" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
+    f="$dir/$name"
+    label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
+    total=$(sed -n 's/^totals: //p' "$f" | awk '{print $1}')
+    printf '%s\t%s\n' "$label" "${total:-0}"
+    rm -f "$f"
+  done >"$dir/all"
+  # The paints of the bar of ZoG-guo, one line each.
+  grep -v '#' "$dir/all" | awk -F'\t' '{ printf "%-40s %7.3f M\n", $1, $2 / 1e6 }' | tee "$dir/table"
+  # The idle work: its steps, their total and the largest, the stroke that
+  # came during it, and (outside valgrind's count) its time and memory.
+  { grep '^idle step#' "$dir/all" || true; } | awk -F'\t' '
+    { n++; total += $2; if ($2 > most) most = $2 }
+    END { if (n) printf "idle, characters readied: %d steps, %.3f M in all, largest step %.3f M\n", n, total / 1e6, most / 1e6 }'
+  { grep '^during idle#' "$dir/all" || true; } | awk -F'\t' '{ printf "paint of a stroke during the idle work (%s): %.3f M\n", $1, $2 / 1e6 }'
+  if [ ${#cold[@]} -eq 0 ]; then
+    QT_QPA_PLATFORM=offscreen "$driver" --screen="$screen" "$here/bench/lookup/common_words.tsv" |
+      sed -n 's/^idle: /idle, natively: /p'
+  fi
+  # The paints after the strokes: the median, the worst and how many are
+  # over the budget, for new bars and unchanged bars.
+  grep -v '^idle step#\|^during idle#' "$dir/all" | grep '#' | awk -F'\t' '
+    { split($1, p, "#"); kind = p[1]; n[kind]++; v[kind, n[kind]] = $2
+      if ($2 > worst[kind]) { worst[kind] = $2; where[kind] = p[2] "#" p[3] }
+      if ($2 > 1.5e6) over[kind]++ }
+    END {
+      for (kind in n) {
+        m = n[kind]
+        for (i = 1; i <= m; i++) s[i] = v[kind, i]
+        for (i = 2; i <= m; i++) { x = s[i]; for (j = i - 1; j >= 1 && s[j] > x; j--) s[j + 1] = s[j]; s[j + 1] = x }
+        printf "after each stroke, %-13s %4d paints: median %6.3f M, worst %6.3f M (%s), %d over 1.5 M\n",
+          kind, m, s[int((m + 1) / 2)] / 1e6, worst[kind] / 1e6, where[kind], over[kind] + 0
+        printf "%s\t%s\n", kind, worst[kind] >> "'"$dir"'/worst"
+      }
+    }' | sort
+  # The budgets: every paint at most 1.5 M (a full repaint with the bar, and
+  # every paint after a stroke, new bar or unchanged), one with nothing
+  # changed at most 0.3 M.
+  { cat "$dir/table"; awk -F'\t' '{ printf "worst paint after a stroke, %s %.6f M\n", $1, $2 / 1e6 }' "$dir/worst"; } | awk '
+    function check(what, value, limit) {
+      printf "budget %-40s %6.3f M of %4.2f M  %s\n", what, value, limit, value <= limit ? "ok" : "OVER"
+      if (value > limit) over = 1
     }
-  }' | sort
-# The budgets: every paint at most 1.5 M (a full repaint with the bar, and
-# every paint after a stroke, new bar or unchanged), one with nothing changed
-# at most 0.3 M.
-{ cat "$out/table"; awk -F'\t' '{ printf "worst paint after a stroke, %s %.6f M\n", $1, $2 / 1e6 }' "$out/worst"; } | awk '
-  function check(what, value, limit) {
-    printf "budget %-40s %6.3f M of %4.2f M  %s\n", what, value, limit, value <= limit ? "ok" : "OVER"
-    if (value > limit) over = 1
-  }
-  { value = $(NF - 1); $NF = ""; $(NF - 1) = ""; sub(/ +$/, ""); label = $0 }
-  label == "full repaint (ZoG-guo, bar shown)" || label == "full repaint, nothing kept" { check(label, value, 1.5) }
-  label ~ /^worst paint after a stroke/ { check(label, value, 1.5) }
-  label == "no-change repaint" { check(label, value, 0.3) }
-  END { exit over }'
+    { value = $(NF - 1); $NF = ""; $(NF - 1) = ""; sub(/ +$/, ""); label = $0 }
+    label == "full repaint (ZoG-guo, bar shown)" || label == "full repaint, nothing kept" { check(label, value, 1.5) }
+    label ~ /^worst paint after a stroke/ { check(label, value, 1.5) }
+    label == "no-change repaint" { check(label, value, 0.3) }
+    END { exit over }'
+}
+
+# The screens measured side by side (each run is one process of its own).
+status=0
+for screen in $screens; do
+  # (the subshell must not remove the shared folder on its way out)
+  ( trap - EXIT; if measure "$screen" >"$out/$screen.report" 2>&1; then echo 0; else echo 1; fi >"$out/$screen.status" ) &
+done
+wait
+for screen in $screens; do
+  sed "s/^/[$screen] /" "$out/$screen.report"
+  [ "$(cat "$out/$screen.status")" = 0 ] || status=1
+done
+# The paints after the strokes, screen by screen: new bar, unchanged bar and
+# the worst of both.
+echo "paints after a stroke (median, worst, count over 1.5 M):"
+for screen in $screens; do
+  awk -v screen="$screen" '
+    /^after each stroke, / {
+      kind = $4 == "new" ? "new bar" : "unchanged bar"
+      line = line sprintf("  %s %s M, %s M, %d over;", kind, $9, $12, $(NF - 3))
+      if ($12 + 0 > worst) worst = $12 + 0
+    }
+    END { printf "  %-10s%s  worst %.3f M\n", screen, line, worst }' "$out/$screen.report"
+done
+exit $status

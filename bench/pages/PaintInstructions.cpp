@@ -56,14 +56,32 @@ long ResidentKb() {
 long HeapBytes() { return static_cast<long>(mallinfo2().uordblks); }
 
 int Main(int argc, char** argv) {
-  const bool cold = argc > 1 && std::strcmp(argv[1], "--cold") == 0;
-  if (cold) {
+  bool cold = false;
+  int screenWidth = 1280, screenHeight = 1024;
+  while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
+    if (std::strcmp(argv[1], "--cold") == 0) {
+      cold = true;
+    } else if (std::strncmp(argv[1], "--screen=", 9) != 0 ||
+               std::sscanf(argv[1] + 9, "%dx%d", &screenWidth, &screenHeight) != 2 ||
+               screenWidth <= 0 || screenHeight <= 0) {
+      std::fprintf(stderr, "paint-instructions: unknown option %s (--cold, --screen=WxH)\n",
+                   argv[1]);
+      return 1;
+    }
     --argc;
     ++argv;
   }
   KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
-  TenColumnFixture f;
+  // The window at its default size on that screen.
+  TenColumnFixture f(PageId::Pinyin1, screenWidth, screenHeight);
+  {
+    const ShapedTexts::Shaped& bar =
+        ShapedTexts::OfThisThread().Get(f.frame.BarFont(2 * f.frame.FineUnitX), "\xD6\xD0");
+    std::printf("screen %dx%d: window %dx%d, bar font %d px (%s)\n", screenWidth, screenHeight,
+                f.frame.WindowWidth, f.frame.WindowHeight, bar.font.pixelSize(),
+                bar.glyphImages ? "glyph images" : "outlines filled");
+  }
   f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto paint = [&](const char* label) {
@@ -192,8 +210,10 @@ int Main(int argc, char** argv) {
     const long heap = HeapBytes();
     const size_t texts = ShapedTexts::OfThisThread().size();
     ShapedTexts::OfThisThread().Clear();
-    std::printf("idle: of the heap, %zu laid-out texts hold %.1f MB\n", texts,
-                (heap - HeapBytes()) / 1e6);
+    std::printf("idle: of the heap, %zu laid-out texts hold %.1f MB; kept: %zu character masks "
+                "%.1f MB, text images %.1f MB\n",
+                texts, (heap - HeapBytes()) / 1e6, window.KeptMasks(),
+                window.KeptMaskBytes() / 1e6, window.KeptTextBytes() / 1e6);
   }
   return 0;
 }

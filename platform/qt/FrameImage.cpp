@@ -83,6 +83,19 @@ class RecordingCanvas : public Canvas {
   bool opaque_ = true;
 };
 
+size_t HashOf(const FrameImage::Step& s) {
+  size_t h = std::hash<std::string>()(s.gbk);
+  for (int v : {static_cast<int>(s.text), s.x, s.y, s.cx, s.cy, static_cast<int>(s.colour),
+                static_cast<int>(s.background), static_cast<int>(s.opaque), s.font, s.fit})
+    h = h * 1000003 ^ static_cast<size_t>(v);
+  return h;
+}
+
+// Whether the text is opaque and its glyphs lie within its cell.
+bool OwnCell(const FrameImage::Step& s, const ShapedTexts::Shaped& shaped) {
+  return s.opaque && QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink);
+}
+
 }  // namespace
 
 const QImage& FrameImage::Paint(int width, int height, const Painter& paint, qreal ratio) {
@@ -95,6 +108,8 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     RecordingCanvas recorder(width, height, steps_, fonts_);
     paint(recorder);
   }
+  hashes_.resize(steps_.size());
+  for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i]);
   width_ = width;
   height_ = height;
   ratio_ = ratio;
@@ -104,12 +119,11 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
                         image_.devicePixelRatio() == ratio;
   recordShown_ = false;
   changed_ = QRegion();
-  if (!shown_ || !sameSize || fonts_ != shownFonts_ || steps_.size() != shownSteps_.size())
-    return whole;
-  // Step by step: a pixel that no differing step touches is drawn by the
-  // same steps in the same order as before.
-  // Most areas lie within one already taken (a label on its key), and a
-  // union is dear: only the others are added.
+  if (!shown_ || !sameSize || fonts_ != shownFonts_) return whole;
+  // The steps drawn now are matched in order with those shown: a pixel that
+  // no unmatched step touches (of either drawing) is drawn by the same steps
+  // in the same order as before. Most areas lie within one already taken (a
+  // label on its key), and a union is dear: only the others are added.
   QRegion changed;
   const auto add = [&changed](const QRect& area) {
     if (area.isEmpty()) return;
@@ -119,10 +133,37 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     }
     changed |= area;
   };
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    if (steps_[i] == shownSteps_[i]) continue;
-    add(areas_[i]);
-    add(AreaOf(steps_[i], fonts_) & whole);
+  const auto same = [this](size_t now, size_t before) {
+    return hashes_[now] == shownHashes_[before] && steps_[now] == shownSteps_[before];
+  };
+  const size_t n = steps_.size(), m = shownSteps_.size();
+  size_t i = 0, j = 0;
+  while (i < n && j < m) {
+    if (same(i, j)) {
+      ++i;
+      ++j;
+      continue;
+    }
+    // The nearest way back into step: steps added (a longer bar) or steps
+    // gone (a shorter one); else this step replaces the one shown.
+    size_t added = 0, gone = 0;
+    for (size_t d = 1; d <= kRealign && added == 0 && gone == 0; ++d) {
+      if (i + d < n && same(i + d, j)) added = d;
+      else if (j + d < m && same(i, j + d)) gone = d;
+    }
+    if (added == 0 && gone == 0) added = gone = 1;
+    for (; added > 0; --added) add(AreaOf(steps_[i++], fonts_) & whole);
+    for (; gone > 0; --gone) add(areas_[j++]);
+  }
+  for (; i < n; ++i) add(AreaOf(steps_[i], fonts_) & whole);
+  for (; j < m; ++j) add(areas_[j]);
+  // Each rectangle of the change is drawn alone, by every step that touches
+  // it: a row of characters, many small rectangles, is drawn faster whole.
+  if (changed.rectCount() > 1) {
+    qint64 pixels = 0;
+    for (const QRect& r : changed) pixels += qint64{r.width()} * r.height();
+    const QRect bounds = changed.boundingRect();
+    if (qint64{bounds.width()} * bounds.height() <= 2 * pixels) changed = bounds;
   }
   recordShown_ = changed.isEmpty();
   changed_ = changed;
@@ -145,6 +186,7 @@ const QImage& FrameImage::Draw() {
   changed_ = QRegion();
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
+  std::swap(hashes_, shownHashes_);
   shown_ = true;
   recordShown_ = true;
   ++drawn_;
@@ -169,6 +211,18 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
   const qreal ratio = image_.devicePixelRatio();
   QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
   text.setDevicePixelRatio(ratio);
+  // One character over one colour (an opaque one's glyphs within its
+  // cell): blended from its coverage, without drawing its glyph again.
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, s.gbk, s.fit);
+  if (!shaped.fitted && (!s.opaque || OwnCell(s, shaped))) {
+    const COLORREF base = s.opaque ? s.background : under;
+    text.fill(ToQColor(base));
+    const QPoint point(qRound((s.x - area.x()) * ratio), qRound((s.y - area.y()) * ratio));
+    if (masks_.Draw(text, point, font, s.gbk, s.colour, base)) {
+      const size_t bytes = static_cast<size_t>(text.sizeInBytes());
+      return texts_.Keep(key_, std::move(text), bytes);
+    }
+  }
   text.fill(ToQColor(under));
   {
     QImageCanvas canvas(text);
@@ -188,16 +242,19 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
 bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour,
                        COLORREF background) {
   if (gbk.empty() || image_.isNull()) return false;
+  // Its coverage, at every size; a kept image of it too where its glyphs
+  // come from glyph images, within a quarter of the budget.
+  const bool masked = masks_.Ready(font, gbk, image_.devicePixelRatio());
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
   // Only what DrawStepsWithin copies from a kept image, under the same key.
   if (!shaped.glyphImages || shaped.fitted ||
       !QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink))
-    return false;
+    return masked;
   const QRect area = shaped.ink | QRect(0, 0, shaped.width, shaped.height);
   const qreal ratio = image_.devicePixelRatio();
   const size_t bytes =
       static_cast<size_t>(qCeil(area.width() * ratio)) * qCeil(area.height() * ratio) * 4;
-  if (readyBytes_ + bytes > kKeptTextBytes / 4) return false;
+  if (readyBytes_ + bytes > kKeptTextBytes / 4) return masked;
   Step s;
   s.text = true;
   s.colour = colour;
@@ -267,11 +324,12 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.
-    bool solid = shaped.glyphImages && !fitted;
-    COLORREF under = 0;
     // An opaque text whose glyphs lie within its cell leaves every pixel it
     // touches itself, whatever lay there (the bars draw their characters so).
-    const bool ownCell = s.opaque && QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink);
+    const bool ownCell = OwnCell(s, shaped);
+    bool solid = !fitted && (shaped.glyphImages ||
+                             GlyphMasks::Masked(s.gbk, shaped, image_.devicePixelRatio()));
+    COLORREF under = 0;
     if (ownCell) under = s.background;
     for (size_t j = i; solid && !ownCell && j-- > 0;) {
       if (!areas_[j].intersects(areas_[i])) continue;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/GlyphMasks.h"
 #include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
@@ -52,6 +53,9 @@ class FrameImage {
   bool Ready(const Font& font, const std::string& gbk, COLORREF colour, COLORREF background);
   // The bytes of the kept images of texts.
   size_t KeptTextBytes() const { return texts_.spent(); }
+  // The kept coverage of single characters: how many, and their bytes.
+  size_t KeptMasks() const { return masks_.size(); }
+  size_t KeptMaskBytes() const { return masks_.Bytes(); }
   // How many texts the last drawing copied from kept images.
   int CopiedTexts() const { return copied_; }
 
@@ -85,6 +89,8 @@ class FrameImage {
   // least recently are dropped.
   static constexpr size_t kKeptTextBytes = size_t{32} << 20;
   UseOrderedCache<QImage> texts_{kKeptTextBytes};
+  // The coverage of single characters, that text images are blended from.
+  GlyphMasks masks_;
   size_t readyBytes_ = 0;  // the bytes of the images made ahead (Ready)
   std::string key_;
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
@@ -93,6 +99,11 @@ class FrameImage {
   std::vector<Step> steps_;
   std::vector<Font> fonts_;
   std::vector<Step> shownSteps_;
+  // The steps' hashes, to match them quickly.
+  std::vector<size_t> hashes_;
+  std::vector<size_t> shownHashes_;
+  // How far ahead a record looks for the step that matches one shown.
+  static constexpr size_t kRealign = 256;
   std::vector<Font> shownFonts_;
   bool shown_ = false;
   // The last record: its size and ratio, and whether it is what the image shows.

@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QtMath>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -339,6 +341,62 @@ TEST_F(FrameImagePaint, TheBarShowsEveryCharacterOnEveryScreen) {
       }
       EXPECT_EQ(DifferingPixels(image, whole), 0)
           << screen.width << "x" << screen.height << " at scale " << screen.ratio;
+    }
+  }
+}
+
+// The candidate bar of 拼1 on the screens people have, its characters blended
+// from their coverage (in the bar's colours, and under the press highlight),
+// against the raster engine drawing them in place. Where glyphs come from
+// glyph images the pixels are the same. Where their outlines are filled, the
+// raster engine's own pixels of a glyph change with the place it is drawn
+// at, by a few levels on a few edge pixels (its outline is scaled to the
+// font's stretch, then rounded where it lands); the coverage is read at one
+// place, so there the pixels agree within those few levels.
+TEST_F(FrameImagePaint, BarCharactersFromTheirCoverageAreTheRasterEnginesPixels) {
+  struct Screen {
+    int width, height;
+    qreal ratio;
+    int levels;  // the largest difference of a channel
+  } screens[] = {{1280, 1024, 1, 0}, {1280, 720, 1, 0}, {1920, 1080, 1, 6}, {3840, 2160, 1, 6}};
+  const std::string line = G("鼯 W 中国 龠 ao 丌 >");
+  for (const Screen& screen : screens) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << " at "
+                                    << screen.ratio);
+    TenColumnFixture f(PageId::Pinyin1, screen.width, screen.height);
+    CMainFrame& m = f.frame;
+    Composed(m).CandidateBar = {line};
+    Composed(m).CandidateBarShown = 1;
+    const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+    for (const bool pressed : {false, true}) {
+      // Then a press on the bar: the highlight under the characters there.
+      if (pressed) f.Press(2, 0);
+      FrameImage kept;
+      const QImage& image = kept.Paint(m.WindowWidth, m.WindowHeight, paint, screen.ratio);
+      QImage fresh(image.size(), QImage::Format_RGB32);
+      fresh.setDevicePixelRatio(screen.ratio);
+      fresh.fill(Qt::black);
+      {
+        QImageCanvas dc(fresh);
+        paint(dc);
+      }
+      int differing = 0, most = 0, barInk = 0;
+      const QRgb background = qRgb(0xFF, 0xFF, 0xFF);
+      for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+          const QRgb a = image.pixel(x, y), b = fresh.pixel(x, y);
+          barInk += y < m.CellHeight * screen.ratio && b != background;
+          if (a == b) continue;
+          ++differing;
+          most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                           std::abs(qBlue(a) - qBlue(b))});
+        }
+      }
+      EXPECT_LE(most, screen.levels) << (pressed ? "pressed" : "");
+      // A few edge pixels at most: a blend off by one level shows on many.
+      EXPECT_LE(differing * 200, barInk) << (pressed ? "pressed" : "");
+      // 鼯 W 中 国 龠 a o 丌 > and the two characters the blend is checked with.
+      EXPECT_GE(kept.KeptMasks(), 9u);
     }
   }
 }

@@ -1,0 +1,171 @@
+#include "platform/qt/GlyphMasks.h"
+
+#include <QPainter>
+#include <QtMath>
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+// The room a character is drawn in to read its coverage: its ink and a
+// margin, in the painters' pixels from its point.
+QRect RoomOf(const ShapedTexts::Shaped& shaped) { return shaped.ink.adjusted(-2, -2, 2, 2); }
+
+// The character drawn in `colour` over `base` in its room, as a canvas
+// draws it, at `ratio` device pixels to the painters' pixel.
+QImage DrawnInRoom(const ShapedTexts::Shaped& shaped, int ratio, const QColor& colour,
+                   const QColor& base) {
+  const QRect room = RoomOf(shaped);
+  QImage image(room.width() * ratio, room.height() * ratio, QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(base);
+  QPainter painter(&image);
+  painter.setFont(shaped.font);
+  painter.setPen(colour);
+  painter.drawStaticText(-room.x(), -room.y(), shaped.glyphs);
+  return image;
+}
+
+// The two ways the raster engine blends a solid colour by a coverage over
+// an opaque pixel, channel by channel, rounded as it rounds: the colour and
+// the pixel each scaled and then added, or scaled and added at once.
+int ScaledAndAdded(int colour, int pixel, int coverage) {
+  const auto scale = [](int x, int a) {
+    const int t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+  };
+  return scale(colour, coverage) + scale(pixel, 255 - coverage);
+}
+
+int Interpolated(int colour, int pixel, int coverage) {
+  const int t = colour * coverage + pixel * (255 - coverage);
+  return (t + (t >> 8) + 0x80) >> 8;
+}
+
+std::vector<QRgb> Table(QRgb colour, QRgb base, int (*blend)(int, int, int)) {
+  std::vector<QRgb> table(256);
+  for (int c = 0; c < 256; ++c) {
+    table[static_cast<size_t>(c)] =
+        qRgb(blend(qRed(colour), qRed(base), c), blend(qGreen(colour), qGreen(base), c),
+             blend(qBlue(colour), qBlue(base), c));
+  }
+  table[0] = base | 0xFF000000u;
+  table[255] = colour | 0xFF000000u;
+  return table;
+}
+
+// Blends `mask` into `image` through `table`, its point at `point`.
+void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table) {
+  const int width = mask.ink.width();
+  for (int row = 0; row < mask.ink.height(); ++row) {
+    const int y = point.y() + mask.ink.y() + row;
+    if (y < 0 || y >= image.height()) continue;
+    const int x0 = point.x() + mask.ink.x();
+    const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
+    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+    const unsigned char* coverage = mask.coverage.data() + static_cast<size_t>(row) * width;
+    for (int x = from; x < to; ++x) {
+      if (coverage[x] != 0) line[x] = table[coverage[x]];
+    }
+  }
+}
+
+}  // namespace
+
+bool GlyphMasks::Masked(const std::string& gbk, const ShapedTexts::Shaped& shaped, qreal ratio) {
+  const bool one = (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) < 0x80) ||
+                   (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
+  return one && !shaped.fitted && ratio == 1;
+}
+
+const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
+                                       const ShapedTexts::Shaped& shaped, int ratio) {
+  key_.assign(gbk);
+  key_ += '\0';
+  key_ += font.face;
+  for (int v : {font.height, font.width, font.weight, ratio})
+    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  if (const Mask* kept = masks_.Find(key_)) return *kept;
+
+  Mask mask;
+  if (!shaped.ink.isEmpty()) {
+    // White over black: each channel reads the coverage itself.
+    const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+      const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      for (int x = 0; x < image.width(); ++x) {
+        if (qBlue(line[x]) == 0) continue;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+    if (right >= 0) {
+      const QRect room = RoomOf(shaped);
+      mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
+                       bottom - top + 1);
+      mask.coverage.reserve(static_cast<size_t>(mask.ink.width()) * mask.ink.height());
+      for (int y = top; y <= bottom; ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = left; x <= right; ++x)
+          mask.coverage.push_back(static_cast<unsigned char>(qBlue(line[x])));
+      }
+    }
+  }
+  const size_t bytes = mask.coverage.size() + sizeof(Mask) + key_.size();
+  return masks_.Keep(key_, std::move(mask), bytes);
+}
+
+const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLORREF base) {
+  const auto key = std::make_tuple(font.face, font.height, font.width, font.weight, ratio, colour, base);
+  auto found = blends_.find(key);
+  if (found != blends_.end()) return found->second.empty() ? nullptr : found->second.data();
+
+  const QColor text = ToQColor(colour), under = ToQColor(base);
+  std::vector<QRgb> chosen;
+  for (auto blend : {&ScaledAndAdded, &Interpolated}) {
+    std::vector<QRgb> table = Table(text.rgb(), under.rgb(), blend);
+    // A Chinese character and a Latin one, with edges of every slope: the
+    // table must give each of their pixels as the raster engine draws it.
+    bool same = true;
+    for (const char* sample : {"\xD6\xD0", "W"}) {
+      const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, sample);
+      const QImage drawn = DrawnInRoom(shaped, ratio, text, under);
+      const Mask& mask = Of(font, sample, shaped, ratio);
+      QImage blended(drawn.size(), QImage::Format_RGB32);
+      blended.fill(under);
+      const QRect room = RoomOf(shaped);
+      BlendInto(blended, QPoint(-room.x() * ratio, -room.y() * ratio), mask, table.data());
+      same = same && blended == drawn;
+    }
+    if (same) {
+      chosen = std::move(table);
+      break;
+    }
+  }
+  std::vector<QRgb>& kept = blends_.emplace(key, std::move(chosen)).first->second;
+  return kept.empty() ? nullptr : kept.data();
+}
+
+bool GlyphMasks::Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
+                      COLORREF colour, COLORREF base) {
+  const qreal ratio = image.devicePixelRatio();
+  if (!Masked(gbk, ShapedTexts::OfThisThread().Get(font, gbk), ratio)) return false;
+  const int whole = qRound(ratio);
+  const QRgb* table = Blend(font, whole, colour, base);
+  if (table == nullptr) return false;
+  BlendInto(image, point, Of(font, gbk, ShapedTexts::OfThisThread().Get(font, gbk), whole), table);
+  return true;
+}
+
+bool GlyphMasks::Ready(const Font& font, const std::string& gbk, qreal ratio) {
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
+  if (!Masked(gbk, shaped, ratio)) return false;
+  Of(font, gbk, shaped, qRound(ratio));
+  return true;
+}
+
+}  // namespace korvane
