@@ -160,8 +160,13 @@ TEST_F(ElevenColumnE2e, AnEnglishStrokeAndAPickTypeAWord) {
   // h (5,3), over t, up to the final e above it (anchor column 5).
   Stroke({{5, 3}, {5, 2}, {5, 1}});
   PickFirstBarItem();
-  ASSERT_TRUE(WaitUntil([&] { return receiver->Text().size() > 1; })) << "nothing arrived";
+  // The word arrives a key at a time: wait for its last letter, the e.
+  WaitUntil([&] {
+    std::string t = receiver->Text();
+    return t.size() > 2 && std::tolower(static_cast<unsigned char>(t.back())) == 'e';
+  });
   std::string text = receiver->Text();
+  ASSERT_GT(text.size(), 1u) << "nothing arrived";
   ASSERT_EQ(text[0], ' ') << "received: " << text;
   for (size_t i = 1; i < text.size(); ++i)
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(text[i]))) << text;
