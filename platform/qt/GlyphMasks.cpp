@@ -92,18 +92,10 @@ const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
   if (!shaped.ink.isEmpty()) {
     // White over black: each channel reads the coverage itself.
     const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
-    int left = image.width(), right = -1, top = image.height(), bottom = -1;
-    for (int y = 0; y < image.height(); ++y) {
-      const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        if (qBlue(line[x]) == 0) continue;
-        left = std::min(left, x);
-        right = std::max(right, x);
-        top = std::min(top, y);
-        bottom = std::max(bottom, y);
-      }
-    }
-    if (right >= 0) {
+    const QRect inked = NonZeroBounds(image, &qBlue);
+    if (!inked.isEmpty()) {
+      const int left = inked.left(), right = inked.right(), top = inked.top(),
+                bottom = inked.bottom();
       const QRect room = RoomOf(shaped);
       mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
                        bottom - top + 1);

@@ -32,18 +32,9 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
     painter.setPen(Qt::black);
     painter.drawStaticText(-spare.x(), -spare.y(), glyphs);
   }
-  int left = image.width(), right = -1, top = image.height(), bottom = -1;
-  for (int y = 0; y < image.height(); ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (qAlpha(line[x]) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (right < 0) return {};
+  const QRect ink = NonZeroBounds(image, &qAlpha);
+  if (ink.isEmpty()) return {};
+  const int left = ink.left(), right = ink.right(), top = ink.top(), bottom = ink.bottom();
   // Ink on the spare image's edge may go on beyond it: then the bounds with
   // a wide margin stand for it.
   if (left == 0 || top == 0 || right == image.width() - 1 || bottom == image.height() - 1)
@@ -52,6 +43,22 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 }
 
 }  // namespace
+
+QRect NonZeroBounds(const QImage& image, int (*channel)(QRgb)) {
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (channel(line[x]) == 0) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
 
 void KeepGlyphImagesWithinFontEngine() {
   bool ok = false;

@@ -32,6 +32,10 @@ QStringList FontFamiliesFor(const QString& face);
 // of its first character cell); empty for text that draws nothing.
 QRect TextInk(const QFont& font, const QString& text);
 
+// The smallest rectangle holding every pixel of `image` whose `channel`
+// (qAlpha, qBlue, ...) is not zero; empty when there is none.
+QRect NonZeroBounds(const QImage& image, int (*channel)(QRgb));
+
 // The font in which the text stays within its room: its advance and every
 // pixel it draws at most `width` pixels right of its point, and its pixels
 // down within the character cell of `font`. Never wider than the face's own

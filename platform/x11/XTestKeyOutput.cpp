@@ -234,6 +234,12 @@ void InstallProcessHooks() {
     XErrorTrap::Install();
     gPreviousIoHandler = XSetIOErrorHandler(OnIoError);
     std::atexit(KeyOutputRegistry::AbortAll);
+    // A write to a connection the server has closed must fail (Xlib then
+    // calls OnIoError, which restores the key map) rather than end the
+    // program with SIGPIPE before anything is restored.
+    struct sigaction pipeOld {};
+    if (sigaction(SIGPIPE, nullptr, &pipeOld) == 0 && pipeOld.sa_handler == SIG_DFL)
+      signal(SIGPIPE, SIG_IGN);
     if (pipe2(gSignalPipe, O_CLOEXEC) != 0) return;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
       struct sigaction old {};
