@@ -123,15 +123,14 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
   // The steps drawn now are matched in order with those shown: a pixel that
   // no unmatched step touches (of either drawing) is drawn by the same steps
   // in the same order as before. Most areas lie within one already taken (a
-  // label on its key), and a union is dear: only the others are added.
-  QRegion changed;
-  const auto add = [&changed](const QRect& area) {
+  // label on its key): only the others are added.
+  changes_.clear();
+  const auto add = [this](const QRect& area) {
     if (area.isEmpty()) return;
-    // (QRegion::contains tells an overlap, not that the area lies inside.)
-    for (const QRect& r : changed) {
+    for (const QRect& r : changes_) {
       if (r.contains(area)) return;
     }
-    changed |= area;
+    changes_.push_back(area);
   };
   const auto same = [this](size_t now, size_t before) {
     return hashes_[now] == shownHashes_[before] && steps_[now] == shownSteps_[before];
@@ -158,13 +157,35 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
   for (; i < n; ++i) add(AreaOf(steps_[i], fonts_) & whole);
   for (; j < m; ++j) add(areas_[j]);
   // Each rectangle of the change is drawn alone, by every step that touches
-  // it: a row of characters, many small rectangles, is drawn faster whole.
-  if (changed.rectCount() > 1) {
-    qint64 pixels = 0;
-    for (const QRect& r : changed) pixels += qint64{r.width()} * r.height();
-    const QRect bounds = changed.boundingRect();
-    if (qint64{bounds.width()} * bounds.height() <= 2 * pixels) changed = bounds;
+  // it (where two overlap, both leave the same pixels): a row of
+  // characters, many small rectangles, is drawn whole when that is at most
+  // twice their pixels, and two that overlap are drawn as the rectangle
+  // around both when that is no larger than the two.
+  const auto pixelsOf = [](const QRect& r) { return qint64{r.width()} * r.height(); };
+  QRect bounds;
+  qint64 pixels = 0;
+  for (const QRect& r : changes_) {
+    bounds |= r;
+    pixels += pixelsOf(r);
   }
+  if (changes_.size() > 1 && pixelsOf(bounds) <= 2 * pixels) changes_.assign(1, bounds);
+  for (bool merged = changes_.size() > 1; merged;) {
+    merged = false;
+    for (size_t a = 0; a < changes_.size(); ++a) {
+      for (size_t b = a + 1; b < changes_.size();) {
+        const QRect both = changes_[a] | changes_[b];
+        if (pixelsOf(both) > pixelsOf(changes_[a]) + pixelsOf(changes_[b])) {
+          ++b;
+          continue;
+        }
+        changes_[a] = both;
+        changes_.erase(changes_.begin() + static_cast<std::ptrdiff_t>(b));
+        merged = true;
+      }
+    }
+  }
+  QRegion changed;
+  for (const QRect& r : changes_) changed |= r;
   recordShown_ = changed.isEmpty();
   changed_ = changed;
   return changed;
@@ -179,10 +200,11 @@ const QImage& FrameImage::Draw() {
     image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
     texts_.clear();
+    placed_.clear();
     readyBytes_ = 0;
     changed_ = QRegion();
   }
-  DrawSteps(changed_);
+  DrawSteps(changed_.isEmpty() ? std::vector<QRect>{} : changes_);
   changed_ = QRegion();
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
@@ -246,9 +268,11 @@ bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour
   // come from glyph images, within a quarter of the budget.
   const bool masked = masks_.Ready(font, gbk, image_.devicePixelRatio());
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
+  // Past the glyph image size drawing the glyphs keeps nothing of them: the
+  // layout and the coverage are all there is to ready.
+  if (!shaped.glyphImages) return true;
   // Only what DrawStepsWithin copies from a kept image, under the same key.
-  if (!shaped.glyphImages || shaped.fitted ||
-      !QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink))
+  if (shaped.fitted || !QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink))
     return masked;
   const QRect area = shaped.ink | QRect(0, 0, shaped.width, shaped.height);
   const qreal ratio = image_.devicePixelRatio();
@@ -276,17 +300,26 @@ QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
   return area;
 }
 
-void FrameImage::DrawSteps(const QRegion& clip) {
+bool FrameImage::Covered(size_t i, const QRect& part) const {
+  for (auto j = std::upper_bound(fills_.begin(), fills_.end(), i); j != fills_.end(); ++j) {
+    if (areas_[*j].contains(part)) return true;
+  }
+  return false;
+}
+
+void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
   copied_ = 0;
   const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
   reaches_.resize(steps_.size());
   areas_.resize(steps_.size());
+  fills_.clear();
   for (size_t i = 0; i < steps_.size(); ++i) {
     reaches_[i] = AreaOf(steps_[i], fonts_);
     areas_[i] = reaches_[i] & whole;
+    if (!steps_[i].text) fills_.push_back(i);
   }
   QImageCanvas canvas(image_);
-  if (clip.isEmpty()) {
+  if (clip.empty()) {
     DrawStepsWithin(canvas, whole);
     return;
   }
@@ -307,41 +340,59 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     canvas.Painter().fillRect(within, Qt::black);
   }
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
+  const qreal ratio = image_.devicePixelRatio();
   int font = -1;
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
-    // Outside the part to draw the image shows this step already.
-    if (!within.intersects(areas_[i])) continue;
+    // Outside the part to draw the image shows this step already; under a
+    // later fill it is not seen.
+    if (!within.intersects(areas_[i]) || Covered(i, areas_[i] & within)) continue;
     if (!s.text) {
       canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
       continue;
     }
-    // A label drawn narrower than its font (fitted to its key) is drawn in
-    // place: its condensed glyphs are not kept as images.
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
-    const bool fitted = shaped.fitted;
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.
     // An opaque text whose glyphs lie within its cell leaves every pixel it
     // touches itself, whatever lay there (the bars draw their characters so).
     const bool ownCell = OwnCell(s, shaped);
-    bool solid = !fitted && (shaped.glyphImages ||
-                             GlyphMasks::Masked(s.gbk, shaped, image_.devicePixelRatio()));
+    bool overOne = true;
     COLORREF under = 0;
     if (ownCell) under = s.background;
-    for (size_t j = i; solid && !ownCell && j-- > 0;) {
+    for (size_t j = i; !ownCell && j-- > 0;) {
       if (!areas_[j].intersects(areas_[i])) continue;
-      solid = !steps_[j].text && areas_[j].contains(areas_[i]);
+      overOne = !steps_[j].text && areas_[j].contains(areas_[i]);
       under = steps_[j].colour;
       break;
     }
-    if (solid) {
+    // Copied from a kept image: a text whose glyphs come from glyph images
+    // (but for a label fitted narrower: its condensed glyphs are drawn in
+    // place, as they land), and past the glyph image size a single
+    // character, blended from its coverage.
+    const bool copied = overOne && (shaped.glyphImages ? !shaped.fitted
+                                                       : GlyphMasks::Masked(s.gbk, shaped, ratio));
+    if (copied) {
       const QRect& area = reaches_[i];
       canvas.Painter().drawImage(area.topLeft(), TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under));
       ++copied_;
       continue;
+    }
+    // A key's label past the glyph image size: its outline is filled anew
+    // each time it is drawn, which is dear, and it is drawn again whenever
+    // its key lights. Where it was drawn before, over the same colour, the
+    // pixels it left there are copied back; the first time they are kept.
+    // (Only at whole device pixels: at others a pixel on its edge is shared.)
+    const bool placed = overOne && s.fit > 0 && !shaped.glyphImages && ratio == qRound(ratio) &&
+                        within.contains(reaches_[i]);
+    if (placed) {
+      if (const QImage* kept = placed_.Find(PlacedKey(s, fonts_[static_cast<size_t>(s.font)], under))) {
+        canvas.Painter().drawImage(reaches_[i].topLeft(), *kept);
+        ++copied_;
+        continue;
+      }
     }
     if (s.font != font) {
       font = s.font;
@@ -354,7 +405,25 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
       canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit);
     else
       canvas.TextOut(s.x, s.y, s.gbk);
+    if (placed) {
+      const QRect& area = reaches_[i];
+      QImage pixels = image_.copy(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                                  qRound(area.width() * ratio), qRound(area.height() * ratio));
+      pixels.setDevicePixelRatio(ratio);
+      const size_t bytes = static_cast<size_t>(pixels.sizeInBytes());
+      placed_.Keep(PlacedKey(s, fonts_[static_cast<size_t>(s.font)], under), std::move(pixels), bytes);
+    }
   }
+}
+
+const std::string& FrameImage::PlacedKey(const Step& s, const Font& font, COLORREF under) {
+  key_.assign(s.gbk);
+  key_ += '\0';
+  key_ += font.face;
+  for (int v : {font.height, font.width, font.weight, s.x, s.y, s.fit, static_cast<int>(s.colour),
+                s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
+    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return key_;
 }
 
 }  // namespace korvane

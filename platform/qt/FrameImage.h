@@ -48,8 +48,9 @@ class FrameImage {
   // `colour` over `background`, as a paint that draws it so copies it in
   // (its glyphs within its cell, as the bars draw their characters), while
   // the kept images of such texts made ahead cost at most a quarter of the
-  // budget of kept images. False when it made none (over that share, or a
-  // text that a paint draws otherwise).
+  // budget of kept images. False when drawing its glyphs would still ready
+  // something: it made no image (over that share, or a text that a paint
+  // draws otherwise) and the glyphs come from glyph images.
   bool Ready(const Font& font, const std::string& gbk, COLORREF colour, COLORREF background);
   // The bytes of the kept images of texts.
   size_t KeptTextBytes() const { return texts_.spent(); }
@@ -73,14 +74,18 @@ class FrameImage {
   };
 
  private:
-  // Draws the steps over the image, only within `clip` when it is not empty
-  // (the rest of the image already shows them).
-  void DrawSteps(const QRegion& clip);
+  // Draws the steps over the image, only within the rectangles of `clip`
+  // when there are any (the rest of the image already shows them).
+  void DrawSteps(const std::vector<QRect>& clip);
   // Draws every step that touches `within` (a rectangle of the image), over
   // the clip already set on the canvas.
   void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
+  // Whether a fill after step i covers `part` (of the image).
+  bool Covered(size_t i, const QRect& part) const;
   // The pixels a step may touch, not yet cut to the image.
   QRect AreaOf(const Step& s, const std::vector<Font>& fonts) const;
+  // The key of a label's pixels where it was drawn over `under` (in key_).
+  const std::string& PlacedKey(const Step& s, const Font& font, COLORREF under);
   // The image of a text step over `under`, kept by font, text and colours.
   const QImage& TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
 
@@ -89,12 +94,19 @@ class FrameImage {
   // least recently are dropped.
   static constexpr size_t kKeptTextBytes = size_t{32} << 20;
   UseOrderedCache<QImage> texts_{kKeptTextBytes};
+  // The pixels large labels left where they were drawn, by text, font,
+  // place and colours, up to kPlacedBytes.
+  static constexpr size_t kPlacedBytes = size_t{16} << 20;
+  UseOrderedCache<QImage> placed_{kPlacedBytes};
   // The coverage of single characters, that text images are blended from.
   GlyphMasks masks_;
   size_t readyBytes_ = 0;  // the bytes of the images made ahead (Ready)
   std::string key_;
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
   std::vector<QRect> areas_;    // those within the image
+  std::vector<size_t> fills_;   // the steps that are fills, in order
+  // The areas a record found changed; then the rectangles to draw.
+  std::vector<QRect> changes_;
   int copied_ = 0;
   std::vector<Step> steps_;
   std::vector<Font> fonts_;

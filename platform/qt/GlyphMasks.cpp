@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace korvane {
 
@@ -65,7 +67,23 @@ void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const 
     const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
     const unsigned char* coverage = mask.coverage.data() + static_cast<size_t>(row) * width;
-    for (int x = from; x < to; ++x) {
+    // Most of a glyph's box is bare or wholly inked: eight pixels at a time
+    // are passed over or filled when their coverage is all one of those.
+    const QRgb ink = table[255];
+    int x = from;
+    for (; x + 8 <= to; x += 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, coverage + x, sizeof eight);
+      if (eight == 0) continue;
+      if (eight == ~std::uint64_t{0}) {
+        std::fill_n(line + x, 8, ink);
+        continue;
+      }
+      for (int k = x; k < x + 8; ++k) {
+        if (coverage[k] != 0) line[k] = table[coverage[k]];
+      }
+    }
+    for (; x < to; ++x) {
       if (coverage[x] != 0) line[x] = table[coverage[x]];
     }
   }
@@ -79,14 +97,18 @@ bool GlyphMasks::Masked(const std::string& gbk, const ShapedTexts::Shaped& shape
   return one && !shaped.fitted && ratio == 1;
 }
 
-const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
-                                       const ShapedTexts::Shaped& shaped, int ratio) {
+const std::string& GlyphMasks::KeyOf(const Font& font, const std::string& gbk, int ratio) {
   key_.assign(gbk);
   key_ += '\0';
   key_ += font.face;
   for (int v : {font.height, font.width, font.weight, ratio})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  if (const Mask* kept = masks_.Find(key_)) return *kept;
+  return key_;
+}
+
+const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
+                                       const ShapedTexts::Shaped& shaped, int ratio) {
+  if (const Mask* kept = masks_.Find(KeyOf(font, gbk, ratio))) return *kept;
 
   Mask mask;
   if (!shaped.ink.isEmpty()) {
@@ -147,16 +169,29 @@ bool GlyphMasks::Draw(QImage& image, QPoint point, const Font& font, const std::
   const qreal ratio = image.devicePixelRatio();
   if (!Masked(gbk, ShapedTexts::OfThisThread().Get(font, gbk), ratio)) return false;
   const int whole = qRound(ratio);
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
+  if (!Kept(font, gbk, shaped, whole)) return false;
   const QRgb* table = Blend(font, whole, colour, base);
   if (table == nullptr) return false;
-  BlendInto(image, point, Of(font, gbk, ShapedTexts::OfThisThread().Get(font, gbk), whole), table);
+  BlendInto(image, point, Of(font, gbk, shaped, whole), table);
   return true;
 }
 
 bool GlyphMasks::Ready(const Font& font, const std::string& gbk, qreal ratio) {
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
-  if (!Masked(gbk, shaped, ratio)) return false;
-  Of(font, gbk, shaped, qRound(ratio));
+  return Masked(gbk, shaped, ratio) && Kept(font, gbk, shaped, qRound(ratio));
+}
+
+bool GlyphMasks::Kept(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped,
+                      int ratio) {
+  if (masks_.Find(KeyOf(font, gbk, ratio)) != nullptr) return true;
+  // At their budget the masks made first (the commoner characters, readied
+  // first) stay, and a character without one is drawn as its glyphs, then
+  // and later: its pixels do not change with what was kept before.
+  const size_t bytes = static_cast<size_t>(shaped.ink.width() + 4) * (shaped.ink.height() + 4) *
+                       static_cast<size_t>(ratio * ratio);
+  if (!masks_.Fits(bytes)) return false;
+  Of(font, gbk, shaped, ratio);
   return true;
 }
 

@@ -39,18 +39,24 @@ class GlyphMasks {
 
   // Draws `gbk` in `font` and `colour` into `image`, its point at `point`
   // (device pixels), over pixels that are all `base` where its glyph
-  // reaches. False, with nothing drawn, when it is not Masked or when the
-  // blend does not give the raster engine's pixels for these colours.
+  // reaches. False, with nothing drawn, when it is not Masked, when the
+  // masks are at their budget without it, or when the blend does not give
+  // the raster engine's pixels for these colours.
   bool Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
             COLORREF colour, COLORREF base);
   // Makes the mask of `gbk` in `font` ahead of need; false when it is not
-  // Masked.
+  // Masked or the masks are at their budget (those made first stay).
   bool Ready(const Font& font, const std::string& gbk, qreal ratio);
 
   size_t Bytes() const { return masks_.spent(); }
   size_t size() const { return masks_.size(); }
 
  private:
+  // The key of a character's mask.
+  const std::string& KeyOf(const Font& font, const std::string& gbk, int ratio);
+  // Whether the mask of a Masked character is kept, made when missing and
+  // within the budget.
+  bool Kept(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped, int ratio);
   // The mask of a Masked character, made when missing.
   const Mask& Of(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped,
                  int ratio);

@@ -37,6 +37,8 @@ class UseOrderedCache {
     return entry.value;
   }
 
+  // Whether an entry costing `cost` more stays within the budget.
+  bool Fits(size_t cost) const { return spent_ + cost <= budget_; }
   size_t size() const { return entries_.size(); }
   size_t spent() const { return spent_; }
   void clear() {
