@@ -83,12 +83,39 @@ class RecordingCanvas : public Canvas {
   bool opaque_ = true;
 };
 
-size_t HashOf(const FrameImage::Step& s) {
+// A step's hash, its font by what it is (its index differs from paint to
+// paint as fonts are selected in another order).
+size_t HashOf(const FrameImage::Step& s, const std::vector<Font>& fonts) {
   size_t h = std::hash<std::string>()(s.gbk);
+  const Font& font = fonts[static_cast<size_t>(s.font)];
+  if (s.text) h = h * 1000003 ^ std::hash<std::string>()(font.face);
   for (int v : {static_cast<int>(s.text), s.x, s.y, s.cx, s.cy, static_cast<int>(s.colour),
-                static_cast<int>(s.background), static_cast<int>(s.opaque), s.font, s.fit})
+                static_cast<int>(s.background), static_cast<int>(s.opaque), s.fit,
+                s.text ? font.height : 0, s.text ? font.width : 0, s.text ? font.weight : 0})
     h = h * 1000003 ^ static_cast<size_t>(v);
   return h;
+}
+
+// Whether two steps draw the same, each with the fonts of its paint.
+bool SameStep(const FrameImage::Step& a, const std::vector<Font>& aFonts,
+              const FrameImage::Step& b, const std::vector<Font>& bFonts) {
+  return a.text == b.text && a.x == b.x && a.y == b.y && a.cx == b.cx && a.cy == b.cy &&
+         a.colour == b.colour && a.background == b.background && a.opaque == b.opaque &&
+         a.fit == b.fit && a.gbk == b.gbk &&
+         (!a.text || aFonts[static_cast<size_t>(a.font)] == bFonts[static_cast<size_t>(b.font)]);
+}
+
+// The steps' hashes with their places, in order of hash then place.
+void SortByHash(const std::vector<size_t>& hashes, std::vector<std::pair<size_t, size_t>>& order) {
+  order.resize(hashes.size());
+  for (size_t i = 0; i < hashes.size(); ++i) order[i] = {hashes[i], i};
+  std::sort(order.begin(), order.end());
+}
+
+// The first place at or after `from` of a step with `hash`; npos when none.
+size_t NextWithHash(const std::vector<std::pair<size_t, size_t>>& order, size_t hash, size_t from) {
+  const auto found = std::lower_bound(order.begin(), order.end(), std::make_pair(hash, from));
+  return found != order.end() && found->first == hash ? found->second : std::string::npos;
 }
 
 // Whether the text is opaque and its glyphs lie within its cell.
@@ -109,7 +136,8 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     paint(recorder);
   }
   hashes_.resize(steps_.size());
-  for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i]);
+  for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i], fonts_);
+  ordered_ = false;
   width_ = width;
   height_ = height;
   ratio_ = ratio;
@@ -119,7 +147,7 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
                         image_.devicePixelRatio() == ratio;
   recordShown_ = false;
   changed_ = QRegion();
-  if (!shown_ || !sameSize || fonts_ != shownFonts_) return whole;
+  if (!shown_ || !sameSize) return whole;
   // The steps drawn now are matched in order with those shown: a pixel that
   // no unmatched step touches (of either drawing) is drawn by the same steps
   // in the same order as before. Most areas lie within one already taken (a
@@ -133,7 +161,8 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     changes_.push_back(area);
   };
   const auto same = [this](size_t now, size_t before) {
-    return hashes_[now] == shownHashes_[before] && steps_[now] == shownSteps_[before];
+    return hashes_[now] == shownHashes_[before] &&
+           SameStep(steps_[now], fonts_, shownSteps_[before], shownFonts_);
   };
   const size_t n = steps_.size(), m = shownSteps_.size();
   size_t i = 0, j = 0;
@@ -145,11 +174,17 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     }
     // The nearest way back into step: steps added (a longer bar) or steps
     // gone (a shorter one); else this step replaces the one shown.
-    size_t added = 0, gone = 0;
-    for (size_t d = 1; d <= kRealign && added == 0 && gone == 0; ++d) {
-      if (i + d < n && same(i + d, j)) added = d;
-      else if (j + d < m && same(i, j + d)) gone = d;
-    }
+    // (Sorted only when a step differs: most records match all along.)
+    if (!ordered_) SortByHash(hashes_, order_);
+    if (!shownOrdered_) SortByHash(shownHashes_, shownOrder_);
+    ordered_ = shownOrdered_ = true;
+    const size_t next = NextWithHash(order_, shownHashes_[j], i + 1);
+    const size_t nextShown = NextWithHash(shownOrder_, hashes_[i], j + 1);
+    size_t added = next != std::string::npos && next - i <= kRealign && same(next, j) ? next - i : 0;
+    size_t gone = nextShown != std::string::npos && nextShown - j <= kRealign && same(i, nextShown)
+                      ? nextShown - j
+                      : 0;
+    if (added != 0 && gone != 0) (added <= gone ? gone : added) = 0;
     if (added == 0 && gone == 0) added = gone = 1;
     for (; added > 0; --added) add(AreaOf(steps_[i++], fonts_) & whole);
     for (; gone > 0; --gone) add(areas_[j++]);
@@ -209,6 +244,8 @@ const QImage& FrameImage::Draw() {
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
   std::swap(hashes_, shownHashes_);
+  std::swap(order_, shownOrder_);
+  std::swap(ordered_, shownOrdered_);
   shown_ = true;
   recordShown_ = true;
   ++drawn_;

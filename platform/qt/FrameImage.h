@@ -114,6 +114,10 @@ class FrameImage {
   // The steps' hashes, to match them quickly.
   std::vector<size_t> hashes_;
   std::vector<size_t> shownHashes_;
+  // The hashes with their steps' places, sorted, to find the next like step.
+  std::vector<std::pair<size_t, size_t>> order_;
+  std::vector<std::pair<size_t, size_t>> shownOrder_;
+  bool ordered_ = false, shownOrdered_ = false;
   // How far ahead a record looks for the step that matches one shown.
   static constexpr size_t kRealign = 256;
   std::vector<Font> shownFonts_;

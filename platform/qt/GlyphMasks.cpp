@@ -57,34 +57,52 @@ std::vector<QRgb> Table(QRgb colour, QRgb base, int (*blend)(int, int, int)) {
   return table;
 }
 
-// Blends `mask` into `image` through `table`, its point at `point`.
+// A run of a mask's row: its kind in the top two bits, its length less one
+// in the others (up to kLongestRun pixels); a run of partial coverage is
+// followed by its coverage, a byte a pixel.
+enum RunKind : unsigned char { kBare = 0x00, kInked = 0x40, kPartial = 0x80 };
+constexpr int kLongestRun = 64;
+
+RunKind KindOf(unsigned char coverage) {
+  return coverage == 0 ? kBare : coverage == 255 ? kInked : kPartial;
+}
+
+// One row of coverage as runs, appended to `runs`.
+void AppendRuns(const unsigned char* coverage, int width, std::vector<unsigned char>& runs) {
+  for (int x = 0; x < width;) {
+    const RunKind kind = KindOf(coverage[x]);
+    int length = 1;
+    while (x + length < width && length < kLongestRun && KindOf(coverage[x + length]) == kind)
+      ++length;
+    runs.push_back(static_cast<unsigned char>(kind | (length - 1)));
+    if (kind == kPartial) runs.insert(runs.end(), coverage + x, coverage + x + length);
+    x += length;
+  }
+}
+
+// Blends `mask` into `image` through `table`, its point at `point`: bare
+// runs are passed over, inked ones filled, the others blended pixel by pixel.
 void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table) {
   const int width = mask.ink.width();
+  const QRgb ink = table[255];
   for (int row = 0; row < mask.ink.height(); ++row) {
     const int y = point.y() + mask.ink.y() + row;
     if (y < 0 || y >= image.height()) continue;
     const int x0 = point.x() + mask.ink.x();
     const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
     QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
-    const unsigned char* coverage = mask.coverage.data() + static_cast<size_t>(row) * width;
-    // Most of a glyph's box is bare or wholly inked: eight pixels at a time
-    // are passed over or filled when their coverage is all one of those.
-    const QRgb ink = table[255];
-    int x = from;
-    for (; x + 8 <= to; x += 8) {
-      std::uint64_t eight;
-      std::memcpy(&eight, coverage + x, sizeof eight);
-      if (eight == 0) continue;
-      if (eight == ~std::uint64_t{0}) {
-        std::fill_n(line + x, 8, ink);
-        continue;
+    const unsigned char* run = mask.runs.data() + mask.rows[static_cast<size_t>(row)];
+    for (int x = 0; x < width;) {
+      const int kind = *run & 0xC0, length = (*run & 0x3F) + 1;
+      ++run;
+      const int start = std::max(x, from), end = std::min(x + length, to);
+      if (kind == kInked && start < end) {
+        std::fill(line + start, line + end, ink);
+      } else if (kind == kPartial) {
+        for (int k = start; k < end; ++k) line[k] = table[run[k - x]];
+        run += length;
       }
-      for (int k = x; k < x + 8; ++k) {
-        if (coverage[k] != 0) line[k] = table[coverage[k]];
-      }
-    }
-    for (; x < to; ++x) {
-      if (coverage[x] != 0) line[x] = table[coverage[x]];
+      x += length;
     }
   }
 }
@@ -121,15 +139,20 @@ const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
       const QRect room = RoomOf(shaped);
       mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
                        bottom - top + 1);
-      mask.coverage.reserve(static_cast<size_t>(mask.ink.width()) * mask.ink.height());
+      std::vector<unsigned char> coverage(static_cast<size_t>(mask.ink.width()));
+      mask.rows.reserve(static_cast<size_t>(mask.ink.height()));
       for (int y = top; y <= bottom; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = left; x <= right; ++x)
-          mask.coverage.push_back(static_cast<unsigned char>(qBlue(line[x])));
+          coverage[static_cast<size_t>(x - left)] = static_cast<unsigned char>(qBlue(line[x]));
+        mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
+        AppendRuns(coverage.data(), mask.ink.width(), mask.runs);
       }
+      mask.runs.shrink_to_fit();
     }
   }
-  const size_t bytes = mask.coverage.size() + sizeof(Mask) + key_.size();
+  const size_t bytes =
+      mask.runs.size() + mask.rows.size() * sizeof(std::uint32_t) + sizeof(Mask) + key_.size();
   return masks_.Keep(key_, std::move(mask), bytes);
 }
 
@@ -188,8 +211,8 @@ bool GlyphMasks::Kept(const Font& font, const std::string& gbk, const ShapedText
   // At their budget the masks made first (the commoner characters, readied
   // first) stay, and a character without one is drawn as its glyphs, then
   // and later: its pixels do not change with what was kept before.
-  const size_t bytes = static_cast<size_t>(shaped.ink.width() + 4) * (shaped.ink.height() + 4) *
-                       static_cast<size_t>(ratio * ratio);
+  const size_t bytes = static_cast<size_t>(shaped.ink.width()) * shaped.ink.height() *
+                       static_cast<size_t>(ratio * ratio) / 4;
   if (!masks_.Fits(bytes)) return false;
   Of(font, gbk, shaped, ratio);
   return true;

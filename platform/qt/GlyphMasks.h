@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
@@ -23,11 +24,14 @@ namespace korvane {
 
 class GlyphMasks {
  public:
-  // The coverage of one character in device pixels: `ink` from the
-  // character's point, its rows one after another.
+  // The coverage of one character in device pixels, `ink` from the
+  // character's point: each row as runs of bare, wholly inked and partly
+  // covered pixels (most of a glyph's box is one of the first two), where
+  // `rows` says each row starts.
   struct Mask {
     QRect ink;
-    std::vector<unsigned char> coverage;
+    std::vector<unsigned char> runs;
+    std::vector<std::uint32_t> rows;
   };
 
   // Whether `gbk`, laid out as `shaped`, is drawn from a mask at `ratio`
@@ -64,9 +68,9 @@ class GlyphMasks {
   // nullptr when no blend gives the raster engine's pixels.
   const QRgb* Blend(const Font& font, int ratio, COLORREF colour, COLORREF base);
 
-  // Up to kMaskBytes of coverage, those used least recently dropped first:
-  // room for every character readied ahead (GlyphWarming) at the bar's font
-  // on the common screens.
+  // Up to kMaskBytes of coverage: room for every character readied ahead
+  // (GlyphWarming) at the bar's font on screens up to 3840x2160 (some
+  // 26 MB there); past it the masks made first stay.
   static constexpr size_t kMaskBytes = size_t{64} << 20;
   UseOrderedCache<Mask> masks_{kMaskBytes};
   std::map<std::tuple<std::string, int, int, int, int, COLORREF, COLORREF>, std::vector<QRgb>>
