@@ -131,13 +131,31 @@ const QImage& FrameImage::Paint(int width, int height, const Painter& paint, qre
 }
 
 QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ratio) {
+  std::swap(steps_, lastSteps_);
+  std::swap(fonts_, lastFonts_);
+  std::swap(hashes_, lastHashes_);
   {
     RecordingCanvas recorder(width, height, steps_, fonts_);
     paint(recorder);
   }
   hashes_.resize(steps_.size());
   for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i], fonts_);
+  // A window records when it asks for a paint and again when the paint
+  // comes: when nothing changed in between, the first answer stands.
+  if (recorded_ && width == width_ && height == height_ && ratio == ratio_ &&
+      hashes_ == lastHashes_) {
+    bool same = true;
+    for (size_t i = 0; same && i < steps_.size(); ++i)
+      same = SameStep(steps_[i], fonts_, lastSteps_[i], lastFonts_);
+    if (same) return answer_;
+  }
   ordered_ = false;
+  answer_ = Match(width, height, ratio);
+  recorded_ = true;
+  return answer_;
+}
+
+QRegion FrameImage::Match(int width, int height, qreal ratio) {
   width_ = width;
   height_ = height;
   ratio_ = ratio;
@@ -192,33 +210,33 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
   for (; i < n; ++i) add(AreaOf(steps_[i], fonts_) & whole);
   for (; j < m; ++j) add(areas_[j]);
   // Each rectangle of the change is drawn alone, by every step that touches
-  // it (where two overlap, both leave the same pixels): a row of
-  // characters, many small rectangles, is drawn whole when that is at most
-  // twice their pixels, and two that overlap are drawn as the rectangle
-  // around both when that is no larger than the two.
+  // it (where two overlap, both leave the same pixels). A row of characters,
+  // many small rectangles, is drawn faster whole: the rectangles are
+  // gathered into groups, each drawn as the rectangle around it, where a
+  // rectangle joins a group when that adds at most its own pixels again
+  // (what lies beside it, not what lies far off).
   const auto pixelsOf = [](const QRect& r) { return qint64{r.width()} * r.height(); };
-  QRect bounds;
-  qint64 pixels = 0;
-  for (const QRect& r : changes_) {
-    bounds |= r;
-    pixels += pixelsOf(r);
-  }
-  if (changes_.size() > 1 && pixelsOf(bounds) <= 2 * pixels) changes_.assign(1, bounds);
-  for (bool merged = changes_.size() > 1; merged;) {
-    merged = false;
-    for (size_t a = 0; a < changes_.size(); ++a) {
-      for (size_t b = a + 1; b < changes_.size();) {
-        const QRect both = changes_[a] | changes_[b];
-        if (pixelsOf(both) > pixelsOf(changes_[a]) + pixelsOf(changes_[b])) {
-          ++b;
-          continue;
-        }
-        changes_[a] = both;
-        changes_.erase(changes_.begin() + static_cast<std::ptrdiff_t>(b));
-        merged = true;
-      }
+  groups_.clear();
+  const auto gather = [this, &pixelsOf](const QRect& r, qint64 pixels) {
+    for (auto& [bounds, members] : groups_) {
+      const QRect both = bounds | r;
+      if (pixelsOf(both) > pixelsOf(bounds) + 2 * pixels) continue;
+      bounds = both;
+      members += pixels;
+      return;
     }
+    groups_.emplace_back(r, pixels);
+  };
+  for (const QRect& r : changes_) gather(r, pixelsOf(r));
+  // Groups that grew together are gathered once more.
+  for (size_t before = 0; groups_.size() > 1 && groups_.size() != before;) {
+    before = groups_.size();
+    std::vector<std::pair<QRect, qint64>> groups;
+    groups.swap(groups_);
+    for (const auto& [bounds, members] : groups) gather(bounds, members);
   }
+  changes_.clear();
+  for (const auto& group : groups_) changes_.push_back(group.first);
   QRegion changed;
   for (const QRect& r : changes_) changed |= r;
   recordShown_ = changed.isEmpty();
@@ -246,6 +264,7 @@ const QImage& FrameImage::Draw() {
   std::swap(hashes_, shownHashes_);
   std::swap(order_, shownOrder_);
   std::swap(ordered_, shownOrdered_);
+  recorded_ = false;
   shown_ = true;
   recordShown_ = true;
   ++drawn_;
@@ -255,6 +274,7 @@ const QImage& FrameImage::Draw() {
 void FrameImage::Forget() {
   shown_ = false;
   recordShown_ = false;
+  recorded_ = false;
 }
 
 const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
@@ -328,12 +348,17 @@ bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour
   return true;
 }
 
-QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts) const {
-  if (!s.text) return QRect(s.x, s.y, s.cx, s.cy);
+QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* covers) const {
+  if (!s.text) {
+    if (covers != nullptr) *covers = QRect(s.x, s.y, s.cx, s.cy);
+    return QRect(s.x, s.y, s.cx, s.cy);
+  }
   const ShapedTexts::Shaped& shaped =
       ShapedTexts::OfThisThread().Get(fonts[static_cast<size_t>(s.font)], s.gbk, s.fit);
   QRect area = shaped.ink.translated(s.x, s.y);
-  if (s.opaque) area |= QRect(s.x, s.y, shaped.width, shaped.height);
+  const QRect cell(s.x, s.y, shaped.width, shaped.height);
+  if (s.opaque) area |= cell;
+  if (covers != nullptr) *covers = s.opaque ? cell : QRect();
   return area;
 }
 
@@ -349,9 +374,10 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
   const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
   reaches_.resize(steps_.size());
   areas_.resize(steps_.size());
+  covers_.resize(steps_.size());
   fills_.clear();
   for (size_t i = 0; i < steps_.size(); ++i) {
-    reaches_[i] = AreaOf(steps_[i], fonts_);
+    reaches_[i] = AreaOf(steps_[i], fonts_, &covers_[i]);
     areas_[i] = reaches_[i] & whole;
     if (!steps_[i].text) fills_.push_back(i);
   }
@@ -385,7 +411,18 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     // later fill it is not seen.
     if (!within.intersects(areas_[i]) || Covered(i, areas_[i] & within)) continue;
     if (!s.text) {
-      canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
+      const QRect part = areas_[i] & within;
+      if (qint64{part.width()} * part.height() < kSplitFillPixels) {
+        canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
+        continue;
+      }
+      // A large fill (a bar's row) is left out where later steps set every
+      // pixel (the cells of the bar's characters).
+      QRegion open(part);
+      for (size_t j = i + 1; j < steps_.size(); ++j) {
+        if (covers_[j].intersects(part)) open -= covers_[j];
+      }
+      for (const QRect& r : open) canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), s.colour);
       continue;
     }
     const ShapedTexts::Shaped& shaped =

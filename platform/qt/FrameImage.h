@@ -82,8 +82,12 @@ class FrameImage {
   void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
   // Whether a fill after step i covers `part` (of the image).
   bool Covered(size_t i, const QRect& part) const;
+  // Matches the steps just recorded with those shown: Record's answer.
+  QRegion Match(int width, int height, qreal ratio);
   // The pixels a step may touch, not yet cut to the image.
-  QRect AreaOf(const Step& s, const std::vector<Font>& fonts) const;
+  // With `covers`, also the pixels it sets whatever lay there: a fill's,
+  // an opaque text's cell.
+  QRect AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* covers = nullptr) const;
   // The key of a label's pixels where it was drawn over `under` (in key_).
   const std::string& PlacedKey(const Step& s, const Font& font, COLORREF under);
   // The image of a text step over `under`, kept by font, text and colours.
@@ -105,6 +109,9 @@ class FrameImage {
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
   std::vector<QRect> areas_;    // those within the image
   std::vector<size_t> fills_;   // the steps that are fills, in order
+  std::vector<QRect> covers_;   // the pixels each step sets whatever lay there
+  // A fill of at least this many pixels leaves out what later steps cover.
+  static constexpr qint64 kSplitFillPixels = 65536;
   // The areas a record found changed; then the rectangles to draw.
   std::vector<QRect> changes_;
   int copied_ = 0;
@@ -121,6 +128,15 @@ class FrameImage {
   // How far ahead a record looks for the step that matches one shown.
   static constexpr size_t kRealign = 256;
   std::vector<Font> shownFonts_;
+  // The record before the last, while it is not drawn, and the last answer.
+  std::vector<Step> lastSteps_;
+  std::vector<Font> lastFonts_;
+  std::vector<size_t> lastHashes_;
+  bool recorded_ = false;
+  QRegion answer_;
+  // The changed rectangles gathered: the rectangle around each group and
+  // the pixels of its members.
+  std::vector<std::pair<QRect, qint64>> groups_;
   bool shown_ = false;
   // The last record: its size and ratio, and whether it is what the image shows.
   int width_ = 0, height_ = 0;
