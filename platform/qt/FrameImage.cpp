@@ -427,6 +427,11 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     }
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
+    // Opaque blanks (between a bar's characters) only fill their cell.
+    if (s.opaque && shaped.ink.isEmpty()) {
+      canvas.FillSolidRect(s.x, s.y, shaped.width, shaped.height, s.background);
+      continue;
+    }
 
     // The colour under the text: the last step that touched its pixels,
     // when that is a fill that covers them all; black when none did.

@@ -4,7 +4,10 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvane {
 
@@ -80,26 +83,65 @@ void AppendRuns(const unsigned char* coverage, int width, std::vector<unsigned c
   }
 }
 
+// Sets `count` pixels from `line` on to `colour`, four at a time.
+void FillPixels(QRgb* line, int count, QRgb colour) {
+  int k = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+  for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k), four);
+#endif
+  for (; k < count; ++k) line[k] = colour;
+}
+
+// Blends the coverage of `count` partly covered pixels through `table`.
+void BlendPixels(QRgb* line, const unsigned char* coverage, int count, const QRgb* table) {
+  int k = 0;
+  for (; k + 4 <= count; k += 4) {
+    line[k] = table[coverage[k]];
+    line[k + 1] = table[coverage[k + 1]];
+    line[k + 2] = table[coverage[k + 2]];
+    line[k + 3] = table[coverage[k + 3]];
+  }
+  for (; k < count; ++k) line[k] = table[coverage[k]];
+}
+
 // Blends `mask` into `image` through `table`, its point at `point`: bare
 // runs are passed over, inked ones filled, the others blended pixel by pixel.
 void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table) {
   const int width = mask.ink.width();
   const QRgb ink = table[255];
+  uchar* const bits = image.bits();
+  const qsizetype stride = image.bytesPerLine();
   for (int row = 0; row < mask.ink.height(); ++row) {
     const int y = point.y() + mask.ink.y() + row;
     if (y < 0 || y >= image.height()) continue;
     const int x0 = point.x() + mask.ink.x();
     const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
-    QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y)) + x0;
+    QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
     const unsigned char* run = mask.runs.data() + mask.rows[static_cast<size_t>(row)];
+    if (from == 0 && to == width) {
+      // The whole row lies within the image.
+      for (QRgb* const end = line + width; line < end;) {
+        const int kind = *run & 0xC0, length = (*run & 0x3F) + 1;
+        ++run;
+        if (kind == kInked) {
+          FillPixels(line, length, ink);
+        } else if (kind == kPartial) {
+          BlendPixels(line, run, length, table);
+          run += length;
+        }
+        line += length;
+      }
+      continue;
+    }
     for (int x = 0; x < width;) {
       const int kind = *run & 0xC0, length = (*run & 0x3F) + 1;
       ++run;
       const int start = std::max(x, from), end = std::min(x + length, to);
       if (kind == kInked && start < end) {
-        std::fill(line + start, line + end, ink);
+        FillPixels(line + start, end - start, ink);
       } else if (kind == kPartial) {
-        for (int k = start; k < end; ++k) line[k] = table[run[k - x]];
+        if (start < end) BlendPixels(line + start, run + (start - x), end - start, table);
         run += length;
       }
       x += length;
