@@ -459,13 +459,14 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
       ++copied_;
       continue;
     }
-    // A key's label past the glyph image size: its outline is filled anew
-    // each time it is drawn, which is dear, and it is drawn again whenever
-    // its key lights. Where it was drawn before, over the same colour, the
-    // pixels it left there are copied back; the first time they are kept.
-    // (Only at whole device pixels: at others a pixel on its edge is shared.)
-    const bool placed = overOne && s.fit > 0 && !shaped.glyphImages && ratio == qRound(ratio) &&
-                        within.contains(reaches_[i]);
+    // A key's label, drawn again whenever its key lights: past the glyph
+    // image size its outline is filled anew each time, which is dear, and a
+    // label fitted narrower is drawn glyph by glyph as they land. Where it
+    // was drawn before, over the same colour, the pixels it left there are
+    // copied back; the first time they are kept. (Only on an unscaled
+    // screen: its ink is measured in the painters' pixels, and scaled its
+    // glyphs reach a device pixel further.)
+    const bool placed = overOne && s.fit > 0 && ratio == 1 && within.contains(reaches_[i]);
     if (placed) {
       if (const QImage* kept = placed_.Find(PlacedKey(s, fonts_[static_cast<size_t>(s.font)], under))) {
         canvas.Painter().drawImage(reaches_[i].topLeft(), *kept);

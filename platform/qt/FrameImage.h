@@ -6,7 +6,8 @@
 // Texts are laid out once per font (ShapedTexts), and a text drawn over one
 // solid colour, or opaque over its own cell, is kept as a small image of its
 // cells and copied in, which draws the same pixels as drawing its glyphs
-// there.
+// there; a key's label keeps the pixels it left where it was drawn. A step
+// that a later fill covers is not drawn.
 #pragma once
 
 #include <QImage>
