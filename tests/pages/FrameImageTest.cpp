@@ -40,9 +40,11 @@ class FrameImagePaint : public ::testing::Test {
     }
   }
 
-  // A new image, black, painted straight through a QImageCanvas.
-  static QImage Fresh(int width, int height, const FrameImage::Painter& paint) {
-    QImage image(width, height, QImage::Format_RGB32);
+  // A new image, black, painted straight through a QImageCanvas (at `ratio`
+  // device pixels to the painters' pixel).
+  static QImage Fresh(int width, int height, const FrameImage::Painter& paint, qreal ratio = 1) {
+    QImage image(qCeil(width * ratio), qCeil(height * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::black);
     QImageCanvas dc(image);
     paint(dc);
@@ -468,6 +470,300 @@ TEST_F(FrameImagePaint, TextsAreMeasuredInTheirOwnFont) {
     const TextSize size = dc.GetTextExtent(text);
     EXPECT_EQ(size.cx, metrics.horizontalAdvance(QString::fromUtf8("中国ab"))) << font.height;
     EXPECT_EQ(size.cy, metrics.height()) << font.height;
+  }
+}
+
+// On a 3840x2160 screen the keys' labels lie past the glyph image size. The
+// pointer going from one key to the next and back lights and unlights the
+// same two keys: once a label was drawn at its place over both colours, it
+// is copied back from there, and each image is what a fresh paint shows.
+TEST_F(FrameImagePaint, KeyLabelsPastTheGlyphImageSizeAreCopiedBack) {
+  TenColumnFixture f(PageId::Pinyin1, 3840, 2160);
+  CMainFrame& m = f.frame;
+  const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+  FrameImage kept;
+  kept.Paint(m.WindowWidth, m.WindowHeight, paint);
+  // The first move lights a key, its label new over the light; the second
+  // puts the first key's label back unlit; from then on both are copied.
+  const int copied[] = {0, 1, 2, 2, 2};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(testing::Message() << "move " << k);
+    f.Hover(2 + k % 2, 2);
+    const QImage& shown = kept.Paint(m.WindowWidth, m.WindowHeight, paint);
+    EXPECT_EQ(kept.CopiedTexts(), copied[k]);
+    EXPECT_EQ(DifferingPixels(shown, Fresh(m.WindowWidth, m.WindowHeight, paint)), 0);
+  }
+}
+
+// A label fitted narrower than its text, past the glyph image size, on its
+// key: moved a pixel, put over another colour or drawn in another, it is
+// drawn anew; put back as it was somewhere before, it is copied from there
+// (only at whole device pixels to the painters' pixel). Every image is what
+// a fresh paint shows.
+TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
+  struct Label {
+    int x = 40, y = 20;
+    COLORREF under = RGB(0, 128, 128), colour = RGB(255, 255, 0);
+  };
+  const Font large{"", -100, 0, 700};
+  Label label;
+  const auto paint = [&](Canvas& dc) {
+    dc.FillSolidRect(0, 0, 400, 200, RGB(255, 255, 255));
+    dc.FillSolidRect(label.x - 4, label.y - 4, 200, 170, label.under);  // its key
+    dc.SelectFont(large);
+    dc.SetTextColor(label.colour);
+    dc.SetBkColor(label.under);
+    dc.SetBkOpaque(false);
+    dc.TextOutFit(label.x, label.y, G("拼音"), label.x + 150);
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Label&)> change;
+    int copied;  // at whole ratios
+  } changes[] = {
+      {"a pixel right", [](Label& l) { l.x = 41; }, 0},
+      {"a pixel down", [](Label& l) { l.y = 21; }, 0},
+      {"back where it was", [](Label& l) { l = Label(); }, 1},
+      {"over another colour", [](Label& l) { l.under = RGB(64, 128, 64); }, 0},
+      {"in another colour", [](Label& l) { l = Label(), l.colour = RGB(255, 0, 0); }, 0},
+      {"as it was first", [](Label& l) { l = Label(); }, 1},
+      {"a pixel right again", [](Label& l) { l.x = 41; }, 1},
+  };
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
+    label = Label();
+    FrameImage kept;
+    kept.Paint(400, 200, paint, ratio);
+    EXPECT_EQ(kept.CopiedTexts(), 0);
+    for (const Change& c : changes) {
+      SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
+      c.change(label);
+      const QImage& shown = kept.Paint(400, 200, paint, ratio);
+      EXPECT_EQ(kept.CopiedTexts(), ratio == qRound(ratio) ? c.copied : 0);
+      EXPECT_EQ(DifferingPixels(shown, Fresh(400, 200, paint, ratio)), 0);
+    }
+  }
+}
+
+// A fill and a text that a later fill covers wholly are not drawn (no text
+// is copied for them), in a drawing of the whole and of a part; a text and
+// a fill that a later fill covers in part are drawn and show where it does
+// not. Every image is what a fresh paint shows, at whole and fractional
+// ratios.
+TEST_F(FrameImagePaint, StepsUnderALaterFill) {
+  struct Scene {
+    COLORREF under = RGB(200, 0, 0), cover = RGB(0, 0, 200), text = RGB(0, 0, 0),
+             part = RGB(0, 160, 0);
+  };
+  const Font small{"Arial", 16, 0, 400};
+  Scene scene;
+  const auto paint = [&](Canvas& dc) {
+    dc.FillSolidRect(0, 0, 300, 200, RGB(255, 255, 255));
+    // Covered wholly.
+    dc.FillSolidRect(20, 20, 60, 40, scene.under);
+    dc.SelectFont(small);
+    dc.SetBkOpaque(false);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.TextOut(30, 30, "W");
+    dc.FillSolidRect(10, 10, 100, 80, scene.cover);
+    // Covered in part: the text's first letter and the fill's lower half
+    // show.
+    dc.SetTextColor(scene.text);
+    dc.TextOut(140, 30, "ab");
+    dc.FillSolidRect(180, 120, 80, 40, RGB(200, 200, 0));
+    dc.FillSolidRect(149, 0, 151, 140, scene.part);
+  };
+  struct Change {
+    const char* name;
+    std::function<void(Scene&)> change;
+    int copied;
+  } changes[] = {
+      {"the cover's colour", [](Scene& s) { s.cover = RGB(0, 0, 120); }, 0},
+      {"the colour under the cover", [](Scene& s) { s.under = RGB(120, 0, 0); }, 0},
+      {"the colour of the text covered in part", [](Scene& s) { s.text = RGB(128, 0, 128); }, 1},
+      // Within that fill the text is covered.
+      {"the colour of the fill over part", [](Scene& s) { s.part = RGB(0, 100, 0); }, 0},
+  };
+  for (const qreal ratio : {1.0, 1.5}) {
+    SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+    scene = Scene();
+    FrameImage kept;
+    kept.Paint(300, 200, paint, ratio);
+    EXPECT_EQ(kept.CopiedTexts(), 1);
+    EXPECT_EQ(DifferingPixels(kept.Image(), Fresh(300, 200, paint, ratio)), 0);
+    for (const Change& c : changes) {
+      SCOPED_TRACE(c.name);
+      c.change(scene);
+      const QRegion changed = kept.Record(300, 200, paint, ratio);
+      EXPECT_NE(changed, QRegion(0, 0, 300, 200)) << "only a part";
+      ExpectDrawnAsRecorded(kept, changed, 300, 200, paint, ratio);
+      EXPECT_EQ(kept.CopiedTexts(), c.copied);
+      EXPECT_EQ(DifferingPixels(kept.Image(), Fresh(300, 200, paint, ratio)), 0);
+    }
+    kept.Forget();
+    kept.Paint(300, 200, paint, ratio);
+    EXPECT_EQ(kept.CopiedTexts(), 1);
+    EXPECT_EQ(DifferingPixels(kept.Image(), Fresh(300, 200, paint, ratio)), 0);
+  }
+}
+
+// Two fills that change at once, far apart, overlapping or crossing, with a
+// text across them: the record covers both, but not what lies between
+// them when they are apart; the image drawn there is what a fresh paint
+// shows (a square between them, under no change, stays as it was although
+// a fill under all of it is drawn).
+TEST_F(FrameImagePaint, TwoChangesApartOrOverlapping) {
+  struct Case {
+    const char* name;
+    QRect a, b;
+    QPoint text;
+    QRect between;  // drawn, never changed, outside the change
+  } cases[] = {
+      {"far apart", {10, 10, 30, 30}, {350, 250, 30, 30}, {12, 8}, {180, 130, 40, 40}},
+      {"overlapping", {100, 80, 80, 80}, {140, 120, 80, 80}, {140, 110}, {}},
+      {"crossing", {0, 140, 400, 12}, {194, 0, 12, 300}, {185, 120}, {20, 20, 40, 40}},
+  };
+  const Font large{"", -40, 0, 700};
+  for (const Case& c : cases) {
+    bool lit = false;
+    const auto paint = [&](Canvas& dc) {
+      dc.FillSolidRect(0, 0, 400, 300, RGB(255, 255, 255));
+      if (!c.between.isEmpty())
+        dc.FillSolidRect(c.between.x(), c.between.y(), c.between.width(), c.between.height(),
+                         RGB(128, 128, 128));
+      dc.FillSolidRect(c.a.x(), c.a.y(), c.a.width(), c.a.height(),
+                       lit ? RGB(255, 0, 0) : RGB(0, 128, 0));
+      dc.FillSolidRect(c.b.x(), c.b.y(), c.b.width(), c.b.height(),
+                       lit ? RGB(0, 0, 255) : RGB(0, 128, 128));
+      dc.SelectFont(large);
+      dc.SetBkOpaque(false);
+      dc.TextOut(c.text.x(), c.text.y(), G("中"));
+    };
+    for (const qreal ratio : {1.0, 1.5}) {
+      FrameImage kept;
+      kept.Paint(400, 300, paint, ratio);
+      for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(testing::Message() << c.name << " at ratio " << ratio << ", round " << round);
+        lit = !lit;
+        const QRegion changed = kept.Record(400, 300, paint, ratio);
+        EXPECT_TRUE(changed.contains(c.a) && changed.contains(c.b));
+        if (!c.between.isEmpty()) EXPECT_FALSE(changed.intersects(c.between));
+        ExpectDrawnAsRecorded(kept, changed, 400, 300, paint, ratio);
+        EXPECT_EQ(DifferingPixels(kept.Image(), Fresh(400, 300, paint, ratio)), 0);
+      }
+    }
+  }
+}
+
+// The masks of the characters readied ahead, in order, in a font so large
+// that they do not all fit their budget (the first few hundred fill it).
+class MasksAtTheirBudget : public FrameImagePaint {
+ protected:
+  static inline const Font kHuge{"", -300, 0, 400};
+  static constexpr size_t kBudget = size_t{64} << 20;
+
+  // Readies the characters in order until `refusals` of them got no mask.
+  void ReadyUntilRefused(size_t refusals) {
+    const std::vector<std::string>& characters = GlyphWarming::Characters();
+    for (size_t i = 0; i < characters.size() && refused.size() < refusals; ++i)
+      (masks.Ready(kHuge, characters[i], 1) ? kept : refused).push_back(i);
+    ASSERT_EQ(refused.size(), refusals) << "the budget is reached";
+  }
+  // How many characters that had a mask have none now.
+  int Dropped() {
+    int dropped = 0;
+    for (size_t i : kept) dropped += !masks.Ready(kHuge, GlyphWarming::Characters()[i], 1);
+    return dropped;
+  }
+
+  GlyphMasks masks;
+  std::vector<size_t> kept, refused;
+};
+
+// The masks made first stay when more are readied and when they are
+// readied again; a character refused a mask gets none later either, and
+// drawing it from one draws nothing.
+TEST_F(MasksAtTheirBudget, TheFirstStayAndLaterOnesGetNone) {
+  ReadyUntilRefused(10);
+  EXPECT_EQ(masks.size(), kept.size());
+  EXPECT_LE(masks.Bytes(), kBudget);
+  EXPECT_EQ(Dropped(), 0);
+  const std::vector<std::string>& characters = GlyphWarming::Characters();
+  for (size_t i : refused) EXPECT_FALSE(masks.Ready(kHuge, characters[i], 1)) << U(characters[i]);
+  EXPECT_EQ(masks.size(), kept.size());
+
+  QImage image(400, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  const QImage blank = image;
+  EXPECT_FALSE(masks.Draw(image, QPoint(20, 20), kHuge, characters[refused.front()],
+                          RGB(0, 0, 0), RGB(255, 255, 255)));
+  EXPECT_EQ(image, blank) << "nothing drawn";
+  EXPECT_TRUE(masks.Draw(image, QPoint(20, 20), kHuge, characters[kept.back()], RGB(0, 0, 0),
+                         RGB(255, 255, 255)));
+  EXPECT_NE(image, blank);
+  EXPECT_LE(masks.Bytes(), kBudget);
+}
+
+// Drawing from a mask in new colours checks the blend against two sample
+// characters; one of them (中) lies past the budget here, as it does for
+// the bar's font on a 3840x2160 screen. Its mask is made all the same and
+// drops the masks made first. Disabled until that is mended.
+TEST_F(MasksAtTheirBudget, DISABLED_DrawingInNewColoursDropsNone) {
+  ReadyUntilRefused(1);
+  const size_t before = masks.size();
+  QImage image(400, 400, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  EXPECT_TRUE(masks.Draw(image, QPoint(20, 20), kHuge, GlyphWarming::Characters()[kept.back()],
+                         RGB(0, 0, 0), RGB(255, 255, 255)));
+  EXPECT_EQ(Dropped(), 0);
+  EXPECT_GE(masks.size(), before);
+}
+
+// The same through a window's image, its masks readied full: a character
+// refused a mask is drawn as its glyphs, pixel for pixel as a fresh paint
+// draws it, beside one drawn from its mask, paint after paint, and no mask
+// is made or dropped for it.
+TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
+  const Font huge{"", -300, 0, 400};
+  const COLORREF ink = RGB(0, 0, 128), paper = RGB(255, 255, 255);
+  const std::vector<std::string>& characters = GlyphWarming::Characters();
+  const std::string* rare = nullptr;
+  bool shown = false;
+  const auto paint = [&](Canvas& dc) {
+    dc.FillSolidRect(0, 0, 800, 400, paper);
+    if (!shown) return;
+    dc.SelectFont(huge);
+    dc.SetBkOpaque(true);
+    dc.SetBkColor(paper);
+    dc.SetTextColor(ink);
+    dc.TextOut(0, 0, characters[1]);
+    dc.TextOut(400, 0, *rare);
+  };
+  FrameImage window;
+  window.Paint(800, 400, paint);
+  // Readied until one gets no mask.
+  for (const std::string& c : characters) {
+    const size_t before = window.KeptMasks();
+    window.Ready(huge, c, ink, paper);
+    if (window.KeptMasks() > before) continue;
+    rare = &c;
+    break;
+  }
+  ASSERT_NE(rare, nullptr) << "the budget is reached";
+  shown = true;
+  const QImage first = window.Paint(800, 400, paint);
+  const size_t masks = window.KeptMasks(), maskBytes = window.KeptMaskBytes();
+  const QRect rareCell(400, 0, 400, 400);
+  EXPECT_EQ(first.copy(rareCell), Fresh(800, 400, paint).copy(rareCell));
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    // Drawn anew, then after a paint without the characters.
+    shown = round != 1;
+    window.Forget();
+    window.Paint(800, 400, paint);
+    shown = true;
+    EXPECT_EQ(window.Paint(800, 400, paint), first);
+    EXPECT_EQ(window.KeptMasks(), masks);
+    EXPECT_EQ(window.KeptMaskBytes(), maskBytes);
   }
 }
 
