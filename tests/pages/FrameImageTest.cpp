@@ -662,6 +662,7 @@ class MasksAtTheirBudget : public FrameImagePaint {
   static constexpr size_t kBudget = size_t{64} << 20;
 
   // Readies the characters in order until `refusals` of them got no mask.
+  // (Call through ASSERT_NO_FATAL_FAILURE.)
   void ReadyUntilRefused(size_t refusals) {
     const std::vector<std::string>& characters = GlyphWarming::Characters();
     for (size_t i = 0; i < characters.size() && refused.size() < refusals; ++i)
@@ -683,7 +684,7 @@ class MasksAtTheirBudget : public FrameImagePaint {
 // readied again; a character refused a mask gets none later either, and
 // drawing it from one draws nothing.
 TEST_F(MasksAtTheirBudget, TheFirstStayAndLaterOnesGetNone) {
-  ReadyUntilRefused(10);
+  ASSERT_NO_FATAL_FAILURE(ReadyUntilRefused(10));
   EXPECT_EQ(masks.size(), kept.size());
   EXPECT_LE(masks.Bytes(), kBudget);
   EXPECT_EQ(Dropped(), 0);
@@ -708,7 +709,7 @@ TEST_F(MasksAtTheirBudget, TheFirstStayAndLaterOnesGetNone) {
 // the bar's font on a 3840x2160 screen. Its mask is made all the same and
 // drops the masks made first. Disabled until that is mended.
 TEST_F(MasksAtTheirBudget, DISABLED_DrawingInNewColoursDropsNone) {
-  ReadyUntilRefused(1);
+  ASSERT_NO_FATAL_FAILURE(ReadyUntilRefused(1));
   const size_t before = masks.size();
   QImage image(400, 400, QImage::Format_RGB32);
   image.fill(Qt::white);
@@ -718,12 +719,15 @@ TEST_F(MasksAtTheirBudget, DISABLED_DrawingInNewColoursDropsNone) {
   EXPECT_GE(masks.size(), before);
 }
 
-// The same through a window's image, its masks readied full: a character
+// The same through a window's image, its masks readied full in the bar's
+// font of a 3840x2160 screen (where a character drawn from a mask may
+// differ from its glyphs by a few levels on its edges): a character
 // refused a mask is drawn as its glyphs, pixel for pixel as a fresh paint
 // draws it, beside one drawn from its mask, paint after paint, and no mask
 // is made or dropped for it.
 TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
-  const Font huge{"", -300, 0, 400};
+  const TenColumnFixture f(PageId::Pinyin1, 3840, 2160);
+  const Font bar = f.frame.BarFont(2 * f.frame.FineUnitX);
   const COLORREF ink = RGB(0, 0, 128), paper = RGB(255, 255, 255);
   const std::vector<std::string>& characters = GlyphWarming::Characters();
   const std::string* rare = nullptr;
@@ -731,7 +735,7 @@ TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
   const auto paint = [&](Canvas& dc) {
     dc.FillSolidRect(0, 0, 800, 400, paper);
     if (!shown) return;
-    dc.SelectFont(huge);
+    dc.SelectFont(bar);
     dc.SetBkOpaque(true);
     dc.SetBkColor(paper);
     dc.SetTextColor(ink);
@@ -743,7 +747,7 @@ TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
   // Readied until one gets no mask.
   for (const std::string& c : characters) {
     const size_t before = window.KeptMasks();
-    window.Ready(huge, c, ink, paper);
+    window.Ready(bar, c, ink, paper);
     if (window.KeptMasks() > before) continue;
     rare = &c;
     break;
@@ -753,7 +757,8 @@ TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
   const QImage first = window.Paint(800, 400, paint);
   const size_t masks = window.KeptMasks(), maskBytes = window.KeptMaskBytes();
   const QRect rareCell(400, 0, 400, 400);
-  EXPECT_EQ(first.copy(rareCell), Fresh(800, 400, paint).copy(rareCell));
+  EXPECT_EQ(DifferingPixels(first.copy(rareCell), Fresh(800, 400, paint).copy(rareCell)), 0)
+      << U(*rare);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
     // Drawn anew, then after a paint without the characters.
@@ -761,7 +766,7 @@ TEST_F(FrameImagePaint, ACharacterPastTheMaskBudgetIsDrawnAsItsGlyphs) {
     window.Forget();
     window.Paint(800, 400, paint);
     shown = true;
-    EXPECT_EQ(window.Paint(800, 400, paint), first);
+    EXPECT_EQ(DifferingPixels(window.Paint(800, 400, paint), first), 0);
     EXPECT_EQ(window.KeptMasks(), masks);
     EXPECT_EQ(window.KeptMaskBytes(), maskBytes);
   }
