@@ -544,6 +544,53 @@ TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
   }
 }
 
+// A label whose kept pixels were dropped (another label, moved again and
+// again, took their room), drawn again where only part of it is to be
+// drawn (a text over it changes): around that part the image shows later
+// steps too, so it is drawn without being kept, and a later drawing of
+// another part of it does not bring those steps back.
+TEST_F(FrameImagePaint, ALabelDrawnInPartIsNotKept) {
+  const Font huge{"", -300, 0, 700};
+  const Font small{"Arial", 16, 0, 400};
+  int other = 0;
+  COLORREF note = RGB(255, 0, 0);
+  bool mark = true;
+  const auto paint = [&](Canvas& dc) {
+    dc.FillSolidRect(0, 0, 1600, 800, RGB(255, 255, 255));
+    dc.FillSolidRect(0, 0, 400, 400, RGB(0, 128, 128));
+    dc.SelectFont(huge);
+    dc.SetBkOpaque(false);
+    dc.SetTextColor(RGB(255, 255, 0));
+    dc.TextOutFit(10, 10, G("拼音"), 10 + 300);
+    dc.FillSolidRect(0, 400, 1600, 400, RGB(0, 128, 128));
+    dc.TextOutFit(other, 410, G("拼音输入法"), other + 1400);
+    dc.SelectFont(small);
+    dc.SetTextColor(note);
+    dc.TextOut(30, 50, "x");
+    if (mark) dc.TextOut(220, 180, "y");
+  };
+  FrameImage kept;
+  kept.Paint(1600, 800, paint);
+  for (other = 1; other <= 20; ++other) kept.Paint(1600, 800, paint);
+  // The other label back at the first place it moved to is drawn anew: the
+  // pixels kept there are dropped, and so are the label's, kept before them.
+  other = 1;
+  kept.Paint(1600, 800, paint);
+  ASSERT_EQ(kept.CopiedTexts(), 0) << "the pixels kept first are dropped";
+  const struct {
+    const char* name;
+    std::function<void()> change;
+  } changes[] = {
+      {"the text over its top left", [&] { note = RGB(0, 0, 255); }},
+      {"the text over its bottom right gone", [&] { mark = false; }},
+  };
+  for (const auto& c : changes) {
+    c.change();
+    const QImage& shown = kept.Paint(1600, 800, paint);
+    EXPECT_EQ(DifferingPixels(shown, Fresh(1600, 800, paint)), 0) << c.name;
+  }
+}
+
 // A fill and a text that a later fill covers wholly are not drawn (no text
 // is copied for them), in a drawing of the whole and of a part; a text and
 // a fill that a later fill covers in part are drawn and show where it does
