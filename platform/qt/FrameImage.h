@@ -30,6 +30,9 @@ class FrameImage {
  public:
   using Painter = std::function<void(Canvas&)>;
 
+  // `maskBytes`: the budget of the coverage of single characters.
+  explicit FrameImage(size_t maskBytes = GlyphMasks::kMaskBytes) : masks_(maskBytes) {}
+
   // The image of a client area width x height as paint draws it, at
   // `ratio` device pixels to the painters' pixel (a scaled screen).
   const QImage& Paint(int width, int height, const Painter& paint, qreal ratio = 1);

@@ -166,36 +166,36 @@ const std::string& GlyphMasks::KeyOf(const Font& font, const std::string& gbk, i
   return key_;
 }
 
-const GlyphMasks::Mask& GlyphMasks::Of(const Font& font, const std::string& gbk,
-                                       const ShapedTexts::Shaped& shaped, int ratio) {
-  if (const Mask* kept = masks_.Find(KeyOf(font, gbk, ratio))) return *kept;
-
+GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) {
   Mask mask;
-  if (!shaped.ink.isEmpty()) {
-    // White over black: each channel reads the coverage itself.
-    const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
-    const QRect inked = NonZeroBounds(image, &qBlue);
-    if (!inked.isEmpty()) {
-      const int left = inked.left(), right = inked.right(), top = inked.top(),
-                bottom = inked.bottom();
-      const QRect room = RoomOf(shaped);
-      mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
-                       bottom - top + 1);
-      std::vector<unsigned char> coverage(static_cast<size_t>(mask.ink.width()));
-      mask.rows.reserve(static_cast<size_t>(mask.ink.height()));
-      for (int y = top; y <= bottom; ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = left; x <= right; ++x)
-          coverage[static_cast<size_t>(x - left)] = static_cast<unsigned char>(qBlue(line[x]));
-        mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
-        AppendRuns(coverage.data(), mask.ink.width(), mask.runs);
-      }
-      mask.runs.shrink_to_fit();
-    }
+  if (shaped.ink.isEmpty()) return mask;
+  // White over black: each channel reads the coverage itself.
+  const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
+  const QRect inked = NonZeroBounds(image, &qBlue);
+  if (inked.isEmpty()) return mask;
+  const int left = inked.left(), right = inked.right(), top = inked.top(), bottom = inked.bottom();
+  const QRect room = RoomOf(shaped);
+  mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
+                   bottom - top + 1);
+  std::vector<unsigned char> coverage(static_cast<size_t>(mask.ink.width()));
+  mask.rows.reserve(static_cast<size_t>(mask.ink.height()));
+  for (int y = top; y <= bottom; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = left; x <= right; ++x)
+      coverage[static_cast<size_t>(x - left)] = static_cast<unsigned char>(qBlue(line[x]));
+    mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
+    AppendRuns(coverage.data(), mask.ink.width(), mask.runs);
   }
-  const size_t bytes =
-      mask.runs.size() + mask.rows.size() * sizeof(std::uint32_t) + sizeof(Mask) + key_.size();
-  return masks_.Keep(key_, std::move(mask), bytes);
+  mask.runs.shrink_to_fit();
+  return mask;
+}
+
+int GlyphMasks::FontId(const Font& font, int ratio) {
+  const auto key = std::make_tuple(font.face, font.height, font.width, font.weight, ratio);
+  const auto found = std::find(fonts_.begin(), fonts_.end(), key);
+  if (found != fonts_.end()) return static_cast<int>(found - fonts_.begin());
+  fonts_.push_back(key);
+  return static_cast<int>(fonts_.size()) - 1;
 }
 
 const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLORREF base) {
@@ -213,7 +213,7 @@ const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLO
     for (const char* sample : {"\xD6\xD0", "W"}) {
       const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, sample);
       const QImage drawn = DrawnInRoom(shaped, ratio, text, under);
-      const Mask& mask = Of(font, sample, shaped, ratio);
+      const Mask mask = Make(shaped, ratio);
       QImage blended(drawn.size(), QImage::Format_RGB32);
       blended.fill(under);
       const QRect room = RoomOf(shaped);
@@ -232,32 +232,48 @@ const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLO
 bool GlyphMasks::Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
                       COLORREF colour, COLORREF base) {
   const qreal ratio = image.devicePixelRatio();
-  if (!Masked(gbk, ShapedTexts::OfThisThread().Get(font, gbk), ratio)) return false;
-  const int whole = qRound(ratio);
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
-  if (!Kept(font, gbk, shaped, whole)) return false;
+  if (!Masked(gbk, shaped, ratio)) return false;
+  const int whole = qRound(ratio);
+  const Mask* mask = Kept(font, gbk, shaped, whole);
+  if (mask == nullptr) return false;
   const QRgb* table = Blend(font, whole, colour, base);
   if (table == nullptr) return false;
-  BlendInto(image, point, Of(font, gbk, shaped, whole), table);
+  BlendInto(image, point, *mask, table);
   return true;
 }
 
 bool GlyphMasks::Ready(const Font& font, const std::string& gbk, qreal ratio) {
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
-  return Masked(gbk, shaped, ratio) && Kept(font, gbk, shaped, qRound(ratio));
+  if (!Masked(gbk, shaped, ratio)) return false;
+  // Readied in another font (the bar's after a Zoom step), the masks of the
+  // others make room: those drawn still are made again when drawn.
+  const int id = FontId(font, qRound(ratio));
+  if (id != readied_) {
+    masks_.DropIf([id](const Mask& mask) { return mask.font != id; });
+    readied_ = id;
+  }
+  return Kept(font, gbk, shaped, qRound(ratio)) != nullptr;
 }
 
-bool GlyphMasks::Kept(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped,
-                      int ratio) {
-  if (masks_.Find(KeyOf(font, gbk, ratio)) != nullptr) return true;
+const GlyphMasks::Mask* GlyphMasks::Kept(const Font& font, const std::string& gbk,
+                                         const ShapedTexts::Shaped& shaped, int ratio) {
+  if (const Mask* kept = masks_.Find(KeyOf(font, gbk, ratio))) return kept;
   // At their budget the masks made first (the commoner characters, readied
   // first) stay, and a character without one is drawn as its glyphs, then
-  // and later: its pixels do not change with what was kept before.
-  const size_t bytes = static_cast<size_t>(shaped.ink.width()) * shaped.ink.height() *
+  // and later: its pixels do not change with what was kept before. (A
+  // quarter of the ink's pixels is about what a mask takes: too little to
+  // be worth making stops early; the bytes it takes decide.)
+  const size_t least = static_cast<size_t>(shaped.ink.width()) * shaped.ink.height() *
                        static_cast<size_t>(ratio * ratio) / 4;
-  if (!masks_.Fits(bytes)) return false;
-  Of(font, gbk, shaped, ratio);
-  return true;
+  if (!masks_.Fits(least)) return nullptr;
+  Mask mask = Make(shaped, ratio);
+  mask.font = FontId(font, ratio);
+  const std::string& key = KeyOf(font, gbk, ratio);
+  const size_t bytes =
+      mask.runs.size() + mask.rows.size() * sizeof(std::uint32_t) + sizeof(Mask) + key.size();
+  if (!masks_.Fits(bytes)) return nullptr;
+  return &masks_.Keep(key, std::move(mask), bytes);
 }
 
 }  // namespace korvane

@@ -24,6 +24,10 @@ namespace korvane {
 
 class GlyphMasks {
  public:
+  static constexpr size_t kMaskBytes = size_t{64} << 20;
+  // Up to `bytes` of coverage (kMaskBytes unless a test asks for less).
+  explicit GlyphMasks(size_t bytes = kMaskBytes) : masks_(bytes) {}
+
   // The coverage of one character in device pixels, `ink` from the
   // character's point: each row as runs of bare, wholly inked and partly
   // covered pixels (most of a glyph's box is one of the first two), where
@@ -32,6 +36,7 @@ class GlyphMasks {
     QRect ink;
     std::vector<unsigned char> runs;
     std::vector<std::uint32_t> rows;
+    int font = -1;  // the font's place in fonts_
   };
 
   // Whether `gbk`, laid out as `shaped`, is drawn from a mask at `ratio`
@@ -49,7 +54,8 @@ class GlyphMasks {
   bool Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
             COLORREF colour, COLORREF base);
   // Makes the mask of `gbk` in `font` ahead of need; false when it is not
-  // Masked or the masks are at their budget (those made first stay).
+  // Masked or the masks are at their budget (those made first stay). The
+  // first character readied in another font drops the masks of the others.
   bool Ready(const Font& font, const std::string& gbk, qreal ratio);
 
   size_t Bytes() const { return masks_.spent(); }
@@ -58,12 +64,14 @@ class GlyphMasks {
  private:
   // The key of a character's mask.
   const std::string& KeyOf(const Font& font, const std::string& gbk, int ratio);
-  // Whether the mask of a Masked character is kept, made when missing and
-  // within the budget.
-  bool Kept(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped, int ratio);
-  // The mask of a Masked character, made when missing.
-  const Mask& Of(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped,
-                 int ratio);
+  // The mask of a Masked character, made when missing and within the
+  // budget; nullptr past it.
+  const Mask* Kept(const Font& font, const std::string& gbk, const ShapedTexts::Shaped& shaped,
+                   int ratio);
+  // The mask of a character as the raster engine draws it.
+  static Mask Make(const ShapedTexts::Shaped& shaped, int ratio);
+  // The place of a font at a ratio in fonts_, added when new.
+  int FontId(const Font& font, int ratio);
   // The pixels of each coverage for these colours, the blend checked once;
   // nullptr when no blend gives the raster engine's pixels.
   const QRgb* Blend(const Font& font, int ratio, COLORREF colour, COLORREF base);
@@ -71,11 +79,12 @@ class GlyphMasks {
   // Up to kMaskBytes of coverage: room for every character readied ahead
   // (GlyphWarming) at the bar's font on screens up to 3840x2160 (some
   // 26 MB there); past it the masks made first stay.
-  static constexpr size_t kMaskBytes = size_t{64} << 20;
-  UseOrderedCache<Mask> masks_{kMaskBytes};
+  UseOrderedCache<Mask> masks_;
   std::map<std::tuple<std::string, int, int, int, int, COLORREF, COLORREF>, std::vector<QRgb>>
       blends_;
   std::string key_;
+  std::vector<std::tuple<std::string, int, int, int, int>> fonts_;
+  int readied_ = -1;  // the font readied last
 };
 
 }  // namespace korvane

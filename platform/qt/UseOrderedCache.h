@@ -39,6 +39,15 @@ class UseOrderedCache {
 
   // Whether an entry costing `cost` more stays within the budget.
   bool Fits(size_t cost) const { return spent_ + cost <= budget_; }
+  // Drops every entry whose value `drop` picks.
+  template <class Pick>
+  void DropIf(Pick drop) {
+    for (auto use = order_.begin(); use != order_.end();) {
+      const std::string& key = *use++;
+      auto found = entries_.find(key);
+      if (drop(static_cast<const Value&>(found->second.value))) Drop(found->first);
+    }
+  }
   size_t size() const { return entries_.size(); }
   size_t spent() const { return spent_; }
   void clear() {

@@ -397,8 +397,9 @@ TEST_F(FrameImagePaint, BarCharactersFromTheirCoverageAreTheRasterEnginesPixels)
       EXPECT_LE(most, screen.levels) << (pressed ? "pressed" : "");
       // A few edge pixels at most: a blend off by one level shows on many.
       EXPECT_LE(differing * 200, barInk) << (pressed ? "pressed" : "");
-      // 鼯 W 中 国 龠 a o 丌 > and the two characters the blend is checked with.
-      EXPECT_GE(kept.KeptMasks(), 9u);
+      // 鼯 中 国 龠 a o 丌 >, and W where its ink stays within its cell (at
+      // 1920x1080 it reaches into the next and is drawn as its glyphs).
+      EXPECT_GE(kept.KeptMasks(), 8u);
     }
   }
 }
@@ -498,8 +499,9 @@ TEST_F(FrameImagePaint, KeyLabelsPastTheGlyphImageSizeAreCopiedBack) {
 // A label fitted narrower than its text, past the glyph image size, on its
 // key: moved a pixel, put over another colour or drawn in another, it is
 // drawn anew; put back as it was somewhere before, it is copied from there
-// (only at whole device pixels to the painters' pixel). Every image is what
-// a fresh paint shows.
+// (only on an unscaled screen: scaled, a label's glyphs reach a device
+// pixel beyond the ink measured in the painters' pixels). Every image is
+// what a fresh paint shows.
 TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
   struct Label {
     int x = 40, y = 20;
@@ -519,7 +521,7 @@ TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
   struct Change {
     const char* name;
     std::function<void(Label&)> change;
-    int copied;  // at whole ratios
+    int copied;  // unscaled
   } changes[] = {
       {"a pixel right", [](Label& l) { l.x = 41; }, 0},
       {"a pixel down", [](Label& l) { l.y = 21; }, 0},
@@ -538,7 +540,7 @@ TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
       SCOPED_TRACE(std::string(c.name) + " at ratio " + std::to_string(ratio));
       c.change(label);
       const QImage& shown = kept.Paint(400, 200, paint, ratio);
-      EXPECT_EQ(kept.CopiedTexts(), ratio == qRound(ratio) ? c.copied : 0);
+      EXPECT_EQ(kept.CopiedTexts(), ratio == 1 ? c.copied : 0);
       EXPECT_EQ(DifferingPixels(shown, Fresh(400, 200, paint, ratio)), 0);
     }
   }
@@ -701,25 +703,19 @@ TEST_F(FrameImagePaint, TwoChangesApartOrOverlapping) {
   }
 }
 
-// The masks of the characters readied ahead, in order, in the bars' fonts
-// of the large screens one after another (as the window goes from size to
-// size), until they do not all fit their budget.
+// The masks of the characters readied ahead, in order, in the bar's font of
+// a 3840x2160 screen, until they do not all fit a budget of 8 MB.
 class MasksAtTheirBudget : public FrameImagePaint {
  protected:
-  static constexpr size_t kBudget = size_t{64} << 20;
+  static constexpr size_t kBudget = size_t{8} << 20;
 
   struct Readied {
     size_t font, character;
   };
-  // The bars' fonts, largest first.
+  // The font (one: readying another drops the masks of the others).
   static std::vector<Font> BarFonts() {
-    std::vector<Font> fonts;
-    for (const auto& [width, height] : {std::pair{3840, 2160}, {3200, 1800}, {2560, 1600},
-                                         {2560, 1440}, {1920, 1200}, {1920, 1080}}) {
-      const TenColumnFixture f(PageId::Pinyin1, width, height);
-      fonts.push_back(f.frame.BarFont(2 * f.frame.FineUnitX));
-    }
-    return fonts;
+    const TenColumnFixture f(PageId::Pinyin1, 3840, 2160);
+    return {f.frame.BarFont(2 * f.frame.FineUnitX)};
   }
   // Readies the characters font by font until `refusals` of them got no
   // mask (ready(font, character) tells whether one got a mask). (Call
@@ -752,7 +748,7 @@ class MasksAtTheirBudget : public FrameImagePaint {
   }
 
   const std::vector<Font> fonts = BarFonts();
-  GlyphMasks masks;
+  GlyphMasks masks{kBudget};
   std::vector<Readied> kept, refused;
 };
 
@@ -779,11 +775,10 @@ TEST_F(MasksAtTheirBudget, LaterCharactersGetNone) {
 }
 
 // The masks made first stay when more are readied and when they are
-// readied again. Near the budget a small or short glyph costs more than
-// the room asked for it (a quarter of its ink's pixels), and keeping it
-// drops the masks used least recently, the first made. Disabled until that
-// is mended.
-TEST_F(MasksAtTheirBudget, DISABLED_TheFirstStay) {
+// readied again (near the budget a small or short glyph costs more than a
+// quarter of its ink's pixels, and keeping it anyway would drop the masks
+// used least recently, the first made).
+TEST_F(MasksAtTheirBudget, TheFirstStay) {
   ASSERT_NO_FATAL_FAILURE(ReadyUntilRefused(3));
   EXPECT_EQ(masks.size(), kept.size());
   EXPECT_EQ(Dropped(), "");
@@ -811,7 +806,7 @@ TEST_F(MasksAtTheirBudget, ACharacterPastThemIsDrawnAsItsGlyphs) {
     dc.SelectFont(fonts[rare->font]);
     dc.TextOut(400, 0, CharacterOf(*rare));
   };
-  FrameImage window;
+  FrameImage window(kBudget);
   window.Paint(800, 400, paint);
   ASSERT_NO_FATAL_FAILURE(
       ReadyUntilRefused(1, [&](const Font& font, const std::string& character) {
@@ -840,4 +835,21 @@ TEST_F(MasksAtTheirBudget, ACharacterPastThemIsDrawnAsItsGlyphs) {
 }
 
 }  // namespace
+// Readied in another font (the bar's after a Zoom step), the masks of the
+// font readied before make room; a mask made in drawing stays until then.
+TEST_F(FrameImagePaint, MasksOfTheFontReadiedBeforeMakeRoom) {
+  const Font before{"Courier New", 72, 36, 400}, after{"Courier New", 90, 45, 400};
+  GlyphMasks masks;
+  for (const char* c : {"\xD6\xD0", "\xB9\xFA", "a"}) ASSERT_TRUE(masks.Ready(before, c, 1));
+  EXPECT_EQ(masks.size(), 3u);
+  QImage image(200, 200, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  EXPECT_TRUE(masks.Draw(image, QPoint(10, 10), after, "W", RGB(0, 0, 0), RGB(255, 255, 255)));
+  EXPECT_EQ(masks.size(), 4u);
+  ASSERT_TRUE(masks.Ready(after, "b", 1));
+  EXPECT_EQ(masks.size(), 2u) << "W and b in the font readied now";
+  ASSERT_TRUE(masks.Ready(before, "a", 1));
+  EXPECT_EQ(masks.size(), 1u);
+}
+
 }  // namespace korvane::pages_test
