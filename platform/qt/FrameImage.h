@@ -102,7 +102,7 @@ class FrameImage {
   // least recently are dropped.
   static constexpr size_t kKeptTextBytes = size_t{32} << 20;
   UseOrderedCache<QImage> texts_{kKeptTextBytes};
-  // The pixels large labels left where they were drawn, by text, font,
+  // The pixels key labels left where they were drawn, by text, font,
   // place and colours, up to kPlacedBytes.
   static constexpr size_t kPlacedBytes = size_t{16} << 20;
   UseOrderedCache<QImage> placed_{kPlacedBytes};
