@@ -83,15 +83,21 @@ class RecordingCanvas : public Canvas {
   bool opaque_ = true;
 };
 
+// A font's hash, by what it is.
+size_t HashOf(const Font& font) {
+  size_t h = std::hash<std::string>()(font.face);
+  for (int v : {font.height, font.width, font.weight}) h = h * 1000003 ^ static_cast<size_t>(v);
+  return h;
+}
+
 // A step's hash, its font by what it is (its index differs from paint to
-// paint as fonts are selected in another order).
-size_t HashOf(const FrameImage::Step& s, const std::vector<Font>& fonts) {
+// paint as fonts are selected in another order): `fonts` holds the hashes
+// of the paint's fonts.
+size_t HashOf(const FrameImage::Step& s, const std::vector<size_t>& fonts) {
   size_t h = std::hash<std::string>()(s.gbk);
-  const Font& font = fonts[static_cast<size_t>(s.font)];
-  if (s.text) h = h * 1000003 ^ std::hash<std::string>()(font.face);
+  if (s.text) h = h * 1000003 ^ fonts[static_cast<size_t>(s.font)];
   for (int v : {static_cast<int>(s.text), s.x, s.y, s.cx, s.cy, static_cast<int>(s.colour),
-                static_cast<int>(s.background), static_cast<int>(s.opaque), s.fit,
-                s.text ? font.height : 0, s.text ? font.width : 0, s.text ? font.weight : 0})
+                static_cast<int>(s.background), static_cast<int>(s.opaque), s.fit})
     h = h * 1000003 ^ static_cast<size_t>(v);
   return h;
 }
@@ -118,6 +124,13 @@ size_t NextWithHash(const std::vector<std::pair<size_t, size_t>>& order, size_t 
   return found != order.end() && found->first == hash ? found->second : std::string::npos;
 }
 
+// Whether `outer` holds every pixel of `inner` (QRect::contains, inline).
+bool Holds(const QRect& outer, const QRect& inner) {
+  return !outer.isEmpty() && !inner.isEmpty() && outer.left() <= inner.left() &&
+         inner.right() <= outer.right() && outer.top() <= inner.top() &&
+         inner.bottom() <= outer.bottom();
+}
+
 // Whether the text is opaque and its glyphs lie within its cell.
 bool OwnCell(const FrameImage::Step& s, const ShapedTexts::Shaped& shaped) {
   return s.opaque && QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink);
@@ -139,7 +152,9 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
     paint(recorder);
   }
   hashes_.resize(steps_.size());
-  for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i], fonts_);
+  fontHashes_.resize(fonts_.size());
+  for (size_t k = 0; k < fonts_.size(); ++k) fontHashes_[k] = HashOf(fonts_[k]);
+  for (size_t i = 0; i < steps_.size(); ++i) hashes_[i] = HashOf(steps_[i], fontHashes_);
   // A window records when it asks for a paint and again when the paint
   // comes: when nothing changed in between, the first answer stands.
   if (recorded_ && width == width_ && height == height_ && ratio == ratio_ &&
@@ -165,16 +180,18 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
                         image_.devicePixelRatio() == ratio;
   recordShown_ = false;
   changed_ = QRegion();
+  matched_.assign(steps_.size(), std::string::npos);
   if (!shown_ || !sameSize) return whole;
   // The steps drawn now are matched in order with those shown: a pixel that
   // no unmatched step touches (of either drawing) is drawn by the same steps
-  // in the same order as before. Most areas lie within one already taken (a
+  // in the same order as before. Most areas lie within one just taken (a
   // label on its key): only the others are added.
   changes_.clear();
   const auto add = [this](const QRect& area) {
     if (area.isEmpty()) return;
-    for (const QRect& r : changes_) {
-      if (r.contains(area)) return;
+    // (Looked for from the last: a label's key was added just before.)
+    for (size_t k = changes_.size(); k-- > 0;) {
+      if (Holds(changes_[k], area)) return;
     }
     changes_.push_back(area);
   };
@@ -186,8 +203,7 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
   size_t i = 0, j = 0;
   while (i < n && j < m) {
     if (same(i, j)) {
-      ++i;
-      ++j;
+      matched_[i++] = j++;
       continue;
     }
     // The nearest way back into step: steps added (a longer bar) or steps
@@ -277,7 +293,7 @@ void FrameImage::Forget() {
   recorded_ = false;
 }
 
-const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
+const QImage* FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
                                     COLORREF under) {
   key_.assign(s.gbk);
   key_ += '\0';
@@ -285,7 +301,7 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
   for (int v : {font.height, font.width, font.weight, s.fit, static_cast<int>(s.colour),
                 s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  if (QImage* kept = texts_.Find(key_)) return *kept;
+  if (QImage* kept = texts_.Find(key_)) return kept;
 
   const qreal ratio = image_.devicePixelRatio();
   QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
@@ -299,9 +315,13 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
     const QPoint point(qRound((s.x - area.x()) * ratio), qRound((s.y - area.y()) * ratio));
     if (masks_.Draw(text, point, font, s.gbk, s.colour, base)) {
       const size_t bytes = static_cast<size_t>(text.sizeInBytes());
-      return texts_.Keep(key_, std::move(text), bytes);
+      return &texts_.Keep(key_, std::move(text), bytes);
     }
   }
+  // Past the glyph image size the glyphs are outlines filled where they are
+  // drawn: drawn into an image and copied elsewhere they can land a level
+  // apart on their edges. They are drawn in place.
+  if (!shaped.glyphImages) return nullptr;
   text.fill(ToQColor(under));
   {
     QImageCanvas canvas(text);
@@ -315,7 +335,7 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
       canvas.TextOut(s.x - area.x(), s.y - area.y(), s.gbk);
   }
   const size_t bytes = static_cast<size_t>(text.sizeInBytes());
-  return texts_.Keep(key_, std::move(text), bytes);
+  return &texts_.Keep(key_, std::move(text), bytes);
 }
 
 bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour,
@@ -364,23 +384,65 @@ QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* c
 
 bool FrameImage::Covered(size_t i, const QRect& part) const {
   for (auto j = std::upper_bound(fills_.begin(), fills_.end(), i); j != fills_.end(); ++j) {
-    if (areas_[*j].contains(part)) return true;
+    if (Holds(areas_[*j], part)) return true;
   }
   return false;
+}
+
+QRegion FrameImage::Uncovered(const QRect& part, size_t from) {
+  // Most often the covers are cells of one row as high as the part (a
+  // bar's): the part less their spans. Else the region.
+  spans_.clear();
+  bool row = true;
+  for (size_t j = from; row && j < covers_.size(); ++j) {
+    const QRect& cover = covers_[j];
+    if (!cover.intersects(part)) continue;
+    row = cover.top() <= part.top() && cover.bottom() >= part.bottom();
+    spans_.emplace_back(std::max(cover.left(), part.left()), std::min(cover.right(), part.right()));
+  }
+  if (!row) {
+    QRegion open(part);
+    for (size_t j = from; j < covers_.size(); ++j) {
+      if (covers_[j].intersects(part)) open -= covers_[j];
+    }
+    return open;
+  }
+  std::sort(spans_.begin(), spans_.end());
+  QRegion open;
+  int x = part.left();
+  for (const auto& [left, right] : spans_) {
+    if (left > x) open += QRect(x, part.top(), left - x, part.height());
+    x = std::max(x, right + 1);
+  }
+  if (x <= part.right()) open += QRect(x, part.top(), part.right() + 1 - x, part.height());
+  return open;
 }
 
 void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
   copied_ = 0;
   const QRect whole(QPoint(0, 0), image_.deviceIndependentSize().toSize());
-  reaches_.resize(steps_.size());
-  areas_.resize(steps_.size());
-  covers_.resize(steps_.size());
+  // A step matched with one shown touches what that one touched (the
+  // areas still describe the steps shown).
+  const size_t n = steps_.size();
+  drawnReaches_.resize(n);
+  drawnAreas_.resize(n);
+  drawnCovers_.resize(n);
   fills_.clear();
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    reaches_[i] = AreaOf(steps_[i], fonts_, &covers_[i]);
-    areas_[i] = reaches_[i] & whole;
+  for (size_t i = 0; i < n; ++i) {
+    const size_t j = matched_.size() == n ? matched_[i] : std::string::npos;
+    if (j < reaches_.size()) {
+      drawnReaches_[i] = reaches_[j];
+      drawnAreas_[i] = areas_[j];
+      drawnCovers_[i] = covers_[j];
+    } else {
+      drawnReaches_[i] = AreaOf(steps_[i], fonts_, &drawnCovers_[i]);
+      drawnAreas_[i] = drawnReaches_[i] & whole;
+    }
     if (!steps_[i].text) fills_.push_back(i);
   }
+  std::swap(reaches_, drawnReaches_);
+  std::swap(areas_, drawnAreas_);
+  std::swap(covers_, drawnCovers_);
   QImageCanvas canvas(image_);
   if (clip.empty()) {
     DrawStepsWithin(canvas, whole);
@@ -397,13 +459,16 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
 }
 
 void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
-  // Like a new bitmap the image starts black, unless the first fill covers it.
-  if (steps_.empty() || steps_[0].text ||
-      !QRect(steps_[0].x, steps_[0].y, steps_[0].cx, steps_[0].cy).contains(within)) {
-    canvas.Painter().fillRect(within, Qt::black);
-  }
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
   const qreal ratio = image_.devicePixelRatio();
+  // Like a new bitmap the image starts black where no step sets every pixel
+  // (a fill, an opaque text's cell). (Scaled, an edge between two of those
+  // may fall between device pixels: all of it starts black then.)
+  if (std::none_of(covers_.begin(), covers_.end(),
+                   [&within](const QRect& cover) { return Holds(cover, within); })) {
+    for (const QRect& r : ratio == 1 ? Uncovered(within, 0) : QRegion(within))
+      canvas.Painter().fillRect(r, Qt::black);
+  }
   int font = -1;
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
@@ -418,11 +483,8 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
       }
       // A large fill (a bar's row) is left out where later steps set every
       // pixel (the cells of the bar's characters).
-      QRegion open(part);
-      for (size_t j = i + 1; j < steps_.size(); ++j) {
-        if (covers_[j].intersects(part)) open -= covers_[j];
-      }
-      for (const QRect& r : open) canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), s.colour);
+      for (const QRect& r : Uncovered(part, i + 1))
+        canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), s.colour);
       continue;
     }
     const ShapedTexts::Shaped& shaped =
@@ -455,9 +517,11 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
                                                        : GlyphMasks::Masked(s.gbk, shaped, ratio));
     if (copied) {
       const QRect& area = reaches_[i];
-      canvas.Painter().drawImage(area.topLeft(), TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under));
-      ++copied_;
-      continue;
+      if (const QImage* text = TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under)) {
+        canvas.Painter().drawImage(area.topLeft(), *text);
+        ++copied_;
+        continue;
+      }
     }
     // A key's label, drawn again whenever its key lights: past the glyph
     // image size its outline is filled anew each time, which is dear, and a

@@ -86,6 +86,9 @@ class FrameImage {
   void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
   // Whether a fill after step i covers `part` (of the image).
   bool Covered(size_t i, const QRect& part) const;
+  // The pixels of `part` that no step from `from` on sets whatever lay
+  // there (their covers_).
+  QRegion Uncovered(const QRect& part, size_t from);
   // Matches the steps just recorded with those shown: Record's answer.
   QRegion Match(int width, int height, qreal ratio);
   // The pixels a step may touch, not yet cut to the image.
@@ -94,8 +97,9 @@ class FrameImage {
   QRect AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* covers = nullptr) const;
   // The key of a label's pixels where it was drawn over `under` (in key_).
   const std::string& PlacedKey(const Step& s, const Font& font, COLORREF under);
-  // The image of a text step over `under`, kept by font, text and colours.
-  const QImage& TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
+  // The image of a text step over `under`, kept by font, text and colours;
+  // nullptr when it is to be drawn in place.
+  const QImage* TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
 
   QImage image_;
   // The text images, up to kKeptTextBytes of pixels; past that those used
@@ -114,6 +118,11 @@ class FrameImage {
   std::vector<QRect> areas_;    // those within the image
   std::vector<size_t> fills_;   // the steps that are fills, in order
   std::vector<QRect> covers_;   // the pixels each step sets whatever lay there
+  std::vector<std::pair<int, int>> spans_;  // Uncovered's
+  std::vector<QRect> drawnReaches_, drawnAreas_, drawnCovers_;  // those being made
+  // For each step recorded last, the place of the shown step it matched
+  // (npos when none).
+  std::vector<size_t> matched_;
   // A fill of at least this many pixels leaves out what later steps cover.
   static constexpr qint64 kSplitFillPixels = 65536;
   // The areas a record found changed; then the rectangles to draw.
@@ -125,6 +134,7 @@ class FrameImage {
   // The steps' hashes, to match them quickly.
   std::vector<size_t> hashes_;
   std::vector<size_t> shownHashes_;
+  std::vector<size_t> fontHashes_;  // the hashes of the fonts of the last record
   // The hashes with their steps' places, sorted, to find the next like step.
   std::vector<std::pair<size_t, size_t>> order_;
   std::vector<std::pair<size_t, size_t>> shownOrder_;

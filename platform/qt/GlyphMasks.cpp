@@ -60,41 +60,79 @@ std::vector<QRgb> Table(QRgb colour, QRgb base, int (*blend)(int, int, int)) {
   return table;
 }
 
-// A run of a mask's row: its kind in the top two bits, its length less one
-// in the others (up to kLongestRun pixels); a run of partial coverage is
-// followed by its coverage, a byte a pixel.
-enum RunKind : unsigned char { kBare = 0x00, kInked = 0x40, kPartial = 0x80 };
-constexpr int kLongestRun = 64;
+// A row of a mask is written as crossings of the glyph's strokes, each
+// four counts (a byte each) and the coverage of its partly covered pixels:
+// bare pixels passed over, partly covered ones (coverage following), wholly
+// inked ones and partly covered ones again (coverage following), the usual
+// way a row crosses a stroke. A stretch of fewer than kShortestRun bare or
+// inked pixels between others is written as partly covered (blending a
+// pixel costs less than a crossing), and a row's last bare pixels not at all.
+constexpr int kShortestRun = 8;
+constexpr int kMostInCount = 255;
 
-RunKind KindOf(unsigned char coverage) {
+enum PixelKind : unsigned char { kBare, kInked, kPartial };
+
+PixelKind KindOf(unsigned char coverage) {
   return coverage == 0 ? kBare : coverage == 255 ? kInked : kPartial;
 }
 
-// One row of coverage as runs, appended to `runs`.
-void AppendRuns(const unsigned char* coverage, int width, std::vector<unsigned char>& runs) {
-  for (int x = 0; x < width;) {
-    const RunKind kind = KindOf(coverage[x]);
+// One row of coverage as crossings, appended to `runs`.
+void AppendRow(const unsigned char* coverage, int width, std::vector<PixelKind>& kinds,
+               std::vector<unsigned char>& runs) {
+  int end = width;
+  while (end > 0 && coverage[end - 1] == 0) --end;
+  kinds.resize(static_cast<size_t>(end));
+  for (int x = 0; x < end; ++x) kinds[static_cast<size_t>(x)] = KindOf(coverage[x]);
+  // Short bare or inked stretches between others are blended as partial.
+  for (int x = 0; x < end;) {
+    const PixelKind kind = kinds[static_cast<size_t>(x)];
     int length = 1;
-    while (x + length < width && length < kLongestRun && KindOf(coverage[x + length]) == kind)
-      ++length;
-    runs.push_back(static_cast<unsigned char>(kind | (length - 1)));
-    if (kind == kPartial) runs.insert(runs.end(), coverage + x, coverage + x + length);
+    while (x + length < end && kinds[static_cast<size_t>(x + length)] == kind) ++length;
+    if (kind != kPartial && length < kShortestRun && !(kind == kBare && x == 0)) {
+      std::fill(kinds.begin() + x, kinds.begin() + x + length, kPartial);
+    }
     x += length;
+  }
+  const auto count = [&](int x, PixelKind kind) {
+    int length = 0;
+    while (x + length < end && length < kMostInCount &&
+           kinds[static_cast<size_t>(x + length)] == kind)
+      ++length;
+    return length;
+  };
+  for (int x = 0; x < end;) {
+    const int bare = count(x, kBare);
+    const int left = count(x + bare, kPartial);
+    const int inked = count(x + bare + left, kInked);
+    const int right = inked > 0 ? count(x + bare + left + inked, kPartial) : 0;
+    runs.push_back(static_cast<unsigned char>(bare));
+    runs.push_back(static_cast<unsigned char>(left));
+    runs.insert(runs.end(), coverage + x + bare, coverage + x + bare + left);
+    runs.push_back(static_cast<unsigned char>(inked));
+    runs.push_back(static_cast<unsigned char>(right));
+    const int from = x + bare + left + inked;
+    runs.insert(runs.end(), coverage + from, coverage + from + right);
+    x = from + right;
   }
 }
 
-// Sets `count` pixels from `line` on to `colour`, four at a time.
-void FillPixels(QRgb* line, int count, QRgb colour) {
-  int k = 0;
+// Sets `count` pixels from `line` on to `colour`.
+inline void FillLine(QRgb* line, int count, QRgb colour) {
 #if defined(__SSE2__)
-  const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-  for (; k + 4 <= count; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k), four);
+  if (count >= 4) {
+    // Four at a time, the last four overlapping those before.
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (int k = 0; k + 4 < count; k += 4)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k), four);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + count - 4), four);
+    return;
+  }
 #endif
-  for (; k < count; ++k) line[k] = colour;
+  for (int k = 0; k < count; ++k) line[k] = colour;
 }
 
-// Blends the coverage of `count` partly covered pixels through `table`.
-void BlendPixels(QRgb* line, const unsigned char* coverage, int count, const QRgb* table) {
+// Blends the coverage of `count` pixels through `table`.
+inline void BlendPixels(QRgb* line, const unsigned char* coverage, int count, const QRgb* table) {
   int k = 0;
   for (; k + 4 <= count; k += 4) {
     line[k] = table[coverage[k]];
@@ -105,46 +143,63 @@ void BlendPixels(QRgb* line, const unsigned char* coverage, int count, const QRg
   for (; k < count; ++k) line[k] = table[coverage[k]];
 }
 
-// Blends `mask` into `image` through `table`, its point at `point`: bare
-// runs are passed over, inked ones filled, the others blended pixel by pixel.
+// Blends `mask` into `image` through `table`, its point at `point`.
 void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table) {
   const int width = mask.ink.width();
   const QRgb ink = table[255];
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
+  const int height = image.height();
+  const int x0 = point.x() + mask.ink.x();
+  const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
+  const unsigned char* const runs = mask.runs.data();
   for (int row = 0; row < mask.ink.height(); ++row) {
     const int y = point.y() + mask.ink.y() + row;
-    if (y < 0 || y >= image.height()) continue;
-    const int x0 = point.x() + mask.ink.x();
-    const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
+    if (y < 0 || y >= height) continue;
     QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
-    const unsigned char* run = mask.runs.data() + mask.rows[static_cast<size_t>(row)];
+    const unsigned char* run = runs + mask.rows[static_cast<size_t>(row)];
+    const unsigned char* const stop = runs + mask.rows[static_cast<size_t>(row) + 1];
     if (from == 0 && to == width) {
       // The whole row lies within the image.
-      for (QRgb* const end = line + width; line < end;) {
-        const int kind = *run & 0xC0, length = (*run & 0x3F) + 1;
-        ++run;
-        if (kind == kInked) {
-          FillPixels(line, length, ink);
-        } else if (kind == kPartial) {
-          BlendPixels(line, run, length, table);
-          run += length;
-        }
-        line += length;
+      while (run < stop) {
+        line += run[0];
+        int n = run[1];
+        run += 2;
+        BlendPixels(line, run, n, table);
+        line += n;
+        run += n;
+        n = run[0];
+        FillLine(line, n, ink);
+        line += n;
+        n = run[1];
+        run += 2;
+        BlendPixels(line, run, n, table);
+        line += n;
+        run += n;
       }
       continue;
     }
-    for (int x = 0; x < width;) {
-      const int kind = *run & 0xC0, length = (*run & 0x3F) + 1;
-      ++run;
-      const int start = std::max(x, from), end = std::min(x + length, to);
-      if (kind == kInked && start < end) {
-        FillPixels(line + start, end - start, ink);
-      } else if (kind == kPartial) {
-        if (start < end) BlendPixels(line + start, run + (start - x), end - start, table);
-        run += length;
-      }
-      x += length;
+    // Cut to the image: each stretch only where it lies within it.
+    const auto blend = [&](int x, const unsigned char* coverage, int n) {
+      const int start = std::max(x, from), end = std::min(x + n, to);
+      if (start < end) BlendPixels(line + start, coverage + (start - x), end - start, table);
+    };
+    for (int x = 0; run < stop;) {
+      x += run[0];
+      int n = run[1];
+      run += 2;
+      blend(x, run, n);
+      x += n;
+      run += n;
+      n = run[0];
+      const int start = std::max(x, from), end = std::min(x + n, to);
+      if (start < end) FillLine(line + start, end - start, ink);
+      x += n;
+      n = run[1];
+      run += 2;
+      blend(x, run, n);
+      x += n;
+      run += n;
     }
   }
 }
@@ -178,14 +233,16 @@ GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) 
   mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
                    bottom - top + 1);
   std::vector<unsigned char> coverage(static_cast<size_t>(mask.ink.width()));
-  mask.rows.reserve(static_cast<size_t>(mask.ink.height()));
+  std::vector<PixelKind> kinds;
+  mask.rows.reserve(static_cast<size_t>(mask.ink.height()) + 1);
   for (int y = top; y <= bottom; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = left; x <= right; ++x)
       coverage[static_cast<size_t>(x - left)] = static_cast<unsigned char>(qBlue(line[x]));
     mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
-    AppendRuns(coverage.data(), mask.ink.width(), mask.runs);
+    AppendRow(coverage.data(), mask.ink.width(), kinds, mask.runs);
   }
+  mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
   mask.runs.shrink_to_fit();
   return mask;
 }

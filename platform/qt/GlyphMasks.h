@@ -29,9 +29,10 @@ class GlyphMasks {
   explicit GlyphMasks(size_t bytes = kMaskBytes) : masks_(bytes) {}
 
   // The coverage of one character in device pixels, `ink` from the
-  // character's point: each row as runs of bare, wholly inked and partly
-  // covered pixels (most of a glyph's box is one of the first two), where
-  // `rows` says each row starts.
+  // character's point: each row as runs of bare pixels, wholly inked ones
+  // and the coverage of the others (most of a glyph's box is one of the
+  // first two), where `rows` says each row starts (and, last, where the
+  // last ends).
   struct Mask {
     QRect ink;
     std::vector<unsigned char> runs;
