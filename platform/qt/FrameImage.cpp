@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/Pixels.h"
 #include "platform/qt/QImageCanvas.h"
 
 namespace korvane {
@@ -124,11 +125,11 @@ size_t NextWithHash(const std::vector<std::pair<size_t, size_t>>& order, size_t 
   return found != order.end() && found->first == hash ? found->second : std::string::npos;
 }
 
-// Whether `outer` holds every pixel of `inner` (QRect::contains, inline).
-bool Holds(const QRect& outer, const QRect& inner) {
-  return !outer.isEmpty() && !inner.isEmpty() && outer.left() <= inner.left() &&
-         inner.right() <= outer.right() && outer.top() <= inner.top() &&
-         inner.bottom() <= outer.bottom();
+// Whether `outer` holds every pixel of `inner` (QRect::contains, inline; an
+// empty `outer` holds nothing, as then its right lies left of its left).
+inline bool Holds(const QRect& outer, const QRect& inner) {
+  return !inner.isEmpty() && outer.left() <= inner.left() && inner.right() <= outer.right() &&
+         outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
 }
 
 // Whether the text is opaque and its glyphs lie within its cell.
@@ -461,6 +462,14 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
 void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
   const qreal ratio = image_.devicePixelRatio();
+  // Narrow fills (a bar's blanks and separators) set the pixels themselves,
+  // unscaled: the raster engine's work per row costs more than their pixels.
+  const auto fill = [&](const QRect& r, COLORREF colour) {
+    if (ratio == 1 && r.width() <= kNarrowFill)
+      FillRect(image_, r & within, ToQColor(colour).rgba());
+    else
+      canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), colour);
+  };
   // Like a new bitmap the image starts black where no step sets every pixel
   // (a fill, an opaque text's cell). (Scaled, an edge between two of those
   // may fall between device pixels: all of it starts black then.)
@@ -478,20 +487,19 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     if (!s.text) {
       const QRect part = areas_[i] & within;
       if (qint64{part.width()} * part.height() < kSplitFillPixels) {
-        canvas.FillSolidRect(s.x, s.y, s.cx, s.cy, s.colour);
+        fill(QRect(s.x, s.y, s.cx, s.cy), s.colour);
         continue;
       }
       // A large fill (a bar's row) is left out where later steps set every
       // pixel (the cells of the bar's characters).
-      for (const QRect& r : Uncovered(part, i + 1))
-        canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), s.colour);
+      for (const QRect& r : Uncovered(part, i + 1)) fill(r, s.colour);
       continue;
     }
     const ShapedTexts::Shaped& shaped =
         shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
     // Opaque blanks (between a bar's characters) only fill their cell.
     if (s.opaque && shaped.ink.isEmpty()) {
-      canvas.FillSolidRect(s.x, s.y, shaped.width, shaped.height, s.background);
+      fill(QRect(s.x, s.y, shaped.width, shaped.height), s.background);
       continue;
     }
 

@@ -125,6 +125,8 @@ class FrameImage {
   std::vector<size_t> matched_;
   // A fill of at least this many pixels leaves out what later steps cover.
   static constexpr qint64 kSplitFillPixels = 65536;
+  // A fill at most this wide sets the image's pixels itself.
+  static constexpr int kNarrowFill = 64;
   // The areas a record found changed; then the rectangles to draw.
   std::vector<QRect> changes_;
   int copied_ = 0;

@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "platform/qt/Pixels.h"
 
 namespace korvane {
 
@@ -67,7 +65,7 @@ std::vector<QRgb> Table(QRgb colour, QRgb base, int (*blend)(int, int, int)) {
 // way a row crosses a stroke. A stretch of fewer than kShortestRun bare or
 // inked pixels between others is written as partly covered (blending a
 // pixel costs less than a crossing), and a row's last bare pixels not at all.
-constexpr int kShortestRun = 8;
+constexpr int kShortestRun = 4;
 constexpr int kMostInCount = 255;
 
 enum PixelKind : unsigned char { kBare, kInked, kPartial };
@@ -114,21 +112,6 @@ void AppendRow(const unsigned char* coverage, int width, std::vector<PixelKind>&
     runs.insert(runs.end(), coverage + from, coverage + from + right);
     x = from + right;
   }
-}
-
-// Sets `count` pixels from `line` on to `colour`.
-inline void FillLine(QRgb* line, int count, QRgb colour) {
-#if defined(__SSE2__)
-  if (count >= 4) {
-    // Four at a time, the last four overlapping those before.
-    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    for (int k = 0; k + 4 < count; k += 4)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(line + k), four);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(line + count - 4), four);
-    return;
-  }
-#endif
-  for (int k = 0; k < count; ++k) line[k] = colour;
 }
 
 // Blends the coverage of `count` pixels through `table`.
