@@ -835,6 +835,46 @@ TEST_F(MasksAtTheirBudget, ACharacterPastThemIsDrawnAsItsGlyphs) {
 }
 
 }  // namespace
+
+// A character drawn from its mask across an image's edges leaves inside
+// the image the pixels it leaves there drawn whole into a larger one: each
+// row's strokes cut where the image ends, at every edge and at all four.
+TEST_F(FrameImagePaint, AMaskCutByTheImagesEdgesDrawsWhatLiesWithin) {
+  const Font font{"", -150, 0, 400};
+  const COLORREF ink = RGB(0, 0, 128), paper = RGB(250, 250, 240);
+  GlyphMasks masks;
+  const QPoint at(100, 100);
+  for (const char* text : {"\xD6\xD0", "\xB9\xFA", "W", "\xE9\xBE"}) {
+    QImage whole(400, 400, QImage::Format_RGB32);
+    whole.fill(ToQColor(paper));
+    ASSERT_TRUE(masks.Draw(whole, at, font, text, ink, paper)) << text;
+    QRect inked;
+    for (int y = 0; y < whole.height(); ++y) {
+      for (int x = 0; x < whole.width(); ++x) {
+        if (whole.pixel(x, y) != ToQColor(paper).rgb()) inked |= QRect(x, y, 1, 1);
+      }
+    }
+    ASSERT_GT(inked.width(), 40) << text;
+    struct Cut {
+      const char* name;
+      QRect within;  // of `whole`, the image drawn into
+    } cuts[] = {
+        {"left", QRect(inked.center().x(), 0, 400 - inked.center().x(), 400)},
+        {"right", QRect(0, 0, inked.center().x(), 400)},
+        {"top", QRect(0, inked.center().y(), 400, 400 - inked.center().y())},
+        {"bottom", QRect(0, 0, 400, inked.center().y())},
+        {"all four", inked.adjusted(inked.width() / 4, inked.height() / 4, -inked.width() / 4,
+                                    -inked.height() / 4)},
+    };
+    for (const Cut& cut : cuts) {
+      QImage part(cut.within.size(), QImage::Format_RGB32);
+      part.fill(ToQColor(paper));
+      ASSERT_TRUE(masks.Draw(part, at - cut.within.topLeft(), font, text, ink, paper));
+      EXPECT_EQ(DifferingPixels(part, whole.copy(cut.within)), 0) << text << " cut " << cut.name;
+    }
+  }
+}
+
 // Readied in another font (the bar's after a Zoom step), the masks of the
 // font readied before make room; a mask made in drawing stays until then.
 TEST_F(FrameImagePaint, MasksOfTheFontReadiedBeforeMakeRoom) {
