@@ -390,33 +390,36 @@ bool FrameImage::Covered(size_t i, const QRect& part) const {
   return false;
 }
 
-QRegion FrameImage::Uncovered(const QRect& part, size_t from) {
-  // Most often the covers are cells of one row as high as the part (a
-  // bar's): the part less their spans. Else the region.
-  spans_.clear();
-  bool row = true;
-  for (size_t j = from; row && j < covers_.size(); ++j) {
-    const QRect& cover = covers_[j];
-    if (!cover.intersects(part)) continue;
-    row = cover.top() <= part.top() && cover.bottom() >= part.bottom();
-    spans_.emplace_back(std::max(cover.left(), part.left()), std::min(cover.right(), part.right()));
+const std::vector<QRect>& FrameImage::Uncovered(const QRect& part, size_t from) {
+  // Band by band (between the tops and bottoms of the covers), the part
+  // less the spans of the covers that cross the whole band.
+  near_.clear();
+  bands_.assign({part.top(), part.bottom() + 1});
+  for (size_t j = from; j < covers_.size(); ++j) {
+    const QRect cover = covers_[j] & part;
+    if (cover.isEmpty()) continue;
+    near_.push_back(cover);
+    bands_.push_back(cover.top());
+    bands_.push_back(cover.bottom() + 1);
   }
-  if (!row) {
-    QRegion open(part);
-    for (size_t j = from; j < covers_.size(); ++j) {
-      if (covers_[j].intersects(part)) open -= covers_[j];
+  std::sort(bands_.begin(), bands_.end());
+  bands_.erase(std::unique(bands_.begin(), bands_.end()), bands_.end());
+  open_.clear();
+  for (size_t b = 0; b + 1 < bands_.size(); ++b) {
+    const int top = bands_[b], bottom = bands_[b + 1] - 1;
+    spans_.clear();
+    for (const QRect& cover : near_) {
+      if (cover.top() <= top && cover.bottom() >= bottom) spans_.emplace_back(cover.left(), cover.right());
     }
-    return open;
+    std::sort(spans_.begin(), spans_.end());
+    int x = part.left();
+    for (const auto& [left, right] : spans_) {
+      if (left > x) open_.emplace_back(x, top, left - x, bottom - top + 1);
+      x = std::max(x, right + 1);
+    }
+    if (x <= part.right()) open_.emplace_back(x, top, part.right() + 1 - x, bottom - top + 1);
   }
-  std::sort(spans_.begin(), spans_.end());
-  QRegion open;
-  int x = part.left();
-  for (const auto& [left, right] : spans_) {
-    if (left > x) open += QRect(x, part.top(), left - x, part.height());
-    x = std::max(x, right + 1);
-  }
-  if (x <= part.right()) open += QRect(x, part.top(), part.right() + 1 - x, part.height());
-  return open;
+  return open_;
 }
 
 void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
@@ -475,8 +478,11 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
   // may fall between device pixels: all of it starts black then.)
   if (std::none_of(covers_.begin(), covers_.end(),
                    [&within](const QRect& cover) { return Holds(cover, within); })) {
-    for (const QRect& r : ratio == 1 ? Uncovered(within, 0) : QRegion(within))
-      canvas.Painter().fillRect(r, Qt::black);
+    if (ratio != 1) {
+      canvas.Painter().fillRect(within, Qt::black);
+    } else {
+      for (const QRect& r : Uncovered(within, 0)) canvas.Painter().fillRect(r, Qt::black);
+    }
   }
   int font = -1;
   for (size_t i = 0; i < steps_.size(); ++i) {

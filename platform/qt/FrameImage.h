@@ -88,7 +88,7 @@ class FrameImage {
   bool Covered(size_t i, const QRect& part) const;
   // The pixels of `part` that no step from `from` on sets whatever lay
   // there (their covers_).
-  QRegion Uncovered(const QRect& part, size_t from);
+  const std::vector<QRect>& Uncovered(const QRect& part, size_t from);
   // Matches the steps just recorded with those shown: Record's answer.
   QRegion Match(int width, int height, qreal ratio);
   // The pixels a step may touch, not yet cut to the image.
@@ -118,7 +118,11 @@ class FrameImage {
   std::vector<QRect> areas_;    // those within the image
   std::vector<size_t> fills_;   // the steps that are fills, in order
   std::vector<QRect> covers_;   // the pixels each step sets whatever lay there
-  std::vector<std::pair<int, int>> spans_;  // Uncovered's
+  // Uncovered's: the covers near the part, their bands, spans and answer.
+  std::vector<QRect> near_;
+  std::vector<int> bands_;
+  std::vector<std::pair<int, int>> spans_;
+  std::vector<QRect> open_;
   std::vector<QRect> drawnReaches_, drawnAreas_, drawnCovers_;  // those being made
   // For each step recorded last, the place of the shown step it matched
   // (npos when none).
