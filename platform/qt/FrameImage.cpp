@@ -180,7 +180,7 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
                         image_.height() == qCeil(height * ratio) &&
                         image_.devicePixelRatio() == ratio;
   recordShown_ = false;
-  changed_ = QRegion();
+  partial_ = false;
   matched_.assign(steps_.size(), std::string::npos);
   if (!shown_ || !sameSize) return whole;
   // The steps drawn now are matched in order with those shown: a pixel that
@@ -257,7 +257,7 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
   QRegion changed;
   for (const QRect& r : changes_) changed |= r;
   recordShown_ = changed.isEmpty();
-  changed_ = changed;
+  partial_ = !recordShown_;
   return changed;
 }
 
@@ -272,10 +272,10 @@ const QImage& FrameImage::Draw() {
     texts_.clear();
     placed_.clear();
     readyBytes_ = 0;
-    changed_ = QRegion();
+    partial_ = false;
   }
-  DrawSteps(changed_.isEmpty() ? std::vector<QRect>{} : changes_);
-  changed_ = QRegion();
+  DrawSteps(partial_ ? changes_ : std::vector<QRect>{});
+  partial_ = false;
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
   std::swap(hashes_, shownHashes_);

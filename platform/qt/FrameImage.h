@@ -162,9 +162,9 @@ class FrameImage {
   int width_ = 0, height_ = 0;
   qreal ratio_ = 1;
   bool recordShown_ = false;
-  // What drawing the last record changes when it differs from what is shown
-  // step by step; empty when it is to be drawn whole.
-  QRegion changed_;
+  // Whether the last record is drawn only within changes_ (it differs from
+  // what is shown step by step); else it is drawn whole.
+  bool partial_ = false;
   long drawn_ = 0;
 };
 
