@@ -140,16 +140,17 @@ bool ZelFrm::GridRelease(double x, double y) {
     region = kBelow;
   else if (x > 3240 && 0 <= y && y <= 1215)
     region = kRight;
-  if (region && !PressedKey.empty())
-    SendToken(RegionToken(PressedKey, *region));
-  else
-    SendToken({});  // no token: the hints of the pending code come back
+  // A region after a press that hit no key, and any other point, send
+  // nothing and look nothing up: the hints stay as the press left them.
+  if (region && !PressedKey.empty()) SendToken(RegionToken(PressedKey, *region));
   return false;
 }
 
 void ZelFrm::SendToken(const std::string& token) {
-  // A press on a line between keys hits no key: its stroke has no token
-  // and types nothing; the hints of the pending code come back all the same.
+  // A press on a line between keys hits no key: released on a key or above
+  // the grid, its stroke has an empty token, which types nothing (the
+  // letters of the token before would go to the input method again); the
+  // hints of the pending code are looked up all the same.
   if (!token.empty()) SendComposition(token);
   LookupHints(CompositionCode);
 }

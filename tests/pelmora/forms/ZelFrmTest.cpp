@@ -471,24 +471,48 @@ TEST(ZelFrmGrid, APressOnALineHitsNoKey) {
   EXPECT_EQ(pad.form.StrokeKinds, "ss");
 }
 
-// A release that sends no token (a press on a line, a release on one)
-// still brings back the hints of the pending code, which the press cleared.
-TEST(ZelFrmGrid, AStrokeWithoutATokenLooksThePendingCodeUpAgain) {
-  Pad pad(std::nullopt, [](const std::string& code, auto& texts, auto&) {
-    texts[0] = "[" + code + "]";
-    return true;
-  });
-  pad.Load();
-  pad.Stroke("o1", "o1");
-  pad.form.MouseDown("Label11", -1, 1, 405, 200);  // on a line: no key
-  EXPECT_EQ(pad.form.HintStrings[0], "");
-  pad.form.MouseUp("Label11", -1, 1, 1000, 200);
-  EXPECT_EQ(pad.form.HintStrings[0], "[1o]");
-  pad.form.MouseDown("Label11", -1, 1, 200, 200);
-  pad.form.MouseUp("Label11", -1, 1, 810, 200);  // released on a line
-  EXPECT_EQ(pad.form.CompositionCode, "1o");
-  EXPECT_EQ(pad.form.HintStrings[0], "[1o]");
-  EXPECT_EQ(pad.lookedUp, (std::vector<std::string>{"1o", "1o", "1o"}));
+// The release looks the pending code up again where the stroke lands on a
+// key, a band or above the grid, even with the empty token of a press that
+// hit no key; a release that yields nothing (a line between keys, the gaps
+// beside the grid, a region after a press that hit no key) looks nothing up
+// and leaves the hints as the press emptied them.
+TEST(ZelFrmGrid, OnlyAReleaseOnAKeyABandOrAboveOrWithARegionsTokenLooksUp) {
+  struct Release {
+    const char* name;
+    double pressX, pressY, x, y;
+    const char* code;     // CompositionCode after the stroke
+    const char* hint;     // cell 1's hint after it
+    size_t lookups;       // lookups after the first stroke's one
+  };
+  const Release cases[] = {
+      {"press on a line, release on a key", 405, 200, 1000, 200, "1o", "[1o]", 1},
+      {"press on a line, release in a band", 405, 200, -100, 200, "1o", "[1o]", 1},
+      {"press on a line, release above", 405, 200, 1000, -300, "1o", "[1o]", 1},
+      {"press on a line, release in the right region", 405, 200, 3300, 600, "1o", "", 0},
+      {"press on a line, release below", 405, 200, 100, 1300, "1o", "", 0},
+      {"release on a line between keys", 200, 200, 810, 200, "1o", "", 0},
+      {"release at 2430", 200, 200, 2430, 200, "1o", "", 0},
+      {"release at -765 above", 200, 200, -765, -10, "1o", "", 0},
+      {"release at -800 on the left region's edge", 200, 200, -800, 0, "1o", "", 0},
+      {"release below right of the last column", 200, 200, 2431, 1300, "1o", "", 0},
+      {"e1 released in the right region", 200, 200, 3300, 600, "1or4", "[1or4]", 1},
+  };
+  for (const Release& c : cases) {
+    SCOPED_TRACE(c.name);
+    Pad pad(std::nullopt, [](const std::string& code, auto& texts, auto&) {
+      texts[0] = "[" + code + "]";
+      return true;
+    });
+    pad.Load();
+    pad.Stroke("o1", "o1");
+    ASSERT_EQ(pad.form.HintStrings[0], "[1o]");
+    pad.form.MouseDown("Label11", -1, 1, c.pressX, c.pressY);
+    EXPECT_EQ(pad.form.HintStrings[0], "");
+    pad.form.MouseUp("Label11", -1, 1, c.x, c.y);
+    EXPECT_EQ(pad.form.CompositionCode, c.code);
+    EXPECT_EQ(pad.form.HintStrings[0], c.hint);
+    EXPECT_EQ(pad.lookedUp.size(), 1 + c.lookups);
+  }
 }
 
 // A press with another button on the grid is a left press in the candidate
