@@ -9,6 +9,8 @@
 #include <QWebEngineView>
 #include <cstdio>
 
+#include "pelmora/app/WindowFrame.h"
+
 namespace korvane::pelmora {
 
 namespace {
@@ -99,10 +101,23 @@ void BrowserView::LoadAndShow(const QRect& startWindowFrame) {
   int height = scale.YToPixels(kDesignHeight);
   QScreen* s = QGuiApplication::primaryScreen();
   QRect area = s ? s->availableGeometry() : QRect(0, 0, width, height);
-  beside_.emplace(width, height, PixelRect{area.x(), area.y(), area.width(), area.height()});
+  // The frame the window manager will put around the window goes beside
+  // the start window's frame as well (a window manager that does not tell
+  // it in time: the window alone).
+  const std::optional<QMargins> frame = FrameBeforeShown(*this);
+  const QMargins sides = frame.value_or(QMargins());
+  beside_.emplace(width, height,
+                  FrameSides{sides.left(), sides.top(), sides.right(), sides.bottom()},
+                  PixelRect{area.x(), area.y(), area.width(), area.height()});
   PixelRect place = beside_->Place(Pixels(startWindowFrame));
-  move(place.left, place.top);
-  resize(place.width, place.height);
+  // The window's own area inside the frame's place, or, with the frame not
+  // known, the frame's place.
+  if (frame) {
+    setGeometry(place.left + sides.left(), place.top + sides.top(), width, height);
+  } else {
+    move(place.left, place.top);
+    resize(width, height);
+  }
   show();
   loaded_ = true;
   form_.FormLoad(scale.XToTwips(this->width()), scale.YToTwips(this->height()));

@@ -49,15 +49,6 @@ class MainView : public QMainWindow, public FrmMainWindow, public Form {
   // Once the window manager has framed the window, sizes it so that its
   // outer size (frame included) is the placed one.
   void FitFrame();
-  // The frame's sides as the window manager tells them for the window not
-  // yet shown (none when nothing frames it), or nothing when it cannot or
-  // does not tell them soon.
-  std::optional<QMargins> FrameBeforeShown();
-  // The frame's sides (none when nothing frames the window), or nothing
-  // while the window manager has not yet said.
-  std::optional<QMargins> WindowManagerFrame();
-  // The frame as Qt knows it.
-  QMargins MeasuredFrame();
 
   FrmMain form_;
   LoadedForms& forms_;

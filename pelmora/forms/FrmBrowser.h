@@ -57,10 +57,16 @@ class FrmBrowserWindow {
   virtual void ApplyLayout(const BrowserLayout& layout) = 0;
 };
 
-// Where the browser window goes: right of the start window's frame when it
-// fits on the screen, else left of it, else at the screen's right edge;
-// never above or below the screen.
+// Where the browser window's frame goes, given its outer size (frame
+// included): right of the start window's frame when it fits on the screen,
+// else left of it, else at the screen's right edge; never above or below
+// the screen.
 PixelRect PlaceBeside(const PixelRect& startFrame, int width, int height, const PixelRect& screen);
+
+// The sides of the frame a window manager puts around a window, in pixels.
+struct FrameSides {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
 
 // Keeps the browser beside the start window while that window's frame
 // settles. The browser shows before the window manager may have framed the
@@ -69,20 +75,25 @@ PixelRect PlaceBeside(const PixelRect& startFrame, int width, int height, const 
 // where it was put (the user moved it meanwhile).
 class BrowserBeside {
  public:
-  BrowserBeside(int width, int height, const PixelRect& screen)
-      : width_(width), height_(height), screen_(screen) {}
+  // width, height: the browser window's own size; frame: the sides of its
+  // frame, which the window manager adds around it.
+  BrowserBeside(int width, int height, const FrameSides& frame, const PixelRect& screen)
+      : width_(width + frame.left + frame.right),
+        height_(height + frame.top + frame.bottom),
+        screen_(screen) {}
 
-  // The first place, beside the start window's frame as known now.
+  // The first place of the browser's frame, beside the start window's frame
+  // as known now.
   PixelRect Place(const PixelRect& startFrame);
   // The start window's frame has settled at startFrame; browserLeft and
-  // browserTop are where the browser's frame stands now. The browser's new
-  // place, or nothing when it stays: it already stands beside the frame, it
+  // browserTop are where the browser's frame stands now. The new place of
+  // the browser's frame, or nothing when it stays: it already stands beside the frame, it
   // was moved from where it was put, or it was placed again before.
   std::optional<PixelRect> StartFrameSettled(const PixelRect& startFrame, int browserLeft,
                                              int browserTop);
 
  private:
-  int width_, height_;
+  int width_, height_;  // outer, frame included
   PixelRect screen_;
   std::optional<PixelRect> placed_;
   bool settled_ = false;

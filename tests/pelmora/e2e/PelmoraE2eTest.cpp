@@ -176,6 +176,15 @@ class PelmoraE2e : public ::testing::Test {
     EXPECT_EQ(g.x - extents[0], 200);
     EXPECT_EQ(g.y - extents[2], 150);
   }
+  // Where the window's frame stands and its size (the window alone while
+  // the window manager has not said).
+  Geometry OuterOf(XWindow w) {
+    Geometry g = x.GeometryOf(w);
+    std::vector<long> e = Cardinals(x, w, "_NET_FRAME_EXTENTS");  // left, right, top, bottom
+    if (e.size() != 4u) return g;
+    return {static_cast<int>(g.x - e[0]), static_cast<int>(g.y - e[2]),
+            static_cast<int>(g.width + e[0] + e[1]), static_cast<int>(g.height + e[2] + e[3])};
+  }
   // File, Exit with the keyboard; again (after Escape) should a busy display
   // have let the "x" arrive before the menu opened. True when pelmora ended
   // (running tells whether it still runs).
@@ -240,10 +249,14 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   // The start window stands at its stored place and size, which are its
   // outer ones: its frame at 200, 150, 500 x 400 with the frame.
   ExpectOuterBoundsFromTheSettings(main, 10s);
-  // The browser stands beside it.
-  Geometry g = x.GeometryOf(main);
-  Geometry b = x.GeometryOf(browser);
-  EXPECT_GE(b.x, g.x + g.width);
+  // The browser's frame stands right of the start window's, touching it.
+  Geometry g, b;
+  EXPECT_TRUE(WaitUntil([&] {
+    g = OuterOf(main);
+    b = OuterOf(browser);
+    return b.x == g.x + g.width && b.y == g.y;
+  })) << "start window's frame at " << g.x << "," << g.y << " " << g.width << " x " << g.height
+      << ", browser's at " << b.x << "," << b.y;
 
   EXPECT_TRUE(EndThroughFileExit(main, [&] { return ProcessAlive(pelmoraPid_); }))
       << "pelmora still runs";
@@ -363,6 +376,30 @@ TEST_F(PelmoraE2e, AWindowManagerThatFramesLateLeavesTheStoredSizeAsItWas) {
   ExpectOuterBoundsFromTheSettings(main, 30s);
   EXPECT_TRUE(EndThroughFileExit(main, [&] { return pelmora.Running(); })) << "pelmora still runs";
   EXPECT_EQ(ReadFile(SettingsFile()), stored);
+}
+
+// With no room for it right of the start window, the browser's frame goes
+// left of the start window's frame and ends where that frame begins.
+TEST_F(PelmoraE2e, TheBrowserLeftOfTheStartWindowEndsWhereItsFrameBegins) {
+  // The start window's frame, 500 x 400, 100 pixels from the screen's right
+  // edge (15 twips to a pixel).
+  const int left = DisplayWidth(x.display(), DefaultScreen(x.display())) - 600;
+  std::ofstream(SettingsFile()) << "[Settings]\nMainLeft=" << left * 15
+                                << "\nMainTop=2250\nMainWidth=7500\nMainHeight=6000\n";
+  Process pelmora(ProgramPath("pelmora"), {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  pelmoraPid_ = pelmora.pid();
+  XWindow main = WaitForNewWindow("股票与帮助", 60s);
+  ASSERT_NE(main, 0u) << "no start window";
+  XWindow browser = WaitForNewWindow("Pelmora 起始页", 90s);
+  ASSERT_NE(browser, 0u) << "the browser shows no start page title";
+  Geometry g, b;
+  EXPECT_TRUE(WaitUntil([&] {
+    g = OuterOf(main);
+    b = OuterOf(browser);
+    return g.x == left && g.y == 150 && b.x + b.width == g.x && b.y == g.y;
+  })) << "start window's frame at " << g.x << "," << g.y << " " << g.width << " x " << g.height
+      << ", browser's at " << b.x << "," << b.y << " " << b.width << " x " << b.height;
+  EXPECT_GT(b.width, x.GeometryOf(browser).width) << "the browser is framed";
 }
 
 // Without OpenGL the browser renders in software and goes to an address typed

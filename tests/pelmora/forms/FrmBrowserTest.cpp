@@ -216,7 +216,7 @@ TEST(BrowserBeside, PlacedAgainWhenTheStartFrameSettlesUnlessMoved) {
       {"already beside it", settled, 0, std::nullopt},
   };
   for (const Case& c : cases) {
-    BrowserBeside beside(553, 599, screen);
+    BrowserBeside beside(553, 599, FrameSides{}, screen);
     PixelRect first = beside.Place(c.first);
     EXPECT_EQ(beside.StartFrameSettled(settled, first.left + c.movedBy, first.top), c.expected)
         << c.what;
@@ -226,8 +226,30 @@ TEST(BrowserBeside, PlacedAgainWhenTheStartFrameSettlesUnlessMoved) {
         << c.what;
   }
   // Settled before the browser was placed: nothing to move.
-  BrowserBeside unplaced(553, 599, screen);
+  BrowserBeside unplaced(553, 599, FrameSides{}, screen);
   EXPECT_EQ(unplaced.StartFrameSettled(settled, 0, 0), std::nullopt);
+}
+
+// The browser's frame, not the window inside it, goes beside the start
+// window's frame: right of it, left of it (its right edge where the start
+// frame begins) or at the screen's edge, and never below the screen.
+TEST(BrowserBeside, TheBrowsersFrameGoesBesideTheStartFrame) {
+  const PixelRect screen{0, 0, 1280, 1024};
+  const FrameSides frame{1, 24, 1, 2};  // the browser's outer size: 555 x 625
+  struct Case {
+    const char* what;
+    PixelRect start;
+    PixelRect expected;
+  } cases[] = {
+      {"right of it", {60, 60, 440, 440}, {500, 60, 555, 625}},
+      {"left of it", {700, 60, 440, 440}, {145, 60, 555, 625}},
+      {"at the screen's right edge", {300, 60, 900, 440}, {725, 60, 555, 625}},
+      {"above the screen's bottom", {60, 900, 440, 440}, {500, 399, 555, 625}},
+  };
+  for (const Case& c : cases) {
+    BrowserBeside beside(553, 599, frame, screen);
+    EXPECT_EQ(beside.Place(c.start), c.expected) << c.what;
+  }
 }
 
 }  // namespace
