@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace korvane::pelmora {
 
@@ -14,14 +15,20 @@ namespace {
 constexpr int kBase = Qt::AlignLeft | Qt::AlignTop;
 constexpr int kNarrowestStretch = 50;
 
-// Whether every pixel the caption draws, laid out so in the box, lies in
-// the box: glyphs may reach beyond the lines the metrics give (a fallback
-// family's taller glyphs, heavy strokes).
-bool InkInside(const QString& caption, const QFont& font, int flags, const QRect& box,
-               const QPaintDevice* device) {
-  const int margin = std::max(box.height(), 8);
-  QImage image(box.width() + 2 * margin, box.height() + 2 * margin, QImage::Format_ARGB32);
-  if (image.isNull()) return false;
+// The pixels the caption inks, laid out so in a box `width` wide at 0, 0
+// (glyphs may reach beyond the lines the metrics give: a fallback family's
+// taller glyphs, heavy strokes); empty when it inks none.
+QRect Ink(const QString& caption, const QFont& font, int flags, int width,
+          const QPaintDevice* device) {
+  QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
+  const int margin = static_cast<int>(std::ceil(metrics.height())) + 8;
+  // Wrapped, at most a line per character.
+  const int lines = (flags & Qt::TextWordWrap) ? std::max(1, static_cast<int>(caption.size())) : 1;
+  const int height = static_cast<int>(std::ceil(metrics.lineSpacing() * lines)) + 2;
+  // Wide enough for the caption on one line, whatever the box's width.
+  const int across = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(caption))));
+  QImage image(across + 2 * margin, height + 2 * margin, QImage::Format_ARGB32);
+  if (image.isNull()) return {};
   if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
     image.setDotsPerMeterX(static_cast<int>(std::lround(device->logicalDpiX() / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(device->logicalDpiY() / 0.0254)));
@@ -31,80 +38,97 @@ bool InkInside(const QString& caption, const QFont& font, int flags, const QRect
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(margin, margin, box.width(), box.height()), flags | Qt::TextDontClip,
-                     caption);
+    painter.drawText(QRect(margin, margin, width, height), flags | Qt::TextDontClip, caption);
   }
-  const QRect inside(margin, margin, box.width(), box.height());
+  QRect ink;
   for (int y = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(line[x]) != 0 && !inside.contains(x, y)) return false;
+      if (qAlpha(line[x]) != 0) ink |= QRect(x - margin, y - margin, 1, 1);
   }
-  return true;
+  return ink;
 }
 
-bool Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
-          const QPaintDevice* device) {
-  QSize size = LabelExtent(caption, {font, flags}, box, device);
-  return size.width() <= box.width() && size.height() <= box.height() &&
-         InkInside(caption, font, flags, box, device);
+// Where the text's box goes when the caption's ink fits the box: its ink
+// inside the box's width and starting at its top; nothing when it does not
+// fit.
+std::optional<QPoint> Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
+                           const QPaintDevice* device) {
+  const QRect ink = Ink(caption, font, flags, box.width(), device);
+  if (ink.isEmpty()) return QPoint();
+  if (ink.left() < 0 || ink.right() >= box.width() || ink.height() > box.height())
+    return std::nullopt;
+  return QPoint(0, -ink.top());
 }
 
 FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
-                const QPaintDevice* device) {
+                const QPaintDevice* device, int least) {
   const int single = kBase | Qt::TextSingleLine;
   const int wrapped = kBase | Qt::TextWordWrap;
-  if (caption.isEmpty() || Fits(caption, font, single, box, device)) return {font, single};
-  if (Fits(caption, font, wrapped, box, device)) return {font, wrapped};
+  if (caption.isEmpty()) return {font, single, {}};
+  auto attempt = [&](const QFont& f, int flags) -> std::optional<FittedLabel> {
+    if (std::optional<QPoint> at = Fits(caption, f, flags, box, device))
+      return FittedLabel{f, flags, *at};
+    return std::nullopt;
+  };
+  for (int flags : {single, wrapped})
+    if (auto fit = attempt(font, flags)) return *fit;
   QFont f = font;
-  QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
-  int pixels = std::max(kSmallestCaptionPixels, static_cast<int>(std::lround(metrics.height())));
-  for (int size = pixels; size >= kSmallestCaptionPixels; --size) {
+  least = std::max(1, least);
+  for (int size = FontPixels(font, device) - 1; size >= least; --size) {
     f.setPixelSize(size);
-    if (Fits(caption, f, single, box, device)) return {f, single};
-    if (Fits(caption, f, wrapped, box, device)) return {f, wrapped};
+    for (int flags : {single, wrapped})
+      if (auto fit = attempt(f, flags)) return *fit;
   }
-  // The smallest size: condensed as far as needed, on one line where the
-  // label holds only one.
-  f.setPixelSize(kSmallestCaptionPixels);
-  int flags = QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height() * 2 <= box.height()
-                  ? wrapped
-                  : single;
+  // The least size: condensed as far as needed, on one line where the
+  // room holds only one.
+  f.setPixelSize(std::min(least, FontPixels(font, device)));
+  const int flags =
+      QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height() * 2 <= box.height() ? wrapped
+                                                                                        : single;
   for (int stretch = 90; stretch >= kNarrowestStretch; stretch -= 10) {
     f.setStretch(stretch);
-    if (Fits(caption, f, flags, box, device)) return {f, flags};
+    if (auto fit = attempt(f, flags)) return *fit;
   }
-  // Still too large: smaller yet rather than beyond the label.
-  for (int size = kSmallestCaptionPixels - 1; size >= 1; --size) {
+  // Still too large: smaller yet rather than beyond the room.
+  for (int size = f.pixelSize() - 1; size >= 1; --size) {
     f.setPixelSize(size);
-    if (Fits(caption, f, flags, box, device)) break;
+    if (auto fit = attempt(f, flags)) return *fit;
   }
-  return {f, flags};
+  return {f, flags, {}};
 }
 
 }  // namespace
 
-QSize LabelExtent(const QString& caption, const FittedLabel& fitted, const QRect& box,
-                  const QPaintDevice* device) {
-  QFontMetricsF metrics(fitted.font, const_cast<QPaintDevice*>(device));
-  QRectF used = metrics.boundingRect(QRectF(box), fitted.flags, caption);
-  return {static_cast<int>(std::ceil(used.width() - 0.01)),
-          static_cast<int>(std::ceil(used.height() - 0.01))};
+int FontPixels(const QFont& font, const QPaintDevice* device) {
+  if (font.pixelSize() > 0) return font.pixelSize();
+  const double dpi = device && device->logicalDpiY() > 0 ? device->logicalDpiY() : 96;
+  return static_cast<int>(std::lround(font.pointSizeF() * dpi / 72.0));
+}
+
+int LeastCaptionPixels(const TwipsScale& scale) {
+  return static_cast<int>(std::lround(7.5 * scale.DpiY() / 72.0));
+}
+
+int InkHeight(const QString& caption, const QFont& font, int pixels, const QPaintDevice* device) {
+  QFont f = font;
+  f.setPixelSize(std::max(1, pixels));
+  return Ink(caption, f, kBase | Qt::TextSingleLine, 1, device).height();
 }
 
 FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box,
-                     const QPaintDevice* device) {
+                     const QPaintDevice* device, int leastPixels) {
   // Pads paint on every pointer event; each caption is fitted once per font,
-  // label size and screen.
+  // room size, least size and screen.
   static QHash<QString, FittedLabel> fitted;
   const int dpi = device ? device->logicalDpiY() : 0;
   const QString key = caption + QChar(0) + font.key() + QChar(0) +
                       QString::number(box.width()) + 'x' + QString::number(box.height()) + '@' +
-                      QString::number(dpi);
+                      QString::number(dpi) + '/' + QString::number(leastPixels);
   auto found = fitted.constFind(key);
   if (found != fitted.constEnd()) return *found;
   if (fitted.size() >= 4096) fitted.clear();
-  FittedLabel fit = Fit(caption, font, box, device);
+  FittedLabel fit = Fit(caption, font, box, device, leastPixels);
   fitted.insert(key, fit);
   return fit;
 }

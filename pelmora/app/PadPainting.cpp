@@ -1,14 +1,10 @@
 #include "pelmora/app/PadPainting.h"
 
 #include <QWidget>
+#include <algorithm>
+#include <optional>
 
 namespace korvane::pelmora {
-
-namespace {
-// The least room, in pixels each way, that a caption is drawn into smaller
-// than the smallest caption rather than left behind a label in front.
-constexpr int kLeastRoom = 4;
-}  // namespace
 
 QColor PadColour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback) {
   if (value == kDefaultColour) return palette.color(fallback);
@@ -63,17 +59,48 @@ QString PadText(const std::string& caption) {
   return text;
 }
 
+namespace {
+
+bool Overlap(int a0, int a1, int b0, int b1) { return a0 <= b1 && b0 <= a1; }
+
+// The face a caption is written on: the foremost opaque label behind it
+// that meets its rectangle, or its own when it is opaque; nothing when it
+// lies on the form.
+std::optional<size_t> FaceOf(const std::vector<PadLabel>& labels, size_t i,
+                             const TwipsScale& scale) {
+  if (labels[i].opaque) return i;
+  const QRect box = PixelBox(labels[i].rect, scale);
+  for (size_t k = i + 1; k < labels.size(); ++k)
+    if (labels[k].opaque && !labels[k].picture && PixelBox(labels[k].rect, scale).intersects(box))
+      return k;
+  return std::nullopt;
+}
+
+}  // namespace
+
 std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
-                                const QRect& area) {
+                                const QRect& area, const QFont& base,
+                                const QPaintDevice* device) {
+  const int least = LeastCaptionPixels(scale);
+  // What each caption needs: the height of its ink at the least size, or
+  // at its own size where that is smaller.
+  std::vector<int> need(labels.size(), 0);
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].picture || labels[i].caption.empty()) continue;
+    const QFont font = PadFont(labels[i].font, base, scale, device);
+    const int pixels = std::min(least, FontPixels(font, device));
+    need[i] = std::max(1, InkHeight(PadText(labels[i].caption), font, pixels, device));
+  }
   std::vector<QRect> rooms;
   rooms.reserve(labels.size());
-  // A room lower than the smallest caption shows none.
-  auto legible = [](QRect& room) {
-    if (room.height() < kSmallestCaptionPixels) room = QRect();
+  // A room lower than half of what its caption needs is a sliver and shows
+  // none.
+  auto legible = [&](size_t i) {
+    if (rooms[i].height() * 2 < need[i]) rooms[i] = QRect();
   };
   for (const PadLabel& l : labels) {
     rooms.push_back(PixelBox(l.rect, scale) & area);
-    legible(rooms.back());
+    legible(rooms.size() - 1);
   }
   auto captioned = [&](size_t i) {
     return !labels[i].picture && !labels[i].caption.empty() && !rooms[i].isEmpty();
@@ -114,22 +141,22 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
         left.setRight(middle - 1);
         right.setLeft(middle);
       }
-      legible(a);
-      legible(b);
+      legible(i);
+      legible(j);
       if (a.isEmpty()) break;
     }
   }
   // A picture or an opaque label in front that covers part of a room takes
   // off the side it covers, of the sides it reaches the one whose loss
-  // leaves the largest room: best one that holds the smallest caption, else
-  // one that holds a caption drawn smaller still. The caption goes where it
-  // shows; with no such room left it stays where it was.
-  auto rank = [](const QRect& r) {
-    auto holds = [&r](int least) { return r.width() >= least && r.height() >= least; };
-    return holds(kSmallestCaptionPixels) ? 2 : holds(kLeastRoom) ? 1 : 0;
-  };
+  // leaves the largest room: best one that holds the caption at the least
+  // size, else one that holds half of it. The caption goes where it shows;
+  // with no such room left it stays where it was.
   for (size_t i = 0; i < labels.size(); ++i) {
     QRect& room = rooms[i];
+    auto rank = [&](const QRect& r) {
+      auto holds = [&r](int height) { return r.height() >= height && r.width() * 2 >= height; };
+      return holds(need[i]) ? 2 : holds((need[i] + 1) / 2) ? 1 : 0;
+    };
     for (size_t k = 0; k < i && !room.isEmpty(); ++k) {
       if (!labels[k].opaque && !labels[k].picture) continue;
       const QRect front = PixelBox(labels[k].rect, scale);
@@ -152,19 +179,73 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
       if (!best.isEmpty()) room = best;
     }
   }
+  // A room lower than its caption needs grows up, then down, over the face
+  // its label is written on, as far as no label in front covers it and the
+  // captions above and below it on that face keep what they need.
+  for (size_t i = 0; i < labels.size(); ++i) {
+    QRect& room = rooms[i];
+    if (!captioned(i) || room.height() >= need[i]) continue;
+    const std::optional<size_t> face = FaceOf(labels, i, scale);
+    if (!face) continue;
+    const QRect limit = PixelBox(labels[*face].rect, scale) & area;
+    auto coveredInFront = [&](const QRect& strip) {
+      for (size_t k = 0; k < i; ++k)
+        if ((labels[k].opaque || labels[k].picture) &&
+            PixelBox(labels[k].rect, scale).intersects(strip))
+          return true;
+      return false;
+    };
+    auto beside = [&](size_t j) {
+      return j != i && captioned(j) && Overlap(rooms[j].left(), rooms[j].right(), room.left(),
+                                                room.right());
+    };
+    // Up.
+    int top = std::max(limit.top(), room.top() - (need[i] - room.height()));
+    for (size_t j = 0; j < labels.size(); ++j)
+      if (beside(j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
+        top = std::max(top, rooms[j].top() + need[j]);
+    while (top < room.top() &&
+           coveredInFront(QRect(room.left(), top, room.width(), room.top() - top)))
+      ++top;
+    if (top < room.top()) {
+      for (size_t j = 0; j < labels.size(); ++j)
+        if (beside(j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
+          rooms[j].setBottom(top - 1);
+      room.setTop(top);
+    }
+    if (room.height() >= need[i]) continue;
+    // Down.
+    int bottom = std::min(limit.bottom(), room.bottom() + (need[i] - room.height()));
+    for (size_t j = 0; j < labels.size(); ++j)
+      if (beside(j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
+        bottom = std::min(bottom, rooms[j].bottom() - need[j]);
+    while (bottom > room.bottom() &&
+           coveredInFront(QRect(room.left(), room.bottom() + 1, room.width(), bottom - room.bottom())))
+      --bottom;
+    if (bottom > room.bottom()) {
+      for (size_t j = 0; j < labels.size(); ++j)
+        if (beside(j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
+          rooms[j].setTop(bottom + 1);
+      room.setBottom(bottom);
+    }
+  }
   return rooms;
 }
 
 LabelDrawing Drawing(const PadLabel& label, const QRect& room, const QFont& base,
                      const TwipsScale& scale, const QPaintDevice* device) {
   QString text = PadText(label.caption);
-  return {room, text, FitLabel(text, PadFont(label.font, base, scale, device), room, device)};
+  return {room, text,
+          FitLabel(text, PadFont(label.font, base, scale, device), room, device,
+                   LeastCaptionPixels(scale))};
 }
 
 void DrawCaption(QPainter& p, const LabelDrawing& drawing) {
   p.setFont(drawing.fit.font);
   // Whatever clips the caption is the caller's: drawn so, it shows whole.
-  p.drawText(drawing.box, drawing.fit.flags | Qt::TextDontClip, drawing.text);
+  // The text's box sits where its ink starts at the room's top.
+  p.drawText(drawing.box.adjusted(drawing.fit.offset.x(), drawing.fit.offset.y(), 0, 0),
+             drawing.fit.flags | Qt::TextDontClip, drawing.text);
 }
 
 void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
@@ -172,7 +253,7 @@ void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
               const PicturePainter& paintPicture) {
   const QPalette& palette = widget.palette();
   p.fillRect(widget.rect(), PadColour(formColour, palette, QPalette::Window));
-  const std::vector<QRect> rooms = CaptionRooms(labels, scale, area);
+  const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, widget.font(), &widget);
   for (size_t i = labels.size(); i-- > 0;) {
     const PadLabel& l = labels[i];
     QRect box = PixelBox(l.rect, scale);

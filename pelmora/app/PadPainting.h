@@ -42,9 +42,14 @@ QString PadText(const std::string& caption);
 // overlap (one starts and ends above, or left of, the other), each keeps its
 // own side of the overlap up to its middle, so that neither caption draws
 // over the other (unless an opaque label in front of the one behind hides
-// the overlap). A room lower than the smallest caption is empty.
+// the overlap). A room lower than its caption at the pad's least caption
+// size (LabelFit.h) grows over the face the label is written on (the
+// foremost opaque label behind it, or its own), into what the captions above
+// and below it there can spare; a room lower than half of that is a sliver
+// and empty. `base` and `device`: the font the labels' system font is and
+// the device they are drawn on.
 std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
-                                const QRect& area);
+                                const QRect& area, const QFont& base, const QPaintDevice* device);
 
 // How a label's caption is drawn: its room in pixels, the text and the
 // font and flags that fit the text into the room.

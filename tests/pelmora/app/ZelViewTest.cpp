@@ -272,7 +272,7 @@ class LabelFitTest : public ::testing::Test {
         }
       }
     };
-    const std::vector<QRect> rooms = CaptionRooms(labels, scale, area);
+    const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, device.font(), &device);
     constexpr int kMargin = 64;
     for (size_t i = labels.size(); i-- > 0;) {
       const PadLabel& l = labels[i];
@@ -281,7 +281,9 @@ class LabelFitTest : public ::testing::Test {
       // A picture or an opaque label hides the captions under it.
       if (l.picture || l.opaque) cover(box, static_cast<int>(i));
       if (l.picture || l.caption.empty()) continue;
-      const QRect inside = box & area;
+      // Its label, and the face it is written on, which a caption too low
+      // for its label may use.
+      const QRect inside = (box | FaceBehind(labels, i, scale)) & area;
       QRect inked;
       if (!rooms[i].isEmpty()) {
         LabelDrawing d = Drawing(l, rooms[i], device.font(), scale, &device);
@@ -321,7 +323,7 @@ class LabelFitTest : public ::testing::Test {
       // A label lower than any legible text (Label6(73), 15 twips high, is a
       // sliver by design) may show nothing, and so may one of which labels in
       // front leave no such square showing; any other caption draws.
-      if (inside.height() >= kSmallestCaptionPixels && ShowsASquare(labels, i, inside, scale)) {
+      if ((box & area).height() >= kLegible && ShowsASquare(labels, i, box & area, scale)) {
         EXPECT_FALSE(inked.isEmpty())
             << what << " draws nothing in " << inside.width() << " x " << inside.height()
             << " (its room " << rooms[i].width() << " x " << rooms[i].height() << ")";
@@ -345,13 +347,23 @@ class LabelFitTest : public ::testing::Test {
                     << b.FullName() << " \"" << b.caption << "\"";
     }
   }
-  // On the scale of a screen of `dpi` dots per inch (the pad's sizes: 96 on
-  // most screens, 144 and 192 on scaled desktops).
+  // The box of the face label i is written on: the foremost opaque label
+  // behind it that meets its box, or its own box when it is opaque; none
+  // when it lies on the form.
+  static QRect FaceBehind(const std::vector<PadLabel>& labels, size_t i, const TwipsScale& scale) {
+    const QRect box = PixelBox(labels[i].rect, scale);
+    if (labels[i].opaque) return box;
+    for (size_t k = i + 1; k < labels.size(); ++k) {
+      const QRect face = PixelBox(labels[k].rect, scale);
+      if (labels[k].opaque && !labels[k].picture && face.intersects(box)) return face;
+    }
+    return {};
+  }
   // Whether a square of the smallest caption's size within `inside` shows:
   // no picture or opaque label in front of label i covers any of it.
   static bool ShowsASquare(const std::vector<PadLabel>& labels, size_t i, const QRect& inside,
                            const TwipsScale& scale) {
-    const int w = inside.width(), h = inside.height(), n = kSmallestCaptionPixels;
+    const int w = inside.width(), h = inside.height(), n = kLegible;
     // Covered pixels summed over the rectangle from the corner to each point.
     std::vector<int> sum(static_cast<size_t>((w + 1) * (h + 1)), 0);
     auto at = [&](int x, int y) -> int& { return sum[static_cast<size_t>(y * (w + 1) + x)]; };
@@ -380,6 +392,8 @@ class LabelFitTest : public ::testing::Test {
   void ExpectZelCaptionsInside(const Pad& pad, const std::string& state) {
     for (double dpi : {96.0, 144.0, 192.0}) ExpectZelCaptionsInside(pad, state, dpi);
   }
+  // The smallest text that is still legible, in pixels.
+  static constexpr int kLegible = 7;
   QWidget device;
   int checked = 0;
   // While a radical panel shows over the keys, a caption of it may still
@@ -436,6 +450,79 @@ TEST_F(LabelFitTest, PinyinPadCaptionsLieWholeInsideTheirLabels) {
   check("during a stroke");
   pad.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
   EXPECT_GT(checked, 30);
+}
+
+// Every caption that draws is at least the pad's least caption size (7.5
+// points on the pad's scale: 10 pixels at 96 dpi, 15 at 144 and 20 at 192),
+// or its designed size where that is smaller, on screens of 96, 144 and 192 dpi: a caption too low for its label (the
+// pinyin pad's 清除, 回车 and Zelta, the shape-code pad's 帮助) grows over the
+// face it is written on rather than shrinking to a few pixels.
+class LeastCaptionSizeTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { EnsureApplication(); }
+  static int Pixels(const QFont& font, const QPaintDevice& device) {
+    return font.pixelSize() > 0
+               ? font.pixelSize()
+               : static_cast<int>(std::lround(font.pointSizeF() * device.logicalDpiY() / 72.0));
+  }
+  void ExpectLeastSize(const std::string& state, const std::vector<PadLabel>& labels,
+                       const TwipsScale& scale, const QRect& area, const QPaintDevice& on) {
+    const int least = LeastCaptionPixels(scale);
+    const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, base, &on);
+    for (size_t i = 0; i < labels.size(); ++i) {
+      const PadLabel& l = labels[i];
+      if (l.picture || l.caption.empty() || rooms[i].isEmpty()) continue;
+      const LabelDrawing d = Drawing(l, rooms[i], base, scale, &on);
+      // A caption designed smaller keeps its size.
+      const int designed = Pixels(PadFont(l.font, base, scale, &on), on);
+      EXPECT_GE(Pixels(d.fit.font, on), std::min(least, designed))
+          << state << ": " << l.FullName() << " \"" << l.caption << "\" in "
+          << rooms[i].width() << " x " << rooms[i].height();
+      ++checked;
+    }
+  }
+  QFont base;
+  int checked = 0;
+};
+
+TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
+  QWidget device;
+  for (double dpi : {96.0, 144.0, 192.0}) {
+    Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+    pad.Load();
+    pad.form.FormResize();
+    const TwipsScale scale(dpi, dpi);
+    const QRect area(0, 0, scale.XToPixels(pad.window.clientWidth),
+                     scale.YToPixels(pad.window.editPad.top));
+    const std::string at = " at " + std::to_string(static_cast<int>(dpi)) + " dpi";
+    ExpectLeastSize("loaded" + at, pad.form.Controls(), scale, area, device);
+    pad.form.Text1Change();
+    ExpectLeastSize("legends" + at, pad.form.Controls(), scale, area, device);
+    pad.form.LookupHints("1a1ahv5");
+    ExpectLeastSize("hints of 1a1ahv5" + at, pad.form.Controls(), scale, area, device);
+  }
+  EXPECT_GT(checked, 60);
+}
+
+TEST_F(LeastCaptionSizeTest, PinyinPad) {
+  PinyinPadWindow pad;
+  PelmoView* view = pad.view;
+  auto* edit = view->findChild<QLineEdit*>("Text1");
+  ASSERT_NE(edit, nullptr);
+  const QRect area(0, 0, view->width(), edit->geometry().top());
+  for (double dpi : {96.0, 144.0, 192.0}) {
+    // A screen of that many dots per inch: the pad keeps its size in
+    // pixels, and its fonts with it.
+    QImage screen(8, 8, QImage::Format_ARGB32);
+    screen.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    screen.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    const std::string at = " at " + std::to_string(static_cast<int>(dpi)) + " dpi";
+    ExpectLeastSize("at rest" + at, view->Model().Labels(), kPadScale, area, screen);
+    pad.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);
+    ExpectLeastSize("during a stroke" + at, view->Model().Labels(), kPadScale, area, screen);
+    pad.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
+  }
+  EXPECT_GT(checked, 90);
 }
 
 }  // namespace
