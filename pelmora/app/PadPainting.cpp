@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace korvane::pelmora {
@@ -25,6 +26,45 @@ QColor PadColour(uint32_t value, const QPalette& palette, QPalette::ColorRole fa
   }
   return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
                 static_cast<int>((value >> 16) & 0xFF));
+}
+
+namespace {
+
+// Relative luminance of an sRGB colour.
+double Luminance(const QColor& c) {
+  auto linear = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor Mix(const QColor& c, const QColor& to, double t) {
+  auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+  return QColor(mix(c.red(), to.red()), mix(c.green(), to.green()), mix(c.blue(), to.blue()));
+}
+
+}  // namespace
+
+QColor LegibleOn(const QColor& fore, const QColor& back) {
+  constexpr double kLeastContrast = 4.5;
+  if (Contrast(fore, back) >= kLeastContrast) return fore;
+  for (int step = 1; step <= 20; ++step) {
+    const double t = step / 20.0;
+    const QColor darker = Mix(fore, Qt::black, t), lighter = Mix(fore, Qt::white, t);
+    const bool dark = Contrast(darker, back) >= kLeastContrast;
+    const bool light = Contrast(lighter, back) >= kLeastContrast;
+    if (dark && light) return Contrast(darker, back) >= Contrast(lighter, back) ? darker : lighter;
+    if (dark) return darker;
+    if (light) return lighter;
+  }
+  return Contrast(QColor(Qt::black), back) >= Contrast(QColor(Qt::white), back) ? QColor(Qt::black)
+                                                                                  : QColor(Qt::white);
 }
 
 QFont PadFont(const LabelFont& font, const QFont& base, const TwipsScale& scale,
@@ -266,7 +306,11 @@ void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
     LabelDrawing drawing = Drawing(l, rooms[i], widget.font(), scale, &widget);
     p.save();
     p.setClipRect(drawing.box);
-    p.setPen(PadColour(l.fore, palette, QPalette::ButtonText));
+    // The face the caption is written on, or the form.
+    const std::optional<size_t> face = FaceOf(labels, i, scale);
+    const QColor back = face ? PadColour(labels[*face].back, palette, QPalette::Button)
+                             : PadColour(formColour, palette, QPalette::Window);
+    p.setPen(LegibleOn(PadColour(l.fore, palette, QPalette::ButtonText), back));
     DrawCaption(p, drawing);
     p.restore();
   }

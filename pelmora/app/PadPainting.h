@@ -23,6 +23,12 @@ namespace korvane::pelmora {
 // and system colours the palette has no role for are the fallback role's.
 QColor PadColour(uint32_t value, const QPalette& palette, QPalette::ColorRole fallback);
 
+// The caption colour as drawn on a face of the colour `back`: the colour
+// itself where it stands out from the face (a contrast of 4.5 to 1 at
+// least), else that colour darkened or lightened, whichever needs less,
+// until it does (or as far as it goes).
+QColor LegibleOn(const QColor& fore, const QColor& back);
+
 // The font of the family at its size in points on the pad's scale, drawn on
 // the device; the platform's family is the base font's.
 QFont PadFont(const LabelFont& font, const QFont& base, const TwipsScale& scale,
@@ -66,8 +72,8 @@ void DrawCaption(QPainter& painter, const LabelDrawing& drawing);
 
 // Paints the form's colour, then the labels back to front (they are kept
 // front to back): an opaque label's rectangle in its back colour, its
-// caption in its fore colour, fitted into its room (CaptionRooms) and
-// clipped to it. A picture label is handed to paintPicture with its
+// caption in its fore colour made legible on the face it is written on
+// (LegibleOn), fitted into its room (CaptionRooms) and clipped to it. A picture label is handed to paintPicture with its
 // rectangle in pixels.
 using PicturePainter = std::function<void(QPainter&, const QRect&)>;
 void PaintPad(QPainter& painter, const QWidget& widget, uint32_t formColour,

@@ -4,6 +4,8 @@
 // the keystroke sender, and the edit pad below the strip.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -97,6 +99,48 @@ TEST(PadColourTest, ValuesAndSystemColours) {
   };
   for (const auto& [value, colour] : cases)
     EXPECT_EQ(PadColour(value, palette, QPalette::ButtonText), colour) << std::hex << value;
+}
+
+// A caption stands out from the face it is written on (a contrast of 4.5
+// to 1 at least, as the common measure of relative luminance has it): one
+// that does keeps its colour; a grey on green (the shape-code pad's 回车) or
+// a green on the highlight blue (the pinyin pad's 清除) turns darker or
+// lighter in its own hue.
+TEST(PadColourTest, CaptionsStandOutFromTheirFace) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+  };
+  auto contrast = [&](const QColor& a, const QColor& b) {
+    const double x = luminance(a) + 0.05, y = luminance(b) + 0.05;
+    return std::max(x, y) / std::min(x, y);
+  };
+  struct Case {
+    const char* what;
+    QColor fore, back;
+    bool kept;
+  } cases[] = {
+      {"black on white", Qt::black, Qt::white, true},
+      {"white on dark red", Qt::white, QColor(0x80, 0x40, 0x40), true},
+      {"grey on green", QColor(0x80, 0x80, 0x80), QColor(0, 0xFF, 0), false},
+      {"green on blue", QColor(0, 0xC0, 0), QColor(0x30, 0x8C, 0xC6), false},
+      {"yellow on white", QColor(0xFF, 0xFF, 0), Qt::white, false},
+  };
+  for (const Case& c : cases) {
+    const QColor drawn = LegibleOn(c.fore, c.back);
+    EXPECT_GE(contrast(drawn, c.back), 4.5) << c.what;
+    if (c.kept) {
+      EXPECT_EQ(drawn, c.fore) << c.what;
+      continue;
+    }
+    EXPECT_NE(drawn, c.fore) << c.what;
+    // Its own hue: the channels keep their order.
+    EXPECT_EQ(drawn.red() >= drawn.green(), c.fore.red() >= c.fore.green()) << c.what;
+    EXPECT_EQ(drawn.green() >= drawn.blue(), c.fore.green() >= c.fore.blue()) << c.what;
+  }
 }
 
 }  // namespace
