@@ -327,10 +327,19 @@ stroke_resting() {
 
 # Eleven-column pages (拼2, 英2): 11 x 5 cells.
 eleven() { stroke_resting 11 5 "$@"; }
-# The page menu of the eleven-column pages: a stroke from Space (3,4) to row
-# 3: PY3 (0,3), 英2 (1,3), 英1 (2,3), 拼2 (3,3), 标 (4,3), 拼1 (5,3), 形 (6,3),
-# 数 (7,3).
-eleven_menu_to() { eleven 3 4 "$1" 3; }
+
+# expect_title <name> <title>: the page shot as <name>.png is the one its
+# caption in the README names: quenda3's window title is the composition
+# that page spelled from the strokes (another page spells them otherwise).
+# Ends the script when it is not.
+expect_title() {
+  local shown
+  shown="$(xdotool getwindowname "$window" 2>/dev/null || true)"
+  if [ "$shown" != "$2" ]; then
+    echo "screenshots: $1.png shows the title \"$shown\", not \"$2\": not the page its caption names" >&2
+    exit 1
+  fi
+}
 
 # Brings the window back next to its home position (the pointer on the top
 # left corner of the client area, where a bar covers the key it lights),
@@ -343,7 +352,7 @@ home_and_park() {
 }
 
 shot_pinyin2() {
-  menu_to 8 5
+  restart_on_page 6
   # A stroke held from x down into the finals of row 4 shows the finals
   # around the anchor column.
   # shellcheck disable=SC2046
@@ -356,27 +365,23 @@ shot_pinyin2() {
   save pinyin2-stroke
   xdotool mouseup 1
   sleep 0.3
-  # Esc of the symbol face empties the composition that stroke began.
-  eleven 0 4
-  eleven 0 0
-  eleven 0 4
+  # A fresh page: the composition that stroke began is gone (the title
+  # check below is made on the page of the same number).
+  restart_on_page 6
   # ni: n, up to the final i; the candidates fill row 0.
   eleven 8 2 8 1
   home_and_park
   save pinyin2
-  # A tap on the first candidate types it and ends the composition.
-  settle_at 12 10
-  xdotool click 1
-  sleep 0.3
+  expect_title pinyin2 "ni"
 }
 
 shot_english2() {
-  eleven_menu_to 1
+  restart_on_page 7
   # he: h, over t, up to the final e.
   eleven 5 3 5 2 5 1
   home_and_park
   save english2
-  eleven_menu_to 5  # back to 拼1
+  expect_title english2 "hte"
 }
 
 # wait_titled <title> <seconds>: the id of the shown window of that title.
