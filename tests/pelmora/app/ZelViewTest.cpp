@@ -47,6 +47,13 @@ void EnsureApplication() {
   if (!qApp) new QApplication(argc, argv);
 }
 
+// The part of the pinyin pad's window that its labels show in: above the
+// edit pad (none without one).
+QRect PinyinLabelArea(PelmoView& view) {
+  auto* edit = view.findChild<QLineEdit*>("Text1");
+  return edit ? QRect(0, 0, view.width(), edit->geometry().top()) : QRect();
+}
+
 // The input method's pending input, or its commit.
 void Preedit(QWidget* edit, const QString& pending) {
   QInputMethodEvent e(pending, {});
@@ -437,9 +444,7 @@ TEST_F(LabelFitTest, ShapeCodePadCaptionsLieWholeInsideTheirLabels) {
 TEST_F(LabelFitTest, PinyinPadCaptionsLieWholeInsideTheirLabels) {
   PinyinPadWindow pad;
   PelmoView* view = pad.view;
-  auto* edit = view->findChild<QLineEdit*>("Text1");
-  ASSERT_NE(edit, nullptr);
-  const QRect area(0, 0, view->width(), edit->geometry().top());
+  const QRect area = PinyinLabelArea(*view);
   ASSERT_GT(area.height(), 0);
   auto check = [&](const std::string& state) {
     ExpectCaptionsInside(state, view->Model().Labels(), kPadScale, area);
@@ -507,9 +512,8 @@ TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
 TEST_F(LeastCaptionSizeTest, PinyinPad) {
   PinyinPadWindow pad;
   PelmoView* view = pad.view;
-  auto* edit = view->findChild<QLineEdit*>("Text1");
-  ASSERT_NE(edit, nullptr);
-  const QRect area(0, 0, view->width(), edit->geometry().top());
+  const QRect area = PinyinLabelArea(*view);
+  ASSERT_GT(area.height(), 0);
   for (double dpi : {96.0, 144.0, 192.0}) {
     // A screen of that many dots per inch: the pad keeps its size in
     // pixels, and its fonts with it.
