@@ -62,14 +62,21 @@ Window ParentOf(Display* display, Window window) {
   return ok != 0 && !trap.Failed() ? parent : None;
 }
 
-}  // namespace
-
-unsigned long FocusHolder(Display* display, unsigned long window) {
+// The window that holds the input focus; None when the focus is on none, on
+// the root or follows the pointer.
+Window FocusWindowOf(Display* display) {
   Window focus = None;
   int revert = 0;
   XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot || focus == DefaultRootWindow(display) ? None : focus;
+}
+
+}  // namespace
+
+unsigned long FocusHolder(Display* display, unsigned long window) {
+  const Window focus = FocusWindowOf(display);
   const Window root = DefaultRootWindow(display);
-  if (focus == None || focus == PointerRoot || focus == root) return 0;
+  if (focus == None) return 0;
   if (window == 0 || focus == window) return focus;
   // A toolkit may keep the focus on a window of its own inside the top-level
   // (GTK's focus window): the focus is in window when window is an ancestor.
@@ -95,11 +102,9 @@ bool WindowManagerAlive(Display* display, unsigned long checkAtom, unsigned long
 }
 
 unsigned long ClientWindowOfFocus(Display* display, unsigned long stateAtom) {
-  Window focus = None;
-  int revert = 0;
-  XGetInputFocus(display, &focus, &revert);
+  const Window focus = FocusWindowOf(display);
   const Window root = DefaultRootWindow(display);
-  if (focus == None || focus == PointerRoot || focus == root) return 0;
+  if (focus == None) return 0;
   // The window that carries WM_STATE (a client's top-level), else the
   // focus's ancestor just below the root.
   Window top = focus;
