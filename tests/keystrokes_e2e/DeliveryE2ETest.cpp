@@ -128,6 +128,15 @@ std::string LongText(XTestKeyOutput& keys, uint32_t seed) {
   return e2e::ChineseText(length, length, seed);
 }
 
+// Types text through keys and waits until 150 of its characters reached first.
+::testing::AssertionResult Begun(XTestKeyOutput& keys, e2e::Receiver& first,
+                                 const std::string& text) {
+  TypeUnicode(keys, text);
+  if (e2e::WaitUntil([&] { return CharCount(first.Text()) >= 150; }, 90s))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "received " << CharCount(first.Text());
+}
+
 // What the display does to the window being typed into while its text is
 // typed, after the window manager was killed.
 enum class AfterDeath {
@@ -165,9 +174,7 @@ TEST_P(WindowManagerDeathE2E, TheRestIsReportedNeverTypedElsewhere) {
     ASSERT_TRUE(keys.ok());
     Reports reports(keys);
     const std::string text = LongText(keys, 21);
-    TypeUnicode(keys, text);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(first.Text()) >= 150; }, 90s))
-        << "received " << CharCount(first.Text());
+    ASSERT_TRUE(Begun(keys, first, text));
     ASSERT_EQ(kill(manager, SIGKILL), 0);
     if (GetParam() == AfterDeath::OtherFocused) {
       // Once the window manager is gone, as a program's own request would.
@@ -206,9 +213,7 @@ TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
     ASSERT_TRUE(keys.ok());
     Reports reports(keys);
     const std::string text = LongText(keys, 31);
-    TypeUnicode(keys, text);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(first.Text()) >= 150; }, 90s))
-        << "received " << CharCount(first.Text());
+    ASSERT_TRUE(Begun(keys, first, text));
     XUnmapWindow(x.display(), first.window());
     x.Sync();
     // Away until its text was reported, or for three seconds when never.
