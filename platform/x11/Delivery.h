@@ -42,7 +42,11 @@ class TargetCheck {
 // The text that was not typed: its window, the characters (Return as a line
 // break, Tab as a tab) and the count of other keys.
 struct UndeliveredText {
+  // Why it was not typed: its window lost the focus, or the program ended
+  // (a signal, exit()) with the text still queued.
+  enum class Cause { FocusLost, Ended };
   unsigned long window = 0;
+  Cause cause = Cause::FocusLost;
   std::u32string characters;
   size_t otherKeys = 0;
   std::string Utf8() const;

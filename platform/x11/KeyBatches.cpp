@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <thread>
 
+#include "platform/x11/BatchPlan.h"
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
@@ -33,14 +35,14 @@ bool XTestKeyOutput::TypeSome() {
     ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
   }
   // Finished text and keys are typed apart, each with the input method as it needs.
+  ahead.resize(BatchRun(ahead));
   if (ahead.empty()) return false;
-  const auto other = std::find_if(ahead.begin(), ahead.end(), [&](const KeyEvent& e) {
-    return e.text != ahead.front().text || e.target != ahead.front().target;
-  });
-  ahead.erase(other, ahead.end());
-  // Keys meant for a window are typed only while it has the focus.
+  // Keys meant for a window are typed only while it has the input focus:
+  // the window manager's word is not enough (one that died, or one that
+  // keeps a window that was unmapped as its active window, has moved the
+  // focus without saying so).
   const unsigned long target = ahead.front().target;
-  const unsigned long focused = ActiveWindow();
+  const unsigned long focused = target != 0 ? FocusHolder(display_, target) : ActiveWindow();
   switch (targetCheck_.Check(target, focused, Clock::now())) {
     case TargetCheck::Step::Wait:
       if (roundTyped_) EndRound();
@@ -57,6 +59,13 @@ bool XTestKeyOutput::TypeSome() {
   if (!InputMethodReady(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
+  if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
+  if (!KeymapChangesTakenIn()) return false;
+  return SendBatch(ahead, target, levels);
+}
+
+std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
+                                             unsigned levels) {
   // The distinct characters without a key that come next, as many as the
   // pool holds (half of it for a window that answers by fetching, unless it
   // rebuilds its key tables, which says when it has translated every key
@@ -67,158 +76,116 @@ bool XTestKeyOutput::TypeSome() {
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
   const size_t batch =
       keycodes.size() * static_cast<size_t>(std::popcount(levels & ((1u << pool_.levels()) - 1)));
-  // Only characters go behind Shift: a function or keypad key with Shift is
-  // another key to the receiver.
-  auto levelsOf = [levels](unsigned long keysym) {
-    const unsigned long page = keysym & ~0xFFul;
-    return page == 0xFF00 || page == 0xFE00 ? 1u : levels;
-  };
-  std::vector<unsigned long> wanted;
-  std::vector<unsigned> masks;
-  for (const KeyEvent& e : ahead) {
-    if (wanted.size() >= batch) break;
-    if (!e.down || keymap_.Find(e.keysym, spareKeycodes_, nullptr) != 0) continue;
-    if (std::find(wanted.begin(), wanted.end(), e.keysym) != wanted.end()) continue;
-    wanted.push_back(e.keysym);
-    masks.push_back(levelsOf(e.keysym));
+  const KeysymsToMap wanted = PlanKeysymsToMap(
+      ahead, batch,
+      [this](unsigned long keysym) { return keymap_.Find(keysym, spareKeycodes_, nullptr) != 0; },
+      levels);
+  std::vector<unsigned> usable = UsableKeycodes(keycodes, !wanted.keysyms.empty());
+  if (wanted.keysyms.empty()) return std::nullopt;
+  SparePool::Plan plan = pool_.PlanBatch(wanted.keysyms, usable, wanted.levels);
+  if (plan.covered < wanted.keysyms.size()) {
+    // Slots the receiver may still be reading: wait for it rather than
+    // reuse them early or make a small batch now.
+    if (roundTyped_) EndRound();
+    if (AwaitingAnswers()) return false;
   }
+  if (!plan.changes.empty()) {
+    // A change begins a round: a fetch of its rows answers for the rounds
+    // before it.
+    if (roundTyped_) EndRound();
+    if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
+    if (split) nextHalf_ ^= 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<unsigned> XTestKeyOutput::UsableKeycodes(const std::vector<unsigned>& keycodes,
+                                                     bool wanting) {
   // The keycodes this program may map now, shared with the other typing
   // programs (and those beyond its share given back to them).
   // The share is worked out afresh when the claims or our wish changed, and
   // now and then (an owner may be gone): not on every pass of a wait.
   std::vector<unsigned> usable = keycodes;
-  if (!wanted.empty() || claimsChanged_) {
-    const auto now = Clock::now();
-    if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != !wanted.empty() ||
-        now - shareAt_ >= kShareRecheck) {
-      share_ = ShareOf(!wanted.empty());
-      shareKnown_ = true;
-      shareAt_ = now;
-    }
-    std::erase_if(usable, [&](unsigned kc) {
-      return std::find(share_.begin(), share_.end(), kc) == share_.end();
-    });
+  if (!wanting && !claimsChanged_) return usable;
+  const auto now = Clock::now();
+  if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != wanting ||
+      now - shareAt_ >= kShareRecheck) {
+    share_ = ShareOf(wanting);
+    shareKnown_ = true;
+    shareAt_ = now;
   }
-  if (!wanted.empty()) {
-    SparePool::Plan plan = pool_.PlanBatch(wanted, usable, masks);
-    if (plan.covered < wanted.size()) {
-      // Slots the receiver may still be reading: wait for it rather than
-      // reuse them early or make a small batch now.
-      if (roundTyped_) EndRound();
-      if (AwaitingAnswers()) return false;
-    }
-    if (!plan.changes.empty()) {
-      // A change begins a round: a fetch of its rows answers for the rounds
-      // before it.
-      if (roundTyped_) EndRound();
-      if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
-      if (split) nextHalf_ ^= 1;
-    }
-  }
+  std::erase_if(usable, [&](unsigned kc) {
+    return std::find(share_.begin(), share_.end(), kc) == share_.end();
+  });
+  return usable;
+}
 
-  if (!KeymapChangesTakenIn()) return false;
-
+bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
+                               unsigned levels) {
   // The batch is sent under a server grab that begins with a look for a
   // layout change: no key of it can meet a key map other than the one it
   // was planned for.
   XGrabServer(display_);
-  if (LayoutChangedUnderGrab()) {
-    XUngrabServer(display_);
-    XFlush(display_);
-    return true;
-  }
   // The user pressed or released Shift (or the third-level key) after the
   // plan read it: the batch would be typed on another level. Plan again with
-  // the modifiers as they are now.
-  if (pool_.levels() >= 2 && UserModifiersChanged()) {
+  // the modifiers as they are now. And none of the batch goes elsewhere
+  // when the focus moved since the look before it.
+  if (LayoutChangedUnderGrab() || (pool_.levels() >= 2 && UserModifiersChanged()) ||
+      (target != 0 && FocusHolder(display_, target) != target)) {
     XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
-  // The focus moved since the look above: none of the batch goes elsewhere.
-  if (target != 0 && ActiveWindow() != target) {
-    XUngrabServer(display_);
-    XFlush(display_);
-    return true;
+  const KeySteps plan = PlanKeySteps(
+      ahead,
+      [&](unsigned long keysym) -> KeyPlace {
+        if (unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr)) return {kc, false, 0};
+        const SparePool::Place place = pool_.Find(keysym, LevelsFor(keysym, levels));
+        return {place.keycode, place.keycode != 0, place.level};
+      },
+      [this](unsigned keycode) { return pool_.Contains(keycode); }, pool_.size() == 0,
+      {down_, downLevel_});
+  for (unsigned long keysym : plan.keyless) {
+    std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
+                 keysym);
   }
-  size_t typed = 0;
   size_t released = 0;
-  bool blocked = false;
-  for (const KeyEvent& e : ahead) {
-    unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
-    SparePool::Place place;
-    if (kc == 0) {
-      place = pool_.Find(e.keysym, levelsOf(e.keysym));
-      kc = place.keycode;
-    }
-    bool spare = place.keycode != 0;
-    if (e.down) {
-      if (kc == 0) {
-        if (pool_.size() != 0) {
-          blocked = true;
-          break;
-        }
-        std::fprintf(stderr,
-                     "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
-                     e.keysym);
-        ++typed;
-        continue;
-      }
-      auto held = down_.find(e.keysym);
-      if (held != down_.end()) XTestFakeKeyEvent(display_, held->second, False, CurrentTime);
-      // A spare key is translated with Shift as the level wants it at the
-      // press; the Shift keys held for the text step aside for the key alone.
-      std::vector<unsigned> shifts;
-      for (const auto& [sym, code] : down_) {
-        if (IsShiftKeysym(sym)) shifts.push_back(code);
-      }
-      if (spare) {
-        PressOnLevel(kc, place.level, shifts);
-      } else {
-        XTestFakeKeyEvent(display_, kc, True, CurrentTime);
-      }
-      down_[e.keysym] = kc;
-      if (spare) downLevel_[e.keysym] = place.level;
+  for (const KeyStep& step : plan.steps) {
+    if (step.down && step.spare) {
+      PressOnLevel(step.keycode, step.level, step.shifts);
     } else {
-      auto held = down_.find(e.keysym);
-      if (held != down_.end()) {
-        kc = held->second;
-        spare = pool_.Contains(kc);
-        auto level = downLevel_.find(e.keysym);
-        place = {kc, level != downLevel_.end() ? level->second : 0};
-        if (level != downLevel_.end()) downLevel_.erase(level);
-        down_.erase(held);
-      } else if (spare) {
-        kc = 0;  // never pressed: nothing to release
-      }
-      if (kc != 0) XTestFakeKeyEvent(display_, kc, False, CurrentTime);
-      // Written between a release and the next press: a key is never down
-      // across two writes (Xlib writes when its buffer fills), where a
-      // thread held up on a loaded machine would have the server repeat it.
-      if (++released % 32 == 0) XFlush(display_);
+      XTestFakeKeyEvent(display_, step.keycode, step.down ? True : False, CurrentTime);
     }
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    if (spare && kc != 0) {
-      pool_.NoteUse(kc, round_, place.level);
+    // Written between a release and the next press: a key is never down
+    // across two writes (Xlib writes when its buffer fills), where a
+    // thread held up on a loaded machine would have the server repeat it.
+    if (!step.down && ++released % 32 == 0) XFlush(display_);
+    if (step.spare) {
+      if (!roundTyped_) roundWindow_ = typingInto_;
+      pool_.NoteUse(step.keycode, round_, step.level);
       roundTyped_ = true;
     }
-    // Finished text typed past the input method: its round is answered
-    // before the input method has keys again.
-    if (imSuspended_ && e.text) roundTyped_ = true;
-    ++typed;
+  }
+  // Finished text typed past the input method: its round is answered
+  // before the input method has keys again.
+  if (plan.done > 0 && imSuspended_ && ahead.front().text) {
+    if (!roundTyped_) roundWindow_ = typingInto_;
+    roundTyped_ = true;
   }
   XUngrabServer(display_);
   XFlush(display_);
-  if (typed > 0) lastTyped_ = Clock::now();
+  if (plan.done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (aborting_) return true;
+    // An abort takes the queue as it finds it: what was typed is gone from it.
+    const size_t typed = std::min(plan.done, queue_.size());
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
     nowEmpty = queue_.empty();
+    if (aborting_) return true;
   }
-  if ((blocked || nowEmpty) && roundTyped_) EndRound();
-  return typed > 0;
+  if ((plan.blocked || nowEmpty) && roundTyped_) EndRound();
+  return plan.done > 0;
 }
 
 unsigned XTestKeyOutput::UsableLevels() {

@@ -49,6 +49,73 @@ bool UseXkb(Display* display) {
   return XkbQueryExtension(display, &opcode, &event, &error, &major, &minor);
 }
 
+namespace {
+
+// The parent of window, 0 when it has none or is gone.
+Window ParentOf(Display* display, Window window) {
+  XErrorTrap trap(display);
+  Window root = None, parent = None;
+  Window* children = nullptr;
+  unsigned n = 0;
+  const Status ok = XQueryTree(display, window, &root, &parent, &children, &n);
+  if (children != nullptr) XFree(children);
+  return ok != 0 && !trap.Failed() ? parent : None;
+}
+
+// The window that holds the input focus; None when the focus is on none, on
+// the root or follows the pointer.
+Window FocusWindowOf(Display* display) {
+  Window focus = None;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  return focus == PointerRoot || focus == DefaultRootWindow(display) ? None : focus;
+}
+
+}  // namespace
+
+unsigned long FocusHolder(Display* display, unsigned long window) {
+  const Window focus = FocusWindowOf(display);
+  const Window root = DefaultRootWindow(display);
+  if (focus == None) return 0;
+  if (window == 0 || focus == window) return focus;
+  // A toolkit may keep the focus on a window of its own inside the top-level
+  // (GTK's focus window): the focus is in window when window is an ancestor.
+  for (Window w = focus; w != None && w != root;) {
+    w = ParentOf(display, w);
+    if (w == window) return window;
+  }
+  return focus;
+}
+
+bool WindowManagerAlive(Display* display, unsigned long checkAtom, unsigned long* checkWindow) {
+  *checkWindow = 0;
+  const std::vector<unsigned long> named =
+      ReadLongs(display, DefaultRootWindow(display), checkAtom, XA_WINDOW);
+  if (named.empty() || named[0] == 0) return false;
+  // The check window names itself while its window manager runs; a window
+  // manager that died took it with it.
+  XErrorTrap trap(display);
+  const std::vector<unsigned long> self = ReadLongs(display, named[0], checkAtom, XA_WINDOW);
+  if (trap.Failed() || self.empty() || self[0] != named[0]) return false;
+  *checkWindow = named[0];
+  return true;
+}
+
+unsigned long ClientWindowOfFocus(Display* display, unsigned long stateAtom) {
+  const Window focus = FocusWindowOf(display);
+  const Window root = DefaultRootWindow(display);
+  if (focus == None) return 0;
+  // The window that carries WM_STATE (a client's top-level), else the
+  // focus's ancestor just below the root.
+  Window top = focus;
+  for (Window w = focus; w != None && w != root; w = ParentOf(display, w)) {
+    XErrorTrap trap(display);
+    if (!ReadLongs(display, w, stateAtom, stateAtom).empty() && !trap.Failed()) return w;
+    top = w;
+  }
+  return top;
+}
+
 bool WindowExists(Display* display, unsigned long window) {
   XErrorTrap trap(display);
   XWindowAttributes attributes;

@@ -26,6 +26,19 @@ std::vector<unsigned long> ReadLongs(Display* display, Window window, Atom prope
 unsigned long ActiveWindowOf(Display* display, unsigned long activeAtom);
 // The keyboard extension, set up for this connection; false when the server lacks it.
 bool UseXkb(Display* display);
+// Where the keyboard's input focus really is, as XGetInputFocus has it:
+// window itself when the focus is on it or inside it (a toolkit's focus
+// window within its top-level), else the focus window; 0 when the focus is
+// on none, on the root or follows the pointer.
+unsigned long FocusHolder(Display* display, unsigned long window);
+// Whether a window manager runs: the root names a check window that still
+// exists and names itself (_NET_SUPPORTING_WM_CHECK). *checkWindow is that
+// window, 0 when none runs.
+bool WindowManagerAlive(Display* display, unsigned long checkAtom, unsigned long* checkWindow);
+// The client window that holds the input focus: the focus window or the
+// ancestor that carries WM_STATE (stateAtom), else its ancestor just below
+// the root; 0 when the focus is on no window.
+unsigned long ClientWindowOfFocus(Display* display, unsigned long stateAtom);
 bool WindowExists(Display* display, unsigned long window);
 // The keysyms of a key's levels in its first group, without the NoSymbol
 // levels at the end; nullopt when the key has more than one group.

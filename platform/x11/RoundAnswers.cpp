@@ -43,7 +43,9 @@ bool XTestKeyOutput::AnswersPings(unsigned long window) {
 
 void XTestKeyOutput::EndRound() {
   Pending p{round_, Clock::now(), 0};
-  unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_ : ActiveWindow();
+  unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
+                         : typingInto_ != 0              ? typingInto_
+                                                         : ActiveWindow();
   p.window = window;
   p.fetchable = Fetchable(window);
   if (window != 0 && AnswersPings(window)) {
@@ -222,7 +224,9 @@ void XTestKeyOutput::AcknowledgeByTime() {
   // answers for together count as one read).
   const auto progress = lastProgress_;
   bool answered = false;
-  unsigned long focused = ~0ul;  // looked up when needed
+  // Whether the window last looked at has the input focus (looked up when needed).
+  unsigned long lookedAt = ~0ul;
+  bool hasFocus = false;
   // Each window reads its rounds in order; the windows apart from each other.
   for (auto it = pending_.begin(); it != pending_.end();) {
     const Pending& p = *it;
@@ -256,8 +260,11 @@ void XTestKeyOutput::AcknowledgeByTime() {
     // with it whatever changes later: once it has stopped reading and lost
     // the focus, its keycodes go to the window that has the focus.
     if (!read && p.pinged != 0 && now - p.sent >= kStallReport) {
-      if (focused == ~0ul) focused = ActiveWindow();
-      if (p.window != focused) read = givenUp = true;
+      if (p.window != lookedAt) {
+        lookedAt = p.window;
+        hasFocus = FocusHolder(display_, p.window) == p.window;
+      }
+      if (!hasFocus) read = givenUp = true;
     }
     if (!read) {
       ++it;

@@ -337,6 +337,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
   protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  wmCheckAtom_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  stateAtom_ = XInternAtom(display_, "WM_STATE", False);
   // Before our own window exists: a new connection may be given the window
   // ids of one that has closed.
   RestoreLeftovers(display_, 0);
@@ -573,6 +575,14 @@ void XTestKeyOutput::Run() {
     while (read(wakeFds_[0], drain, sizeof drain) > 0) {
     }
   }
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool aborted = aborting_;
+    lock.unlock();
+    if (aborted)
+      ReportAbandoned(std::any_of(down_.begin(), down_.end(),
+                                  [](const auto& held) { return IsShiftKeysym(held.first); }));
+  }
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
@@ -681,12 +691,18 @@ void XTestKeyOutput::Abort() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (finished_) return;
     aborting_ = true;
-    queue_.clear();
   }
+  // The typing thread ends its batch and reports the rest of the queue.
   [[maybe_unused]] ssize_t n = write(wakeFds_[1], "a", 1);
   if (std::this_thread::get_id() == workerId_) return;
-  std::unique_lock<std::mutex> lock(mutex_);
-  changed_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
+  bool finished = false;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished = changed_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
+  }
+  // A typing thread held up (by another client's server grab) says nothing:
+  // the rest is reported here.
+  if (!finished) ReportAbandoned(false);
 }
 
 void XTestKeyOutput::EmergencyRestore() {

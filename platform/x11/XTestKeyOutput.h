@@ -48,11 +48,13 @@
 // keycode (XWayland does), the change is made through the core request, on
 // the spare keycodes' own rows only.
 //
-// Each key is queued with the window that has the focus when it is sent, and
-// typed only while that window has the focus (checked under the grab of
-// each batch): one that lost the focus gets the rest of its text reported as
-// not typed (stderr, and the handler, SetUndeliveredHandler), never typed
-// into another window. Its rounds hold only the spare keycodes typed in them
+// Each key is queued with the window that has the focus when it is sent (the
+// window manager's active window; while none runs, the client window that
+// holds the input focus), and typed only while that window holds the X input
+// focus (looked at before each batch and again under its grab): one that lost
+// the focus gets the rest of its text reported as not typed (stderr, and the
+// handler, SetUndeliveredHandler), never typed into another window. Text
+// still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes typed in them
 // until it reads them: a window that stops reading holds up no other.
 //
 // The keycodes in use are recorded on the root window with the window that
@@ -75,6 +77,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -178,6 +181,16 @@ class XTestKeyOutput : public KeyOutput {
   // The typing thread and its parts; all of them use display_ only.
   void Run();
   bool TypeSome();
+  // Maps the characters without a key that come next in ahead (a run of
+  // one window) on the spare keycodes; nullopt when the batch may be sent,
+  // else what TypeSome returns (false: wait; true: look again at once).
+  std::optional<bool> MapAhead(const std::vector<KeyEvent>& ahead, unsigned levels);
+  // The keycodes of keycodes this program may map now (its share).
+  std::vector<unsigned> UsableKeycodes(const std::vector<unsigned>& keycodes, bool wanting);
+  // Sends the keys of ahead that can be typed now under a server grab, as
+  // long as the layout, the user's modifiers and the focus are as planned;
+  // true when some were typed or the batch is to be planned again.
+  bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
   bool InputMethodReady(const std::vector<KeyEvent>& ahead);
   void ResumeInputMethod();
   void EndRound();
@@ -251,10 +264,16 @@ class XTestKeyOutput : public KeyOutput {
   // The run of queued keys meant for window, which lost the focus, is taken
   // out of the queue and reported.
   void DropUndelivered(unsigned long window);
+  // The queue left when the program ends (a signal, exit()) is reported as
+  // not typed on stderr, window by window (shiftHeld: the text holds Shift
+  // down). Not to the handler: the program goes before it could use it.
+  void ReportAbandoned(bool shiftHeld);
   bool PendingFor(unsigned long window) const;
   // Reads the events of the caller's connection (with queryMutex_ held):
   // a change of the active window makes the one kept stale.
   void DrainQueryEvents();
+  // Whether a window manager runs (its check window is watched for its end).
+  bool WindowManagerRuns();
   void RestoreAll();
   void ReloadKeymapIfStale();
   unsigned long ActiveWindow();
@@ -270,6 +289,7 @@ class XTestKeyOutput : public KeyOutput {
   std::string displayName_;
   unsigned long owner_ = 0;  // a window of ours that names our claims
   unsigned long claimAtom_ = 0, pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
+  unsigned long wmCheckAtom_ = 0, stateAtom_ = 0;
 
   // Typing thread state.
   CoreKeymap keymap_;
@@ -350,6 +370,8 @@ class XTestKeyOutput : public KeyOutput {
   unsigned long active_ = 0;       // the window manager's active window, for sends
   bool activeKnown_ = false;       // active_ holds until the window manager changes it
   Clock::time_point activeAt_{};   // when it was read
+  bool wmKnown_ = false;           // wmCheck_ holds until the window manager ends or changes
+  unsigned long wmCheck_ = 0;      // the running window manager's check window, 0 when none
 };
 
 }  // namespace korvane

@@ -68,6 +68,13 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
   EXPECT_NE(lost.Message().find("6 characters and 1 other keys were not typed"),
             std::string::npos)
       << lost.Message();
+  // Text left in the queue when the program ends is said to be so.
+  UndeliveredText ended = lost;
+  ended.cause = UndeliveredText::Cause::Ended;
+  EXPECT_NE(ended.Message().find("the program ended before the text for the window 0x5 was typed: "
+                                 "6 characters and 1 other keys were not typed"),
+            std::string::npos)
+      << ended.Message();
   // Shift pressed before the run (typed already) shifts its first keys.
   std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
                             {'2', true, false, 5}};

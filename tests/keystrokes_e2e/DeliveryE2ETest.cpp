@@ -9,6 +9,7 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -91,6 +92,177 @@ TEST_P(DeliveryE2E, AStoppedReceiverHoldsUpNothingAndItsRestIsReportedNeverTyped
 INSTANTIATE_TEST_SUITE_P(Receivers, DeliveryE2E,
                          ::testing::Values(e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk),
                          [](const auto& info) { return e2e::ReceiverKindName(info.param); });
+
+// The texts reported as not typed, as the handler gets them.
+class Reports {
+ public:
+  explicit Reports(XTestKeyOutput& keys) {
+    keys.SetUndeliveredHandler([this](const UndeliveredText& lost) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      got_.push_back(lost);
+    });
+  }
+  size_t Count() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return got_.size();
+  }
+  // What was reported for window, in order.
+  std::string For(unsigned long window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string text;
+    for (const UndeliveredText& lost : got_) {
+      if (lost.window == window) text += lost.Utf8();
+    }
+    return text;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<UndeliveredText> got_;
+};
+
+// A long text with more distinct characters than the spare keycodes hold
+// (it waits for the receiver between batches), typed for first.
+std::string LongText(XTestKeyOutput& keys, uint32_t seed) {
+  const size_t length = std::max<size_t>(1000, 2 * keys.SpareSlots() + 100);
+  return e2e::ChineseText(length, length, seed);
+}
+
+// Types text through keys and waits until 150 of its characters reached first.
+::testing::AssertionResult Begun(XTestKeyOutput& keys, e2e::Receiver& first,
+                                 const std::string& text) {
+  TypeUnicode(keys, text);
+  if (e2e::WaitUntil([&] { return CharCount(first.Text()) >= 150; }, 90s))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "received " << CharCount(first.Text());
+}
+
+// What the display does to the window being typed into while its text is
+// typed, after the window manager was killed.
+enum class AfterDeath {
+  PointerOverOther,  // the pointer rests over another window
+  OtherFocused,      // another client gives another window the input focus
+};
+
+class WindowManagerDeathE2E : public ::testing::TestWithParam<AfterDeath> {};
+
+// The window manager's active window stays on the root when it dies, while
+// the input focus goes elsewhere: the text waits for its window and is then
+// reported, never typed into another window.
+TEST_P(WindowManagerDeathE2E, TheRestIsReportedNeverTypedElsewhere) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  const pid_t manager = e2e::WindowManagerProcess();
+  ASSERT_GT(manager, 0) << "no openbox runs on this display";
+  // Another window manager takes over afterwards, whatever the outcome.
+  struct ManagerBack {
+    e2e::X11Session& x;
+    ~ManagerBack() { EXPECT_TRUE(e2e::StartWindowManager(x)) << "openbox did not start again"; }
+  } back{x};
+  e2e::Receiver other(x, "korvane-other", e2e::ReceiverKind::Qt);
+  ASSERT_NE(other.window(), 0u);
+  // Apart from the first (both open at the same place).
+  XMoveWindow(x.display(), other.window(), 300, 300);
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x.GeometryOf(other.window()).y < 500; }))
+      << "the other window stays at y " << x.GeometryOf(other.window()).y;
+  e2e::Receiver first(x, "korvane-first", e2e::ReceiverKind::Qt);
+  ASSERT_NE(first.window(), 0u);
+  const e2e::Geometry over = x.GeometryOf(other.window());
+  x.MovePointer(over.x + over.width / 2, over.y + over.height / 2);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    Reports reports(keys);
+    const std::string text = LongText(keys, 21);
+    ASSERT_TRUE(Begun(keys, first, text));
+    ASSERT_EQ(kill(manager, SIGKILL), 0);
+    if (GetParam() == AfterDeath::OtherFocused) {
+      // Once the window manager is gone, as a program's own request would.
+      ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowManagerProcess() == 0; }));
+      XSetInputFocus(x.display(), other.window(), RevertToParent, CurrentTime);
+      x.Sync();
+    }
+    EXPECT_TRUE(keys.WaitTyped());
+    const std::string lost = reports.For(first.window());
+    EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
+        << "the first window has " << CharCount(first.Text()) << " characters, "
+        << CharCount(lost) << " were reported, of " << CharCount(text);
+    EXPECT_EQ(other.Text(), "") << "the other window got " << CharCount(other.Text())
+                                << " characters of the first one's text";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerDeathE2E,
+                         ::testing::Values(AfterDeath::PointerOverOther, AfterDeath::OtherFocused),
+                         [](const auto& info) {
+                           return info.param == AfterDeath::PointerOverOther ? "PointerOverOther"
+                                                                              : "OtherFocused";
+                         });
+
+// Another client unmaps the window being typed into for a while: the window
+// manager keeps it as its active window, the input focus goes to one of its
+// own. The rest of the text is reported, and what the window got is exactly
+// the beginning of its text.
+TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-unmapped", GetParam());
+  ASSERT_NE(first.window(), 0u);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    Reports reports(keys);
+    const std::string text = LongText(keys, 31);
+    ASSERT_TRUE(Begun(keys, first, text));
+    XUnmapWindow(x.display(), first.window());
+    x.Sync();
+    // Away until its text was reported, or for three seconds when never.
+    const bool reported = e2e::WaitUntil([&] { return reports.Count() > 0; }, 3s);
+    XMapWindow(x.display(), first.window());
+    x.Sync();
+    EXPECT_TRUE(reported) << "no report while the window was unmapped";
+    EXPECT_TRUE(keys.WaitTyped());
+    const std::string lost = reports.For(first.window());
+    EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
+        << "the window has " << CharCount(first.Text()) << " characters, " << CharCount(lost)
+        << " were reported, of " << CharCount(text);
+  }
+}
+
+// A typing program ended by SIGTERM while text waits in its queue (its
+// receiver stopped reading) reports that text on stderr; the receiver has
+// exactly the text before it.
+TEST(SignalE2E, TextStillQueuedAtSigtermIsReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-signalled", e2e::ReceiverKind::Qt);
+  ASSERT_NE(first.window(), 0u);
+  const std::string text = e2e::ChineseText(1000, 1000, 41);
+  char dir[] = "/tmp/korvane-sigterm-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string errors = std::string(dir) + "/stderr";
+  e2e::Process typist("/bin/sh", {"-c", "exec \"$0\" \"$1\" 2>\"$2\"",
+                                  e2e::BinaryDir() + "/tests/support/korvane_typist", text, errors});
+  ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(first.Text()) >= 150; }, 90s))
+      << "received " << CharCount(first.Text());
+  ASSERT_EQ(kill(first.pid(), SIGSTOP), 0);
+  ASSERT_EQ(kill(typist.pid(), SIGTERM), 0);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !typist.Running(); })) << "the typist still runs";
+  ASSERT_EQ(kill(first.pid(), SIGCONT), 0);
+  const std::string said = e2e::ReadFile(errors);
+  const std::string line = "the program ended before the text for the window ";
+  const size_t at = said.find(line);
+  ASSERT_NE(at, std::string::npos) << "stderr: " << said;
+  const size_t open = said.find(": \"", at);
+  const size_t close = said.find("\"\n", open);
+  ASSERT_NE(close, std::string::npos) << said;
+  const std::string lost = said.substr(open + 3, close - open - 3);
+  EXPECT_GT(CharCount(lost), 0u);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
+      << "the window has " << CharCount(first.Text()) << " characters, " << CharCount(lost)
+      << " were reported, of " << CharCount(text);
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
 }  // namespace korvane

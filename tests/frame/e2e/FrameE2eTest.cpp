@@ -70,27 +70,6 @@ class FrameE2e : public ::testing::Test {
     EXPECT_EQ(Str(Settled(x, window)), Str({w / 4, h - h / 4, w / 2, h / 4}));
   }
 
-  // The window manager of this display: the openbox process started with it.
-  static pid_t WindowManagerProcess() {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr) return 0;
-    const std::string want = std::string("DISPLAY=") + display;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-      const std::string name = entry.path().filename();
-      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-      if (ReadFile(entry.path() / "comm") != "openbox\n") continue;
-      const std::string environment = ReadFile(entry.path() / "environ");
-      size_t start = 0;
-      while (start < environment.size()) {
-        size_t end = environment.find('\0', start);
-        if (end == std::string::npos) end = environment.size();
-        if (environment.compare(start, end - start, want) == 0) return std::stoi(name);
-        start = end + 1;
-      }
-    }
-    return 0;
-  }
-
   X11Session x;
   std::unique_ptr<Process> quenda3;
   XWindow window = 0;

@@ -29,10 +29,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace korvane::e2e {
 namespace {
@@ -177,43 +173,8 @@ class WindowManagerWithoutKeys {
 
  private:
   // Starts openbox in place of the running one, and waits until it manages
-  // the windows. It is left to run past the test: it ends with the display.
-  void Replace(const std::vector<std::string>& args) {
-    const std::vector<unsigned long> before = CheckWindow();
-    std::vector<char*> argv{const_cast<char*>("openbox")};
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    // Its output goes nowhere: it outlives the test, and a test runner waits
-    // for every holder of the test's output to close it.
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&quiet);
-    ok_ = started && WaitUntil([&] {
-            std::vector<unsigned long> now = CheckWindow();
-            return !now.empty() && now != before;
-          }) &&
-          // A request made while it starts up may go unanswered: asked again.
-          WaitUntil([&] { return x_.PingWindowManager(std::chrono::seconds(1)); });
-  }
-  std::vector<unsigned long> CheckWindow() {
-    std::vector<unsigned long> out;
-    Atom type = 0;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    Display* d = x_.display();
-    if (XGetWindowProperty(d, DefaultRootWindow(d),
-                           XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", False), 0, 1, False,
-                           XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
-        data != nullptr && n == 1)
-      out.push_back(*reinterpret_cast<unsigned long*>(data));
-    if (data != nullptr) XFree(data);
-    return out;
-  }
+  // the windows.
+  void Replace(const std::vector<std::string>& args) { ok_ = StartWindowManager(x_, args); }
 
   X11Session& x_;
   std::string dir_;

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -531,6 +533,86 @@ std::vector<std::string> Receiver::Releases() {
 
 bool Receiver::WaitForText(const std::string& utf8, std::chrono::milliseconds timeout) {
   return WaitUntil([&] { return Text() == utf8; }, timeout);
+}
+
+pid_t WindowManagerProcess() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr) return 0;
+  const std::string want = std::string("DISPLAY=") + display;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (ReadFile(entry.path() / "comm") != "openbox\n") continue;
+    const std::string environment = ReadFile(entry.path() / "environ");
+    size_t start = 0;
+    while (start < environment.size()) {
+      size_t end = environment.find('\0', start);
+      if (end == std::string::npos) end = environment.size();
+      if (environment.compare(start, end - start, want) == 0) return std::stoi(name);
+      start = end + 1;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// The window the root names as the window manager's check window, 0 when none.
+XWindow CheckWindow(Display* d) {
+  XWindow out = 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), AtomNamed(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                         False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr && n == 1)
+    out = *reinterpret_cast<unsigned long*>(data);
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+// The check window names itself while its window manager runs.
+bool Alive(Display* d, XWindow check) {
+  XWindow self = 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (check != 0 &&
+      XGetWindowProperty(d, check, AtomNamed(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                         XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr && n == 1)
+    self = *reinterpret_cast<unsigned long*>(data);
+  if (data != nullptr) XFree(data);
+  return check != 0 && self == check;
+}
+
+}  // namespace
+
+bool StartWindowManager(X11Session& x, const std::vector<std::string>& args) {
+  // A window manager that died may have left its check window's id, which
+  // the next one may be given again.
+  XWindow before = CheckWindow(x.display());
+  if (!Alive(x.display(), before)) before = 0;
+  std::vector<char*> argv{const_cast<char*>("openbox")};
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  // Its output goes nowhere: it outlives the test, and a test runner waits
+  // for every holder of the test's output to close it.
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
+  return started && WaitUntil([&] {
+           const XWindow now = CheckWindow(x.display());
+           return now != before && Alive(x.display(), now);
+         }) &&
+         // A request made while it starts up may go unanswered: asked again.
+         WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); });
 }
 
 std::string BinaryDir() {

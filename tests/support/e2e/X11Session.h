@@ -154,6 +154,15 @@ class Receiver {
   XWindow window_ = 0;
 };
 
+// The window manager of this display: the openbox process started with it
+// (its DISPLAY is this one's); 0 when none runs.
+pid_t WindowManagerProcess();
+// Starts openbox with args (such as "--replace") and waits until it has
+// announced itself with a check window other than the one before and
+// answers requests. It is left to run past the test: it ends with the
+// display. False when it did not come up.
+bool StartWindowManager(X11Session& x, const std::vector<std::string>& args = {});
+
 std::string BinaryDir();
 // The program under test, quenda3 or pelmora: the one in the directory that
 // KORVANE_INSTALLED_BIN_DIR names (an installed copy), else the one built

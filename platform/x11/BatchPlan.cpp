@@ -1,0 +1,86 @@
+#include "platform/x11/BatchPlan.h"
+
+#include <algorithm>
+
+namespace korvane {
+
+namespace {
+
+constexpr unsigned long kXkShiftL = 0xFFE1;
+constexpr unsigned long kXkShiftR = 0xFFE2;
+
+}  // namespace
+
+size_t BatchRun(const std::vector<KeyEvent>& ahead) {
+  if (ahead.empty()) return 0;
+  const auto other = std::find_if(ahead.begin(), ahead.end(), [&](const KeyEvent& e) {
+    return e.text != ahead.front().text || e.target != ahead.front().target;
+  });
+  return static_cast<size_t>(other - ahead.begin());
+}
+
+unsigned LevelsFor(unsigned long keysym, unsigned levels) {
+  const unsigned long page = keysym & ~0xFFul;
+  return page == 0xFF00 || page == 0xFE00 ? 1u : levels;
+}
+
+KeysymsToMap PlanKeysymsToMap(const std::vector<KeyEvent>& ahead, size_t limit,
+                              const std::function<bool(unsigned long)>& hasKey, unsigned levels) {
+  KeysymsToMap out;
+  for (const KeyEvent& e : ahead) {
+    if (out.keysyms.size() >= limit) break;
+    if (!e.down || hasKey(e.keysym)) continue;
+    if (std::find(out.keysyms.begin(), out.keysyms.end(), e.keysym) != out.keysyms.end()) continue;
+    out.keysyms.push_back(e.keysym);
+    out.levels.push_back(LevelsFor(e.keysym, levels));
+  }
+  return out;
+}
+
+KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
+                      const std::function<KeyPlace(unsigned long)>& find,
+                      const std::function<bool(unsigned)>& isSpare, bool poolEmpty, HeldKeys held) {
+  KeySteps out;
+  for (const KeyEvent& e : ahead) {
+    KeyPlace place = find(e.keysym);
+    if (e.down) {
+      if (place.keycode == 0) {
+        if (!poolEmpty) {
+          out.blocked = true;
+          break;
+        }
+        out.keyless.push_back(e.keysym);
+        ++out.done;
+        continue;
+      }
+      // Pressed again while down: released first.
+      if (auto down = held.keycodes.find(e.keysym); down != held.keycodes.end())
+        out.steps.push_back({down->second, false, false, 0, {}});
+      KeyStep press{place.keycode, true, place.spare, place.level, {}};
+      if (place.spare) {
+        for (const auto& [keysym, keycode] : held.keycodes) {
+          if (keysym == kXkShiftL || keysym == kXkShiftR) press.shifts.push_back(keycode);
+        }
+      }
+      out.steps.push_back(press);
+      held.keycodes[e.keysym] = place.keycode;
+      if (place.spare) held.levels[e.keysym] = place.level;
+    } else if (auto down = held.keycodes.find(e.keysym); down != held.keycodes.end()) {
+      // Released where it was pressed, whatever the key map says now.
+      KeyStep release{down->second, false, isSpare(down->second), 0, {}};
+      if (auto level = held.levels.find(e.keysym); level != held.levels.end()) {
+        release.level = level->second;
+        held.levels.erase(level);
+      }
+      held.keycodes.erase(down);
+      out.steps.push_back(release);
+    } else if (!place.spare && place.keycode != 0) {
+      // A key of its own pressed before (by the user, or before a restart).
+      out.steps.push_back({place.keycode, false, false, 0, {}});
+    }
+    ++out.done;
+  }
+  return out;
+}
+
+}  // namespace korvane

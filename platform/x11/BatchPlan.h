@@ -1,0 +1,81 @@
+// The plan of one batch of queued key events, made before anything is sent:
+// the run of events typed together, the characters without a key of their
+// own that come next (mapped on the spare keycodes in one key-map change),
+// and, once they are mapped, the presses and releases that type the run.
+// Pure, no X.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/x11/KeyEvents.h"
+
+namespace korvane {
+
+// How many events at the head of ahead are typed as one batch: those of the
+// same kind as the first (finished text, or keys) meant for the same window.
+size_t BatchRun(const std::vector<KeyEvent>& ahead);
+
+// The levels of the spare keycodes (bit n: level n, out of levels) that
+// keysym may go on: only characters go behind Shift, since a function or
+// keypad key with Shift is another key to the receiver.
+unsigned LevelsFor(unsigned long keysym, unsigned levels);
+
+// The distinct keysyms pressed in ahead that have no key of their own
+// (hasKey false), in typing order, at most limit, each with the levels it
+// may go on.
+struct KeysymsToMap {
+  std::vector<unsigned long> keysyms;
+  std::vector<unsigned> levels;
+};
+KeysymsToMap PlanKeysymsToMap(const std::vector<KeyEvent>& ahead, size_t limit,
+                              const std::function<bool(unsigned long)>& hasKey, unsigned levels);
+
+// Where a keysym is typed: a key of its own, or a level of a spare keycode;
+// keycode 0 when it has neither.
+struct KeyPlace {
+  unsigned keycode = 0;
+  bool spare = false;
+  unsigned level = 0;
+};
+
+// One key event to send.
+struct KeyStep {
+  unsigned keycode = 0;
+  bool down = true;
+  // A spare keycode: pressed on level with exactly that level's modifiers
+  // (shifts: the Shift keys the text holds down, which step aside for it),
+  // and its use noted for the round.
+  bool spare = false;
+  unsigned level = 0;
+  std::vector<unsigned> shifts;
+  friend bool operator==(const KeyStep&, const KeyStep&) = default;
+};
+
+// The keys down now, by keysym: the keycode pressed, and for a spare
+// keycode the level it was pressed on. Updated by the plan as its steps
+// press and release them.
+struct HeldKeys {
+  std::map<unsigned long, unsigned>& keycodes;
+  std::map<unsigned long, unsigned>& levels;
+};
+
+struct KeySteps {
+  std::vector<KeyStep> steps;
+  size_t done = 0;                     // events of ahead done: typed, or with no key at all
+  bool blocked = false;                // stopped at a press whose keysym waits for a spare keycode
+  std::vector<unsigned long> keyless;  // keysyms pressed that no key can type (no spare keycodes)
+};
+
+// The steps that type ahead, in order. find says where a keysym is typed;
+// isSpare whether a keycode is one of the spare keycodes; without spare
+// keycodes (poolEmpty) a keysym with no key is left out, else the plan
+// stops at it. A press of a keysym already down releases it first; a
+// release of a spare keysym never pressed sends nothing.
+KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
+                      const std::function<KeyPlace(unsigned long)>& find,
+                      const std::function<bool(unsigned)>& isSpare, bool poolEmpty, HeldKeys held);
+
+}  // namespace korvane

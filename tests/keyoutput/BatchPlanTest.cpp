@@ -1,0 +1,189 @@
+// The plan of a batch: what is mapped on the spare keycodes, and the key
+// events that type the queued run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "platform/x11/BatchPlan.h"
+
+namespace korvane {
+namespace {
+
+constexpr unsigned long kShift = 0xFFE1, kReturn = 0xFF0D, kKpEnter = 0xFE20;
+constexpr unsigned long kZhong = 0x1004E2D, kGuo = 0x1005F53, kHao = 0x100597D;
+
+KeyEvent Press(unsigned long keysym) { return {keysym, true, false, 0}; }
+KeyEvent Release(unsigned long keysym) { return {keysym, false, false, 0}; }
+
+TEST(BatchPlan, ARunIsOneKindForOneWindow) {
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> ahead;
+    size_t run;
+  };
+  const Case cases[] = {
+      {"nothing", {}, 0},
+      {"one window's keys", {{'a', true, false, 5}, {'a', false, false, 5}}, 2},
+      {"finished text after keys", {{'a', true, false, 5}, {'b', true, true, 5}}, 1},
+      {"another window's", {{'a', true, true, 5}, {'a', false, true, 5}, {'b', true, true, 6}}, 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BatchRun(c.ahead), c.run) << c.what;
+}
+
+TEST(BatchPlan, TheKeysymsToMapAreTheDistinctKeylessPressesInOrderUpToTheLimit) {
+  const auto hasKey = [](unsigned long keysym) { return keysym < 0x100; };
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> ahead;
+    size_t limit;
+    std::vector<unsigned long> keysyms;
+    std::vector<unsigned> levels;
+  };
+  const Case cases[] = {
+      {"keys of their own need none", {Press('a'), Release('a')}, 8, {}, {}},
+      {"each once, releases aside",
+       {Press(kZhong), Release(kZhong), Press('x'), Press(kGuo), Press(kZhong), Release(kHao)},
+       8,
+       {kZhong, kGuo},
+       {0b1111, 0b1111}},
+      {"at most the limit",
+       {Press(kZhong), Press(kGuo), Press(kHao)},
+       2,
+       {kZhong, kGuo},
+       {0b1111, 0b1111}},
+      {"keypad and function keys on the key alone",
+       {Press(kKpEnter), Press(kReturn | 0x1000000)},
+       8,
+       {kKpEnter, kReturn | 0x1000000},
+       {1, 0b1111}},
+  };
+  for (const Case& c : cases) {
+    const KeysymsToMap plan = PlanKeysymsToMap(c.ahead, c.limit, hasKey, 0b1111);
+    EXPECT_EQ(plan.keysyms, c.keysyms) << c.what;
+    EXPECT_EQ(plan.levels, c.levels) << c.what;
+  }
+}
+
+// A keyboard of two keys of their own (a on 38, Shift on 50) and spare
+// keycodes 200 and 201, 中 mapped on 200's second level.
+struct Keyboard {
+  bool mapped = true;  // 中 is on its spare keycode
+  KeyPlace Find(unsigned long keysym) const {
+    if (keysym == 'a') return {38, false, 0};
+    if (keysym == kShift) return {50, false, 0};
+    if (keysym == kZhong && mapped) return {200, true, 1};
+    return {};
+  }
+};
+
+// A key of its own pressed or released; a spare keycode's level.
+KeyStep Own(unsigned keycode, bool down) { return {keycode, down, false, 0, {}}; }
+KeyStep Spare(unsigned keycode, bool down, unsigned level, std::vector<unsigned> shifts = {}) {
+  return {keycode, down, true, level, std::move(shifts)};
+}
+
+struct StepsCase {
+  const char* what;
+  std::vector<KeyEvent> ahead;
+  std::map<unsigned long, unsigned> downBefore;
+  bool poolEmpty;
+  std::vector<KeyStep> steps;
+  size_t done;
+  bool blocked;
+  std::vector<unsigned long> keyless;
+  std::map<unsigned long, unsigned> downAfter;
+};
+
+TEST(BatchPlan, TheStepsPressAndReleaseWhereEachKeyIsAndStopAtAKeysymNotMappedYet) {
+  const StepsCase cases[] = {
+      {"a key of its own",
+       {Press('a'), Release('a')},
+       {},
+       false,
+       {Own(38, true), Own(38, false)},
+       2,
+       false,
+       {},
+       {}},
+      {"a spare keycode on its level, the text's Shift stepping aside",
+       {Press(kZhong), Release(kZhong)},
+       {{kShift, 50}},
+       false,
+       {Spare(200, true, 1, {50}), Spare(200, false, 1)},
+       2,
+       false,
+       {},
+       {{kShift, 50}}},
+      {"a key pressed again while down is released first",
+       {Press('a')},
+       {{'a', 38}},
+       false,
+       {Own(38, false), Own(38, true)},
+       1,
+       false,
+       {},
+       {{'a', 38}}},
+      {"stops at a keysym that waits for a spare keycode",
+       {Press('a'), Release('a'), Press(kGuo), Release(kGuo), Press('a')},
+       {},
+       false,
+       {Own(38, true), Own(38, false)},
+       2,
+       true,
+       {},
+       {}},
+      {"without spare keycodes a keysym with no key is left out",
+       {Press(kGuo), Release(kGuo), Press('a')},
+       {},
+       true,
+       {Own(38, true)},
+       3,
+       false,
+       {kGuo},
+       {{'a', 38}}},
+      {"a spare keysym released but never pressed sends nothing",
+       {Release(kZhong), Release('a')},
+       {},
+       false,
+       {Own(38, false)},
+       2,
+       false,
+       {},
+       {}},
+  };
+  const Keyboard keyboard;
+  for (const StepsCase& c : cases) {
+    std::map<unsigned long, unsigned> down = c.downBefore, levels;
+    const KeySteps plan = PlanKeySteps(
+        c.ahead, [&](unsigned long keysym) { return keyboard.Find(keysym); },
+        [](unsigned keycode) { return keycode >= 200; }, c.poolEmpty, {down, levels});
+    EXPECT_EQ(plan.steps, c.steps) << c.what;
+    EXPECT_EQ(plan.done, c.done) << c.what;
+    EXPECT_EQ(plan.blocked, c.blocked) << c.what;
+    EXPECT_EQ(plan.keyless, c.keyless) << c.what;
+    EXPECT_EQ(down, c.downAfter) << c.what;
+    EXPECT_TRUE(levels.empty()) << c.what << ": a level kept for a key released";
+  }
+}
+
+// A spare key released after the key map moved it elsewhere is released
+// where it was pressed, on the level it was pressed on.
+TEST(BatchPlan, AHeldSpareKeyIsReleasedWhereItWasPressed) {
+  Keyboard keyboard;
+  std::map<unsigned long, unsigned> down, levels;
+  KeySteps pressed = PlanKeySteps(
+      {Press(kZhong)}, [&](unsigned long k) { return keyboard.Find(k); },
+      [](unsigned keycode) { return keycode >= 200; }, false, {down, levels});
+  ASSERT_EQ(pressed.steps.size(), 1u);
+  keyboard.mapped = false;
+  KeySteps released = PlanKeySteps(
+      {Release(kZhong)}, [&](unsigned long k) { return keyboard.Find(k); },
+      [](unsigned keycode) { return keycode >= 200; }, false, {down, levels});
+  EXPECT_EQ(released.steps, (std::vector<KeyStep>{Spare(200, false, 1)}));
+  EXPECT_TRUE(down.empty());
+  EXPECT_TRUE(levels.empty());
+}
+
+}  // namespace
+}  // namespace korvane
