@@ -339,6 +339,7 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     QString engine;      // current at the end
     const char* reported;  // what stderr says
     const char* settled;   // what WhenSwitched says, and the engine current then
+    int silentMs = 0;      // IBus gives no answer until then (stopped, or busy)
   };
   const milliseconds standard = DBusInputMethodSwitch::kSwitchAnswerLimit;
   const Case cases[] = {
@@ -357,11 +358,17 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
        "korvane: cannot switch to the input method table:wubi-jidian86: no engine of that "
        "name; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
+      // IBus answers nothing for 2.5 s (a daemon stopped, or busy): the
+      // question is asked again until it answers, the switch goes out once,
+      // the keys wait for it, and nothing is reported.
+      {"SilentForAWhile", "", 0, true, true, false, standard, 3200, 1, table, "",
+       "made table:wubi-jidian86", 2500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<IbusOnTheBus> ibus = StandIn(english, false);
     ASSERT_TRUE(ibus->ok);
+    ibus->ibus.busy = c.silentMs > 0;
     ibus->ibus.refusal = c.refusal;
     ibus->ibus.startMs = c.startMs;
     ibus->ibus.startsEngine = c.startsEngine;
@@ -383,6 +390,12 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
         settled.push_back((made ? "made " : "failed ") + ibus->ibus.Engine().toStdString());
       });
     });
+    if (c.silentMs > 0) {
+      QTimer::singleShot(c.silentMs, &timers, [&] {
+        QMutexLocker lock(&ibus->ibus.mutex);
+        ibus->ibus.busy = false;
+      });
+    }
     QTimer::singleShot(c.endMs, &timers, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const std::string reported = testing::internal::GetCapturedStderr();
