@@ -88,8 +88,8 @@ bool InputMethodInstalled(ImFramework framework, const std::string& name,
 const std::vector<std::string>& TableInputMethods(ImFramework framework) {
   // fcitx5-table's tables (Wubi first, the most used shape code), and
   // ibus-table-wubi's.
-  static const std::vector<std::string> fcitx5 = {"wbx", "cangjie", "zrm", "erbi", "qxm",
-                                                  "wanfeng"};
+  static const std::vector<std::string> fcitx5 = {"wbx",  "cangjie", "zrm",
+                                                  "erbi", "qxm",     "wanfeng"};
   static const std::vector<std::string> ibus = {"table:wubi-jidian86", "table:wubi-haifeng86"};
   static const std::vector<std::string> none;
   switch (framework) {

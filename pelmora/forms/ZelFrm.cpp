@@ -13,7 +13,6 @@
 
 namespace korvane::pelmora {
 
-
 const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 2  3",
                                                 " ；：  ？", "0“” 转换", " 7 8  9"};
 

@@ -7,8 +7,8 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusVariant>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,6 +43,23 @@ constexpr std::chrono::milliseconds kAskAgain{300};
 // is tried again.
 constexpr std::chrono::milliseconds kConnectAgain{500};
 constexpr int kConnectRetries = 20;
+
+// Calls never start a framework that does not run (the bus would start
+// fcitx5 by its service file, with a profile of its own, and a framework
+// that ended stays ended).
+QDBusMessage FcitxCall(const char* method) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, method);
+  call.setAutoStartService(false);
+  return call;
+}
+
+QDBusMessage IbusCall(const char* method) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface, method);
+  call.setAutoStartService(false);
+  return call;
+}
 
 // "25 s", "0.6 s".
 std::string Seconds(std::chrono::milliseconds time) {
@@ -193,8 +210,8 @@ void DBusInputMethodSwitch::BusGone(const QDBusMessage& reply) {
   if (error != QDBusError::Disconnected && error != QDBusError::NoServer &&
       error != QDBusError::ServiceUnknown)
     return;
-  QMetaObject::invokeMethod(watch_.get(), [this] { Refind(kConnectRetries); },
-                            Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      watch_.get(), [this] { Refind(kConnectRetries); }, Qt::QueuedConnection);
 }
 
 std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) {
@@ -342,19 +359,17 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
     answer({});
     return;
   }
-  Send(CurrentCall(), kAnswerTimeoutMs, [this, answer = std::move(answer)](const QDBusMessage& reply) {
-    std::string name = NameFrom(reply);
-    if (!name.empty()) SetKnown(name);
-    answer(name);
-  });
+  Send(CurrentCall(), kAnswerTimeoutMs,
+       [this, answer = std::move(answer)](const QDBusMessage& reply) {
+         std::string name = NameFrom(reply);
+         if (!name.empty()) SetKnown(name);
+         answer(name);
+       });
 }
 
 QDBusMessage DBusInputMethodSwitch::CurrentCall() const {
-  if (framework_ == Framework::Fcitx5)
-    return QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                          "CurrentInputMethod");
-  return QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                        "GetGlobalEngine");
+  if (framework_ == Framework::Fcitx5) return FcitxCall("CurrentInputMethod");
+  return IbusCall("GetGlobalEngine");
 }
 
 std::string DBusInputMethodSwitch::Current() {
@@ -412,60 +427,59 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
 void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t number,
                                             std::shared_ptr<bool> refused,
                                             std::chrono::steady_clock::time_point until) {
-  Send(CurrentCall(), kAnswerTimeoutMs, [this, name, refused, number, until](
-                                            const QDBusMessage& reply) {
-    const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
-    if (unknown) {
-      const QDBusError::ErrorType error = QDBusError(reply).type();
-      const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
-      bool again = unanswered && AnswersCome() && std::chrono::steady_clock::now() < until;
-      if (again) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        // A switch asked for since goes on without this one.
-        again = number == switches_;
-      }
-      if (again) {
-        QTimer::singleShot(kAskAgain, calls_.get(), [this, name, refused, number, until] {
-          AskBeforeSwitch(name, number, refused, until);
-        });
-        return;
-      }
-      *refused = true;
-      ReportOnce("IBus does not say which engine is current (" +
-                 reply.errorMessage().toStdString() + "); " + name + " is not made current now");
-    } else {
-      const std::string current = NameFrom(reply);
-      if (!current.empty()) SetKnown(current);
-      bool starting = false;
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        starting = switching_ == name;
-      }
-      if (current != name && !starting) *refused = !Switch(name);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --activating_;
-      if (askingFor_ == name) askingFor_.clear();
-    }
-    // A switch that went out settles with its own answer.
-    if (unknown)
-      Failed(number);
-    else
-      Settled();
-  });
+  Send(CurrentCall(), kAnswerTimeoutMs,
+       [this, name, refused, number, until](const QDBusMessage& reply) {
+         const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
+         if (unknown) {
+           const QDBusError::ErrorType error = QDBusError(reply).type();
+           const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
+           bool again = unanswered && AnswersCome() && std::chrono::steady_clock::now() < until;
+           if (again) {
+             std::lock_guard<std::mutex> lock(mutex_);
+             // A switch asked for since goes on without this one.
+             again = number == switches_;
+           }
+           if (again) {
+             QTimer::singleShot(kAskAgain, calls_.get(), [this, name, refused, number, until] {
+               AskBeforeSwitch(name, number, refused, until);
+             });
+             return;
+           }
+           *refused = true;
+           ReportOnce("IBus does not say which engine is current (" +
+                      reply.errorMessage().toStdString() + "); " + name +
+                      " is not made current now");
+         } else {
+           const std::string current = NameFrom(reply);
+           if (!current.empty()) SetKnown(current);
+           bool starting = false;
+           {
+             std::lock_guard<std::mutex> lock(mutex_);
+             starting = switching_ == name;
+           }
+           if (current != name && !starting) *refused = !Switch(name);
+         }
+         {
+           std::lock_guard<std::mutex> lock(mutex_);
+           --activating_;
+           if (askingFor_ == name) askingFor_.clear();
+         }
+         // A switch that went out settles with its own answer.
+         if (unknown)
+           Failed(number);
+         else
+           Settled();
+       });
 }
 
 bool DBusInputMethodSwitch::Switch(const std::string& name) {
   QDBusMessage call;
   switch (framework_) {
     case Framework::Fcitx5:
-      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                            "SetCurrentIM");
+      call = FcitxCall("SetCurrentIM");
       break;
     case Framework::Ibus:
-      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                            "SetGlobalEngine");
+      call = IbusCall("SetGlobalEngine");
       break;
     case Framework::None:
       ReportOnce(
@@ -491,8 +505,8 @@ bool DBusInputMethodSwitch::Switch(const std::string& name) {
   return !*refused;
 }
 
-bool DBusInputMethodSwitch::OnSwitchAnswer(const std::string& name, uint64_t number,
-                                           bool inTheLoop, const QDBusMessage& reply) {
+bool DBusInputMethodSwitch::OnSwitchAnswer(const std::string& name, uint64_t number, bool inTheLoop,
+                                           const QDBusMessage& reply) {
   bool latest = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -572,18 +586,15 @@ bool DBusInputMethodSwitch::Suspend() {
   switch (framework_) {
     case Framework::Fcitx5: {
       // State: 0 closed, 1 inactive, 2 active (composing).
-      QDBusMessage reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "State"),
-          QDBus::Block, 2000);
+      QDBusMessage reply =
+          QDBusConnection::sessionBus().call(FcitxCall("State"), QDBus::Block, 2000);
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         ReportOnce("fcitx5 does not say whether it is active: " +
                    reply.errorMessage().toStdString());
         return false;
       }
       if (reply.arguments().first().toInt() != 2) return false;
-      reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Deactivate"),
-          QDBus::Block, 2000);
+      reply = QDBusConnection::sessionBus().call(FcitxCall("Deactivate"), QDBus::Block, 2000);
       if (reply.type() == QDBusMessage::ErrorMessage) {
         ReportOnce("cannot make fcitx5 inactive for finished text: " +
                    reply.errorMessage().toStdString());
@@ -616,9 +627,8 @@ void DBusInputMethodSwitch::Resume() {
   }
   switch (suspended) {
     case Framework::Fcitx5: {
-      QDBusMessage reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Activate"),
-          QDBus::Block, 2000);
+      QDBusMessage reply =
+          QDBusConnection::sessionBus().call(FcitxCall("Activate"), QDBus::Block, 2000);
       if (reply.type() == QDBusMessage::ErrorMessage)
         ReportOnce("cannot make fcitx5 active again: " + reply.errorMessage().toStdString());
       return;

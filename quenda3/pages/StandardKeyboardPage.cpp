@@ -351,9 +351,7 @@ void StandardKeyboardPage::Press(PageHost& m, unsigned flags, Point point) {
   m.Bars().OnSymbolBarButtonDown();
 }
 
-void StandardKeyboardPage::Move(PageHost& m, unsigned, Point) {
-  m.Bars().OnSymbolBarMouseMove();
-}
+void StandardKeyboardPage::Move(PageHost& m, unsigned, Point) { m.Bars().OnSymbolBarMouseMove(); }
 
 void StandardKeyboardPage::Release(PageHost& m, unsigned flags, Point point) {
   OnStandardKeyboardButtonUp(m, flags, point);

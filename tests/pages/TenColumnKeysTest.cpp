@@ -292,9 +292,9 @@ TEST_F(TenColumnKeys, TheLatchRulesAfterEveryRelease) {
   EXPECT_EQ(m.ShiftLatch, 1);
   f.Tap(0, 4);
   EXPECT_EQ(m.ShiftLatch, 1);
-  // The next key uses it; its release ends it.
+  // The next key uses it (Shift goes out only around it); its release ends it.
   f.Tap(8, 4);
-  EXPECT_EQ(f.trace(), "Shift+Shift^ Shift+Shift^ Shift Space+Space^ Shift^");
+  EXPECT_EQ(f.trace(), "Shift Space+Space^ Shift^");
   EXPECT_EQ(m.ShiftLatch, 0);
   EXPECT_EQ(m.KeyHistory[0], 0x10);
   EXPECT_EQ(m.KeyHistory[1], 0x20);

@@ -1,12 +1,12 @@
 // Which input methods a framework has, from the files of its packages in
 // data folders of the test's own.
-#include "platform/InstalledInputMethods.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
+
+#include "platform/InstalledInputMethods.h"
 
 namespace korvane {
 namespace {

@@ -199,18 +199,18 @@ TEST_P(StandardKeyboardInputMethodE2e, AShiftTapLeavesTheInputMethodAsItIs) {
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receivers, StandardKeyboardInputMethodE2e,
-    ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
-                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
-    [](const auto& info) { return InputMethodSettingName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardInputMethodE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Receivers, PadPagesInputMethodE2e,
-    ::testing::Combine(::testing::Values(FrameworkKind::None, FrameworkKind::Fcitx5,
-                                         FrameworkKind::Ibus),
-                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
-    [](const auto& info) { return InputMethodSettingName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Receivers, PadPagesInputMethodE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::None,
+                                                              FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
 }  // namespace
 }  // namespace korvane::e2e

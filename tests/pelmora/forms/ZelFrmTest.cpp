@@ -101,7 +101,8 @@ TEST(ZelFrmLayout, AMissingInputMethodGivesWayToAnInstalledTable) {
     pad.Load();
     // Loaded again (the pad shown anew): nothing more is said.
     Pad again;
-    if (*c.named) again.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
+    if (*c.named)
+      again.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
     again.inputMethods.missing = {named};
     again.inputMethods.table = c.table;
     again.Load();

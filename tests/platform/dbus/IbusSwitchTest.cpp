@@ -4,8 +4,8 @@
 // (from a thread of its own while the window thread's event loop runs); a
 // pad's switch leaves an engine alone that is current or starting, and
 // reports a switch that failed, and only that.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -332,11 +332,11 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     int startMs;
     bool startsEngine;
     bool answersSwitch;
-    bool beforeTheLoop;  // the first switch asked for before the event loop runs
-    milliseconds limit;  // for the switch's answer
-    int endMs;           // when the test stops listening
-    int asked;           // switches that reach IBus
-    QString engine;      // current at the end
+    bool beforeTheLoop;    // the first switch asked for before the event loop runs
+    milliseconds limit;    // for the switch's answer
+    int endMs;             // when the test stops listening
+    int asked;             // switches that reach IBus
+    QString engine;        // current at the end
     const char* reported;  // what stderr says
     const char* settled;   // what WhenSwitched says, and the engine current then
     int silentMs = 0;      // IBus gives no answer until then (stopped, or busy)
@@ -345,12 +345,11 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
   const Case cases[] = {
       {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, "",
        "made table:wubi-jidian86"},
-      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table,
-       "", "made table:wubi-jidian86"},
+      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table, "",
+       "made table:wubi-jidian86"},
       {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, "",
        "made table:wubi-jidian86"},
-      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2,
-       english,
+      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2, english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no answer within "
        "0.6 s; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
@@ -380,9 +379,8 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     QObject timers;  // ending with the case
     for (int at : {0, 300, 800}) {
       if (at == 0 && c.beforeTheLoop) continue;
-      QTimer::singleShot(at, &timers, [&] {
-        activated.push_back(inputMethods.Activate(table.toStdString()));
-      });
+      QTimer::singleShot(at, &timers,
+                         [&] { activated.push_back(inputMethods.Activate(table.toStdString())); });
     }
     std::vector<std::string> settled;
     QTimer::singleShot(0, &timers, [&] {

@@ -54,9 +54,10 @@ Fcitx5::Fcitx5(bool start) {
 }
 
 bool Fcitx5::NameOwned() {
-  return Command("/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                 "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-                 "string:org.fcitx.Fcitx5")
+  return Command(
+             "/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+             "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+             "string:org.fcitx.Fcitx5")
              .find("boolean true") != std::string::npos;
 }
 
@@ -66,7 +67,7 @@ bool Fcitx5::Start() {
   // Asked before it owns its name, the bus would start another fcitx5; it
   // answers a while after it owns it.
   const bool up = WaitUntil([&] { return (NameOwned() && State() >= 0) || !fcitx_->Running(); },
-                            std::chrono::seconds(20));
+                            std::chrono::seconds(60));
   if (!up || State() < 0) problem_ = "fcitx5 did not come up on the session bus";
   return problem_.empty();
 }

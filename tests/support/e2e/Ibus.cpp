@@ -66,9 +66,8 @@ Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
 bool Ibus::Start() {
   daemon_ = std::make_unique<Process>(
       kDaemon, std::vector<std::string>{"--xim", "--replace", "--panel=disable"});
-  const bool up = WaitUntil(
-      [&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
-      std::chrono::seconds(30));
+  const bool up = WaitUntil([&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
+                            std::chrono::seconds(30));
   if (!up || !daemon_->Running()) problem_ = "ibus-daemon did not come up";
   return problem_.empty();
 }
