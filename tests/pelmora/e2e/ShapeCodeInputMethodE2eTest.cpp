@@ -311,6 +311,54 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   }
 }
 
+// No table input method named: the pad's default one (zhengma) ships with
+// no Debian 12 package, so the pad takes an installed table input method of
+// fcitx5 (Wubi, the first it tries), says once on stderr which one and why,
+// and makes it current.
+TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
+  std::string why = WhyNoFcitx5();
+  if (why.empty() && !fs::exists("/usr/share/fcitx5/inputmethod/wbx.conf"))
+    why = "fcitx5's Wubi table is not installed (fcitx5-table)";
+  if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
+    why = "fcitx5 has a zhengma table here";
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::ofstream(config_ / "fcitx5" / "profile")
+      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+         "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n";
+  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
+  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
+                                     std::vector<std::string>{"--disable=wayland,waylandim"});
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  // Asked before fcitx5 owns its name, the bus would start another fcitx5.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return QDBusConnection::sessionBus()
+            .interface()
+            ->isServiceRegistered("org.fcitx.Fcitx5")
+            .value();
+      },
+      60s))
+      << "fcitx5 did not come up on the session bus";
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  const std::string log = (config_ / "pelmora.log").string();
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == "wbx"; }, 20s))
+      << "current input method: " << CurrentInputMethod();
+  std::ifstream in(log);
+  std::string line, said;
+  while (std::getline(in, line))
+    if (line.find("zhengma") != std::string::npos) said += line + "\n";
+  EXPECT_EQ(said,
+            "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
+            "installed table input method wbx instead\n");
+}
+
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
 // makes the engine current, its letters wait in the engine's composition,
 // a candidate cell picks one of the engine's candidates (and that alone
