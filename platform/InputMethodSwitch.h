@@ -3,6 +3,7 @@
 // their edit pad has the focus and give the previous one back afterwards.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,6 +40,12 @@ class InputMethodSwitch {
   // on or cannot be asked.
   virtual bool Suspend() { return false; }
   virtual void Resume() {}
+  // Whether the framework has the named input method installed; true when
+  // it cannot tell.
+  virtual bool Installed(const std::string&) { return true; }
+  // A table input method for shape codes that the framework has installed,
+  // "" when it has none.
+  virtual std::string InstalledTable() { return {}; }
 };
 
 // Recording switch for tests.
@@ -51,9 +58,15 @@ class FakeInputMethodSwitch : public InputMethodSwitch {
     current = name;
     return true;
   }
+  bool Installed(const std::string& name) override {
+    return std::find(missing.begin(), missing.end(), name) == missing.end();
+  }
+  std::string InstalledTable() override { return table; }
   std::string current;
   std::vector<std::string> activated;
   bool succeed = true;
+  std::vector<std::string> missing;  // input methods not installed
+  std::string table;                 // the installed table input method
 };
 
 }  // namespace korvane

@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "pelmora/forms/FrmMain.h"
 #include "pelmora/forms/ZelFrmParts.h"
 
 namespace korvane::pelmora {
-
 
 const std::array<std::string, 6> kPadLegends = {" ，、  。", " 4 5  6",  " 1 2  3",
                                                 " ；：  ？", "0“” 转换", " 7 8  9"};
@@ -89,6 +89,26 @@ std::string ZelFrm::InputMethodOfLayout(int32_t layout) {
   return {};
 }
 
+std::string ZelFrm::InstalledInputMethod(const std::string& name) {
+  if (name.empty() || services_.inputMethods.Installed(name)) return name;
+  const std::string table = services_.inputMethods.InstalledTable();
+  // Said once a run, however often the pad is loaded.
+  static std::set<std::string> said;
+  if (said.insert(name).second) {
+    if (table.empty())
+      std::fprintf(stderr,
+                   "pelmora: the shape-code pad's input method %s is not installed, nor is any "
+                   "table input method; its letters stay letters\n",
+                   name.c_str());
+    else
+      std::fprintf(stderr,
+                   "pelmora: the shape-code pad's input method %s is not installed; it uses the "
+                   "installed table input method %s instead\n",
+                   name.c_str(), table.c_str());
+  }
+  return table.empty() ? name : table;
+}
+
 void ZelFrm::FormLoad() {
   CopyToClipboard = true;
   Guarded("loading the shape-code pad", [&] {
@@ -102,6 +122,7 @@ void ZelFrm::FormLoad() {
         services_.readLayoutFile ? services_.readLayoutFile() : std::nullopt;
     ImeLayout = LayoutFromFile(text, ImeLayout);
     ImeInputMethod = InputMethodOfLayout(ImeLayout);
+    ImeInputMethod = InstalledInputMethod(ImeInputMethod);
   });
   editPadInputMethod_.Activate();
   loaded_ = true;

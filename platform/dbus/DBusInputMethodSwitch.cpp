@@ -1,14 +1,18 @@
 #include "platform/dbus/DBusInputMethodSwitch.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QStandardPaths>
 #include <QString>
 #include <QThread>
@@ -33,6 +37,29 @@ const char kIbusConnection[] = "korvane-ibus";
 // windows go on meanwhile).
 constexpr std::chrono::milliseconds kAnswerTimeout{2000};
 constexpr int kAnswerTimeoutMs = static_cast<int>(kAnswerTimeout.count());
+// How soon an IBus that gave no answer is asked again before a switch.
+constexpr std::chrono::milliseconds kAskAgain{300};
+// How soon, and how many times, an IBus address that cannot be reached yet
+// is tried again.
+constexpr std::chrono::milliseconds kConnectAgain{500};
+constexpr int kConnectRetries = 20;
+
+// Calls never start a framework that does not run (the bus would start
+// fcitx5 by its service file, with a profile of its own, and a framework
+// that ended stays ended).
+QDBusMessage FcitxCall(const char* method) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, method);
+  call.setAutoStartService(false);
+  return call;
+}
+
+QDBusMessage IbusCall(const char* method) {
+  QDBusMessage call =
+      QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface, method);
+  call.setAutoStartService(false);
+  return call;
+}
 
 // "25 s", "0.6 s".
 std::string Seconds(std::chrono::milliseconds time) {
@@ -67,12 +94,124 @@ QString IbusAddressFilePath() {
 DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit)
     : switchAnswerLimit_(switchAnswerLimit), calls_(std::make_unique<QObject>()) {
   framework_ = Find();
+  Follow();
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
-  // Answers still on their way go nowhere.
+  // Answers still on their way go nowhere, and so do the watchers' news.
   calls_.reset();
+  watch_.reset();
   if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
+}
+
+const char* DBusInputMethodSwitch::FrameworkName(Framework framework) {
+  switch (framework) {
+    case Framework::Fcitx5:
+      return "fcitx5";
+    case Framework::Ibus:
+      return "IBus";
+    case Framework::None:
+      break;
+  }
+  return "none";
+}
+
+ImFramework DBusInputMethodSwitch::NamesOf() const {
+  switch (framework_.load()) {
+    case Framework::Fcitx5:
+      return ImFramework::Fcitx5;
+    case Framework::Ibus:
+      return ImFramework::Ibus;
+    case Framework::None:
+      break;
+  }
+  const char* module = std::getenv("QT_IM_MODULE");
+  const std::string name = module != nullptr ? module : "";
+  if (name.rfind("fcitx", 0) == 0) return ImFramework::Fcitx5;
+  if (name == "ibus") return ImFramework::Ibus;
+  return ImFramework::None;
+}
+
+bool DBusInputMethodSwitch::Installed(const std::string& name) {
+  return InputMethodInstalled(NamesOf(), name, DataFolders());
+}
+
+std::string DBusInputMethodSwitch::InstalledTable() {
+  return InstalledTableInputMethod(NamesOf(), DataFolders());
+}
+
+void DBusInputMethodSwitch::Follow() {
+  // Without an application there is no event loop to bring the news.
+  if (QCoreApplication::instance() == nullptr) return;
+  watch_ = std::make_unique<QObject>();
+  QDBusConnection session = QDBusConnection::sessionBus();
+  if (session.isConnected()) {
+    auto* fcitx = new QDBusServiceWatcher(kFcitxService, session,
+                                          QDBusServiceWatcher::WatchForOwnerChange, watch_.get());
+    QObject::connect(fcitx, &QDBusServiceWatcher::serviceOwnerChanged, watch_.get(),
+                     [this] { Refind(); });
+  }
+  ibusFileWatch_ = new QFileSystemWatcher(watch_.get());
+  auto changed = [this] {
+    WatchIbusAddress();
+    Refind(kConnectRetries);
+  };
+  QObject::connect(ibusFileWatch_, &QFileSystemWatcher::fileChanged, watch_.get(), changed);
+  QObject::connect(ibusFileWatch_, &QFileSystemWatcher::directoryChanged, watch_.get(), changed);
+  WatchIbusAddress();
+}
+
+void DBusInputMethodSwitch::WatchIbusAddress() {
+  if (ibusFileWatch_ == nullptr) return;
+  const QString file = IbusAddressFilePath();
+  if (file.isEmpty()) return;
+  // The file, and the nearest folder on its path that exists: IBus makes
+  // the folders and the file when it first starts, and writes the file anew
+  // at every start.
+  QStringList paths;
+  if (QFileInfo::exists(file)) paths << file;
+  QDir dir = QFileInfo(file).dir();
+  while (!dir.exists() && !dir.isRoot()) {
+    if (!dir.cdUp()) break;
+  }
+  paths << dir.absolutePath();
+  const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
+  for (const QString& path : watched) {
+    if (!paths.contains(path)) ibusFileWatch_->removePath(path);
+  }
+  for (const QString& path : paths) {
+    if (!watched.contains(path)) ibusFileWatch_->addPath(path);
+  }
+}
+
+void DBusInputMethodSwitch::Refind(int retries) {
+  const Framework before = framework_;
+  const Framework now = Find();
+  if (now != before) {
+    framework_ = now;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      known_.clear();
+      // What was reported of the framework before may happen again.
+      reported_.clear();
+    }
+    std::fprintf(stderr, "korvane: the input-method framework is now %s (was %s)\n",
+                 FrameworkName(now), FrameworkName(before));
+  }
+  // IBus's address is there, but its daemon does not listen yet.
+  if (now == Framework::None && !ibusAddress_.empty() && retries > 0 && watch_ != nullptr) {
+    QTimer::singleShot(kConnectAgain, watch_.get(), [this, retries] { Refind(retries - 1); });
+  }
+}
+
+void DBusInputMethodSwitch::BusGone(const QDBusMessage& reply) {
+  if (reply.type() != QDBusMessage::ErrorMessage || watch_ == nullptr) return;
+  const QDBusError::ErrorType error = QDBusError(reply).type();
+  if (error != QDBusError::Disconnected && error != QDBusError::NoServer &&
+      error != QDBusError::ServiceUnknown)
+    return;
+  QMetaObject::invokeMethod(
+      watch_.get(), [this] { Refind(kConnectRetries); }, Qt::QueuedConnection);
 }
 
 std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) {
@@ -95,6 +234,12 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
     QFile file(IbusAddressFilePath());
     if (file.open(QIODevice::ReadOnly)) address = IbusAddressFromFile(file.readAll().toStdString());
   }
+  if (ibusConnected_ && address == ibusAddress_ && QDBusConnection(kIbusConnection).isConnected())
+    return Framework::Ibus;
+  // Another daemon, none, or the connection broke.
+  if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
+  ibusConnected_ = false;
+  ibusAddress_ = address;
   if (address.empty()) return Framework::None;
   QDBusConnection ibus =
       QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
@@ -118,14 +263,18 @@ void DBusInputMethodSwitch::Send(const QDBusMessage& call, int loopTimeoutMs,
   QDBusConnection bus = framework_ == Framework::Ibus ? QDBusConnection(kIbusConnection)
                                                       : QDBusConnection::sessionBus();
   if (!AnswersCome()) {
-    done(bus.call(call, QDBus::Block, kAnswerTimeoutMs));
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
+    BusGone(reply);
+    done(reply);
     return;
   }
   auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, loopTimeoutMs), calls_.get());
   QObject::connect(watcher, &QDBusPendingCallWatcher::finished, calls_.get(),
-                   [watcher, done = std::move(done)] {
+                   [this, watcher, done = std::move(done)] {
                      watcher->deleteLater();
-                     done(watcher->reply());
+                     const QDBusMessage reply = watcher->reply();
+                     BusGone(reply);
+                     done(reply);
                    });
 }
 
@@ -210,19 +359,17 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
     answer({});
     return;
   }
-  Send(CurrentCall(), kAnswerTimeoutMs, [this, answer = std::move(answer)](const QDBusMessage& reply) {
-    std::string name = NameFrom(reply);
-    if (!name.empty()) SetKnown(name);
-    answer(name);
-  });
+  Send(CurrentCall(), kAnswerTimeoutMs,
+       [this, answer = std::move(answer)](const QDBusMessage& reply) {
+         std::string name = NameFrom(reply);
+         if (!name.empty()) SetKnown(name);
+         answer(name);
+       });
 }
 
 QDBusMessage DBusInputMethodSwitch::CurrentCall() const {
-  if (framework_ == Framework::Fcitx5)
-    return QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                          "CurrentInputMethod");
-  return QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                        "GetGlobalEngine");
+  if (framework_ == Framework::Fcitx5) return FcitxCall("CurrentInputMethod");
+  return IbusCall("GetGlobalEngine");
 }
 
 std::string DBusInputMethodSwitch::Current() {
@@ -257,56 +404,82 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
   // turns a candidate pick into the first candidate and the pick's digit. So
   // IBus is asked first, and only another engine is made current. An IBus
   // that gives no answer is busy (starting an engine, which takes seconds
-  // on a loaded machine) or gone: another switch would only start the
-  // engine again once it gets to it, so the engine stays as it is (the pads
-  // ask again a moment later).
+  // on a loaded machine) or stopped: it is asked again until it answers,
+  // and the switch is on its way meanwhile.
   // A switch to it on its way is answered once the engine has started;
   // until then IBus names the engine before it, and another switch would
-  // start the engine afresh.
+  // start the engine afresh. So would a second question on its way.
   uint64_t number = 0;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (AnswersCome() && switching_ == name) return true;
+    if (AnswersCome() && (switching_ == name || askingFor_ == name)) return true;
     number = switches_;
     failed_ = false;
     ++activating_;
+    if (AnswersCome()) askingFor_ = name;
   }
   // Filled at once where the calls wait for their answers.
   auto refused = std::make_shared<bool>(false);
-  Send(CurrentCall(), kAnswerTimeoutMs, [this, name, refused, number](const QDBusMessage& reply) {
-    const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
-    if (unknown) {
-      *refused = true;
-      ReportOnce("IBus does not say which engine is current (" +
-                 reply.errorMessage().toStdString() + "); " + name + " is not made current now");
-    } else {
-      const std::string current = NameFrom(reply);
-      if (!current.empty()) SetKnown(current);
-      if (current != name) *refused = !Switch(name);
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --activating_;
-    }
-    // A switch that went out settles with its own answer.
-    if (unknown)
-      Failed(number);
-    else
-      Settled();
-  });
+  AskBeforeSwitch(name, number, refused, std::chrono::steady_clock::now() + switchAnswerLimit_);
   return !*refused;
+}
+
+void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t number,
+                                            std::shared_ptr<bool> refused,
+                                            std::chrono::steady_clock::time_point until) {
+  Send(CurrentCall(), kAnswerTimeoutMs,
+       [this, name, refused, number, until](const QDBusMessage& reply) {
+         const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
+         if (unknown) {
+           const QDBusError::ErrorType error = QDBusError(reply).type();
+           const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
+           bool again = unanswered && AnswersCome() && std::chrono::steady_clock::now() < until;
+           if (again) {
+             std::lock_guard<std::mutex> lock(mutex_);
+             // A switch asked for since goes on without this one.
+             again = number == switches_;
+           }
+           if (again) {
+             QTimer::singleShot(kAskAgain, calls_.get(), [this, name, refused, number, until] {
+               AskBeforeSwitch(name, number, refused, until);
+             });
+             return;
+           }
+           *refused = true;
+           ReportOnce("IBus does not say which engine is current (" +
+                      reply.errorMessage().toStdString() + "); " + name +
+                      " is not made current now");
+         } else {
+           const std::string current = NameFrom(reply);
+           if (!current.empty()) SetKnown(current);
+           bool starting = false;
+           {
+             std::lock_guard<std::mutex> lock(mutex_);
+             starting = switching_ == name;
+           }
+           if (current != name && !starting) *refused = !Switch(name);
+         }
+         {
+           std::lock_guard<std::mutex> lock(mutex_);
+           --activating_;
+           if (askingFor_ == name) askingFor_.clear();
+         }
+         // A switch that went out settles with its own answer.
+         if (unknown)
+           Failed(number);
+         else
+           Settled();
+       });
 }
 
 bool DBusInputMethodSwitch::Switch(const std::string& name) {
   QDBusMessage call;
   switch (framework_) {
     case Framework::Fcitx5:
-      call = QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface,
-                                            "SetCurrentIM");
+      call = FcitxCall("SetCurrentIM");
       break;
     case Framework::Ibus:
-      call = QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface,
-                                            "SetGlobalEngine");
+      call = IbusCall("SetGlobalEngine");
       break;
     case Framework::None:
       ReportOnce(
@@ -332,8 +505,8 @@ bool DBusInputMethodSwitch::Switch(const std::string& name) {
   return !*refused;
 }
 
-bool DBusInputMethodSwitch::OnSwitchAnswer(const std::string& name, uint64_t number,
-                                           bool inTheLoop, const QDBusMessage& reply) {
+bool DBusInputMethodSwitch::OnSwitchAnswer(const std::string& name, uint64_t number, bool inTheLoop,
+                                           const QDBusMessage& reply) {
   bool latest = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -413,29 +586,28 @@ bool DBusInputMethodSwitch::Suspend() {
   switch (framework_) {
     case Framework::Fcitx5: {
       // State: 0 closed, 1 inactive, 2 active (composing).
-      QDBusMessage reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "State"),
-          QDBus::Block, 2000);
+      QDBusMessage reply =
+          QDBusConnection::sessionBus().call(FcitxCall("State"), QDBus::Block, 2000);
       if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         ReportOnce("fcitx5 does not say whether it is active: " +
                    reply.errorMessage().toStdString());
         return false;
       }
       if (reply.arguments().first().toInt() != 2) return false;
-      reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Deactivate"),
-          QDBus::Block, 2000);
+      reply = QDBusConnection::sessionBus().call(FcitxCall("Deactivate"), QDBus::Block, 2000);
       if (reply.type() == QDBusMessage::ErrorMessage) {
         ReportOnce("cannot make fcitx5 inactive for finished text: " +
                    reply.errorMessage().toStdString());
         return false;
       }
+      suspendedIn_ = Framework::Fcitx5;
       return true;
     }
     case Framework::Ibus: {
       const std::string engine = Current();
       if (engine.empty() || engine.rfind("xkb:", 0) == 0) return false;
       if (!Switch("xkb:us::eng")) return false;
+      suspendedIn_ = Framework::Ibus;
       suspendedEngine_ = engine;
       return true;
     }
@@ -446,11 +618,17 @@ bool DBusInputMethodSwitch::Suspend() {
 }
 
 void DBusInputMethodSwitch::Resume() {
-  switch (framework_) {
+  // A framework that ended or came meanwhile has nothing to be given back.
+  const Framework suspended = suspendedIn_;
+  suspendedIn_ = Framework::None;
+  if (suspended != framework_) {
+    suspendedEngine_.clear();
+    return;
+  }
+  switch (suspended) {
     case Framework::Fcitx5: {
-      QDBusMessage reply = QDBusConnection::sessionBus().call(
-          QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, "Activate"),
-          QDBus::Block, 2000);
+      QDBusMessage reply =
+          QDBusConnection::sessionBus().call(FcitxCall("Activate"), QDBus::Block, 2000);
       if (reply.type() == QDBusMessage::ErrorMessage)
         ReportOnce("cannot make fcitx5 active again: " + reply.errorMessage().toStdString());
       return;

@@ -4,8 +4,15 @@
 // nothing: Current() is "" and Activate() reports once that there is no
 // input-method framework. Under IBus, Activate() asks which engine is
 // global first and leaves an engine that already is alone (IBus would start
-// it afresh and lose what is being composed in it), as it does when IBus
-// gives no answer.
+// it afresh and lose what is being composed in it); while IBus gives no
+// answer it asks again, and the switch is on its way meanwhile.
+//
+// The framework is followed as it comes and goes while the program runs:
+// fcitx5's name on the session bus as its owner changes, and IBus's address
+// file as the daemon writes it anew (a new daemon) or removes it, and a
+// connection to IBus that broke. A framework started after the program, or
+// started again, is used from then on (stderr names the change). This
+// needs the event loop of the thread that made the switch.
 //
 // On the thread that made the switch, once its event loop runs (the
 // program's window thread), no call waits for the framework: requests go
@@ -24,6 +31,7 @@
 #pragma once
 
 #include <QObject>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -34,8 +42,10 @@
 #include <vector>
 
 #include "platform/InputMethodSwitch.h"
+#include "platform/InstalledInputMethods.h"
 
 class QDBusMessage;
+class QFileSystemWatcher;
 
 namespace korvane {
 
@@ -55,6 +65,10 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // its English keyboard engine made current and the engine before it again.
   bool Suspend() override;
   void Resume() override;
+  // From the files of the framework that runs, or, while none runs, of the
+  // one the programs are set up for ($QT_IM_MODULE: fcitx or ibus).
+  bool Installed(const std::string& name) override;
+  std::string InstalledTable() override;
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -62,7 +76,26 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
 
  private:
   enum class Framework { None, Fcitx5, Ibus };
+  static const char* FrameworkName(Framework framework);
+  // Whose input methods the names are: the framework that runs, else the
+  // one $QT_IM_MODULE names.
+  ImFramework NamesOf() const;
+  // The framework that runs now; connects to IBus's bus anew when its
+  // address changed or the connection broke.
   Framework Find();
+  // Watches fcitx5's bus name and IBus's address file (on the thread that
+  // made the switch), and finds the framework again when they change.
+  void Follow();
+  // Finds the framework again (on the thread that made the switch), and
+  // says so on stderr when it changed; `retries`: how many times more to
+  // try again a moment later while IBus's address names a bus that cannot
+  // be reached yet (a daemon that writes its address before it listens).
+  void Refind(int retries = 0);
+  // The IBus address file and its nearest existing folder, watched.
+  void WatchIbusAddress();
+  // From any thread: a call found the framework's bus gone; it is looked
+  // for again through the event loop.
+  void BusGone(const QDBusMessage& reply);
   void ReportOnce(const std::string& what);
   // Sends the call without waiting; `done` gets the answer (or the error)
   // through the event loop, never after the switch is gone, at the latest
@@ -73,6 +106,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // Whether answers come through the calling thread's event loop.
   bool AnswersCome() const;
   void SetKnown(const std::string& name);
+  // Under IBus: asks which engine is current, and makes the named one
+  // current when another is; while IBus gives no answer, asks again until
+  // `until` (through the event loop). `refused` is filled at once where the
+  // answers are waited for.
+  void AskBeforeSwitch(const std::string& name, uint64_t number, std::shared_ptr<bool> refused,
+                       std::chrono::steady_clock::time_point until);
   // Asks the framework to make the named input method current, whichever
   // is current now.
   bool Switch(const std::string& name);
@@ -99,10 +138,18 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
 
-  Framework framework_ = Framework::None;
+  // Read on any thread, changed on the thread that made the switch.
+  std::atomic<Framework> framework_{Framework::None};
   std::chrono::milliseconds switchAnswerLimit_;
   bool ibusConnected_ = false;
-  std::string suspendedEngine_;  // IBus: the engine Resume makes current again
+  std::string ibusAddress_;  // the address of the connection to IBus
+  // The framework Suspend set aside (Resume gives it back only if it still
+  // runs), and under IBus the engine Resume makes current again.
+  Framework suspendedIn_ = Framework::None;
+  std::string suspendedEngine_;
+  // Owns the watchers of fcitx5's bus name and IBus's address file.
+  std::unique_ptr<QObject> watch_;
+  QFileSystemWatcher* ibusFileWatch_ = nullptr;
   std::set<std::string> reported_;
   // Owns the watchers of the calls on their way.
   std::unique_ptr<QObject> calls_;
@@ -113,6 +160,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // while its answer is on its way through the event loop ("" otherwise).
   uint64_t switches_ = 0;
   std::string switching_;
+  // The input method Activate asks IBus about before it switches, while
+  // the question is on its way through the event loop.
+  std::string askingFor_;
   // Activate's questions and the checks of switches on their way, whether
   // the last switch failed, and who waits for them all to end.
   int activating_ = 0;

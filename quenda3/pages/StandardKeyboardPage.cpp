@@ -271,13 +271,18 @@ void StandardKeyboardPage::OnStandardKeyboardButtonDown(PageHost& m, unsigned fl
       RemoveBlanks(line);
       m.Composing().SetText(line);
       ShowComposedLine(m);
-      if (m.Composing().Text().empty()) m.TapKey(key, 0);
+      if (m.Composing().Text().empty() && key != kVkShift) m.TapKey(key, 0);
     } else if (m.CtrlLatch == 1) {
       m.KeyChord(kVkControl, key);
       m.CtrlLatch = 0;
     } else if (m.AltLatch == 1) {
       m.KeyChord(kVkMenu, key);
       m.AltLatch = 0;
+    } else if (key == kVkShift) {
+      // Shift only latches (below): it reaches the receiver held around the
+      // next key, never alone, since a lone Shift press and release is an
+      // input method's switch key (fcitx5, IBus's pinyin engines).
+      if (m.ShiftLatch == 1) m.ShiftLatch = 0;
     } else if (m.ShiftLatch == 1) {
       m.TapKey(key, 1);
       m.ShiftLatch = 0;
@@ -346,9 +351,7 @@ void StandardKeyboardPage::Press(PageHost& m, unsigned flags, Point point) {
   m.Bars().OnSymbolBarButtonDown();
 }
 
-void StandardKeyboardPage::Move(PageHost& m, unsigned, Point) {
-  m.Bars().OnSymbolBarMouseMove();
-}
+void StandardKeyboardPage::Move(PageHost& m, unsigned, Point) { m.Bars().OnSymbolBarMouseMove(); }
 
 void StandardKeyboardPage::Release(PageHost& m, unsigned flags, Point point) {
   OnStandardKeyboardButtonUp(m, flags, point);

@@ -18,7 +18,10 @@ void letter_board::SendLatchedKey(PageHost& m, uint16_t key, int shift) {
   } else if (m.AltLatch == 1) {
     m.KeyChord(kVkMenu, key);
     m.AltLatch = 0;
-  } else {
+  } else if (key != kVkShift) {
+    // A Shift alone only latches: it reaches the receiver held around the
+    // next key. A lone Shift press and release is an input method's switch
+    // key (fcitx5, IBus's pinyin engines).
     m.TapKey(key, shift);
   }
 }

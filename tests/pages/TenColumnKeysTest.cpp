@@ -33,7 +33,9 @@ TEST_F(TenColumnKeys, KeysSendTheirVirtualKeysByTheLatches) {
     unsigned currentKey;  // what the key history keeps of the release
   };
   const Case cases[] = {
-      {PageId::Pinyin1, 0, {}, 0, 4, 0, 4, "Shift+Shift^", 0x10},
+      // Shift alone sends nothing (it latches, and goes out with the next key).
+      {PageId::Pinyin1, 0, {}, 0, 4, 0, 4, "", 0x10},
+      {PageId::Pinyin1, 0, {1, 0, 0, 0}, 0, 4, 0, 4, "", 0x10},
       {PageId::Pinyin1, 0, {0, 1, 0, 0}, 0, 4, 0, 4, "Ctrl Shift Shift^ Ctrl^", 0x10},
       {PageId::Pinyin1, 0, {}, 7, 0, 7, 0, "vk1B+vk1B^", 0x1B},  // Esc at A + 3
       {PageId::Pinyin1, 0, {}, 7, 0, 6, 0, "", 0},               // ... released beside it
@@ -290,9 +292,9 @@ TEST_F(TenColumnKeys, TheLatchRulesAfterEveryRelease) {
   EXPECT_EQ(m.ShiftLatch, 1);
   f.Tap(0, 4);
   EXPECT_EQ(m.ShiftLatch, 1);
-  // The next key uses it; its release ends it.
+  // The next key uses it (Shift goes out only around it); its release ends it.
   f.Tap(8, 4);
-  EXPECT_EQ(f.trace(), "Shift+Shift^ Shift+Shift^ Shift Space+Space^ Shift^");
+  EXPECT_EQ(f.trace(), "Shift Space+Space^ Shift^");
   EXPECT_EQ(m.ShiftLatch, 0);
   EXPECT_EQ(m.KeyHistory[0], 0x10);
   EXPECT_EQ(m.KeyHistory[1], 0x20);

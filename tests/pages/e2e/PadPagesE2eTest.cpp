@@ -1,6 +1,6 @@
-// The keypad, the stock keypad and the radical page of the real quenda3 on
-// a real X display: pointer strokes made with XTest, and what arrives in the
-// receiving program.
+// The keypad, the stock keypad, the radical page and the standard keyboard
+// of the real quenda3 on a real X display: pointer strokes made with XTest,
+// and what arrives in the receiving program.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,7 +8,10 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/VirtualKeys.h"
 #include "platform/WindowHost.h"
+#include "quenda3/pages/StandardKeyboardLayout.h"
+#include "quenda3/pages/StandardKeyboardPage.h"
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/support/e2e/InputMethodFramework.h"
 
@@ -21,14 +24,15 @@ class PadPagesE2e : public ::testing::Test {
  protected:
   void SetUp() override { Start(ReceiverKind::Qt); }
 
-  void Start(ReceiverKind kind) {
+  void Start(ReceiverKind kind, const char* page = "1") {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
     receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
-    // quenda3 opens on the keypad; the other two pages are reached from it.
-    quenda3 =
-        std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-                                  std::vector<std::string>{"KORVANE_START_PAGE=1"});
+    // quenda3 opens on the keypad; the stock keypad and the radical page
+    // are reached from it.
+    quenda3 = std::make_unique<Process>(
+        BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
+        std::vector<std::string>{std::string("KORVANE_START_PAGE=") + page});
     ASSERT_GT(quenda3->pid(), 0);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
@@ -136,12 +140,77 @@ TEST_P(PadPagesInputMethodE2e, AStockNameArrivesAsItStands) {
   ExpectAsLeft("江西铜业");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receivers, PadPagesInputMethodE2e,
-    ::testing::Combine(::testing::Values(FrameworkKind::None, FrameworkKind::Fcitx5,
-                                         FrameworkKind::Ibus),
-                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
-    [](const auto& info) { return InputMethodSettingName(info.param); });
+// The standard keyboard's sticky Shift under an input method: a tap on it
+// only latches, and reaches the receiver held around the next key. A lone
+// Shift press and release would be the input method's switch key (fcitx5
+// between its input methods, IBus's pinyin engine between Chinese and
+// English).
+class StandardKeyboardInputMethodE2e : public PadPagesInputMethodE2e {
+ protected:
+  void SetUp() override {
+    if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
+    Start(std::get<1>(GetParam()), "0");
+  }
+  // The middle of the standard keyboard's first key `vk` (unshifted layer).
+  Point KeyPoint(uint16_t vk) {
+    namespace sk = standard_keyboard;
+    Geometry g = Settled(x, window);
+    const Rect client = FrameDecor::ClientRect(g.width, g.height);
+    int w = client.Width() / 17;
+    if (w >= 30) w -= 1;
+    const int h = client.Height() / 5;
+    for (int row = 0; row < sk::kRows; ++row) {
+      int first = -1, last = -1;
+      for (int px = 0; px < client.Width(); ++px) {
+        const int index = sk::KeyIndex(sk::ColumnAt(row, px, w), row);
+        if (index >= 0 && StandardKeyboardPage::VkLayoutTable[0][index] == vk) {
+          if (first < 0) first = px;
+          last = px;
+        } else if (first >= 0) {
+          break;
+        }
+      }
+      if (first >= 0) return {(first + last) / 2, row * h + h / 2};
+    }
+    ADD_FAILURE() << "no key " << vk << " on the standard keyboard";
+    return {0, 0};
+  }
+  void TapKeys(const std::vector<uint16_t>& keys) {
+    for (uint16_t vk : keys) Tap(KeyPoint(vk));
+  }
+};
+
+TEST_P(StandardKeyboardInputMethodE2e, AShiftTapLeavesTheInputMethodAsItIs) {
+  ASSERT_TRUE(framework.StartPinyin()) << framework.State();
+  TapKeys({kVkShift});
+  // The pinyin engine still composes keys typed on the keyboard.
+  EXPECT_TRUE(framework.Pinyin()) << framework.State();
+  EXPECT_TRUE(framework.KeysArrive(x, *receiver, ""))
+      << "received \"" << receiver->Text() << "\", " << framework.State();
+  const std::string before = receiver->Text();
+  // With the English keyboard current, the page's "Hello, World!" arrives
+  // as typed, and the keyboard stays current.
+  ASSERT_TRUE(framework.StartEnglish()) << framework.State();
+  TapKeys({kVkShift, 'H', 'E', 'L', 'L', 'O', 0xBC /* , */});
+  Tap(KeyPoint(' '));
+  TapKeys({kVkShift, 'W', 'O', 'R', 'L', 'D', kVkShift, '1'});
+  EXPECT_TRUE(receiver->WaitForText(before + "Hello, World!")) << receiver->Text();
+  EXPECT_TRUE(framework.English()) << framework.State();
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardInputMethodE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Receivers, PadPagesInputMethodE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::None,
+                                                              FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
 }  // namespace
 }  // namespace korvane::e2e

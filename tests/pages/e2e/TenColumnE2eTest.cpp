@@ -6,8 +6,8 @@
 
 #include <memory>
 #include <string>
-#include <tuple>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -246,12 +246,69 @@ TEST_P(TenColumnInputMethodE2e, PinyinLettersOnPY3ReachTheInputMethod) {
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receivers, TenColumnInputMethodE2e,
-    ::testing::Combine(::testing::Values(FrameworkKind::None, FrameworkKind::Fcitx5,
-                                         FrameworkKind::Ibus),
-                       ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
-    [](const auto& info) { return InputMethodSettingName(info.param); });
+// The framework starts after quenda3 (the order of a session's autostart
+// entries is not fixed), and later starts again: quenda3 follows it, and
+// the word picked on 英1 and Enter's spelled-out pinyin arrive as they stand
+// each time, with the pinyin engine composing again afterwards.
+class TenColumnLateFrameworkE2e : public TenColumnE2e,
+                                  public ::testing::WithParamInterface<InputMethodSetting> {
+ protected:
+  TenColumnLateFrameworkE2e() : framework(std::get<0>(GetParam()), false) {}
+  void SetUp() override {
+    if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
+  }
+  // A word on 英1, then to 拼1 through the page menu and Enter there, then
+  // back to 英1: what arrives after `before`.
+  void TypeAWordAndSpelledPinyin(const std::string& before) {
+    for (auto [c, r] : kHelloTaps) Tap(c, r);
+    PickFirstItem();
+    ASSERT_TRUE(receiver->WaitForText(before + " hello")) << receiver->Text();
+    Stroke({{8, 4}, {7, 3}});  // Space to the menu cell "拼1"
+    Stroke(kZhong);
+    Stroke(kGuo);
+    Tap(9, 4);
+    ASSERT_TRUE(receiver->WaitForText(before + " hellozhongguo")) << receiver->Text();
+    Stroke({{8, 4}, {7, 5}});  // back to 英1
+    EXPECT_TRUE(WaitUntil([&] { return framework.Pinyin(); }))
+        << "the input method is not back: " << framework.State();
+    // Qt's IBus module finds only a daemon whose address file is there when
+    // the program starts (it watches that file only if it exists then): the
+    // Qt receiver, started before, takes keys as they are.
+    if (framework.kind() == FrameworkKind::Ibus && std::get<1>(GetParam()) == ReceiverKind::Qt)
+      return;
+    EXPECT_TRUE(framework.KeysArrive(x, *receiver, before + " hellozhongguo"))
+        << "received \"" << receiver->Text() << "\", " << framework.State();
+  }
+  InputMethodFramework framework;
+};
+
+TEST_P(TenColumnLateFrameworkE2e, FinishedTextArrivesAsItStandsWhenTheFrameworkCameLater) {
+  Start(std::get<1>(GetParam()), {"KORVANE_START_PAGE=8"});
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(framework.Start()) << framework.problem();
+  ASSERT_TRUE(framework.StartPinyin()) << framework.State();
+  ASSERT_NO_FATAL_FAILURE(TypeAWordAndSpelledPinyin(""));
+  const std::string first = receiver->Text();
+  // The framework ends and starts again.
+  framework.Stop();
+  ASSERT_TRUE(framework.Start()) << framework.problem();
+  ASSERT_TRUE(framework.StartPinyin()) << framework.State();
+  ASSERT_NO_FATAL_FAILURE(TypeAWordAndSpelledPinyin(first));
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnLateFrameworkE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnInputMethodE2e,
+                         ::testing::Combine(::testing::Values(FrameworkKind::None,
+                                                              FrameworkKind::Fcitx5,
+                                                              FrameworkKind::Ibus),
+                                            ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk)),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "tests/support/e2e/Ibus.h"
@@ -101,11 +102,16 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     fs::remove_all(config_);
   }
 
-  // Starts Pelmora's shape-code pad, waits for its window and gives it the focus.
-  void StartPadWithFocus() {
-    pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora",
-                                         std::vector<std::string>{},
-                                         std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
+  // Starts Pelmora's shape-code pad, waits for its window and gives it the
+  // focus; with `log`, Pelmora's stderr goes there.
+  void StartPadWithFocus(const std::string& log = "") {
+    const std::string program = BinaryDir() + "/quenda3/pelmora";
+    const std::vector<std::string> env{"KORVANE_PELMORA_PAD=shapecode"};
+    if (log.empty())
+      pelmora_ = std::make_unique<Process>(program, std::vector<std::string>{}, env);
+    else
+      pelmora_ = std::make_unique<Process>(
+          "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log}, env);
     window_ = x.WaitForWindow(kPadTitle, 60s);
     ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
     x.Activate(window_);
@@ -305,6 +311,54 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   }
 }
 
+// No table input method named: the pad's default one (zhengma) ships with
+// no Debian 12 package, so the pad takes an installed table input method of
+// fcitx5 (Wubi, the first it tries), says once on stderr which one and why,
+// and makes it current.
+TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
+  std::string why = WhyNoFcitx5();
+  if (why.empty() && !fs::exists("/usr/share/fcitx5/inputmethod/wbx.conf"))
+    why = "fcitx5's Wubi table is not installed (fcitx5-table)";
+  if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
+    why = "fcitx5 has a zhengma table here";
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::ofstream(config_ / "fcitx5" / "profile")
+      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
+         "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n";
+  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
+  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
+                                     std::vector<std::string>{"--disable=wayland,waylandim"});
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  // Asked before fcitx5 owns its name, the bus would start another fcitx5.
+  ASSERT_TRUE(WaitUntil(
+      [] {
+        return QDBusConnection::sessionBus()
+            .interface()
+            ->isServiceRegistered("org.fcitx.Fcitx5")
+            .value();
+      },
+      60s))
+      << "fcitx5 did not come up on the session bus";
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  const std::string log = (config_ / "pelmora.log").string();
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == "wbx"; }, 20s))
+      << "current input method: " << CurrentInputMethod();
+  std::ifstream in(log);
+  std::string line, said;
+  while (std::getline(in, line))
+    if (line.find("zhengma") != std::string::npos) said += line + "\n";
+  EXPECT_EQ(said,
+            "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
+            "installed table input method wbx instead\n");
+}
+
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
 // makes the engine current, its letters wait in the engine's composition,
 // a candidate cell picks one of the engine's candidates (and that alone
@@ -390,6 +444,52 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   // Nothing comes after it.
   std::this_thread::sleep_for(500ms);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before + "二");
+}
+
+// IBus stopped for a while (a daemon that does not answer, as when it is
+// busy): the pad's question which engine is current gets no answer, and
+// the taps made meanwhile wait until IBus answers again; then they arrive,
+// and nothing says the engine is not current.
+TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
+  Ibus ibus;
+  const std::string why = PadUsesIbusTable(ibus);
+  if (!why.empty()) GTEST_SKIP() << why;
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  const std::string log = (config_ / "pelmora.log").string();
+
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
+      << "current engine: " << ibus.Engine();
+  Receiver receiver(x);
+  receiver.Focus();
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+  // The pad takes the focus again while IBus is stopped, and is tapped.
+  ibus.Pause(true);
+  const auto stopped = std::chrono::steady_clock::now();
+  x.Activate(window_);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  const std::string before = QGuiApplication::clipboard()->text().toStdString();
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  Tap(3195 + 300, 810 + 200);
+  // Stopped for 5 s in all, well past the 2 s a question may take.
+  std::this_thread::sleep_for(5s - (std::chrono::steady_clock::now() - stopped));
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
+  ibus.Pause(false);
+  // As in the tests above: "f" and cell 3 pick 二 in the Wubi table.
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    text = QGuiApplication::clipboard()->text().toStdString();
+    return text != before;
+  }));
+  EXPECT_EQ(text, before + "二");
+  std::ifstream in(log);
+  std::stringstream said;
+  said << in.rdbuf();
+  EXPECT_EQ(said.str().find("not current"), std::string::npos) << said.str();
 }
 
 }  // namespace

@@ -69,6 +69,49 @@ TEST(ZelFrmLayout, LoadingActivatesTheInputMethodTheLayoutNames) {
   }
 }
 
+// The input method named is not installed: an installed table input method
+// is taken, and stderr says once which one and why; with none installed the
+// name stays.
+TEST(ZelFrmLayout, AMissingInputMethodGivesWayToAnInstalledTable) {
+  struct Case {
+    const char* named;  // in the settings ("" for none: the default one)
+    const char* table;  // the installed table input method
+    const char* taken;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"", "wbx", "wbx",
+       "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
+       "installed table input method wbx instead\n"},
+      {"wubi-missing", "table:wubi-jidian86", "table:wubi-jidian86",
+       "pelmora: the shape-code pad's input method wubi-missing is not installed; it uses the "
+       "installed table input method table:wubi-jidian86 instead\n"},
+      {"erbi-missing", "", "erbi-missing",
+       "pelmora: the shape-code pad's input method erbi-missing is not installed, nor is any "
+       "table input method; its letters stay letters\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.named);
+    const std::string named = *c.named ? c.named : kDefaultShapeCodeInputMethod;
+    Pad pad;
+    if (*c.named) pad.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
+    pad.inputMethods.missing = {named};
+    pad.inputMethods.table = c.table;
+    testing::internal::CaptureStderr();
+    pad.Load();
+    // Loaded again (the pad shown anew): nothing more is said.
+    Pad again;
+    if (*c.named)
+      again.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
+    again.inputMethods.missing = {named};
+    again.inputMethods.table = c.table;
+    again.Load();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+    EXPECT_EQ(pad.form.ImeInputMethod, c.taken);
+    EXPECT_EQ(pad.inputMethods.activated, std::vector<std::string>{c.taken});
+  }
+}
+
 TEST(ZelFrmLayout, TheEditPadKeepsTheInputMethodActiveWhenItLostTheFocus) {
   Pad pad;
   pad.Load();

@@ -4,8 +4,8 @@
 // (from a thread of its own while the window thread's event loop runs); a
 // pad's switch leaves an engine alone that is current or starting, and
 // reports a switch that failed, and only that.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -332,24 +332,24 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     int startMs;
     bool startsEngine;
     bool answersSwitch;
-    bool beforeTheLoop;  // the first switch asked for before the event loop runs
-    milliseconds limit;  // for the switch's answer
-    int endMs;           // when the test stops listening
-    int asked;           // switches that reach IBus
-    QString engine;      // current at the end
+    bool beforeTheLoop;    // the first switch asked for before the event loop runs
+    milliseconds limit;    // for the switch's answer
+    int endMs;             // when the test stops listening
+    int asked;             // switches that reach IBus
+    QString engine;        // current at the end
     const char* reported;  // what stderr says
     const char* settled;   // what WhenSwitched says, and the engine current then
+    int silentMs = 0;      // IBus gives no answer until then (stopped, or busy)
   };
   const milliseconds standard = DBusInputMethodSwitch::kSwitchAnswerLimit;
   const Case cases[] = {
       {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, "",
        "made table:wubi-jidian86"},
-      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table,
-       "", "made table:wubi-jidian86"},
+      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table, "",
+       "made table:wubi-jidian86"},
       {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, "",
        "made table:wubi-jidian86"},
-      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2,
-       english,
+      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2, english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no answer within "
        "0.6 s; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
@@ -357,11 +357,17 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
        "korvane: cannot switch to the input method table:wubi-jidian86: no engine of that "
        "name; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
+      // IBus answers nothing for 2.5 s (a daemon stopped, or busy): the
+      // question is asked again until it answers, the switch goes out once,
+      // the keys wait for it, and nothing is reported.
+      {"SilentForAWhile", "", 0, true, true, false, standard, 3200, 1, table, "",
+       "made table:wubi-jidian86", 2500},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<IbusOnTheBus> ibus = StandIn(english, false);
     ASSERT_TRUE(ibus->ok);
+    ibus->ibus.busy = c.silentMs > 0;
     ibus->ibus.refusal = c.refusal;
     ibus->ibus.startMs = c.startMs;
     ibus->ibus.startsEngine = c.startsEngine;
@@ -373,9 +379,8 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     QObject timers;  // ending with the case
     for (int at : {0, 300, 800}) {
       if (at == 0 && c.beforeTheLoop) continue;
-      QTimer::singleShot(at, &timers, [&] {
-        activated.push_back(inputMethods.Activate(table.toStdString()));
-      });
+      QTimer::singleShot(at, &timers,
+                         [&] { activated.push_back(inputMethods.Activate(table.toStdString())); });
     }
     std::vector<std::string> settled;
     QTimer::singleShot(0, &timers, [&] {
@@ -383,6 +388,12 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
         settled.push_back((made ? "made " : "failed ") + ibus->ibus.Engine().toStdString());
       });
     });
+    if (c.silentMs > 0) {
+      QTimer::singleShot(c.silentMs, &timers, [&] {
+        QMutexLocker lock(&ibus->ibus.mutex);
+        ibus->ibus.busy = false;
+      });
+    }
     QTimer::singleShot(c.endMs, &timers, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const std::string reported = testing::internal::GetCapturedStderr();

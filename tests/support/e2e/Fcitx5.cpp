@@ -17,7 +17,7 @@ bool Installed(const char* path) { return access(path, X_OK) == 0; }
 
 }  // namespace
 
-Fcitx5::Fcitx5() {
+Fcitx5::Fcitx5(bool start) {
   if (!Installed("/usr/bin/fcitx5") || !Installed("/usr/bin/fcitx5-remote")) {
     problem_ = "fcitx5 is not installed (scripts/install-deps.sh)";
     return;
@@ -50,21 +50,31 @@ Fcitx5::Fcitx5() {
   setenv("QT_IM_MODULE", "fcitx", 1);
   setenv("GTK_IM_MODULE", "fcitx", 1);
   setenv("XMODIFIERS", "@im=fcitx", 1);
+  if (start) Start();
+}
+
+bool Fcitx5::NameOwned() {
+  return Command(
+             "/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+             "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+             "string:org.fcitx.Fcitx5")
+             .find("boolean true") != std::string::npos;
+}
+
+bool Fcitx5::Start() {
   fcitx_ = std::make_unique<Process>("/usr/bin/fcitx5",
                                      std::vector<std::string>{"--disable=wayland,waylandim"});
   // Asked before it owns its name, the bus would start another fcitx5; it
   // answers a while after it owns it.
-  const bool up = WaitUntil(
-      [&] {
-        return (Command("/usr/bin/dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                        "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-                        "string:org.fcitx.Fcitx5")
-                        .find("boolean true") != std::string::npos &&
-                State() >= 0) ||
-               !fcitx_->Running();
-      },
-      std::chrono::seconds(20));
+  const bool up = WaitUntil([&] { return (NameOwned() && State() >= 0) || !fcitx_->Running(); },
+                            std::chrono::seconds(60));
   if (!up || State() < 0) problem_ = "fcitx5 did not come up on the session bus";
+  return problem_.empty();
+}
+
+void Fcitx5::Stop() {
+  fcitx_.reset();
+  WaitUntil([&] { return !NameOwned(); });
 }
 
 Fcitx5::~Fcitx5() {
@@ -106,6 +116,8 @@ int Fcitx5::State() {
 }
 
 void Fcitx5::Activate() { Remote("-o"); }
+
+void Fcitx5::Deactivate() { Remote("-c"); }
 
 std::string Fcitx5::Current() { return Remote("-n"); }
 

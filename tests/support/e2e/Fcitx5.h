@@ -12,22 +12,31 @@ namespace korvane::e2e {
 
 class Fcitx5 {
  public:
-  // Starts fcitx5 and waits until it answers; problem() says why it could not.
-  Fcitx5();
+  // Sets up the profile and the programs' settings and, with start, starts
+  // fcitx5 and waits until it answers; problem() says why it could not.
+  explicit Fcitx5(bool start = true);
   ~Fcitx5();
   Fcitx5(const Fcitx5&) = delete;
   Fcitx5& operator=(const Fcitx5&) = delete;
 
   const std::string& problem() const { return problem_; }
+  // Starts fcitx5 (again) and waits until it answers: false, with
+  // problem() saying why, when it does not.
+  bool Start();
+  // Ends fcitx5 and waits until its name is gone from the bus.
+  void Stop();
   // The focused field's state: 0 closed, 1 inactive, 2 active (composing); -1 no answer.
   int State();
   // Makes the focused field's input method active (pinyin).
   void Activate();
+  // Makes it inactive (the keyboard).
+  void Deactivate();
   // The current input method's name.
   std::string Current();
 
  private:
   std::string Remote(const std::string& option);
+  bool NameOwned();
   static std::string Command(const std::string& line);
   std::string config_;
   std::string problem_;

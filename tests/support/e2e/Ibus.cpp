@@ -1,5 +1,6 @@
 #include "tests/support/e2e/Ibus.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +23,7 @@ constexpr char kTableExec[] = "<exec>/usr/libexec/ibus-engine-table --ibus</exec
 
 }  // namespace
 
-Ibus::Ibus(std::chrono::milliseconds tableStart) {
+Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
   if (access(kDaemon, X_OK) != 0 || access(kCommand, X_OK) != 0) {
     problem_ = "IBus is not installed (scripts/install-deps.sh)";
     return;
@@ -59,16 +60,29 @@ Ibus::Ibus(std::chrono::milliseconds tableStart) {
     problem_ = SlowTableComponents(tableStart);
     if (!problem_.empty()) return;
   }
+  if (start) Start();
+}
+
+bool Ibus::Start() {
   daemon_ = std::make_unique<Process>(
       kDaemon, std::vector<std::string>{"--xim", "--replace", "--panel=disable"});
-  const bool up = WaitUntil(
-      [&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
-      std::chrono::seconds(30));
+  const bool up = WaitUntil([&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
+                            std::chrono::seconds(30));
   if (!up || !daemon_->Running()) problem_ = "ibus-daemon did not come up";
+  return problem_.empty();
+}
+
+void Ibus::Stop() {
+  Pause(false);
+  daemon_.reset();
+}
+
+void Ibus::Pause(bool paused) {
+  if (daemon_ != nullptr) kill(daemon_->pid(), paused ? SIGSTOP : SIGCONT);
 }
 
 Ibus::~Ibus() {
-  daemon_.reset();
+  Stop();
   for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
     if (it->had) {
       setenv(it->name.c_str(), it->value.c_str(), 1);

@@ -18,12 +18,23 @@ class Ibus {
   // Starts ibus-daemon and waits until it answers; problem() says why it
   // could not. With tableStart, the table engine takes that long to start,
   // as on a busy machine (IBus names the engine before it until it runs).
-  explicit Ibus(std::chrono::milliseconds tableStart = std::chrono::milliseconds(0));
+  // Without start, only the directories and the programs' settings are
+  // set up, and Start() starts the daemon.
+  explicit Ibus(std::chrono::milliseconds tableStart = std::chrono::milliseconds(0),
+                bool start = true);
   ~Ibus();
   Ibus(const Ibus&) = delete;
   Ibus& operator=(const Ibus&) = delete;
 
   const std::string& problem() const { return problem_; }
+  // Starts ibus-daemon (again) and waits until it answers: false, with
+  // problem() saying why, when it does not.
+  bool Start();
+  // Ends ibus-daemon.
+  void Stop();
+  // Stops ibus-daemon (SIGSTOP) or lets it go on (SIGCONT): a daemon that
+  // does not answer for a while.
+  void Pause(bool paused);
   // Makes the named engine the global one (every input context's); false
   // when IBus refuses.
   bool SetEngine(const std::string& name);

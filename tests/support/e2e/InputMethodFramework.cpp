@@ -33,19 +33,40 @@ bool ChineseAt(const std::string& text, size_t at) {
   return text.size() > at && static_cast<unsigned char>(text[at]) >= 0xE0;
 }
 
-InputMethodFramework::InputMethodFramework(FrameworkKind kind) : kind_(kind) {
+InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start) : kind_(kind) {
   switch (kind) {
     case FrameworkKind::None:
       return;
     case FrameworkKind::Fcitx5:
-      fcitx5_ = std::make_unique<Fcitx5>();
+      fcitx5_ = std::make_unique<Fcitx5>(start);
       problem_ = fcitx5_->problem();
       return;
     case FrameworkKind::Ibus:
-      ibus_ = std::make_unique<Ibus>();
+      ibus_ = std::make_unique<Ibus>(std::chrono::milliseconds(0), start);
       problem_ = ibus_->problem();
       return;
   }
+}
+
+bool InputMethodFramework::Start() {
+  switch (kind_) {
+    case FrameworkKind::None:
+      return true;
+    case FrameworkKind::Fcitx5:
+      fcitx5_->Start();
+      problem_ = fcitx5_->problem();
+      break;
+    case FrameworkKind::Ibus:
+      ibus_->Start();
+      problem_ = ibus_->problem();
+      break;
+  }
+  return problem_.empty();
+}
+
+void InputMethodFramework::Stop() {
+  if (fcitx5_) fcitx5_->Stop();
+  if (ibus_) ibus_->Stop();
 }
 
 bool InputMethodFramework::StartPinyin() {
@@ -59,6 +80,33 @@ bool InputMethodFramework::StartPinyin() {
       });
     case FrameworkKind::Ibus:
       return WaitUntil([&] { return ibus_->SetEngine(kIbusPinyin); });
+  }
+  return false;
+}
+
+bool InputMethodFramework::StartEnglish() {
+  switch (kind_) {
+    case FrameworkKind::None:
+      return true;
+    case FrameworkKind::Fcitx5:
+      return WaitUntil([&] {
+        fcitx5_->Deactivate();
+        return English();
+      });
+    case FrameworkKind::Ibus:
+      return WaitUntil([&] { return ibus_->SetEngine("xkb:us::eng"); });
+  }
+  return false;
+}
+
+bool InputMethodFramework::English() {
+  switch (kind_) {
+    case FrameworkKind::None:
+      return true;
+    case FrameworkKind::Fcitx5:
+      return fcitx5_->State() == 1;
+    case FrameworkKind::Ibus:
+      return ibus_->Engine() == "xkb:us::eng";
   }
   return false;
 }

@@ -25,14 +25,25 @@ bool ChineseAt(const std::string& text, size_t at);
 
 class InputMethodFramework {
  public:
-  // Starts the framework (before the receiving program, which then uses it).
-  explicit InputMethodFramework(FrameworkKind kind);
+  // Sets the framework up and, with start, starts it (before the receiving
+  // program, which then uses it).
+  explicit InputMethodFramework(FrameworkKind kind, bool start = true);
   FrameworkKind kind() const { return kind_; }
   // Why the framework cannot run here, "" when it runs.
   const std::string& problem() const { return problem_; }
+  // Starts the framework (again); false when it does not come up (problem()
+  // says why).
+  bool Start();
+  // Ends it.
+  void Stop();
   // Makes its pinyin engine current and composing in the focused window and
   // waits until it is; false when it does not become so.
   bool StartPinyin();
+  // Makes its English keyboard current in the focused window (fcitx5
+  // inactive, IBus's xkb:us::eng) and waits until it is.
+  bool StartEnglish();
+  // Its English keyboard is current (true without a framework).
+  bool English();
   // The name of its pinyin engine ("" without a framework).
   std::string PinyinEngine() const;
   // Its pinyin engine is current and composing (true without a framework).
