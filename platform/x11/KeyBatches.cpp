@@ -1,6 +1,5 @@
 // Typing a batch: the distinct characters that come next planned onto the
-// spare keycodes' levels, one key-map change for them, the keys sent under
-// a server grab.
+// spare keycodes' levels, one key-map change for them, the keys sent.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -118,12 +117,9 @@ bool XTestKeyOutput::TypeSome() {
 
   if (!KeymapChangesTakenIn()) return false;
 
-  // The batch is sent under a server grab that begins with a look for a
-  // layout change: no key of it can meet a key map other than the one it
-  // was planned for.
-  XGrabServer(display_);
-  if (LayoutChangedUnderGrab()) {
-    XUngrabServer(display_);
+  // The batch is sent right after a look for a layout change (without
+  // holding the server, which a stopped program would hold for everyone).
+  if (LayoutChangedNow()) {
     XFlush(display_);
     return true;
   }
@@ -131,13 +127,11 @@ bool XTestKeyOutput::TypeSome() {
   // plan read it: the batch would be typed on another level. Plan again with
   // the modifiers as they are now.
   if (pool_.levels() >= 2 && UserModifiersChanged()) {
-    XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
   // The focus moved since the look above: none of the batch goes elsewhere.
   if (target != 0 && ActiveWindow() != target) {
-    XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
@@ -207,7 +201,6 @@ bool XTestKeyOutput::TypeSome() {
     if (imSuspended_ && e.text) roundTyped_ = true;
     ++typed;
   }
-  XUngrabServer(display_);
   XFlush(display_);
   if (typed > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
@@ -291,10 +284,9 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
 
 bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
-  XGrabServer(display_);
-  if (LayoutChangedUnderGrab()) {
-    XUngrabServer(display_);
-    XFlush(display_);
+  ClaimsLock lock(display_);
+  if (LayoutChangedNow()) {
+    lock.Release();
     return false;  // plan again on the new layout
   }
   // Keycodes another program claimed since the plan stay its own: the
@@ -308,8 +300,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     if (taken.count(c.keycode) == 0) changes.push_back(c);
   }
   if (changes.empty()) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    lock.Release();
     return true;
   }
   RecordClaims(changes);
@@ -331,8 +322,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   };
   check(rows);
   if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted)) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    lock.Release();
     return false;  // plan again on two levels
   }
   if (!refused.empty() && !corePath_) {
@@ -357,8 +347,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
       check({r});
     }
   }
-  XUngrabServer(display_);
-  XFlush(display_);
+  lock.Release();
   lastChangeRound_ = round_;
   for (const SparePool::Change& c : changes) {
     const bool ok = std::any_of(accepted.begin(), accepted.end(),

@@ -1,5 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
-// switch seen under the typing grab taken over.
+// switch seen before a batch taken over.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -25,7 +25,7 @@ using namespace keyout;
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
-  XGrabServer(display_);
+  ClaimsLock lock(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   std::vector<unsigned> spares;
@@ -35,8 +35,7 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
     FindLevels();
     spares = SparesNow();
   }
-  XUngrabServer(display_);
-  XFlush(display_);
+  lock.Release();
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
@@ -64,8 +63,8 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::LayoutChangedUnderGrab() {
-  // Announcements of changes carried out before the grab are here once the
+bool XTestKeyOutput::LayoutChangedNow() {
+  // Announcements of the changes carried out so far are here once the
   // server has answered.
   XSync(display_, False);
   PumpEvents();
