@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <thread>
 
 #include "platform/x11/KeyOutputRequests.h"
 
@@ -125,46 +124,6 @@ std::set<unsigned> OwnKeys(Display* display) {
   }
   XkbFreeKeyboard(current, 0, True);
   return own;
-}
-
-ClaimsLock::ClaimsLock(Display* display) : display_(display) {
-  // No program has ever made the token while its name is unknown to the
-  // server: it is made on release.
-  atom_ = XInternAtom(display, kClaimsLockProperty, True);
-  if (atom_ == None) {
-    atom_ = XInternAtom(display, kClaimsLockProperty, False);
-    return;
-  }
-  const auto until = std::chrono::steady_clock::now() + kClaimsLockWait;
-  auto pause = std::chrono::microseconds(500);
-  for (;;) {
-    Atom actual = None;
-    int format = 0;
-    unsigned long n = 0, after = 0;
-    unsigned char* data = nullptr;
-    // Read and deleted in one request: of two programs asking at once, one
-    // gets it and the other finds it gone.
-    if (XGetWindowProperty(display, DefaultRootWindow(display), atom_, 0, 1, True, AnyPropertyType,
-                           &actual, &format, &n, &after, &data) == Success) {
-      if (data != nullptr) XFree(data);
-      if (actual != None) {
-        taken_ = true;
-        return;
-      }
-    }
-    if (std::chrono::steady_clock::now() >= until) return;
-    std::this_thread::sleep_for(pause);
-    pause = std::min(pause * 2, std::chrono::microseconds(8000));
-  }
-}
-
-void ClaimsLock::Release() {
-  if (released_) return;
-  released_ = true;
-  const unsigned long token = 1;
-  XChangeProperty(display_, DefaultRootWindow(display_), atom_, XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&token), 1);
-  XFlush(display_);
 }
 
 }  // namespace korvane::keyout

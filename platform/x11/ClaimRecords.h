@@ -5,7 +5,6 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include <chrono>
 #include <cstddef>
 #include <set>
 #include <vector>
@@ -52,32 +51,5 @@ std::set<unsigned> OwnKeys(Display* display);
 // the keycodes they name emptied where they still hold exactly what was
 // mapped there (for a gone owner, only outside the keyboard's own keys).
 void RestoreClaimsOf(Display* display, unsigned long owner);
-
-// The claim records and the key-map changes that go with them are made by
-// one typing program at a time, without holding the server: the program
-// takes a token, a property of the root window that one request reads and
-// deletes (only one program can get it), and puts it back when done. A
-// program that finds the token taken tries again until kClaimsLockWait has
-// passed, and then goes on without it: the holder may have died with it,
-// or be stopped, and a stopped program holds up the others no longer.
-constexpr std::chrono::milliseconds kClaimsLockWait{500};
-constexpr const char* kClaimsLockProperty = "_KORVANE_SPARE_KEYCODES_LOCK";
-class ClaimsLock {
- public:
-  explicit ClaimsLock(Display* display);
-  ~ClaimsLock() { Release(); }
-  ClaimsLock(const ClaimsLock&) = delete;
-  ClaimsLock& operator=(const ClaimsLock&) = delete;
-  // Puts the token back (once).
-  void Release();
-  // Whether the token was taken (false: the wait ran out).
-  bool taken() const { return taken_; }
-
- private:
-  Display* display_;
-  unsigned long atom_ = 0;
-  bool taken_ = false;
-  bool released_ = false;
-};
 
 }  // namespace korvane::keyout

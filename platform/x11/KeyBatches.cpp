@@ -1,5 +1,6 @@
 // Typing a batch: the distinct characters that come next planned onto the
-// spare keycodes' levels, one key-map change for them, the keys sent.
+// spare keycodes' levels, one key-map change for them, the keys sent under
+// a server grab.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -117,9 +118,12 @@ bool XTestKeyOutput::TypeSome() {
 
   if (!KeymapChangesTakenIn()) return false;
 
-  // The batch is sent right after a look for a layout change (without
-  // holding the server, which a stopped program would hold for everyone).
-  if (LayoutChangedNow()) {
+  // The batch is sent under a server grab that begins with a look for a
+  // layout change: no key of it can meet a key map other than the one it
+  // was planned for.
+  XGrabServer(display_);
+  if (LayoutChangedUnderGrab()) {
+    XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
@@ -127,11 +131,13 @@ bool XTestKeyOutput::TypeSome() {
   // plan read it: the batch would be typed on another level. Plan again with
   // the modifiers as they are now.
   if (pool_.levels() >= 2 && UserModifiersChanged()) {
+    XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
   // The focus moved since the look above: none of the batch goes elsewhere.
   if (target != 0 && ActiveWindow() != target) {
+    XUngrabServer(display_);
     XFlush(display_);
     return true;
   }
@@ -201,6 +207,7 @@ bool XTestKeyOutput::TypeSome() {
     if (imSuspended_ && e.text) roundTyped_ = true;
     ++typed;
   }
+  XUngrabServer(display_);
   XFlush(display_);
   if (typed > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
@@ -284,9 +291,10 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
 
 bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
-  ClaimsLock lock(display_);
-  if (LayoutChangedNow()) {
-    lock.Release();
+  XGrabServer(display_);
+  if (LayoutChangedUnderGrab()) {
+    XUngrabServer(display_);
+    XFlush(display_);
     return false;  // plan again on the new layout
   }
   // Keycodes another program claimed since the plan stay its own: the
@@ -300,7 +308,8 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     if (taken.count(c.keycode) == 0) changes.push_back(c);
   }
   if (changes.empty()) {
-    lock.Release();
+    XUngrabServer(display_);
+    XFlush(display_);
     return true;
   }
   RecordClaims(changes);
@@ -322,7 +331,8 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   };
   check(rows);
   if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted)) {
-    lock.Release();
+    XUngrabServer(display_);
+    XFlush(display_);
     return false;  // plan again on two levels
   }
   if (!refused.empty() && !corePath_) {
@@ -347,7 +357,8 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
       check({r});
     }
   }
-  lock.Release();
+  XUngrabServer(display_);
+  XFlush(display_);
   lastChangeRound_ = round_;
   for (const SparePool::Change& c : changes) {
     const bool ok = std::any_of(accepted.begin(), accepted.end(),

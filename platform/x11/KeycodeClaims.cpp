@@ -130,8 +130,10 @@ std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
   }
   wantsKeycodes_ = wanting;
   if (!pool_.AnyMapped() && markerRecorded_ != wanting) {
-    ClaimsLock lock(display_);
+    XGrabServer(display_);
     RecordClaims({});
+    XUngrabServer(display_);
+    XFlush(display_);
   }
   return share.usable;
 }
@@ -142,9 +144,9 @@ void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
 
 void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
   Atom claim = XInternAtom(display, XTestKeyOutput::kClaimProperty, False);
-  // The owners that are gone, looked up first: the server notices a closed
-  // connection (and destroys its windows) only while it serves other
-  // clients.
+  // The owners that are gone, looked up before the grab: the server notices
+  // a closed connection (and destroys its windows) only while it serves
+  // other clients.
   std::set<unsigned long> gone;
   if (owner != 0) {
     gone.insert(owner);
@@ -158,7 +160,7 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
   // claim says (another program may have written it, or the layout changed
   // since). Our own claims need no such check: we know what we mapped.
   const std::set<unsigned> own = owner != 0 ? std::set<unsigned>() : OwnKeys(display);
-  ClaimsLock lock(display);
+  XGrabServer(display);
   std::vector<Claim> kept;
   std::vector<Claim> stale;
   for (const Claim& c : ReadClaims(display, claim)) {
@@ -178,7 +180,7 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
     }
     WriteClaims(display, claim, kept);
   }
-  lock.Release();
+  XUngrabServer(display);
   XSync(display, False);
 }
 

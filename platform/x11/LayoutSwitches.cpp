@@ -1,5 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
-// switch seen before a batch taken over.
+// switch seen under the typing grab taken over.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -25,7 +25,7 @@ using namespace keyout;
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
-  ClaimsLock lock(display_);
+  XGrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   std::vector<unsigned> spares;
@@ -35,7 +35,8 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
     FindLevels();
     spares = SparesNow();
   }
-  lock.Release();
+  XUngrabServer(display_);
+  XFlush(display_);
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
@@ -63,8 +64,8 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::LayoutChangedNow() {
-  // Announcements of the changes carried out so far are here once the
+bool XTestKeyOutput::LayoutChangedUnderGrab() {
+  // Announcements of changes carried out before the grab are here once the
   // server has answered.
   XSync(display_, False);
   PumpEvents();

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/x11/ClaimRecords.h"
 
@@ -186,44 +187,69 @@ void EndStoppedAndDie(int sig) {
 // what is being emptied), and is sent its signal again before it goes on,
 // so that it ends at once, by that signal; also when the restorer fails or
 // runs out of time.
+
+// Waits (a little) until the program has stopped.
+void AwaitStopped(pid_t pid) {
+  const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
+  for (int i = 0; i < 200; ++i) {
+    char text[512] = {};
+    const int fd = open(stat.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    // "pid (name) state ...": the state follows the last parenthesis.
+    const char* paren = n > 0 ? std::strrchr(text, ')') : nullptr;
+    if (paren == nullptr || paren[1] == '\0' || paren[2] == 'T' || paren[2] == 't') return;
+    usleep(5000);
+  }
+}
+
 void RestoreAsAsked(const char* orders) {
   const std::string all = orders;
   unsetenv(kRestorerVariable);
-  size_t start = all.find(';');
   char* rest = nullptr;
-  gStopped = static_cast<pid_t>(std::strtol(all.c_str(), &rest, 16));
+  const auto pid = static_cast<pid_t>(std::strtol(all.c_str(), &rest, 16));
   if (rest != nullptr && *rest == ':') gEndingSignal = static_cast<int>(std::strtol(rest + 1, nullptr, 16));
-  if (start == std::string::npos || gStopped <= 0 || gEndingSignal <= 0 ||
-      kill(gStopped, SIGSTOP) != 0) {
-    gStopped = 0;
-    return;
-  }
-  ++start;
+  if (pid <= 0 || gEndingSignal <= 0) return;
+  gStopped = pid;
   for (int sig : kFatalSignals) signal(sig, EndStoppedAndDie);
   signal(SIGALRM, EndStoppedAndDie);
   alarm(static_cast<unsigned>(kRestorerWait.count() / 1000));
-  while (start < all.size()) {
+  struct Order {
+    Display* display;
+    unsigned long owner;
+  };
+  std::vector<Order> work;
+  for (size_t start = all.find(';'); start != std::string::npos && start + 1 < all.size();) {
+    ++start;
     size_t stop = all.find(';', start);
     if (stop == std::string::npos) stop = all.size();
     const std::string order = all.substr(start, stop - start);
-    start = stop + 1;
+    start = stop;
     const size_t bar = order.rfind('|');
     if (bar == std::string::npos) continue;
     const unsigned long owner = std::strtoul(order.c_str() + bar + 1, nullptr, 16);
-    Display* display = XOpenDisplay(order.substr(0, bar).c_str());
-    if (display == nullptr || owner == 0) {
-      if (display != nullptr) XCloseDisplay(display);
-      continue;
-    }
+    Display* display = owner != 0 ? XOpenDisplay(order.substr(0, bar).c_str()) : nullptr;
+    if (display != nullptr) work.push_back({display, owner});
+  }
+  // The program is stopped only once this connection holds the server:
+  // never while it holds it itself (its grabs are short while it runs).
+  if (!work.empty()) {
+    XGrabServer(work.front().display);
+    XSync(work.front().display, False);
+  }
+  kill(pid, SIGSTOP);
+  AwaitStopped(pid);
+  for (const Order& o : work) {
     int event = 0, error = 0, major = 0, minor = 0;
-    if (XTestQueryExtension(display, &event, &error, &major, &minor)) {
+    if (XTestQueryExtension(o.display, &event, &error, &major, &minor)) {
       int lo = 8, hi = 255;
-      XDisplayKeycodes(display, &lo, &hi);
+      XDisplayKeycodes(o.display, &lo, &hi);
       for (int kc = lo; kc <= hi; ++kc)
-        XTestFakeKeyEvent(display, static_cast<unsigned>(kc), False, CurrentTime);
+        XTestFakeKeyEvent(o.display, static_cast<unsigned>(kc), False, CurrentTime);
     }
-    RestoreClaimsOf(display, owner);
-    XCloseDisplay(display);
+    RestoreClaimsOf(o.display, o.owner);
+    XCloseDisplay(o.display);
   }
   std::fprintf(stderr, "korvane: signal %d (%s): the key map is given back\n", gEndingSignal,
                strsignal(gEndingSignal));

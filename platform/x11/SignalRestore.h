@@ -11,8 +11,9 @@
 //   signal is raised again with its default action.
 // - SEGV, BUS, FPE, ILL, TRAP, SYS and ABRT: the program's memory may be
 //   damaged and its locks held, so the handler only starts a restorer, the
-//   program itself run afresh (fork and exec, nothing else), which stops
-//   the program (its other threads would go on typing), reads from its
+//   program itself run afresh (fork and exec, nothing else), which grabs
+//   the server (so that the program holds no grab of its own) and stops the
+//   program (its other threads would go on typing), reads from its
 //   environment the display and the owner of each live key output,
 //   releases every key the fake keyboard holds (the server ignores the
 //   release of a key that is not down) and clears that owner's claims,

@@ -321,9 +321,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
     }
   }
 
-  // The keymap and the claims, read as one (no other typing program
-  // changes either meanwhile).
-  ClaimsLock lock(display_);
+  // The keymap and the claims, read as one.
+  XGrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   if (xkbEvent_ >= 0) {
@@ -342,7 +341,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
           "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
     }
   }
-  lock.Release();
+  XUngrabServer(display_);
+  XFlush(display_);
   queryKeymap_.Load(query_);
   queryLoaded_ = Clock::now();
   // Changes of the active window, for SendTarget.
@@ -618,9 +618,9 @@ void XTestKeyOutput::RestoreAll() {
   std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
   if (empty.empty()) {
     if (markerRecorded_) {
-      ClaimsLock lock(display_);
+      XGrabServer(display_);
       RecordClaims({});
-      lock.Release();
+      XUngrabServer(display_);
       XSync(display_, False);
     }
     return;
@@ -629,14 +629,14 @@ void XTestKeyOutput::RestoreAll() {
   for (const SparePool::Change& c : empty) {
     if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
   }
-  ClaimsLock lock(display_);
+  XGrabServer(display_);
   SendRows(rows, 255, 0, corePath_);
   KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
   if (!refused.empty() && !corePath_)
     SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);
   pool_.Apply(empty);
   RecordClaims({});
-  lock.Release();
+  XUngrabServer(display_);
   XSync(display_, False);
 }
 

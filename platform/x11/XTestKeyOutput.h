@@ -36,10 +36,9 @@
 // it is given its state back (keys meant for it wait until then).
 //
 // A change of the keyboard's layout by another client (setxkbmap) is seen
-// right before each batch is typed: the keymap is read again, the spare
-// keycodes are found afresh, and the rest of the text is typed with the new
-// layout. Nothing here holds the server (XGrabServer): a program stopped
-// while holding it would freeze every other program of the display.
+// before each batch is typed, under a server grab that lasts while the batch
+// is sent: the keymap is read again, the spare keycodes are found afresh, and
+// the rest of the text is typed with the new layout.
 // A receiver that answers pings reads the whole key map afresh when it
 // handles any change, so after every key-map change (ours, or a layout
 // switch taken over) the keys wait until it has answered a ping sent after
@@ -50,18 +49,18 @@
 // the spare keycodes' own rows only.
 //
 // Each key is queued with the window that has the focus when it is sent, and
-// typed only while that window has the focus (checked right before
+// typed only while that window has the focus (checked under the grab of
 // each batch): one that lost the focus gets the rest of its text reported as
 // not typed (stderr, and the handler, SetUndeliveredHandler), never typed
 // into another window. Its rounds hold only the spare keycodes typed in them
 // until it reads them: a window that stops reading holds up no other.
 //
 // The keycodes in use are recorded on the root window with the window that
-// owns them (read and written, with the change of the keycodes, by one
-// program at a time: ClaimsLock): every typing program of the display maps
-// only keycodes no other one holds, at most its share of them while others
-// type too, and waits for keycodes rather than drop a character. The next
-// start restores what a killed instance left behind; every signal whose
+// owns them (read and written under a server grab, with the change of the
+// keycodes): every typing program of the display maps only keycodes no other
+// one holds, at most its share of them while others type too, and waits for
+// keycodes rather than drop a character. The next start restores what a
+// killed instance left behind; every signal whose
 // default action ends the program (while it has that action), an X I/O
 // error, exit() and the destructor restore the key map and release the keys
 // still down (SignalRestore.h).
@@ -234,10 +233,10 @@ class XTestKeyOutput : public KeyOutput {
   std::vector<unsigned> ShareOf(bool wanting);
   // The spare keycodes now: empty ones, and those the others have mapped.
   std::vector<unsigned> SparesNow();
-  // Whether the key map changed other than by our changes since it was
-  // read (the announcements of changes made so far are read first); if so,
-  // the keymap and the pool are set up afresh for it.
-  bool LayoutChangedNow();
+  // Under a server grab: whether the key map changed other than by our
+  // changes since it was read; if so, the keymap and the pool are set up
+  // afresh for it.
+  bool LayoutChangedUnderGrab();
   bool KeymapAsExpected(const CoreKeymap& now) const;
   void AdoptLayout(const CoreKeymap& now);
   // Keys typed after a key-map change wait until a receiver that answers

@@ -6,20 +6,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xproto.h>
-#include <X11/extensions/record.h>
 #include <X11/keysym.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <atomic>
-#include <future>
-#include <mutex>
-#include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/x11/XTestKeyOutput.h"
@@ -304,140 +297,6 @@ TEST_F(KeyMapClaimsE2E, ASignalThatEndsTheProgramRestoresTheKeyMapWhileTyping) {
     EXPECT_EQ(KeyMap(x.display()), keymapBefore);
     EXPECT_TRUE(Claims(x.display()).empty());
   }
-}
-
-// Server grabs made by one client, seen through the RECORD extension.
-class GrabRecorder {
- public:
-  GrabRecorder() : control_(XOpenDisplay(nullptr)), data_(XOpenDisplay(nullptr)) {
-    if (control_ == nullptr || data_ == nullptr) return;
-    XRecordRange* range = XRecordAllocRange();
-    range->core_requests.first = X_GrabServer;
-    range->core_requests.last = X_GrabServer;
-    XRecordClientSpec all = XRecordAllClients;
-    context_ = XRecordCreateContext(control_, 0, &all, 1, &range, 1);
-    XFree(range);
-    XSync(control_, False);
-    if (context_ == 0 || !XRecordEnableContextAsync(data_, context_, &GrabRecorder::Seen,
-                                                    reinterpret_cast<XPointer>(this)))
-      return;
-    thread_ = std::thread([this] {
-      while (!stop_) {
-        XRecordProcessReplies(data_);
-        std::this_thread::sleep_for(2ms);
-      }
-    });
-  }
-  ~GrabRecorder() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (context_ != 0) {
-      XRecordDisableContext(control_, context_);
-      XRecordFreeContext(control_, context_);
-      XSync(control_, False);
-    }
-    if (data_ != nullptr) XCloseDisplay(data_);
-    if (control_ != nullptr) XCloseDisplay(control_);
-  }
-  bool ok() const { return thread_.joinable(); }
-  // The grabs made by the client that owns the resource.
-  size_t GrabsBy(unsigned long resource) {
-    // A client's resources share the bits of its base above the base's
-    // lowest bit.
-    std::lock_guard<std::mutex> lock(mutex_);
-    return static_cast<size_t>(std::count_if(clients_.begin(), clients_.end(), [&](XID base) {
-      return base != 0 && (resource & ~((base & (~base + 1)) - 1)) == base;
-    }));
-  }
-
- private:
-  static void Seen(XPointer self, XRecordInterceptData* data) {
-    auto* recorder = reinterpret_cast<GrabRecorder*>(self);
-    if (data->category == XRecordFromClient) {
-      std::lock_guard<std::mutex> lock(recorder->mutex_);
-      recorder->clients_.push_back(data->id_base);
-    }
-    XRecordFreeData(data);
-  }
-  Display* control_;
-  Display* data_;
-  XRecordContext context_ = 0;
-  std::atomic<bool> stop_{false};
-  std::thread thread_;
-  std::mutex mutex_;
-  std::vector<XID> clients_;
-};
-
-// A typing program stopped at any moment (Ctrl+Z, a debugger, a frozen
-// cgroup) holds up no other program of the display: stopped again and again
-// at random moments while it clears a killed program's claims, maps
-// characters and types them, and while it restores the key map at its end,
-// another client's request is answered within 100 ms each time; and the
-// program never grabs the server at all.
-TEST_F(KeyMapClaimsE2E, AStoppedTypingProgramHoldsUpNoOtherClient) {
-  Display* d = x.display();
-  GrabRecorder grabs;
-  ASSERT_TRUE(grabs.ok()) << "no RECORD extension";
-  e2e::Receiver receiver(x, "korvane-stopped", e2e::ReceiverKind::Qt);
-  ASSERT_NE(receiver.window(), 0u);
-  // A killed program's claim, which the start clears.
-  {
-    Window gone = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XDestroyWindow(d, gone);
-    XSync(d, False);
-    WriteClaim(d, {gone, 250}, nullptr);
-  }
-  const std::string text = e2e::ChineseText(600, 300, 17);
-  e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_typist", {text});
-  // Another client's round trip, on a thread of its own: a server held by
-  // the stopped program would not answer it.
-  Display* other = XOpenDisplay(nullptr);
-  ASSERT_NE(other, nullptr);
-  std::mt19937 random(20261214);
-  std::uniform_int_distribution<int> gap(0, 40);
-  int held = 0, stops = 0, slowProbes = 0;
-  unsigned long owner = 0;
-  // While the program is stopped, one of a few round trips is answered
-  // within 100 ms (a server held by it answers none; a busy machine may
-  // delay one).
-  auto stopAndAsk = [&] {
-    kill(typist.pid(), SIGSTOP);
-    ++stops;
-    bool answered = false;
-    std::future<void> answer;
-    for (int probe = 0; probe < 3 && !answered; ++probe) {
-      answer = std::async(std::launch::async, [other] { XSync(other, False); });
-      answered = answer.wait_for(100ms) == std::future_status::ready;
-      if (!answered && answer.wait_for(2s) != std::future_status::ready) break;
-      if (!answered) ++slowProbes;
-    }
-    if (!answered) ++held;
-    kill(typist.pid(), SIGCONT);
-    if (answer.valid()) answer.wait();
-  };
-  while (CharCount(receiver.Text()) < 600 && typist.Running() && stops < 400) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(gap(random)));
-    stopAndAsk();
-    if (owner == 0) {
-      const std::vector<unsigned long> claims = Claims(d);
-      if (claims.size() >= 2 && claims[1] != 250) owner = claims[0];
-    }
-  }
-  EXPECT_EQ(CharCount(receiver.Text()), 600u);
-  ASSERT_NE(owner, 0u) << "no claim of the typing program seen";
-  // Its end, which empties the keycodes and clears the claims.
-  kill(typist.pid(), SIGTERM);
-  while (typist.Running()) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(gap(random) / 4));
-    if (typist.Running()) stopAndAsk();
-  }
-  XCloseDisplay(other);
-  x.Sync();
-  EXPECT_EQ(held, 0) << "of " << stops << " stops (" << slowProbes
-                     << " round trips took over 100 ms)";
-  EXPECT_EQ(grabs.GrabsBy(owner), 0u);
-  EXPECT_EQ(KeyMap(d), keymapBefore);
-  EXPECT_TRUE(Claims(d).empty());
 }
 
 }  // namespace
