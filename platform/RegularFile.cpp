@@ -137,7 +137,8 @@ bool MakeFolders(const std::string& folder, std::string& why) {
         // There already.
       } else if (cause == EEXIST && !reached && lstat(part.c_str(), &st) == 0 &&
                  S_ISLNK(st.st_mode)) {
-        why = "the folder " + part + " cannot be made (a symbolic link to a missing folder is in "
+        why = "the folder " + part +
+              " cannot be made (a symbolic link to a missing folder is in "
               "the way)";
         return false;
       } else if (cause == EEXIST) {

@@ -99,7 +99,8 @@ void QtSettings::Write(const std::string& section, const std::string& key,
   if (!ok && !reported_) {
     reported_ = true;
     std::fprintf(stderr, "korvane: cannot write the settings file %s: %s%s\n", fileName_.c_str(),
-                 folderWhy.empty() ? "it " : "", folderWhy.empty() ? why.c_str() : folderWhy.c_str());
+                 folderWhy.empty() ? "it " : "",
+                 folderWhy.empty() ? why.c_str() : folderWhy.c_str());
   }
 }
 

@@ -49,7 +49,7 @@ constexpr size_t kEnvironmentEntries = 1024;
 char* gEnvironment[kEnvironmentEntries + 2] = {};
 char gOrders[sizeof kRestorerVariable + kSlots * (kDisplayLength + 20) + 64] = {};
 
-constexpr int kOrderlySignals[] = {SIGQUIT, SIGTERM, SIGINT, SIGHUP,  SIGUSR1,
+constexpr int kOrderlySignals[] = {SIGQUIT, SIGTERM, SIGINT,  SIGHUP,  SIGUSR1,
                                    SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ, SIGPIPE};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS, SIGABRT};
 
@@ -209,7 +209,8 @@ void RestoreAsAsked(const char* orders) {
   unsetenv(kRestorerVariable);
   char* rest = nullptr;
   const auto pid = static_cast<pid_t>(std::strtol(all.c_str(), &rest, 16));
-  if (rest != nullptr && *rest == ':') gEndingSignal = static_cast<int>(std::strtol(rest + 1, nullptr, 16));
+  if (rest != nullptr && *rest == ':')
+    gEndingSignal = static_cast<int>(std::strtol(rest + 1, nullptr, 16));
   if (pid <= 0 || gEndingSignal <= 0) return;
   gStopped = pid;
   for (int sig : kFatalSignals) signal(sig, EndStoppedAndDie);

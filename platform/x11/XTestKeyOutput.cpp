@@ -355,6 +355,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XSync(display_, False);
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
+    WithdrawOwner(owner_);
     XCloseDisplay(query_);
     XCloseDisplay(display_);
     query_ = display_ = nullptr;

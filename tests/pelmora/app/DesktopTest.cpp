@@ -220,14 +220,15 @@ TEST_F(QtSettingsTest, SettingsThatCannotBeKeptSayWhyOnce) {
     const char* name;
     std::string content;  // of the file, or of the link's target
     bool linked;
-    std::string value;    // written under two keys
+    std::string value;  // written under two keys
     const char* reason;
   };
   const std::string big(QtSettings::kSizeLimit, 'v');
-  static const char kElf[] = "\x7f" "ELF\x02\x01\x01\0\0\0[\xff\xfe\n";
+  static const char kElf[] =
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0[\xff\xfe\n";
   const Case cases[] = {
-      {"binary", std::string(kElf, sizeof kElf - 1), false, "1",
-       "is not an INI file"},
+      {"binary", std::string(kElf, sizeof kElf - 1), false, "1", "is not an INI file"},
       {"text without keys", "this is a letter, not settings\n", false, "1", "is not an INI file"},
       {"link to text without keys", "this is a letter, not settings\n", true, "1",
        "is not an INI file"},
