@@ -123,4 +123,34 @@ bool WriteRegularFileAtomically(const std::string& fileName, std::string_view by
   return ok;
 }
 
+bool MakeFolders(const std::string& folder, std::string& why) {
+  // Each folder of the path in turn, from the top: the one that fails is
+  // named with its own cause, not the later one of a file in a folder that
+  // is missing.
+  for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+    const std::string part = folder.substr(0, end);
+    if (!part.empty() && part.back() != '/' && mkdir(part.c_str(), 0700) != 0) {
+      const int cause = errno;
+      struct stat st;
+      const bool reached = cause == EEXIST && stat(part.c_str(), &st) == 0;
+      if (reached && S_ISDIR(st.st_mode)) {
+        // There already.
+      } else if (cause == EEXIST && !reached && lstat(part.c_str(), &st) == 0 &&
+                 S_ISLNK(st.st_mode)) {
+        why = "the folder " + part +
+              " cannot be made (a symbolic link to a missing folder is in "
+              "the way)";
+        return false;
+      } else if (cause == EEXIST) {
+        why = "the folder " + part + " cannot be made (a file of that name is in the way)";
+        return false;
+      } else {
+        why = "the folder " + part + " cannot be made (" + std::strerror(cause) + ")";
+        return false;
+      }
+    }
+    if (end == std::string::npos) return true;
+  }
+}
+
 }  // namespace korvane

@@ -22,4 +22,9 @@ bool ReadSmallRegularFile(const std::string& fileName, std::size_t limit, std::s
 bool WriteRegularFileAtomically(const std::string& fileName, std::string_view bytes,
                                 std::string& why);
 
+// Makes the folder and every missing folder above it. False, with the
+// reason in why (the folder that could not be made and the system's cause),
+// when one of them cannot be made or a name on the way is not a folder.
+bool MakeFolders(const std::string& folder, std::string& why);
+
 }  // namespace korvane

@@ -1,6 +1,5 @@
 #include "platform/qt/QtSettings.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
@@ -94,13 +93,14 @@ void QtSettings::Write(const std::string& section, const std::string& key,
   }
   // The folder may be missing on the first write.
   const std::size_t slash = fileName_.rfind('/');
-  if (ok && slash != std::string::npos)
-    QDir().mkpath(QString::fromStdString(fileName_.substr(0, slash)));
+  std::string folderWhy;
+  if (ok && slash != std::string::npos) ok = MakeFolders(fileName_.substr(0, slash), folderWhy);
   if (ok) ok = WriteRegularFileAtomically(fileName_, bytes, why);
   if (!ok && !reported_) {
     reported_ = true;
-    std::fprintf(stderr, "korvane: cannot write the settings file %s: it %s\n", fileName_.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "korvane: cannot write the settings file %s: %s%s\n", fileName_.c_str(),
+                 folderWhy.empty() ? "it " : "",
+                 folderWhy.empty() ? why.c_str() : folderWhy.c_str());
   }
 }
 

@@ -47,4 +47,9 @@ bool HoldsWhatWasMapped(XkbDescPtr xkb, const Claim& claim);
 // server cannot tell.
 std::set<unsigned> OwnKeys(Display* display);
 
+// The claims of owner (0: of every owner whose window is gone) cleared, and
+// the keycodes they name emptied where they still hold exactly what was
+// mapped there (for a gone owner, only outside the keyboard's own keys).
+void RestoreClaimsOf(Display* display, unsigned long owner);
+
 }  // namespace korvane::keyout

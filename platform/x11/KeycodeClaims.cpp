@@ -139,7 +139,11 @@ std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
 }
 
 void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
-  Atom claim = XInternAtom(display, kClaimProperty, False);
+  RestoreClaimsOf(display, owner);
+}
+
+void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
+  Atom claim = XInternAtom(display, XTestKeyOutput::kClaimProperty, False);
   // The owners that are gone, looked up before the grab: the server notices
   // a closed connection (and destroys its windows) only while it serves
   // other clients.

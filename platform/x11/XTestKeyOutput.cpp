@@ -24,6 +24,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/SignalRestore.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -187,29 +188,7 @@ struct KeyOutputRegistry {
 
 namespace {
 
-int gSignalPipe[2] = {-1, -1};
 XIOErrorHandler gPreviousIoHandler = nullptr;
-
-void OnSignal(int sig) {
-  const unsigned char b = static_cast<unsigned char>(sig);
-  const int saved = errno;
-  [[maybe_unused]] ssize_t n = write(gSignalPipe[1], &b, 1);
-  errno = saved;
-}
-
-void WatchSignals() {
-  for (;;) {
-    unsigned char b = 0;
-    ssize_t n = read(gSignalPipe[0], &b, 1);
-    if (n == 1) {
-      KeyOutputRegistry::AbortAll();
-      signal(b, SIG_DFL);
-      raise(b);
-    } else if (n < 0 && errno != EINTR) {
-      return;
-    }
-  }
-}
 
 int OnIoError(Display* display) {
   KeyOutputRegistry::EmergencyFor(display);
@@ -226,31 +205,15 @@ int OnIoError(Display* display) {
   std::_Exit(1);
 }
 
-// Signals whose default action ends the program restore the key map first;
-// signals the program handles itself are left alone.
+// Signals whose default action ends the program restore the key map first
+// (SignalRestore.h); signals the program handles itself are left alone.
 void InstallProcessHooks() {
   static std::once_flag once;
   std::call_once(once, [] {
     XErrorTrap::Install();
     gPreviousIoHandler = XSetIOErrorHandler(OnIoError);
     std::atexit(KeyOutputRegistry::AbortAll);
-    // A write to a connection the server has closed must fail (Xlib then
-    // calls OnIoError, which restores the key map) rather than end the
-    // program with SIGPIPE before anything is restored.
-    struct sigaction pipeOld {};
-    if (sigaction(SIGPIPE, nullptr, &pipeOld) == 0 && pipeOld.sa_handler == SIG_DFL)
-      signal(SIGPIPE, SIG_IGN);
-    if (pipe2(gSignalPipe, O_CLOEXEC) != 0) return;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-      struct sigaction old {};
-      if (sigaction(sig, nullptr, &old) != 0 || old.sa_handler != SIG_DFL) continue;
-      struct sigaction act {};
-      act.sa_handler = OnSignal;
-      sigemptyset(&act.sa_mask);
-      act.sa_flags = SA_RESTART;
-      sigaction(sig, &act, nullptr);
-    }
-    std::thread(WatchSignals).detach();
+    InstallSignalRestore(KeyOutputRegistry::AbortAll);
   });
 }
 
@@ -345,6 +308,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XSetWindowAttributes attributes{};
   owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
                          0, &attributes);
+  PublishOwner(displayName_, owner_);
   // The claims' changes come as property changes of the root window; the
   // structure events that carry the answers to our pings are selected only
   // while a ping is outstanding (SelectPingAnswers).
@@ -393,6 +357,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XSync(display_, False);
   if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
+    WithdrawOwner(owner_);
     XCloseDisplay(query_);
     XCloseDisplay(display_);
     query_ = display_ = nullptr;
@@ -406,6 +371,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
 XTestKeyOutput::~XTestKeyOutput() {
   if (display_ == nullptr) return;
   KeyOutputRegistry::Remove(this);
+  WithdrawOwner(owner_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;

@@ -62,10 +62,10 @@
 // keycodes): every typing program of the display maps only keycodes no other
 // one holds, at most its share of them while others type too, and waits for
 // keycodes rather than drop a character. The next start restores what a
-// killed instance left behind;
-// SIGTERM, SIGINT and SIGHUP (while they have their default action), an X
-// I/O error, exit() and the destructor restore the key map and release every
-// key still down.
+// killed instance left behind; every signal whose
+// default action ends the program (while it has that action), an X I/O
+// error, exit() and the destructor restore the key map and release the keys
+// still down (SignalRestore.h).
 #pragma once
 
 #include <atomic>

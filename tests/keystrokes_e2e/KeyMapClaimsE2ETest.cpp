@@ -8,6 +8,7 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -271,6 +272,31 @@ TEST_F(KeyMapClaimsE2E, StaleClaimsEmptyOnlyWhatTheirOwnerMappedOnSpareKeys) {
     SetRow(d, c.keycode, original);
   }
   EXPECT_EQ(KeyMap(d), keymapBefore);
+}
+
+// A signal whose default action ends the program, sent while it types: the
+// program ends by that signal (its status says so), and the key map and
+// the claims are as before it started. The orderly ones are handled on a
+// thread of the program's; the faults' handler starts a restorer.
+TEST_F(KeyMapClaimsE2E, ASignalThatEndsTheProgramRestoresTheKeyMapWhileTyping) {
+  // No core files from the signals that dump one.
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  for (int sig : {SIGQUIT, SIGTERM, SIGUSR2, SIGALRM, SIGPIPE, SIGXCPU, SIGSEGV, SIGABRT, SIGBUS}) {
+    SCOPED_TRACE(strsignal(sig));
+    e2e::Receiver receiver(x, "korvane-signal", e2e::ReceiverKind::Qt);
+    ASSERT_NE(receiver.window(), 0u);
+    const std::string text = e2e::ChineseText(400, 200, static_cast<uint32_t>(sig));
+    e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_typist", {text});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 30; }, 60s));
+    ASSERT_NE(KeyMap(x.display()), keymapBefore) << "no character was mapped";
+    kill(typist.pid(), sig);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !typist.Running(); }, 60s));
+    EXPECT_EQ(typist.Ended(), "signal " + std::to_string(sig));
+    x.Sync();
+    EXPECT_EQ(KeyMap(x.display()), keymapBefore);
+    EXPECT_TRUE(Claims(x.display()).empty());
+  }
 }
 
 }  // namespace

@@ -88,6 +88,52 @@ std::string ReadText(const fs::path& path) {
   return s.str();
 }
 
+// A settings folder that cannot be made: the message names the folder that
+// failed and its own cause, not the missing file of a folder that is not
+// there. (Run as nobody when the tests run as root, whom permissions do not
+// stop.)
+TEST_F(QtSettingsTest, AFolderThatCannotBeMadeIsNamedWithItsCause) {
+  fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                            fs::perms::others_read | fs::perms::others_exec);
+  fs::create_directories(dir_ / "locked");
+  fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+  fs::create_symlink(dir_ / "gone" / "config", dir_ / "dangling");
+  struct Case {
+    const char* name;
+    fs::path configHome;  // XDG_CONFIG_HOME
+    fs::path failing;     // the folder the message names
+    const char* cause;
+  };
+  const Case cases[] = {
+      {"a folder that may not be written in", dir_ / "locked" / "config",
+       dir_ / "locked" / "config", "Permission denied"},
+      {"a link to a folder that is not there", dir_ / "dangling", dir_ / "dangling",
+       "a symbolic link to a missing folder is in the way"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setenv("XDG_CONFIG_HOME", c.configHome.c_str(), 1);
+    const fs::path said = dir_ / "stderr.txt";
+    EXPECT_TRUE(child::InChild(
+        [] {
+          if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+          QtSettings settings("korvane", "Pelmora");
+          settings.Write("Settings", "MainLeft", "1");
+          return 0;
+        },
+        said));
+    const std::string err = ReadText(said);
+    EXPECT_NE(err.find("cannot write the settings file " + (c.configHome / "korvane").string() +
+                       "/Pelmora.ini: the folder " + c.failing.string() + " cannot be made (" +
+                       c.cause + ")"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(err.find("No such file"), std::string::npos) << err;
+  }
+}
+
 TEST_F(QtSettingsTest, ALinkToARegularFileIsFollowedAndItsTargetReplacedWhole) {
   fs::create_directories(dir_ / "korvane");
   std::ofstream(dir_ / "real.ini") << "[Settings]\nMainTop=5\n";
@@ -174,14 +220,15 @@ TEST_F(QtSettingsTest, SettingsThatCannotBeKeptSayWhyOnce) {
     const char* name;
     std::string content;  // of the file, or of the link's target
     bool linked;
-    std::string value;    // written under two keys
+    std::string value;  // written under two keys
     const char* reason;
   };
   const std::string big(QtSettings::kSizeLimit, 'v');
-  static const char kElf[] = "\x7f" "ELF\x02\x01\x01\0\0\0[\xff\xfe\n";
+  static const char kElf[] =
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0[\xff\xfe\n";
   const Case cases[] = {
-      {"binary", std::string(kElf, sizeof kElf - 1), false, "1",
-       "is not an INI file"},
+      {"binary", std::string(kElf, sizeof kElf - 1), false, "1", "is not an INI file"},
       {"text without keys", "this is a letter, not settings\n", false, "1", "is not an INI file"},
       {"link to text without keys", "this is a letter, not settings\n", true, "1",
        "is not an INI file"},
