@@ -45,9 +45,9 @@ bool GlyphWarming::Step(int count) {
   QImageCanvas canvas(scratch_);
   canvas.SelectFont(font_);
   canvas.SetBkOpaque(true);
-  for (int i = 0; i < count && next_ < characters.size(); ++i) {
+  for (int i = 0; i < count && next_ < kReadied; ++i) {
     const std::string& character = characters[next_++];
-    // A kept image of the character is drawn from its glyphs.
+    // Its coverage is made from its glyphs.
     if (images_ != nullptr && images_->Ready(font_, character, colour_, background_)) continue;
     canvas.TextOut(0, 0, character);
   }

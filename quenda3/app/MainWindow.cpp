@@ -103,7 +103,7 @@ void MainWindow::WarmStep() {
   // The font of the bar as it is now (a Zoom step changes it), at the
   // screen's resolution, as the paints draw it.
   warming_.Start(frame->BarFont(2 * frame->FineUnitX), devicePixelRatioF());
-  warming_.KeepImagesIn(&client_, bars::kCandidateBarColours.text,
+  warming_.ReadyIn(&client_, bars::kCandidateBarColours.text,
                         bars::kCandidateBarColours.background);
   if (warming_.Step()) warm_.start(0);
 }
