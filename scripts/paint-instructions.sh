@@ -45,8 +45,9 @@ measure() {
   sed -n 's/^screen /screen /p' "$dir/stdout"
   for name in $(ls "$dir" | grep '^cg\.[0-9]*\.[0-9]*$' | sort -t. -k3,3n); do
     f="$dir/$name"
-    label=$(sed -n 's/^desc: Trigger: Client Request: //p' "$f")
-    total=$(sed -n 's/^totals: //p' "$f" | awk '{print $1}')
+    # (the label is near the top; the totals, at the end, are read from the end)
+    label=$(sed -n '/^desc: Trigger: Client Request: /{s///p;q}' "$f")
+    total=$(tail -n 5 "$f" | sed -n 's/^totals: //p' | awk '{print $1}')
     printf '%s\t%s\n' "$label" "${total:-0}"
     rm -f "$f"
   done >"$dir/all"

@@ -212,7 +212,7 @@ GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) 
   if (shaped.ink.isEmpty()) return mask;
   // White over black: each channel reads the coverage itself.
   const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
-  const QRect inked = NonZeroBounds(image, &qBlue);
+  const QRect inked = NonZeroBounds(image, 0xFFu);
   if (inked.isEmpty()) return mask;
   const int left = inked.left(), right = inked.right(), top = inked.top(), bottom = inked.bottom();
   const QRect room = RoomOf(shaped);
