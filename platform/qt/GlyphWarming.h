@@ -30,6 +30,14 @@ class GlyphWarming {
   // How many of them, from the first, are readied: the space and printable
   // ASCII.
   static constexpr size_t kReadied = 0x7F - 0x20;
+  // The Chinese characters readied after those, most likely first (the
+  // caller's order, a character's frequency), as many as AheadFor allows:
+  // the rest are made when a bar first shows them.
+  void ReadyAhead(std::vector<std::string> characters) { ahead_ = std::move(characters); }
+  // How many characters ahead are readied for a font `pixels` device pixels
+  // high: about the same work and mask bytes at every size (at 64 pixels,
+  // 512 characters; never fewer than 128 nor more than 768).
+  static size_t AheadFor(int pixels);
 
   // Readies the characters for `font` at `ratio` device pixels to the
   // painters' pixel, from the first; nothing changes when that is what is
@@ -47,7 +55,7 @@ class GlyphWarming {
   // were started).
   bool Step(int count = kStepCharacters);
   bool Started() const { return started_; }
-  bool Done() const { return !started_ || next_ >= kReadied; }
+  bool Done() const { return !started_ || next_ >= kReadied + aheadCount_; }
   size_t Readied() const { return next_; }
   const Font& Target() const { return font_; }
 
@@ -56,6 +64,8 @@ class GlyphWarming {
   Font font_;
   qreal ratio_ = 1;
   size_t next_ = 0;
+  std::vector<std::string> ahead_;
+  size_t aheadCount_ = 0;
   QImage scratch_;
   FrameImage* images_ = nullptr;
   COLORREF colour_ = 0;

@@ -468,6 +468,41 @@ TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
   }
 }
 
+// Chinese characters handed to the warming ahead are readied after the Latin
+// ones, as many as the bar's font allows: a bar of them lays out nothing
+// anew and makes no mask, and one beyond them is made when shown.
+TEST_F(FrameImagePaint, CharactersReadiedAheadLeaveTheirBarNothingToLayOut) {
+  TenColumnFixture f(PageId::Pinyin1, 1920, 1080);
+  CMainFrame& m = f.frame;
+  const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+  FrameImage window;
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+
+  const Font font = m.BarFont(2 * m.FineUnitX);
+  std::vector<std::string> ahead = {G("中"), G("国")};
+  // More than the font allows: the rest are left to their first showing.
+  for (size_t k = 0; ahead.size() <= GlyphWarming::AheadFor(std::abs(font.height)); ++k)
+    ahead.push_back(GlyphWarming::Characters()[GlyphWarming::kReadied + 500 + k]);
+  GlyphWarming warming;
+  warming.ReadyAhead(ahead);
+  warming.Start(font);
+  warming.ReadyIn(&window, bars::kCandidateBarColours.text, bars::kCandidateBarColours.background);
+  while (warming.Step()) {
+  }
+  EXPECT_EQ(warming.Readied(), GlyphWarming::kReadied + GlyphWarming::AheadFor(std::abs(font.height)));
+
+  const size_t readied = ShapedTexts::OfThisThread().size();
+  const size_t masks = window.KeptMasks();
+  Composed(m).CandidateBar = {G("中 国")};
+  Composed(m).CandidateBarShown = 1;
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+  EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied);
+  EXPECT_EQ(window.KeptMasks(), masks);
+  Composed(m).CandidateBar = {G("中 鼠")};
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+  EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied + 1);
+}
+
 // A text is laid out once per font: measured in one font and then in
 // another, each measure is that font's own.
 TEST_F(FrameImagePaint, TextsAreMeasuredInTheirOwnFont) {
