@@ -1,21 +1,24 @@
-// Instruction counts of painting page 拼1 with the candidate bar of ZoG-guo
-// shown, as the main window paints it: a full repaint of a window that has
-// been painting for a while (the first of a new state), and a repaint when
-// nothing changed. Then every stroke of the benchmark compositions and of
-// the common words (bench/lookup/common_words.tsv, or the file given), one
-// clean stroke per syllable, each followed by the paints the window makes:
-// the page with the stroke's new bar ("new bar#composition#stroke"), then,
-// the pointer on another key, the page with that bar unchanged ("unchanged
-// bar#..."). A paint is what the window does: the drawing recorded when the
-// frame asks for a repaint, recorded again when the paint comes, and drawn.
-// Before the strokes, as the window does once it is up and idle, the bar's
-// characters are readied step by step (GlyphWarming): each step is counted
-// apart ("idle step#n"), and one stroke is painted halfway through them
-// ("during idle#...") to show a stroke that comes then. With --cold first
-// the characters are not readied (the strokes as they cost without it).
+// Instruction counts of painting page 拼1 as the main window paints it,
+// from its start: the first paint of the page; the window's idle work, its
+// steps counted apart ("idle step#n"); the first bar after start (the
+// stroke for zhong); the bar of ZoG-guo (a repaint with the new bar, one
+// with nothing changed, one with nothing kept). Then every stroke of the
+// benchmark compositions and of the common words
+// (bench/lookup/common_words.tsv, or the file given), one clean stroke per
+// syllable, each followed by the paints the window makes: the page with the
+// stroke's new bar ("new bar#composition#stroke"), then, the pointer on
+// another key, the page with that bar unchanged ("unchanged bar#..."). A
+// paint is what the window does: the drawing recorded when the frame asks
+// for a repaint, recorded again when the paint comes, and drawn. With
+// --cold the idle work is left out. --scale=N paints at N device pixels to
+// the painters' pixel, the screen's size given in device pixels (as a
+// desktop scaled by Xft.dpi 96 N has it).
 // Under callgrind each paint is collected alone and dumped under its label;
-// outside valgrind it only paints. Run through scripts/paint-instructions.sh.
-#include <malloc.h>
+// outside valgrind it prints, as the kernel counts them (/proc/self), the
+// process's proportional set size (PSS) at the first paint and after 500
+// strokes, and the CPU time of the idle work. Run through
+// scripts/paint-instructions.sh.
+#include <unistd.h>
 #include <valgrind/callgrind.h>
 
 #include <QElapsedTimer>
@@ -24,6 +27,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,29 +47,52 @@ namespace {
 
 using namespace pages_test;
 
-// The resident memory of the process, in kB.
-long ResidentKb() {
-  std::ifstream status("/proc/self/status");
+// A field of the process's memory as the kernel counts it (Pss, Pss_Anon,
+// Pss_File), in MiB.
+double PssMiB(const std::string& field = "Pss") {
+  std::ifstream rollup("/proc/self/smaps_rollup");
   std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  while (std::getline(rollup, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1) / 1024.0;
   }
   return 0;
 }
 
-// The bytes of the heap in use.
-long HeapBytes() { return static_cast<long>(mallinfo2().uordblks); }
+// The CPU time the process has taken, user and system, in seconds.
+double CpuSeconds() {
+  std::ifstream stat("/proc/self/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The fields after the command's name (in parentheses, which may hold
+  // spaces): utime and stime are the 12th and 13th of them.
+  std::istringstream fields(all.substr(all.rfind(')') + 2));
+  std::string field;
+  long ticks = 0;
+  for (int k = 1; k <= 13 && fields >> field; ++k) {
+    if (k >= 12) ticks += std::atol(field.c_str());
+  }
+  return static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// The strokes after which the memory is measured again.
+constexpr long kMemoryStrokes = 500;
 
 int Main(int argc, char** argv) {
   bool cold = false;
-  int screenWidth = 1280, screenHeight = 1024;
+  int screenWidth = 1280, screenHeight = 1024, scale = 1;
   while (argc > 1 && std::strncmp(argv[1], "--", 2) == 0) {
     if (std::strcmp(argv[1], "--cold") == 0) {
       cold = true;
+    } else if (std::strncmp(argv[1], "--scale=", 8) == 0) {
+      scale = std::atoi(argv[1] + 8);
+      if (scale < 1 || scale > 4) {
+        std::fprintf(stderr, "paint-instructions: --scale takes 1 to 4, not %s\n", argv[1] + 8);
+        return 1;
+      }
     } else if (std::strncmp(argv[1], "--screen=", 9) != 0 ||
                std::sscanf(argv[1] + 9, "%dx%d", &screenWidth, &screenHeight) != 2 ||
                screenWidth <= 0 || screenHeight <= 0) {
-      std::fprintf(stderr, "paint-instructions: unknown option %s (--cold, --screen=WxH)\n",
+      std::fprintf(stderr,
+                   "paint-instructions: unknown option %s (--cold, --screen=WxH, --scale=N)\n",
                    argv[1]);
       return 1;
     }
@@ -73,39 +101,73 @@ int Main(int argc, char** argv) {
   }
   KeepGlyphImagesWithinFontEngine();
   QGuiApplication application(argc, argv);
-  // The window at its default size on that screen.
-  TenColumnFixture f(PageId::Pinyin1, screenWidth, screenHeight);
-  {
-    const ShapedTexts::Shaped& bar =
-        ShapedTexts::OfThisThread().Get(f.frame.BarFont(2 * f.frame.FineUnitX), "\xD6\xD0");
-    std::printf("screen %dx%d: window %dx%d, bar font %d px (%s)\n", screenWidth, screenHeight,
-                f.frame.WindowWidth, f.frame.WindowHeight, bar.font.pixelSize(),
-                bar.glyphImages ? "glyph images" : "outlines filled");
-  }
+  // The window at its default size on that screen, in the painters' pixels.
+  const qreal ratio = scale;
+  TenColumnFixture f(PageId::Pinyin1, screenWidth / scale, screenHeight / scale);
   f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
+  const auto painter = [&](Canvas& dc) { f.frame.OnEraseBkgnd(dc); };
   const auto paint = [&](const char* label) {
     CALLGRIND_ZERO_STATS;
     CALLGRIND_TOGGLE_COLLECT;
-    const QImage& image = window.Paint(f.frame.WindowWidth, f.frame.WindowHeight,
-                                       [&](Canvas& dc) { f.frame.OnEraseBkgnd(dc); });
+    const QImage& image = window.Paint(f.frame.WindowWidth, f.frame.WindowHeight, painter, ratio);
     CALLGRIND_TOGGLE_COLLECT;
     CALLGRIND_DUMP_STATS_AT(label);
     return image.constBits() != nullptr;
   };
+  // As the window paints: a record when the frame asks for a repaint, one
+  // more when the paint comes, then the drawing.
+  const auto windowPaint = [&](const std::string& label) {
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter, ratio);
+    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter, ratio);
+    const QImage& image = window.Draw();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    return image.constBits() != nullptr;
+  };
 
-  // A window that has painted the page, a composition and its bar before:
-  // fonts resolved, the faces' glyphs rendered once.
-  f.Stroke(kZhong);
-  f.Stroke(kGuo);
-  paint("warm-up");
-  f.frame.ResetComposition();
-  paint("warm-up");
+  // The start: the page painted first.
+  paint("first paint");
+  const double pssFirst = PssMiB(), anonFirst = PssMiB("Pss_Anon");
+  const double cpuFirst = CpuSeconds();
+  {
+    const ShapedTexts::Shaped& bar =
+        ShapedTexts::OfThisThread().Get(f.frame.BarFont(2 * f.frame.FineUnitX), "\xD6\xD0");
+    std::printf("screen %dx%d at scale %d: window %dx%d, bar font %d px (%s)\n", screenWidth,
+                screenHeight, scale, f.frame.WindowWidth, f.frame.WindowHeight,
+                bar.font.pixelSize(), scale * bar.font.pixelSize() <= GlyphImageLimit()
+                                          ? "glyph images"
+                                          : "outlines filled");
+  }
 
-  // The stroke for zhong, painted; then the one for guo: the page with the
-  // new bar is painted anew, then once more with nothing changed.
+  // The window's idle time, each step counted alone.
+  if (!cold) {
+    GlyphWarming warming;
+    warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX), ratio);
+    warming.ReadyIn(&window, bars::kCandidateBarColours.text,
+                    bars::kCandidateBarColours.background);
+    long steps = 0;
+    qint64 slowestNs = 0;
+    QElapsedTimer clock;
+    for (bool more = true; more;) {
+      clock.start();
+      CALLGRIND_ZERO_STATS;
+      CALLGRIND_TOGGLE_COLLECT;
+      more = warming.Step();
+      CALLGRIND_TOGGLE_COLLECT;
+      slowestNs = std::max(slowestNs, clock.nsecsElapsed());
+      CALLGRIND_DUMP_STATS_AT(("idle step#" + std::to_string(++steps)).c_str());
+    }
+    std::printf("idle: %zu characters readied in %ld steps, CPU %.3f s, slowest step %.3f ms\n",
+                warming.Readied(), steps, CpuSeconds() - cpuFirst, slowestNs / 1e6);
+  }
+
+  // The stroke for zhong, the first bar after start; then the one for guo:
+  // the page with the new bar, then once more with nothing changed.
   f.Stroke(kZhong);
-  paint("after zhong");
+  windowPaint("first bar after start");
   f.Stroke(kGuo);
   if (Composed(f.frame).Composition != "ZoG-guo" || Composed(f.frame).CandidateBar.empty()) {
     std::fprintf(stderr, "paint-instructions: the strokes no longer compose ZoG-guo\n");
@@ -126,70 +188,12 @@ int Main(int argc, char** argv) {
     if (words.empty()) return 1;
     compositions.insert(compositions.end(), words.begin(), words.end());
   }
-  // As the window paints: a record when the frame asks for a repaint, one
-  // more when the paint comes, then the drawing.
-  const auto windowPaint = [&](const std::string& label) {
-    const auto painter = [&](Canvas& dc) { f.frame.OnEraseBkgnd(dc); };
-    CALLGRIND_ZERO_STATS;
-    CALLGRIND_TOGGLE_COLLECT;
-    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter);
-    window.Record(f.frame.WindowWidth, f.frame.WindowHeight, painter);
-    const QImage& image = window.Draw();
-    CALLGRIND_TOGGLE_COLLECT;
-    CALLGRIND_DUMP_STATS_AT(label.c_str());
-    return image.constBits() != nullptr;
-  };
-  f.frame.ResetComposition();
-  window.Forget();
-  paint("warm-up");
-
-  // The window's idle time: the bar's characters readied step by step, each
-  // step counted alone; halfway through, the first stroke of the first
-  // composition comes and is painted.
-  GlyphWarming warming;
   const auto stroke = [&](const std::string& syllable) {
     lookup_test::PrepareCleanStroke(f.frame, syllable);
     f.frame.BuildPinyinCandidates();
   };
-  long warmedHeap = 0;
-  if (!cold) {
-    const long residentBefore = ResidentKb();
-    const long heapBefore = HeapBytes();
-    warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX));
-    warming.KeepImagesIn(&window, bars::kCandidateBarColours.text,
-                         bars::kCandidateBarColours.background);
-    const size_t half = GlyphWarming::Characters().size() / 2;
-    bool strokeDone = false;
-    long steps = 0;
-    qint64 slowestNs = 0, totalNs = 0;
-    QElapsedTimer clock;
-    for (bool more = true; more;) {
-      if (!strokeDone && warming.Readied() >= half) {
-        lookup_test::StartComposition(f.frame);
-        stroke(lookup_test::SyllablesOf(compositions.front()).front());
-        windowPaint("during idle#" + compositions.front() + "#1");
-        f.frame.ResetComposition();
-        windowPaint("warm-up");
-        strokeDone = true;
-      }
-      clock.start();
-      CALLGRIND_ZERO_STATS;
-      CALLGRIND_TOGGLE_COLLECT;
-      more = warming.Step();
-      CALLGRIND_TOGGLE_COLLECT;
-      const qint64 ns = clock.nsecsElapsed();
-      CALLGRIND_DUMP_STATS_AT(("idle step#" + std::to_string(++steps)).c_str());
-      slowestNs = std::max(slowestNs, ns);
-      totalNs += ns;
-    }
-    warmedHeap = HeapBytes() - heapBefore;
-    std::printf("idle: %zu characters readied in %ld steps, %.1f ms in all, slowest step %.3f ms; "
-                "heap %+.1f MB, resident memory %+.1f MB, %zu laid-out texts\n",
-                warming.Readied(), steps, totalNs / 1e6, slowestNs / 1e6, warmedHeap / 1e6,
-                (ResidentKb() - residentBefore) / 1e3, ShapedTexts::OfThisThread().size());
-  }
-
   long strokes = 0;
+  double pssAfter = 0, anonAfter = 0;
   for (const std::string& composition : compositions) {
     lookup_test::StartComposition(f.frame);
     const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
@@ -201,20 +205,24 @@ int Main(int argc, char** argv) {
       // key lights, the bar stays.
       f.Hover(static_cast<int>(k % 2) + 2, 2);
       windowPaint("unchanged bar#" + where);
-      ++strokes;
+      if (++strokes == kMemoryStrokes) {
+        pssAfter = PssMiB();
+        anonAfter = PssMiB("Pss_Anon");
+      }
     }
   }
   std::printf("painted, %ld strokes\n", strokes);
-  if (!cold) {
-    // What of the heap the laid-out texts hold; the rest is the rendered glyphs.
-    const long heap = HeapBytes();
-    const size_t texts = ShapedTexts::OfThisThread().size();
-    ShapedTexts::OfThisThread().Clear();
-    std::printf("idle: of the heap, %zu laid-out texts hold %.1f MB; kept: %zu character masks "
-                "%.1f MB, text images %.1f MB\n",
-                texts, (heap - HeapBytes()) / 1e6, window.KeptMasks(),
-                window.KeptMaskBytes() / 1e6, window.KeptTextBytes() / 1e6);
+  if (strokes < kMemoryStrokes) {
+    pssAfter = PssMiB();
+    anonAfter = PssMiB("Pss_Anon");
   }
+  std::printf("memory: PSS at the first paint %.1f MiB, after %ld strokes %.1f MiB (%+.1f MiB), "
+              "of it anonymous %.1f and %.1f MiB; kept: %zu character masks %.2f MB, text images "
+              "%.2f MB, key labels %.2f MB, %zu laid-out texts\n",
+              pssFirst, std::min(strokes, kMemoryStrokes), pssAfter, pssAfter - pssFirst, anonFirst,
+              anonAfter,
+              window.KeptMasks(), window.KeptMaskBytes() / 1e6, window.KeptTextBytes() / 1e6,
+              window.KeptLabelBytes() / 1e6, ShapedTexts::OfThisThread().size());
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/qt/Covers.h"
 #include "platform/qt/Pixels.h"
 #include "platform/qt/QImageCanvas.h"
 
@@ -112,26 +113,6 @@ bool SameStep(const FrameImage::Step& a, const std::vector<Font>& aFonts,
          (!a.text || aFonts[static_cast<size_t>(a.font)] == bFonts[static_cast<size_t>(b.font)]);
 }
 
-// The steps' hashes with their places, in order of hash then place.
-void SortByHash(const std::vector<size_t>& hashes, std::vector<std::pair<size_t, size_t>>& order) {
-  order.resize(hashes.size());
-  for (size_t i = 0; i < hashes.size(); ++i) order[i] = {hashes[i], i};
-  std::sort(order.begin(), order.end());
-}
-
-// The first place at or after `from` of a step with `hash`; npos when none.
-size_t NextWithHash(const std::vector<std::pair<size_t, size_t>>& order, size_t hash, size_t from) {
-  const auto found = std::lower_bound(order.begin(), order.end(), std::make_pair(hash, from));
-  return found != order.end() && found->first == hash ? found->second : std::string::npos;
-}
-
-// Whether `outer` holds every pixel of `inner` (QRect::contains, inline; an
-// empty `outer` holds nothing, as then its right lies left of its left).
-inline bool Holds(const QRect& outer, const QRect& inner) {
-  return !inner.isEmpty() && outer.left() <= inner.left() && inner.right() <= outer.right() &&
-         outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
-}
-
 // Whether the text is opaque and its glyphs lie within its cell.
 bool OwnCell(const FrameImage::Step& s, const ShapedTexts::Shaped& shaped) {
   return s.opaque && QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink);
@@ -165,7 +146,7 @@ QRegion FrameImage::Record(int width, int height, const Painter& paint, qreal ra
       same = SameStep(steps_[i], fonts_, lastSteps_[i], lastFonts_);
     if (same) return answer_;
   }
-  ordered_ = false;
+  matcher_.Recorded();
   answer_ = Match(width, height, ratio);
   recorded_ = true;
   return answer_;
@@ -181,7 +162,7 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
                         image_.devicePixelRatio() == ratio;
   recordShown_ = false;
   partial_ = false;
-  matched_.assign(steps_.size(), std::string::npos);
+  matched_.assign(steps_.size(), StepMatcher::kNone);
   if (!shown_ || !sameSize) return whole;
   // The steps drawn now are matched in order with those shown: a pixel that
   // no unmatched step touches (of either drawing) is drawn by the same steps
@@ -196,36 +177,13 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
     }
     changes_.push_back(area);
   };
-  const auto same = [this](size_t now, size_t before) {
-    return hashes_[now] == shownHashes_[before] &&
-           SameStep(steps_[now], fonts_, shownSteps_[before], shownFonts_);
-  };
-  const size_t n = steps_.size(), m = shownSteps_.size();
-  size_t i = 0, j = 0;
-  while (i < n && j < m) {
-    if (same(i, j)) {
-      matched_[i++] = j++;
-      continue;
-    }
-    // The nearest way back into step: steps added (a longer bar) or steps
-    // gone (a shorter one); else this step replaces the one shown.
-    // (Sorted only when a step differs: most records match all along.)
-    if (!ordered_) SortByHash(hashes_, order_);
-    if (!shownOrdered_) SortByHash(shownHashes_, shownOrder_);
-    ordered_ = shownOrdered_ = true;
-    const size_t next = NextWithHash(order_, shownHashes_[j], i + 1);
-    const size_t nextShown = NextWithHash(shownOrder_, hashes_[i], j + 1);
-    size_t added = next != std::string::npos && next - i <= kRealign && same(next, j) ? next - i : 0;
-    size_t gone = nextShown != std::string::npos && nextShown - j <= kRealign && same(i, nextShown)
-                      ? nextShown - j
-                      : 0;
-    if (added != 0 && gone != 0) (added <= gone ? gone : added) = 0;
-    if (added == 0 && gone == 0) added = gone = 1;
-    for (; added > 0; --added) add(AreaOf(steps_[i++], fonts_) & whole);
-    for (; gone > 0; --gone) add(areas_[j++]);
-  }
-  for (; i < n; ++i) add(AreaOf(steps_[i], fonts_) & whole);
-  for (; j < m; ++j) add(areas_[j]);
+  matcher_.Match(
+      hashes_, shownHashes_,
+      [this](size_t now, size_t before) {
+        return SameStep(steps_[now], fonts_, shownSteps_[before], shownFonts_);
+      },
+      matched_, [&](size_t i) { add(AreaOf(steps_[i], fonts_) & whole); },
+      [&](size_t j) { add(areas_[j]); });
   // Each rectangle of the change is drawn alone, by every step that touches
   // it (where two overlap, both leave the same pixels). A row of characters,
   // many small rectangles, is drawn faster whole: the rectangles are
@@ -271,7 +229,6 @@ const QImage& FrameImage::Draw() {
     image_.setDevicePixelRatio(ratio_);
     texts_.clear();
     placed_.clear();
-    readyBytes_ = 0;
     partial_ = false;
   }
   DrawSteps(partial_ ? changes_ : std::vector<QRect>{});
@@ -279,8 +236,7 @@ const QImage& FrameImage::Draw() {
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);
   std::swap(hashes_, shownHashes_);
-  std::swap(order_, shownOrder_);
-  std::swap(ordered_, shownOrdered_);
+  matcher_.Shown();
   recorded_ = false;
   shown_ = true;
   recordShown_ = true;
@@ -294,7 +250,7 @@ void FrameImage::Forget() {
   recorded_ = false;
 }
 
-const QImage* FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
+const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect& area,
                                     COLORREF under) {
   key_.assign(s.gbk);
   key_ += '\0';
@@ -302,27 +258,11 @@ const QImage* FrameImage::TextImage(const Step& s, const Font& font, const QRect
   for (int v : {font.height, font.width, font.weight, s.fit, static_cast<int>(s.colour),
                 s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
-  if (QImage* kept = texts_.Find(key_)) return kept;
+  if (QImage* kept = texts_.Find(key_)) return *kept;
 
   const qreal ratio = image_.devicePixelRatio();
   QImage text(qCeil(area.width() * ratio), qCeil(area.height() * ratio), QImage::Format_RGB32);
   text.setDevicePixelRatio(ratio);
-  // One character over one colour (an opaque one's glyphs within its
-  // cell): blended from its coverage, without drawing its glyph again.
-  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, s.gbk, s.fit);
-  if (!shaped.fitted && (!s.opaque || OwnCell(s, shaped))) {
-    const COLORREF base = s.opaque ? s.background : under;
-    text.fill(ToQColor(base));
-    const QPoint point(qRound((s.x - area.x()) * ratio), qRound((s.y - area.y()) * ratio));
-    if (masks_.Draw(text, point, font, s.gbk, s.colour, base)) {
-      const size_t bytes = static_cast<size_t>(text.sizeInBytes());
-      return &texts_.Keep(key_, std::move(text), bytes);
-    }
-  }
-  // Past the glyph image size the glyphs are outlines filled where they are
-  // drawn: drawn into an image and copied elsewhere they can land a level
-  // apart on their edges. They are drawn in place.
-  if (!shaped.glyphImages) return nullptr;
   text.fill(ToQColor(under));
   {
     QImageCanvas canvas(text);
@@ -336,37 +276,16 @@ const QImage* FrameImage::TextImage(const Step& s, const Font& font, const QRect
       canvas.TextOut(s.x - area.x(), s.y - area.y(), s.gbk);
   }
   const size_t bytes = static_cast<size_t>(text.sizeInBytes());
-  return &texts_.Keep(key_, std::move(text), bytes);
+  return texts_.Keep(key_, std::move(text), bytes);
 }
 
 bool FrameImage::Ready(const Font& font, const std::string& gbk, COLORREF colour,
                        COLORREF background) {
   if (gbk.empty() || image_.isNull()) return false;
-  // Its coverage, at every size; a kept image of it too where its glyphs
-  // come from glyph images, within a quarter of the budget.
-  const bool masked = masks_.Ready(font, gbk, image_.devicePixelRatio());
-  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
-  // Past the glyph image size drawing the glyphs keeps nothing of them: the
-  // layout and the coverage are all there is to ready.
-  if (!shaped.glyphImages) return true;
-  // Only what DrawStepsWithin copies from a kept image, under the same key.
-  if (shaped.fitted || !QRect(0, 0, shaped.width, shaped.height).contains(shaped.ink))
-    return masked;
-  const QRect area = shaped.ink | QRect(0, 0, shaped.width, shaped.height);
+  // Its coverage, and the blend of these colours checked.
   const qreal ratio = image_.devicePixelRatio();
-  const size_t bytes =
-      static_cast<size_t>(qCeil(area.width() * ratio)) * qCeil(area.height() * ratio) * 4;
-  if (readyBytes_ + bytes > kKeptTextBytes / 4) return masked;
-  Step s;
-  s.text = true;
-  s.colour = colour;
-  s.background = background;
-  s.opaque = true;
-  s.gbk = gbk;
-  const size_t before = texts_.spent();
-  TextImage(s, font, area, background);
-  readyBytes_ += texts_.spent() > before ? texts_.spent() - before : 0;
-  return true;
+  if (!GlyphMasks::Masked(gbk, ShapedTexts::OfThisThread().Get(font, gbk), ratio)) return false;
+  return masks_.ReadyColours(font, ratio, colour, background) && masks_.Ready(font, gbk, ratio);
 }
 
 QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* covers) const {
@@ -377,49 +296,15 @@ QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* c
   const ShapedTexts::Shaped& shaped =
       ShapedTexts::OfThisThread().Get(fonts[static_cast<size_t>(s.font)], s.gbk, s.fit);
   QRect area = shaped.ink.translated(s.x, s.y);
+  // The ink is measured in the painters' pixels: scaled by a whole number,
+  // the glyphs (drawn in place or from their coverage) reach a device pixel
+  // past it. (At a fraction a text image is copied to its area's place,
+  // which is to stay where it was.)
+  if (ratio_ > 1 && ratio_ == qRound(ratio_)) area.adjust(-1, -1, 1, 1);
   const QRect cell(s.x, s.y, shaped.width, shaped.height);
   if (s.opaque) area |= cell;
   if (covers != nullptr) *covers = s.opaque ? cell : QRect();
   return area;
-}
-
-bool FrameImage::Covered(size_t i, const QRect& part) const {
-  for (auto j = std::upper_bound(fills_.begin(), fills_.end(), i); j != fills_.end(); ++j) {
-    if (Holds(areas_[*j], part)) return true;
-  }
-  return false;
-}
-
-const std::vector<QRect>& FrameImage::Uncovered(const QRect& part, size_t from) {
-  // Band by band (between the tops and bottoms of the covers), the part
-  // less the spans of the covers that cross the whole band.
-  near_.clear();
-  bands_.assign({part.top(), part.bottom() + 1});
-  for (size_t j = from; j < covers_.size(); ++j) {
-    const QRect cover = covers_[j] & part;
-    if (cover.isEmpty()) continue;
-    near_.push_back(cover);
-    bands_.push_back(cover.top());
-    bands_.push_back(cover.bottom() + 1);
-  }
-  std::sort(bands_.begin(), bands_.end());
-  bands_.erase(std::unique(bands_.begin(), bands_.end()), bands_.end());
-  open_.clear();
-  for (size_t b = 0; b + 1 < bands_.size(); ++b) {
-    const int top = bands_[b], bottom = bands_[b + 1] - 1;
-    spans_.clear();
-    for (const QRect& cover : near_) {
-      if (cover.top() <= top && cover.bottom() >= bottom) spans_.emplace_back(cover.left(), cover.right());
-    }
-    std::sort(spans_.begin(), spans_.end());
-    int x = part.left();
-    for (const auto& [left, right] : spans_) {
-      if (left > x) open_.emplace_back(x, top, left - x, bottom - top + 1);
-      x = std::max(x, right + 1);
-    }
-    if (x <= part.right()) open_.emplace_back(x, top, part.right() + 1 - x, bottom - top + 1);
-  }
-  return open_;
 }
 
 void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
@@ -433,7 +318,7 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
   drawnCovers_.resize(n);
   fills_.clear();
   for (size_t i = 0; i < n; ++i) {
-    const size_t j = matched_.size() == n ? matched_[i] : std::string::npos;
+    const size_t j = matched_.size() == n ? matched_[i] : StepMatcher::kNone;
     if (j < reaches_.size()) {
       drawnReaches_[i] = reaches_[j];
       drawnAreas_[i] = areas_[j];
@@ -465,23 +350,30 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
 void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
   ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
   const qreal ratio = image_.devicePixelRatio();
-  // Narrow fills (a bar's blanks and separators) set the pixels themselves,
-  // unscaled: the raster engine's work per row costs more than their pixels.
+  // At a whole number of device pixels to the painters' pixel each of the
+  // painters' pixels is a square of whole device pixels.
+  const int whole = qRound(ratio);
+  const bool wholeRatio = ratio == whole;
+  const auto device = [whole](const QRect& r) {
+    return QRect(r.x() * whole, r.y() * whole, r.width() * whole, r.height() * whole);
+  };
+  // Narrow fills (a bar's blanks and separators) set the pixels themselves:
+  // the raster engine's work per row costs more than their pixels.
   const auto fill = [&](const QRect& r, COLORREF colour) {
-    if (ratio == 1 && r.width() <= kNarrowFill)
-      FillRect(image_, r & within, ToQColor(colour).rgba());
+    if (wholeRatio && r.width() <= kNarrowFill)
+      FillRect(image_, device(r & within), ToQColor(colour).rgba());
     else
       canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), colour);
   };
   // Like a new bitmap the image starts black where no step sets every pixel
-  // (a fill, an opaque text's cell). (Scaled, an edge between two of those
-  // may fall between device pixels: all of it starts black then.)
+  // (a fill, an opaque text's cell). (At a fraction, an edge between two of
+  // those may fall between device pixels: all of it starts black then.)
   if (std::none_of(covers_.begin(), covers_.end(),
                    [&within](const QRect& cover) { return Holds(cover, within); })) {
-    if (ratio != 1) {
+    if (!wholeRatio) {
       canvas.Painter().fillRect(within, Qt::black);
     } else {
-      for (const QRect& r : Uncovered(within, 0)) canvas.Painter().fillRect(r, Qt::black);
+      for (const QRect& r : uncovered_.Of(within, covers_)) canvas.Painter().fillRect(r, Qt::black);
     }
   }
   int font = -1;
@@ -489,7 +381,8 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     const Step& s = steps_[i];
     // Outside the part to draw the image shows this step already; under a
     // later fill it is not seen.
-    if (!within.intersects(areas_[i]) || Covered(i, areas_[i] & within)) continue;
+    if (!within.intersects(areas_[i]) || CoveredByLaterFill(fills_, areas_, i, areas_[i] & within))
+      continue;
     if (!s.text) {
       const QRect part = areas_[i] & within;
       if (qint64{part.width()} * part.height() < kSplitFillPixels) {
@@ -498,7 +391,7 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
       }
       // A large fill (a bar's row) is left out where later steps set every
       // pixel (the cells of the bar's characters).
-      for (const QRect& r : Uncovered(part, i + 1)) fill(r, s.colour);
+      for (const QRect& r : uncovered_.Of(part, covers_, i + 1)) fill(r, s.colour);
       continue;
     }
     const ShapedTexts::Shaped& shaped =
@@ -523,19 +416,26 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
       under = steps_[j].colour;
       break;
     }
-    // Copied from a kept image: a text whose glyphs come from glyph images
-    // (but for a label fitted narrower: its condensed glyphs are drawn in
-    // place, as they land), and past the glyph image size a single
-    // character, blended from its coverage.
-    const bool copied = overOne && (shaped.glyphImages ? !shaped.fitted
-                                                       : GlyphMasks::Masked(s.gbk, shaped, ratio));
-    if (copied) {
-      const QRect& area = reaches_[i];
-      if (const QImage* text = TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under)) {
-        canvas.Painter().drawImage(area.topLeft(), *text);
+    // A single character (a bar's) is blended from its coverage straight
+    // into the image, over its cell's colour or the one fill under it.
+    if (overOne && (!s.opaque || ownCell) && GlyphMasks::Masked(s.gbk, shaped, ratio)) {
+      const COLORREF base = s.opaque ? s.background : under;
+      if (s.opaque) fill(QRect(s.x, s.y, shaped.width, shaped.height), s.background);
+      if (masks_.Draw(image_, QPoint(s.x * whole, s.y * whole), fonts_[static_cast<size_t>(s.font)],
+                      s.gbk, s.colour, base, device(within))) {
         ++copied_;
         continue;
       }
+    }
+    // Copied from a kept image: a text whose glyphs come from glyph images
+    // (but for a label fitted narrower: its condensed glyphs are drawn in
+    // place, as they land).
+    const bool copied = overOne && shaped.glyphImages && !shaped.fitted;
+    if (copied) {
+      const QRect& area = reaches_[i];
+      canvas.Painter().drawImage(area.topLeft(), TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under));
+      ++copied_;
+      continue;
     }
     // A key's label, drawn again whenever its key lights: past the glyph
     // image size its outline is filled anew each time, which is dear, and a

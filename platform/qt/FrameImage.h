@@ -3,11 +3,13 @@
 // the image already shows, nothing is drawn, else the image is drawn anew
 // from the record, only where it changes. The record tells which part of
 // the image that is (Record), so that a window copies no more than that.
-// Texts are laid out once per font (ShapedTexts), and a text drawn over one
-// solid colour, or opaque over its own cell, is kept as a small image of its
-// cells and copied in, which draws the same pixels as drawing its glyphs
-// there; a key's label keeps the pixels it left where it was drawn. A step
-// that a later fill covers is not drawn.
+// Texts are laid out once per font (ShapedTexts). A single character (a
+// bar's) over one solid colour, or opaque over its own cell, is blended from
+// its coverage (GlyphMasks); another text whose glyphs come from glyph
+// images is kept as a small image of its cells and copied in, which draws
+// the same pixels as drawing its glyphs there; a key's label keeps the
+// pixels it left where it was drawn. A step that a later fill covers is not
+// drawn. Each of these keeps what was drawn lately, within a bound in bytes.
 #pragma once
 
 #include <QImage>
@@ -19,7 +21,9 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "platform/qt/Covers.h"
 #include "platform/qt/GlyphMasks.h"
+#include "platform/qt/StepMatcher.h"
 #include "platform/qt/UseOrderedCache.h"
 
 namespace korvane {
@@ -48,20 +52,19 @@ class FrameImage {
   const QImage& Image() const { return image_; }
   // How many paints drew the image (the others found it as it was).
   long Drawn() const { return drawn_; }
-  // Makes ahead of need the kept image of `gbk` drawn opaque in `font`, in
-  // `colour` over `background`, as a paint that draws it so copies it in
-  // (its glyphs within its cell, as the bars draw their characters), while
-  // the kept images of such texts made ahead cost at most a quarter of the
-  // budget of kept images. False when drawing its glyphs would still ready
-  // something: it made no image (over that share, or a text that a paint
-  // draws otherwise) and the glyphs come from glyph images.
+  // Makes ahead of need the coverage of `gbk` in `font` and checks the
+  // blend of `colour` over `background` (a bar's), as a paint that draws it
+  // so blends it in. False when a paint draws it otherwise (as its glyphs).
   bool Ready(const Font& font, const std::string& gbk, COLORREF colour, COLORREF background);
   // The bytes of the kept images of texts.
   size_t KeptTextBytes() const { return texts_.spent(); }
+  // The bytes of the pixels kept of key labels where they were drawn.
+  size_t KeptLabelBytes() const { return placed_.spent(); }
   // The kept coverage of single characters: how many, and their bytes.
   size_t KeptMasks() const { return masks_.size(); }
   size_t KeptMaskBytes() const { return masks_.Bytes(); }
-  // How many texts the last drawing copied from kept images.
+  // How many texts the last drawing copied from kept images or blended
+  // from their coverage (the others it drew as their glyphs).
   int CopiedTexts() const { return copied_; }
 
   // One drawing step of the painters, with the text state it was drawn in.
@@ -84,11 +87,6 @@ class FrameImage {
   // Draws every step that touches `within` (a rectangle of the image), over
   // the clip already set on the canvas.
   void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
-  // Whether a fill after step i covers `part` (of the image).
-  bool Covered(size_t i, const QRect& part) const;
-  // The pixels of `part` that no step from `from` on sets whatever lay
-  // there (their covers_).
-  const std::vector<QRect>& Uncovered(const QRect& part, size_t from);
   // Matches the steps just recorded with those shown: Record's answer.
   QRegion Match(int width, int height, qreal ratio);
   // The pixels a step may touch, not yet cut to the image.
@@ -98,34 +96,32 @@ class FrameImage {
   // The key of a label's pixels where it was drawn over `under` (in key_).
   const std::string& PlacedKey(const Step& s, const Font& font, COLORREF under);
   // The image of a text step over `under`, kept by font, text and colours;
-  // nullptr when it is to be drawn in place.
-  const QImage* TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
+  // its glyphs come from glyph images.
+  const QImage& TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
 
   QImage image_;
   // The text images, up to kKeptTextBytes of pixels; past that those used
-  // least recently are dropped.
-  static constexpr size_t kKeptTextBytes = size_t{32} << 20;
+  // least recently are dropped. (Words of a bar and labels drawn from glyph
+  // images: single characters are blended from their coverage instead.)
+  static constexpr size_t kKeptTextBytes = size_t{2} << 20;
   UseOrderedCache<QImage> texts_{kKeptTextBytes};
   // The pixels key labels left where they were drawn, by text, font,
-  // place and colours, up to kPlacedBytes.
-  static constexpr size_t kPlacedBytes = size_t{16} << 20;
+  // place and colours, up to kPlacedBytes (the labels of some dozens of
+  // keys at 3840x2160, lit and unlit).
+  static constexpr size_t kPlacedBytes = size_t{4} << 20;
   UseOrderedCache<QImage> placed_{kPlacedBytes};
   // The coverage of single characters, that text images are blended from.
   GlyphMasks masks_;
-  size_t readyBytes_ = 0;  // the bytes of the images made ahead (Ready)
   std::string key_;
   std::vector<QRect> reaches_;  // the pixels each step of the drawing may touch
   std::vector<QRect> areas_;    // those within the image
   std::vector<size_t> fills_;   // the steps that are fills, in order
   std::vector<QRect> covers_;   // the pixels each step sets whatever lay there
-  // Uncovered's: the covers near the part, their bands, spans and answer.
-  std::vector<QRect> near_;
-  std::vector<int> bands_;
-  std::vector<std::pair<int, int>> spans_;
-  std::vector<QRect> open_;
+  // What of a rectangle no later step sets whatever lay there.
+  UncoveredParts uncovered_;
   std::vector<QRect> drawnReaches_, drawnAreas_, drawnCovers_;  // those being made
   // For each step recorded last, the place of the shown step it matched
-  // (npos when none).
+  // (StepMatcher::kNone when none).
   std::vector<size_t> matched_;
   // A fill of at least this many pixels leaves out what later steps cover.
   static constexpr qint64 kSplitFillPixels = 65536;
@@ -141,12 +137,8 @@ class FrameImage {
   std::vector<size_t> hashes_;
   std::vector<size_t> shownHashes_;
   std::vector<size_t> fontHashes_;  // the hashes of the fonts of the last record
-  // The hashes with their steps' places, sorted, to find the next like step.
-  std::vector<std::pair<size_t, size_t>> order_;
-  std::vector<std::pair<size_t, size_t>> shownOrder_;
-  bool ordered_ = false, shownOrdered_ = false;
-  // How far ahead a record looks for the step that matches one shown.
-  static constexpr size_t kRealign = 256;
+  // The steps recorded matched with those shown.
+  StepMatcher matcher_;
   std::vector<Font> shownFonts_;
   // The record before the last, while it is not drawn, and the last answer.
   std::vector<Step> lastSteps_;

@@ -126,24 +126,27 @@ inline void BlendPixels(QRgb* line, const unsigned char* coverage, int count, co
   for (; k < count; ++k) line[k] = table[coverage[k]];
 }
 
-// Blends `mask` into `image` through `table`, its point at `point`.
-void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table) {
+// Blends `mask` into `image` through `table`, its point at `point`, only
+// within `clip` (device pixels, within the image).
+void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const QRgb* table,
+               const QRect& clip) {
   const int width = mask.ink.width();
   const QRgb ink = table[255];
   uchar* const bits = image.bits();
   const qsizetype stride = image.bytesPerLine();
-  const int height = image.height();
   const int x0 = point.x() + mask.ink.x();
-  const int from = std::max(0, -x0), to = std::min(width, image.width() - x0);
+  const int from = std::max(0, clip.left() - x0), to = std::min(width, clip.right() + 1 - x0);
+  if (from >= to) return;
+  const int y0 = point.y() + mask.ink.y();
+  const int firstRow = std::max(0, clip.top() - y0);
+  const int endRow = std::min(mask.ink.height(), clip.bottom() + 1 - y0);
   const unsigned char* const runs = mask.runs.data();
-  for (int row = 0; row < mask.ink.height(); ++row) {
-    const int y = point.y() + mask.ink.y() + row;
-    if (y < 0 || y >= height) continue;
-    QRgb* line = reinterpret_cast<QRgb*>(bits + y * stride) + x0;
+  for (int row = firstRow; row < endRow; ++row) {
+    QRgb* line = reinterpret_cast<QRgb*>(bits + (y0 + row) * stride) + x0;
     const unsigned char* run = runs + mask.rows[static_cast<size_t>(row)];
     const unsigned char* const stop = runs + mask.rows[static_cast<size_t>(row) + 1];
     if (from == 0 && to == width) {
-      // The whole row lies within the image.
+      // The whole row lies within the clip.
       while (run < stop) {
         line += run[0];
         int n = run[1];
@@ -162,12 +165,12 @@ void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const 
       }
       continue;
     }
-    // Cut to the image: each stretch only where it lies within it.
+    // Cut to the clip: each stretch only where it lies within it.
     const auto blend = [&](int x, const unsigned char* coverage, int n) {
       const int start = std::max(x, from), end = std::min(x + n, to);
       if (start < end) BlendPixels(line + start, coverage + (start - x), end - start, table);
     };
-    for (int x = 0; run < stop;) {
+    for (int x = 0; run < stop && x < to;) {
       x += run[0];
       int n = run[1];
       run += 2;
@@ -192,7 +195,7 @@ void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const 
 bool GlyphMasks::Masked(const std::string& gbk, const ShapedTexts::Shaped& shaped, qreal ratio) {
   const bool one = (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) < 0x80) ||
                    (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
-  return one && !shaped.fitted && ratio == 1;
+  return one && !shaped.fitted && ratio >= 1 && ratio == qRound(ratio);
 }
 
 const std::string& GlyphMasks::KeyOf(const Font& font, const std::string& gbk, int ratio) {
@@ -209,7 +212,7 @@ GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) 
   if (shaped.ink.isEmpty()) return mask;
   // White over black: each channel reads the coverage itself.
   const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
-  const QRect inked = NonZeroBounds(image, &qBlue);
+  const QRect inked = NonZeroBounds(image, 0xFFu);
   if (inked.isEmpty()) return mask;
   const int left = inked.left(), right = inked.right(), top = inked.top(), bottom = inked.bottom();
   const QRect room = RoomOf(shaped);
@@ -257,7 +260,8 @@ const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLO
       QImage blended(drawn.size(), QImage::Format_RGB32);
       blended.fill(under);
       const QRect room = RoomOf(shaped);
-      BlendInto(blended, QPoint(-room.x() * ratio, -room.y() * ratio), mask, table.data());
+      BlendInto(blended, QPoint(-room.x() * ratio, -room.y() * ratio), mask, table.data(),
+                blended.rect());
       same = same && blended == drawn;
     }
     if (same) {
@@ -270,7 +274,7 @@ const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLO
 }
 
 bool GlyphMasks::Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
-                      COLORREF colour, COLORREF base) {
+                      COLORREF colour, COLORREF base, const QRect& clip) {
   const qreal ratio = image.devicePixelRatio();
   const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font, gbk);
   if (!Masked(gbk, shaped, ratio)) return false;
@@ -279,7 +283,7 @@ bool GlyphMasks::Draw(QImage& image, QPoint point, const Font& font, const std::
   if (mask == nullptr) return false;
   const QRgb* table = Blend(font, whole, colour, base);
   if (table == nullptr) return false;
-  BlendInto(image, point, *mask, table);
+  BlendInto(image, point, *mask, table, clip.isNull() ? image.rect() : clip & image.rect());
   return true;
 }
 
@@ -299,20 +303,15 @@ bool GlyphMasks::Ready(const Font& font, const std::string& gbk, qreal ratio) {
 const GlyphMasks::Mask* GlyphMasks::Kept(const Font& font, const std::string& gbk,
                                          const ShapedTexts::Shaped& shaped, int ratio) {
   if (const Mask* kept = masks_.Find(KeyOf(font, gbk, ratio))) return kept;
-  // At their budget the masks made first (the commoner characters, readied
-  // first) stay, and a character without one is drawn as its glyphs, then
-  // and later: its pixels do not change with what was kept before. (A
-  // quarter of the ink's pixels is about what a mask takes: too little to
-  // be worth making stops early; the bytes it takes decide.)
-  const size_t least = static_cast<size_t>(shaped.ink.width()) * shaped.ink.height() *
-                       static_cast<size_t>(ratio * ratio) / 4;
-  if (!masks_.Fits(least)) return nullptr;
+  // At their budget the masks drawn least recently make room: a mask made
+  // again is the same, so a character's pixels do not change with what was
+  // kept before. (One larger than the whole budget is not made.)
   Mask mask = Make(shaped, ratio);
   mask.font = FontId(font, ratio);
   const std::string& key = KeyOf(font, gbk, ratio);
   const size_t bytes =
       mask.runs.size() + mask.rows.size() * sizeof(std::uint32_t) + sizeof(Mask) + key.size();
-  if (!masks_.Fits(bytes)) return nullptr;
+  if (bytes > masks_.budget()) return nullptr;
   return &masks_.Keep(key, std::move(mask), bytes);
 }
 

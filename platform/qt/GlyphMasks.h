@@ -24,14 +24,17 @@ namespace korvane {
 
 class GlyphMasks {
  public:
-  static constexpr size_t kMaskBytes = size_t{64} << 20;
+  // Room for the characters of some hundreds of bars at the bar's font of
+  // a 3840x2160 screen (some 3.7 kB a character there, 1.8 kB at 1920x1080).
+  static constexpr size_t kMaskBytes = size_t{4} << 20;
   // Up to `bytes` of coverage (kMaskBytes unless a test asks for less).
   explicit GlyphMasks(size_t bytes = kMaskBytes) : masks_(bytes) {}
 
   // The coverage of one character in device pixels, `ink` from the
-  // character's point: each row as runs of bare pixels, wholly inked ones
-  // and the coverage of the others (most of a glyph's box is one of the
-  // first two), where `rows` says each row starts (and, last, where the
+  // character's point: each row as the crossings of the glyph's strokes
+  // (bare pixels passed over, partly covered ones with their coverage,
+  // wholly inked ones, partly covered ones again; GlyphMasks.cpp has the
+  // exact format), where `rows` says each row starts (and, last, where the
   // last ends).
   struct Mask {
     QRect ink;
@@ -42,23 +45,35 @@ class GlyphMasks {
 
   // Whether `gbk`, laid out as `shaped`, is drawn from a mask at `ratio`
   // device pixels to the painters' pixel: one character in its own font
-  // (not a label fitted narrower), on an unscaled screen (on a scaled one
-  // the images of the same glyph drawn at other times were seen to differ
-  // by a level, so there it is drawn as before).
+  // (not a label fitted narrower), at a whole number of device pixels to
+  // the painters' pixel (at a fraction a glyph's edges fall between device
+  // pixels as its place falls).
   static bool Masked(const std::string& gbk, const ShapedTexts::Shaped& shaped, qreal ratio);
 
   // Draws `gbk` in `font` and `colour` into `image`, its point at `point`
   // (device pixels), over pixels that are all `base` where its glyph
-  // reaches. False, with nothing drawn, when it is not Masked, when the
-  // masks are at their budget without it, or when the blend does not give
-  // the raster engine's pixels for these colours.
+  // reaches, only within `clip` (device pixels; null: the whole image).
+  // False, with nothing drawn, when it is not Masked, when its mask alone
+  // would be larger than the budget, or when the blend does not give the
+  // raster engine's pixels for these colours.
   bool Draw(QImage& image, QPoint point, const Font& font, const std::string& gbk,
-            COLORREF colour, COLORREF base);
+            COLORREF colour, COLORREF base, const QRect& clip = QRect());
   // Makes the mask of `gbk` in `font` ahead of need; false when it is not
-  // Masked or the masks are at their budget (those made first stay). The
-  // first character readied in another font drops the masks of the others.
+  // Masked. The first character readied in another font drops the masks of
+  // the others.
   bool Ready(const Font& font, const std::string& gbk, qreal ratio);
+  // Checks ahead of need the blend of `font`'s characters in `colour` over
+  // `base` (the raster engine's drawing of two samples); false when the
+  // characters are drawn as their glyphs in those colours.
+  bool ReadyColours(const Font& font, qreal ratio, COLORREF colour, COLORREF base) {
+    return Blend(font, qRound(ratio), colour, base) != nullptr;
+  }
 
+  // Whether the mask of `gbk` in `font` at `ratio` is kept (without
+  // marking it drawn).
+  bool Has(const Font& font, const std::string& gbk, qreal ratio) {
+    return masks_.Contains(KeyOf(font, gbk, qRound(ratio)));
+  }
   size_t Bytes() const { return masks_.spent(); }
   size_t size() const { return masks_.size(); }
 
@@ -77,9 +92,8 @@ class GlyphMasks {
   // nullptr when no blend gives the raster engine's pixels.
   const QRgb* Blend(const Font& font, int ratio, COLORREF colour, COLORREF base);
 
-  // Up to kMaskBytes of coverage: room for every character readied ahead
-  // (GlyphWarming) at the bar's font on screens up to 3840x2160 (some
-  // 26 MB there); past it the masks made first stay.
+  // Up to its budget of coverage; past it the masks drawn least recently
+  // are dropped.
   UseOrderedCache<Mask> masks_;
   std::map<std::tuple<std::string, int, int, int, int, COLORREF, COLORREF>, std::vector<QRgb>>
       blends_;

@@ -1,6 +1,7 @@
 #include "platform/qt/GlyphWarming.h"
 
 #include <QtMath>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/qt/QImageCanvas.h"
@@ -24,12 +25,19 @@ const std::vector<std::string>& GlyphWarming::Characters() {
   return characters;
 }
 
+size_t GlyphWarming::AheadFor(int pixels) {
+  constexpr size_t kAtSixtyFour = 512, kLeast = 128, kMost = 768;
+  const size_t area = static_cast<size_t>(std::max(pixels, 1)) * std::max(pixels, 1);
+  return std::clamp(kAtSixtyFour * 64 * 64 / area, kLeast, kMost);
+}
+
 void GlyphWarming::Start(const Font& font, qreal ratio) {
   if (started_ && font == font_ && ratio == ratio_) return;
   started_ = true;
   font_ = font;
   ratio_ = ratio;
   next_ = 0;
+  aheadCount_ = std::min(ahead_.size(), AheadFor(qCeil(std::abs(font.height) * ratio)));
   // Room for any one character of the font: its cell and a margin.
   const int cell = std::max(16, std::abs(font.height) + 8);
   scratch_ = QImage(qCeil(4 * cell * ratio), qCeil(2 * cell * ratio), QImage::Format_RGB32);
@@ -45,9 +53,10 @@ bool GlyphWarming::Step(int count) {
   QImageCanvas canvas(scratch_);
   canvas.SelectFont(font_);
   canvas.SetBkOpaque(true);
-  for (int i = 0; i < count && next_ < characters.size(); ++i) {
-    const std::string& character = characters[next_++];
-    // A kept image of the character is drawn from its glyphs.
+  for (int i = 0; i < count && !Done(); ++i) {
+    const size_t at = next_++;
+    const std::string& character = at < kReadied ? characters[at] : ahead_[at - kReadied];
+    // Its coverage is made from its glyphs.
     if (images_ != nullptr && images_->Ready(font_, character, colour_, background_)) continue;
     canvas.TextOut(0, 0, character);
   }

@@ -1,9 +1,11 @@
-// Readies, ahead of need, the characters a bar may show: each character of
-// the bar's font laid out and measured (ShapedTexts) and its glyphs rendered
-// by the font engine, a few characters per step, so that a later paint of a
-// new bar finds them ready instead of rendering them in the middle of a
-// stroke. Meant for idle time: each step is short, and the caller runs steps
-// only while nothing else waits.
+// Readies, ahead of need, what the first bars draw in the bar's font: the
+// blend of the bar's colours checked once, and the Latin letters, digits and
+// signs (the spelling a bar shows beside its characters) laid out, measured
+// (ShapedTexts) and their coverage made or their glyphs rendered, a few per
+// step. Bounded: the Chinese characters, thousands of them, are made when a
+// bar first shows them, and kept while they are drawn (GlyphMasks). Meant
+// for idle time: each step is short, and the caller runs steps only while
+// nothing else waits.
 #pragma once
 
 #include <QImage>
@@ -21,19 +23,30 @@ class GlyphWarming {
   // millisecond on a desktop machine.
   static constexpr int kStepCharacters = 16;
 
-  // The characters readied, in order: the space and printable ASCII, then
-  // the Chinese characters of GB2312 (the common level first), each as its
-  // GBK bytes.
+  // The characters a bar may show, in order: the space and printable ASCII,
+  // then the Chinese characters of GB2312 (the common level first), each as
+  // its GBK bytes.
   static const std::vector<std::string>& Characters();
+  // How many of them, from the first, are readied: the space and printable
+  // ASCII.
+  static constexpr size_t kReadied = 0x7F - 0x20;
+  // The Chinese characters readied after those, most likely first (the
+  // caller's order, a character's frequency), as many as AheadFor allows:
+  // the rest are made when a bar first shows them.
+  void ReadyAhead(std::vector<std::string> characters) { ahead_ = std::move(characters); }
+  // How many characters ahead are readied for a font `pixels` device pixels
+  // high: about the same work and mask bytes at every size (at 64 pixels,
+  // 512 characters; never fewer than 128 nor more than 768).
+  static size_t AheadFor(int pixels);
 
   // Readies the characters for `font` at `ratio` device pixels to the
   // painters' pixel, from the first; nothing changes when that is what is
   // in hand already.
   void Start(const Font& font, qreal ratio = 1);
-  // Besides, makes the kept images of the characters in `images`, drawn in
-  // `colour` over `background` (a bar's), as far as its share for them goes
-  // (FrameImage::Ready); nullptr: none.
-  void KeepImagesIn(FrameImage* images, COLORREF colour, COLORREF background) {
+  // Readies them in `images` as they are drawn in `colour` over
+  // `background` (a bar's): their coverage and the blend of those colours
+  // (FrameImage::Ready); nullptr: their glyphs are rendered only.
+  void ReadyIn(FrameImage* images, COLORREF colour, COLORREF background) {
     images_ = images;
     colour_ = colour;
     background_ = background;
@@ -42,7 +55,7 @@ class GlyphWarming {
   // were started).
   bool Step(int count = kStepCharacters);
   bool Started() const { return started_; }
-  bool Done() const { return !started_ || next_ >= Characters().size(); }
+  bool Done() const { return !started_ || next_ >= kReadied + aheadCount_; }
   size_t Readied() const { return next_; }
   const Font& Target() const { return font_; }
 
@@ -51,6 +64,8 @@ class GlyphWarming {
   Font font_;
   qreal ratio_ = 1;
   size_t next_ = 0;
+  std::vector<std::string> ahead_;
+  size_t aheadCount_ = 0;
   QImage scratch_;
   FrameImage* images_ = nullptr;
   COLORREF colour_ = 0;

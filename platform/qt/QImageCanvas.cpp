@@ -32,7 +32,7 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
     painter.setPen(Qt::black);
     painter.drawStaticText(-spare.x(), -spare.y(), glyphs);
   }
-  const QRect ink = NonZeroBounds(image, &qAlpha);
+  const QRect ink = NonZeroBounds(image, 0xFF000000u);
   if (ink.isEmpty()) return {};
   const int left = ink.left(), right = ink.right(), top = ink.top(), bottom = ink.bottom();
   // Ink on the spare image's edge may go on beyond it: then the bounds with
@@ -44,17 +44,19 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
 
 }  // namespace
 
-QRect NonZeroBounds(const QImage& image, int (*channel)(QRgb)) {
+QRect NonZeroBounds(const QImage& image, QRgb bits) {
   int left = image.width(), right = -1, top = image.height(), bottom = -1;
   for (int y = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = 0; x < image.width(); ++x) {
-      if (channel(line[x]) == 0) continue;
-      left = std::min(left, x);
-      right = std::max(right, x);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
+    // The first and the last pixel of the row with any of the bits set.
+    int first = 0, last = image.width() - 1;
+    while (first <= last && (line[first] & bits) == 0) ++first;
+    if (first > last) continue;
+    while ((line[last] & bits) == 0) --last;
+    left = std::min(left, first);
+    right = std::max(right, last);
+    top = std::min(top, y);
+    bottom = y;
   }
   if (right < 0) return {};
   return QRect(QPoint(left, top), QPoint(right, bottom));

@@ -32,9 +32,10 @@ QStringList FontFamiliesFor(const QString& face);
 // of its first character cell); empty for text that draws nothing.
 QRect TextInk(const QFont& font, const QString& text);
 
-// The smallest rectangle holding every pixel of `image` whose `channel`
-// (qAlpha, qBlue, ...) is not zero; empty when there is none.
-QRect NonZeroBounds(const QImage& image, int (*channel)(QRgb));
+// The smallest rectangle holding every pixel of `image` (32 bits a pixel)
+// with any of `bits` set (0xFF000000: its alpha, 0xFF: its blue, ...);
+// empty when there is none.
+QRect NonZeroBounds(const QImage& image, QRgb bits);
 
 // The font in which the text stays within its room: its advance and every
 // pixel it draws at most `width` pixels right of its point, and its pixels
@@ -93,9 +94,9 @@ class ShapedTexts {
 
  private:
   // Past kLimit entries those used least recently are dropped: room for the
-  // characters readied ahead of need (GlyphWarming, some 6,900) besides the
-  // labels and bar texts in use.
-  static constexpr size_t kLimit = 16384;
+  // labels of every page and the texts of some hundreds of bars (about a
+  // kilobyte each).
+  static constexpr size_t kLimit = 4096;
   UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
 };

@@ -37,8 +37,8 @@ class UseOrderedCache {
     return entry.value;
   }
 
-  // Whether an entry costing `cost` more stays within the budget.
-  bool Fits(size_t cost) const { return spent_ + cost <= budget_; }
+  // Whether there is an entry of key (without marking it used).
+  bool Contains(const std::string& key) const { return entries_.count(key) != 0; }
   // Drops every entry whose value `drop` picks.
   template <class Pick>
   void DropIf(Pick drop) {
@@ -50,6 +50,7 @@ class UseOrderedCache {
   }
   size_t size() const { return entries_.size(); }
   size_t spent() const { return spent_; }
+  size_t budget() const { return budget_; }
   void clear() {
     entries_.clear();
     order_.clear();

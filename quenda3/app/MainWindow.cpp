@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QtMath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -21,6 +22,7 @@
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/lookup/BarLines.h"
+#include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
 
@@ -60,6 +62,34 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 // window manager's answer to it.
 constexpr int kOwnMoveMs = 500;
 
+namespace {
+
+// The Chinese characters a bar most likely shows first: those written most
+// often, by their weight, at most as many as any font readies ahead.
+std::vector<std::string> MostWrittenCharacters() {
+  std::vector<std::pair<int, int>> weighted;  // weight, index
+  for (int i = 0; i < HanziTable::kSize; ++i) {
+    const std::string_view weight = CharWeightTable[i];
+    if (weight.empty()) continue;
+    weighted.emplace_back(std::atoi(std::string(weight).c_str()), i);
+  }
+  const size_t kept = std::min(weighted.size(), GlyphWarming::AheadFor(1));
+  std::partial_sort(weighted.begin(), weighted.begin() + kept, weighted.end(),
+                    [](const auto& a, const auto& b) {
+                      return a.first != b.first ? a.first > b.first : a.second < b.second;
+                    });
+  std::vector<std::string> characters;
+  characters.reserve(kept);
+  for (size_t k = 0; k < kept; ++k) {
+    const int i = weighted[k].second;
+    characters.push_back({static_cast<char>(HanziTable::kFirstLead + i / 94),
+                          static_cast<char>(HanziTable::kFirstTrail + i % 94)});
+  }
+  return characters;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus;
@@ -85,6 +115,7 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
       if (isVisible()) Adopt(geometry(), true);
     });
   });
+  warming_.ReadyAhead(MostWrittenCharacters());
   warm_.setSingleShot(true);
   connect(&warm_, &QTimer::timeout, this, [this] { Guarded("idle", [this] { WarmStep(); }); });
 }
@@ -103,7 +134,7 @@ void MainWindow::WarmStep() {
   // The font of the bar as it is now (a Zoom step changes it), at the
   // screen's resolution, as the paints draw it.
   warming_.Start(frame->BarFont(2 * frame->FineUnitX), devicePixelRatioF());
-  warming_.KeepImagesIn(&client_, bars::kCandidateBarColours.text,
+  warming_.ReadyIn(&client_, bars::kCandidateBarColours.text,
                         bars::kCandidateBarColours.background);
   if (warming_.Step()) warm_.start(0);
 }

@@ -103,7 +103,8 @@ class MainWindow : public QWidget,
   // Records the frame's drawing of the client area: the part of the window
   // that drawing it changes.
   QRegion RecordClient(CMainFrame& frame);
-  // Readies the bar's characters in the font the bar has now, a step at a
+  // Readies what the first bars draw in the font the bar has now (its
+  // colours' blend, its Latin letters and signs; GlyphWarming), a step at a
   // time while the window is idle (WarmWhenIdle); an X event puts the next
   // step off until the window is idle again.
   void WarmWhenIdle();
@@ -134,7 +135,7 @@ class MainWindow : public QWidget,
   QString caption_;
   // The client area as the frame last painted it.
   FrameImage client_;
-  // The bar's characters readied ahead of need, and the timer of the next
+  // What the bar draws, readied ahead of need, and the timer of the next
   // step: kWarmIdleMs after the last X event or paint, at once after a step.
   GlyphWarming warming_;
   QTimer warm_;

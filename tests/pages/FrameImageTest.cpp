@@ -236,14 +236,21 @@ TEST_F(FrameImagePaint, ARecordTellsWhatTheDrawingChanges) {
       {"over the bar", [](TenColumnFixture& f) { f.Hover(2, 0); }, true},
       {"nothing", [](TenColumnFixture&) {}, false},
   };
-  for (const qreal ratio : {1.0, 1.5, 2.0}) {
-    TenColumnFixture f(PageId::Pinyin1);
+  struct Screen {
+    int width, height;
+    qreal ratio;
+  } screens[] = {{1280, 1024, 1}, {1280, 1024, 1.5}, {1280, 1024, 2},
+                 {1280, 720, 2}};  // the last: 2560x1440 scaled 2
+  for (const Screen& screen : screens) {
+    const qreal ratio = screen.ratio;
+    TenColumnFixture f(PageId::Pinyin1, screen.width, screen.height);
     CMainFrame& m = f.frame;
     const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
     FrameImage kept;
     kept.Paint(m.WindowWidth, m.WindowHeight, paint, ratio);
     for (const Step& step : steps) {
-      SCOPED_TRACE(std::string(step.name) + " at ratio " + std::to_string(ratio));
+      SCOPED_TRACE(testing::Message() << step.name << " on " << screen.width << "x" << screen.height
+                                      << " at ratio " << ratio);
       step.act(f);
       const long drawn = kept.Drawn();
       const QRegion changed = kept.Record(m.WindowWidth, m.WindowHeight, paint, ratio);
@@ -283,7 +290,7 @@ TEST_F(FrameImagePaint, ARecordCoversWhatAStepLeaves) {
       {"a longer text", [](Scene& s) { s.text = "中国"; }},
       {"the colour under the text", [](Scene& s) { s.under = RGB(64, 128, 64); }},
   };
-  for (const qreal ratio : {1.0, 1.5}) {
+  for (const qreal ratio : {1.0, 1.5, 2.0}) {
     scene = Scene();
     FrameImage kept;
     kept.Paint(300, 100, paint, ratio);
@@ -360,7 +367,8 @@ TEST_F(FrameImagePaint, BarCharactersFromTheirCoverageAreTheRasterEnginesPixels)
     int width, height;
     qreal ratio;
     int levels;  // the largest difference of a channel
-  } screens[] = {{1280, 1024, 1, 0}, {1280, 720, 1, 0}, {1920, 1080, 1, 6}, {3840, 2160, 1, 6}};
+  } screens[] = {{1280, 1024, 1, 0}, {1280, 720, 1, 0}, {1920, 1080, 1, 6}, {3840, 2160, 1, 6},
+                 {1280, 720, 2, 6}};  // the last: 2560x1440 scaled 2
   const std::string line = G("鼯 W 中国 龠 ao 丌 >");
   for (const Screen& screen : screens) {
     SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height << " at "
@@ -404,25 +412,18 @@ TEST_F(FrameImagePaint, BarCharactersFromTheirCoverageAreTheRasterEnginesPixels)
   }
 }
 
-// The bar's characters readied ahead of need, as the window does when idle,
-// in the font of the bar on that screen, with kept images of them in the
-// bar's colours: a bar of them painted afterwards lays out no text anew, and
-// shows what a paint without them ready shows. (Past the glyph image size,
-// on the larger screens, glyphs are filled as outlines and no text images
-// are kept.)
+// What the window readies when idle, in the font of the bar on that screen
+// and the bar's colours: the Latin letters, digits and signs, and no more.
+// A bar of them painted afterwards lays out no text anew and makes no mask,
+// and shows what a paint without them ready shows; a Chinese character is
+// made when a bar first shows it.
 TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
   struct Case {
     int width, height;
     qreal ratio;
-    const char* line;
-    bool images;  // the bar's glyphs drawn from glyph images, and kept
-  } cases[] = {
-      {1280, 1024, 1, "啊 阿 吖 腌 嗄 锕", true},
-      {1280, 720, 1, "ao da li ya 澳大利亚 >", true},
-      {1920, 1080, 1, "中国 中 种 重 众 >", false},
-      {2560, 1440, 2, "鼯 鼷 齄 黾 亍 丌", false},  // the last characters, the rarer level
-      {1920, 1080, 1.5, "ao da li ya 澳大利亚", false},
-  };
+  } cases[] = {{1280, 1024, 1}, {1280, 720, 1}, {1920, 1080, 1}, {1280, 720, 2},
+               {2560, 1440, 2}, {1920, 1080, 1.5}};
+  const std::string line = "ao da li ya W >";
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " at " << c.ratio);
     TenColumnFixture f(PageId::Pinyin1, c.width, c.height);
@@ -438,24 +439,68 @@ TEST_F(FrameImagePaint, ReadiedCharactersLeaveABarNothingToLayOut) {
 
     GlyphWarming warming;
     warming.Start(m.BarFont(2 * m.FineUnitX), c.ratio);
-    warming.KeepImagesIn(&window, bars::kCandidateBarColours.text,
-                         bars::kCandidateBarColours.background);
-    const size_t keptBefore = window.KeptTextBytes();
+    warming.ReadyIn(&window, bars::kCandidateBarColours.text,
+                    bars::kCandidateBarColours.background);
     while (warming.Step()) {
     }
-    EXPECT_EQ(window.KeptTextBytes() > keptBefore, c.images);
-    EXPECT_EQ(warming.Readied(), GlyphWarming::Characters().size());
+    EXPECT_EQ(warming.Readied(), GlyphWarming::kReadied);
     const size_t readied = ShapedTexts::OfThisThread().size();
-    EXPECT_GT(readied, pageTexts);
+    // (and 中, a sample of the blend's check)
+    EXPECT_GE(readied, pageTexts + GlyphWarming::kReadied);
+    EXPECT_LE(readied, pageTexts + GlyphWarming::kReadied + 1);
+    const size_t masks = window.KeptMasks();
+    // At a whole ratio most of them have their coverage made.
+    EXPECT_EQ(masks > GlyphWarming::kReadied / 2, c.ratio == qRound(c.ratio)) << masks;
 
-    Composed(m).CandidateBar = {G(c.line)};
+    Composed(m).CandidateBar = {line};
     Composed(m).CandidateBarShown = 1;
-    const QImage& image = window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
-    EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied) << c.line;
+    const QImage bar = window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied);
+    EXPECT_EQ(window.KeptMasks(), masks);
+    // A Chinese character is laid out and made when shown.
+    Composed(m).CandidateBar = {G("国 鼠")};
+    window.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio);
+    EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied + 2);
+    Composed(m).CandidateBar = {line};
     ShapedTexts::OfThisThread().Clear();
     FrameImage cold;
-    EXPECT_EQ(DifferingPixels(image, cold.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio)), 0);
+    EXPECT_EQ(DifferingPixels(bar, cold.Paint(m.WindowWidth, m.WindowHeight, paint, c.ratio)), 0);
   }
+}
+
+// Chinese characters handed to the warming ahead are readied after the Latin
+// ones, as many as the bar's font allows: a bar of them lays out nothing
+// anew and makes no mask, and one beyond them is made when shown.
+TEST_F(FrameImagePaint, CharactersReadiedAheadLeaveTheirBarNothingToLayOut) {
+  TenColumnFixture f(PageId::Pinyin1, 1920, 1080);
+  CMainFrame& m = f.frame;
+  const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+  FrameImage window;
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+
+  const Font font = m.BarFont(2 * m.FineUnitX);
+  std::vector<std::string> ahead = {G("中"), G("国")};
+  // More than the font allows: the rest are left to their first showing.
+  for (size_t k = 0; ahead.size() <= GlyphWarming::AheadFor(std::abs(font.height)); ++k)
+    ahead.push_back(GlyphWarming::Characters()[GlyphWarming::kReadied + 500 + k]);
+  GlyphWarming warming;
+  warming.ReadyAhead(ahead);
+  warming.Start(font);
+  warming.ReadyIn(&window, bars::kCandidateBarColours.text, bars::kCandidateBarColours.background);
+  while (warming.Step()) {
+  }
+  EXPECT_EQ(warming.Readied(), GlyphWarming::kReadied + GlyphWarming::AheadFor(std::abs(font.height)));
+
+  const size_t readied = ShapedTexts::OfThisThread().size();
+  const size_t masks = window.KeptMasks();
+  Composed(m).CandidateBar = {G("中 国")};
+  Composed(m).CandidateBarShown = 1;
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+  EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied);
+  EXPECT_EQ(window.KeptMasks(), masks);
+  Composed(m).CandidateBar = {G("中 鼠")};
+  window.Paint(m.WindowWidth, m.WindowHeight, paint);
+  EXPECT_EQ(ShapedTexts::OfThisThread().size(), readied + 1);
 }
 
 // A text is laid out once per font: measured in one font and then in
@@ -703,134 +748,82 @@ TEST_F(FrameImagePaint, TwoChangesApartOrOverlapping) {
   }
 }
 
-// The masks of the characters readied ahead, in order, in the bar's font of
-// a 3840x2160 screen, until they do not all fit a budget of 8 MB.
+// The masks of characters in the bar's font of a 3840x2160 screen, past a
+// budget of 8 MB.
 class MasksAtTheirBudget : public FrameImagePaint {
  protected:
   static constexpr size_t kBudget = size_t{8} << 20;
 
-  struct Readied {
-    size_t font, character;
-  };
-  // The font (one: readying another drops the masks of the others).
-  static std::vector<Font> BarFonts() {
+  static Font BarFont() {
     const TenColumnFixture f(PageId::Pinyin1, 3840, 2160);
-    return {f.frame.BarFont(2 * f.frame.FineUnitX)};
+    return f.frame.BarFont(2 * f.frame.FineUnitX);
   }
-  // Readies the characters font by font until `refusals` of them got no
-  // mask (ready(font, character) tells whether one got a mask). (Call
-  // through ASSERT_NO_FATAL_FAILURE.)
-  template <class Ready>
-  void ReadyUntilRefused(size_t refusals, Ready ready) {
-    const std::vector<std::string>& characters = GlyphWarming::Characters();
-    for (size_t font = 0; font < fonts.size() && refused.size() < refusals; ++font) {
-      for (size_t i = 0; i < characters.size() && refused.size() < refusals; ++i)
-        (ready(fonts[font], characters[i]) ? kept : refused).push_back({font, i});
-    }
-    ASSERT_EQ(refused.size(), refusals) << "the budget is reached";
-  }
-  void ReadyUntilRefused(size_t refusals) {
-    ReadyUntilRefused(refusals, [this](const Font& font, const std::string& character) {
-      return masks.Ready(font, character, 1);
-    });
-  }
-  const std::string& CharacterOf(const Readied& r) const {
-    return GlyphWarming::Characters()[r.character];
-  }
-  // The characters that had a mask and have none now, with their fonts.
-  std::string Dropped() {
-    std::string dropped;
-    for (const Readied& r : kept) {
-      if (!masks.Ready(fonts[r.font], CharacterOf(r), 1))
-        dropped += "[" + U(CharacterOf(r)) + " in font " + std::to_string(r.font) + "]";
-    }
-    return dropped;
+  // The Chinese characters of GB2312, from the first.
+  static const std::string& Chinese(size_t k) {
+    return GlyphWarming::Characters()[GlyphWarming::kReadied + k];
   }
 
-  const std::vector<Font> fonts = BarFonts();
+  const Font font = BarFont();
   GlyphMasks masks{kBudget};
-  std::vector<Readied> kept, refused;
 };
 
-// A character refused a mask gets none later either, and drawing it from
-// one draws nothing; the masks keep within their budget.
-TEST_F(MasksAtTheirBudget, LaterCharactersGetNone) {
-  ASSERT_NO_FATAL_FAILURE(ReadyUntilRefused(3));
-  EXPECT_LE(masks.Bytes(), kBudget);
-  for (const Readied& r : refused)
-    EXPECT_FALSE(masks.Ready(fonts[r.font], CharacterOf(r), 1)) << U(CharacterOf(r));
-
-  QImage image(400, 400, QImage::Format_RGB32);
-  image.fill(Qt::white);
-  const QImage blank = image;
-  const Readied& last = kept.back();
-  const Readied& first = refused.front();
-  EXPECT_FALSE(masks.Draw(image, QPoint(20, 20), fonts[first.font], CharacterOf(first),
-                          RGB(0, 0, 0), RGB(255, 255, 255)));
-  EXPECT_EQ(image, blank) << "nothing drawn";
-  EXPECT_TRUE(masks.Draw(image, QPoint(20, 20), fonts[last.font], CharacterOf(last), RGB(0, 0, 0),
-                         RGB(255, 255, 255)));
-  EXPECT_NE(image, blank);
-  EXPECT_LE(masks.Bytes(), kBudget);
+// Past their budget the masks drawn least recently make room, one by one:
+// every character gets its mask, the masks keep within the budget, those
+// dropped are the ones drawn longest ago, and a character drawn again and
+// again keeps its own.
+TEST_F(MasksAtTheirBudget, TheLeastRecentlyDrawnMakeRoom) {
+  const std::string& often = Chinese(0);
+  size_t last = 1;
+  for (; GlyphWarming::kReadied + last < GlyphWarming::Characters().size(); ++last) {
+    ASSERT_TRUE(masks.Ready(font, Chinese(last), 1)) << U(Chinese(last));
+    ASSERT_TRUE(masks.Ready(font, often, 1));
+    ASSERT_LE(masks.Bytes(), kBudget);
+    // Some dozens past the first dropped.
+    if (!masks.Has(font, Chinese(1), 1) && !masks.Has(font, Chinese(40), 1)) break;
+  }
+  ASSERT_LT(GlyphWarming::kReadied + last, GlyphWarming::Characters().size())
+      << "the budget is reached";
+  EXPECT_TRUE(masks.Has(font, often, 1));
+  // Dropped in the order they were drawn: those kept come after those dropped.
+  size_t kept = 0;
+  for (size_t k = 1; k <= last; ++k) {
+    if (masks.Has(font, Chinese(k), 1)) {
+      ++kept;
+    } else {
+      EXPECT_EQ(kept, 0u) << U(Chinese(k)) << " dropped after a later one was kept";
+    }
+  }
+  EXPECT_GT(kept, 100u);
+  EXPECT_EQ(masks.size(), kept + 1);
 }
 
-// The masks made first stay when more are readied and when they are
-// readied again (near the budget a small or short glyph costs more than a
-// quarter of its ink's pixels, and keeping it anyway would drop the masks
-// used least recently, the first made).
-TEST_F(MasksAtTheirBudget, TheFirstStay) {
-  ASSERT_NO_FATAL_FAILURE(ReadyUntilRefused(3));
-  EXPECT_EQ(masks.size(), kept.size());
-  EXPECT_EQ(Dropped(), "");
-  EXPECT_EQ(masks.size(), kept.size());
-}
-
-// The same through a window's image, its masks readied full (in the bars'
-// fonts of the large screens a character drawn from a mask may differ from
-// its glyphs by a few levels on its edges): a character
-// refused a mask is drawn as its glyphs, pixel for pixel as a fresh paint
-// draws it, beside one drawn from its mask, paint after paint, and no mask
-// is made or dropped for it.
-TEST_F(MasksAtTheirBudget, ACharacterPastThemIsDrawnAsItsGlyphs) {
+// Through a window's image with room for a few masks: a character whose
+// mask was dropped is drawn from one made again, pixel for pixel as it was
+// drawn first, paint after paint, and the masks keep within their budget.
+TEST_F(MasksAtTheirBudget, ACharacterWhoseMaskWasDroppedIsDrawnAsBefore) {
   const COLORREF ink = RGB(0, 0, 128), paper = RGB(255, 255, 255);
-  const Readied* rare = nullptr;
-  bool shown = false;
+  constexpr size_t kFew = 24 << 10;
+  size_t first = 0;  // the first of the characters shown
   const auto paint = [&](Canvas& dc) {
-    dc.FillSolidRect(0, 0, 800, 400, paper);
-    if (!shown) return;
+    dc.FillSolidRect(0, 0, 1200, 200, paper);
     dc.SetBkOpaque(true);
     dc.SetBkColor(paper);
     dc.SetTextColor(ink);
-    dc.SelectFont(fonts[0]);
-    dc.TextOut(0, 0, GlyphWarming::Characters()[1]);
-    dc.SelectFont(fonts[rare->font]);
-    dc.TextOut(400, 0, CharacterOf(*rare));
+    dc.SelectFont(font);
+    for (size_t k = 0; k < 6; ++k) dc.TextOut(static_cast<int>(k) * 200, 0, Chinese(first + k));
   };
-  FrameImage window(kBudget);
-  window.Paint(800, 400, paint);
-  ASSERT_NO_FATAL_FAILURE(
-      ReadyUntilRefused(1, [&](const Font& font, const std::string& character) {
-        const size_t before = window.KeptMasks();
-        window.Ready(font, character, ink, paper);
-        return window.KeptMasks() > before;
-      }));
-  rare = &refused.front();
-  shown = true;
-  const QImage first = window.Paint(800, 400, paint);
-  const size_t masks = window.KeptMasks(), maskBytes = window.KeptMaskBytes();
-  const QRect rareCell(400, 0, 400, 400);
-  EXPECT_EQ(DifferingPixels(first.copy(rareCell), Fresh(800, 400, paint).copy(rareCell)), 0)
-      << U(CharacterOf(*rare));
+  FrameImage window(kFew);
+  const QImage shown = window.Paint(1200, 200, paint);
+  EXPECT_GT(window.CopiedTexts(), 0) << "drawn from masks";
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(testing::Message() << "round " << round);
-    // Drawn anew, then after a paint without the characters.
-    shown = round != 1;
-    window.Forget();
-    window.Paint(800, 400, paint);
-    shown = true;
-    EXPECT_EQ(DifferingPixels(window.Paint(800, 400, paint), first), 0);
-    EXPECT_EQ(window.KeptMasks(), masks);
-    EXPECT_EQ(window.KeptMaskBytes(), maskBytes);
+    // Others drawn in between, then the first again.
+    first = 6 + 6 * static_cast<size_t>(round);
+    window.Paint(1200, 200, paint);
+    EXPECT_LE(window.KeptMaskBytes(), kFew);
+    first = 0;
+    EXPECT_EQ(DifferingPixels(window.Paint(1200, 200, paint), shown), 0);
+    EXPECT_LE(window.KeptMaskBytes(), kFew);
   }
 }
 
