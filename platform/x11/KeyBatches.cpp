@@ -136,8 +136,14 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     XFlush(display_);
     return true;
   }
+  // A press of the key pressed just before it waits for the receiver's
+  // answer to the first: the batch ends before it.
+  const size_t untilTwin = UntilTwin(ahead, levels);
+  const bool twin = untilTwin < ahead.size();
+  const std::vector<KeyEvent> batch(ahead.begin(),
+                                    ahead.begin() + static_cast<std::ptrdiff_t>(untilTwin));
   const KeySteps plan = PlanKeySteps(
-      ahead,
+      batch,
       [&](unsigned long keysym) -> KeyPlace {
         if (unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr)) return {kc, false, 0};
         const SparePool::Place place = pool_.Find(keysym, LevelsFor(keysym, levels));
@@ -184,8 +190,48 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     nowEmpty = queue_.empty();
     if (aborting_) return true;
   }
-  if ((plan.blocked || nowEmpty) && roundTyped_) EndRound();
+  if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
   return plan.done > 0;
+}
+
+size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
+  const bool answers = AnswersPings(typingInto_);
+  for (size_t i = 0; i < ahead.size(); ++i) {
+    const KeyEvent& e = ahead[i];
+    if (!e.down) continue;
+    unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
+    if (kc == 0) kc = pool_.Find(e.keysym, LevelsFor(e.keysym, levels)).keycode;
+    if (kc == 0) {
+      // The plan stops at a keysym that waits for a spare keycode.
+      if (pool_.size() != 0) break;
+      continue;
+    }
+    if (TwinWaits(kc)) return i;
+    if (answers) {
+      twins_.Pressed(kc, round_);
+    } else {
+      twins_.Clear();
+    }
+  }
+  return ahead.size();
+}
+
+bool XTestKeyOutput::TwinWaits(unsigned keycode) {
+  const SparePool::Round first = twins_.Awaits(keycode);
+  if (first == 0) return false;
+  if (first == round_) {
+    // The first press's round is still open: it is ended after this batch
+    // and the receiver asked to answer for it.
+    if (!roundTyped_) roundWindow_ = typingInto_;
+    roundTyped_ = true;
+    return true;
+  }
+  if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
+        return p.window == typingInto_ && p.round <= first;
+      }))
+    return true;
+  twins_.Clear();
+  return false;
 }
 
 unsigned XTestKeyOutput::UsableLevels() {

@@ -92,6 +92,7 @@
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
+#include "platform/x11/TwinPresses.h"
 
 typedef struct _XDisplay Display;
 typedef struct _XkbDesc* XkbDescPtr;
@@ -216,6 +217,12 @@ class XTestKeyOutput : public KeyOutput {
   // unanswered: else every window move on the display wakes the thread.
   void SelectPingAnswers(bool on);
   bool AwaitingAnswers() const;
+  // A press of keycode follows a press of the same key that the receiver has
+  // not answered for yet (its open round is then marked for ending).
+  bool TwinWaits(unsigned keycode);
+  // How many events of ahead come before the first press that waits so
+  // (all of them when none does); notes the presses before it.
+  size_t UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels);
   bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   unsigned UsableLevels();
@@ -315,6 +322,7 @@ class XTestKeyOutput : public KeyOutput {
   std::deque<Pending> pending_;
   SparePool::Round round_ = 1;
   bool roundTyped_ = false;
+  TwinPresses twins_;
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;

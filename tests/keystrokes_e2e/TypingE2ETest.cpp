@@ -428,6 +428,21 @@ INSTANTIATE_TEST_SUITE_P(Receivers, XwaylandTypingE2E, ::testing::Values(e2e::Re
                            return std::string(e2e::ReceiverKindName(info.param));
                          });
 
+class TwinPressesE2E : public TypingE2E {};
+
+// A receiver that, as firefox-esr under fcitx5's or IBus's GTK module, drops
+// a press of the key pressed just before it unless a ping came between
+// them: doubled letters and digits arrive all the same.
+TEST_F(TwinPressesE2E, DoubledKeysReachAReceiverThatDropsThemWithoutAPingBetween) {
+  e2e::Receiver receiver(x, "korvane-twins", e2e::ReceiverKind::Qt, 0, true);
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  const std::string text = "zhongguo hello 7350000";
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  TypeUnicode(keys, std::u16string(text.begin(), text.end()));
+  EXPECT_TRUE(receiver.WaitForText(text, 20s)) << receiver.Text();
+}
+
 class StoppedTypistE2E : public TypingE2E {};
 
 // A typist stopped in the middle of a text, holding Shift: SIGTERM restores

@@ -438,7 +438,8 @@ const char* ReceiverKindName(ReceiverKind kind) {
   return "?";
 }
 
-Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter)
+Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter,
+                   bool dropsTwins)
     : x_(x), kind_(kind) {
   char dir[] = "/tmp/korvane-receiver-XXXXXX";
   log_ = std::string(mkdtemp(dir)) + "/log";
@@ -453,7 +454,7 @@ Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, i
   switch (kind) {
     case ReceiverKind::Qt:
       process_ = std::make_unique<Process>(BinaryDir() + "/tests/support/korvane_receiver",
-                                           std::vector<std::string>{log_, unique, stall});
+                                           std::vector<std::string>{log_, unique, stall, dropsTwins ? "twins" : ""});
       break;
     case ReceiverKind::Gtk:
       process_ = std::make_unique<Process>(

@@ -127,11 +127,13 @@ class BusyLoops {
 
 // The receiving program: a window with a line edit that logs what arrives.
 // With stallAfter > 0 it stops reading events for one second once its text
-// first holds that many characters.
+// first holds that many characters. With dropsTwins (the Qt receiver) it
+// drops a press of the key pressed just before it unless a ping came between.
 class Receiver {
  public:
   explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver",
-                    ReceiverKind kind = ReceiverKind::Qt, int stallAfter = 0);
+                    ReceiverKind kind = ReceiverKind::Qt, int stallAfter = 0,
+                    bool dropsTwins = false);
   XWindow window() const { return window_; }
   // The receiving program's process (the X client: xterm itself for the terminal).
   pid_t pid() const;

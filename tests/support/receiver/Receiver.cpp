@@ -6,7 +6,9 @@
 //   text <line edit text as UTF-8 hex>
 // The window title is the second argument (default "korvane-receiver"); a
 // third, N > 0, makes the program stop reading events for one second once the
-// text first holds N characters.
+// text first holds N characters. A fourth, "twins", makes it drop a key press
+// of the key pressed just before it unless a _NET_WM_PING came between them,
+// as firefox-esr does under fcitx5's and IBus's GTK modules.
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -15,7 +17,11 @@
 #include <QThread>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
 #include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
 
 #include "platform/qt/InOrderPings.h"
 
@@ -61,12 +67,40 @@ class LoggingEdit : public QLineEdit {
   bool stalled_ = false;
 };
 
+// Drops the second of two presses of one key with no ping between them.
+class TwinDropper : public QAbstractNativeEventFilter {
+ public:
+  bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+    if (eventType != "xcb_generic_event_t") return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    switch (event->response_type & 0x7F) {
+      case XCB_KEY_PRESS: {
+        const xcb_keycode_t key = reinterpret_cast<xcb_key_press_event_t*>(event)->detail;
+        const bool drop = key == last_;
+        last_ = key;
+        return drop;
+      }
+      case XCB_CLIENT_MESSAGE:
+        // Only pings come to the window as client messages here.
+        last_ = 0;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  xcb_keycode_t last_ = 0;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // A ping answered means the keys before it are handled.
   korvane::InOrderPings pings;
+  TwinDropper twins;
+  if (argc > 4 && std::strcmp(argv[4], "twins") == 0) app.installNativeEventFilter(&twins);
   if (argc < 2) {
     fprintf(stderr, "usage: korvane_receiver LOGFILE [TITLE]\n");
     return 2;
