@@ -82,7 +82,7 @@ int Main(int argc, char** argv) {
                 f.frame.WindowWidth, f.frame.WindowHeight, bar.font.pixelSize(),
                 bar.glyphImages ? "glyph images" : "outlines filled");
   }
-  f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  f.frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto paint = [&](const char* label) {
     CALLGRIND_ZERO_STATS;

@@ -72,10 +72,10 @@ void StrokeComposer::LookupEnglish(const ComposerStroke& stroke, CString* code, 
   } else if (first >= "K" && first <= "Z") {
     lookups_.QueryEnglishLibrary(2, &english, runs);
   }
-  RankEnglish(&english, runs);
+  RankEnglish(&english, runs, stroke.limits.words);
 }
 
-void StrokeComposer::RankEnglish(CString* code, CStringArray* words) {
+void StrokeComposer::RankEnglish(CString* code, CStringArray* words, int lineLimit) {
   if (!SortsAsLetter(Left(*code, 1))) return;
 
   // Sure letters: the upper-case inner letters, lower-cased, in order.
@@ -120,7 +120,7 @@ void StrokeComposer::RankEnglish(CString* code, CStringArray* words) {
     CompositionState::WordBarShown = 0;
     return;
   }
-  bars::PackLines(result, WordBar, host_.WordLineLimit(), true);
+  bars::PackLines(result, WordBar, lineLimit, true);
   if (!WordBar.empty()) CompositionState::WordBarShown = 1;
 }
 

@@ -80,7 +80,7 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     PickedParts.clear();
   }
 
-  if (host_.TypesSyllables()) {
+  if (stroke.typesSyllables) {
     CString letters = Composition;
     pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
@@ -91,7 +91,7 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     return;
   }
   const DictionaryLookups::MarkerHold hold(lookups_, !before.empty() && Composition == before);
-  GatherPinyinCandidates(syllables, h);
+  GatherPinyinCandidates(syllables, h, stroke.limits.candidates);
 }
 
 CString StrokeComposer::MarkKeyRuns(CString& startKey, int releaseRow, CStringArray& runs,

@@ -156,8 +156,8 @@ static_assert(std::size(kMathSymbols) == 100);
 
 }  // namespace
 
-CompositionBars::CompositionBars(PageHost& host, StrokeComposer& composer)
-    : host_(&host), composer_(&composer) {
+CompositionBars::CompositionBars(PageHost& host, ComposedLines& lines)
+    : host_(&host), lines_(&lines) {
   for (const char* mark : kPunctuationMarks) PunctuationSymbolList.push_back(mark);
   for (const char* symbol : kMathSymbols) PunctuationSymbolList.push_back(symbol);
   for (const char* symbol : kMathSymbols) MathSymbolList.push_back(symbol);

@@ -31,9 +31,9 @@
 
 namespace korvane {
 
-// The bars of a frame, over its page host and its composer
+// The bars of a frame, over its page host and its composer's lines
 // (quenda3/composition).
-std::unique_ptr<BarSet> MakeBars(PageHost& host, StrokeComposer& composer);
+std::unique_ptr<BarSet> MakeBars(PageHost& host, ComposedLines& lines);
 
 class CMainFrame : public PageHost, private ComposerHost {
  public:
@@ -53,7 +53,8 @@ class CMainFrame : public PageHost, private ComposerHost {
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
-  // Pages, size presets and painting (Pages.cpp). ShowPage shows a page:
+  // Pages, size presets and painting (Pages.cpp), and the page after a pick
+  // that completed the phrase (CompletePhrase). ShowPage shows a page:
   // the page's cells, then its own extras (Page::Enter: the symbol bar it
   // fills, its first face or line), then, unless InPlace, the window at its
   // home position. OnEraseBkgnd paints the whole client area into dc, the
@@ -67,6 +68,7 @@ class CMainFrame : public PageHost, private ComposerHost {
     return dynamic_cast<P&>(*PageObject(page));
   }
   PageTraits ShownTraits() const override;
+  void CompletePhrase() override;
   // Puts `page` in the table in the place of its id's page (tests).
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
@@ -144,18 +146,14 @@ class CMainFrame : public PageHost, private ComposerHost {
   Launcher& Programs;
 
  private:
-  // ComposerHost: the page shown's bar limits and syllable typing, the
-  // caption, the keystrokes (MainFrame.cpp).
-  int CandidateLineLimit() const override;
-  int WordLineLimit() const override;
-  bool TypesSyllables() const override;
+  // ComposerHost: the caption and the keystrokes (MainFrame.cpp).
   const CString& Caption() const override { return CaptionText; }
   void ShowCaption(const CString& text) override;
   void ShowWindowCaption(const CString& text) override;
   void TypeSyllables(const CString& letters) override;
 
   StrokeComposer composer_{*this};
-  std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_);
+  std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_.LinesForBars());
 };
 
 }  // namespace korvane

@@ -120,7 +120,13 @@ class PageHost : public WindowState,
   // goes in as pinyin or as English; ResetComposition ends the composition.
   virtual Composer& Composing() = 0;
   virtual const Composer& Composing() const = 0;
-  ComposerStroke StrokeForComposer() { return {*this, *this, FineUnitX, HitRow}; }
+  // The stroke just released, with what the page shown asks of the
+  // composition (its bars' line limits, whether it types syllables).
+  ComposerStroke StrokeForComposer() {
+    const PageTraits traits = ShownTraits();
+    return {*this,        *this, FineUnitX, HitRow, {traits.candidateLineLimit, traits.itemLineLimit},
+            traits.typesSyllables};
+  }
   void BuildPinyinCandidates() { Composing().BuildPinyinCandidates(StrokeForComposer()); }
   void LookupEnglish() { Composing().LookupEnglish(StrokeForComposer()); }
   void ResetComposition() { Composing().Reset(); }
@@ -129,6 +135,17 @@ class PageHost : public WindowState,
   // quenda3/composition). Read-only where the host is.
   virtual BarSet& Bars() = 0;
   virtual const BarSet& Bars() const = 0;
+
+  // Picks from the bars (the frame: Pages.cpp, StrokeState.cpp). A pick
+  // that completes the phrase, typed and its composition ended: the Shift
+  // latch ends as after any pick, and the page shown says where it goes next
+  // (Page::PageAfterPhrase). After a bar typed a pick, a Shift latch ends
+  // unless the key was Shift; after any release on a bar, a Shift latch
+  // that a tap set (no pointer move since the last release) ends, unless the
+  // key was Shift.
+  virtual void CompletePhrase() = 0;
+  void EndShiftLatchAfterPick();
+  void EndShiftLatchAfterBarRelease();
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp).

@@ -137,6 +137,17 @@ struct BarFixture : TestFrame<BarFrame> {
     SymbolRelease(5, 2 * byte);
   }
 
+  // Press and release through the page shown, which hands them to its bars.
+  void PagePress(int row, int fineColumn, int column = 3) {
+    At(column, row, fineColumn);
+    frame.PageObject(frame.ShownPage())->Press(frame, 0, {});
+  }
+  void PageRelease(int row, int fineColumn, int column = 3) {
+    At(column, row, fineColumn);
+    frame.PageObject(frame.ShownPage())->Release(frame, 0, {});
+    frame.EndStroke(0, {});
+  }
+
   // One released stroke on an English page: the code of its samples and
   // the key it began on, handed to the English lookup; the caption that the
   // release then shows.

@@ -21,8 +21,8 @@ namespace {
 struct Writing : TenColumnFixture {
   explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
       : TenColumnFixture(page, screenWidth, screenHeight) {
-    frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
-    frame.Composing().Lookups().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
+    frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
+    frame.Composing().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
                                                     dictionary::LinkedEnglishExport(2));
   }
   // A tap on the first item of the bar on row 0.
