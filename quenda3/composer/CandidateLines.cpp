@@ -4,7 +4,7 @@
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/BarLines.h"
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/PhraseParts.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 // Phrase continuation: whether a pick from the candidate bar completes the
 // composition, and when it does not, the bar of words that carry the picks
 // so far on.
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/PhraseParts.h"
 
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"

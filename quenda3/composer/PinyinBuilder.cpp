@@ -3,7 +3,7 @@
 // final pieces, reduced to code letters and joined into syllables; the
 // rewrite rules and the syllable check follow. Page PY3 types the result;
 // the other pinyin pages go on with the lookups (CandidateGathering.cpp).
-#include "quenda3/lookup/PinyinBuilder.h"
+#include "quenda3/lookup/MarkedPieces.h"
 
 #include <algorithm>
 

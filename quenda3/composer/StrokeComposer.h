@@ -4,7 +4,7 @@
 // lookups, merges them into the candidate bar, ranks English words into the
 // word bar, takes syllables back, and continues a phrase picked in parts.
 // The frame holds one and answers its ComposerHost; the pages reach it as a
-// Composer (Composer.h); the bars (quenda3/composition) reach its lines as
+// Composer (Composer.h); the bars (quenda3/bars) reach its lines as
 // ComposedLines (ComposedLines.h). Its own steps are private: the tests reach
 // them through ComposerTestAccess.
 #pragma once
@@ -155,7 +155,7 @@ class StrokeComposer final : public Composer,
   void AddPickedPart(const CString& picked, int lineLimit);
 
   // ---------------------------------------------------------------------
-  // English ranking and the word bar (EnglishLookup.cpp), packed in lines
+  // English ranking and the word bar (EnglishRanking.cpp), packed in lines
   // of lineLimit bytes.
   void LookupEnglish(const ComposerStroke& stroke, CString* code, CStringArray* runs,
                      CUIntArray* runLengths);

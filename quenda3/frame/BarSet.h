@@ -3,7 +3,7 @@
 // typed on the standard keyboard) and the stock bar on row 2. What the bars
 // keep (the symbol bar's lines and lists, the stock list, the shared item-bar
 // line, where a press on a bar armed it) is private to the one implementation
-// (quenda3/composition), which the frame holds and hands to the pages through
+// (quenda3/bars), which the frame holds and hands to the pages through
 // PageHost::Bars.
 //
 // The bars act on the page host they were made for: the press handlers read

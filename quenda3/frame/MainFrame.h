@@ -5,7 +5,7 @@
 //     the page table and ShowPage, dispatch, the stroke's state;
 //   - the composition, a StrokeComposer (quenda3/composer) whose state is
 //     its own: the frame answers what it asks of the window (ComposerHost);
-//   - the bars, a BarSet made by quenda3/composition (MakeBars) over the
+//   - the bars, a BarSet made by quenda3/bars (MakeBars) over the
 //     frame and its composer, whose state is their own;
 //   - the page table and the program launcher, which no page reaches.
 //
@@ -32,7 +32,7 @@
 namespace korvane {
 
 // The bars of a frame, over its page host and its composer's lines
-// (quenda3/composition).
+// (quenda3/bars).
 std::unique_ptr<BarSet> MakeBars(PageHost& host, ComposedLines& lines);
 
 class CMainFrame : public PageHost, private ComposerHost {
@@ -110,7 +110,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   // hit goes into HitColumn/HitRow and FineColumn/FineRow.
   void TrackPointer(Point point);
 
-  // Stroke state (StrokeState.cpp). ClearCandidates blanks the caption and
+  // Stroke state (StrokeSteps.cpp). ClearCandidates blanks the caption and
   // has the composer clear its candidates.
   void BeginStroke(unsigned flags, Point point);
   void EndStroke(unsigned flags, Point point);
@@ -129,7 +129,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   StrokeComposer& Composing() override { return composer_; }
   const StrokeComposer& Composing() const override { return composer_; }
 
-  // The bars (quenda3/composition).
+  // The bars (quenda3/bars).
   BarSet& Bars() override { return *bars_; }
   const BarSet& Bars() const override { return *bars_; }
 

@@ -69,7 +69,7 @@ class PageHost : public WindowState,
   void HitTestFineColumn(int& column, int& row, int x, int y) const;
 
   // The anchor column kept where the ten- and eleven-column boards are
-  // drawn about it (StrokeState.cpp).
+  // drawn about it (StrokeSteps.cpp).
   void ClampAnchorForTenColumns();
   void ClampAnchorForElevenColumns();
 
@@ -132,11 +132,11 @@ class PageHost : public WindowState,
   void ResetComposition() { Composing().Reset(); }
 
   // The bars: candidate, word, symbol and stock (the frame's CompositionBars,
-  // quenda3/composition). Read-only where the host is.
+  // quenda3/bars). Read-only where the host is.
   virtual BarSet& Bars() = 0;
   virtual const BarSet& Bars() const = 0;
 
-  // Picks from the bars (the frame: Pages.cpp, StrokeState.cpp). A pick
+  // Picks from the bars (the frame: Pages.cpp, StrokeSteps.cpp). A pick
   // that completes the phrase, typed and its composition ended: the Shift
   // latch ends as after any pick, and the page shown says where it goes next
   // (Page::PageAfterPhrase). After a bar typed a pick, a Shift latch ends

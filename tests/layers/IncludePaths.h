@@ -1,7 +1,7 @@
 // The include check: every quoted include of the tree's sources names its
 // header from the tree's root ("quenda3/frame/PageHost.h"), never from the
 // including file's folder ("PageHost.h") nor through "." or ".." parts
-// ("../composition/CompositionBars.h"). Such an include may compile, since
+// ("../bars/CompositionBars.h"). Such an include may compile, since
 // the compiler also looks beside the including file, but it walks around the
 // include trees that keep each layer to the headers it may reach.
 #pragma once

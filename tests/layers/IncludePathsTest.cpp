@@ -27,15 +27,15 @@ struct Case {
 };
 
 // The tree: quenda3/frame/Source.cpp beside quenda3/frame/PageHost.h, and
-// quenda3/composition/CompositionBars.h.
+// quenda3/bars/CompositionBars.h.
 const Case kCases[] = {
     {"FromTheRoot", "#include \"quenda3/frame/PageHost.h\"\n", 0},
-    {"FromTheRootIndented", "  #  include \"quenda3/composition/CompositionBars.h\" // bars\n", 0},
+    {"FromTheRootIndented", "  #  include \"quenda3/bars/CompositionBars.h\" // bars\n", 0},
     {"AngleBrackets", "#include <vector>\n#include <QImage>\n", 0},
     {"GeneratedMoc", "#include \"SourceTest.moc\"\n", 0},
     {"UpAFolder",
-     "#include \"quenda3/frame/PageHost.h\"\n#include \"../composition/CompositionBars.h\"\n", 2,
-     "../composition/CompositionBars.h"},
+     "#include \"quenda3/frame/PageHost.h\"\n#include \"../bars/CompositionBars.h\"\n", 2,
+     "../bars/CompositionBars.h"},
     {"BesideTheFile", "#include \"PageHost.h\"\n", 1, "PageHost.h"},
     {"DownAndBackUp", "#include \"quenda3/../quenda3/frame/PageHost.h\"\n", 1,
      "quenda3/../quenda3/frame/PageHost.h"},
@@ -52,10 +52,10 @@ class IncludePathsTest : public ::testing::TestWithParam<Case> {
     root_ = fs::temp_directory_path() /
             ("korvane-include-paths-" + std::to_string(::getpid()) + "-" + GetParam().name);
     fs::create_directories(root_ / "quenda3/frame");
-    fs::create_directories(root_ / "quenda3/composition");
+    fs::create_directories(root_ / "quenda3/bars");
     Write("quenda3/frame/PageHost.h", "#pragma once\n");
     Write("quenda3/frame/Page.h", "#pragma once\n");
-    Write("quenda3/composition/CompositionBars.h", "#pragma once\n");
+    Write("quenda3/bars/CompositionBars.h", "#pragma once\n");
     Write("quenda3/frame/Source.cpp", GetParam().text);
   }
   void TearDown() override { fs::remove_all(root_); }

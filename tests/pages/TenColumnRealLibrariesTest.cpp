@@ -10,7 +10,7 @@
 
 #include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
 #include "tests/support/ComposerAccess.h"

@@ -4,7 +4,7 @@
 // that hands every call on, for test frames that note or count some of them.
 #pragma once
 
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {

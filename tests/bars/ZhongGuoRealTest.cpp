@@ -3,7 +3,7 @@
 // through the main window, and what is picked is typed into the recorder.
 #include <gtest/gtest.h>
 
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/support/ComposerAccess.h"
 

@@ -4,7 +4,7 @@
 // the composer's; the bar draws them, picks from them and has the composer
 // flip them. Also the band of the picked prefix and its lengths.
 #include "common/ByteString.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/Palette.h"
 #include "quenda3/lookup/BarLines.h"
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "dictionary/LibraryExports.h"
 #include "tests/support/ComposerAccess.h"
 

@@ -3,7 +3,7 @@
 // the picked-prefix band.
 #include <gtest/gtest.h>
 
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {

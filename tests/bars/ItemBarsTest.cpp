@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "platform/FakeCanvas.h"
 #include "tests/support/ComposerAccess.h"
 

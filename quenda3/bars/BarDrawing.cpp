@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "common/ByteString.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
 

@@ -5,7 +5,7 @@
 
 #include "platform/FakeCanvas.h"
 #include "quenda3/pages/Pinyin1Page.h"
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {

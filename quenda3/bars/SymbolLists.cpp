@@ -5,7 +5,7 @@
 // they are made.
 #include <iterator>
 
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 
 // The tables keep one entry or table a line, as they are read and checked.
 // clang-format off

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "dictionary/ListWriter.h"
 #include "tests/support/ComposerAccess.h"
 

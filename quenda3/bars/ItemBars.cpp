@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {

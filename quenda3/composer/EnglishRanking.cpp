@@ -4,7 +4,7 @@
 // only crossed. The words of the code's first and last letter come from
 // LorvexEN; the ranking keeps those whose inner letters were all crossed and
 // that hold the sure letters in order, and pages them into the WordBar.
-#include "quenda3/lookup/EnglishLookup.h"
+#include "quenda3/lookup/EnglishMatching.h"
 
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
