@@ -22,7 +22,7 @@ struct Frame : test::TestFrame<> {
   Frame() {
     frame.PreCreateWindow();
     frame.ShowPage(PageId::English1);
-    frame.Composing().Lookups().UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
+    frame.Composing().UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
   }
 };
 
@@ -35,10 +35,10 @@ void BM_RankEnglishSS(benchmark::State& state) {
   Frame f;
   CString code = kCodes[state.range(0)];
   CStringArray words;
-  f.frame.Composing().Lookups().QueryEnglishLibrary(2, &code, &words);
+  LookupsOf(f.frame).QueryEnglishLibrary(2, &code, &words);
   for (auto _ : state) {
     CStringArray list = words;
-    f.frame.Composing().RankEnglish(&code, &list);
+    StepsOf(f.frame).RankEnglish(&code, &list);
     benchmark::DoNotOptimize(Composed(f.frame).WordBar.data());
   }
   state.counters["words"] = static_cast<double>(words.size());

@@ -24,6 +24,7 @@
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lookup/FakeLibraries.h"
+#include "tests/support/ComposerAccess.h"
 #endif
 
 namespace korvane {
@@ -115,19 +116,19 @@ void BuildCandidates(benchmark::State& state, const std::string& composition) {
   stroke_test::TestFrame parts;
   CMainFrame& f = parts.frame;
   f.ShownPageId = PageId::Pinyin1;
-  f.Composing().Lookups().UseChineseLibraries(Libraries(f, composition));
+  f.Composing().UseChineseLibraries(Libraries(f, composition));
   size_t merged = 0;
   for (auto _ : state) {
     // Every iteration asks afresh: a composition's kept lookups would
     // otherwise answer all but the first.
-    f.Composing().Lookups().ForgetCachedKeys();
+    LookupsOf(f).ForgetCachedKeys();
     lookup_test::LookUp(f, composition);
-    merged = f.Composing().Gathered().Merged().size();
-    benchmark::DoNotOptimize(f.Composing().Gathered().Merged());
+    merged = GatheredOf(f).Merged().size();
+    benchmark::DoNotOptimize(GatheredOf(f).Merged());
   }
   state.counters["merged"] = static_cast<double>(merged);
   size_t words = 0;
-  for (const CStringArray& list : f.Composing().Gathered().AllWords()) words += list.size();
+  for (const CStringArray& list : GatheredOf(f).AllWords()) words += list.size();
   state.counters["words"] = static_cast<double>(words);
 }
 

@@ -13,7 +13,7 @@ namespace korvane::lookup_test {
 inline std::unique_ptr<stroke_test::TestFrame> NewReplayFrame() {
   auto parts = std::make_unique<stroke_test::TestFrame>();
   parts->frame.ShowPage(PageId::Pinyin1);
-  parts->frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  parts->frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   StartComposition(parts->frame);
   return parts;
 }

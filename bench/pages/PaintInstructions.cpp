@@ -104,7 +104,7 @@ int Main(int argc, char** argv) {
   // The window at its default size on that screen, in the painters' pixels.
   const qreal ratio = scale;
   TenColumnFixture f(PageId::Pinyin1, screenWidth / scale, screenHeight / scale);
-  f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  f.frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   FrameImage window;
   const auto painter = [&](Canvas& dc) { f.frame.OnEraseBkgnd(dc); };
   const auto paint = [&](const char* label) {

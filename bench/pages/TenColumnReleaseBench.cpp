@@ -31,7 +31,7 @@ void ReleaseLastStroke(benchmark::State& state, const std::vector<Cells>& stroke
                        const char* composition) {
   EnsureApplication();
   TenColumnFixture f;
-  f.frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  f.frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
   for (auto _ : state) {
     state.PauseTiming();

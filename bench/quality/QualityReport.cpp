@@ -128,14 +128,14 @@ Outcome TypeWord(CMainFrame& f, const Word& w) {
   Outcome out;
   out.composition = Composed(f).Composition;
   const std::string gbk = Utf8ToCp936(w.text);
-  for (size_t k = 0; k < f.Composing().Gathered().Merged().size(); ++k) {
-    if (WordOfEntry(f.Composing().Gathered().Merged()[k]) != gbk) continue;
+  for (size_t k = 0; k < GatheredOf(f).Merged().size(); ++k) {
+    if (WordOfEntry(GatheredOf(f).Merged()[k]) != gbk) continue;
     out.offered = true;
     out.first = k == 0;
     break;
   }
   if (out.offered && !out.first) {
-    const auto leader = g_byGbk.find(WordOfEntry(f.Composing().Gathered().Merged()[0]));
+    const auto leader = g_byGbk.find(WordOfEntry(GatheredOf(f).Merged()[0]));
     out.behindHomophone = leader != g_byGbk.end() && leader->second->pinyin == w.pinyin &&
                           leader->second->frequency >= w.frequency;
   }
@@ -236,7 +236,7 @@ struct EnglishBoard {
     host.workArea = {0, 0, 1280, 1024};
     frame.PreCreateWindow();
     host.ShowTopmost(frame.WindowX, frame.WindowY);
-    frame.Composing().Lookups().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
+    frame.Composing().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
                                                     dictionary::LinkedEnglishExport(2));
     frame.ShowPage(PageId::English1);
   }
@@ -377,7 +377,7 @@ int Main(int argc, char** argv) {
   FakeWindowHost host;
   FakeLauncher launcher;
   CMainFrame f(keys, host, launcher);
-  f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  f.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   f.ShowPage(PageId::Pinyin1);
 
   if (!expectation.empty()) {
@@ -395,14 +395,14 @@ int Main(int argc, char** argv) {
                   o.first     ? "first"
                   : o.offered ? "offered lower"
                               : "not offered");
-      for (size_t k = 0; k < f.Composing().Gathered().Merged().size() && k < 8; ++k) {
-        std::printf("  %s\n", Cp936ToUtf8(f.Composing().Gathered().Merged()[k]).c_str());
+      for (size_t k = 0; k < GatheredOf(f).Merged().size() && k < 8; ++k) {
+        std::printf("  %s\n", Cp936ToUtf8(GatheredOf(f).Merged()[k]).c_str());
       }
       for (int n = 0; n < 4; ++n) {
         std::printf(" words of %d syllables: %zu\n", n + 2,
-                    f.Composing().Gathered().Words(n).size());
-        for (size_t k = 0; k < f.Composing().Gathered().Words(n).size() && k < 5; ++k) {
-          std::printf("    %s\n", Cp936ToUtf8(f.Composing().Gathered().Words(n)[k]).c_str());
+                    GatheredOf(f).Words(n).size());
+        for (size_t k = 0; k < GatheredOf(f).Words(n).size() && k < 5; ++k) {
+          std::printf("    %s\n", Cp936ToUtf8(GatheredOf(f).Words(n)[k]).c_str());
         }
       }
     }

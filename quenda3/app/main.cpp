@@ -177,8 +177,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   korvane::CMainFrame& frame = *quenda.MainFrame();
-  frame.Composing().Lookups().UseChineseLibraries(&korvane::LinkedChineseLibraries());
-  frame.Composing().Lookups().UseEnglishLibraries(korvane::LinkedEnglishLookup(1),
+  frame.Composing().UseChineseLibraries(&korvane::LinkedChineseLibraries());
+  frame.Composing().UseEnglishLibraries(korvane::LinkedEnglishLookup(1),
                                                   korvane::LinkedEnglishLookup(2),
                                                   &korvane::LinkedEnglishListBounds());
   korvane::CheckLinkedLibraries();

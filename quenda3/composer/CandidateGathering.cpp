@@ -16,7 +16,7 @@ constexpr int kLongestWord = GatheredCandidates::kLongestWord;
 
 }  // namespace
 
-void StrokeComposer::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
+void StrokeComposer::GatherPinyinCandidates(SyllableStrings& syllables, int h, int lineLimit) {
   LookupBuffer.clear();
   lookups_.PrepareGathering();
 
@@ -60,16 +60,11 @@ void StrokeComposer::GatherPinyinCandidates(SyllableStrings& syllables, int h) {
   if (CompositionEdited == 1) gathered_.ForgetWordsLongerThan(h);
 
   gathered_.MergeWithFirstSyllable(*results[0]);
-  FillCandidateBar(gathered_.Merged());
+  FillCandidateBar(gathered_.Merged(), lineLimit);
 
   CString caption = Composition;
   pinyin::SpellCompactLetters(caption);
   host_.ShowCaption(caption);
-}
-
-void StrokeComposer::MergeCandidates(const CStringArray& firstSyllable,
-                                     CStringArray& merged) const {
-  gathered_.Merge(firstSyllable, merged);
 }
 
 }  // namespace korvane

@@ -4,7 +4,7 @@
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/BarLines.h"
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/PhraseParts.h"
 
 namespace korvane {
 
@@ -18,22 +18,22 @@ CString ItemWord(const CString& item) {
 
 }  // namespace
 
-void StrokeComposer::PaginateCandidates(const CStringArray& items, CStringArray& lines) const {
-  const int limit = host_.CandidateLineLimit();
+void StrokeComposer::PaginateCandidates(const CStringArray& items, CStringArray& lines,
+                                        int lineLimit) {
   CStringArray words;
   words.reserve(items.size());
   for (const CString& item : items) words.push_back(ItemWord(item));
-  bars::PackLines(words, lines, limit, false);
+  bars::PackLines(words, lines, lineLimit, false);
 }
 
-void StrokeComposer::FillCandidateBar(const CStringArray& entries) {
+void StrokeComposer::FillCandidateBar(const CStringArray& entries, int lineLimit) {
   CStringArray items;
   items.reserve(entries.size());
   lookup::CollectCandidateWords(entries, items);
   if (items.empty()) {
     CandidateBar.clear();
   } else {
-    PaginateCandidates(items, CandidateBar);
+    PaginateCandidates(items, CandidateBar, lineLimit);
   }
   // Items without a word give no line; the bar shows only when it has one.
   CompositionState::CandidateBarShown = CandidateBar.empty() ? 0 : 1;

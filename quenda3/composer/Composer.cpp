@@ -28,6 +28,12 @@ void StrokeComposer::ShowWordBar(bool shown) {
   if (!WordBar.empty()) CompositionState::WordBarShown = shown ? 1 : 0;
 }
 
+bool StrokeComposer::PressWordBar() {
+  if (WordBar.empty()) return false;
+  CompositionState::WordBarShown = 1;
+  return true;
+}
+
 void StrokeComposer::DropWordBar() {
   WordBar.clear();
   CompositionState::WordBarShown = 0;

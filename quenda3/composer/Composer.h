@@ -4,8 +4,8 @@
 // which the frame holds and hands to the pages through PageHost::Composing.
 //
 // What the composer needs of the window it composes in comes through
-// ComposerHost, which the frame implements: the page's bar limits, the
-// caption and the typing of letters.
+// ComposerHost, which the frame implements: the caption and the typing of
+// letters. What differs from page to page comes in with the stroke.
 #pragma once
 
 #include "quenda3/stroke/StrokeState.h"
@@ -13,24 +13,30 @@
 
 namespace korvane {
 
+// The bytes of a candidate bar line and of a word bar line on the page a
+// stroke was made on.
+struct LineLimits {
+  int candidates = 44;
+  int words = 44;
+  bool operator==(const LineLimits&) const = default;
+};
+
 // What a stroke hands to the composer: its path and start key (the builder
 // rewrites StrokeCode, StartKey and KeyRunLengths as it goes), the fine unit
-// the path was sampled in and the row it was released on.
+// the path was sampled in and the row it was released on; and what its page
+// asks of the composition: the lines its bars are packed to, and whether it
+// types a stroke's syllables as letters at once.
 struct ComposerStroke {
   StrokeState& stroke;
   StrokeResultState& result;
   int fineUnitX;
   int releaseRow;
+  LineLimits limits{};
+  bool typesSyllables = false;
 };
 
 class ComposerHost {
  public:
-  // The bytes of a candidate bar line and of a word bar line on the page
-  // shown.
-  virtual int CandidateLineLimit() const = 0;
-  virtual int WordLineLimit() const = 0;
-  // The page shown types a stroke's syllables as letters at once.
-  virtual bool TypesSyllables() const = 0;
   // The caption kept by the window, and showing it: ShowCaption keeps and
   // shows `text`; ShowWindowCaption only shows it.
   virtual const CString& Caption() const = 0;

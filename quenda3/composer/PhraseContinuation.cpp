@@ -1,7 +1,7 @@
 // Phrase continuation: whether a pick from the candidate bar completes the
 // composition, and when it does not, the bar of words that carry the picks
 // so far on.
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/PhraseParts.h"
 
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
@@ -47,7 +47,7 @@ bool StrokeComposer::IsPhraseComplete(const CStringArray& bar, const CString& pi
   return length >= 2 * syllables;
 }
 
-void StrokeComposer::ContinuePhrase(const CStringArray& parts) {
+void StrokeComposer::ContinuePhrase(const CStringArray& parts, int lineLimit) {
   CString merged;
   int length = 0;
   int count = 0;
@@ -71,19 +71,25 @@ void StrokeComposer::ContinuePhrase(const CStringArray& parts) {
   if (items.size() >= 2 && Len(items[1]) > Len(items[0]) && Find(items[1], items[0]) >= 0)
     items[0].clear();
   if (items.empty()) return;
-  PaginateCandidates(items, CandidateBar);
+  PaginateCandidates(items, CandidateBar, lineLimit);
   CompositionState::CandidateBarShown = 1;
   CandidateBarLine = 0;
 }
 
-void StrokeComposer::AddPickedPart(const CString& picked) {
+void StrokeComposer::AddPickedPart(const CString& picked, int lineLimit) {
   if (lookup::PicksCoverComposition(PickedParts, Composition)) return;
   PickedParts.push_back(picked);
-  ContinuePhrase(PickedParts);
+  ContinuePhrase(PickedParts, lineLimit);
 }
 
-void StrokeComposer::ContinueEditedPhrase() {
-  if (CompositionEdited == 1) ContinuePhrase(PickedParts);
+PickOutcome StrokeComposer::Pick(const CString& picked, int lineLimit) {
+  if (IsPhraseComplete(CandidateBar, picked)) return PickOutcome::CompletesPhrase;
+  AddPickedPart(picked, lineLimit);
+  return PickOutcome::Continues;
+}
+
+void StrokeComposer::ContinueEditedPhrase(int lineLimit) {
+  if (CompositionEdited == 1) ContinuePhrase(PickedParts, lineLimit);
 }
 
 }  // namespace korvane

@@ -3,7 +3,7 @@
 // final pieces, reduced to code letters and joined into syllables; the
 // rewrite rules and the syllable check follow. Page PY3 types the result;
 // the other pinyin pages go on with the lookups (CandidateGathering.cpp).
-#include "quenda3/lookup/PinyinBuilder.h"
+#include "quenda3/lookup/MarkedPieces.h"
 
 #include <algorithm>
 
@@ -80,7 +80,7 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     PickedParts.clear();
   }
 
-  if (host_.TypesSyllables()) {
+  if (stroke.typesSyllables) {
     CString letters = Composition;
     pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
@@ -91,7 +91,7 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     return;
   }
   const DictionaryLookups::MarkerHold hold(lookups_, !before.empty() && Composition == before);
-  GatherPinyinCandidates(syllables, h);
+  GatherPinyinCandidates(syllables, h, stroke.limits.candidates);
 }
 
 CString StrokeComposer::MarkKeyRuns(CString& startKey, int releaseRow, CStringArray& runs,

@@ -4,10 +4,12 @@
 // lookups, merges them into the candidate bar, ranks English words into the
 // word bar, takes syllables back, and continues a phrase picked in parts.
 // The frame holds one and answers its ComposerHost; the pages reach it as a
-// Composer (Composer.h); the bars (quenda3/composition) read its lines and
-// flip them.
+// Composer (Composer.h); the bars (quenda3/bars) reach its lines as
+// ComposedLines (ComposedLines.h). Its own steps are private: the tests reach
+// them through ComposerTestAccess.
 #pragma once
 
+#include "quenda3/composer/ComposedLines.h"
 #include "quenda3/composer/Composer.h"
 #include "quenda3/lookup/DictionaryLookups.h"
 #include "quenda3/lookup/GatheredCandidates.h"
@@ -40,20 +42,29 @@ struct LookupState {
   bool operator==(const LookupState&) const = default;
 };
 
-class StrokeComposer final : public Composer, private CompositionState, private LookupState {
+class StrokeComposer final : public Composer,
+                             private ComposedLines,
+                             private CompositionState,
+                             private LookupState {
  public:
   explicit StrokeComposer(ComposerHost& host) : host_(host) {}
   StrokeComposer(const StrokeComposer&) = delete;
   StrokeComposer& operator=(const StrokeComposer&) = delete;
 
-  // The dictionary libraries the lookups query, the candidates of the keys
-  // looked up before and the marker letters (DictionaryLookups.h).
-  DictionaryLookups& Lookups() { return lookups_; }
-  const DictionaryLookups& Lookups() const { return lookups_; }
-  // What the gathering of the last stroke found for each syllable and word
-  // length (GatheredCandidates.h); forgotten when the composition ends.
-  GatheredCandidates& Gathered() { return gathered_; }
-  const GatheredCandidates& Gathered() const { return gathered_; }
+  // The dictionary libraries the lookups query (DictionaryLookups.h), set
+  // once before the first stroke.
+  void UseChineseLibraries(const ChineseLibrarySet* libraries) {
+    lookups_.UseChineseLibraries(libraries);
+  }
+  void UseEnglishLibraries(DictionaryLookups::EnglishLookup* first,
+                           DictionaryLookups::EnglishLookup* second,
+                           const dictionary::ListBounds* bounds = nullptr) {
+    lookups_.UseEnglishLibraries(first, second, bounds);
+  }
+
+  // The lines of the candidate and word bars and the steps on them, for
+  // the bars the frame makes.
+  ComposedLines& LinesForBars() { return *this; }
 
   // ---------------------------------------------------------------------
   // Composer.
@@ -74,6 +85,33 @@ class StrokeComposer final : public Composer, private CompositionState, private 
   bool WordBarShown() const override { return CompositionState::WordBarShown == 1; }
   void ShowWordBar(bool shown) override;
 
+  // A release that leaves the composition empty (the frame's): the
+  // candidates shown and the word bar hidden, the gathering's syllable
+  // lists forgotten.
+  void ClearCandidates();
+
+ private:
+  friend struct ComposerTestAccess;
+
+  // ---------------------------------------------------------------------
+  // ComposedLines.
+  const CStringArray& CandidateLines() const override { return CandidateBar; }
+  int CandidateLineIndex() const override { return CandidateBarLine; }
+  int ShownCandidateLine() const override;
+  const CStringArray& Picks() const override { return PickedParts; }
+  void PressCandidateBar() override;
+  void DropCandidateBar() override;
+  void RewindCandidateLine() override { CandidateBarLine = 0; }
+  void PreviousCandidateLine() override;
+  void NextCandidateLine() override;
+  PickOutcome Pick(const CString& picked, int lineLimit) override;
+  void ContinueEditedPhrase(int lineLimit) override;
+  const CStringArray& WordLines() const override { return WordBar; }
+  bool PressWordBar() override;
+  void DropWordBar() override;
+  void EndWordPick() override;
+  void EndComposedLine() override { Composition.clear(); }
+
   // ---------------------------------------------------------------------
   // The pinyin builder (PinyinBuilder.cpp): the stroke's key runs marked,
   // reduced and joined to the composition as syllables, then checked. With
@@ -87,73 +125,41 @@ class StrokeComposer final : public Composer, private CompositionState, private 
   // when the runs are empty and startKey is not one letter; releaseRow
   // decides whether a first n is the final N.
   CString MarkKeyRuns(CString& startKey, int releaseRow, CStringArray& runs, int average);
-  // The marked pairs of the last stroke ("b$@@A^N$@@").
-  const CString& MarkedSyllables() const { return MarkedSyllableString; }
-  // The index of the composition's last syllable.
-  int SyllableIndex() const { return SyllableCount; }
+  void JoinStrokeText(CString strokeText);
+  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
+  size_t KeptSyllablesLength(size_t composed) const;
 
-  // Candidate gathering (CandidateGathering.cpp): the best words of the
-  // longest lengths, then the first syllable's entries.
-  void MergeCandidates(const CStringArray& firstSyllable, CStringArray& merged) const;
+  // Candidate gathering (CandidateGathering.cpp): every syllable and word
+  // length looked up, the best words of the longest lengths merged before
+  // the first syllable's entries, the bar filled in lines of lineLimit.
+  void GatherPinyinCandidates(SyllableStrings& syllables, int h, int lineLimit);
 
   // Composition editing (CompositionEditing.cpp). `removed` receives the
   // syllable taken back.
   void BackspaceSyllable(CString& removed);
   void TrimCandidatesAfterEdit();
-  bool Edited() const { return CompositionEdited == 1; }
 
-  // ---------------------------------------------------------------------
-  // The candidate bar's lines (CandidateLines.cpp). Its line limit is the
-  // page's.
-  const CStringArray& CandidateLines() const { return CandidateBar; }
-  void PaginateCandidates(const CStringArray& items, CStringArray& lines) const;
-  // Hands the merged entries to the bar, shown when it has a line.
-  void FillCandidateBar(const CStringArray& entries);
-  // The index the bar keeps, and the line it shows: that index, or line 0
-  // when it lies outside the bar; -1 for an empty bar.
-  int CandidateLineIndex() const { return CandidateBarLine; }
-  int ShownCandidateLine() const;
-  void PreviousCandidateLine();
-  void NextCandidateLine();
-  // A press on the bar's row shows it (its one line when it has one); a
-  // press elsewhere drops its lines; a move off the row rewinds it.
-  void PressCandidateBar();
-  void DropCandidateBar();
-  void RewindCandidateLine() { CandidateBarLine = 0; }
-  // The candidates shown and the word bar hidden, the gathering's syllable
-  // lists forgotten: a release that leaves the composition empty.
-  void ClearCandidates();
+  // The candidate bar's lines (CandidateLines.cpp), packed in lines of
+  // lineLimit bytes. FillCandidateBar hands the merged entries to the bar,
+  // shown when it has a line.
+  static void PaginateCandidates(const CStringArray& items, CStringArray& lines, int lineLimit);
+  void FillCandidateBar(const CStringArray& entries, int lineLimit);
 
   // Phrase continuation (PhraseContinuation.cpp). With no syllable list
   // holding an entry, a pick completes the composition by the syllable count
   // alone (two bytes per syllable).
   bool IsPhraseComplete(const CStringArray& bar, const CString& picked) const;
-  void ContinuePhrase(const CStringArray& parts);
+  void ContinuePhrase(const CStringArray& parts, int lineLimit);
   // A pick that does not complete the phrase: kept, unless the picks so far
   // cover the composition, and the bar continues the picks.
-  void AddPickedPart(const CString& picked);
-  // A release off the bar after an edit continues the picks kept.
-  void ContinueEditedPhrase();
-  const CStringArray& Picks() const { return PickedParts; }
+  void AddPickedPart(const CString& picked, int lineLimit);
 
   // ---------------------------------------------------------------------
-  // English ranking and the word bar (EnglishLookup.cpp).
+  // English ranking and the word bar (EnglishRanking.cpp), packed in lines
+  // of lineLimit bytes.
   void LookupEnglish(const ComposerStroke& stroke, CString* code, CStringArray* runs,
                      CUIntArray* runLengths);
-  void RankEnglish(CString* code, CStringArray* words);
-  const CStringArray& WordLines() const { return WordBar; }
-  // A press off the word bar drops its lines; a word typed from it also
-  // ends the English composition.
-  void DropWordBar();
-  void EndWordPick();
-
- private:
-  friend struct ComposerTestAccess;
-
-  void JoinStrokeText(CString strokeText);
-  int CheckComposition(SyllableStrings& syllables, size_t kept = 0);
-  size_t KeptSyllablesLength(size_t composed) const;
-  void GatherPinyinCandidates(SyllableStrings& syllables, int h);
+  void RankEnglish(CString* code, CStringArray* words, int lineLimit);
 
   ComposerHost& host_;
   DictionaryLookups lookups_;

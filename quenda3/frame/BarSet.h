@@ -2,12 +2,13 @@
 // word bar of the composition on row 0, the symbol bar on row 5 (or the line
 // typed on the standard keyboard) and the stock bar on row 2. What the bars
 // keep (the symbol bar's lines and lists, the stock list, the shared item-bar
-// line, what a press on a bar armed) is private to the one implementation
-// (quenda3/composition), which the frame holds and hands to the pages through
+// line, where a press on a bar armed it) is private to the one implementation
+// (quenda3/bars), which the frame holds and hands to the pages through
 // PageHost::Bars.
 //
 // The bars act on the page host they were made for: the press handlers read
-// the pointer's hit and may type, switch pages and change the composition;
+// the pointer's hit and may type, change the composition and tell the host a
+// pick completed the phrase (the page shown says where it goes next);
 // the painters only read, and are const, so that a page's const paint can
 // call nothing else.
 #pragma once
@@ -33,6 +34,8 @@ class BarSet {
   // The stock list the stock bar pages through (start-up reads it).
   virtual const CStringArray& StockList() const = 0;
   virtual void SetStockList(CStringArray entries) = 0;
+  // The release ended the stroke: what a press on a bar armed goes.
+  virtual void EndPress() = 0;
 
   // ---------------------------------------------------------------------
   // Painting, after the page's keys.

@@ -103,10 +103,6 @@ struct PressState {
   int StrokeOutside = 0;  // the stroke left the window over its frame
   int PointerMoved = 0;   // a move since the last release
   int RadicalStrokeArmed = 0;
-  int CandidateBarPressColumn = -1;
-  int CandidateBarPressRow = -1;
-  int ItemBarPressColumn = -1;
-  int ItemBarPressRow = -1;
   CString PressedLabel;
   CString PadLabel;
   CString RadicalLetters;

@@ -31,10 +31,6 @@ CMainFrame::~CMainFrame() = default;
 // ---------------------------------------------------------------------------
 // What the composer asks of the window.
 
-int CMainFrame::CandidateLineLimit() const { return ShownTraits().candidateLineLimit; }
-int CMainFrame::WordLineLimit() const { return ShownTraits().itemLineLimit; }
-bool CMainFrame::TypesSyllables() const { return ShownTraits().typesSyllables; }
-
 void CMainFrame::ShowCaption(const CString& text) {
   CaptionText = text;
   Host.SetCaption(CaptionText);

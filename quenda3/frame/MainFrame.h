@@ -5,7 +5,7 @@
 //     the page table and ShowPage, dispatch, the stroke's state;
 //   - the composition, a StrokeComposer (quenda3/composer) whose state is
 //     its own: the frame answers what it asks of the window (ComposerHost);
-//   - the bars, a BarSet made by quenda3/composition (MakeBars) over the
+//   - the bars, a BarSet made by quenda3/bars (MakeBars) over the
 //     frame and its composer, whose state is their own;
 //   - the page table and the program launcher, which no page reaches.
 //
@@ -31,9 +31,9 @@
 
 namespace korvane {
 
-// The bars of a frame, over its page host and its composer
-// (quenda3/composition).
-std::unique_ptr<BarSet> MakeBars(PageHost& host, StrokeComposer& composer);
+// The bars of a frame, over its page host and its composer's lines
+// (quenda3/bars).
+std::unique_ptr<BarSet> MakeBars(PageHost& host, ComposedLines& lines);
 
 class CMainFrame : public PageHost, private ComposerHost {
  public:
@@ -53,7 +53,8 @@ class CMainFrame : public PageHost, private ComposerHost {
   bool PreCreateWindow();
   void LoadStockQuickList(const std::string& fileName);
 
-  // Pages, size presets and painting (Pages.cpp). ShowPage shows a page:
+  // Pages, size presets and painting (Pages.cpp), and the page after a pick
+  // that completed the phrase (CompletePhrase). ShowPage shows a page:
   // the page's cells, then its own extras (Page::Enter: the symbol bar it
   // fills, its first face or line), then, unless InPlace, the window at its
   // home position. OnEraseBkgnd paints the whole client area into dc, the
@@ -67,6 +68,7 @@ class CMainFrame : public PageHost, private ComposerHost {
     return dynamic_cast<P&>(*PageObject(page));
   }
   PageTraits ShownTraits() const override;
+  void CompletePhrase() override;
   // Puts `page` in the table in the place of its id's page (tests).
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
@@ -108,7 +110,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   // hit goes into HitColumn/HitRow and FineColumn/FineRow.
   void TrackPointer(Point point);
 
-  // Stroke state (StrokeState.cpp). ClearCandidates blanks the caption and
+  // Stroke state (StrokeSteps.cpp). ClearCandidates blanks the caption and
   // has the composer clear its candidates.
   void BeginStroke(unsigned flags, Point point);
   void EndStroke(unsigned flags, Point point);
@@ -127,7 +129,7 @@ class CMainFrame : public PageHost, private ComposerHost {
   StrokeComposer& Composing() override { return composer_; }
   const StrokeComposer& Composing() const override { return composer_; }
 
-  // The bars (quenda3/composition).
+  // The bars (quenda3/bars).
   BarSet& Bars() override { return *bars_; }
   const BarSet& Bars() const override { return *bars_; }
 
@@ -144,18 +146,14 @@ class CMainFrame : public PageHost, private ComposerHost {
   Launcher& Programs;
 
  private:
-  // ComposerHost: the page shown's bar limits and syllable typing, the
-  // caption, the keystrokes (MainFrame.cpp).
-  int CandidateLineLimit() const override;
-  int WordLineLimit() const override;
-  bool TypesSyllables() const override;
+  // ComposerHost: the caption and the keystrokes (MainFrame.cpp).
   const CString& Caption() const override { return CaptionText; }
   void ShowCaption(const CString& text) override;
   void ShowWindowCaption(const CString& text) override;
   void TypeSyllables(const CString& letters) override;
 
   StrokeComposer composer_{*this};
-  std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_);
+  std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_.LinesForBars());
 };
 
 }  // namespace korvane

@@ -58,7 +58,8 @@ struct PageTraits {
   int candidateLineLimit = 44;                // bytes of a candidate bar line
   int itemLineLimit = 44;                     // bytes of a word, symbol or stock bar line
   SymbolSource symbols = SymbolSource::NoBar;  // what the symbol bar shows
-  int wordBarShiftRow = 4;  // the row whose column 0 is the Shift key that keeps the word bar
+  int shiftRow = 4;  // the row whose column 0 is the Shift key (or the face key in its
+                     // place) that keeps the candidate and word bars' lines
   bool typesSyllables = false;  // a stroke's syllables are typed as letters at once
 };
 
@@ -91,6 +92,10 @@ class Page {
   virtual bool ResumesStroke() const { return false; }
   virtual CaptionStyle Caption() const { return CaptionStyle::Unchanged; }
   virtual PageTraits Traits() const { return {}; }
+  // A pick from the page's candidate or word bar completed the phrase: the
+  // page to go on with (shown as after a key), the latch that named it
+  // cleared; NoPage to stay.
+  virtual PageId PageAfterPhrase(PageHost&) const { return PageId::NoPage; }
   // Keeps the anchor cell where the page's board is drawn about it: called
   // when the page is shown and after every pointer event, so that the keys
   // act where they are drawn.
@@ -108,6 +113,14 @@ class Page {
   // The page was just shown (its cells are computed): its own extras.
   virtual void Enter(PageHost&, PageSwitch) {}
 };
+
+// The page a return latch names: `page` when the latch is set, which it
+// clears; NoPage when it is not.
+inline PageId TakeReturn(int& latch, PageId page) {
+  if (latch != 1) return PageId::NoPage;
+  latch = 0;
+  return page;
+}
 
 using PageTable = std::array<std::unique_ptr<Page>, kPageCount>;
 

@@ -69,7 +69,7 @@ class PageHost : public WindowState,
   void HitTestFineColumn(int& column, int& row, int x, int y) const;
 
   // The anchor column kept where the ten- and eleven-column boards are
-  // drawn about it (StrokeState.cpp).
+  // drawn about it (StrokeSteps.cpp).
   void ClampAnchorForTenColumns();
   void ClampAnchorForElevenColumns();
 
@@ -120,15 +120,32 @@ class PageHost : public WindowState,
   // goes in as pinyin or as English; ResetComposition ends the composition.
   virtual Composer& Composing() = 0;
   virtual const Composer& Composing() const = 0;
-  ComposerStroke StrokeForComposer() { return {*this, *this, FineUnitX, HitRow}; }
+  // The stroke just released, with what the page shown asks of the
+  // composition (its bars' line limits, whether it types syllables).
+  ComposerStroke StrokeForComposer() {
+    const PageTraits traits = ShownTraits();
+    return {*this,        *this, FineUnitX, HitRow, {traits.candidateLineLimit, traits.itemLineLimit},
+            traits.typesSyllables};
+  }
   void BuildPinyinCandidates() { Composing().BuildPinyinCandidates(StrokeForComposer()); }
   void LookupEnglish() { Composing().LookupEnglish(StrokeForComposer()); }
   void ResetComposition() { Composing().Reset(); }
 
   // The bars: candidate, word, symbol and stock (the frame's CompositionBars,
-  // quenda3/composition). Read-only where the host is.
+  // quenda3/bars). Read-only where the host is.
   virtual BarSet& Bars() = 0;
   virtual const BarSet& Bars() const = 0;
+
+  // Picks from the bars (the frame: Pages.cpp, StrokeSteps.cpp). A pick
+  // that completes the phrase, typed and its composition ended: the Shift
+  // latch ends as after any pick, and the page shown says where it goes next
+  // (Page::PageAfterPhrase). After a bar typed a pick, a Shift latch ends
+  // unless the key was Shift; after any release on a bar, a Shift latch
+  // that a tap set (no pointer move since the last release) ends, unless the
+  // key was Shift.
+  virtual void CompletePhrase() = 0;
+  void EndShiftLatchAfterPick();
+  void EndShiftLatchAfterBarRelease();
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp).

@@ -87,6 +87,13 @@ void CMainFrame::ShowPage(PageId page, PageSwitch how) {
     Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
 }
 
+void CMainFrame::CompletePhrase() {
+  EndShiftLatchAfterPick();
+  const Page* shown = PageObject(ShownPage());
+  const PageId next = shown != nullptr ? shown->PageAfterPhrase(*this) : PageId::NoPage;
+  if (next != PageId::NoPage) ShowPage(next, PageSwitch::Key);
+}
+
 void CMainFrame::ComputeKeyCells() {
   const Page* page = PageObject(ShownPage());
   if (page == nullptr) return;

@@ -1,6 +1,6 @@
-// The letter checks of the English ranking (composition/EnglishLookup.cpp).
+// The letter checks of the English ranking (composer/EnglishRanking.cpp).
 #include "common/ByteString.h"
-#include "quenda3/lookup/EnglishLookup.h"
+#include "quenda3/lookup/EnglishMatching.h"
 
 namespace korvane::lookup {
 

@@ -1,7 +1,7 @@
 // The reduction of one marked piece of a stroke's key runs to code letters
 // (the pinyin builder, composition/PinyinBuilder.cpp).
 #include "common/ByteString.h"
-#include "quenda3/lookup/PinyinBuilder.h"
+#include "quenda3/lookup/MarkedPieces.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/stroke/SegmentReduction.h"
 

@@ -1,7 +1,7 @@
 // The picked parts of a phrase and the bar items of candidate entries, for
 // the phrase continuation (composition/PhraseContinuation.cpp).
 #include "common/ByteString.h"
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/PhraseParts.h"
 
 namespace korvane::lookup {
 

@@ -16,6 +16,10 @@ class English1Page : public TenColumnPage {
   CaptionStyle Caption() const override { return CaptionStyle::Lower; }
   void Enter(PageHost& m, PageSwitch how) override;
   PageTraits Traits() const override;
+  // A word picked goes back to 拼1 when the language key came from there.
+  PageId PageAfterPhrase(PageHost& m) const override {
+    return TakeReturn(m.ReturnToPinyin1, PageId::Pinyin1);
+  }
 
  protected:
   bool English() const override { return true; }

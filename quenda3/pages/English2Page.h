@@ -14,7 +14,11 @@ class English2Page : public ElevenColumnPage {
   void Release(PageHost& m, unsigned flags, Point point) override;
   void Paint(FrameView& m, Canvas& dc) const override;
   // Shift stands in row 2 of the board.
-  PageTraits Traits() const override { return {.wordBarShiftRow = 2}; }
+  PageTraits Traits() const override { return {.shiftRow = 2}; }
+  // A word picked goes back to 拼1 when the language key came from there.
+  PageId PageAfterPhrase(PageHost& m) const override {
+    return TakeReturn(m.ReturnToPinyin1, PageId::Pinyin1);
+  }
 };
 
 }  // namespace korvane

@@ -17,6 +17,10 @@ class Pinyin1Page : public TenColumnPage {
   CaptionStyle Caption() const override { return CaptionStyle::Pinyin; }
   void Enter(PageHost& m, PageSwitch how) override;
   PageTraits Traits() const override;
+  // A phrase picked goes back to 英1 when the language key came from there.
+  PageId PageAfterPhrase(PageHost& m) const override {
+    return TakeReturn(m.ReturnToEnglish1, PageId::English1);
+  }
 
  protected:
   std::string_view StandardKeyLabel() const override;

@@ -1,5 +1,6 @@
-// The composer on its own, without a frame: what it asks of its host (the
-// page's line limits, syllable typing, the caption) and what its steps leave.
+// The composer on its own, without a frame: what the stroke's page asks of it
+// (line limits, syllable typing), what it asks of its host (the caption, the
+// typing) and what its steps leave.
 // No library answers, so each syllable gets the common characters of its
 // initial and no word is found.
 #include <gmock/gmock.h>
@@ -10,6 +11,7 @@
 
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -19,16 +21,10 @@ using ::testing::IsEmpty;
 
 class RecordingHost : public ComposerHost {
  public:
-  int candidateLimit = 44;
-  int wordLimit = 44;
-  bool typesSyllables = false;
   CString caption = "kept";
   std::vector<std::string> windowCaptions;
   std::vector<std::string> typed;
 
-  int CandidateLineLimit() const override { return candidateLimit; }
-  int WordLineLimit() const override { return wordLimit; }
-  bool TypesSyllables() const override { return typesSyllables; }
   const CString& Caption() const override { return caption; }
   void ShowCaption(const CString& text) override {
     caption = text;
@@ -45,69 +41,75 @@ class ComposerTest : public ::testing::Test {
   void Compose(const std::string& text) {
     composer.SetText(text);
     stroke = StrokeState{};
-    composer.BuildPinyinCandidates(ComposerStroke{stroke, result, 8, 3});
+    composer.BuildPinyinCandidates(ComposerStroke{stroke, result, 8, 3, limits, typesSyllables});
   }
 
-  size_t LongestLine() const {
+  size_t LongestLine() {
     size_t longest = 0;
-    for (const CString& line : composer.CandidateLines()) longest = std::max(longest, line.size());
+    for (const CString& line : composed.CandidateLines()) longest = std::max(longest, line.size());
     return longest;
   }
+  int SyllableIndex() { return Carried(composer).SyllableCount; }
+  bool Edited() { return Carried(composer).CompositionEdited == 1; }
 
+  // What the page of the strokes asks.
+  LineLimits limits;
+  bool typesSyllables = false;
   RecordingHost host;
   StrokeComposer composer{host};
+  ComposedLines& composed = LinesOf(composer);
   StrokeState stroke;
   StrokeResultState result;
 };
 
-TEST_F(ComposerTest, TheCandidateBarIsPackedToTheHostsLineLimitAndTheCaptionSpellsTheText) {
+TEST_F(ComposerTest, TheCandidateBarIsPackedToTheStrokesLineLimitAndTheCaptionSpellsTheText) {
   Compose("ZoG-guo");
   EXPECT_EQ(composer.Text(), "ZoG-guo");
-  EXPECT_EQ(composer.SyllableIndex(), 1);
+  EXPECT_EQ(SyllableIndex(), 1);
   ASSERT_TRUE(composer.HasCandidates());
   EXPECT_TRUE(composer.CandidateBarShown());
   EXPECT_THAT(host.windowCaptions, ElementsAre("zhong-guo"));
   EXPECT_EQ(host.caption, "zhong-guo");
   EXPECT_LE(LongestLine(), 44u);
-  const size_t wideLines = composer.CandidateLines().size();
+  const size_t wideLines = composed.CandidateLines().size();
 
-  host.candidateLimit = 12;
+  limits.candidates = 12;
   Compose("ZoG-guo");
   EXPECT_LE(LongestLine(), 12u);
-  EXPECT_GT(composer.CandidateLines().size(), wideLines);
+  EXPECT_GT(composed.CandidateLines().size(), wideLines);
 }
 
 TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndKeepsItsCaption) {
-  host.typesSyllables = true;
+  typesSyllables = true;
   Compose("ZoG-guo");
   EXPECT_THAT(host.typed, ElementsAre("zhongguo"));
   EXPECT_THAT(host.windowCaptions, ElementsAre("kept"));
   EXPECT_EQ(composer.Text(), "");
-  EXPECT_EQ(composer.SyllableIndex(), 0);
+  EXPECT_EQ(SyllableIndex(), 0);
   EXPECT_FALSE(composer.HasCandidates());
 }
 
 TEST_F(ComposerTest, BackspaceTakesTheLastSyllableBackAndTheLastOneEndsTheComposition) {
   Compose("ZoG-guo");
-  ASSERT_FALSE(composer.Gathered().Syllables(1).empty());
+  ASSERT_FALSE(GatheredOf(composer).Syllables(1).empty());
   composer.TakeBackSyllable();
   EXPECT_EQ(composer.Text(), "ZoG");
-  EXPECT_TRUE(composer.Edited());
-  EXPECT_EQ(composer.SyllableIndex(), 0);
+  EXPECT_TRUE(Edited());
+  EXPECT_EQ(SyllableIndex(), 0);
   // The gathering after the edit forgets the second syllable's list.
   Compose("ZoG");
-  EXPECT_TRUE(composer.Gathered().Syllables(1).empty());
+  EXPECT_TRUE(GatheredOf(composer).Syllables(1).empty());
 
   host.windowCaptions.clear();
   composer.TakeBackSyllable();
   EXPECT_EQ(composer.Text(), "");
   EXPECT_FALSE(composer.HasCandidates());
   EXPECT_FALSE(composer.CandidateBarShown());
-  EXPECT_TRUE(composer.Gathered().Syllables(0).empty());
+  EXPECT_TRUE(GatheredOf(composer).Syllables(0).empty());
   EXPECT_THAT(host.windowCaptions, ElementsAre(""));
   // A press on a pinyin page starts a step that is not an edit.
   composer.ClearEdited();
-  EXPECT_FALSE(composer.Edited());
+  EXPECT_FALSE(Edited());
 }
 
 TEST_F(ComposerTest, TheBarsShowOnlyWithLinesAndTheirLineFlipsStayInside) {
@@ -115,42 +117,41 @@ TEST_F(ComposerTest, TheBarsShowOnlyWithLinesAndTheirLineFlipsStayInside) {
   composer.ShowWordBar(true);
   EXPECT_FALSE(composer.CandidateBarShown());
   EXPECT_FALSE(composer.WordBarShown());
-  EXPECT_EQ(composer.ShownCandidateLine(), -1);
+  EXPECT_EQ(composed.ShownCandidateLine(), -1);
 
-  host.candidateLimit = 12;
+  limits.candidates = 12;
   Compose("ba");
-  const int lines = static_cast<int>(composer.CandidateLines().size());
+  const int lines = static_cast<int>(composed.CandidateLines().size());
   ASSERT_GT(lines, 2);
-  composer.PreviousCandidateLine();
-  EXPECT_EQ(composer.ShownCandidateLine(), 0);
-  for (int i = 0; i < lines + 2; ++i) composer.NextCandidateLine();
-  EXPECT_GE(composer.ShownCandidateLine(), 0);
-  EXPECT_LT(composer.ShownCandidateLine(), lines);
-  composer.RewindCandidateLine();
-  EXPECT_EQ(composer.ShownCandidateLine(), 0);
+  composed.PreviousCandidateLine();
+  EXPECT_EQ(composed.ShownCandidateLine(), 0);
+  for (int i = 0; i < lines + 2; ++i) composed.NextCandidateLine();
+  EXPECT_GE(composed.ShownCandidateLine(), 0);
+  EXPECT_LT(composed.ShownCandidateLine(), lines);
+  composed.RewindCandidateLine();
+  EXPECT_EQ(composed.ShownCandidateLine(), 0);
 
   composer.HideCandidateBar();
   EXPECT_FALSE(composer.CandidateBarShown());
   composer.ShowCandidateBar();
   EXPECT_TRUE(composer.CandidateBarShown());
-  composer.DropCandidateBar();
+  composed.DropCandidateBar();
   EXPECT_FALSE(composer.HasCandidates());
   EXPECT_FALSE(composer.CandidateBarShown());
 }
 
-TEST_F(ComposerTest, EnglishWordsArePackedToTheHostsWordLineLimit) {
+TEST_F(ComposerTest, EnglishWordsArePackedToTheGivenWordLineLimit) {
   CString code = "AbcdefghijklmnopqrstuvwxyZ";
   CStringArray words(10, "abcdefghiz");  // eleven bytes with the blank
-  host.wordLimit = 24;
-  composer.RankEnglish(&code, &words);
+  StepsOf(composer, {.words = 24}).RankEnglish(&code, &words);
   ASSERT_TRUE(composer.HasWords());
   EXPECT_TRUE(composer.WordBarShown());
-  EXPECT_EQ(composer.WordLines().size(), 5u);  // two to a line of 24
-  for (const CString& line : composer.WordLines()) EXPECT_LE(line.size(), 24u);
+  EXPECT_EQ(composed.WordLines().size(), 5u);  // two to a line of 24
+  for (const CString& line : composed.WordLines()) EXPECT_LE(line.size(), 24u);
 
   composer.ShowWordBar(false);
   EXPECT_FALSE(composer.WordBarShown());
-  composer.EndWordPick();
+  composed.EndWordPick();
   EXPECT_FALSE(composer.HasWords());
   EXPECT_EQ(composer.Text(), "");
 }
@@ -161,8 +162,8 @@ TEST_F(ComposerTest, ResetEndsTheCompositionAndBlanksTheWindowCaption) {
   composer.Reset();
   EXPECT_EQ(composer.Text(), "");
   EXPECT_FALSE(composer.HasCandidates());
-  EXPECT_THAT(composer.Picks(), IsEmpty());
-  for (const CStringArray& list : composer.Gathered().AllSyllables()) EXPECT_TRUE(list.empty());
+  EXPECT_THAT(composed.Picks(), IsEmpty());
+  for (const CStringArray& list : GatheredOf(composer).AllSyllables()) EXPECT_TRUE(list.empty());
   EXPECT_THAT(host.windowCaptions, ElementsAre(""));
   EXPECT_EQ(host.caption, "zhong-guo");
 }

@@ -2,7 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "StoredLists.h"
+#include "tests/dictionary/StoredLists.h"
 
 namespace korvane::dictionary {
 namespace {

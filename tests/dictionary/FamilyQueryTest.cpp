@@ -6,7 +6,7 @@
 #include <array>
 #include <utility>
 
-#include "StoredLists.h"
+#include "tests/dictionary/StoredLists.h"
 #include "dictionary/FamilyQuery.h"
 
 namespace korvane::dictionary {

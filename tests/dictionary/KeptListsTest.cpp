@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "StoredLists.h"
+#include "tests/dictionary/StoredLists.h"
 #include "dictionary/KeptLists.h"
 
 namespace korvane::dictionary {

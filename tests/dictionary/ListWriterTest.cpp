@@ -6,7 +6,7 @@
 #include <random>
 #include <set>
 
-#include "StoredLists.h"
+#include "tests/dictionary/StoredLists.h"
 #include "dictionary/ListWriter.h"
 #include "dictionary/WeightLetters.h"
 

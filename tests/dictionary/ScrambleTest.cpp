@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "StoredLists.h"
+#include "tests/dictionary/StoredLists.h"
 
 namespace korvane::dictionary {
 namespace {

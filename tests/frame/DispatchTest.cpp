@@ -3,7 +3,7 @@
 // over the frame, the window that follows the pointer and the target window.
 #include <gtest/gtest.h>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane {
@@ -404,11 +404,11 @@ TEST_F(DispatchTest, CaptionAfterARelease) {
     f.ShowPage(c.page);
     f.host.caption = "before";
     Composed(m).Composition = c.composition;
-    m.Composing().Gathered().KeepSyllables(3, {"x"});
+    GatheredOf(m).KeepSyllables(3, {"x"});
     m.OnLButtonUp(0, CellPoint(m, 2, 2));
     EXPECT_EQ(f.host.caption, c.caption == nullptr ? "before" : c.caption);
     if (c.caption != nullptr && c.composition.empty()) {
-      EXPECT_TRUE(m.Composing().Gathered().Syllables(3).empty());
+      EXPECT_TRUE(GatheredOf(m).Syllables(3).empty());
     }
     if (c.caption != nullptr && !c.composition.empty()) {
       EXPECT_EQ(m.CaptionText, c.caption);

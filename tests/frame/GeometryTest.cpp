@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 
 namespace korvane {
 namespace {

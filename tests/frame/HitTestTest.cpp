@@ -1,7 +1,7 @@
 // Client points to key cells and fine positions.
 #include <gtest/gtest.h>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 
 namespace korvane {
 namespace {

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
 #include "tests/support/ComposerAccess.h"
@@ -321,7 +321,7 @@ TEST_F(PaintTest, PaintingChangesNoState) {
     Composed(frame).CandidateBar = {"a b "};
     Composed(frame).WordBar = {"c d "};
     Composed(frame).CandidateBarShown = Composed(frame).WordBarShown = 1;
-    frame.ItemBarPressRow = frame.CandidateBarPressRow = 0;
+    BarsKept(frame).ItemBarPressRow = BarsKept(frame).CandidateBarPressRow = 0;
     frame.CellWidth += 3;  // cells that no page computes
     const FrameStateCopy before(frame);
     FakeCanvas dc;

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 #include "quenda3/frame/App.h"
 #include "quenda3/frame/KeyLabelTables.h"
 #include "tests/support/ComposerAccess.h"
@@ -62,10 +62,10 @@ TEST_F(StartupTest, MembersStartAtTheirInitialValues) {
   EXPECT_EQ(frame.StrokeArmed, 1);
   EXPECT_EQ(frame.FineRow, -1);
   EXPECT_EQ(frame.FineColumn, -1);
-  EXPECT_EQ(frame.CandidateBarPressColumn, -1);
-  EXPECT_EQ(frame.CandidateBarPressRow, -1);
-  EXPECT_EQ(frame.ItemBarPressColumn, -1);
-  EXPECT_EQ(frame.ItemBarPressRow, -1);
+  EXPECT_EQ(BarsKept(frame).CandidateBarPressColumn, -1);
+  EXPECT_EQ(BarsKept(frame).CandidateBarPressRow, -1);
+  EXPECT_EQ(BarsKept(frame).ItemBarPressColumn, -1);
+  EXPECT_EQ(BarsKept(frame).ItemBarPressRow, -1);
   for (int value : {frame.StrokeOutside,
                     frame.ButtonDown,
                     frame.PointerMoved,

@@ -1,7 +1,7 @@
 // Per-stroke and per-composition state, and the anchor clamps.
 #include <gtest/gtest.h>
 
-#include "RecordingFrame.h"
+#include "tests/frame/RecordingFrame.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane {
@@ -23,15 +23,15 @@ void FillState(CMainFrame& m) {
   m.PendingFinals = "ai";
   m.KeyRunLengths = {3, 4};
   Composed(m).LookupBuffer = {"sss", "aaaa"};
-  m.CandidateBarPressColumn = m.CandidateBarPressRow = m.ItemBarPressColumn = m.ItemBarPressRow = 3;
+  BarsKept(m).CandidateBarPressColumn = BarsKept(m).CandidateBarPressRow = BarsKept(m).ItemBarPressColumn = BarsKept(m).ItemBarPressRow = 3;
   Composed(m).Composition = "ZoG-guo";
   Composed(m).CandidateBar = {"a b"};
   Composed(m).WordBar = {"c d"};
   Composed(m).PickedParts = {"x"};
-  m.Composing().Gathered().KeepSyllables(0, {"1"});
-  m.Composing().Gathered().KeepSyllables(11, {"2"});
-  m.Composing().Gathered().KeepWords(0, {"3"});
-  m.Composing().Gathered().KeepWords(3, {"4"});
+  GatheredOf(m).KeepSyllables(0, {"1"});
+  GatheredOf(m).KeepSyllables(11, {"2"});
+  GatheredOf(m).KeepWords(0, {"3"});
+  GatheredOf(m).KeepWords(3, {"4"});
   Composed(m).CandidateBarShown = Composed(m).WordBarShown = 1;
   Composed(m).CandidateBarLine = 2;
 }
@@ -74,8 +74,8 @@ TEST(StrokeStateTest, EndStrokeEmptiesThePerStrokeState) {
                            &m.PressedLabel, &m.PadLabel, &m.RadicalLetters, &m.StartKey}) {
     EXPECT_TRUE(s->empty());
   }
-  for (int v : {m.CandidateBarPressColumn, m.CandidateBarPressRow, m.ItemBarPressColumn,
-                m.ItemBarPressRow}) {
+  for (int v : {BarsKept(m).CandidateBarPressColumn, BarsKept(m).CandidateBarPressRow, BarsKept(m).ItemBarPressColumn,
+                BarsKept(m).ItemBarPressRow}) {
     EXPECT_EQ(v, -1);
   }
   // Left for the release handler and the composition.
@@ -94,9 +94,9 @@ TEST(StrokeStateTest, ResetCompositionEmptiesTheCompositionAndTheCaption) {
   BarsKept(m).ItemBarLine = 4;
   m.ResetComposition();
   EXPECT_TRUE(Composed(m).Composition.empty());
-  for (const CStringArray& list : m.Composing().Gathered().AllSyllables())
+  for (const CStringArray& list : GatheredOf(m).AllSyllables())
     EXPECT_TRUE(list.empty());
-  for (const CStringArray& list : m.Composing().Gathered().AllWords()) EXPECT_TRUE(list.empty());
+  for (const CStringArray& list : GatheredOf(m).AllWords()) EXPECT_TRUE(list.empty());
   for (const CStringArray* list : {&Composed(m).LookupBuffer, &Composed(m).CandidateBar,
                                    &Composed(m).WordBar, &Composed(m).PickedParts}) {
     EXPECT_TRUE(list->empty());
@@ -116,13 +116,13 @@ TEST(StrokeStateTest, ClearCandidatesHidesTheBarsButKeepsTheirLines) {
   m.ClearCandidates();
   EXPECT_EQ(f.host.captions.back(), "");
   EXPECT_TRUE(Composed(m).LookupBuffer.empty());
-  for (const CStringArray& list : m.Composing().Gathered().AllSyllables())
+  for (const CStringArray& list : GatheredOf(m).AllSyllables())
     EXPECT_TRUE(list.empty());
   EXPECT_EQ(Composed(m).CandidateBarShown, 0);
   EXPECT_EQ(Composed(m).WordBarShown, 0);
   EXPECT_EQ(Composed(m).CandidateBar, CStringArray{"a b"});
   EXPECT_EQ(Composed(m).WordBar, CStringArray{"c d"});
-  EXPECT_EQ(m.Composing().Gathered().Words(0), CStringArray{"3"});
+  EXPECT_EQ(GatheredOf(m).Words(0), CStringArray{"3"});
   EXPECT_EQ(Composed(m).PickedParts, CStringArray{"x"});
   EXPECT_EQ(Composed(m).Composition, "ZoG-guo");
   Composed(m).CandidateBarShown = 1;  // the same lines show again

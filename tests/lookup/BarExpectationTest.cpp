@@ -20,7 +20,7 @@ namespace {
 class BarExpectation : public stroke_test::FrameTest {
  protected:
   BarExpectation() {
-    f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+    f.Composing().UseChineseLibraries(&LinkedChineseLibraries());
     f.ShowPage(PageId::Pinyin1);  // as quality_report writes the file
   }
 };

@@ -67,7 +67,7 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
       {"lai-loG-qu", "lai-loG-qu", {}},
   };
   for (const Case& c : cases) {
-    f.Composing().Lookups().ForgetCachedKeys();
+    LookupsOf(f).ForgetCachedKeys();
     Look(c.before);
     libraries.queries.clear();
     Look(c.after);
@@ -79,7 +79,7 @@ TEST_F(CandidateGathering, AStrokeAsksOnlyForTheSyllablesAndWordsItAddsOrChanges
 // for again: its candidates are kept. Other libraries ask again.
 TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskAgain) {
   Look("ZoG-guo");
-  const CStringArray guo = f.Composing().Gathered().Syllables(1);
+  const CStringArray guo = GatheredOf(f).Syllables(1);
   libraries.queries.clear();
   f.ResetComposition();
   Composed(f).Composition.clear();  // a new composition: its first stroke
@@ -88,10 +88,10 @@ TEST_F(CandidateGathering, ANewCompositionKeepsWhatWasLookedUpOtherLibrariesAskA
   f.BuildPinyinCandidates();
   ASSERT_EQ(Composed(f).Composition, "guo");
   EXPECT_TRUE(libraries.queries.empty());
-  EXPECT_EQ(f.Composing().Gathered().Syllables(0), guo);
+  EXPECT_EQ(GatheredOf(f).Syllables(0), guo);
 
   lookup_test::FakeLibraries other;
-  f.Composing().Lookups().UseChineseLibraries(other.Set());
+  f.Composing().UseChineseLibraries(other.Set());
   Look("guo");
   EXPECT_EQ(other.queries, (std::vector<Query>{{1, "gu", "o"}}));
 }
@@ -104,7 +104,7 @@ TEST_F(CandidateGathering, TheKeptCandidatesStayBounded) {
   for (const char* i : initials) {
     for (const char* fin : finals) {
       Look(std::string(i) + fin + "-" + fin);
-      most = std::max(most, f.Composing().Lookups().CachedKeyCount());
+      most = std::max(most, LookupsOf(f).CachedKeyCount());
     }
   }
   EXPECT_GT(most, 100u);
@@ -146,18 +146,18 @@ TEST_F(CandidateGathering, FiveSyllablesAskForEveryWordLength) {
   ASSERT_EQ(libraries.queries.size(), 6u + 4u);
   EXPECT_EQ(libraries.queries[6], (Query{2, "a", "b"}));
   EXPECT_EQ(libraries.queries[9], (Query{5, "a", "e"}));
-  EXPECT_EQ(f.Composing().Gathered().Syllables(5).size(), 17u);  // the common characters of f
+  EXPECT_EQ(GatheredOf(f).Syllables(5).size(), 17u);  // the common characters of f
 }
 
 TEST_F(CandidateGathering, OneSyllableShowsWhatAnEarlierStrokeLeftInTheWordListsThenItsCharacters) {
-  f.Composing().Gathered().KeepWords(0, {"x-y-" + G("词语") + "\t5"});
-  f.Composing().Gathered().KeepSyllables(1, {"kept"});
+  GatheredOf(f).KeepWords(0, {"x-y-" + G("词语") + "\t5"});
+  GatheredOf(f).KeepSyllables(1, {"kept"});
   Look("ba");
-  EXPECT_EQ(WordsOf(f.Composing().Gathered().Merged()).front(), "词语");
-  EXPECT_EQ(WordsOf(f.Composing().Gathered().Merged())[1], "不");  // the common characters of b
-  EXPECT_EQ(f.Composing().Gathered().Merged().size(), 1u + 22u);
-  EXPECT_EQ(f.Composing().Gathered().Syllables(0).size(), 22u);
-  EXPECT_THAT(f.Composing().Gathered().Syllables(1), ElementsAre("kept"));
+  EXPECT_EQ(WordsOf(GatheredOf(f).Merged()).front(), "词语");
+  EXPECT_EQ(WordsOf(GatheredOf(f).Merged())[1], "不");  // the common characters of b
+  EXPECT_EQ(GatheredOf(f).Merged().size(), 1u + 22u);
+  EXPECT_EQ(GatheredOf(f).Syllables(0).size(), 22u);
+  EXPECT_THAT(GatheredOf(f).Syllables(1), ElementsAre("kept"));
   EXPECT_EQ(Composed(f).CandidateBarShown, 1);
   EXPECT_EQ(f.CaptionText, "ba");
 }
@@ -166,22 +166,22 @@ TEST_F(CandidateGathering, TheMergeTakesTheBestOfTheLongestListsFirst) {
   const CStringArray first = {"s-1"};
   CStringArray merged;
 
-  f.Composing().Gathered().KeepWords(3, {"w5a", "w5b"});
-  f.Composing().Gathered().KeepWords(1, {"w3a", "w3b"});
-  f.Composing().MergeCandidates(first, merged);
+  GatheredOf(f).KeepWords(3, {"w5a", "w5b"});
+  GatheredOf(f).KeepWords(1, {"w3a", "w3b"});
+  StepsOf(f).MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w5a", "w3a", "s-1"));
 
-  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {});
-  f.Composing().Gathered().KeepWords(0, {"w2a", "w2b", "w2c"});
-  f.Composing().MergeCandidates(first, merged);
+  for (int n = 0; n < 4; ++n) GatheredOf(f).KeepWords(n, {});
+  GatheredOf(f).KeepWords(0, {"w2a", "w2b", "w2c"});
+  StepsOf(f).MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w2a", "w2b", "s-1"));
 
-  f.Composing().Gathered().KeepWords(2, {"w4a"});
-  f.Composing().MergeCandidates(first, merged);
+  GatheredOf(f).KeepWords(2, {"w4a"});
+  StepsOf(f).MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("w4a", "w2a", "s-1"));
 
-  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {});
-  f.Composing().MergeCandidates(first, merged);
+  for (int n = 0; n < 4; ++n) GatheredOf(f).KeepWords(n, {});
+  StepsOf(f).MergeCandidates(first, merged);
   EXPECT_THAT(merged, ElementsAre("s-1"));
 }
 
@@ -191,34 +191,34 @@ TEST_F(CandidateGathering, WordsFromTheLibrariesHeadTheMergedList) {
   libraries.Add(1, "g/o^u/", {G("国") + "\tb", G("过") + "\tL"});
   libraries.Add(2, "0/o^o/g", {"ngu" + G("中国") + "\tL", "ngu" + G("种过") + "\tc"});
   Look("ZoG-guo");
-  EXPECT_THAT(WordsOf(f.Composing().Gathered().Merged()), ElementsAre("中国", "种过", "中", "钟"));
-  EXPECT_THAT(WordsOf(f.Composing().Gathered().Syllables(1)), ElementsAre("过", "国"));
+  EXPECT_THAT(WordsOf(GatheredOf(f).Merged()), ElementsAre("中国", "种过", "中", "钟"));
+  EXPECT_THAT(WordsOf(GatheredOf(f).Syllables(1)), ElementsAre("过", "国"));
   EXPECT_EQ(f.CaptionText, "zhong-guo");
   EXPECT_EQ(parts.host.caption, "zhong-guo");
 }
 
 TEST_F(CandidateGathering, AfterABackspaceEditTheListsBeyondTheCompositionAreEmpty) {
   Look("ni-hao-ma-ya");
-  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {"stale"});
-  for (int k = 0; k < 12; ++k) f.Composing().Gathered().KeepSyllables(k, {"stale"});
-  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao-ma
-  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao
+  for (int n = 0; n < 4; ++n) GatheredOf(f).KeepWords(n, {"stale"});
+  for (int k = 0; k < 12; ++k) GatheredOf(f).KeepSyllables(k, {"stale"});
+  StepsOf(f).BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao-ma
+  StepsOf(f).BackspaceSyllable(Carried(f).RemovedSyllable);  // ni-hao
   Carried(f).CompositionEdited = 1;
   Look(Composed(f).Composition);
   EXPECT_EQ(Carried(f).SyllableCount, 1);
-  EXPECT_THAT(f.Composing().Gathered().Words(0), IsEmpty());  // looked up again: nothing found
-  EXPECT_THAT(f.Composing().Gathered().Words(1), IsEmpty());
-  EXPECT_THAT(f.Composing().Gathered().Words(2), IsEmpty());
-  EXPECT_THAT(f.Composing().Gathered().Words(3), IsEmpty());
-  EXPECT_EQ(f.Composing().Gathered().Syllables(0).size(), 15u);  // n
-  EXPECT_THAT(f.Composing().Gathered().Syllables(2), ElementsAre("stale"));
+  EXPECT_THAT(GatheredOf(f).Words(0), IsEmpty());  // looked up again: nothing found
+  EXPECT_THAT(GatheredOf(f).Words(1), IsEmpty());
+  EXPECT_THAT(GatheredOf(f).Words(2), IsEmpty());
+  EXPECT_THAT(GatheredOf(f).Words(3), IsEmpty());
+  EXPECT_EQ(GatheredOf(f).Syllables(0).size(), 15u);  // n
+  EXPECT_THAT(GatheredOf(f).Syllables(2), ElementsAre("stale"));
 }
 
 TEST_F(CandidateGathering, AnEmptyCompositionEmptiesTheBar) {
   Composed(f).CandidateBar = {"old "};
   Composed(f).CandidateBarShown = 1;
   Look("");
-  EXPECT_THAT(f.Composing().Gathered().Merged(), IsEmpty());
+  EXPECT_THAT(GatheredOf(f).Merged(), IsEmpty());
   EXPECT_EQ(Composed(f).CandidateBarShown, 0);
   EXPECT_THAT(Composed(f).CandidateBar, IsEmpty());
   EXPECT_THAT(libraries.queries, IsEmpty());

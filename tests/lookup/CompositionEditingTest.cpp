@@ -50,7 +50,7 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
     Composed(f).Composition = c.before;
     Carried(f).SyllableCount = 2;
     std::string removed = "old";
-    f.Composing().BackspaceSyllable(removed);
+    StepsOf(f).BackspaceSyllable(removed);
     EXPECT_EQ(Composed(f).Composition, c.after) << c.before;
     EXPECT_EQ(removed, c.removed) << c.before;
     EXPECT_EQ(Carried(f).SyllableCount, 1) << c.before;
@@ -59,17 +59,17 @@ TEST_F(CompositionEditing, BackspaceTakesBackTheLastSyllableOrRejoinsAFinal) {
 
 TEST_F(CompositionEditing, BackspaceOnOneSyllableResetsTheComposition) {
   Composed(f).Composition = "ni";
-  f.Composing().Gathered().KeepSyllables(0, {"n-" + lookup_test::G("你") + "\t1"});
-  f.Composing().Gathered().KeepWords(0, {"x"});
+  GatheredOf(f).KeepSyllables(0, {"n-" + lookup_test::G("你") + "\t1"});
+  GatheredOf(f).KeepWords(0, {"x"});
   Composed(f).CandidateBar = {"line "};
   Composed(f).CandidateBarShown = 1;
   Carried(f).SyllableCount = 0;
   Carried(f).RemovedSyllable = "keep";
-  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+  StepsOf(f).BackspaceSyllable(Carried(f).RemovedSyllable);
   EXPECT_EQ(Composed(f).Composition, "");
   EXPECT_EQ(Carried(f).RemovedSyllable, "keep");
-  EXPECT_TRUE(f.Composing().Gathered().Syllables(0).empty());
-  EXPECT_TRUE(f.Composing().Gathered().Words(0).empty());
+  EXPECT_TRUE(GatheredOf(f).Syllables(0).empty());
+  EXPECT_TRUE(GatheredOf(f).Words(0).empty());
   EXPECT_TRUE(Composed(f).CandidateBar.empty());
   EXPECT_EQ(Composed(f).CandidateBarShown, 0);
   EXPECT_EQ(Carried(f).SyllableCount, 0);
@@ -86,18 +86,18 @@ TEST_F(CompositionEditing, TrimEmptiesTheListsBeyondTheLastSyllableAfterAnEdit) 
                       {4, 12, 4}, {7, 12, 4}, {-1, 12, 4}};
   for (const Row& r : rows) {
     for (int edited = 0; edited <= 1; ++edited) {
-      for (int k = 0; k < 12; ++k) f.Composing().Gathered().KeepSyllables(k, {"s"});
-      for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, {"w"});
+      for (int k = 0; k < 12; ++k) GatheredOf(f).KeepSyllables(k, {"s"});
+      for (int n = 0; n < 4; ++n) GatheredOf(f).KeepWords(n, {"w"});
       Carried(f).SyllableCount = r.lastSyllable;
       Carried(f).CompositionEdited = edited;
-      f.Composing().TrimCandidatesAfterEdit();
+      StepsOf(f).TrimCandidatesAfterEdit();
       for (int k = 0; k < 12; ++k) {
-        EXPECT_EQ(f.Composing().Gathered().Syllables(k).empty(),
+        EXPECT_EQ(GatheredOf(f).Syllables(k).empty(),
                   edited == 1 && k >= r.syllableListsKept)
             << "index " << r.lastSyllable << " list " << k;
       }
       for (int k = 0; k < 4; ++k) {
-        EXPECT_EQ(f.Composing().Gathered().Words(k).empty(), edited == 1 && k >= r.wordListsKept)
+        EXPECT_EQ(GatheredOf(f).Words(k).empty(), edited == 1 && k >= r.wordListsKept)
             << "index " << r.lastSyllable << " words of " << k + 2;
       }
     }

@@ -54,7 +54,7 @@ inline std::vector<std::string> WordsOf(const std::vector<std::string>& entries)
 // A test with a fresh frame whose lookups answer from `libraries`.
 class LookupTest : public stroke_test::FrameTest {
  protected:
-  LookupTest() { f.Composing().Lookups().UseChineseLibraries(libraries.Set()); }
+  LookupTest() { f.Composing().UseChineseLibraries(libraries.Set()); }
 
   FakeLibraries libraries;
 };

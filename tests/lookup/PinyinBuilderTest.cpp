@@ -39,7 +39,7 @@ class PinyinBuilder : public LookupTest {
 TEST_F(PinyinBuilder, MarksRunsAndReducesTheWorkedExample) {
   CStringArray runs = {"bbbb", "aa^a", "NNNN"};
   f.StartKey = "b";
-  const CString text = f.Composing().MarkKeyRuns(f.StartKey, f.HitRow, runs, 4);
+  const CString text = StepsOf(f).MarkKeyRuns(f.StartKey, f.HitRow, runs, 4);
   EXPECT_EQ(Carried(f).MarkedSyllableString, "b$@@A^N$@@");
   EXPECT_EQ(text, "bAN-");
   EXPECT_THAT(runs, ElementsAre("b$bb", "aa^a", "N$NN", "@@"));
@@ -88,7 +88,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   EXPECT_THAT(libraries.queries, Not(IsEmpty()));
   const size_t asked = libraries.queries.size();
   EXPECT_EQ(asked, 3u);  // two syllables, one word
-  const CStringArray merged = f.Composing().Gathered().Merged();
+  const CStringArray merged = GatheredOf(f).Merged();
   const CStringArray bar = Composed(f).CandidateBar;
   libraries.queries.clear();
   Composed(f).CandidateBar.clear();
@@ -97,7 +97,7 @@ TEST_F(PinyinBuilder, AStrokeFromADigitAddsNothingButTheLookupsStillRun) {
   // The same syllables and word: the lookups run from what this composition
   // has asked already, and the libraries are not asked again.
   EXPECT_THAT(libraries.queries, IsEmpty());
-  EXPECT_EQ(f.Composing().Gathered().Merged(), merged);
+  EXPECT_EQ(GatheredOf(f).Merged(), merged);
   EXPECT_EQ(Composed(f).CandidateBar, bar);
 }
 
@@ -155,7 +155,7 @@ TEST_F(PinyinBuilder, AfterABackspaceEditTheRemovedSyllableAndThePicksGo) {
   Composed(f).Composition = "ni-na";
   Carried(f).MarkedSyllableString = "n$@@na$@@na";
   Composed(f).PickedParts = {"x"};
-  f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+  StepsOf(f).BackspaceSyllable(Carried(f).RemovedSyllable);
   Carried(f).CompositionEdited = 1;
   Stroke("", "");
   EXPECT_EQ(Composed(f).Composition, "ni");
@@ -177,17 +177,17 @@ TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
 
 TEST_F(PinyinBuilder, MarkerLettersStartAfreshWithANewComposition) {
   // Letters left by the strokes of an earlier composition.
-  f.Composing().Lookups().AppendMarkerLetters("s#t#a#l#e#..");
-  ASSERT_EQ(f.Composing().Lookups().MarkerLetters(), "stale");
+  LookupsOf(f).AppendMarkerLetters("s#t#a#l#e#..");
+  ASSERT_EQ(LookupsOf(f).MarkerLetters(), "stale");
   Composed(f).Composition = "ni";
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.Composing().Lookups().MarkerLetters(), StartsWith("stale"));
-  const size_t grown = f.Composing().Lookups().MarkerLetters().size();
+  EXPECT_THAT(LookupsOf(f).MarkerLetters(), StartsWith("stale"));
+  const size_t grown = LookupsOf(f).MarkerLetters().size();
 
   Composed(f).Composition.clear();
   Stroke("b", "bbbbaa^aNNNN");
-  EXPECT_THAT(f.Composing().Lookups().MarkerLetters(), Not(StartsWith("stale")));
-  EXPECT_LT(f.Composing().Lookups().MarkerLetters().size(), grown);
+  EXPECT_THAT(LookupsOf(f).MarkerLetters(), Not(StartsWith("stale")));
+  EXPECT_LT(LookupsOf(f).MarkerLetters().size(), grown);
 }
 
 // Strokes that leave the composition as it was: one past the twelfth
@@ -207,10 +207,10 @@ TEST_F(PinyinBuilder, StrokesThatChangeNothingAddNoState) {
     Stroke("b", "bbbbaa^aNNNN");
     const CString composition = Composed(f).Composition;
     const LookupState after = Carried(f);
-    const CString markersAfter = f.Composing().Lookups().MarkerLetters();
+    const CString markersAfter = LookupsOf(f).MarkerLetters();
     for (int i = 0; i < 100; ++i) Stroke(c.startKey, c.code);
     EXPECT_EQ(Composed(f).Composition, composition) << c.name;
-    EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), markersAfter) << c.name;
+    EXPECT_EQ(LookupsOf(f).MarkerLetters(), markersAfter) << c.name;
     EXPECT_TRUE(Carried(f) == after) << c.name;
   }
 }

@@ -87,16 +87,16 @@ void Stroke(CMainFrame& f, Input& in) {
   if (odd % 17 == 0) Composed(f).Composition = in.Bytes(24);
   if (odd % 19 == 0) Carried(f).MarkedSyllableString = in.Bytes(16);
   if (odd % 5 == 0 && !Composed(f).Composition.empty()) {
-    f.Composing().BackspaceSyllable(Carried(f).RemovedSyllable);
+    StepsOf(f).BackspaceSyllable(Carried(f).RemovedSyllable);
     Carried(f).CompositionEdited = 1;
   }
 
   const size_t markerLettersBefore =
-      Composed(f).Composition.empty() ? 0 : f.Composing().Lookups().MarkerLetters().size();
+      Composed(f).Composition.empty() ? 0 : LookupsOf(f).MarkerLetters().size();
   f.BuildPinyinCandidates();
 
   // Every lookup adds at most the letters of the pairs of the marked string.
-  FUZZ_REQUIRE(f.Composing().Lookups().MarkerLetters().size() <=
+  FUZZ_REQUIRE(LookupsOf(f).MarkerLetters().size() <=
                markerLettersBefore + 16 * (Carried(f).MarkedSyllableString.size() / 2 + 1));
   if (f.IsPage(PageId::PinyinPY3)) {
     FUZZ_REQUIRE(Composed(f).Composition.empty());
@@ -105,11 +105,11 @@ void Stroke(CMainFrame& f, Input& in) {
   FUZZ_REQUIRE(Carried(f).SyllableCount ==
                std::count(Composed(f).Composition.begin(), Composed(f).Composition.end(), '-'));
   FUZZ_REQUIRE(Composed(f).CandidateBarShown == (Composed(f).CandidateBar.empty() ? 0 : 1));
-  for (const std::string& entry : f.Composing().Gathered().Merged()) FUZZ_REQUIRE(HasTab(entry));
-  for (const CStringArray& list : f.Composing().Gathered().AllSyllables()) {
+  for (const std::string& entry : GatheredOf(f).Merged()) FUZZ_REQUIRE(HasTab(entry));
+  for (const CStringArray& list : GatheredOf(f).AllSyllables()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
-  for (const CStringArray& list : f.Composing().Gathered().AllWords()) {
+  for (const CStringArray& list : GatheredOf(f).AllWords()) {
     for (const std::string& entry : list) FUZZ_REQUIRE(HasTab(entry));
   }
 }
@@ -166,10 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static lookup_test::FakeLibraries* fakes = MakeFakes();
   CMainFrame& f = shared->frame;
 #if KORVANE_REAL_LIBRARIES
-  f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+  f.Composing().UseChineseLibraries(&LinkedChineseLibraries());
   (void)fakes;
 #else
-  f.Composing().Lookups().UseChineseLibraries(fakes->Set());
+  f.Composing().UseChineseLibraries(fakes->Set());
 #endif
 
   Input in(data, size);

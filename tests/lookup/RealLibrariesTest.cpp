@@ -23,7 +23,7 @@ using ::testing::Not;
 class RealLibraries : public stroke_test::FrameTest {
  protected:
   RealLibraries() {
-    f.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+    f.Composing().UseChineseLibraries(&LinkedChineseLibraries());
     f.ShownPageId = PageId::Pinyin1;  // 拼1
   }
 
@@ -31,7 +31,7 @@ class RealLibraries : public stroke_test::FrameTest {
   std::vector<std::string> Merged(const std::string& composition) {
     lookup_test::LookUp(f, composition);
     EXPECT_EQ(Composed(f).Composition, composition);  // the syllable check keeps it
-    return WordsOf(f.Composing().Gathered().Merged());
+    return WordsOf(GatheredOf(f).Merged());
   }
 };
 
@@ -59,11 +59,11 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
   const Case cases[] = {{"ZoG", "中"}, {"guo", "国"}, {"ni", "你"}, {"bei", "北"}, {"lai", "来"}};
   for (const Case& c : cases) {
     Merged(c.syllable);
-    EXPECT_THAT(WordsOf(f.Composing().Gathered().Syllables(0)), Contains(c.character))
+    EXPECT_THAT(WordsOf(GatheredOf(f).Syllables(0)), Contains(c.character))
         << c.syllable;
     // A library entry spells head and tail ("zh-ng-"); a common-row entry
     // has its first letter alone ("Z-").
-    for (const std::string& entry : f.Composing().Gathered().Syllables(0)) {
+    for (const std::string& entry : GatheredOf(f).Syllables(0)) {
       const std::string pinyin = lookup_test::PinyinOf(entry);
       EXPECT_EQ(std::count(pinyin.begin(), pinyin.end(), '-'), 2) << c.syllable;
     }
@@ -72,8 +72,8 @@ TEST_F(RealLibraries, SyllablesFindTheirCharactersRatherThanTheCommonRow) {
 
 TEST_F(RealLibraries, EveryWordLengthIsAskedAndAnswersWithCandidateEntries) {
   Merged("lai-loG-qu-mai");
-  EXPECT_THAT(f.Composing().Gathered().Words(2), Not(IsEmpty()));  // four syllables
-  for (const CStringArray& list : f.Composing().Gathered().AllWords()) {
+  EXPECT_THAT(GatheredOf(f).Words(2), Not(IsEmpty()));  // four syllables
+  for (const CStringArray& list : GatheredOf(f).AllWords()) {
     for (const std::string& entry : list) EXPECT_NE(entry.find('\t'), std::string::npos);
   }
 }
@@ -98,7 +98,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
   for (const Case& c : cases) {
     lookup_test::StartComposition(f);
     for (const std::string syllable : c.syllables) lookup_test::StrokeSyllable(f, syllable);
-    const std::vector<std::string> merged = WordsOf(f.Composing().Gathered().Merged());
+    const std::vector<std::string> merged = WordsOf(GatheredOf(f).Merged());
     ASSERT_THAT(merged, Not(IsEmpty())) << c.word;
     EXPECT_EQ(merged.front(), c.word) << Composed(f).Composition;
   }
@@ -110,7 +110,7 @@ TEST_F(RealLibraries, WordsTypedStrokeByStrokeComeFirst) {
 TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
   stroke_test::TestFrame freshParts;
   CMainFrame& fresh = freshParts.frame;
-  fresh.Composing().Lookups().UseChineseLibraries(f.Composing().Lookups().ChineseLibraries());
+  fresh.Composing().UseChineseLibraries(LookupsOf(f).ChineseLibraries());
   fresh.ShownPageId = PageId::Pinyin1;
   const auto step = [](CMainFrame& frame, const std::string& syllable) {
     if (syllable != "<") {
@@ -118,7 +118,7 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
       lookup_test::StrokeSyllable(frame, syllable);
       return;
     }
-    frame.Composing().BackspaceSyllable(Carried(frame).RemovedSyllable);
+    StepsOf(frame).BackspaceSyllable(Carried(frame).RemovedSyllable);
     Carried(frame).CompositionEdited = 1;
     frame.StartKey.clear();
     frame.StrokeCode.clear();
@@ -137,19 +137,19 @@ TEST_F(RealLibraries, KeptLookupsShowWhatFreshLookupsShow) {
     for (const std::string& syllable : sequence) {
       typed += syllable + " ";
       step(f, syllable);
-      fresh.Composing().Lookups().ForgetCachedKeys();
+      LookupsOf(fresh).ForgetCachedKeys();
       step(fresh, syllable);
       ASSERT_EQ(Composed(f).Composition, Composed(fresh).Composition) << typed;
-      EXPECT_EQ(f.Composing().Gathered().Merged(), fresh.Composing().Gathered().Merged()) << typed;
+      EXPECT_EQ(GatheredOf(f).Merged(), GatheredOf(fresh).Merged()) << typed;
       EXPECT_EQ(Composed(f).CandidateBar, Composed(fresh).CandidateBar) << typed;
-      EXPECT_EQ(f.Composing().Lookups().MarkerLetters(),
-                fresh.Composing().Lookups().MarkerLetters())
+      EXPECT_EQ(LookupsOf(f).MarkerLetters(),
+                LookupsOf(fresh).MarkerLetters())
           << typed;
       for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(f.Composing().Gathered().Syllables(k), fresh.Composing().Gathered().Syllables(k))
+        EXPECT_EQ(GatheredOf(f).Syllables(k), GatheredOf(fresh).Syllables(k))
             << typed << k;
       for (int n = 0; n < 4; ++n)
-        EXPECT_EQ(f.Composing().Gathered().Words(n), fresh.Composing().Gathered().Words(n))
+        EXPECT_EQ(GatheredOf(f).Words(n), GatheredOf(fresh).Words(n))
             << typed << n;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -35,7 +36,7 @@ std::vector<std::string> Characters(const std::string& utf8) {
 CStringArray Lookup(CMainFrame& f, const std::string& first, const std::string& last,
                     const std::string& syllable, const std::string& marked = "") {
   CStringArray result;
-  f.Composing().Lookups().LookupSyllableCandidates(first, last, result, syllable, marked);
+  LookupsOf(f).LookupSyllableCandidates(first, last, result, syllable, marked);
   return result;
 }
 
@@ -152,14 +153,14 @@ TEST_F(SyllableCandidates, MarkerLettersOfEveryPairButTheLast) {
       {"b$a", "b"}, {"", ""},         {"bbaann", ""},
   };
   for (const Case& c : cases) {
-    f.Composing().Lookups().StartComposition();
+    LookupsOf(f).StartComposition();
     Lookup(f, "b", "a", "ba", c.marked);
-    EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), c.letters) << c.marked;
+    EXPECT_EQ(LookupsOf(f).MarkerLetters(), c.letters) << c.marked;
   }
   // Every lookup appends.
   Lookup(f, "b", "a", "ba", "b$a#n$");
   Lookup(f, "b", "a", "ba", "b$a#n$");
-  EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), "baba");
+  EXPECT_EQ(LookupsOf(f).MarkerLetters(), "baba");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "quenda3/lookup/HanziTables.h"
 #include "tests/lookup/LookupTestSupport.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace korvane {
 namespace {
@@ -29,7 +30,7 @@ std::vector<std::string> Words(CMainFrame& f, const std::string& wordCode, int l
   CString last;
   lookup::SplitFirstLast(wordCode, first, last);
   CStringArray result;
-  f.Composing().Lookups().LookupWords(first, last, result, wordCode, marked, length);
+  LookupsOf(f).LookupWords(first, last, result, wordCode, marked, length);
   std::vector<std::string> out;
   for (const std::string& e : result) out.push_back(U(e));
   return out;
@@ -94,7 +95,7 @@ TEST_F(WordCandidates, LooseMatchOfALongCodeNeedsTheMarkerLettersAndTakesAQuarte
   EXPECT_THAT(Words(f, kLongCode, 5, "Z$a#G$@@"),
               ElementsAre("zh-ng-" + U(G("壮") + kSymbol + kSymbol + kSymbol + G("壮")) + "\t250"));
   EXPECT_THAT(libraries.queries, ElementsAre(Query{5, "0uang", "zhua2"}));
-  EXPECT_EQ(f.Composing().Lookups().MarkerLetters(), "ZaG");
+  EXPECT_EQ(LookupsOf(f).MarkerLetters(), "ZaG");
 }
 
 TEST_F(WordCandidates, NoLooseMatchWithoutTheMarkerLetters) {
@@ -107,7 +108,7 @@ TEST_F(WordCandidates, NoLooseMatchWithoutTheMarkerLetters) {
 TEST_F(WordCandidates, AFamilyThatFindsNothingLeavesTheListEmpty) {
   EXPECT_THAT(Words(f, "de-Si", 2), IsEmpty());
   EXPECT_THAT(Words(f, kLongCode, 5, "Z$a#G$@@"), IsEmpty());
-  f.Composing().Lookups().UseChineseLibraries(nullptr);
+  f.Composing().UseChineseLibraries(nullptr);
   EXPECT_THAT(Words(f, "de-Si", 2), IsEmpty());
 }
 

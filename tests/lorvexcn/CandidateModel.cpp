@@ -9,6 +9,7 @@
 #include "quenda3/lookup/SyllableSplitting.h"
 #include "quenda3/stroke/CodeAlphabets.h"
 #include "tests/lorvexcn/Libraries.h"
+#include "tests/support/ComposerAccess.h"
 
 namespace lorvexcn::testing {
 
@@ -22,7 +23,7 @@ const korvane::ChineseLibrarySet& LoadedLibraries() {
 }  // namespace
 
 CandidateModel::CandidateModel() {
-  frame_.Composing().Lookups().UseChineseLibraries(&LoadedLibraries());
+  frame_.Composing().UseChineseLibraries(&LoadedLibraries());
 }
 
 std::string CandidateModel::Compose(const std::vector<std::string>& spelled) {
@@ -57,7 +58,7 @@ QueryCodes CandidateModel::WordCodes(const std::string& joined) {
 
 std::vector<std::string> CandidateModel::Query(int wordLength, const QueryCodes& codes) {
   std::vector<std::string> records;
-  frame_.Composing().Lookups().QueryWordLibraries(wordLength, codes.first, codes.last, records);
+  LookupsOf(frame_).QueryWordLibraries(wordLength, codes.first, codes.last, records);
   return records;
 }
 

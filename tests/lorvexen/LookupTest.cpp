@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "LibraryUnderTest.h"
+#include "tests/lorvexen/LibraryUnderTest.h"
 #include "dictionary/DataLookup.h"
 
 namespace korvane::lorvexen {

@@ -12,7 +12,7 @@
 #include <map>
 #include <memory>
 
-#include "LibraryUnderTest.h"
+#include "tests/lorvexen/LibraryUnderTest.h"
 #include "dictionary/FamilyQuery.h"
 #include "dictionary/RecordCodec.h"
 #include "lorvexen/generator/WordGroups.h"

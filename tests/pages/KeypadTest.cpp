@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "PadFixture.h"
+#include "tests/pages/PadFixture.h"
 #include "tests/support/BarsAccess.h"
 
 namespace korvane::test {

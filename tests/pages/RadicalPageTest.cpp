@@ -3,7 +3,7 @@
 // letter typed twice when a stroke leaves over the frame, and the painter.
 #include <gtest/gtest.h>
 
-#include "PadFixture.h"
+#include "tests/pages/PadFixture.h"
 
 namespace korvane::test {
 namespace {

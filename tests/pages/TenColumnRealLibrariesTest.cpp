@@ -10,7 +10,7 @@
 
 #include "dictionary/LinkedLibraries.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
-#include "tests/composition/BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"
 #include "tests/support/ComposerAccess.h"
@@ -21,8 +21,8 @@ namespace {
 struct Writing : TenColumnFixture {
   explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
       : TenColumnFixture(page, screenWidth, screenHeight) {
-    frame.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
-    frame.Composing().Lookups().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
+    frame.Composing().UseChineseLibraries(&LinkedChineseLibraries());
+    frame.Composing().UseEnglishLibraries(dictionary::LinkedEnglishExport(1),
                                                     dictionary::LinkedEnglishExport(2));
   }
   // A tap on the first item of the bar on row 0.

@@ -4,7 +4,7 @@
 // that hands every call on, for test frames that note or count some of them.
 #pragma once
 
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -36,6 +36,7 @@ class ForwardingBars : public BarSet {
   void RewindItemLine() override { inner_.RewindItemLine(); }
   const CStringArray& StockList() const override { return inner_.StockList(); }
   void SetStockList(CStringArray entries) override { inner_.SetStockList(std::move(entries)); }
+  void EndPress() override { inner_.EndPress(); }
   void PaintCandidateBar(Canvas& dc) const override { Inner().PaintCandidateBar(dc); }
   void PaintWordBar(Canvas& dc) const override { Inner().PaintWordBar(dc); }
   void PaintSymbolBar(Canvas& dc) const override { Inner().PaintSymbolBar(dc); }

@@ -1,4 +1,4 @@
-#include "FrameDesktop.h"
+#include "tests/frame/e2e/FrameDesktop.h"
 
 #include <gtest/gtest.h>
 // After GoogleTest: Xlib's macros would clash with its names.

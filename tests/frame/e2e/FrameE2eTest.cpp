@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "FrameDesktop.h"
+#include "tests/frame/e2e/FrameDesktop.h"
 // After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "FrameDesktop.h"
+#include "tests/frame/e2e/FrameDesktop.h"
 #include "platform/WindowHost.h"
 
 // Last: Xlib's macros (None, Status) would clash with the headers above.

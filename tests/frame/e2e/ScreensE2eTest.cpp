@@ -25,7 +25,7 @@
 #include <thread>
 #include <vector>
 
-#include "FrameDesktop.h"
+#include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/pages/TenColumnStrokes.h"
 #include "platform/WindowHost.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "FrameDesktop.h"
+#include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/support/e2e/Compositor.h"
 // After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xatom.h>

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "ElevenColumnFixture.h"
+#include "tests/pages/eleven_column/ElevenColumnFixture.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane {

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <optional>
 
-#include "ElevenColumnFixture.h"
+#include "tests/pages/eleven_column/ElevenColumnFixture.h"
 #include "platform/FakeCanvas.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/pages/ElevenColumnBoard.h"

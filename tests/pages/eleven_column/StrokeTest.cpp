@@ -3,7 +3,7 @@
 // column, and the release step of page 英2.
 #include <gtest/gtest.h>
 
-#include "ElevenColumnFixture.h"
+#include "tests/pages/eleven_column/ElevenColumnFixture.h"
 #include "quenda3/pages/ElevenColumnBoard.h"
 
 namespace korvane {

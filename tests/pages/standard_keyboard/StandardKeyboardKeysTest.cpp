@@ -3,7 +3,7 @@
 // the page menu and the Ctrl strokes at the release.
 #include <gtest/gtest.h>
 
-#include "StandardKeyboardFixture.h"
+#include "tests/pages/standard_keyboard/StandardKeyboardFixture.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
 #include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "StandardKeyboardFixture.h"
+#include "tests/pages/standard_keyboard/StandardKeyboardFixture.h"
 #include "platform/FakeCanvas.h"
 
 namespace korvane {

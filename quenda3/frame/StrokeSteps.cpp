@@ -1,5 +1,7 @@
 // The state of one stroke (press to release), the candidates a release that
-// leaves no composition clears, and the anchor clamps.
+// leaves no composition clears, the Shift latch after a bar's release, and
+// the anchor clamps.
+#include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -14,6 +16,15 @@ void CMainFrame::BeginStroke(unsigned, Point) {
 void CMainFrame::EndStroke(unsigned, Point) {
   static_cast<StrokeState&>(*this) = StrokeState{};
   static_cast<PressState&>(*this) = PressState{};
+  bars_->EndPress();
+}
+
+void PageHost::EndShiftLatchAfterPick() {
+  if (ShiftLatch == 1 && CurrentKey != kVkShift) ShiftLatch = 0;
+}
+
+void PageHost::EndShiftLatchAfterBarRelease() {
+  if (PointerMoved != 1) EndShiftLatchAfterPick();
 }
 
 void CMainFrame::ClearCandidates() {

@@ -3,7 +3,7 @@
 // through the main window, and what is picked is typed into the recorder.
 #include <gtest/gtest.h>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/support/ComposerAccess.h"
 
@@ -13,7 +13,7 @@ namespace {
 class ZhongGuoReal : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Composing().Lookups().UseChineseLibraries(&LinkedChineseLibraries());
+    m.Composing().UseChineseLibraries(&LinkedChineseLibraries());
     // The lookup of the composition, as after the stroke that made it.
     Composed(m).Composition = "ZoG-guo";
     m.StartKey.clear();

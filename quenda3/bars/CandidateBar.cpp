@@ -4,8 +4,7 @@
 // the composer's; the bar draws them, picks from them and has the composer
 // flip them. Also the band of the picked prefix and its lengths.
 #include "common/ByteString.h"
-#include "platform/VirtualKeys.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/Palette.h"
 #include "quenda3/lookup/BarLines.h"
 
@@ -13,7 +12,7 @@ namespace korvane {
 
 void CompositionBars::PaintCandidateBar(Canvas& dc) const {
   DrawCandidateBar(bars::kCandidateBarColours.background, bars::kCandidateBarColours.text, dc,
-                   Composition().CandidateLines());
+                   Lines().CandidateLines());
 }
 
 void CompositionBars::DrawCandidateBar(COLORREF background, COLORREF text, Canvas& dc,
@@ -22,10 +21,10 @@ void CompositionBars::DrawCandidateBar(COLORREF background, COLORREF text, Canva
   dc.SelectFont(m.BarFont(2 * m.FineUnitX));
   if (lines.empty()) return;
   int count = static_cast<int>(lines.size());
-  const int index = Composition().CandidateLineIndex();
+  const int index = Lines().CandidateLineIndex();
   bool selected = index >= 0 && index < count;
   int shown = selected ? index : 0;
-  int pressByte = CandidateBarPressByte(m.CandidateBarPressColumn);
+  int pressByte = CandidateBarPressByte(CandidateBarPressColumn);
 
   m.FillTopRowBand(dc);
   int unit = 2 * m.FineUnitX;
@@ -40,66 +39,61 @@ void CompositionBars::DrawCandidateBar(COLORREF background, COLORREF text, Canva
 
 int CompositionBars::CandidateBarPressByte(int fineColumn) const {
   const PageHost& m = Host();
-  return bars::PressByte(m.CandidateBarPressRow == 0 && m.HitRow == 0, fineColumn, 2);
+  return bars::PressByte(CandidateBarPressRow == 0 && m.HitRow == 0, fineColumn, 2);
 }
 
 void CompositionBars::OnCandidateBarButtonDown() {
   PageHost& m = Host();
   if (m.HitRow == 0) {
-    m.CandidateBarPressRow = 0;
-    m.CandidateBarPressColumn = m.FineColumn;
-    Composition().PressCandidateBar();
+    CandidateBarPressRow = 0;
+    CandidateBarPressColumn = m.FineColumn;
+    Lines().PressCandidateBar();
     return;
   }
-  // The key at column 0 of row 4 (Shift, or the "!@#" face key) keeps them.
-  if (m.HitColumn == 0 && m.HitRow == 4) return;
-  Composition().DropCandidateBar();
+  // The Shift key (or the face key in its place) keeps them: column 0 of
+  // the page's Shift row.
+  if (m.HitColumn == 0 && m.HitRow == m.ShownTraits().shiftRow) return;
+  Lines().DropCandidateBar();
 }
 
 void CompositionBars::OnCandidateBarMouseMove() {
-  if (Host().HitRow != 0) Composition().RewindCandidateLine();
+  if (Host().HitRow != 0) Lines().RewindCandidateLine();
 }
 
 void CompositionBars::OnCandidateBarButtonUp() {
   PageHost& m = Host();
-  StrokeComposer& composer = Composition();
-  const int direction = bars::ReleaseDirection(m.FineColumn, m.CandidateBarPressColumn);
+  ComposedLines& composed = Lines();
+  const int lineLimit = m.ShownTraits().candidateLineLimit;
+  const int direction = bars::ReleaseDirection(m.FineColumn, CandidateBarPressColumn);
   if (m.HitRow != 0) {
-    composer.ContinueEditedPhrase();
+    composed.ContinueEditedPhrase(lineLimit);
   } else if (direction < 0) {
-    composer.PreviousCandidateLine();
+    composed.PreviousCandidateLine();
   } else if (direction > 0) {
-    composer.NextCandidateLine();
+    composed.NextCandidateLine();
   } else {
     int byte = CandidateBarPressByte(m.FineColumn);
-    const CStringArray& lines = composer.CandidateLines();
+    const CStringArray& lines = composed.CandidateLines();
     CString picked;
     // The pick reads the line that the bar shows.
     if (byte != -1 && !lines.empty()) {
-      picked = bars::TrimBlanks(bars::PickBarItem(byte, lines, composer.ShownCandidateLine()));
+      picked = bars::TrimBlanks(bars::PickBarItem(byte, lines, composed.ShownCandidateLine()));
     }
-    if (!picked.empty() && picked != ">") {
-      if (composer.IsPhraseComplete(lines, picked)) {
-        m.TypeText(picked);
-        if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
-        m.ResetComposition();
-        if (m.ReturnToEnglish1 == 1) {
-          m.ReturnToEnglish1 = 0;
-          m.ShowPage(PageId::English1, PageSwitch::Key);
-        }
-      } else {
-        composer.AddPickedPart(picked);
-      }
+    if (!picked.empty() && picked != ">" &&
+        composed.Pick(picked, lineLimit) == PickOutcome::CompletesPhrase) {
+      m.TypeText(picked);
+      m.ResetComposition();
+      m.CompletePhrase();
     }
   }
-  EndShiftLatchAfterBarRelease();
+  m.EndShiftLatchAfterBarRelease();
 }
 
 void CompositionBars::DrawPickedPrefixBar(Canvas& dc, int& unit) const {
   int total = 0;
   int first = 0;
-  GetTotalItemLength(Composition().Picks(), total);
-  GetFirstItemLength(Composition().CandidateLines(), first);
+  GetTotalItemLength(Lines().Picks(), total);
+  GetFirstItemLength(Lines().CandidateLines(), first);
   if (total <= 0) return;
   int width = total * unit;
   if (first > 0) width = (first < total ? first : total) * unit;

@@ -1,8 +1,9 @@
 // CompositionBars: the candidate, word, symbol and stock bars of quenda3,
 // with what they keep private. The candidate and word bars draw the
-// composer's lines and hand picks back to it; the symbol and stock bars keep
-// their own lines and lists. The frame makes one (MakeBars, MainFrame.h) over
-// itself and its composer; the pages reach it as a BarSet (BarSet.h).
+// composer's lines and hand picks back to it (ComposedLines.h); the symbol
+// and stock bars keep their own lines and lists. The frame makes one
+// (MakeBars, MainFrame.h) over itself and its composer's lines; the pages
+// reach it as a BarSet (BarSet.h).
 //
 // Lines of every bar are items each followed by one blank; a line is drawn
 // one byte per quarter key cell (the stock bar one byte per sixteenth).
@@ -10,14 +11,21 @@
 
 #include <experimental/propagate_const>
 
-#include "quenda3/composer/StrokeComposer.h"
+#include "quenda3/composer/ComposedLines.h"
 #include "quenda3/frame/BarSet.h"
 #include "quenda3/frame/PageHost.h"
 
 namespace korvane {
 
-// What the word, symbol and stock bars keep between events.
+// What the bars keep between events.
 struct BarState {
+  // Where a press on a bar's row armed it, until the release ends the
+  // stroke (EndPress): the candidate bar's, and the one the word, symbol and
+  // stock bars share; -1 when no press did.
+  int CandidateBarPressColumn = -1;
+  int CandidateBarPressRow = -1;
+  int ItemBarPressColumn = -1;
+  int ItemBarPressRow = -1;
   int WordBarPressed = 0;
   int ItemBarLine = 0;  // shared by the word, symbol and stock bars
   int SymbolBarArmed = 0;
@@ -32,7 +40,7 @@ struct BarState {
 class CompositionBars final : public BarSet, private BarState {
  public:
   // Builds the two symbol lists (SymbolLists.cpp).
-  CompositionBars(PageHost& host, StrokeComposer& composer);
+  CompositionBars(PageHost& host, ComposedLines& lines);
   CompositionBars(const CompositionBars&) = delete;
   CompositionBars& operator=(const CompositionBars&) = delete;
 
@@ -44,6 +52,7 @@ class CompositionBars final : public BarSet, private BarState {
   void RewindItemLine() override { ItemBarLine = 0; }
   const CStringArray& StockList() const override { return StockQuickList; }
   void SetStockList(CStringArray entries) override { StockQuickList = std::move(entries); }
+  void EndPress() override;
   void PaintCandidateBar(Canvas& dc) const override;
   void PaintWordBar(Canvas& dc) const override;
   void PaintSymbolBar(Canvas& dc) const override;
@@ -107,9 +116,6 @@ class CompositionBars final : public BarSet, private BarState {
   // a two-byte character when wideReach), else on background.
   void DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale, int divisor,
                          int pressByte, bool wideReach, COLORREF background) const;
-  // After a release on a bar: a Shift latch set by a tap (no pointer move
-  // since the last release) ends, unless the key of this release was Shift.
-  void EndShiftLatchAfterBarRelease();
 
  private:
   friend struct BarsTestAccess;
@@ -117,14 +123,14 @@ class CompositionBars final : public BarSet, private BarState {
   void PressSymbolRow(int row);
   void MoveOverSymbolRow(int row);
 
-  // The host and the composer, const in the const painters.
+  // The host and the composer's lines, const in the const painters.
   PageHost& Host() { return *host_; }
   const PageHost& Host() const { return *host_; }
-  StrokeComposer& Composition() { return *composer_; }
-  const StrokeComposer& Composition() const { return *composer_; }
+  ComposedLines& Lines() { return *lines_; }
+  const ComposedLines& Lines() const { return *lines_; }
 
   std::experimental::propagate_const<PageHost*> host_;
-  std::experimental::propagate_const<StrokeComposer*> composer_;
+  std::experimental::propagate_const<ComposedLines*> lines_;
 };
 
 }  // namespace korvane

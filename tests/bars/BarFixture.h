@@ -12,8 +12,8 @@
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
-#include "quenda3/lookup/EnglishLookup.h"
-#include "quenda3/lookup/PhraseContinuation.h"
+#include "quenda3/lookup/EnglishMatching.h"
+#include "quenda3/lookup/PhraseParts.h"
 #include "tests/support/ByteStrings.h"
 #include "tests/support/BarsAccess.h"
 #include "tests/support/ComposerAccess.h"
@@ -135,6 +135,17 @@ struct BarFixture : TestFrame<BarFrame> {
   void SymbolTap(int byte) {
     SymbolPress(5, 2 * byte);
     SymbolRelease(5, 2 * byte);
+  }
+
+  // Press and release through the page shown, which hands them to its bars.
+  void PagePress(int row, int fineColumn, int column = 3) {
+    At(column, row, fineColumn);
+    frame.PageObject(frame.ShownPage())->Press(frame, 0, {});
+  }
+  void PageRelease(int row, int fineColumn, int column = 3) {
+    At(column, row, fineColumn);
+    frame.PageObject(frame.ShownPage())->Release(frame, 0, {});
+    frame.EndStroke(0, {});
   }
 
   // One released stroke on an English page: the code of its samples and

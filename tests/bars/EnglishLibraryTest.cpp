@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "dictionary/LibraryExports.h"
 #include "tests/support/ComposerAccess.h"
 
@@ -15,7 +15,7 @@ namespace {
 class EnglishLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    m.Composing().Lookups().UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
+    m.Composing().UseEnglishLibraries(&get_EnglishData_p_EN, &get_EnglishData_p_EN2);
   }
 
   void Stroke(const std::string& code, const std::string& startKey) {

@@ -3,7 +3,7 @@
 // the picked-prefix band.
 #include <gtest/gtest.h>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
@@ -55,10 +55,10 @@ TEST(IsPhraseComplete, LevelOrSyllableCount) {
     BarFixture f;
     Composed(f.frame).Composition = c.composition;
     for (int k : c.listsWithEntries)
-      f.frame.Composing().Gathered().KeepSyllables(k, {G("x-字\t1")});
+      GatheredOf(f.frame).KeepSyllables(k, {G("x-字\t1")});
     CStringArray bar;
     if (c.barHasLines) bar.push_back(G("字 "));
-    EXPECT_EQ(f.frame.Composing().IsPhraseComplete(bar, G(c.picked)), c.complete)
+    EXPECT_EQ(StepsOf(f.frame).IsPhraseComplete(bar, G(c.picked)), c.complete)
         << c.composition << " " << c.picked;
   }
 }
@@ -102,7 +102,7 @@ class ContinuePhraseTest : public ::testing::Test {
   void SetUp() override {
     Composed(m).Composition = "a-b-c-d-e-f-g-h-i-j-k-l";
     for (int k = 0; k < 12; ++k)
-      m.Composing().Gathered().KeepSyllables(k, {G(std::string("x-") + kSyllableChar[k] + "\t5")});
+      GatheredOf(m).KeepSyllables(k, {G(std::string("x-") + kSyllableChar[k] + "\t5")});
     Composed(m).CandidateBar = {G("旧 ")};
     Composed(m).CandidateBarLine = 2;
   }
@@ -111,7 +111,7 @@ class ContinuePhraseTest : public ::testing::Test {
 };
 
 TEST_F(ContinuePhraseTest, AOneCharacterPhraseWithoutWordsOffersItselfThenTheNextSyllable) {
-  m.Composing().ContinuePhrase({G("你")});
+  StepsOf(m).ContinuePhrase({G("你")});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你 一 "}));
   EXPECT_EQ(Composed(m).CandidateBarShown, 1);
   EXPECT_EQ(Composed(m).CandidateBarLine, 0);
@@ -120,29 +120,29 @@ TEST_F(ContinuePhraseTest, AOneCharacterPhraseWithoutWordsOffersItselfThenTheNex
 TEST_F(ContinuePhraseTest, TheOfferedPhraseCarriesTheWeightOfItsCase) {
   // An item that holds the whole first item and more replaces it: "你\t9000000"
   // (one character) lies in "你你\t9000000" but not in "你你\t900000".
-  m.Composing().Gathered().KeepSyllables(1, {G("x-你你\t900000")});
-  m.Composing().ContinuePhrase({G("你")});
+  GatheredOf(m).KeepSyllables(1, {G("x-你你\t900000")});
+  StepsOf(m).ContinuePhrase({G("你")});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你 你你 "}));
-  m.Composing().Gathered().KeepSyllables(1, {G("x-你你\t9000000")});
-  m.Composing().ContinuePhrase({G("你")});
+  GatheredOf(m).KeepSyllables(1, {G("x-你你\t9000000")});
+  StepsOf(m).ContinuePhrase({G("你")});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你你 "}));
   // Two characters: "你好\t900000", which "你你好\t900000" holds.
-  m.Composing().Gathered().KeepSyllables(2, {G("x-你你好\t900000")});
-  m.Composing().ContinuePhrase({G("你好")});
+  GatheredOf(m).KeepSyllables(2, {G("x-你你好\t900000")});
+  StepsOf(m).ContinuePhrase({G("你好")});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你你好 "}));
-  m.Composing().Gathered().KeepSyllables(2, {G("x-好吗\t900000")});
-  m.Composing().ContinuePhrase({G("你好")});
+  GatheredOf(m).KeepSyllables(2, {G("x-好吗\t900000")});
+  StepsOf(m).ContinuePhrase({G("你好")});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"你好 好吗 "}));
 }
 
 TEST_F(ContinuePhraseTest, WordsHoldingThePhraseComeLongestFirst) {
-  m.Composing().Gathered().KeepWords(
+  GatheredOf(m).KeepWords(
       3, {G("x-不是\t1"), G("x-中国人民共和\t1"), G("x-中国人民银行\t1")});
-  m.Composing().Gathered().KeepWords(2, {G("x-中国人民\t1")});
-  m.Composing().Gathered().KeepWords(1, {G("x-美国人\t1"), G("x-中国人\t1")});
-  m.Composing().Gathered().KeepWords(
+  GatheredOf(m).KeepWords(2, {G("x-中国人民\t1")});
+  GatheredOf(m).KeepWords(1, {G("x-美国人\t1"), G("x-中国人\t1")});
+  GatheredOf(m).KeepWords(
       0, {G("x-中国\t1"), G("x-美国\t1"), G("x-中国甲\t1"), G("x-中国乙\t1"), G("x-中国丙\t1")});
-  m.Composing().ContinuePhrase({G("中国")});
+  StepsOf(m).ContinuePhrase({G("中国")});
   EXPECT_EQ(Joined(Composed(m).CandidateBar),
             "中国人民共和 中国人民 中国人 中国 中国甲 中国乙 二 ");
   EXPECT_EQ(Composed(m).CandidateBar.size(), 2u);  // 41 bytes do not fit a line of page 9
@@ -177,7 +177,7 @@ TEST_F(ContinuePhraseTest, TheCaseFollowsTheCharactersAndParts) {
     int length = 0;
     int count = 0;
     lookup::MergePickedParts(G(c.parts), merged, length, count);
-    m.Composing().ContinuePhrase(G(c.parts));
+    StepsOf(m).ContinuePhrase(G(c.parts));
     EXPECT_EQ(Joined(Composed(m).CandidateBar), U(merged) + " " + kSyllableChar[c.k] + " ")
         << U(merged);
     EXPECT_EQ(Composed(m).CandidateBarLine, 0);
@@ -185,7 +185,7 @@ TEST_F(ContinuePhraseTest, TheCaseFollowsTheCharactersAndParts) {
 }
 
 TEST_F(ContinuePhraseTest, NoPicksLeaveTheBarAsItWas) {
-  m.Composing().ContinuePhrase({});
+  StepsOf(m).ContinuePhrase({});
   EXPECT_EQ(U(Composed(m).CandidateBar), (std::vector<std::string>{"旧 "}));
   EXPECT_EQ(Composed(m).CandidateBarLine, 2);
 }
@@ -193,11 +193,11 @@ TEST_F(ContinuePhraseTest, NoPicksLeaveTheBarAsItWas) {
 TEST_F(ContinuePhraseTest, OnlyTheBarChanges) {
   CStringArray parts{G("中")};
   Composed(m).PickedParts = parts;
-  auto syllables = m.Composing().Gathered().Syllables(1);
-  m.Composing().ContinuePhrase(Composed(m).PickedParts);
+  auto syllables = GatheredOf(m).Syllables(1);
+  StepsOf(m).ContinuePhrase(Composed(m).PickedParts);
   EXPECT_EQ(Composed(m).PickedParts, parts);
   EXPECT_EQ(Composed(m).Composition, "a-b-c-d-e-f-g-h-i-j-k-l");
-  EXPECT_EQ(m.Composing().Gathered().Syllables(1), syllables);
+  EXPECT_EQ(GatheredOf(m).Syllables(1), syllables);
 }
 
 // ---------------------------------------------------------------------------

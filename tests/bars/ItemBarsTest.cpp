@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "platform/FakeCanvas.h"
 #include "tests/support/ComposerAccess.h"
 
@@ -210,7 +210,8 @@ TEST(SymbolBarOnPage0, APickReturnsToTheLetterPageAndEmptiesTheLine) {
        {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
     BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
-    f.SymbolTap(1);
+    f.PagePress(5, 2);
+    f.PageRelease(5, 2);
     EXPECT_EQ(f.typed(), "nihao");
     EXPECT_TRUE(f.frame.IsPage(c.page));
     EXPECT_EQ(f.frame.StandardComposeChinese, 0);
@@ -227,8 +228,8 @@ TEST(SymbolBarOnPage0, ADragAlongTheRowReturnsAsAPickDoes) {
        {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
     BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
-    f.SymbolPress(5, 2);
-    f.SymbolRelease(5, 30);
+    f.PagePress(5, 2);
+    f.PageRelease(5, 30);
     EXPECT_EQ(f.typed(), "");
     EXPECT_TRUE(f.frame.IsPage(c.page));
     EXPECT_EQ(f.frame.StandardComposeChinese + f.frame.StandardComposeEnglish, 0);
@@ -243,7 +244,8 @@ TEST(SymbolBarOnPage0, ATapPastTheTextReturnsWithoutTyping) {
        {ComposeReturnCase{1, 0, PageId::Pinyin1}, ComposeReturnCase{0, 1, PageId::English1}}) {
     BarFixture f(PageId::StandardKeyboard);
     EnterStandardCompose(f, c);
-    f.SymbolTap(40);
+    f.PagePress(5, 80);
+    f.PageRelease(5, 80);
     EXPECT_EQ(f.typed(), "");
     EXPECT_TRUE(f.frame.IsPage(c.page));
     EXPECT_EQ(Composed(f.frame).Composition, "nihao");

@@ -1,17 +1,23 @@
-// What the bars share: drawing a line with the press highlight and the Shift
-// latch after a release; and the frame's one set of bars.
+// What the bars share: drawing a line with the press highlight and the end of
+// a press; and the frame's one set of bars.
 #include <memory>
 
 #include "common/ByteString.h"
-#include "platform/VirtualKeys.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 
-std::unique_ptr<BarSet> MakeBars(PageHost& host, StrokeComposer& composer) {
-  return std::make_unique<CompositionBars>(host, composer);
+std::unique_ptr<BarSet> MakeBars(PageHost& host, ComposedLines& lines) {
+  return std::make_unique<CompositionBars>(host, lines);
+}
+
+void CompositionBars::EndPress() {
+  CandidateBarPressColumn = -1;
+  CandidateBarPressRow = -1;
+  ItemBarPressColumn = -1;
+  ItemBarPressRow = -1;
 }
 
 void CompositionBars::DrawBarCharacters(Canvas& dc, const CString& text, int y, int scale,
@@ -27,11 +33,6 @@ void CompositionBars::DrawBarCharacters(Canvas& dc, const CString& text, int y, 
     dc.TextOut(i * scale / divisor, y, Mid(text, i, width));
     i += width;
   }
-}
-
-void CompositionBars::EndShiftLatchAfterBarRelease() {
-  PageHost& m = Host();
-  if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift && m.PointerMoved != 1) m.ShiftLatch = 0;
 }
 
 }  // namespace korvane

@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "platform/qt/QImageCanvas.h"
 #include "tests/support/ComposerAccess.h"
 

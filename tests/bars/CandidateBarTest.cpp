@@ -3,8 +3,9 @@
 // through the main window's dispatch.
 #include <gtest/gtest.h>
 
-#include "BarFixture.h"
 #include "platform/FakeCanvas.h"
+#include "quenda3/pages/Pinyin1Page.h"
+#include "tests/bars/BarFixture.h"
 #include "tests/support/ComposerAccess.h"
 
 namespace korvane::test {
@@ -47,7 +48,7 @@ TEST_P(PaginationTest, PacksWordsIntoLines) {
   const PaginationCase& c = GetParam();
   BarFixture f(c.page);
   CStringArray lines{"old line "};
-  f.frame.Composing().PaginateCandidates(Items(c.words), lines);
+  StepsOf(f.frame).PaginateCandidates(Items(c.words), lines);
   EXPECT_EQ(U(lines), c.lines);
 }
 
@@ -92,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CandidatePagination, TheWordIsWhatStandsBeforeTheLastTab) {
   BarFixture f;
   CStringArray lines;
-  f.frame.Composing().PaginateCandidates({G("中国\t900000"), "no tab", "", G("人\t1"), G("\t5")},
+  StepsOf(f.frame).PaginateCandidates({G("中国\t900000"), "no tab", "", G("人\t1"), G("\t5")},
                                          lines);
   EXPECT_EQ(U(lines), (std::vector<std::string>{"中国 人 "}));
 }
 
 TEST(CandidateHandOver, MergedEntriesBecomeItemsPagedIntoTheBar) {
   BarFixture f;
-  f.frame.Composing().FillCandidateBar(G(std::vector<std::string>{
+  StepsOf(f.frame).FillCandidateBar(G(std::vector<std::string>{
       "Z-guo-中国\t900000", "Z-guo-中国\t900000", "Z-oG-中\t9000000", "Z-oG-种\t100", "Z-oG-重\t90",
       "Z-oG-众\t80", "Z-oG-钟\t70", "Z-oG-终\t60", "Z-oG-忠\t50", "Z-oG-肿\t40", "Z-oG-仲\t30",
       "Z-oG-衷\t20", "Z-oG-盅\t10", "Z-oG-冢\t9", "Z-oG-锺\t8"}));
@@ -107,11 +108,11 @@ TEST(CandidateHandOver, MergedEntriesBecomeItemsPagedIntoTheBar) {
             (std::vector<std::string>{"中国 中 种 重 众 钟 终 忠 肿 仲 衷 盅 ", "冢 锺 "}));
   EXPECT_EQ(Composed(f.frame).CandidateBarShown, 1);
 
-  f.frame.Composing().FillCandidateBar({});
+  StepsOf(f.frame).FillCandidateBar({});
   EXPECT_TRUE(Composed(f.frame).CandidateBar.empty());
   EXPECT_EQ(Composed(f.frame).CandidateBarShown, 0);
   // Entries without a word give no line, and the bar is not shown.
-  f.frame.Composing().FillCandidateBar({G("Z-中")});
+  StepsOf(f.frame).FillCandidateBar({G("Z-中")});
   EXPECT_TRUE(Composed(f.frame).CandidateBar.empty());
   EXPECT_EQ(Composed(f.frame).CandidateBarShown, 0);
 }
@@ -162,7 +163,7 @@ class CandidateBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Composed(m).Composition = "ni";
-    m.Composing().Gathered().KeepSyllables(0, {G("n-i-你\t9000000"), G("n-i-尼\t800000")});
+    GatheredOf(m).KeepSyllables(0, {G("n-i-你\t9000000"), G("n-i-尼\t800000")});
   }
   // Lines of two one-character words each.
   void Lines(int n) {
@@ -180,7 +181,7 @@ TEST_F(CandidateBarTest, BothFineColumnsOfAByteAddressIt) {
     SCOPED_TRACE(fine);
     BarFixture g;
     Composed(g.frame).Composition = "ni";
-    g.frame.Composing().Gathered().KeepSyllables(0, m.Composing().Gathered().Syllables(0));
+    GatheredOf(g.frame).KeepSyllables(0, GatheredOf(m).Syllables(0));
     Composed(g.frame).CandidateBar = {G("你 尼 ")};
     g.CandidatePress(0, fine);
     g.CandidateRelease(0, fine);
@@ -249,6 +250,31 @@ TEST_F(CandidateBarTest, ThePressOnColumn0Row4KeepsTheCandidatesOnBothPages) {
   }
 }
 
+// The row of the Shift key that keeps the candidates is the page's: on a
+// page whose Shift stands in row 2, column 0 of row 2 keeps them and column
+// 0 of row 4 is a key like any other.
+TEST_F(CandidateBarTest, TheShiftKeyOfThePagesShiftRowKeepsTheCandidates) {
+  class ShiftInRow2 : public Pinyin1Page {
+    PageTraits Traits() const override {
+      PageTraits traits = Pinyin1Page::Traits();
+      traits.shiftRow = 2;
+      return traits;
+    }
+  };
+  m.ReplacePage(std::make_unique<ShiftInRow2>());
+  f.ShowPage(PageId::Pinyin1);
+  struct Case {
+    int column;
+    int row;
+    bool kept;
+  };
+  for (Case c : {Case{0, 2, true}, Case{0, 4, false}, Case{1, 2, false}}) {
+    Lines(2);
+    f.CandidatePress(c.row, 0, c.column);
+    EXPECT_EQ(Composed(m).CandidateBar.size(), c.kept ? 2u : 0u) << c.column << "," << c.row;
+  }
+}
+
 TEST_F(CandidateBarTest, ARowZeroPressShowsTheBarAndResetsAOneLineBar) {
   Lines(1);
   Composed(m).CandidateBarShown = 0;
@@ -256,8 +282,8 @@ TEST_F(CandidateBarTest, ARowZeroPressShowsTheBarAndResetsAOneLineBar) {
   f.CandidatePress(0, 7);
   EXPECT_EQ(Composed(m).CandidateBarShown, 1);
   EXPECT_EQ(Composed(m).CandidateBarLine, 0);
-  EXPECT_EQ(m.CandidateBarPressColumn, 7);
-  EXPECT_EQ(m.CandidateBarPressRow, 0);
+  EXPECT_EQ(BarsKept(m).CandidateBarPressColumn, 7);
+  EXPECT_EQ(BarsKept(m).CandidateBarPressRow, 0);
   Lines(2);
   Composed(m).CandidateBarLine = 1;
   f.CandidatePress(0, 7);
@@ -452,17 +478,17 @@ class ZhongGuoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Composed(m).Composition = "ZoG-guo";
-    m.Composing().Gathered().KeepSyllables(
+    GatheredOf(m).KeepSyllables(
         0, {G("Z-oG-中\t9000000"), G("Z-oG-种\t2000000"), G("Z-oG-重\t1000000")});
-    m.Composing().Gathered().KeepSyllables(1, {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")});
-    m.Composing().Gathered().KeepWords(0, {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")});
+    GatheredOf(m).KeepSyllables(1, {G("g-uo-国\t9000000"), G("g-uo-过\t5000000")});
+    GatheredOf(m).KeepWords(0, {G("Z-guo-中国\t900000"), G("Z-guo-中果\t10")});
     CStringArray items;
     lookup::CollectCandidateWords(
-        {m.Composing().Gathered().Words(0)[0], m.Composing().Gathered().Words(0)[1],
-         m.Composing().Gathered().Syllables(0)[0], m.Composing().Gathered().Syllables(0)[1],
-         m.Composing().Gathered().Syllables(0)[2]},
+        {GatheredOf(m).Words(0)[0], GatheredOf(m).Words(0)[1],
+         GatheredOf(m).Syllables(0)[0], GatheredOf(m).Syllables(0)[1],
+         GatheredOf(m).Syllables(0)[2]},
         items);
-    m.Composing().PaginateCandidates(items, Composed(m).CandidateBar);
+    StepsOf(m).PaginateCandidates(items, Composed(m).CandidateBar);
     Composed(m).CandidateBarShown = 1;
   }
   // A tap on row 0 at the fine column of byte b.
@@ -522,8 +548,8 @@ TEST(CandidateBarPicks, PicksBeyondTheCompositionAreNotKept) {
   Composed(m).Composition = "ba";
   for (int k = 1; k < 12; ++k) Composed(m).Composition += "-ba";
   for (int k = 0; k < 12; ++k)
-    m.Composing().Gathered().KeepSyllables(k, {G("b-a-八\t9000000"), G("b-a-把\t10")});
-  m.Composing().PaginateCandidates(Items({"八", "把"}), Composed(m).CandidateBar);
+    GatheredOf(m).KeepSyllables(k, {G("b-a-八\t9000000"), G("b-a-把\t10")});
+  StepsOf(m).PaginateCandidates(Items({"八", "把"}), Composed(m).CandidateBar);
   Composed(m).CandidateBarShown = 1;
   // A tap on the character 八 standing alone on the bar's first line.
   const auto tapCharacter = [&] {

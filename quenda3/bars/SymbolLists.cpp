@@ -5,7 +5,7 @@
 // they are made.
 #include <iterator>
 
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 
 // The tables keep one entry or table a line, as they are read and checked.
 // clang-format off
@@ -156,8 +156,8 @@ static_assert(std::size(kMathSymbols) == 100);
 
 }  // namespace
 
-CompositionBars::CompositionBars(PageHost& host, StrokeComposer& composer)
-    : host_(&host), composer_(&composer) {
+CompositionBars::CompositionBars(PageHost& host, ComposedLines& lines)
+    : host_(&host), lines_(&lines) {
   for (const char* mark : kPunctuationMarks) PunctuationSymbolList.push_back(mark);
   for (const char* symbol : kMathSymbols) PunctuationSymbolList.push_back(symbol);
   for (const char* symbol : kMathSymbols) MathSymbolList.push_back(symbol);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "BarFixture.h"
+#include "tests/bars/BarFixture.h"
 #include "dictionary/ListWriter.h"
 #include "tests/support/ComposerAccess.h"
 
@@ -40,7 +40,7 @@ class EnglishLookupTest : public ::testing::Test {
   void SetUp() override {
     gCalls.clear();
     gList = nullptr;
-    m.Composing().Lookups().UseEnglishLibraries(&RecordingLookup1, &RecordingLookup2);
+    m.Composing().UseEnglishLibraries(&RecordingLookup1, &RecordingLookup2);
   }
   void TearDown() override { gList = nullptr; }
 
@@ -181,7 +181,7 @@ TEST_P(Ranking, KeepsTheWordsThatFitTheLetters) {
   const RankCase& c = GetParam();
   CString code = c.code;
   CStringArray words = c.words;
-  m.Composing().RankEnglish(&code, &words);
+  StepsOf(m).RankEnglish(&code, &words);
   EXPECT_EQ(BarWords(Composed(m).WordBar), c.shown);
   EXPECT_EQ(Composed(m).WordBarShown, c.shown.empty() ? 0 : 1);
 }
@@ -224,7 +224,7 @@ TEST_F(EnglishLookupTest, ACodeNotBeginningWithALetterChangesNothing) {
     Composed(m).WordBarShown = 1;
     CString c = code;
     CStringArray words{"aab"};
-    m.Composing().RankEnglish(&c, &words);
+    StepsOf(m).RankEnglish(&c, &words);
     EXPECT_EQ(Composed(m).WordBar, (CStringArray{"old "})) << code;
     EXPECT_EQ(Composed(m).WordBarShown, 1);
     EXPECT_EQ(words, (CStringArray{"aab"}));
@@ -235,7 +235,7 @@ TEST_F(EnglishLookupTest, NoWordLeftEmptiesTheBarAndTheList) {
   Composed(m).WordBar = {"old "};
   CString code = "HelO";
   CStringArray words{"halo"};
-  m.Composing().RankEnglish(&code, &words);
+  StepsOf(m).RankEnglish(&code, &words);
   EXPECT_TRUE(Composed(m).WordBar.empty());
   EXPECT_TRUE(words.empty());
   EXPECT_EQ(Composed(m).WordBarShown, 0);
@@ -244,10 +244,10 @@ TEST_F(EnglishLookupTest, NoWordLeftEmptiesTheBarAndTheList) {
 TEST_F(EnglishLookupTest, TheWordBarHasTheLineLimitOfThePage) {
   CString code = "AbcdefghijklmnopqrstuvwxyZ";
   CStringArray words(10, "abcdefghiz");  // eleven bytes with the blank
-  m.Composing().RankEnglish(&code, &words);
+  StepsOf(m).RankEnglish(&code, &words);
   EXPECT_EQ(Composed(m).WordBar.size(), 4u);  // three to a line of 40
   f.ShowPage(PageId::English2);
-  m.Composing().RankEnglish(&code, &words);
+  StepsOf(m).RankEnglish(&code, &words);
   EXPECT_EQ(Composed(m).WordBar.size(), 3u);  // four to a line of 44
 }
 
@@ -257,11 +257,11 @@ TEST_F(EnglishLookupTest, AListOfMoreThan65535WordsIsRankedWhole) {
   words[65536] = "helo";
   words.back() = "hello";
   CString code = "HelO";
-  m.Composing().RankEnglish(&code, &words);
+  StepsOf(m).RankEnglish(&code, &words);
   EXPECT_EQ(BarWords(Composed(m).WordBar), (std::vector<std::string>{"hello", "helo", "hello"}));
 
   CStringArray many(70001, "hello");
-  m.Composing().RankEnglish(&code, &many);
+  StepsOf(m).RankEnglish(&code, &many);
   EXPECT_EQ(BarWords(Composed(m).WordBar).size(), 70001u);
 }
 

@@ -5,8 +5,7 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
-#include "platform/VirtualKeys.h"
-#include "quenda3/composition/CompositionBars.h"
+#include "quenda3/bars/CompositionBars.h"
 #include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
@@ -83,7 +82,7 @@ void DrawItemLine(const CompositionBars& bars, const PageHost& m, Canvas& dc,
 
 void CompositionBars::PaintWordBar(Canvas& dc) const {
   DrawWordBar(bars::kWordBarColours.background, bars::kWordBarColours.text, dc,
-              Composition().WordLines());
+              Lines().WordLines());
 }
 void CompositionBars::PaintSymbolBar(Canvas& dc) const {
   DrawSymbolBar(bars::kSymbolBarColours.background, bars::kSymbolBarColours.text, dc, SymbolBar);
@@ -97,7 +96,7 @@ void CompositionBars::DrawWordBar(COLORREF background, COLORREF text, Canvas& dc
   const PageHost& m = Host();
   if (!lines.empty()) m.FillTopRowBand(dc);
   ItemBarLayout layout{2 * m.FineUnitX, 2 * m.FineUnitX, 1, m.CellHeight / 128};
-  DrawItemLine(*this, m, dc, lines, layout, WordBarPressByte(m.ItemBarPressColumn), background,
+  DrawItemLine(*this, m, dc, lines, layout, WordBarPressByte(ItemBarPressColumn), background,
                text);
 }
 
@@ -106,7 +105,7 @@ void CompositionBars::DrawSymbolBar(COLORREF background, COLORREF text, Canvas& 
   const PageHost& m = Host();
   m.FillBottomRowWhite(dc);
   ItemBarLayout layout{2 * m.FineUnitX, 2 * m.FineUnitX, 1, 5 * m.CellHeight + 5};
-  DrawItemLine(*this, m, dc, lines, layout, SymbolBarPressByte(m.ItemBarPressColumn), background,
+  DrawItemLine(*this, m, dc, lines, layout, SymbolBarPressByte(ItemBarPressColumn), background,
                text);
 }
 
@@ -120,31 +119,31 @@ void CompositionBars::DrawStockBar(COLORREF background, COLORREF text, Canvas& d
   // most three times as tall as they are wide, within the row.
   layout.fontHeight =
       std::max(1, std::min({m.CellHeight - 4, m.CellHeight - 20, 3 * layout.fontWidth}));
-  DrawItemLine(*this, m, dc, lines, layout, StockBarPressByte(m.ItemBarPressColumn), background,
+  DrawItemLine(*this, m, dc, lines, layout, StockBarPressByte(ItemBarPressColumn), background,
                text);
 }
 
 int CompositionBars::WordBarPressByte(int fineColumn) const {
-  return bars::PressByte(Host().ItemBarPressRow == 0, fineColumn, 2);
+  return bars::PressByte(ItemBarPressRow == 0, fineColumn, 2);
 }
 
 int CompositionBars::SymbolBarPressByte(int fineColumn) const {
-  return bars::PressByte(Host().ItemBarPressRow == 5, fineColumn, 2);
+  return bars::PressByte(ItemBarPressRow == 5, fineColumn, 2);
 }
 
 int CompositionBars::StockBarPressByte(int fineColumn) const {
-  return bars::PressByte(Host().ItemBarPressRow == 2, fineColumn, 0);
+  return bars::PressByte(ItemBarPressRow == 2, fineColumn, 0);
 }
 
 // ---------------------------------------------------------------------------
 // Line flips. They start from the line the bar shows.
 
 void CompositionBars::PreviousWordLine() {
-  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(Composition().WordLines()));
+  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(Lines().WordLines()));
 }
 
 void CompositionBars::NextWordLine() {
-  const CStringArray& words = Composition().WordLines();
+  const CStringArray& words = Lines().WordLines();
   ItemBarLine = bars::NextLineIndex(ItemLineOf(words), LineCount(words));
 }
 
@@ -164,22 +163,20 @@ void CompositionBars::NextSymbolLine() {
 
 void CompositionBars::OnWordBarButtonDown() {
   PageHost& m = Host();
-  StrokeComposer& composer = Composition();
+  ComposedLines& composed = Lines();
   WordBarPressed = 0;
   if (m.HitRow == 0) {
-    m.ItemBarPressRow = 0;
-    m.ItemBarPressColumn = m.FineColumn;
-    if (composer.HasWords()) {
-      composer.ShowWordBar(true);
+    ItemBarPressRow = 0;
+    ItemBarPressColumn = m.FineColumn;
+    if (composed.PressWordBar()) {
       WordBarPressed = 1;
-      if (composer.WordLines().size() == 1) ItemBarLine = 0;
+      if (composed.WordLines().size() == 1) ItemBarLine = 0;
     }
     return;
   }
   // The Shift key keeps the words: column 0 of the page's Shift row.
-  const int shiftRow = m.ShownTraits().wordBarShiftRow;
-  if (m.HitColumn == 0 && m.HitRow == shiftRow) return;
-  composer.DropWordBar();
+  if (m.HitColumn == 0 && m.HitRow == m.ShownTraits().shiftRow) return;
+  composed.DropWordBar();
   WordBarPressed = 0;
 }
 
@@ -193,7 +190,7 @@ void CompositionBars::OnWordBarMouseMove() {
 CString CompositionBars::ReleaseOnItemBar(const CStringArray& bar, int pressByte, int armed,
                                           bool wholeSymbols, void (CompositionBars::*previous)(),
                                           void (CompositionBars::*next)()) {
-  int direction = bars::ReleaseDirection(Host().FineColumn, Host().ItemBarPressColumn);
+  int direction = bars::ReleaseDirection(Host().FineColumn, ItemBarPressColumn);
   if (direction != 0) {
     (this->*(direction < 0 ? previous : next))();
     return {};
@@ -214,7 +211,7 @@ void CompositionBars::OnWordBarButtonUp() {
   PageHost& m = Host();
   CString word;
   if (m.HitRow == 0) {
-    word = ReleaseOnItemBar(Composition().WordLines(), WordBarPressByte(m.FineColumn),
+    word = ReleaseOnItemBar(Lines().WordLines(), WordBarPressByte(m.FineColumn),
                             WordBarPressed, false, &CompositionBars::PreviousWordLine,
                             &CompositionBars::NextWordLine);
   }
@@ -227,18 +224,14 @@ void CompositionBars::OnWordBarButtonUp() {
     }
     if (m.ShiftLatch == 1) {
       m.TypeWordWithShiftLatch(" " + word);
-      if (m.CurrentKey != kVkShift) m.ShiftLatch = 0;
     } else {
       m.TypeAsciiUnshifted(" " + word);
     }
-    Composition().EndWordPick();
-    if (m.ReturnToPinyin1 == 1) {
-      m.ReturnToPinyin1 = 0;
-      m.ShowPage(PageId::Pinyin1, PageSwitch::Key);
-    }
+    Lines().EndWordPick();
+    m.CompletePhrase();
   }
   WordBarPressed = 0;
-  EndShiftLatchAfterBarRelease();
+  m.EndShiftLatchAfterBarRelease();
 }
 
 // ---------------------------------------------------------------------------
@@ -268,8 +261,8 @@ void CompositionBars::PressSymbolRow(int row) {
   PageHost& m = Host();
   SymbolBarArmed = 0;
   if (m.HitRow != row) return;
-  m.ItemBarPressRow = row;
-  m.ItemBarPressColumn = m.FineColumn;
+  ItemBarPressRow = row;
+  ItemBarPressColumn = m.FineColumn;
   if (!SymbolBar.empty()) SymbolBarArmed = 1;
 }
 
@@ -290,22 +283,16 @@ void CompositionBars::OnSymbolBarButtonUp() {
                                     &CompositionBars::NextSymbolLine);
     if (!item.empty()) {
       m.TypeText(bars::TrimBlanks(item));
+      // The line composed on the standard keyboard goes once it is typed.
       if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
         SymbolBar.clear();
-        Composition().ClearText();
+        Lines().EndComposedLine();
       }
-      if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
-    }
-    // Any release on the row returns to the letter page the standard
-    // keyboard was entered from.
-    if (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1) {
-      m.ShowPage(m.StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1);
-      m.StandardComposeChinese = 0;
-      m.StandardComposeEnglish = 0;
+      m.EndShiftLatchAfterPick();
     }
   }
   SymbolBarArmed = 0;
-  EndShiftLatchAfterBarRelease();
+  m.EndShiftLatchAfterBarRelease();
 }
 
 void CompositionBars::OnStockBarButtonDown() { PressSymbolRow(2); }
@@ -321,11 +308,11 @@ void CompositionBars::OnStockBarButtonUp() {
                                     &CompositionBars::NextSymbolLine);
     if (!item.empty()) {
       m.TypeText(bars::TrimBlanks(item));
-      if (m.ShiftLatch == 1 && m.CurrentKey != kVkShift) m.ShiftLatch = 0;
+      m.EndShiftLatchAfterPick();
     }
   }
   SymbolBarArmed = 0;
-  EndShiftLatchAfterBarRelease();
+  m.EndShiftLatchAfterBarRelease();
 }
 
 }  // namespace korvane

@@ -4,7 +4,7 @@
 // only crossed. The words of the code's first and last letter come from
 // LorvexEN; the ranking keeps those whose inner letters were all crossed and
 // that hold the sure letters in order, and pages them into the WordBar.
-#include "quenda3/lookup/EnglishLookup.h"
+#include "quenda3/lookup/EnglishMatching.h"
 
 #include "common/ByteString.h"
 #include "quenda3/composer/StrokeComposer.h"
@@ -72,10 +72,10 @@ void StrokeComposer::LookupEnglish(const ComposerStroke& stroke, CString* code, 
   } else if (first >= "K" && first <= "Z") {
     lookups_.QueryEnglishLibrary(2, &english, runs);
   }
-  RankEnglish(&english, runs);
+  RankEnglish(&english, runs, stroke.limits.words);
 }
 
-void StrokeComposer::RankEnglish(CString* code, CStringArray* words) {
+void StrokeComposer::RankEnglish(CString* code, CStringArray* words, int lineLimit) {
   if (!SortsAsLetter(Left(*code, 1))) return;
 
   // Sure letters: the upper-case inner letters, lower-cased, in order.
@@ -120,7 +120,7 @@ void StrokeComposer::RankEnglish(CString* code, CStringArray* words) {
     CompositionState::WordBarShown = 0;
     return;
   }
-  bars::PackLines(result, WordBar, host_.WordLineLimit(), true);
+  bars::PackLines(result, WordBar, lineLimit, true);
   if (!WordBar.empty()) CompositionState::WordBarShown = 1;
 }
 

@@ -57,7 +57,7 @@ void Paginations(CMainFrame& f, Input& in) {
   for (size_t n = in.Byte() % 40; n > 0 && !in.empty(); --n)
     items.push_back(in.From(kWordBytes, 50) + "\t9");
   CStringArray lines;
-  f.Composing().PaginateCandidates(items, lines);
+  StepsOf(f).PaginateCandidates(items, lines);
   CheckLines(lines, limit);
   for (CString& item : items) item.resize(item.size() - 2);
   BarsOf(f).PaginateSymbols(items, lines);
@@ -110,12 +110,12 @@ void Event(CMainFrame& f, Input& in, FakeCanvas& dc) {
     case 11: {
       CString code = in.From(kCodeLetters, 8);
       CStringArray words = Lines(in, kCodeLetters, 6, 8);
-      f.Composing().RankEnglish(&code, &words);
+      StepsOf(f).RankEnglish(&code, &words);
       FUZZ_REQUIRE(Composed(f).WordBarShown == 0 || Composed(f).WordBarShown == 1);
       break;
     }
     case 12:
-      f.Composing().ContinuePhrase(Lines(in, kWordBytes, 14, 4));
+      StepsOf(f).ContinuePhrase(Lines(in, kWordBytes, 14, 4));
       break;
     default:
       BarsKept(f).ItemBarLine = Index(in);
@@ -153,8 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   BarsKept(f).SymbolBar = Lines(in, kLineBytes, 4, 140);
   Composed(f).PickedParts = Lines(in, kWordBytes, 3, 6);
   for (int k = 0; k < 12; ++k)
-    f.Composing().Gathered().KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
-  for (int n = 0; n < 4; ++n) f.Composing().Gathered().KeepWords(n, Lines(in, kLineBytes, 3, 12));
+    GatheredOf(f).KeepSyllables(k, Lines(in, kLineBytes, 2, 10));
+  for (int n = 0; n < 4; ++n) GatheredOf(f).KeepWords(n, Lines(in, kLineBytes, 3, 12));
   Composed(f).CandidateBarLine = Index(in);
   BarsKept(f).ItemBarLine = Index(in);
   f.ShiftLatch = in.Byte() % 2;
