@@ -35,6 +35,7 @@
 #include "bench/lookup/WordCompositions.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
+#include "quenda3/lookup/HanziTables.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
@@ -145,6 +146,7 @@ int Main(int argc, char** argv) {
   // The window's idle time, each step counted alone.
   if (!cold) {
     GlyphWarming warming;
+    warming.ReadyAhead(MostWrittenCharacters(GlyphWarming::AheadFor(1)));
     warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX), ratio);
     warming.ReadyIn(&window, bars::kCandidateBarColours.text,
                     bars::kCandidateBarColours.background);

@@ -62,34 +62,6 @@ void Guarded(const char* event, Handler&& handler) noexcept {
 // window manager's answer to it.
 constexpr int kOwnMoveMs = 500;
 
-namespace {
-
-// The Chinese characters a bar most likely shows first: those written most
-// often, by their weight, at most as many as any font readies ahead.
-std::vector<std::string> MostWrittenCharacters() {
-  std::vector<std::pair<int, int>> weighted;  // weight, index
-  for (int i = 0; i < HanziTable::kSize; ++i) {
-    const std::string_view weight = CharWeightTable[i];
-    if (weight.empty()) continue;
-    weighted.emplace_back(std::atoi(std::string(weight).c_str()), i);
-  }
-  const size_t kept = std::min(weighted.size(), GlyphWarming::AheadFor(1));
-  std::partial_sort(weighted.begin(), weighted.begin() + kept, weighted.end(),
-                    [](const auto& a, const auto& b) {
-                      return a.first != b.first ? a.first > b.first : a.second < b.second;
-                    });
-  std::vector<std::string> characters;
-  characters.reserve(kept);
-  for (size_t k = 0; k < kept; ++k) {
-    const int i = weighted[k].second;
-    characters.push_back({static_cast<char>(HanziTable::kFirstLead + i / 94),
-                          static_cast<char>(HanziTable::kFirstTrail + i % 94)});
-  }
-  return characters;
-}
-
-}  // namespace
-
 MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop) {
   Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                           Qt::WindowDoesNotAcceptFocus;
@@ -115,7 +87,7 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
       if (isVisible()) Adopt(geometry(), true);
     });
   });
-  warming_.ReadyAhead(MostWrittenCharacters());
+  warming_.ReadyAhead(MostWrittenCharacters(GlyphWarming::AheadFor(1)));
   warm_.setSingleShot(true);
   connect(&warm_, &QTimer::timeout, this, [this] { Guarded("idle", [this] { WarmStep(); }); });
 }

@@ -12,7 +12,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvane {
 
@@ -46,5 +48,9 @@ class HanziTable {
 
 extern const HanziTable HanziReadingTable;
 extern const HanziTable CharWeightTable;
+
+// The `count` characters written most often, by CharWeightTable, each as its
+// GBK bytes, most often first (of equal weights, the first in code order).
+std::vector<std::string> MostWrittenCharacters(size_t count);
 
 }  // namespace korvane

@@ -167,5 +167,31 @@ TEST(CharWeightTable, CommonCharactersOutweighRareOnes) {
   EXPECT_GT(WeightAt(IndexOfChar("国")), 1000);
 }
 
+// The characters readied ahead of a bar: the most written first, and none
+// heavier than the last of them left out.
+TEST(CharWeightTable, MostWrittenCharactersComeHeaviestFirst) {
+  const auto indexOf = [](const std::string& gbk) {
+    return gbk.size() == 2 ? HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]),
+                                                 static_cast<unsigned char>(gbk[1]))
+                           : -1;
+  };
+  const std::vector<std::string> most = MostWrittenCharacters(300);
+  ASSERT_EQ(most.size(), 300u);
+  EXPECT_EQ(indexOf(most[0]), IndexOfChar("的"));
+  int least = WeightAt(indexOf(most[0]));
+  for (const std::string& c : most) {
+    ASSERT_GE(indexOf(c), 0);
+    EXPECT_LE(WeightAt(indexOf(c)), least);
+    least = WeightAt(indexOf(c));
+  }
+  int heavier = 0, heavierKept = 0;
+  for (int index = 0; index < HanziTable::kSize; ++index) {
+    if (!CharWeightTable[index].empty() && WeightAt(index) > least) ++heavier;
+  }
+  for (const std::string& c : most) heavierKept += WeightAt(indexOf(c)) > least;
+  EXPECT_EQ(heavier, heavierKept);
+  EXPECT_EQ(MostWrittenCharacters(100000).size(), 6763u);
+}
+
 }  // namespace
 }  // namespace korvane
