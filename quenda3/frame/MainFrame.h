@@ -152,7 +152,6 @@ class CMainFrame : public PageHost, private ComposerHost {
   int CandidateLineLimit() const override;
   int WordLineLimit() const override;
   bool TypesSyllables() const override;
-  const CString& Caption() const override { return CaptionText; }
   void ShowCaption(const CString& text) override;
   void ShowWindowCaption(const CString& text) override;
   void TypeSyllables(const CString& letters) override;

@@ -29,7 +29,6 @@ class RecordingHost : public ComposerHost {
   int CandidateLineLimit() const override { return candidateLimit; }
   int WordLineLimit() const override { return wordLimit; }
   bool TypesSyllables() const override { return typesSyllables; }
-  const CString& Caption() const override { return caption; }
   void ShowCaption(const CString& text) override {
     caption = text;
     windowCaptions.push_back(text);
@@ -77,11 +76,14 @@ TEST_F(ComposerTest, TheCandidateBarIsPackedToTheHostsLineLimitAndTheCaptionSpel
   EXPECT_GT(composer.CandidateLines().size(), wideLines);
 }
 
-TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndKeepsItsCaption) {
+// Nothing stays composed there: the window's caption empties, whatever
+// caption another page kept.
+TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndAnEmptyCaption) {
   host.typesSyllables = true;
   Compose("ZoG-guo");
   EXPECT_THAT(host.typed, ElementsAre("zhongguo"));
-  EXPECT_THAT(host.windowCaptions, ElementsAre("kept"));
+  EXPECT_THAT(host.windowCaptions, ElementsAre(""));
+  EXPECT_EQ(host.caption, "kept");
   EXPECT_EQ(composer.Text(), "");
   EXPECT_EQ(composer.SyllableIndex(), 0);
   EXPECT_FALSE(composer.HasCandidates());
