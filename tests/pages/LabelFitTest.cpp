@@ -33,6 +33,7 @@ class MeasuringCanvas : public QImageCanvas {
         owner_(static_cast<size_t>(width_ * height_), -1) {}
   struct Fill {
     int x, y, cx, cy;
+    QRgb rgb;  // its colour as the image holds it, without alpha
   };
   struct Text {
     int x, y, width, height;
@@ -51,7 +52,8 @@ class MeasuringCanvas : public QImageCanvas {
     QImageCanvas::SetBkOpaque(opaque);
   }
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override {
-    if (cx > 0 && cy > 0) fills.push_back({x, y, cx, cy});
+    if (cx > 0 && cy > 0)
+      fills.push_back({x, y, cx, cy, ToQColor(colour).rgb() & 0xFFFFFFu});
     Cover(x, y, cx, cy);
     QImageCanvas::FillSolidRect(x, y, cx, cy, colour);
   }
@@ -272,6 +274,84 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
               << key->y << "-" << key->y + key->cy;
         }
         EXPECT_GT(checked, 10);
+      }
+    }
+  }
+}
+
+// The columns of each page's board and its rows of keys (the stock keypad's
+// last row is its bar); none for the standard keyboard, whose last key of
+// each row carries its colour on to the window's edge.
+struct Board {
+  int columns, rows;
+};
+Board KeysOf(PageId page) {
+  switch (page) {
+    case PageId::Pinyin2:
+    case PageId::English2:
+      return {11, 5};
+    case PageId::Keypad:
+      return {5, 4};
+    case PageId::StockKeypad:
+      return {8, 2};
+    case PageId::Radical:
+      return {10, 3};
+    case PageId::StandardKeyboard:
+      return {0, 0};
+    default:
+      return {10, 6};
+  }
+}
+
+// Where the client area is wider than the columns (a width the cell width
+// does not divide), the strip right of the last column shows the bands and
+// grid lines across the window, and nothing of a key that lies beyond it.
+TEST(BoardEdge, NoPartOfAKeyShowsPastTheLastColumn) {
+  if (QGuiApplication::instance() == nullptr) {
+    static int argc = 1;
+    static char name[] = "pages_paint_tests";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+  }
+  for (const Screen screen : {Screen{1366, 768}, Screen{1920, 1080}}) {
+    for (const PageState& state : States()) {
+      const Board board = KeysOf(state.page);
+      if (board.columns == 0) continue;
+      for (int size = 0; size < 6; ++size) {
+        TenColumnFixture f(state.page, screen.width, screen.height);
+        for (int k = 0; k < size; ++k) f.frame.CycleWindowSize();
+        state.set(f);
+        SCOPED_TRACE(testing::Message()
+                     << screen.width << "x" << screen.height << ", " << state.name << ", size "
+                     << size << " (" << f.frame.WindowWidth << "x" << f.frame.WindowHeight << ")");
+        // A colour no painter uses marks what none painted.
+        const QRgb unpainted = 0x123456;
+        QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
+        image.fill(unpainted);
+        MeasuringCanvas dc(image);
+        f.frame.OnEraseBkgnd(dc);
+        // The colours of what runs across the whole window.
+        std::vector<QRgb> across{unpainted};
+        for (const MeasuringCanvas::Fill& r : dc.fills)
+          if (r.x <= 0 && r.x + r.cx >= f.frame.WindowWidth) across.push_back(r.rgb);
+        const Rect client = f.host.ClientRect();
+        const int right = board.columns * f.frame.CellWidth;
+        const int bottom = std::min(client.Height(), board.rows * f.frame.CellHeight);
+        int shown = 0;
+        std::string first;
+        for (int y = 0; y < bottom; ++y) {
+          for (int x = right; x < client.Width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            if (std::find(across.begin(), across.end(), pixel) != across.end()) continue;
+            if (shown++ == 0)
+              first = "x " + std::to_string(x) + ", y " + std::to_string(y) + " colour " +
+                      QString::number(pixel, 16).toStdString();
+          }
+        }
+        EXPECT_EQ(shown, 0) << shown << " pixels of keys right of column " << board.columns - 1
+                            << " (which ends at x " << right << ", the client area at "
+                            << client.Width() << "), the first at " << first;
       }
     }
   }
