@@ -41,6 +41,11 @@ class MeasuringCanvas : public QImageCanvas {
     int key = -1;  // index of the fill of its key; -1 for none
     // A fitted label's advance at the size it is drawn in, unstretched.
     int unstretched = 0;
+    // The label's advance in the proportions of the font asked for (no wider
+    // than its face's own) at the size it is drawn in, and whether in the
+    // font asked for it is narrow enough for its room (advance and ink).
+    int asked = 0;
+    bool narrowEnough = false;
     // The pixels it draws (from its first, exclusive last).
     int left = 0, top = 0, right = 0, bottom = 0;
     bool inked = false;
@@ -73,6 +78,14 @@ class MeasuringCanvas : public QImageCanvas {
       own.setStretch(QFont::Unstretched);
       Text t{x, y, shaped.width, shaped.height, gbk};
       t.unstretched = QFontMetrics(own).horizontalAdvance(QString::fromStdString(U(gbk)));
+      QFont asked = ToQFont(SelectedFont());
+      if (asked.stretch() > kNaturalStretch) asked.setStretch(kNaturalStretch);
+      const QString text = QString::fromStdString(U(gbk));
+      const QRect ink = TextInk(asked, text);
+      t.narrowEnough = QFontMetrics(asked).horizontalAdvance(text) <= right - x &&
+                       (ink.isEmpty() || ink.right() < right - x);
+      asked.setPixelSize(shaped.font.pixelSize());
+      t.asked = QFontMetrics(asked).horizontalAdvance(text);
       Note(std::move(t), std::max(1, right - x));
     }
     QImageCanvas::TextOutFit(x, y, gbk, right);
@@ -261,6 +274,14 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
           EXPECT_LE(t.x + t.width, key->x + key->cx)
               << label << " is " << t.width << " pixels wide from x " << t.x << " in a key "
               << key->cx << " wide from x " << key->x;
+          // Only a label too wide for its room is drawn condensed (a q in
+          // a small cell, whose tail reached below its font's cell, was
+          // drawn at 60 % of its width and read as an iota).
+          if (t.narrowEnough)
+            EXPECT_EQ(t.width, t.asked)
+                << label << " is drawn condensed, " << t.width << " pixels wide, not "
+                << t.asked << ", though in its font it fits the " << key->x + key->cx - t.x
+                << " pixels of its key";
           if (t.unstretched > 0)
             EXPECT_LE(t.width, t.unstretched)
                 << label << " is stretched: " << t.width << " pixels wide where its face draws it "
