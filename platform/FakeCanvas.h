@@ -25,6 +25,7 @@ class FakeCanvas : public Canvas {
     COLORREF bkColour;
     bool opaque;
     Font font;
+    int right = 0;  // where a label's room ends (TextOutFit); 0 for other texts
     friend bool operator==(const Text&, const Text&) = default;
   };
 
@@ -41,6 +42,9 @@ class FakeCanvas : public Canvas {
   void SelectFont(const Font& font) override { this->font = font; }
   void TextOut(int x, int y, const std::string& gbk) override {
     RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font}, logLimit);
+  }
+  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
+    RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font, right}, logLimit);
   }
   TextSize GetTextExtent(const std::string& gbk) override {
     int h = font.height > 0 ? font.height : (font.height < 0 ? -font.height : 16);

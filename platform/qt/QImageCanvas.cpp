@@ -179,18 +179,26 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
   auto fits = [&](const QFont& f) {
     return Within(QFontMetrics(f).horizontalAdvance(text), TextInk(f, text), width, cell);
   };
+  auto fitsAcross = [&](const QFont& f) {
+    const QRect ink = TextInk(f, text);
+    return QFontMetrics(f).horizontalAdvance(text) <= width &&
+           (ink.isEmpty() || ink.right() < width);
+  };
   if (width > 0 && !fits(q)) {
     const int stretch = q.stretch() > 0 ? q.stretch() : 100;
-    // Condensed first: as narrow as needed, but not below 60 % of the width
-    // asked for, which keeps the letters readable. The advance says how far
-    // at once; the ink decides.
-    const int floor = std::max(1, stretch * 60 / 100);
-    const int natural = std::max(1, QFontMetrics(q).horizontalAdvance(text));
-    int narrower = std::clamp(stretch * width / natural, floor, stretch);
-    q.setStretch(narrower);
-    while (narrower > floor && !fits(q)) {
-      narrower = std::max(floor, narrower - std::max(1, narrower / 20));
+    // Condensed first where it is too wide: as narrow as needed, but not
+    // below 60 % of the width asked for, which keeps the letters readable.
+    // The advance says how far at once; the ink decides. A text that only
+    // reaches below its cell (a descender in a small font) keeps its width.
+    if (!fitsAcross(q)) {
+      const int floor = std::max(1, stretch * 60 / 100);
+      const int natural = std::max(1, QFontMetrics(q).horizontalAdvance(text));
+      int narrower = std::clamp(stretch * width / natural, floor, stretch);
       q.setStretch(narrower);
+      while (narrower > floor && !fitsAcross(q)) {
+        narrower = std::max(floor, narrower - std::max(1, narrower / 20));
+        q.setStretch(narrower);
+      }
     }
     // Then smaller, at that width.
     int size = q.pixelSize();

@@ -37,9 +37,8 @@ struct ComposerStroke {
 
 class ComposerHost {
  public:
-  // The caption kept by the window, and showing it: ShowCaption keeps and
-  // shows `text`; ShowWindowCaption only shows it.
-  virtual const CString& Caption() const = 0;
+  // The window's caption: ShowCaption keeps and shows `text`;
+  // ShowWindowCaption only shows it.
   virtual void ShowCaption(const CString& text) = 0;
   virtual void ShowWindowCaption(const CString& text) = 0;
   // Types the letters of syllables composed on a page that types them at

@@ -85,7 +85,9 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
     host_.TypeSyllables(letters);
-    host_.ShowWindowCaption(host_.Caption());
+    // Nothing stays composed, and the caption says so (not what another
+    // page composed before).
+    host_.ShowWindowCaption("");
     Composition.clear();
     SyllableCount = 0;
     return;

@@ -73,6 +73,9 @@ class CMainFrame : public PageHost, private ComposerHost {
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
   void CycleWindowSize() override;
+  // The top of the window's home at the start size, at start and when the
+  // size presets come round to it again.
+  int StartTop();
   // The window's client area took another size (a size preset, or the window
   // system's own answer to a request): the cells follow it.
   void OnSize();
@@ -147,7 +150,6 @@ class CMainFrame : public PageHost, private ComposerHost {
 
  private:
   // ComposerHost: the caption and the keystrokes (MainFrame.cpp).
-  const CString& Caption() const override { return CaptionText; }
   void ShowCaption(const CString& text) override;
   void ShowWindowCaption(const CString& text) override;
   void TypeSyllables(const CString& letters) override;

@@ -10,8 +10,6 @@ namespace korvane::eleven {
 
 namespace {
 
-constexpr int kColumns = 11;
-
 // Pressed labels of rows 0-1 per face, "" where the cell has none. The F-key
 // alternatives stand beside the digit keys' labels.
 const CString kLetterFaceTop[2][kColumns] = {

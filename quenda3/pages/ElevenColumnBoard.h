@@ -14,6 +14,9 @@ namespace korvane::eleven {
 
 using CString = std::string;  // GBK bytes
 
+// The board's columns.
+inline constexpr int kColumns = 11;
+
 // Labels compared and drawn on the board: GBK, written as characters in
 // BoardLabels.cpp.
 extern const char* const kArrowUp;     // ↑

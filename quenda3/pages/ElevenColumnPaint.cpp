@@ -168,6 +168,8 @@ void ElevenColumnPainter::Finals(std::span<const FinalsCell> cells, int anchor, 
   dc_.SelectFont(arial_);
   for (const FinalsCell& cell : cells) {
     int c = anchor + cell.offset;
+    // A cell about an anchor near an edge may lie off the board: none of it shows.
+    if (c < 0 || c >= eleven::kColumns) continue;
     // At rest only the cells of rows 0-1 in their resting places, text 0x004000.
     if (resting && eleven::RestingFinalsCellAt(cells, c, cell.row) != &cell) continue;
     const KeyColours colours = ShadeColours(cell.shade);

@@ -2,6 +2,8 @@
 // the current labels, the key under the pointer, the latched modifiers, and
 // the two pop-ups of a held stroke (the page menu from the space bar, the
 // Ctrl-stroke targets from a Ctrl key). It reads the window's members only.
+#include <algorithm>
+
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/frame/PageHost.h"
 #include "quenda3/frame/Palette.h"
@@ -163,6 +165,21 @@ KeyLabels LabelsOf(int c, int r, bool upper, bool fnLayer) {
   }
 }
 
+// A key from x, `width` wide in row r: its fill and its one or two labels.
+// A label keeps clear of the key's right edge by as much as lies between
+// the next key's edge and its label, and more in wide cells, so that the
+// labels of two neighbours never read as one word.
+void DrawKey(Canvas& dc, int x, int width, int r, int w, int h, COLORREF fill, COLORREF text,
+             const KeyLabels& labels) {
+  const int y = r * h;
+  dc.FillSolidRect(x, y, width, h, fill);
+  dc.SetTextColor(text);
+  dc.SetBkColor(fill);
+  const int right = x + width - std::max(2, w / 16);
+  dc.TextOutFit(x + 2, y, *labels.first, right);
+  if (labels.second != nullptr) dc.TextOutFit(x + 2, y + h / 2, *labels.second, right);
+}
+
 }  // namespace
 
 void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) const {
@@ -198,7 +215,8 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
   auto drawKey = [&](int c, int r) {
     KeyPlace place = PlaceOf(c, r, w);
     COLORREF fill = BaseFill(c, r);
-    COLORREF text = fill == kDarkKey ? kMidGrey : kWhite;
+    // White on every key: the grey the dark keys once had read poorly.
+    COLORREF text = kWhite;
     KeyLabels labels = LabelsOf(c, r, upper, fnLayer);
     CString replacement;
     if (pointerOn(c, r) || latched(c, r)) fill = kKeyHighlight;
@@ -218,14 +236,7 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
     }
     // The last key of a row carries its colour on to the window's edge.
     if (c == kDrawnKeys[r] - 1) dc.FillSolidRect(17 * w, r * h, w, h, fill);
-    const int dx = place.left;
-    if (labels.second != nullptr) {
-      m.DrawKeyCellTwoLines(dx, 0, fill, text, 0, r, dc, *labels.first);
-    } else if (place.width != w) {
-      m.DrawWideKeyCell(dx, 0, place.width - w, fill, text, 0, r, dc, *labels.first);
-    } else {
-      m.DrawKeyCell(dx, 0, fill, text, 0, r, dc, *labels.first);
-    }
+    DrawKey(dc, place.left, place.width, r, w, h, fill, text, labels);
   };
 
   dc.FillSolidRect(0, 0, m.WindowWidth, 5 * h, kGrey);
@@ -244,7 +255,7 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
     if (g == kPageMenuGroup && pageMenu) {
       for (int c = 1; c <= 8; ++c) {
         COLORREF fill = pointerOn(c, 3) ? kPointerHighlight : (c % 2 == 1 ? kGreen : kTeal);
-        m.DrawKeyCell(PlaceOf(c, 3, w).left, 0, fill, kWhite, 0, 3, dc, H200[c - 1]);
+        DrawKey(dc, PlaceOf(c, 3, w).left, w, 3, w, h, fill, kWhite, {&H200[c - 1]});
       }
     }
   }

@@ -42,16 +42,25 @@ class BoardPainter {
     return Pointer(c, r) ? highlight : fill;
   }
 
+  // The keys that float about the anchor column (the five-key group, the
+  // finals, the pop-ups) may lie off the board: none of such a key shows,
+  // not even the part of it that a client area a few pixels wider than
+  // the ten columns would hold.
+  static bool OnBoard(int c) { return c >= 0 && c < kColumns; }
+
   void Key(int c, int r, COLORREF fill, COLORREF text, std::string_view label) {
+    if (!OnBoard(c)) return;
     f_.DrawKeyCell(0, 0, fill, text, c, r, dc_, CString(label));
   }
   void TwoLineKey(int c, int r, COLORREF fill, COLORREF text, std::string_view first,
                   std::string_view second) {
+    if (!OnBoard(c)) return;
     const CString labels[2] = {CString(first), CString(second)};
     f_.DrawKeyCellTwoLines(0, 0, fill, text, c, r, dc_, labels[0]);
   }
   // A finals key of rows 0-1: its label two pixels in from the cell's corner.
   void GridKey(int c, int r, COLORREF fill, COLORREF text, std::string_view label) {
+    if (!OnBoard(c)) return;
     const int x = c * f_.CellWidth;
     const int y = r * f_.CellHeight;
     dc_.FillSolidRect(x, y, f_.CellWidth, f_.CellHeight, fill);

@@ -25,7 +25,6 @@ class RecordingHost : public ComposerHost {
   std::vector<std::string> windowCaptions;
   std::vector<std::string> typed;
 
-  const CString& Caption() const override { return caption; }
   void ShowCaption(const CString& text) override {
     caption = text;
     windowCaptions.push_back(text);
@@ -79,11 +78,14 @@ TEST_F(ComposerTest, TheCandidateBarIsPackedToTheStrokesLineLimitAndTheCaptionSp
   EXPECT_GT(composed.CandidateLines().size(), wideLines);
 }
 
-TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndKeepsItsCaption) {
+// Nothing stays composed there: the window's caption empties, whatever
+// caption another page kept.
+TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndAnEmptyCaption) {
   typesSyllables = true;
   Compose("ZoG-guo");
   EXPECT_THAT(host.typed, ElementsAre("zhongguo"));
-  EXPECT_THAT(host.windowCaptions, ElementsAre("kept"));
+  EXPECT_THAT(host.windowCaptions, ElementsAre(""));
+  EXPECT_EQ(host.caption, "kept");
   EXPECT_EQ(composer.Text(), "");
   EXPECT_EQ(SyllableIndex(), 0);
   EXPECT_FALSE(composer.HasCandidates());

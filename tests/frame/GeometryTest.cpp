@@ -47,6 +47,9 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
 
 TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
   FrameFixture f;  // full screen 1024 x 738, preset 0
+  // A work area as high as the full-screen client area: the start size's
+  // home is then the lower half of it.
+  f.host.workArea = {0, 0, 1024, 738};
   struct Preset {
     int width, height, x, y;
   };
@@ -71,6 +74,35 @@ TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
     EXPECT_EQ(f.host.moves.back(), (Rect{p.x, p.y, p.x + p.width, p.y + p.height}));
   }
   EXPECT_EQ(f.host.moves.size(), 6u);
+}
+
+// Where the work area is taller than the full-screen client area (which
+// leaves out the caption strip), the start size stands above the bottom
+// edge; a whole round of presets brings it back to the same home.
+TEST(SizePresetTest, AWholeRoundOfPresetsComesBackToTheStartHome) {
+  struct Screen {
+    int width, height, top;
+  };
+  for (const Screen screen : {Screen{1920, 1080, 509}, Screen{1366, 768, 353},
+                              Screen{1024, 738, 338}}) {
+    SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
+    test::FrameParts parts;
+    parts.host.fullWidth = screen.width;
+    parts.host.fullHeight = screen.height - FrameDecor::kCaption;
+    parts.host.workArea = {0, 0, screen.width, screen.height};
+    CMainFrame frame(parts.keys, parts.host, parts.launcher);
+    frame.PreCreateWindow();
+    EXPECT_EQ(frame.WindowY, screen.top);
+    const Rect start{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
+                     frame.WindowY + frame.WindowHeight};
+    for (int i = 0; i < 6; ++i) frame.CycleWindowSize();
+    EXPECT_EQ(frame.SizePreset, 0);
+    EXPECT_EQ((Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
+                    frame.WindowY + frame.WindowHeight}),
+              start);
+    ASSERT_FALSE(parts.host.moves.empty());
+    EXPECT_EQ(parts.host.moves.back(), start);
+  }
 }
 
 TEST(SizePresetTest, TinyScreensGetTheMinimumSize) {

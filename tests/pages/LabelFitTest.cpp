@@ -33,6 +33,7 @@ class MeasuringCanvas : public QImageCanvas {
         owner_(static_cast<size_t>(width_ * height_), -1) {}
   struct Fill {
     int x, y, cx, cy;
+    QRgb rgb;  // its colour as the image holds it, without alpha
   };
   struct Text {
     int x, y, width, height;
@@ -40,6 +41,11 @@ class MeasuringCanvas : public QImageCanvas {
     int key = -1;  // index of the fill of its key; -1 for none
     // A fitted label's advance at the size it is drawn in, unstretched.
     int unstretched = 0;
+    // The label's advance in the proportions of the font asked for (no wider
+    // than its face's own) at the size it is drawn in, and whether in the
+    // font asked for it is narrow enough for its room (advance and ink).
+    int asked = 0;
+    bool narrowEnough = false;
     // The pixels it draws (from its first, exclusive last).
     int left = 0, top = 0, right = 0, bottom = 0;
     bool inked = false;
@@ -51,7 +57,7 @@ class MeasuringCanvas : public QImageCanvas {
     QImageCanvas::SetBkOpaque(opaque);
   }
   void FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) override {
-    if (cx > 0 && cy > 0) fills.push_back({x, y, cx, cy});
+    if (cx > 0 && cy > 0) fills.push_back({x, y, cx, cy, ToQColor(colour).rgb() & 0xFFFFFFu});
     Cover(x, y, cx, cy);
     QImageCanvas::FillSolidRect(x, y, cx, cy, colour);
   }
@@ -71,6 +77,14 @@ class MeasuringCanvas : public QImageCanvas {
       own.setStretch(QFont::Unstretched);
       Text t{x, y, shaped.width, shaped.height, gbk};
       t.unstretched = QFontMetrics(own).horizontalAdvance(QString::fromStdString(U(gbk)));
+      QFont asked = ToQFont(SelectedFont());
+      if (asked.stretch() > kNaturalStretch) asked.setStretch(kNaturalStretch);
+      const QString text = QString::fromStdString(U(gbk));
+      const QRect ink = TextInk(asked, text);
+      t.narrowEnough = QFontMetrics(asked).horizontalAdvance(text) <= right - x &&
+                       (ink.isEmpty() || ink.right() < right - x);
+      asked.setPixelSize(shaped.font.pixelSize());
+      t.asked = QFontMetrics(asked).horizontalAdvance(text);
       Note(std::move(t), std::max(1, right - x));
     }
     QImageCanvas::TextOutFit(x, y, gbk, right);
@@ -217,7 +231,11 @@ struct Screen {
   int width, height;
 };
 
-TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
+// Every state of every page at the six window sizes of each screen: the
+// frame on the screen, at the size, in the state.
+void ForEveryStateAndSize(
+    std::initializer_list<Screen> screens,
+    const std::function<void(const Screen&, const PageState&, int, TenColumnFixture&)>& check) {
   if (QGuiApplication::instance() == nullptr) {
     static int argc = 1;
     static char name[] = "pages_paint_tests";
@@ -225,7 +243,7 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
     static QGuiApplication* application = new QGuiApplication(argc, argv);
     (void)application;
   }
-  for (const Screen screen : {Screen{1280, 1024}, Screen{1920, 1080}}) {
+  for (const Screen screen : screens) {
     for (const PageState& state : States()) {
       for (int size = 0; size < 6; ++size) {
         TenColumnFixture f(state.page, screen.width, screen.height);
@@ -234,47 +252,125 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
         SCOPED_TRACE(testing::Message()
                      << screen.width << "x" << screen.height << ", " << state.name << ", size "
                      << size << " (" << f.frame.WindowWidth << "x" << f.frame.WindowHeight << ")");
-        QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        MeasuringCanvas dc(image);
-        f.frame.OnEraseBkgnd(dc);
-        // With KORVANE_PAINT_SHOTS set to a folder, each painting is kept there.
-        if (const char* folder = std::getenv("KORVANE_PAINT_SHOTS"))
-          image.save(QString::fromUtf8(folder) + "/" + QString::number(screen.width) + "-" +
-                     QString::fromUtf8(state.name) + "-" + QString::number(size) + ".png");
-        int checked = 0;
-        const int clientHeight = f.host.ClientRect().Height();
-        for (const MeasuringCanvas::Text& t : dc.texts) {
-          const std::string label = "\"" + U(t.gbk) + "\"";
-          // Keys and bars alike stand inside the client area (a bar of a row
-          // below it, as the standard keyboard's unused row 5, is not shown).
-          if (t.y < clientHeight) {
-            EXPECT_LE(t.y + t.height, clientHeight)
-                << label << " runs below the window from y " << t.y;
-            EXPECT_EQ(t.overdraws, "") << label << " draws over \"" << U(t.overdraws) << "\"";
-          }
-          if (t.key < 0) continue;
-          const MeasuringCanvas::Fill* key = &dc.fills[static_cast<size_t>(t.key)];
-          ++checked;
-          EXPECT_LE(t.x + t.width, key->x + key->cx)
-              << label << " is " << t.width << " pixels wide from x " << t.x << " in a key "
-              << key->cx << " wide from x " << key->x;
-          if (t.unstretched > 0)
-            EXPECT_LE(t.width, t.unstretched)
-                << label << " is stretched: " << t.width << " pixels wide where its face draws it "
-                << t.unstretched;
-          EXPECT_TRUE(t.inked) << label << " draws nothing";
-          if (!t.inked) continue;
-          EXPECT_TRUE(t.left >= key->x && t.right <= key->x + key->cx && t.top >= key->y &&
-                      t.bottom <= key->y + key->cy)
-              << label << " draws x " << t.left << "-" << t.right << ", y " << t.top << "-"
-              << t.bottom << " in a key at x " << key->x << "-" << key->x + key->cx << ", y "
-              << key->y << "-" << key->y + key->cy;
-        }
-        EXPECT_GT(checked, 10);
+        check(screen, state, size, f);
       }
     }
   }
+}
+
+TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
+  ForEveryStateAndSize({Screen{1280, 1024}, Screen{1920, 1080}}, [](const Screen& screen,
+                                                                    const PageState& state,
+                                                                    int size, TenColumnFixture& f) {
+    QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    MeasuringCanvas dc(image);
+    f.frame.OnEraseBkgnd(dc);
+    // With KORVANE_PAINT_SHOTS set to a folder, each painting is kept there.
+    if (const char* folder = std::getenv("KORVANE_PAINT_SHOTS"))
+      image.save(QString::fromUtf8(folder) + "/" + QString::number(screen.width) + "-" +
+                 QString::fromUtf8(state.name) + "-" + QString::number(size) + ".png");
+    int checked = 0;
+    const int clientHeight = f.host.ClientRect().Height();
+    for (const MeasuringCanvas::Text& t : dc.texts) {
+      const std::string label = "\"" + U(t.gbk) + "\"";
+      // Keys and bars alike stand inside the client area (a bar of a row
+      // below it, as the standard keyboard's unused row 5, is not shown).
+      if (t.y < clientHeight) {
+        EXPECT_LE(t.y + t.height, clientHeight) << label << " runs below the window from y " << t.y;
+        EXPECT_EQ(t.overdraws, "") << label << " draws over \"" << U(t.overdraws) << "\"";
+      }
+      if (t.key < 0) continue;
+      const MeasuringCanvas::Fill* key = &dc.fills[static_cast<size_t>(t.key)];
+      ++checked;
+      EXPECT_LE(t.x + t.width, key->x + key->cx)
+          << label << " is " << t.width << " pixels wide from x " << t.x << " in a key " << key->cx
+          << " wide from x " << key->x;
+      // Only a label too wide for its room is drawn condensed (a q in
+      // a small cell, whose tail reached below its font's cell, was
+      // drawn at 60 % of its width and read as an iota).
+      if (t.narrowEnough)
+        EXPECT_EQ(t.width, t.asked)
+            << label << " is drawn condensed, " << t.width << " pixels wide, not " << t.asked
+            << ", though in its font it fits the " << key->x + key->cx - t.x
+            << " pixels of its key";
+      if (t.unstretched > 0)
+        EXPECT_LE(t.width, t.unstretched)
+            << label << " is stretched: " << t.width << " pixels wide where its face draws it "
+            << t.unstretched;
+      EXPECT_TRUE(t.inked) << label << " draws nothing";
+      if (!t.inked) continue;
+      EXPECT_TRUE(t.left >= key->x && t.right <= key->x + key->cx && t.top >= key->y &&
+                  t.bottom <= key->y + key->cy)
+          << label << " draws x " << t.left << "-" << t.right << ", y " << t.top << "-" << t.bottom
+          << " in a key at x " << key->x << "-" << key->x + key->cx << ", y " << key->y << "-"
+          << key->y + key->cy;
+    }
+    EXPECT_GT(checked, 10);
+  });
+}
+
+// The columns of each page's board and its rows of keys (the stock keypad's
+// last row is its bar); none for the standard keyboard, whose last key of
+// each row carries its colour on to the window's edge.
+struct Board {
+  int columns, rows;
+};
+Board KeysOf(PageId page) {
+  switch (page) {
+    case PageId::Pinyin2:
+    case PageId::English2:
+      return {11, 5};
+    case PageId::Keypad:
+      return {5, 4};
+    case PageId::StockKeypad:
+      return {8, 2};
+    case PageId::Radical:
+      return {10, 3};
+    case PageId::StandardKeyboard:
+      return {0, 0};
+    default:
+      return {10, 6};
+  }
+}
+
+// Where the client area is wider than the columns (a width the cell width
+// does not divide), the strip right of the last column shows the bands and
+// grid lines across the window, and nothing of a key that lies beyond it.
+TEST(BoardEdge, NoPartOfAKeyShowsPastTheLastColumn) {
+  ForEveryStateAndSize(
+      {Screen{1366, 768}, Screen{1920, 1080}},
+      [](const Screen&, const PageState& state, int, TenColumnFixture& f) {
+        const Board board = KeysOf(state.page);
+        if (board.columns == 0) return;
+        // A colour no painter uses marks what none painted.
+        const QRgb unpainted = 0x123456;
+        QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
+        image.fill(unpainted);
+        MeasuringCanvas dc(image);
+        f.frame.OnEraseBkgnd(dc);
+        // The colours of what runs across the whole window.
+        std::vector<QRgb> across{unpainted};
+        for (const MeasuringCanvas::Fill& r : dc.fills)
+          if (r.x <= 0 && r.x + r.cx >= f.frame.WindowWidth) across.push_back(r.rgb);
+        const Rect client = f.host.ClientRect();
+        const int right = board.columns * f.frame.CellWidth;
+        const int bottom = std::min(client.Height(), board.rows * f.frame.CellHeight);
+        int shown = 0;
+        std::string first;
+        for (int y = 0; y < bottom; ++y) {
+          for (int x = right; x < client.Width(); ++x) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            if (std::find(across.begin(), across.end(), pixel) != across.end()) continue;
+            if (shown++ == 0)
+              first = "x " + std::to_string(x) + ", y " + std::to_string(y) + " colour " +
+                      QString::number(pixel, 16).toStdString();
+          }
+        }
+        EXPECT_EQ(shown, 0) << shown << " pixels of keys right of column " << board.columns - 1
+                            << " (which ends at x " << right << ", the client area at "
+                            << client.Width() << "), the first at " << first;
+      });
 }
 
 }  // namespace

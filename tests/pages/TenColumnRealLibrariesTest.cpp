@@ -76,6 +76,42 @@ TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
   EXPECT_EQ(test::Typed(w.keys), " hello");
 }
 
+// PY3 types each stroke's syllables at once and composes nothing: after a
+// pick on another page, a stroke there leaves the caption empty, not showing
+// what that page composed.
+TEST(TenColumnWriting, AStrokeOnPY3AfterAPickLeavesTheCaptionEmpty) {
+  struct Case {
+    const char* name;
+    PageId page;
+    std::function<void(Writing&)> write;
+  };
+  const Case cases[] = {
+      {"hello on 英1", PageId::English1,
+       [](Writing& w) {
+         for (auto [c, r] : kHelloTaps) w.Tap(c, r);
+       }},
+      {"中国 on 拼1", PageId::Pinyin1,
+       [](Writing& w) {
+         w.Stroke(kZhong);
+         w.Stroke(kGuo);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Writing w(c.page);
+    c.write(w);
+    ASSERT_NE(w.host.caption, "");
+    w.TapFirstItem();
+    ASSERT_NE(test::Typed(w.keys), "");
+    w.Stroke({{8, 4}, {7, 4}});  // Space, then PY3 in its page menu
+    ASSERT_TRUE(w.frame.IsPage(PageId::PinyinPY3));
+    const std::string before = test::Typed(w.keys);
+    w.Stroke(kGuo);
+    EXPECT_EQ(test::Typed(w.keys), before + "guo");
+    EXPECT_EQ(w.host.caption, "");
+  }
+}
+
 // One stroke through the letters of a word on 英1, resting a moment on each
 // letter's key, the first one included: the word meant comes first.
 TEST(TenColumnWriting, OneStrokeAWordOnEnglish1PutsTheWordMeantFirst) {

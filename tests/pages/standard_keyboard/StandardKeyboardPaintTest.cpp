@@ -3,6 +3,7 @@
 // targets, the page menu and the fonts, read from a recording canvas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "tests/pages/standard_keyboard/StandardKeyboardFixture.h"
@@ -100,11 +101,12 @@ TEST_F(StandardKeyboardPaintTest, BaseColoursAndTheFillersAtTheRowEnds) {
     int c, r;
     COLORREF fill, text;
   };
-  const Case cases[] = {{0, 0, 0x2E2E2E, 0x808080},  {1, 0, 0x646464, 0xFFFFFF},
+  // White labels on every key, the dark ones too.
+  const Case cases[] = {{0, 0, 0x2E2E2E, 0xFFFFFF},  {1, 0, 0x646464, 0xFFFFFF},
                         {2, 0, 0x808080, 0xFFFFFF},  {13, 0, 0x646464, 0xFFFFFF},
-                        {14, 0, 0x2E2E2E, 0x808080}, {1, 1, 0x808080, 0xFFFFFF},
-                        {12, 2, 0x2E2E2E, 0x808080}, {13, 3, 0x2E2E2E, 0x808080},
-                        {9, 4, 0x2E2E2E, 0x808080},  {11, 4, 0x808080, 0xFFFFFF}};
+                        {14, 0, 0x2E2E2E, 0xFFFFFF}, {1, 1, 0x808080, 0xFFFFFF},
+                        {12, 2, 0x2E2E2E, 0xFFFFFF}, {13, 3, 0x2E2E2E, 0xFFFFFF},
+                        {9, 4, 0x2E2E2E, 0xFFFFFF},  {11, 4, 0x808080, 0xFFFFFF}};
   for (const Case& c : cases) {
     EXPECT_EQ(ColourOf(c.c, c.r), c.fill) << c.c << "," << c.r;
     ASSERT_NE(TextOf(c.c, c.r), nullptr);
@@ -118,6 +120,29 @@ TEST_F(StandardKeyboardPaintTest, BaseColoursAndTheFillersAtTheRowEnds) {
     EXPECT_EQ(f->colour, lastFills[r]) << "row " << r;
   }
   EXPECT_EQ(LitKeys(), 0);
+}
+
+// Every label stays clear of its key's right edge, so that it never runs
+// into the label of the key beside it ("Backspace" and "PgUp", "Rbutton" and
+// "Ctrl"), at the start size and in small cells.
+TEST_F(StandardKeyboardPaintTest, LabelsKeepClearOfTheNextKey) {
+  for (int preset = 0; preset < 6; ++preset) {
+    SCOPED_TRACE(testing::Message() << "preset " << preset);
+    frame.HitColumn = OFF_GRID;
+    Paint();
+    const int margin = std::max(2, frame.CellWidth / 16);
+    int labels = 0;
+    for (const FakeCanvas::Text& t : canvas.texts) {
+      auto key = FillAt({t.x, t.y});
+      ASSERT_TRUE(key.has_value()) << t.text;
+      ASSERT_GT(t.right, 0) << t.text << " is not fitted to its key";
+      EXPECT_LE(t.right, key->x + key->cx - margin)
+          << t.text << " may reach x " << t.right << " in a key ending at " << key->x + key->cx;
+      ++labels;
+    }
+    EXPECT_GT(labels, 77);
+    frame.CycleWindowSize();
+  }
 }
 
 TEST_F(StandardKeyboardPaintTest, LatchesLabelsAndLayers) {
