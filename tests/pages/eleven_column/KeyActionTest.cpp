@@ -66,7 +66,7 @@ const KeyCase kKeyCases[] = {
     {"Enter with Ctrl latched", 0, 0, 0, 1, 0, {6, 4}, {5, 4}, "Ctrl vk0D vk0D^ Ctrl^"},
     // Modifier keys.
     {"Ctrl", 0, 0, 0, 0, 0, {1, 4}, {1, 4}, "Ctrl+Ctrl^"},
-    {"Shift", 0, 0, 0, 0, 0, {0, 2}, {0, 2}, "Shift+Shift^"},
+    {"Shift only latches", 0, 0, 0, 0, 0, {0, 2}, {0, 2}, ""},
     {"Shift with Ctrl latched", 0, 0, 0, 1, 0, {0, 2}, {0, 2}, "Ctrl Shift Shift^ Ctrl^"},
     {"Alt", 1, 0, 0, 0, 0, {1, 1}, {1, 1}, "Alt+Alt^"},
     // Ctrl strokes and gestures.
@@ -108,7 +108,7 @@ TEST_P(KeyActionTest, LatchesAfterTheRelease) {
   f.Tap(0, 2);
   EXPECT_EQ(m.ShiftLatch, 1);
   f.Tap(7, 0);
-  EXPECT_EQ(f.Trace(), "Shift+Shift^ Shift 5+5^ Shift^");
+  EXPECT_EQ(f.Trace(), "Shift 5+5^ Shift^");
   EXPECT_EQ(m.ShiftLatch, 0);
   // Ctrl latches; a Ctrl stroke neither uses nor ends it, the next key does.
   f.keys.Clear();
@@ -133,7 +133,7 @@ TEST_P(KeyActionTest, PhysicallyHeldShiftOrCtrlLatchesNothing) {
   f.keys.shiftDown = true;
   m.FnLatch = 1;
   f.Tap(0, 2);
-  EXPECT_EQ(f.Trace(), "Shift+Shift^");
+  EXPECT_EQ(f.Trace(), "");
   EXPECT_EQ(m.ShiftLatch, 0);
   EXPECT_EQ(m.FnLatch, 1);  // the release ended before the other latches
   EXPECT_EQ(m.KeyHistory[1], 0);

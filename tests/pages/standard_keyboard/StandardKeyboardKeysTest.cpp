@@ -153,8 +153,8 @@ TEST_F(StandardKeyboardTest, SendRuleOrder) {
       {"Ctrl on Ctrl: a chord, the latch stays", 0, 1, 0, 0, 4, "Ctrl Ctrl Ctrl^ Ctrl^", 0, 1, 0},
       {"Shift with Ctrl: the chord, then the latch", 0, 1, 0, 0, 3, "Ctrl Shift Shift^ Ctrl^", 1, 0,
        0},
-      {"first Shift", 0, 0, 0, 11, 3, "Shift+Shift^", 1, 0, 0},
-      {"second Shift", 1, 0, 0, 0, 3, "Shift Shift+Shift^ Shift^", 1, 0, 0},
+      {"first Shift: it only latches", 0, 0, 0, 11, 3, "", 1, 0, 0},
+      {"second Shift: the latch stays", 1, 0, 0, 0, 3, "", 1, 0, 0},
       {"Alt sends and latches", 0, 0, 0, 4, 4, "Alt+Alt^", 0, 0, 1},
   };
   for (const Case& c : cases) {
@@ -176,8 +176,8 @@ TEST_F(StandardKeyboardTest, SendRuleOrder) {
 }
 
 TEST_F(StandardKeyboardTest, ShiftAndCtrlLatchForOneKey) {
-  Click(0, 3);
-  EXPECT_EQ(Sent(), "Shift+Shift^");
+  Click(0, 3);  // a Shift tap only latches
+  EXPECT_EQ(Sent(), "");
   Click(2, 1);
   Click(2, 1);
   EXPECT_EQ(Sent(), "Shift W+W^ Shift^ W+W^");
@@ -201,14 +201,14 @@ TEST_F(StandardKeyboardTest, AShiftClickWithoutPointerMovementKeepsItsLatch) {
   Release(0, 3);
   EXPECT_EQ(frame.ShiftLatch, 1);
   Click(1, 2);
-  EXPECT_EQ(Sent(), "Shift+Shift^ Shift A+A^ Shift^");
+  EXPECT_EQ(Sent(), "Shift A+A^ Shift^");
 }
 
 TEST_F(StandardKeyboardTest, HeldModifierKeysLatchNothing) {
   frame.KeyHistory[1] = 0x41;
   keys.shiftDown = true;
   Press(11, 3);
-  EXPECT_EQ(Sent(), "Shift+Shift^");
+  EXPECT_EQ(Sent(), "");
   EXPECT_EQ(frame.ShiftLatch, 0);
   EXPECT_EQ(frame.KeyHistory[1], 0x41) << "the history does not move on";
   Release(11, 3);
