@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/x11/ShiftLevels.h"
+#include "platform/x11/SpareKeycodeLevels.h"
 
 namespace korvane::keyout {
 

@@ -104,6 +104,25 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
 
   // Starts Pelmora's shape-code pad, waits for its window and gives it the
   // focus; with `log`, Pelmora's stderr goes there.
+  // fcitx5 on the test's own configuration, without its Wayland front ends.
+  void StartFcitx5() {
+    setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+    fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
+                                       std::vector<std::string>{"--disable=wayland,waylandim"});
+  }
+  // Whether fcitx5 owns its name on the session bus within `limit` (asks the
+  // bus only, which starts nothing).
+  static bool Fcitx5OnTheBus(std::chrono::seconds limit) {
+    return WaitUntil(
+        [] {
+          return QDBusConnection::sessionBus()
+              .interface()
+              ->isServiceRegistered("org.fcitx.Fcitx5")
+              .value();
+        },
+        limit);
+  }
+
   void StartPadWithFocus(const std::string& log = "") {
     const std::string program = BinaryDir() + "/quenda3/pelmora";
     const std::vector<std::string> env{"KORVANE_PELMORA_PAD=shapecode"};
@@ -217,22 +236,12 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   std::string why = WhyNoFcitx5();
   if (!why.empty()) GTEST_SKIP() << why;
 
-  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
-                                     std::vector<std::string>{"--disable=wayland,waylandim"});
+  StartFcitx5();
   int argc = 1;
   char name[] = "shape_code_pad_ime_e2e";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  ASSERT_TRUE(WaitUntil(
-      [] {
-        return QDBusConnection::sessionBus()
-            .interface()
-            ->isServiceRegistered("org.fcitx.Fcitx5")
-            .value();
-      },
-      20s))
-      << "fcitx5 did not come up on the session bus";
+  ASSERT_TRUE(Fcitx5OnTheBus(20s)) << "fcitx5 did not come up on the session bus";
   EXPECT_NE(CurrentInputMethod(), kInputMethod);
 
   // The receiver of the focus test talks to fcitx5 too.
@@ -327,23 +336,13 @@ TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
          "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
          "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n";
   std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
-  setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
-  fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
-                                     std::vector<std::string>{"--disable=wayland,waylandim"});
+  StartFcitx5();
   int argc = 1;
   char name[] = "shape_code_pad_ime_e2e";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
   // Asked before fcitx5 owns its name, the bus would start another fcitx5.
-  ASSERT_TRUE(WaitUntil(
-      [] {
-        return QDBusConnection::sessionBus()
-            .interface()
-            ->isServiceRegistered("org.fcitx.Fcitx5")
-            .value();
-      },
-      60s))
-      << "fcitx5 did not come up on the session bus";
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
   setenv("QT_IM_MODULE", "fcitx", 1);
   setenv("XMODIFIERS", "@im=fcitx", 1);
   const std::string log = (config_ / "pelmora.log").string();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/x11/ShiftLevels.h"
+#include "platform/x11/SpareKeycodeLevels.h"
 
 namespace korvane {
 namespace {
