@@ -1,5 +1,6 @@
 #include "dictionary/KeptLists.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 
@@ -11,13 +12,25 @@ KeptCandidateLists::KeptCandidateLists(std::size_t byteLimit) : byteLimit_(byteL
   bytes_.reserve(byteLimit_ + 8192);
   ends_.reserve(byteLimit_ / 16);
   codeEnds_.reserve(byteLimit_ / 16);
-  // A slot for every 96 bytes the limit allows (a list takes more than
-  // that), zeroed pages from the system.
-  std::size_t slots = 64;
-  while (slots < byteLimit_ / 96) slots *= 2;
+  // At most a slot for every 96 bytes the limit allows (a list takes more
+  // than that). The table starts small and doubles as lists fill it: its
+  // slots are spread over the whole table, so a table of the largest size
+  // from the start would have most of its pages used by a few thousand
+  // lists.
+  while (maxSlots_ < byteLimit_ / 96) maxSlots_ *= 2;
+  Resize(std::min(kFirstSlots, maxSlots_));
+}
+
+void KeptCandidateLists::Resize(std::size_t slots) {
+  std::unique_ptr<Slot[], FreeSlots> old = std::move(slots_);
+  const std::size_t oldSlots = old ? slotMask_ + 1 : 0;
   slots_.reset(static_cast<Slot*>(std::calloc(slots, sizeof(Slot))));
   if (!slots_) throw std::bad_alloc();
   slotMask_ = slots - 1;
+  // The lists kept so far, in their places in the larger table.
+  for (std::size_t i = 0; i < oldSlots; ++i) {
+    if (old[i].generation == generation_) *SlotOf(old[i].list) = old[i];
+  }
 }
 
 void KeptCandidateLists::FreeSlots::operator()(Slot* slots) const { std::free(slots); }
@@ -126,8 +139,16 @@ bool KeptCandidateLists::Keepable(std::string_view entryCode) {
 
 bool KeptCandidateLists::Decode(const char* list, std::size_t available, std::string_view entryCode,
                                 CandidateRecordBuffer* out) {
-  // Past the limit, or with the table half full, the cache starts over.
-  if (BytesLocked() > byteLimit_ || 2 * (lists_ + 1) > slotMask_ + 1) StartOver();
+  // With the table half full it doubles, up to its largest size; past the
+  // byte limit, or with the largest table half full, the cache starts over.
+  if (BytesLocked() > byteLimit_) StartOver();
+  if (2 * (lists_ + 1) > slotMask_ + 1) {
+    if (slotMask_ + 1 < maxSlots_) {
+      Resize(2 * (slotMask_ + 1));
+    } else {
+      StartOver();
+    }
+  }
   const std::size_t bytes = bytes_.size();
   const Kept kept{static_cast<std::uint32_t>(ends_.size()), 0};
   const bool ended = DecodeCandidateBodies(list, available, bytes_, ends_, codeEnds_);

@@ -69,10 +69,9 @@ class KeptCandidateLists {
     std::uint32_t first;  // index of its first record
     std::uint32_t count;
   };
-  // The table of kept lists: open addressing by the list's address, taken
-  // once at the start (its pages used as lists fill it); a slot is in use
-  // when it holds the table's generation, so starting over empties it at
-  // once.
+  // The table of kept lists: open addressing by the list's address,
+  // doubled as lists fill it; a slot is in use when it holds the table's
+  // generation, so starting over empties it at once.
   struct Slot {
     const char* list;
     Kept kept;
@@ -82,6 +81,9 @@ class KeptCandidateLists {
     void operator()(Slot* slots) const;
   };
   Slot* SlotOf(const char* list) const;
+  // A table of `slots` (a power of two) slots, with the lists kept so far.
+  void Resize(std::size_t slots);
+  static constexpr std::size_t kFirstSlots = 1024;
   // Whether the test refuses EntryCode "^", and so every record under it.
   static bool RefusedWhole(const CodeLetterTest& letters, std::string_view entryCode);
   void StartOver();
@@ -102,6 +104,7 @@ class KeptCandidateLists {
   mutable std::mutex mutex_;
   std::unique_ptr<Slot[], FreeSlots> slots_;
   std::size_t slotMask_ = 0;
+  std::size_t maxSlots_ = 64;
   std::uint32_t generation_ = 1;
   std::size_t lists_ = 0;
   // Every kept record without its EntryCode "^", back to back; where each

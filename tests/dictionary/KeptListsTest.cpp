@@ -145,6 +145,25 @@ TEST(KeptLists, WhatCannotBeKeptIsReadInOrderEveryTime) {
   }
 }
 
+// Thousands of lists (more than the table first holds) are all kept: the
+// table grows with them, and each is read from its bytes once.
+TEST(KeptLists, KeepsEveryListAsTheTableGrows) {
+  std::vector<std::string> stored;
+  for (int k = 0; k < 5000; ++k) stored.push_back(StoredCandidateList(kLists[1 + k % 4]));
+  KeptCandidateLists kept;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t k = 0; k < stored.size(); ++k) {
+      int asked = 0;
+      const std::string& bytes = stored[k];
+      ASSERT_EQ(FromKept(kept, bytes, bytes.size(), "l/2^a/do", nullptr, false, &asked).records,
+                InOrder(bytes, bytes.size(), "l/2^a/do", nullptr).records)
+          << "list " << k << ", pass " << pass;
+      ASSERT_EQ(asked, pass == 0 ? 1 : 0) << "list " << k << ", pass " << pass;
+    }
+  }
+  EXPECT_EQ(kept.Lists(), stored.size());
+}
+
 // Past its limit the cache starts over and reads on as before.
 TEST(KeptLists, StartsOverPastItsLimit) {
   std::vector<std::string> stored;
