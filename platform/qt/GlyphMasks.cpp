@@ -11,9 +11,17 @@ namespace korvane {
 
 namespace {
 
-// The room a character is drawn in to read its coverage: its ink and a
-// margin, in the painters' pixels from its point.
-QRect RoomOf(const ShapedTexts::Shaped& shaped) { return shaped.ink.adjusted(-2, -2, 2, 2); }
+// The room a character is drawn in to read its coverage, in the painters'
+// pixels from its point: the room its ink was found in when it was laid
+// out, else its ink and a margin. Its pixels depend on the place it is
+// drawn at (past the glyph image size its outline is scaled and then
+// rounded where it lands, and cut near the image's edges), so a character's
+// coverage is always read from a drawing in the same room.
+QRect RoomOf(const ShapedTexts::Shaped& shaped) {
+  if (!shaped.room.isEmpty()) return shaped.room;
+  constexpr int m = ShapedTexts::kInkDrawingMargin;
+  return shaped.ink.adjusted(-m, -m, m, m);
+}
 
 // The character drawn in `colour` over `base` in its room, as a canvas
 // draws it, at `ratio` device pixels to the painters' pixel.
@@ -193,9 +201,7 @@ void BlendInto(QImage& image, QPoint point, const GlyphMasks::Mask& mask, const 
 }  // namespace
 
 bool GlyphMasks::Masked(const std::string& gbk, const ShapedTexts::Shaped& shaped, qreal ratio) {
-  const bool one = (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) < 0x80) ||
-                   (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
-  return one && !shaped.fitted && ratio >= 1 && ratio == qRound(ratio);
+  return OneCharacter(gbk) && !shaped.fitted && ratio >= 1 && ratio == qRound(ratio);
 }
 
 const std::string& GlyphMasks::KeyOf(const Font& font, const std::string& gbk, int ratio) {
@@ -214,23 +220,37 @@ GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) 
   const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
   const QRect inked = NonZeroBounds(image, 0xFFu);
   if (inked.isEmpty()) return mask;
-  const int left = inked.left(), right = inked.right(), top = inked.top(), bottom = inked.bottom();
   const QRect room = RoomOf(shaped);
-  mask.ink = QRect(left + room.x() * ratio, top + room.y() * ratio, right - left + 1,
-                   bottom - top + 1);
-  std::vector<unsigned char> coverage(static_cast<size_t>(mask.ink.width()));
-  std::vector<PixelKind> kinds;
-  mask.rows.reserve(static_cast<size_t>(mask.ink.height()) + 1);
-  for (int y = top; y <= bottom; ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    for (int x = left; x <= right; ++x)
-      coverage[static_cast<size_t>(x - left)] = static_cast<unsigned char>(qBlue(line[x]));
-    mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
-    AppendRow(coverage.data(), mask.ink.width(), kinds, mask.runs);
-  }
-  mask.rows.push_back(static_cast<std::uint32_t>(mask.runs.size()));
-  mask.runs.shrink_to_fit();
+  mask.ink = inked.translated(room.topLeft() * ratio);
+  ReadCoverage(image, inked.topLeft(), &mask);
   return mask;
+}
+
+GlyphMasks::Mask GlyphMasks::FromInkDrawing(const ShapedTexts::Shaped& shaped,
+                                            const ShapedTexts::InkDrawing& drawing) {
+  // The drawing is white over black at one device pixel to the painters'
+  // pixel: each channel is the coverage, and the ink its bounds.
+  Mask mask;
+  if (shaped.ink.isEmpty()) return mask;
+  mask.ink = shaped.ink;
+  ReadCoverage(drawing.image, shaped.ink.topLeft() - shaped.room.topLeft(), &mask);
+  return mask;
+}
+
+void GlyphMasks::ReadCoverage(const QImage& image, QPoint from, Mask* mask) {
+  const int width = mask->ink.width(), height = mask->ink.height();
+  std::vector<unsigned char> coverage(static_cast<size_t>(width));
+  std::vector<PixelKind> kinds;
+  mask->rows.reserve(static_cast<size_t>(height) + 1);
+  for (int y = from.y(); y < from.y() + height; ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + from.x();
+    for (int x = 0; x < width; ++x)
+      coverage[static_cast<size_t>(x)] = static_cast<unsigned char>(qBlue(line[x]));
+    mask->rows.push_back(static_cast<std::uint32_t>(mask->runs.size()));
+    AppendRow(coverage.data(), width, kinds, mask->runs);
+  }
+  mask->rows.push_back(static_cast<std::uint32_t>(mask->runs.size()));
+  mask->runs.shrink_to_fit();
 }
 
 int GlyphMasks::FontId(const Font& font, int ratio) {
@@ -306,7 +326,12 @@ const GlyphMasks::Mask* GlyphMasks::Kept(const Font& font, const std::string& gb
   // At their budget the masks drawn least recently make room: a mask made
   // again is the same, so a character's pixels do not change with what was
   // kept before. (One larger than the whole budget is not made.)
-  Mask mask = Make(shaped, ratio);
+  // At one device pixel to the painters' pixel the character was drawn
+  // once already, in its room, to find its ink when it was laid out.
+  ShapedTexts::InkDrawing drawing;
+  Mask mask = ratio == 1 && ShapedTexts::OfThisThread().TakeInkDrawing(font, gbk, &drawing)
+                  ? FromInkDrawing(shaped, drawing)
+                  : Make(shaped, ratio);
   mask.font = FontId(font, ratio);
   const std::string& key = KeyOf(font, gbk, ratio);
   const size_t bytes =

@@ -86,6 +86,12 @@ class GlyphMasks {
                    int ratio);
   // The mask of a character as the raster engine draws it.
   static Mask Make(const ShapedTexts::Shaped& shaped, int ratio);
+  // The same, read from the drawing its ink was found in.
+  static Mask FromInkDrawing(const ShapedTexts::Shaped& shaped,
+                             const ShapedTexts::InkDrawing& drawing);
+  // The coverage of mask->ink's size from `image` (white drawn over black),
+  // starting at `from`, as rows of runs.
+  static void ReadCoverage(const QImage& image, QPoint from, Mask* mask);
   // The place of a font at a ratio in fonts_, added when new.
   int FontId(const Font& font, int ratio);
   // The pixels of each coverage for these colours, the blend checked once;

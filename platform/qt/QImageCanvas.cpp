@@ -21,24 +21,40 @@ QString FromGbk(const std::string& gbk) {
 
 // The pixels the glyphs touch, from the text's point: drawn once into a
 // spare image a little larger than the metrics' bounds, and read back.
-QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds) {
-  const QRect spare = bounds.adjusted(-4, -4, 4, 4);
+// With `drawing`, the text is drawn white over black in a room with a wider
+// margin, kept (and `room` set) where the ink lies clear of its edges.
+QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds,
+            ShapedTexts::InkDrawing* drawing = nullptr, QRect* room = nullptr) {
+  const int margin = drawing != nullptr ? 2 * ShapedTexts::kInkDrawingMargin : 4;
+  const QRect spare = bounds.adjusted(-margin, -margin, margin, margin);
   if (spare.isEmpty()) return {};
-  QImage image(spare.size(), QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
+  // Black over transparent, the alpha the coverage; a character whose
+  // drawing is kept is drawn white over black, as it is read for its mask
+  // (over an opaque image the raster engine blends text as over the
+  // window's).
+  const bool opaque = drawing != nullptr;
+  QImage image(spare.size(), opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+  image.fill(opaque ? Qt::black : Qt::transparent);
   {
     QPainter painter(&image);
     painter.setFont(font);
-    painter.setPen(Qt::black);
+    painter.setPen(opaque ? Qt::white : Qt::black);
     painter.drawStaticText(-spare.x(), -spare.y(), glyphs);
   }
-  const QRect ink = NonZeroBounds(image, 0xFF000000u);
+  const QRect ink = NonZeroBounds(image, opaque ? 0xFFu : 0xFF000000u);
   if (ink.isEmpty()) return {};
   const int left = ink.left(), right = ink.right(), top = ink.top(), bottom = ink.bottom();
   // Ink on the spare image's edge may go on beyond it: then the bounds with
   // a wide margin stand for it.
   if (left == 0 || top == 0 || right == image.width() - 1 || bottom == image.height() - 1)
     return spare.adjusted(-bounds.height(), -bounds.height(), bounds.height(), bounds.height());
+  // The drawing is kept where the ink lies its margin clear of the edges.
+  constexpr int clear = ShapedTexts::kInkDrawingMargin;
+  if (drawing != nullptr && left >= clear && top >= clear && right < image.width() - clear &&
+      bottom < image.height() - clear) {
+    *drawing = {std::move(image)};
+    *room = spare;
+  }
   return QRect(QPoint(left, top), QPoint(right, bottom)).translated(spare.topLeft());
 }
 
@@ -217,11 +233,7 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
         Within(natural.width, natural.ink, fitWidth, natural.height))
       return natural;
   }
-  key_.assign(gbk);
-  key_ += '\0';
-  key_ += font.face;
-  for (int v : {font.height, font.width, font.weight, fitWidth})
-    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  KeyOf(font, gbk, fitWidth);
   if (const Shaped* kept = shaped_.Find(key_)) return *kept;
 
   const QString text = FromGbk(gbk);
@@ -235,10 +247,44 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   shaped.glyphs.setTextFormat(Qt::PlainText);
   shaped.glyphs.setText(text);
   shaped.glyphs.prepare(QTransform(), shaped.font);
-  shaped.ink =
-      InkOf(shaped.glyphs, shaped.font, metrics.boundingRect(text).translated(0, shaped.ascent));
+  // A single character in its own font is kept drawn a while: its coverage
+  // is read from that drawing when it is first drawn from its mask.
+  InkDrawing drawing;
+  const bool keepDrawing = !shaped.fitted && OneCharacter(gbk);
+  shaped.ink = InkOf(shaped.glyphs, shaped.font,
+                     metrics.boundingRect(text).translated(0, shaped.ascent),
+                     keepDrawing ? &drawing : nullptr, &shaped.room);
   shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() <= GlyphImageLimit();
+  if (!drawing.image.isNull()) {
+    if (drawings_.size() == kDrawings) drawings_.erase(drawings_.begin());
+    drawings_.emplace_back(key_, std::move(drawing));
+  }
   return shaped_.Keep(key_, std::move(shaped));
+}
+
+const std::string& ShapedTexts::KeyOf(const Font& font, const std::string& gbk, int fitWidth) {
+  key_.assign(gbk);
+  key_ += '\0';
+  key_ += font.face;
+  for (int v : {font.height, font.width, font.weight, fitWidth})
+    key_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  return key_;
+}
+
+bool ShapedTexts::TakeInkDrawing(const Font& font, const std::string& gbk, InkDrawing* drawing) {
+  const std::string& key = KeyOf(font, gbk, 0);
+  for (auto kept = drawings_.begin(); kept != drawings_.end(); ++kept) {
+    if (kept->first != key) continue;
+    *drawing = std::move(kept->second);
+    drawings_.erase(kept);
+    return true;
+  }
+  return false;
+}
+
+bool OneCharacter(const std::string& gbk) {
+  return (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) < 0x80) ||
+         (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
 }
 
 ShapedTexts& ShapedTexts::OfThisThread() {

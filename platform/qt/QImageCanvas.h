@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/Canvas.h"
 #include "platform/qt/UseOrderedCache.h"
@@ -31,6 +33,10 @@ QStringList FontFamiliesFor(const QString& face);
 // The pixels text drawn in the font touches, from its point (the top left
 // of its first character cell); empty for text that draws nothing.
 QRect TextInk(const QFont& font, const QString& text);
+
+// Whether a GBK text is a single character (one byte below 0x80, or a
+// two-byte character).
+bool OneCharacter(const std::string& gbk);
 
 // The smallest rectangle holding every pixel of `image` (32 bits a pixel)
 // with any of `bits` set (0xFF000000: its alpha, 0xFF: its blue, ...);
@@ -81,13 +87,31 @@ class ShapedTexts {
     QRect ink;
     // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
     bool glyphImages = false;
+    // For a single character in its own font, the room (from its point) it
+    // was drawn in to find its ink, its ink at least kInkDrawingMargin
+    // clear of its edges; else empty.
+    QRect room;
   };
   // Valid until a later call drops it (the entries used least recently go
   // first). With `fitWidth` > 0 the text is laid out in the font that keeps
   // it within that width and its character cell (FittedQFont).
   const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
   size_t size() const { return shaped_.size(); }
-  void Clear() { shaped_.clear(); }
+  void Clear() {
+    shaped_.clear();
+    drawings_.clear();
+  }
+
+  // The drawing the ink of a single character was read from when Get laid
+  // it out in its own font: the glyph in white over black at one device
+  // pixel to the painters' pixel, in its Shaped::room, so that its coverage
+  // can be read without drawing it again. Handed out once; only the last
+  // few are kept.
+  static constexpr int kInkDrawingMargin = 8;
+  struct InkDrawing {
+    QImage image;
+  };
+  bool TakeInkDrawing(const Font& font, const std::string& gbk, InkDrawing* drawing);
 
   // The one set of the thread (the painting thread).
   static ShapedTexts& OfThisThread();
@@ -99,6 +123,11 @@ class ShapedTexts {
   static constexpr size_t kLimit = 4096;
   UseOrderedCache<Shaped> shaped_{kLimit};
   std::string key_;
+  // The drawings of the characters laid out last (a bar's worth), oldest
+  // first, by key.
+  static constexpr size_t kDrawings = 32;
+  std::vector<std::pair<std::string, InkDrawing>> drawings_;
+  const std::string& KeyOf(const Font& font, const std::string& gbk, int fitWidth);
 };
 
 class QImageCanvas : public Canvas {
