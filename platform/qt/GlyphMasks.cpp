@@ -4,6 +4,7 @@
 #include <QtMath>
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/qt/Pixels.h"
 
@@ -82,44 +83,74 @@ PixelKind KindOf(unsigned char coverage) {
   return coverage == 0 ? kBare : coverage == 255 ? kInked : kPartial;
 }
 
-// One row of coverage as crossings, appended to `runs`.
-void AppendRow(const unsigned char* coverage, int width, std::vector<PixelKind>& kinds,
+// A stretch of a row's pixels of one kind.
+struct Stretch {
+  PixelKind kind;
+  int length;
+};
+
+// One row of coverage as crossings, appended to `runs`; `stretches` is
+// room for the row's stretches.
+void AppendRow(const unsigned char* coverage, int width, std::vector<Stretch>& stretches,
                std::vector<unsigned char>& runs) {
   int end = width;
   while (end > 0 && coverage[end - 1] == 0) --end;
-  kinds.resize(static_cast<size_t>(end));
-  for (int x = 0; x < end; ++x) kinds[static_cast<size_t>(x)] = KindOf(coverage[x]);
-  // Short bare or inked stretches between others are blended as partial.
+  if (end == 0) return;
+  // The row as stretches of one kind, short bare or inked ones between
+  // others joined to the partly covered ones beside them.
+  stretches.clear();
   for (int x = 0; x < end;) {
-    const PixelKind kind = kinds[static_cast<size_t>(x)];
-    int length = 1;
-    while (x + length < end && kinds[static_cast<size_t>(x + length)] == kind) ++length;
-    if (kind != kPartial && length < kShortestRun && !(kind == kBare && x == 0)) {
-      std::fill(kinds.begin() + x, kinds.begin() + x + length, kPartial);
+    const PixelKind kind = KindOf(coverage[x]);
+    int stop = x + 1;
+    if (kind == kBare) {
+      while (stop < end && coverage[stop] == 0) ++stop;
+    } else if (kind == kInked) {
+      while (stop < end && coverage[stop] == 255) ++stop;
+    } else {
+      while (stop < end && coverage[stop] != 0 && coverage[stop] != 255) ++stop;
     }
-    x += length;
+    const bool shortRun = kind != kPartial && stop - x < kShortestRun && !(kind == kBare && x == 0);
+    const PixelKind as = shortRun ? kPartial : kind;
+    if (!stretches.empty() && stretches.back().kind == as) {
+      stretches.back().length += stop - x;
+    } else {
+      stretches.push_back({as, stop - x});
+    }
+    x = stop;
   }
-  const auto count = [&](int x, PixelKind kind) {
-    int length = 0;
-    while (x + length < end && length < kMostInCount &&
-           kinds[static_cast<size_t>(x + length)] == kind)
-      ++length;
-    return length;
+  // A crossing takes at least one pixel, and at most four counts and a
+  // coverage for each pixel it takes.
+  const size_t start = runs.size();
+  runs.resize(start + 5 * static_cast<size_t>(end));
+  unsigned char* out = runs.data() + start;
+  // Crossings of at most kMostInCount pixels a count: bare, partly covered,
+  // inked, partly covered again (after inked pixels only).
+  size_t next = 0;
+  int left = stretches.empty() ? 0 : stretches[0].length;  // of the stretch `next`
+  const auto take = [&](PixelKind kind) {
+    if (next >= stretches.size() || stretches[next].kind != kind) return 0;
+    const int n = std::min(left, kMostInCount);
+    left -= n;
+    if (left == 0 && ++next < stretches.size()) left = stretches[next].length;
+    return n;
   };
   for (int x = 0; x < end;) {
-    const int bare = count(x, kBare);
-    const int left = count(x + bare, kPartial);
-    const int inked = count(x + bare + left, kInked);
-    const int right = inked > 0 ? count(x + bare + left + inked, kPartial) : 0;
-    runs.push_back(static_cast<unsigned char>(bare));
-    runs.push_back(static_cast<unsigned char>(left));
-    runs.insert(runs.end(), coverage + x + bare, coverage + x + bare + left);
-    runs.push_back(static_cast<unsigned char>(inked));
-    runs.push_back(static_cast<unsigned char>(right));
-    const int from = x + bare + left + inked;
-    runs.insert(runs.end(), coverage + from, coverage + from + right);
+    const int bare = take(kBare);
+    const int partly = take(kPartial);
+    const int inked = take(kInked);
+    const int right = inked > 0 ? take(kPartial) : 0;
+    *out++ = static_cast<unsigned char>(bare);
+    *out++ = static_cast<unsigned char>(partly);
+    std::memcpy(out, coverage + x + bare, static_cast<size_t>(partly));
+    out += partly;
+    *out++ = static_cast<unsigned char>(inked);
+    *out++ = static_cast<unsigned char>(right);
+    const int from = x + bare + partly + inked;
+    std::memcpy(out, coverage + from, static_cast<size_t>(right));
+    out += right;
     x = from + right;
   }
+  runs.resize(static_cast<size_t>(out - runs.data()));
 }
 
 // Blends the coverage of `count` pixels through `table`.
@@ -240,14 +271,16 @@ GlyphMasks::Mask GlyphMasks::FromInkDrawing(const ShapedTexts::Shaped& shaped,
 void GlyphMasks::ReadCoverage(const QImage& image, QPoint from, Mask* mask) {
   const int width = mask->ink.width(), height = mask->ink.height();
   std::vector<unsigned char> coverage(static_cast<size_t>(width));
-  std::vector<PixelKind> kinds;
+  std::vector<Stretch> stretches;
   mask->rows.reserve(static_cast<size_t>(height) + 1);
+  // About two bytes for every pixel of the ink, before they are counted.
+  mask->runs.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) / 2);
   for (int y = from.y(); y < from.y() + height; ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + from.x();
     for (int x = 0; x < width; ++x)
       coverage[static_cast<size_t>(x)] = static_cast<unsigned char>(qBlue(line[x]));
     mask->rows.push_back(static_cast<std::uint32_t>(mask->runs.size()));
-    AppendRow(coverage.data(), width, kinds, mask->runs);
+    AppendRow(coverage.data(), width, stretches, mask->runs);
   }
   mask->rows.push_back(static_cast<std::uint32_t>(mask->runs.size()));
   mask->runs.shrink_to_fit();

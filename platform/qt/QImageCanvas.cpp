@@ -3,8 +3,10 @@
 #include <QFontMetrics>
 #include <QString>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 
@@ -61,20 +63,38 @@ QRect InkOf(const QStaticText& glyphs, const QFont& font, const QRect& bounds,
 }  // namespace
 
 QRect NonZeroBounds(const QImage& image, QRgb bits) {
-  int left = image.width(), right = -1, top = image.height(), bottom = -1;
-  for (int y = 0; y < image.height(); ++y) {
-    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-    // The first and the last pixel of the row with any of the bits set.
-    int first = 0, last = image.width() - 1;
-    while (first <= last && (line[first] & bits) == 0) ++first;
-    if (first > last) continue;
-    while ((line[last] & bits) == 0) --last;
+  const int width = image.width(), height = image.height();
+  // A row with none of the bits: its pixels or'd together, two at a time.
+  const std::uint64_t pair = (std::uint64_t{bits} << 32) | bits;
+  const auto bare = [&](const QRgb* line) {
+    std::uint64_t any = 0;
+    int x = 0;
+    for (; x + 2 <= width; x += 2) {
+      std::uint64_t two;
+      std::memcpy(&two, line + x, sizeof two);
+      any |= two;
+    }
+    if (x < width) any |= line[x];
+    return (any & pair) == 0;
+  };
+  int top = 0, bottom = height - 1;
+  const auto row = [&](int y) { return reinterpret_cast<const QRgb*>(image.constScanLine(y)); };
+  while (top <= bottom && bare(row(top))) ++top;
+  if (top > bottom) return {};
+  while (bare(row(bottom))) --bottom;
+  int left = width, right = -1;
+  for (int y = top; y <= bottom; ++y) {
+    const QRgb* line = row(y);
+    // The first and the last pixel of the row with any of the bits set,
+    // looked for only outside the columns already known to hold some.
+    int first = 0;
+    while (first < left && (line[first] & bits) == 0) ++first;
     left = std::min(left, first);
+    int last = width - 1;
+    while (last > right && (line[last] & bits) == 0) --last;
     right = std::max(right, last);
-    top = std::min(top, y);
-    bottom = y;
   }
-  if (right < 0) return {};
+  if (right < left) return {};
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
