@@ -11,7 +11,8 @@
 # bench/lookup/common_words.tsv: the paint with the stroke's new bar, and
 # the paint after the pointer lit another key with the bar unchanged.
 # Outside valgrind the same run gives the process's PSS at the first paint
-# and after 500 strokes, and the CPU time of the idle work.
+# and after 500 strokes (and of it, the pages of the dictionary libraries'
+# data the lookups have read), and the CPU time of the idle work.
 #   scripts/paint-instructions.sh [--cold] [--screens "WxH[@N] ..."] [build-dir]
 # --cold: without the idle work (the strokes as they cost without it).
 # Ends with the budgets of each screen; exits 1 when one is over.
@@ -124,7 +125,7 @@ done
 echo "memory and idle work (natively):"
 for screen in $screens; do
   sed -n 's/^memory, natively: /  '"$screen"' /p; s/^idle, natively: /  '"$screen"' idle: /p' "$out/$screen.report" |
-    sed 's/; kept:.*//'
+    sed 's/; kept:[^;]*;/;/'
 done
 echo "first bar after start:"
 for screen in $screens; do

@@ -16,7 +16,8 @@
 // Under callgrind each paint is collected alone and dumped under its label;
 // outside valgrind it prints, as the kernel counts them (/proc/self), the
 // process's proportional set size (PSS) at the first paint and after 500
-// strokes, and the CPU time of the idle work. Run through
+// strokes (and of it, the pages of the dictionary libraries' data that the
+// lookups have read), and the CPU time of the idle work. Run through
 // scripts/paint-instructions.sh.
 #include <unistd.h>
 #include <valgrind/callgrind.h>
@@ -24,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -57,6 +59,24 @@ double PssMiB(const std::string& field = "Pss") {
     if (line.rfind(field + ":", 0) == 0) return std::atol(line.c_str() + field.size() + 1) / 1024.0;
   }
   return 0;
+}
+
+// The proportional set size of the mappings of the dictionary libraries'
+// files (the pages of their data the lookups have read), in MiB.
+double LibraryPssMiB() {
+  std::ifstream smaps("/proc/self/smaps");
+  std::string line;
+  bool library = false;
+  long kb = 0;
+  while (std::getline(smaps, line)) {
+    if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line[0])) &&
+        line.find('-') != std::string::npos && line.find(' ') > line.find('-')) {
+      library = line.find("/liblorvex") != std::string::npos;
+    } else if (library && line.rfind("Pss:", 0) == 0) {
+      kb += std::atol(line.c_str() + 4);
+    }
+  }
+  return kb / 1024.0;
 }
 
 // The CPU time the process has taken, user and system, in seconds.
@@ -132,6 +152,7 @@ int Main(int argc, char** argv) {
   // The start: the page painted first.
   paint("first paint");
   const double pssFirst = PssMiB(), anonFirst = PssMiB("Pss_Anon");
+  const double librariesFirst = LibraryPssMiB();
   const double cpuFirst = CpuSeconds();
   {
     const ShapedTexts::Shaped& bar =
@@ -195,7 +216,7 @@ int Main(int argc, char** argv) {
     f.frame.BuildPinyinCandidates();
   };
   long strokes = 0;
-  double pssAfter = 0, anonAfter = 0;
+  double pssAfter = 0, anonAfter = 0, librariesAfter = 0;
   for (const std::string& composition : compositions) {
     lookup_test::StartComposition(f.frame);
     const std::vector<std::string> syllables = lookup_test::SyllablesOf(composition);
@@ -210,6 +231,7 @@ int Main(int argc, char** argv) {
       if (++strokes == kMemoryStrokes) {
         pssAfter = PssMiB();
         anonAfter = PssMiB("Pss_Anon");
+        librariesAfter = LibraryPssMiB();
       }
     }
   }
@@ -217,14 +239,17 @@ int Main(int argc, char** argv) {
   if (strokes < kMemoryStrokes) {
     pssAfter = PssMiB();
     anonAfter = PssMiB("Pss_Anon");
+    librariesAfter = LibraryPssMiB();
   }
   std::printf("memory: PSS at the first paint %.1f MiB, after %ld strokes %.1f MiB (%+.1f MiB), "
               "of it anonymous %.1f and %.1f MiB; kept: %zu character masks %.2f MB, text images "
-              "%.2f MB, key labels %.2f MB, %zu laid-out texts\n",
+              "%.2f MB, key labels %.2f MB, %zu laid-out texts; the dictionary libraries' pages "
+              "read %.1f and %.1f MiB\n",
               pssFirst, std::min(strokes, kMemoryStrokes), pssAfter, pssAfter - pssFirst, anonFirst,
               anonAfter,
               window.KeptMasks(), window.KeptMaskBytes() / 1e6, window.KeptTextBytes() / 1e6,
-              window.KeptLabelBytes() / 1e6, ShapedTexts::OfThisThread().size());
+              window.KeptLabelBytes() / 1e6, ShapedTexts::OfThisThread().size(), librariesFirst,
+              librariesAfter);
   return 0;
 }
 
