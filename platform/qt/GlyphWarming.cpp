@@ -26,7 +26,7 @@ const std::vector<std::string>& GlyphWarming::Characters() {
 }
 
 size_t GlyphWarming::AheadFor(int pixels) {
-  constexpr size_t kAtSixtyFour = 1024, kLeast = 256, kMost = 1536;
+  constexpr size_t kAtSixtyFour = 768, kLeast = 128, kMost = 1024;
   const size_t area = static_cast<size_t>(std::max(pixels, 1)) * std::max(pixels, 1);
   return std::clamp(kAtSixtyFour * 64 * 64 / area, kLeast, kMost);
 }

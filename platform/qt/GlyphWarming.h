@@ -36,7 +36,7 @@ class GlyphWarming {
   void ReadyAhead(std::vector<std::string> characters) { ahead_ = std::move(characters); }
   // How many characters ahead are readied for a font `pixels` device pixels
   // high: about the same work and mask bytes at every size (at 64 pixels,
-  // 1,024 characters; never fewer than 256 nor more than 1,536).
+  // 768 characters; never fewer than 128 nor more than 1,024).
   static size_t AheadFor(int pixels);
 
   // Readies the characters for `font` at `ratio` device pixels to the
