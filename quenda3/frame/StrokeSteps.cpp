@@ -1,6 +1,8 @@
 // The state of one stroke (press to release), what a pinyin stroke leaves
 // for the window, the candidates a release that leaves no composition
 // clears, the Shift latch after a bar's release, and the anchor clamps.
+#include <utility>
+
 #include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
@@ -24,13 +26,13 @@ void CMainFrame::EndStroke(unsigned, Point) {
 // caption is the composition's.
 void PageHost::BuildPinyinCandidates() {
   const ComposerStroke stroke = StrokeForComposer();
-  const ComposedPinyin composed = Composing().BuildPinyinCandidates(stroke);
+  ComposedPinyin composed = Composing().BuildPinyinCandidates(stroke);
   if (stroke.typesSyllables) {
-    EchoCode(composed.letters);
+    EchoCode(std::move(composed.letters));
     Host.SetCaption(composed.caption);
     return;
   }
-  CaptionText = composed.caption;
+  CaptionText = std::move(composed.caption);
   Host.SetCaption(CaptionText);
 }
 
