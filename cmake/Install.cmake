@@ -2,6 +2,7 @@
 # (cpack --config build/CPackConfig.cmake). The layout under the prefix:
 #   bin/quenda3, bin/pelmora
 #   lib/korvane/liblorvex*.so.1           the dictionary libraries
+#   lib/korvane/quenda3-window            the window program that bin/quenda3 starts
 #   share/applications/korvane.desktop    the menu entry
 #   share/icons/hicolor/scalable/apps/korvane.svg
 #   share/man/man1/quenda3.1.gz, pelmora.1.gz

@@ -1,9 +1,7 @@
 // The second half of the pinyin builder on pages 拼2 and 拼1: the lookups of
 // every syllable and of the words of 2 to 5 syllables, the merge of the best
-// words with the first syllable's characters, the hand-over to the bar and
-// the caption.
+// words with the first syllable's characters and the hand-over to the bar.
 #include "common/ByteString.h"
-#include "common/CompactLetters.h"
 #include "quenda3/composer/StrokeComposer.h"
 #include "quenda3/lookup/SyllableSplitting.h"
 
@@ -61,10 +59,6 @@ void StrokeComposer::GatherPinyinCandidates(SyllableStrings& syllables, int h, i
 
   gathered_.MergeWithFirstSyllable(*results[0]);
   FillCandidateBar(gathered_.Merged(), lineLimit);
-
-  CString caption = Composition;
-  pinyin::SpellCompactLetters(caption);
-  host_.ShowCaption(caption);
 }
 
 }  // namespace korvane

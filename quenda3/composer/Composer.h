@@ -3,9 +3,11 @@
 // the composition keeps is private to StrokeComposer (StrokeComposer.h),
 // which the frame holds and hands to the pages through PageHost::Composing.
 //
-// What the composer needs of the window it composes in comes through
-// ComposerHost, which the frame implements: the caption and the typing of
-// letters. What differs from page to page comes in with the stroke.
+// What differs from page to page comes in with the stroke, and what the
+// window is to show and type after it goes back as the stroke's answer
+// (ComposedPinyin): the composer asks nothing of the window while it takes a
+// stroke. Its one call to the window, through ComposerHost (the frame),
+// blanks the caption when the composition ends.
 #pragma once
 
 #include "quenda3/stroke/StrokeState.h"
@@ -35,15 +37,21 @@ struct ComposerStroke {
   bool typesSyllables = false;
 };
 
+// What a pinyin stroke leaves for the window, once the composer has taken
+// it: on a page that types syllables at once, the letters to type (nothing
+// stays composed) and an empty caption, shown without replacing the caption
+// kept for the other pages; otherwise the caption to keep and show, the
+// composition with its pinyin spelled out.
+struct [[nodiscard]] ComposedPinyin {
+  CString letters;
+  CString caption;
+  bool operator==(const ComposedPinyin&) const = default;
+};
+
 class ComposerHost {
  public:
-  // The window's caption: ShowCaption keeps and shows `text`;
-  // ShowWindowCaption only shows it.
-  virtual void ShowCaption(const CString& text) = 0;
+  // Shows `text` as the window's caption, without keeping it.
   virtual void ShowWindowCaption(const CString& text) = 0;
-  // Types the letters of syllables composed on a page that types them at
-  // once.
-  virtual void TypeSyllables(const CString& letters) = 0;
 
  protected:
   ~ComposerHost() = default;
@@ -56,9 +64,9 @@ class Composer {
   // ---------------------------------------------------------------------
   // Strokes in. A pinyin stroke joins the composition as syllables and
   // gathers their candidates into the candidate bar (or, where the page
-  // types syllables at once, is typed); an English stroke adds its letters
-  // and ranks the words of the word bar.
-  virtual void BuildPinyinCandidates(const ComposerStroke& stroke) = 0;
+  // types syllables at once, leaves them as letters to type); an English
+  // stroke adds its letters and ranks the words of the word bar.
+  virtual ComposedPinyin BuildPinyinCandidates(const ComposerStroke& stroke) = 0;
   virtual void LookupEnglish(const ComposerStroke& stroke) = 0;
 
   // ---------------------------------------------------------------------

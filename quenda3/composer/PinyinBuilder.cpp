@@ -42,13 +42,13 @@ bool Has(const CString& s, char c) { return s.find(c) != CString::npos; }
 
 }  // namespace
 
-void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke) {
-  BuildPinyinCandidates(stroke, stroke.stroke.StrokeCode, LookupBuffer,
-                        stroke.result.KeyRunLengths);
+ComposedPinyin StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke) {
+  return BuildPinyinCandidates(stroke, stroke.stroke.StrokeCode, LookupBuffer,
+                               stroke.result.KeyRunLengths);
 }
 
-void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString& code,
-                                           CStringArray& runs, CUIntArray& lengths) {
+ComposedPinyin StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString& code,
+                                                     CStringArray& runs, CUIntArray& lengths) {
   // A new composition starts; the candidates of the codes looked up before
   // stay (the lookups' cache).
   if (Composition.empty()) lookups_.StartComposition();
@@ -84,16 +84,15 @@ void StrokeComposer::BuildPinyinCandidates(const ComposerStroke& stroke, CString
     CString letters = Composition;
     pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
-    host_.TypeSyllables(letters);
     // Nothing stays composed, and the caption says so (not what another
     // page composed before).
-    host_.ShowWindowCaption("");
     Composition.clear();
     SyllableCount = 0;
-    return;
+    return {std::move(letters), ""};
   }
   const DictionaryLookups::MarkerHold hold(lookups_, !before.empty() && Composition == before);
   GatherPinyinCandidates(syllables, h, stroke.limits.candidates);
+  return {"", SpelledText()};
 }
 
 CString StrokeComposer::MarkKeyRuns(CString& startKey, int releaseRow, CStringArray& runs,

@@ -68,7 +68,7 @@ class StrokeComposer final : public Composer,
 
   // ---------------------------------------------------------------------
   // Composer.
-  void BuildPinyinCandidates(const ComposerStroke& stroke) override;
+  ComposedPinyin BuildPinyinCandidates(const ComposerStroke& stroke) override;
   void LookupEnglish(const ComposerStroke& stroke) override;
   const CString& Text() const override { return Composition; }
   CString SpelledText() const override;
@@ -117,8 +117,8 @@ class StrokeComposer final : public Composer,
   // reduced and joined to the composition as syllables, then checked. With
   // explicit buffers: `code` the stroke code, `runs` its key runs,
   // `lengths` their lengths.
-  void BuildPinyinCandidates(const ComposerStroke& stroke, CString& code, CStringArray& runs,
-                             CUIntArray& lengths);
+  ComposedPinyin BuildPinyinCandidates(const ComposerStroke& stroke, CString& code,
+                                       CStringArray& runs, CUIntArray& lengths);
   // The marking loop over the key runs of one stroke (runs as SplitKeyRuns
   // gives them, average their average length): rebuilds the marked
   // syllables and returns the stroke text of the reduced pieces. Nothing
@@ -132,6 +132,7 @@ class StrokeComposer final : public Composer,
   // Candidate gathering (CandidateGathering.cpp): every syllable and word
   // length looked up, the best words of the longest lengths merged before
   // the first syllable's entries, the bar filled in lines of lineLimit.
+  // Nothing of the window: the caller shows the caption.
   void GatherPinyinCandidates(SyllableStrings& syllables, int h, int lineLimit);
 
   // Composition editing (CompositionEditing.cpp). `removed` receives the

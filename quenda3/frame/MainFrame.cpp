@@ -30,13 +30,6 @@ CMainFrame::~CMainFrame() = default;
 // ---------------------------------------------------------------------------
 // What the composer asks of the window.
 
-void CMainFrame::ShowCaption(const CString& text) {
-  CaptionText = text;
-  Host.SetCaption(CaptionText);
-}
-
 void CMainFrame::ShowWindowCaption(const CString& text) { Host.SetCaption(text); }
-
-void CMainFrame::TypeSyllables(const CString& letters) { EchoCode(letters); }
 
 }  // namespace korvane

@@ -4,7 +4,9 @@
 //   - the frame's own methods, one group per file of quenda3/frame: start-up,
 //     the page table and ShowPage, dispatch, the stroke's state;
 //   - the composition, a StrokeComposer (quenda3/composer) whose state is
-//     its own: the frame answers what it asks of the window (ComposerHost);
+//     its own: strokes go in, and the frame types and shows what they
+//     leave; the frame blanks the caption when the composition ends
+//     (ComposerHost);
 //   - the bars, a BarSet made by quenda3/bars (MakeBars) over the
 //     frame and its composer, whose state is their own;
 //   - the page table and the program launcher, which no page reaches.
@@ -149,10 +151,8 @@ class CMainFrame : public PageHost, private ComposerHost {
   Launcher& Programs;
 
  private:
-  // ComposerHost: the caption and the keystrokes (MainFrame.cpp).
-  void ShowCaption(const CString& text) override;
+  // ComposerHost: the caption at the composition's end (MainFrame.cpp).
   void ShowWindowCaption(const CString& text) override;
-  void TypeSyllables(const CString& letters) override;
 
   StrokeComposer composer_{*this};
   std::unique_ptr<BarSet> bars_ = MakeBars(*this, composer_.LinesForBars());

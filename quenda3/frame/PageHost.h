@@ -117,7 +117,9 @@ class PageHost : public WindowState,
 
   // ---------------------------------------------------------------------
   // The composition (the frame's StrokeComposer). The stroke just released
-  // goes in as pinyin or as English; ResetComposition ends the composition.
+  // goes in as pinyin or as English; after a pinyin stroke the host types
+  // and shows what the composer left (StrokeSteps.cpp). ResetComposition
+  // ends the composition.
   virtual Composer& Composing() = 0;
   virtual const Composer& Composing() const = 0;
   // The stroke just released, with what the page shown asks of the
@@ -127,7 +129,7 @@ class PageHost : public WindowState,
     return {*this,        *this, FineUnitX, HitRow, {traits.candidateLineLimit, traits.itemLineLimit},
             traits.typesSyllables};
   }
-  void BuildPinyinCandidates() { Composing().BuildPinyinCandidates(StrokeForComposer()); }
+  void BuildPinyinCandidates();
   void LookupEnglish() { Composing().LookupEnglish(StrokeForComposer()); }
   void ResetComposition() { Composing().Reset(); }
 

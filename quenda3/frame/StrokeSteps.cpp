@@ -1,6 +1,8 @@
-// The state of one stroke (press to release), the candidates a release that
-// leaves no composition clears, the Shift latch after a bar's release, and
-// the anchor clamps.
+// The state of one stroke (press to release), what a pinyin stroke leaves
+// for the window, the candidates a release that leaves no composition
+// clears, the Shift latch after a bar's release, and the anchor clamps.
+#include <utility>
+
 #include "platform/VirtualKeys.h"
 #include "quenda3/frame/MainFrame.h"
 
@@ -17,6 +19,21 @@ void CMainFrame::EndStroke(unsigned, Point) {
   static_cast<StrokeState&>(*this) = StrokeState{};
   static_cast<PressState&>(*this) = PressState{};
   bars_->EndPress();
+}
+
+// The letters of a page that types syllables at once go out (and show
+// while they do); the caption kept for the other pages stays. Otherwise the
+// caption is the composition's.
+void PageHost::BuildPinyinCandidates() {
+  const ComposerStroke stroke = StrokeForComposer();
+  ComposedPinyin composed = Composing().BuildPinyinCandidates(stroke);
+  if (stroke.typesSyllables) {
+    EchoCode(std::move(composed.letters));
+    Host.SetCaption(composed.caption);
+    return;
+  }
+  CaptionText = std::move(composed.caption);
+  Host.SetCaption(CaptionText);
 }
 
 void PageHost::EndShiftLatchAfterPick() {

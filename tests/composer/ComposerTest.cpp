@@ -1,6 +1,8 @@
 // The composer on its own, without a frame: what the stroke's page asks of it
-// (line limits, syllable typing), what it asks of its host (the caption, the
-// typing) and what its steps leave.
+// (line limits, syllable typing), what a stroke leaves for the window (the
+// letters to type, the caption), what it asks of its host (the caption
+// blanked at the composition's end: nothing on a stroke) and what its steps
+// leave.
 // No library answers, so each syllable gets the common characters of its
 // initial and no word is found.
 #include <gmock/gmock.h>
@@ -21,26 +23,20 @@ using ::testing::IsEmpty;
 
 class RecordingHost : public ComposerHost {
  public:
-  CString caption = "kept";
   std::vector<std::string> windowCaptions;
-  std::vector<std::string> typed;
 
-  void ShowCaption(const CString& text) override {
-    caption = text;
-    windowCaptions.push_back(text);
-  }
   void ShowWindowCaption(const CString& text) override { windowCaptions.push_back(text); }
-  void TypeSyllables(const CString& letters) override { typed.push_back(letters); }
 };
 
 class ComposerTest : public ::testing::Test {
  protected:
   // The builder run on `text` without a new stroke: the rules, the syllable
-  // check and the lookups.
+  // check and the lookups; what it left for the window goes to `left`.
   void Compose(const std::string& text) {
     composer.SetText(text);
     stroke = StrokeState{};
-    composer.BuildPinyinCandidates(ComposerStroke{stroke, result, 8, 3, limits, typesSyllables});
+    left = composer.BuildPinyinCandidates(
+        ComposerStroke{stroke, result, 8, 3, limits, typesSyllables});
   }
 
   size_t LongestLine() {
@@ -56,6 +52,7 @@ class ComposerTest : public ::testing::Test {
   bool typesSyllables = false;
   RecordingHost host;
   StrokeComposer composer{host};
+  ComposedPinyin left;
   ComposedLines& composed = LinesOf(composer);
   StrokeState stroke;
   StrokeResultState result;
@@ -67,8 +64,10 @@ TEST_F(ComposerTest, TheCandidateBarIsPackedToTheStrokesLineLimitAndTheCaptionSp
   EXPECT_EQ(SyllableIndex(), 1);
   ASSERT_TRUE(composer.HasCandidates());
   EXPECT_TRUE(composer.CandidateBarShown());
-  EXPECT_THAT(host.windowCaptions, ElementsAre("zhong-guo"));
-  EXPECT_EQ(host.caption, "zhong-guo");
+  EXPECT_EQ(left, (ComposedPinyin{.letters = "", .caption = "zhong-guo"}));
+  // The window shows it once the stroke is in: the composer asks nothing of
+  // it meanwhile.
+  EXPECT_THAT(host.windowCaptions, IsEmpty());
   EXPECT_LE(LongestLine(), 44u);
   const size_t wideLines = composed.CandidateLines().size();
 
@@ -78,14 +77,13 @@ TEST_F(ComposerTest, TheCandidateBarIsPackedToTheStrokesLineLimitAndTheCaptionSp
   EXPECT_GT(composed.CandidateLines().size(), wideLines);
 }
 
-// Nothing stays composed there: the window's caption empties, whatever
-// caption another page kept.
+// Nothing stays composed there: the window's caption empties (the frame
+// leaves the caption another page kept as it was).
 TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndAnEmptyCaption) {
   typesSyllables = true;
   Compose("ZoG-guo");
-  EXPECT_THAT(host.typed, ElementsAre("zhongguo"));
-  EXPECT_THAT(host.windowCaptions, ElementsAre(""));
-  EXPECT_EQ(host.caption, "kept");
+  EXPECT_EQ(left, (ComposedPinyin{.letters = "zhongguo", .caption = ""}));
+  EXPECT_THAT(host.windowCaptions, IsEmpty());
   EXPECT_EQ(composer.Text(), "");
   EXPECT_EQ(SyllableIndex(), 0);
   EXPECT_FALSE(composer.HasCandidates());
@@ -166,8 +164,8 @@ TEST_F(ComposerTest, ResetEndsTheCompositionAndBlanksTheWindowCaption) {
   EXPECT_FALSE(composer.HasCandidates());
   EXPECT_THAT(composed.Picks(), IsEmpty());
   for (const CStringArray& list : GatheredOf(composer).AllSyllables()) EXPECT_TRUE(list.empty());
+  // Shown only: the host keeps no caption of the composer's.
   EXPECT_THAT(host.windowCaptions, ElementsAre(""));
-  EXPECT_EQ(host.caption, "zhong-guo");
 }
 
 }  // namespace

@@ -96,6 +96,26 @@ TEST_F(FrameE2e, StartsAtTheStartGeometryOnTopAndWithoutFocus) {
   EXPECT_NE(x.ActiveWindow(), window);
 }
 
+// The command checks the libraries and becomes the window program in the
+// same process, which runs under the window program's own name; window
+// managers and session tools still see the class quenda3.
+TEST_F(FrameE2e, TheCommandBecomesTheWindowProgramWhoseWindowIsStillQuenda3) {
+  const std::filesystem::path proc = "/proc/" + std::to_string(quenda3->pid());
+  std::error_code error;
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::read_symlink(proc / "exe", error),
+                                          QUENDA3_WINDOW_PROGRAM, error))
+      << std::filesystem::read_symlink(proc / "exe", error) << " " << error.message();
+  EXPECT_EQ(ReadFile(proc / "comm"), "quenda3-window\n");
+  XClassHint hint{};
+  ASSERT_NE(XGetClassHint(x.display(), window, &hint), 0) << "no WM_CLASS";
+  const std::string name = hint.res_name != nullptr ? hint.res_name : "";
+  const std::string windowClass = hint.res_class != nullptr ? hint.res_class : "";
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  EXPECT_EQ(name, "quenda3");
+  EXPECT_EQ(windowClass, "quenda3");
+}
+
 TEST_F(FrameE2e, StaysAboveARaisedWindow) {
   Receiver receiver(x);  // activated, and so raised, by the window manager
   ASSERT_EQ(x.ActiveWindow(), receiver.window());
