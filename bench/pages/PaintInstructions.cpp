@@ -37,6 +37,7 @@
 #include "bench/lookup/WordCompositions.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
+#include "quenda3/frame/Page.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/lookup/BarLines.h"
@@ -167,7 +168,8 @@ int Main(int argc, char** argv) {
   // The window's idle time, each step counted alone.
   if (!cold) {
     GlyphWarming warming;
-    warming.ReadyAhead(MostWrittenCharacters(GlyphWarming::AheadFor(1)));
+    warming.ReadyAhead(
+        LikelyBarCharacters(GlyphWarming::AheadFor(1), kCandidateBarLineCharacters));
     warming.Start(f.frame.BarFont(2 * f.frame.FineUnitX), ratio);
     warming.ReadyIn(&window, bars::kCandidateBarColours.text,
                     bars::kCandidateBarColours.background);

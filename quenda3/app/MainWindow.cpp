@@ -21,6 +21,7 @@
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/frame/KeyLabelTables.h"
+#include "quenda3/frame/Page.h"
 #include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/HanziTables.h"
 
@@ -87,7 +88,8 @@ MainWindow::MainWindow(X11Desktop& desktop) : QWidget(nullptr), desktop_(desktop
       if (isVisible()) Adopt(geometry(), true);
     });
   });
-  warming_.ReadyAhead(MostWrittenCharacters(GlyphWarming::AheadFor(1)));
+  warming_.ReadyAhead(
+      LikelyBarCharacters(GlyphWarming::AheadFor(1), kCandidateBarLineCharacters));
   warm_.setSingleShot(true);
   connect(&warm_, &QTimer::timeout, this, [this] { Guarded("idle", [this] { WarmStep(); }); });
 }

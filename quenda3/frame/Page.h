@@ -63,6 +63,10 @@ struct PageTraits {
   bool typesSyllables = false;  // a stroke's syllables are typed as letters at once
 };
 
+// The characters a candidate bar line holds at the default limit: a
+// character and a space each.
+inline constexpr int kCandidateBarLineCharacters = PageTraits{}.candidateLineLimit / 3;
+
 // What the caption shows after a release on the page.
 enum class CaptionStyle {
   Unchanged,  // the caption is left alone

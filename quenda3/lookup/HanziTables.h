@@ -49,8 +49,13 @@ class HanziTable {
 extern const HanziTable HanziReadingTable;
 extern const HanziTable CharWeightTable;
 
-// The `count` characters written most often, by CharWeightTable, each as its
-// GBK bytes, most often first (of equal weights, the first in code order).
-std::vector<std::string> MostWrittenCharacters(size_t count);
+// The `count` characters most likely to be drawn when a bar first shows a
+// syllable's characters, each as its GBK bytes, most likely first. A
+// syllable's characters stand on its bar by their weight (CharWeightTable),
+// and a syllable is stroked about as often as its characters are written
+// together; a character counts for each syllable it reads (HanziReadingTable)
+// on whose first `line` characters it stands, by that syllable's weight. Of
+// equal chances, the heavier first, then the first in code order.
+std::vector<std::string> LikelyBarCharacters(size_t count, size_t line);
 
 }  // namespace korvane

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <string>
@@ -167,30 +168,33 @@ TEST(CharWeightTable, CommonCharactersOutweighRareOnes) {
   EXPECT_GT(WeightAt(IndexOfChar("国")), 1000);
 }
 
-// The characters readied ahead of a bar: the most written first, and none
-// heavier than the last of them left out.
-TEST(CharWeightTable, MostWrittenCharactersComeHeaviestFirst) {
-  const auto indexOf = [](const std::string& gbk) {
-    return gbk.size() == 2 ? HanziTable::IndexOf(static_cast<unsigned char>(gbk[0]),
-                                                 static_cast<unsigned char>(gbk[1]))
-                           : -1;
+// The characters readied ahead of a bar: the whole first line of a syllable
+// stroked often comes early, its rare characters too, before characters
+// written more often that stand only on the later lines of their
+// syllables; every character once, and each of them at most once.
+TEST(CharWeightTable, LikelyBarCharactersAreThoseOfTheFirstLinesOfCommonSyllables) {
+  const auto place = [](const std::vector<std::string>& characters, const char* utf8) {
+    const std::string gbk = Utf8ToCp936(utf8);
+    const auto found = std::find(characters.begin(), characters.end(), gbk);
+    return found == characters.end() ? -1 : static_cast<int>(found - characters.begin());
   };
-  const std::vector<std::string> most = MostWrittenCharacters(300);
-  ASSERT_EQ(most.size(), 300u);
-  EXPECT_EQ(indexOf(most[0]), IndexOfChar("的"));
-  int least = WeightAt(indexOf(most[0]));
-  for (const std::string& c : most) {
-    ASSERT_GE(indexOf(c), 0);
-    EXPECT_LE(WeightAt(indexOf(c)), least);
-    least = WeightAt(indexOf(c));
+  const std::vector<std::string> likely = LikelyBarCharacters(768, 13);
+  ASSERT_EQ(likely.size(), 768u);
+  // 中's syllable: 中, and its rarely written 衷 and 盅 (on its first line
+  // of 13) within the 768.
+  EXPECT_GE(place(likely, "中"), 0);
+  for (const char* rare : {"衷", "盅"}) {
+    EXPECT_GE(place(likely, rare), 0) << rare;
+    EXPECT_LT(WeightAt(IndexOfChar(rare)), 10) << rare << " is rarely written";
   }
-  int heavier = 0, heavierKept = 0;
-  for (int index = 0; index < HanziTable::kSize; ++index) {
-    if (!CharWeightTable[index].empty() && WeightAt(index) > least) ++heavier;
-  }
-  for (const std::string& c : most) heavierKept += WeightAt(indexOf(c)) > least;
-  EXPECT_EQ(heavier, heavierKept);
-  EXPECT_EQ(MostWrittenCharacters(100000).size(), 6763u);
+  // With a line of one character, only the heaviest of each syllable.
+  const std::vector<std::string> heads = LikelyBarCharacters(400, 1);
+  EXPECT_GE(place(heads, "中"), 0);
+  EXPECT_LT(place(heads, "衷"), 0);
+  // Every character once.
+  const std::vector<std::string> all = LikelyBarCharacters(100000, 13);
+  EXPECT_EQ(all.size(), 6763u);
+  EXPECT_EQ(std::set<std::string>(all.begin(), all.end()).size(), all.size());
 }
 
 }  // namespace
