@@ -347,35 +347,40 @@ void FrameImage::DrawSteps(const std::vector<QRect>& clip) {
   }
 }
 
-void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
-  ShapedTexts& shapedTexts = ShapedTexts::OfThisThread();
+void FrameImage::FillPart(QImageCanvas& canvas, const QRect& r, COLORREF colour,
+                          const QRect& within) {
+  // Narrow fills (a bar's blanks and separators) set the pixels themselves
+  // at a whole number of device pixels to the painters' pixel: the raster
+  // engine's work per row costs more than their pixels.
   const qreal ratio = image_.devicePixelRatio();
-  // At a whole number of device pixels to the painters' pixel each of the
-  // painters' pixels is a square of whole device pixels.
   const int whole = qRound(ratio);
-  const bool wholeRatio = ratio == whole;
-  const auto device = [whole](const QRect& r) {
-    return QRect(r.x() * whole, r.y() * whole, r.width() * whole, r.height() * whole);
-  };
-  // Narrow fills (a bar's blanks and separators) set the pixels themselves:
-  // the raster engine's work per row costs more than their pixels.
-  const auto fill = [&](const QRect& r, COLORREF colour) {
-    if (wholeRatio && r.width() <= kNarrowFill)
-      FillRect(image_, device(r & within), ToQColor(colour).rgba());
-    else
-      canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), colour);
-  };
+  if (ratio == whole && r.width() <= kNarrowFill) {
+    const QRect part = r & within;
+    FillRect(image_, QRect(part.x() * whole, part.y() * whole, part.width() * whole,
+                           part.height() * whole),
+             ToQColor(colour).rgba());
+  } else {
+    canvas.FillSolidRect(r.x(), r.y(), r.width(), r.height(), colour);
+  }
+}
+
+void FrameImage::StartBlack(QImageCanvas& canvas, const QRect& within) {
   // Like a new bitmap the image starts black where no step sets every pixel
   // (a fill, an opaque text's cell). (At a fraction, an edge between two of
   // those may fall between device pixels: all of it starts black then.)
-  if (std::none_of(covers_.begin(), covers_.end(),
-                   [&within](const QRect& cover) { return Holds(cover, within); })) {
-    if (!wholeRatio) {
-      canvas.Painter().fillRect(within, Qt::black);
-    } else {
-      for (const QRect& r : uncovered_.Of(within, covers_)) canvas.Painter().fillRect(r, Qt::black);
-    }
+  if (std::any_of(covers_.begin(), covers_.end(),
+                  [&within](const QRect& cover) { return Holds(cover, within); }))
+    return;
+  const qreal ratio = image_.devicePixelRatio();
+  if (ratio != qRound(ratio)) {
+    canvas.Painter().fillRect(within, Qt::black);
+  } else {
+    for (const QRect& r : uncovered_.Of(within, covers_)) canvas.Painter().fillRect(r, Qt::black);
   }
+}
+
+void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
+  StartBlack(canvas, within);
   int font = -1;
   for (size_t i = 0; i < steps_.size(); ++i) {
     const Step& s = steps_[i];
@@ -386,91 +391,103 @@ void FrameImage::DrawStepsWithin(QImageCanvas& canvas, const QRect& within) {
     if (!s.text) {
       const QRect part = areas_[i] & within;
       if (qint64{part.width()} * part.height() < kSplitFillPixels) {
-        fill(QRect(s.x, s.y, s.cx, s.cy), s.colour);
+        FillPart(canvas, QRect(s.x, s.y, s.cx, s.cy), s.colour, within);
         continue;
       }
       // A large fill (a bar's row) is left out where later steps set every
       // pixel (the cells of the bar's characters).
-      for (const QRect& r : uncovered_.Of(part, covers_, i + 1)) fill(r, s.colour);
+      for (const QRect& r : uncovered_.Of(part, covers_, i + 1)) FillPart(canvas, r, s.colour, within);
       continue;
     }
-    const ShapedTexts::Shaped& shaped =
-        shapedTexts.Get(fonts_[static_cast<size_t>(s.font)], s.gbk, s.fit);
-    // Opaque blanks (between a bar's characters) only fill their cell.
-    if (s.opaque && shaped.ink.isEmpty()) {
-      fill(QRect(s.x, s.y, shaped.width, shaped.height), s.background);
-      continue;
-    }
+    DrawTextStep(canvas, i, within, &font);
+  }
+}
 
-    // The colour under the text: the last step that touched its pixels,
-    // when that is a fill that covers them all; black when none did.
-    // An opaque text whose glyphs lie within its cell leaves every pixel it
-    // touches itself, whatever lay there (the bars draw their characters so).
-    const bool ownCell = OwnCell(s, shaped);
-    bool overOne = true;
-    COLORREF under = 0;
-    if (ownCell) under = s.background;
-    for (size_t j = i; !ownCell && j-- > 0;) {
-      if (!areas_[j].intersects(areas_[i])) continue;
-      overOne = !steps_[j].text && areas_[j].contains(areas_[i]);
-      under = steps_[j].colour;
-      break;
-    }
-    // A single character (a bar's) is blended from its coverage straight
-    // into the image, over its cell's colour or the one fill under it.
-    if (overOne && (!s.opaque || ownCell) && GlyphMasks::Masked(s.gbk, shaped, ratio)) {
-      const COLORREF base = s.opaque ? s.background : under;
-      if (s.opaque) fill(QRect(s.x, s.y, shaped.width, shaped.height), s.background);
-      if (masks_.Draw(image_, QPoint(s.x * whole, s.y * whole), fonts_[static_cast<size_t>(s.font)],
-                      s.gbk, s.colour, base, device(within))) {
-        ++copied_;
-        continue;
-      }
-    }
-    // Copied from a kept image: a text whose glyphs come from glyph images
-    // (but for a label fitted narrower: its condensed glyphs are drawn in
-    // place, as they land).
-    const bool copied = overOne && shaped.glyphImages && !shaped.fitted;
-    if (copied) {
-      const QRect& area = reaches_[i];
-      canvas.Painter().drawImage(area.topLeft(), TextImage(s, fonts_[static_cast<size_t>(s.font)], area, under));
+FrameImage::Under FrameImage::UnderText(size_t i, const ShapedTexts::Shaped& shaped) const {
+  // The colour under the text: the last step that touched its pixels,
+  // when that is a fill that covers them all; black when none did.
+  // An opaque text whose glyphs lie within its cell leaves every pixel it
+  // touches itself, whatever lay there (the bars draw their characters so).
+  const Step& s = steps_[i];
+  Under under;
+  under.ownCell = OwnCell(s, shaped);
+  if (under.ownCell) under.colour = s.background;
+  for (size_t j = i; !under.ownCell && j-- > 0;) {
+    if (!areas_[j].intersects(areas_[i])) continue;
+    under.one = !steps_[j].text && areas_[j].contains(areas_[i]);
+    under.colour = steps_[j].colour;
+    break;
+  }
+  return under;
+}
+
+void FrameImage::DrawTextStep(QImageCanvas& canvas, size_t i, const QRect& within, int* font) {
+  const Step& s = steps_[i];
+  const Font& stepFont = fonts_[static_cast<size_t>(s.font)];
+  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(stepFont, s.gbk, s.fit);
+  // Opaque blanks (between a bar's characters) only fill their cell.
+  if (s.opaque && shaped.ink.isEmpty()) {
+    FillPart(canvas, QRect(s.x, s.y, shaped.width, shaped.height), s.background, within);
+    return;
+  }
+  const qreal ratio = image_.devicePixelRatio();
+  const int whole = qRound(ratio);
+  const Under under = UnderText(i, shaped);
+  // A single character (a bar's) is blended from its coverage straight
+  // into the image, over its cell's colour or the one fill under it.
+  if (under.one && (!s.opaque || under.ownCell) && GlyphMasks::Masked(s.gbk, shaped, ratio)) {
+    const COLORREF base = s.opaque ? s.background : under.colour;
+    if (s.opaque) FillPart(canvas, QRect(s.x, s.y, shaped.width, shaped.height), s.background, within);
+    const QRect clip(within.x() * whole, within.y() * whole, within.width() * whole,
+                     within.height() * whole);
+    if (masks_.Draw(image_, QPoint(s.x * whole, s.y * whole), stepFont, s.gbk, s.colour, base,
+                    clip)) {
       ++copied_;
-      continue;
+      return;
     }
-    // A key's label, drawn again whenever its key lights: past the glyph
-    // image size its outline is filled anew each time, which is dear, and a
-    // label fitted narrower is drawn glyph by glyph as they land. Where it
-    // was drawn before, over the same colour, the pixels it left there are
-    // copied back; the first time they are kept. (Only on an unscaled
-    // screen: its ink is measured in the painters' pixels, and scaled its
-    // glyphs reach a device pixel further.)
-    const bool placed = overOne && s.fit > 0 && ratio == 1 && within.contains(reaches_[i]);
-    if (placed) {
-      if (const QImage* kept = placed_.Find(PlacedKey(s, fonts_[static_cast<size_t>(s.font)], under))) {
-        canvas.Painter().drawImage(reaches_[i].topLeft(), *kept);
-        ++copied_;
-        continue;
-      }
+  }
+  // Copied from a kept image: a text whose glyphs come from glyph images
+  // (but for a label fitted narrower: its condensed glyphs are drawn in
+  // place, as they land).
+  if (under.one && shaped.glyphImages && !shaped.fitted) {
+    const QRect& area = reaches_[i];
+    canvas.Painter().drawImage(area.topLeft(), TextImage(s, stepFont, area, under.colour));
+    ++copied_;
+    return;
+  }
+  // A key's label, drawn again whenever its key lights: past the glyph
+  // image size its outline is filled anew each time, which is dear, and a
+  // label fitted narrower is drawn glyph by glyph as they land. Where it
+  // was drawn before, over the same colour, the pixels it left there are
+  // copied back; the first time they are kept. (Only on an unscaled
+  // screen: its ink is measured in the painters' pixels, and scaled its
+  // glyphs reach a device pixel further.)
+  const bool placed = under.one && s.fit > 0 && ratio == 1 && within.contains(reaches_[i]);
+  if (placed) {
+    if (const QImage* kept = placed_.Find(PlacedKey(s, stepFont, under.colour))) {
+      canvas.Painter().drawImage(reaches_[i].topLeft(), *kept);
+      ++copied_;
+      return;
     }
-    if (s.font != font) {
-      font = s.font;
-      canvas.SelectFont(fonts_[static_cast<size_t>(font)]);
-    }
-    canvas.SetTextColor(s.colour);
-    canvas.SetBkColor(s.background);
-    canvas.SetBkOpaque(s.opaque);
-    if (s.fit > 0)
-      canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit);
-    else
-      canvas.TextOut(s.x, s.y, s.gbk);
-    if (placed) {
-      const QRect& area = reaches_[i];
-      QImage pixels = image_.copy(qRound(area.x() * ratio), qRound(area.y() * ratio),
-                                  qRound(area.width() * ratio), qRound(area.height() * ratio));
-      pixels.setDevicePixelRatio(ratio);
-      const size_t bytes = static_cast<size_t>(pixels.sizeInBytes());
-      placed_.Keep(PlacedKey(s, fonts_[static_cast<size_t>(s.font)], under), std::move(pixels), bytes);
-    }
+  }
+  if (s.font != *font) {
+    *font = s.font;
+    canvas.SelectFont(stepFont);
+  }
+  canvas.SetTextColor(s.colour);
+  canvas.SetBkColor(s.background);
+  canvas.SetBkOpaque(s.opaque);
+  if (s.fit > 0)
+    canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit);
+  else
+    canvas.TextOut(s.x, s.y, s.gbk);
+  if (placed) {
+    const QRect& area = reaches_[i];
+    QImage pixels = image_.copy(qRound(area.x() * ratio), qRound(area.y() * ratio),
+                                qRound(area.width() * ratio), qRound(area.height() * ratio));
+    pixels.setDevicePixelRatio(ratio);
+    const size_t bytes = static_cast<size_t>(pixels.sizeInBytes());
+    placed_.Keep(PlacedKey(s, stepFont, under.colour), std::move(pixels), bytes);
   }
 }
 

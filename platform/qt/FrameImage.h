@@ -87,6 +87,22 @@ class FrameImage {
   // Draws every step that touches `within` (a rectangle of the image), over
   // the clip already set on the canvas.
   void DrawStepsWithin(QImageCanvas& canvas, const QRect& within);
+  // Black where no step of the drawing sets every pixel of `within`.
+  void StartBlack(QImageCanvas& canvas, const QRect& within);
+  // A fill of `r` in `colour`, only within `within`.
+  void FillPart(QImageCanvas& canvas, const QRect& r, COLORREF colour, const QRect& within);
+  // What lies under text step i: the colour, whether it is one colour (the
+  // cell of an opaque text that keeps within it, or one fill holding the
+  // whole step), and whether it is the step's own cell.
+  struct Under {
+    COLORREF colour = 0;
+    bool one = true;
+    bool ownCell = false;
+  };
+  Under UnderText(size_t i, const ShapedTexts::Shaped& shaped) const;
+  // Draws text step i within `within`, from its coverage, a kept image or
+  // kept pixels where it can; `font` is the font the canvas has selected.
+  void DrawTextStep(QImageCanvas& canvas, size_t i, const QRect& within, int* font);
   // Matches the steps just recorded with those shown: Record's answer.
   QRegion Match(int width, int height, qreal ratio);
   // The pixels a step may touch, not yet cut to the image.

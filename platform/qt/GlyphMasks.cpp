@@ -12,14 +12,15 @@ namespace korvane {
 
 namespace {
 
-// The room a character is drawn in to read its coverage, in the painters'
-// pixels from its point: the room its ink was found in when it was laid
-// out, else its ink and a margin. Its pixels depend on the place it is
-// drawn at (past the glyph image size its outline is scaled and then
-// rounded where it lands, and cut near the image's edges), so a character's
-// coverage is always read from a drawing in the same room.
-QRect RoomOf(const ShapedTexts::Shaped& shaped) {
-  if (!shaped.room.isEmpty()) return shaped.room;
+// The room a character is drawn in to read its coverage at `ratio` device
+// pixels to the painters' pixel, in the painters' pixels from its point: at
+// one, the room its ink was found in when it was laid out, else its ink and
+// a margin. Its pixels depend on the place it is drawn at (past the glyph
+// image size its outline is scaled and then rounded where it lands, and cut
+// near the image's edges), so a character's coverage is always read from a
+// drawing in the same room.
+QRect RoomOf(const ShapedTexts::Shaped& shaped, int ratio) {
+  if (ratio == 1 && !shaped.room.isEmpty()) return shaped.room;
   constexpr int m = ShapedTexts::kInkDrawingMargin;
   return shaped.ink.adjusted(-m, -m, m, m);
 }
@@ -28,7 +29,7 @@ QRect RoomOf(const ShapedTexts::Shaped& shaped) {
 // draws it, at `ratio` device pixels to the painters' pixel.
 QImage DrawnInRoom(const ShapedTexts::Shaped& shaped, int ratio, const QColor& colour,
                    const QColor& base) {
-  const QRect room = RoomOf(shaped);
+  const QRect room = RoomOf(shaped, ratio);
   QImage image(room.width() * ratio, room.height() * ratio, QImage::Format_RGB32);
   image.setDevicePixelRatio(ratio);
   image.fill(base);
@@ -251,7 +252,7 @@ GlyphMasks::Mask GlyphMasks::Make(const ShapedTexts::Shaped& shaped, int ratio) 
   const QImage image = DrawnInRoom(shaped, ratio, Qt::white, Qt::black);
   const QRect inked = NonZeroBounds(image, 0xFFu);
   if (inked.isEmpty()) return mask;
-  const QRect room = RoomOf(shaped);
+  const QRect room = RoomOf(shaped, ratio);
   mask.ink = inked.translated(room.topLeft() * ratio);
   ReadCoverage(image, inked.topLeft(), &mask);
   return mask;
@@ -312,7 +313,7 @@ const QRgb* GlyphMasks::Blend(const Font& font, int ratio, COLORREF colour, COLO
       const Mask mask = Make(shaped, ratio);
       QImage blended(drawn.size(), QImage::Format_RGB32);
       blended.fill(under);
-      const QRect room = RoomOf(shaped);
+      const QRect room = RoomOf(shaped, ratio);
       BlendInto(blended, QPoint(-room.x() * ratio, -room.y() * ratio), mask, table.data(),
                 blended.rect());
       same = same && blended == drawn;
