@@ -232,6 +232,9 @@ const QImage& FrameImage::Draw() {
     partial_ = false;
   }
   DrawSteps(partial_ ? changes_ : std::vector<QRect>{});
+  // The ink drawings of characters laid out for this drawing that were not
+  // made masks (labels, texts drawn as glyphs) are not needed again.
+  ShapedTexts::OfThisThread().DropInkDrawings();
   partial_ = false;
   std::swap(steps_, shownSteps_);
   std::swap(fonts_, shownFonts_);

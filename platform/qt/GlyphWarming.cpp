@@ -60,6 +60,7 @@ bool GlyphWarming::Step(int count) {
     if (images_ != nullptr && images_->Ready(font_, character, colour_, background_)) continue;
     canvas.TextOut(0, 0, character);
   }
+  ShapedTexts::OfThisThread().DropInkDrawings();
   return !Done();
 }
 

@@ -112,6 +112,7 @@ class ShapedTexts {
     QImage image;
   };
   bool TakeInkDrawing(const Font& font, const std::string& gbk, InkDrawing* drawing);
+  void DropInkDrawings() { drawings_.clear(); }
 
   // The one set of the thread (the painting thread).
   static ShapedTexts& OfThisThread();
