@@ -152,6 +152,36 @@ TEST_P(WaylandE2e, TheWindowLeavesTheFocusToTheReceiverLiesInTheWorkAreaAndTypes
   EXPECT_EQ(taken, std::vector<std::string>{});
 }
 
+// A window shown after quenda3 lies above it in the X server's stacking
+// order, while the compositor may draw quenda3 above it (weston does): the
+// receiver, shown later over the rows the strokes cross, must leave quenda3
+// the pointer's moves and presses there.
+TEST_P(WaylandE2e, AWindowShownLaterOverTheKeysLeavesThemTheStrokes) {
+  X11Session x;
+  ASSERT_TRUE(x.ok()) << "no connection to " << compositor_->display();
+  x.MovePointer(kWidth / 2, 2);
+  Process quenda3(ProgramPath("quenda3"), {});
+  ASSERT_GT(quenda3.pid(), 0);
+  std::vector<XWindow> shown;
+  ASSERT_TRUE(WaitUntil([&] { return !(shown = ShownWindowsOf(x, quenda3.pid())).empty(); }))
+      << "quenda3 shows no window";
+  ASSERT_EQ(shown.size(), 1u);
+  const XWindow window = shown.front();
+  const Geometry home = Settled(x, window);
+
+  // Over the first columns of the lower rows, where the window stands while
+  // the strokes are drawn (it follows the pointer up by half its place).
+  Use("KORVANE_RECEIVER_PLACE",
+      std::to_string(home.x) + "," + std::to_string(home.y + home.height / 3));
+  Receiver receiver(x);
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  ASSERT_TRUE(WaitUntil([&] { return FocusedWindow(x) == receiver.window(); }))
+      << "the receiver did not get the focus";
+  EXPECT_EQ(Settled(x, window), home);
+
+  Pinyin1Strokes(x, window, home, 1).TypeZhongGuo(receiver);
+}
+
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandE2e,
                          ::testing::Values(Compositor::Weston, Compositor::Mutter, Compositor::Kwin,
                                            Compositor::Sway),
