@@ -30,59 +30,71 @@ void StaysAbove::Watch(QWindow* window) {
   xcb_flush(connection_);
 }
 
+namespace {
+
+// A notice of the root's substructure: the window it was sent to (the
+// parent), the window it is about, and whether that one now may lie above
+// the others as a managed window.
+struct Notice {
+  xcb_window_t parent = XCB_WINDOW_NONE, child = XCB_WINDOW_NONE;
+  bool raisesManaged = false;
+};
+
+template <class Event>
+Notice Of(const xcb_generic_event_t* event) {
+  const auto* e = reinterpret_cast<const Event*>(event);
+  return {e->event, e->window, false};
+}
+
+// Mapped, restacked or put on top, and not override-redirect.
+template <class Event>
+Notice OfManaged(const xcb_generic_event_t* event) {
+  Notice notice = Of<Event>(event);
+  notice.raisesManaged = reinterpret_cast<const Event*>(event)->override_redirect == 0;
+  return notice;
+}
+
+}  // namespace
+
 bool StaysAbove::Take(const void* message) {
   if (root_ == XCB_WINDOW_NONE || message == nullptr) return false;
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
-  xcb_window_t parent = XCB_WINDOW_NONE, child = XCB_WINDOW_NONE;
-  bool managed = false;
+  Notice notice;
   switch (event->response_type & 0x7F) {
-    case XCB_MAP_NOTIFY: {
-      const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-      parent = map->event;
-      child = map->window;
-      managed = map->override_redirect == 0;
+    case XCB_MAP_NOTIFY:
+      notice = OfManaged<xcb_map_notify_event_t>(event);
       break;
-    }
-    case XCB_CONFIGURE_NOTIFY: {
-      const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-      parent = configure->event;
-      child = configure->window;
-      managed = configure->override_redirect == 0;
+    case XCB_CONFIGURE_NOTIFY:
+      notice = OfManaged<xcb_configure_notify_event_t>(event);
       break;
-    }
-    case XCB_CIRCULATE_NOTIFY: {
-      const auto* circulate = reinterpret_cast<const xcb_circulate_notify_event_t*>(event);
-      parent = circulate->event;
-      child = circulate->window;
-      managed = circulate->place == XCB_PLACE_ON_TOP;
+    case XCB_CIRCULATE_NOTIFY:
+      notice = Of<xcb_circulate_notify_event_t>(event);
+      notice.raisesManaged =
+          reinterpret_cast<const xcb_circulate_notify_event_t*>(event)->place == XCB_PLACE_ON_TOP;
       break;
-    }
     case XCB_UNMAP_NOTIFY:
-      parent = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->event;
-      child = reinterpret_cast<const xcb_unmap_notify_event_t*>(event)->window;
+      notice = Of<xcb_unmap_notify_event_t>(event);
       break;
     case XCB_DESTROY_NOTIFY:
-      parent = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->event;
-      child = reinterpret_cast<const xcb_destroy_notify_event_t*>(event)->window;
-      break;
-    case XCB_CREATE_NOTIFY:
-      parent = reinterpret_cast<const xcb_create_notify_event_t*>(event)->parent;
-      child = reinterpret_cast<const xcb_create_notify_event_t*>(event)->window;
+      notice = Of<xcb_destroy_notify_event_t>(event);
       break;
     case XCB_REPARENT_NOTIFY:
-      parent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->event;
-      child = reinterpret_cast<const xcb_reparent_notify_event_t*>(event)->window;
+      notice = Of<xcb_reparent_notify_event_t>(event);
       break;
     case XCB_GRAVITY_NOTIFY:
-      parent = reinterpret_cast<const xcb_gravity_notify_event_t*>(event)->event;
-      child = reinterpret_cast<const xcb_gravity_notify_event_t*>(event)->window;
+      notice = Of<xcb_gravity_notify_event_t>(event);
       break;
+    case XCB_CREATE_NOTIFY: {
+      const auto* create = reinterpret_cast<const xcb_create_notify_event_t*>(event);
+      notice = {create->parent, create->window, false};
+      break;
+    }
     default:
       return false;
   }
   // A notice of the root's own, or one sent to a window of its own.
-  if (parent != root_ || child == root_) return false;
-  if (managed && child != window_) Raise();
+  if (notice.parent != root_ || notice.child == root_) return false;
+  if (notice.raisesManaged && notice.child != window_) Raise();
   return !qtWatches_;
 }
 

@@ -30,11 +30,14 @@ class WaylandE2e : public ::testing::TestWithParam<Compositor> {
  protected:
   void SetUp() override {
     {
-      // The test display's pointer stays off weston's window: over it, weston
-      // would move Xwayland's pointer to where it is whenever a window moves
-      // under it, away from where the test put it.
+      // The test display's pointer stays off weston's window (which the
+      // window manager centres on a larger screen): over it, weston would
+      // move Xwayland's pointer to where it is whenever a window moves under
+      // it, away from where the test put it.
       X11Session host;
-      if (host.ok()) host.MovePointer(1279, 1023);
+      int width = 0, height = 0;
+      if (host.ok()) host.ScreenSize(&width, &height);
+      if (width > 0 && height > 0) host.MovePointer(width - 1, height - 1);
     }
     compositor_ = std::make_unique<NestedCompositor>(GetParam(), kWidth, kHeight);
     if (compositor_->display().empty())
