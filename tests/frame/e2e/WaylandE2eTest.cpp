@@ -2,7 +2,8 @@
 // of weston, mutter (GNOME), kwin (KDE) and sway: its window never takes the
 // keyboard focus from an X receiver, lies inside the output's work area, and
 // real pointer strokes on 拼1 (XTest into Xwayland) type 中国 into the
-// receiver. A compositor that cannot start here is skipped with the reason.
+// receiver, also when the receiver is shown after it over the keys the
+// strokes cross. A compositor that cannot start here is skipped with the reason.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
