@@ -191,6 +191,8 @@ void MainWindow::ShowTopmost(int x, int y) {
   placing_ = false;
   winId();
   KeepOutOfFocus(windowHandle());
+  // Bypassing the window manager, the window keeps itself above the others.
+  if (windowFlags().testFlag(Qt::BypassWindowManagerHint)) stayAbove_.Watch(windowHandle());
   show();
   raise();
   repaint();
@@ -304,9 +306,10 @@ WindowHandle MainWindow::ForegroundWindow() { return desktop_.ActiveWindow(); }
 bool MainWindow::IsWindow(WindowHandle window) { return desktop_.IsWindow(window); }
 void MainWindow::SetForegroundWindow(WindowHandle window) { desktop_.Activate(window); }
 
-bool MainWindow::nativeEventFilter(const QByteArray&, void*, qintptr*) {
+bool MainWindow::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
   // The idle work waits while events come.
   if (warm_.isActive()) warm_.start(kWarmIdleMs);
+  if (eventType == "xcb_generic_event_t" && stayAbove_.Take(message)) return true;
   if (CMainFrame* frame = Frame()) Guarded("X event", [frame] { frame->PreTranslateMessage(); });
   return false;
 }

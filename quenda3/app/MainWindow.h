@@ -22,6 +22,7 @@
 #include "platform/WindowHost.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
+#include "platform/qt/StaysAbove.h"
 #include "platform/x11/X11Desktop.h"
 #include "quenda3/frame/App.h"
 
@@ -138,6 +139,8 @@ class MainWindow : public QWidget,
   // What the bar draws, readied ahead of need, and the timer of the next
   // step: kWarmIdleMs after the last X event or paint, at once after a step.
   GlyphWarming warming_;
+  // Above the managed windows while it bypasses the window manager.
+  StaysAbove stayAbove_;
   QTimer warm_;
   static constexpr int kWarmIdleMs = 150;
   // A check of the client area is asked for (Invalidate) and not yet made.

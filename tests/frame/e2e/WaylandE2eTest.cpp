@@ -2,7 +2,8 @@
 // of weston, mutter (GNOME), kwin (KDE) and sway: its window never takes the
 // keyboard focus from an X receiver, lies inside the output's work area, and
 // real pointer strokes on 拼1 (XTest into Xwayland) type 中国 into the
-// receiver. A compositor that cannot start here is skipped with the reason.
+// receiver, also when the receiver is shown after it over the keys the
+// strokes cross. A compositor that cannot start here is skipped with the reason.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -30,11 +31,14 @@ class WaylandE2e : public ::testing::TestWithParam<Compositor> {
  protected:
   void SetUp() override {
     {
-      // The test display's pointer stays off weston's window: over it, weston
-      // would move Xwayland's pointer to where it is whenever a window moves
-      // under it, away from where the test put it.
+      // The test display's pointer stays off weston's window (which the
+      // window manager centres on a larger screen): over it, weston would
+      // move Xwayland's pointer to where it is whenever a window moves under
+      // it, away from where the test put it.
       X11Session host;
-      if (host.ok()) host.MovePointer(1279, 1023);
+      int width = 0, height = 0;
+      if (host.ok()) host.ScreenSize(&width, &height);
+      if (width > 0 && height > 0) host.MovePointer(width - 1, height - 1);
     }
     compositor_ = std::make_unique<NestedCompositor>(GetParam(), kWidth, kHeight);
     if (compositor_->display().empty())
@@ -150,6 +154,36 @@ TEST_P(WaylandE2e, TheWindowLeavesTheFocusToTheReceiverLiesInTheWorkAreaAndTypes
   Pinyin1Strokes(x, window, home, 1).TypeZhongGuo(receiver);
   noteFocus("after the strokes");
   EXPECT_EQ(taken, std::vector<std::string>{});
+}
+
+// A window shown after quenda3 lies above it in the X server's stacking
+// order, while the compositor may draw quenda3 above it (weston does): the
+// receiver, shown later over the rows the strokes cross, must leave quenda3
+// the pointer's moves and presses there.
+TEST_P(WaylandE2e, AWindowShownLaterOverTheKeysLeavesThemTheStrokes) {
+  X11Session x;
+  ASSERT_TRUE(x.ok()) << "no connection to " << compositor_->display();
+  x.MovePointer(kWidth / 2, 2);
+  Process quenda3(ProgramPath("quenda3"), {});
+  ASSERT_GT(quenda3.pid(), 0);
+  std::vector<XWindow> shown;
+  ASSERT_TRUE(WaitUntil([&] { return !(shown = ShownWindowsOf(x, quenda3.pid())).empty(); }))
+      << "quenda3 shows no window";
+  ASSERT_EQ(shown.size(), 1u);
+  const XWindow window = shown.front();
+  const Geometry home = Settled(x, window);
+
+  // Over the first columns of the lower rows, where the window stands while
+  // the strokes are drawn (it follows the pointer up by half its place).
+  Use("KORVANE_RECEIVER_PLACE",
+      std::to_string(home.x) + "," + std::to_string(home.y + home.height / 3));
+  Receiver receiver(x);
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  ASSERT_TRUE(WaitUntil([&] { return FocusedWindow(x) == receiver.window(); }))
+      << "the receiver did not get the focus";
+  EXPECT_EQ(Settled(x, window), home);
+
+  Pinyin1Strokes(x, window, home, 1).TypeZhongGuo(receiver);
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WaylandE2e,

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPoint>
+#include <QStringList>
 #include <QTextStream>
 #include <QThread>
 #include <QVBoxLayout>
@@ -117,7 +119,18 @@ int main(int argc, char** argv) {
   auto* edit = new LoggingEdit(&log, argc > 3 ? std::atoi(argv[3]) : 0);
   layout->addWidget(edit);
   window.resize(500, 80);
-  window.move(300, 700);
+  // KORVANE_RECEIVER_PLACE=X,Y asks for another place than the usual one.
+  QPoint place(300, 700);
+  const QStringList asked = qEnvironmentVariable("KORVANE_RECEIVER_PLACE").split(',');
+  bool xOk = false, yOk = false;
+  if (asked.size() == 2) place = QPoint(asked[0].toInt(&xOk), asked[1].toInt(&yOk));
+  if (!(xOk && yOk)) {
+    if (!qEnvironmentVariableIsEmpty("KORVANE_RECEIVER_PLACE"))
+      fprintf(stderr, "korvane_receiver: KORVANE_RECEIVER_PLACE is not X,Y: %s\n",
+              qPrintable(qEnvironmentVariable("KORVANE_RECEIVER_PLACE")));
+    place = QPoint(300, 700);
+  }
+  window.move(place);
   window.show();
   window.activateWindow();
   edit->setFocus();
