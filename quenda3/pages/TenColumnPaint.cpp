@@ -66,7 +66,7 @@ class BoardPainter {
     dc_.FillSolidRect(x, y, f_.CellWidth, f_.CellHeight, fill);
     dc_.SetTextColor(text);
     dc_.SetBkColor(fill);
-    dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
+    dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth, y + f_.CellHeight);
   }
 
   FrameView& f_;
