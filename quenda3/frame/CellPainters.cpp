@@ -103,6 +103,12 @@ void PageHost::FillBottomRowBandWide(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kGrey);
 }
 
+// Below the six rows (a client height that they do not divide), where the
+// window's background shows.
+void PageHost::FillBelowTheRows(Canvas& dc) const {
+  dc.FillSolidRect(0, 6 * CellHeight, WindowWidth, WindowHeight - 6 * CellHeight, kGrey);
+}
+
 void PageHost::FillBottomRowWhite(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight, WindowWidth, CellHeight, kWhite);
 }

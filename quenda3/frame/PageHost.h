@@ -103,6 +103,7 @@ class PageHost : public WindowState,
   void FillBottomRowBand(Canvas& dc) const;
   void FillBottomRowBandWide(Canvas& dc) const;
   void FillBottomRowWhite(Canvas& dc) const;
+  void FillBelowTheRows(Canvas& dc) const;
   // The grid lines between the rows, and the two guides of an English stroke
   // about the anchor column (Pages.cpp).
   void DrawGridLines(Canvas& dc) const;

@@ -153,6 +153,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
 }  // namespace
 
 void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
+  m.FillBelowTheRows(dc);
   if (m.SymbolFace == 0) {
     PaintVowelLabels(m, dc);
     PaintLetterRows(m, dc, 1);
@@ -165,6 +166,7 @@ void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
 }
 
 void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
+  m.FillBelowTheRows(dc);
   if (m.SymbolFace == 0) {
     PaintEnglish1Finals(m, dc);
     PaintLetterRows(m, dc, 1);

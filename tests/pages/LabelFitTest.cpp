@@ -547,5 +547,32 @@ TEST(BoardEdge, NoPartOfAKeyShowsPastTheLastColumn) {
       });
 }
 
+// Every pixel of the client area is painted: below the last row of keys
+// (a client height the rows do not divide) too, as it would show black.
+TEST(WindowPaint, NoPixelOfTheClientAreaIsLeftUnpainted) {
+  ForEveryStateAndSize(
+      {Screen{1280, 1024}, Screen{1920, 1080}, Screen{1366, 768}},
+      [](const Screen&, const PageState&, int, TenColumnFixture& f) {
+        // A colour no painter uses marks what none painted.
+        const QRgb unpainted = 0x123456;
+        const Rect client = f.host.ClientRect();
+        QImage image(client.Width(), client.Height(), QImage::Format_RGB32);
+        image.fill(unpainted);
+        QImageCanvas dc(image);
+        f.frame.OnEraseBkgnd(dc);
+        int left = 0;
+        std::string first;
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFFu) != unpainted) continue;
+            if (left++ == 0) first = "x " + std::to_string(x) + ", y " + std::to_string(y);
+          }
+        }
+        EXPECT_EQ(left, 0) << left << " pixels of the client area " << client.Width() << "x"
+                           << client.Height() << " (cells " << f.frame.CellWidth << "x"
+                           << f.frame.CellHeight << ") are left unpainted, the first at " << first;
+      });
+}
+
 }  // namespace
 }  // namespace korvane::pages_test
