@@ -54,14 +54,24 @@ class Canvas {
   virtual void SelectFont(const Font& font) = 0;
   // Draws GBK text with the top left of its first character cell at (x, y).
   virtual void TextOut(int x, int y, const std::string& gbk) = 0;
-  // The same for a label that must stay within its room: left of x = right
-  // (its key's right edge) and within the character cell of the current
-  // font below y. Where the current font's glyphs would leave that room, it
-  // is drawn narrower in the same family (condensed, then smaller). A canvas
-  // that measures no real font draws it as it is.
-  virtual void TextOutFit(int x, int y, const std::string& gbk, int right) {
+  // The same for a label that must stay within its room: every pixel of
+  // it left of x = right (its key's right edge) and above y = bottom (its
+  // key's or its line's lower edge). Where the current font's glyphs would
+  // leave that room, it is drawn narrower in the same family (condensed,
+  // then smaller). A canvas that measures no real font draws it as it is.
+  virtual void TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) {
     (void)right;
+    (void)bottom;
     TextOut(x, y, gbk);
+  }
+  // Whether TextOutFit would draw the label within a room `width` x
+  // `height` at the current font's own size (condensed at most, never
+  // smaller). A canvas that measures no real font says it would.
+  virtual bool FitsAtItsSize(const std::string& gbk, int width, int height) {
+    (void)gbk;
+    (void)width;
+    (void)height;
+    return true;
   }
   // Size of the text's cells in the current font.
   virtual TextSize GetTextExtent(const std::string& gbk) = 0;

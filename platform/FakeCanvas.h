@@ -25,7 +25,9 @@ class FakeCanvas : public Canvas {
     COLORREF bkColour;
     bool opaque;
     Font font;
-    int right = 0;  // where a label's room ends (TextOutFit); 0 for other texts
+    // Where a label's room ends (TextOutFit), right and below; 0 for other texts.
+    int right = 0;
+    int bottom = 0;
     friend bool operator==(const Text&, const Text&) = default;
   };
 
@@ -43,8 +45,9 @@ class FakeCanvas : public Canvas {
   void TextOut(int x, int y, const std::string& gbk) override {
     RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font}, logLimit);
   }
-  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
-    RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font, right}, logLimit);
+  void TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) override {
+    RecordInLog(texts, Text{x, y, gbk, textColour, bkColour, opaque, font, right, bottom},
+                logLimit);
   }
   TextSize GetTextExtent(const std::string& gbk) override {
     int h = font.height > 0 ? font.height : (font.height < 0 ? -font.height : 16);

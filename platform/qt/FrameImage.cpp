@@ -38,6 +38,7 @@ class RecordingCanvas : public Canvas {
     s.opaque = false;
     s.font = 0;
     s.fit = 0;
+    s.fitHeight = 0;
     s.gbk.clear();
   }
   void SetTextColor(COLORREF colour) override { text_ = colour; }
@@ -48,9 +49,12 @@ class RecordingCanvas : public Canvas {
     font_ = fonts_.size();
     fonts_.push_back(font);
   }
-  void TextOut(int x, int y, const std::string& gbk) override { Text(x, y, gbk, 0); }
-  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
-    Text(x, y, gbk, std::max(1, right - x));
+  void TextOut(int x, int y, const std::string& gbk) override { Text(x, y, gbk, 0, 0); }
+  void TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) override {
+    Text(x, y, gbk, std::max(1, right - x), bottom - y);
+  }
+  bool FitsAtItsSize(const std::string& gbk, int width, int height) override {
+    return ShapedTexts::OfThisThread().FitsAtItsSize(fonts_[font_], gbk, width, height);
   }
   TextSize GetTextExtent(const std::string& gbk) override {
     const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(fonts_[font_], gbk);
@@ -59,7 +63,7 @@ class RecordingCanvas : public Canvas {
 
  private:
   FrameImage::Step& Next() { return steps_.emplace_back(); }
-  void Text(int x, int y, const std::string& gbk, int fit) {
+  void Text(int x, int y, const std::string& gbk, int fit, int fitHeight) {
     if (gbk.empty()) return;
     FrameImage::Step& s = Next();
     s.text = true;
@@ -72,6 +76,7 @@ class RecordingCanvas : public Canvas {
     s.opaque = opaque_;
     s.font = static_cast<int>(font_);
     s.fit = fit;
+    s.fitHeight = fit > 0 ? fitHeight : 0;
     s.gbk = gbk;
   }
 
@@ -99,7 +104,7 @@ size_t HashOf(const FrameImage::Step& s, const std::vector<size_t>& fonts) {
   size_t h = std::hash<std::string>()(s.gbk);
   if (s.text) h = h * 1000003 ^ fonts[static_cast<size_t>(s.font)];
   for (int v : {static_cast<int>(s.text), s.x, s.y, s.cx, s.cy, static_cast<int>(s.colour),
-                static_cast<int>(s.background), static_cast<int>(s.opaque), s.fit})
+                static_cast<int>(s.background), static_cast<int>(s.opaque), s.fit, s.fitHeight})
     h = h * 1000003 ^ static_cast<size_t>(v);
   return h;
 }
@@ -109,7 +114,7 @@ bool SameStep(const FrameImage::Step& a, const std::vector<Font>& aFonts,
               const FrameImage::Step& b, const std::vector<Font>& bFonts) {
   return a.text == b.text && a.x == b.x && a.y == b.y && a.cx == b.cx && a.cy == b.cy &&
          a.colour == b.colour && a.background == b.background && a.opaque == b.opaque &&
-         a.fit == b.fit && a.gbk == b.gbk &&
+         a.fit == b.fit && a.fitHeight == b.fitHeight && a.gbk == b.gbk &&
          (!a.text || aFonts[static_cast<size_t>(a.font)] == bFonts[static_cast<size_t>(b.font)]);
 }
 
@@ -258,7 +263,7 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
   key_.assign(s.gbk);
   key_ += '\0';
   key_ += font.face;
-  for (int v : {font.height, font.width, font.weight, s.fit, static_cast<int>(s.colour),
+  for (int v : {font.height, font.width, font.weight, s.fit, s.fitHeight, static_cast<int>(s.colour),
                 s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
   if (QImage* kept = texts_.Find(key_)) return *kept;
@@ -274,7 +279,8 @@ const QImage& FrameImage::TextImage(const Step& s, const Font& font, const QRect
     canvas.SetBkColor(s.background);
     canvas.SetBkOpaque(s.opaque);
     if (s.fit > 0)
-      canvas.TextOutFit(s.x - area.x(), s.y - area.y(), s.gbk, s.x - area.x() + s.fit);
+      canvas.TextOutFit(s.x - area.x(), s.y - area.y(), s.gbk, s.x - area.x() + s.fit,
+                        s.y - area.y() + s.fitHeight);
     else
       canvas.TextOut(s.x - area.x(), s.y - area.y(), s.gbk);
   }
@@ -297,7 +303,7 @@ QRect FrameImage::AreaOf(const Step& s, const std::vector<Font>& fonts, QRect* c
     return QRect(s.x, s.y, s.cx, s.cy);
   }
   const ShapedTexts::Shaped& shaped =
-      ShapedTexts::OfThisThread().Get(fonts[static_cast<size_t>(s.font)], s.gbk, s.fit);
+      ShapedTexts::OfThisThread().Get(fonts[static_cast<size_t>(s.font)], s.gbk, s.fit, s.fitHeight);
   QRect area = shaped.ink.translated(s.x, s.y);
   // The ink is measured in the painters' pixels: scaled by a whole number,
   // the glyphs (drawn in place or from their coverage) reach a device pixel
@@ -427,7 +433,8 @@ FrameImage::Under FrameImage::UnderText(size_t i, const ShapedTexts::Shaped& sha
 void FrameImage::DrawTextStep(QImageCanvas& canvas, size_t i, const QRect& within, int* font) {
   const Step& s = steps_[i];
   const Font& stepFont = fonts_[static_cast<size_t>(s.font)];
-  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(stepFont, s.gbk, s.fit);
+  const ShapedTexts::Shaped& shaped =
+      ShapedTexts::OfThisThread().Get(stepFont, s.gbk, s.fit, s.fitHeight);
   // Opaque blanks (between a bar's characters) only fill their cell.
   if (s.opaque && shaped.ink.isEmpty()) {
     FillPart(canvas, QRect(s.x, s.y, shaped.width, shaped.height), s.background, within);
@@ -481,7 +488,7 @@ void FrameImage::DrawTextStep(QImageCanvas& canvas, size_t i, const QRect& withi
   canvas.SetBkColor(s.background);
   canvas.SetBkOpaque(s.opaque);
   if (s.fit > 0)
-    canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit);
+    canvas.TextOutFit(s.x, s.y, s.gbk, s.x + s.fit, s.y + s.fitHeight);
   else
     canvas.TextOut(s.x, s.y, s.gbk);
   if (placed) {
@@ -498,7 +505,8 @@ const std::string& FrameImage::PlacedKey(const Step& s, const Font& font, COLORR
   key_.assign(s.gbk);
   key_ += '\0';
   key_ += font.face;
-  for (int v : {font.height, font.width, font.weight, s.x, s.y, s.fit, static_cast<int>(s.colour),
+  for (int v : {font.height, font.width, font.weight, s.x, s.y, s.fit, s.fitHeight,
+                static_cast<int>(s.colour),
                 s.opaque ? static_cast<int>(s.background) : -1, static_cast<int>(under)})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
   return key_;

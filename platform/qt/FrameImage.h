@@ -75,7 +75,10 @@ class FrameImage {
     COLORREF background = 0;
     bool opaque = false;
     int font = 0;  // index into the paint's fonts
-    int fit = 0;   // a label's room: drawn at most this wide (0: as it is)
+    // A label's room: drawn at most fit wide (0: as it is) and fitHeight
+    // high, from its point.
+    int fit = 0;
+    int fitHeight = 0;
     std::string gbk;
     bool operator==(const Step&) const = default;
   };

@@ -187,33 +187,38 @@ QRect TextInk(const QFont& font, const QString& text) {
 
 namespace {
 
+// How far a label's glyphs are drawn below its point: the first row of its
+// room is the top of its key, where the line between two rows of keys runs,
+// and glyphs that reach up to it (a Chinese character or a caret at a small
+// size) sit as much lower as keeps them off it.
+int DropOf(const QRect& ink) { return !ink.isEmpty() && ink.top() < 1 ? 1 - ink.top() : 0; }
+
 // Whether a text with this advance and ink (from its point) stays within
 // its room: advance and ink less than `width` right of the point, and the
-// ink within a character cell `cell` high.
-bool Within(int advance, const QRect& ink, int width, int cell) {
+// ink, dropped off the room's first row, less than `height` below it.
+bool Within(int advance, const QRect& ink, int width, int height) {
   return advance <= width &&
-         (ink.isEmpty() || (ink.right() < width && ink.top() >= 0 && ink.bottom() < cell));
+         (ink.isEmpty() || (ink.right() < width && ink.bottom() + DropOf(ink) < height));
 }
 
 }  // namespace
 
-QFont FittedQFont(const Font& font, const QString& text, int width) {
-  static std::map<std::tuple<std::string, int, int, int, QString, int>, QFont> fitted;
-  auto key = std::make_tuple(font.face, font.height, font.width, font.weight, text, width);
+QFont FittedQFont(const Font& font, const QString& text, int width, int height) {
+  static std::map<std::tuple<std::string, int, int, int, QString, int, int>, QFont> fitted;
+  auto key = std::make_tuple(font.face, font.height, font.width, font.weight, text, width, height);
   auto found = fitted.find(key);
   if (found != fitted.end()) return found->second;
 
   QFont q = ToQFont(font);
-  // The room below the point is the character cell of the font asked for;
-  // glyphs from another family (a Chinese label in a Latin face) or heavy
-  // strokes may reach beyond it, and so may they beyond the advance.
-  const int cell = QFontMetrics(q).height();
+  // Glyphs from another family (a Chinese label in a Latin face) or heavy
+  // strokes may reach beyond the font's cell and beyond the advance: the
+  // ink decides.
   // A label keeps the proportions of its face. Its font is half a cell high
   // and a set part of a cell wide, which in a low, wide cell would draw
   // flat, broad glyphs: a width beyond the face's own counts as the face's.
   if (q.stretch() > kNaturalStretch) q.setStretch(kNaturalStretch);
   auto fits = [&](const QFont& f) {
-    return Within(QFontMetrics(f).horizontalAdvance(text), TextInk(f, text), width, cell);
+    return Within(QFontMetrics(f).horizontalAdvance(text), TextInk(f, text), width, height);
   };
   auto fitsAcross = [&](const QFont& f) {
     const QRect ink = TextInk(f, text);
@@ -225,7 +230,7 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
     // Condensed first where it is too wide: as narrow as needed, but not
     // below 60 % of the width asked for, which keeps the letters readable.
     // The advance says how far at once; the ink decides. A text that only
-    // reaches below its cell (a descender in a small font) keeps its width.
+    // reaches below its room keeps its width.
     if (!fitsAcross(q)) {
       const int floor = std::max(1, stretch * 60 / 100);
       const int natural = std::max(1, QFontMetrics(q).horizontalAdvance(text));
@@ -245,21 +250,23 @@ QFont FittedQFont(const Font& font, const QString& text, int width) {
 }
 
 const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string& gbk,
-                                            int fitWidth) {
+                                            int fitWidth, int fitHeight) {
   if (fitWidth > 0) {
     // A label that stays within its room is the text in its own font.
     const Shaped& natural = Get(font, gbk);
-    if (natural.font.stretch() <= kNaturalStretch &&
-        Within(natural.width, natural.ink, fitWidth, natural.height))
+    if (natural.font.stretch() <= kNaturalStretch && DropOf(natural.ink) == 0 &&
+        Within(natural.width, natural.ink, fitWidth, fitHeight))
       return natural;
+  } else {
+    fitHeight = 0;
   }
-  KeyOf(font, gbk, fitWidth);
+  KeyOf(font, gbk, fitWidth, fitHeight);
   if (const Shaped* kept = shaped_.Find(key_)) return *kept;
 
   const QString text = FromGbk(gbk);
   Shaped shaped;
   shaped.fitted = fitWidth > 0;
-  shaped.font = shaped.fitted ? FittedQFont(font, text, fitWidth) : ToQFont(font);
+  shaped.font = shaped.fitted ? FittedQFont(font, text, fitWidth, fitHeight) : ToQFont(font);
   const QFontMetrics metrics(shaped.font);
   shaped.width = metrics.horizontalAdvance(text);
   shaped.height = metrics.height();
@@ -274,6 +281,10 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   shaped.ink = InkOf(shaped.glyphs, shaped.font,
                      metrics.boundingRect(text).translated(0, shaped.ascent),
                      keepDrawing ? &drawing : nullptr, &shaped.room);
+  if (shaped.fitted) {
+    shaped.drop = DropOf(shaped.ink);
+    shaped.ink.translate(0, shaped.drop);
+  }
   shaped.glyphImages = shaped.font.pixelSize() > 0 && shaped.font.pixelSize() <= GlyphImageLimit();
   if (!drawing.image.isNull()) {
     if (drawings_.size() == kDrawings) drawings_.erase(drawings_.begin());
@@ -282,17 +293,18 @@ const ShapedTexts::Shaped& ShapedTexts::Get(const Font& font, const std::string&
   return shaped_.Keep(key_, std::move(shaped));
 }
 
-const std::string& ShapedTexts::KeyOf(const Font& font, const std::string& gbk, int fitWidth) {
+const std::string& ShapedTexts::KeyOf(const Font& font, const std::string& gbk, int fitWidth,
+                                     int fitHeight) {
   key_.assign(gbk);
   key_ += '\0';
   key_ += font.face;
-  for (int v : {font.height, font.width, font.weight, fitWidth})
+  for (int v : {font.height, font.width, font.weight, fitWidth, fitHeight})
     key_.append(reinterpret_cast<const char*>(&v), sizeof v);
   return key_;
 }
 
 bool ShapedTexts::TakeInkDrawing(const Font& font, const std::string& gbk, InkDrawing* drawing) {
-  const std::string& key = KeyOf(font, gbk, 0);
+  const std::string& key = KeyOf(font, gbk, 0, 0);
   for (auto kept = drawings_.begin(); kept != drawings_.end(); ++kept) {
     if (kept->first != key) continue;
     *drawing = std::move(kept->second);
@@ -305,6 +317,13 @@ bool ShapedTexts::TakeInkDrawing(const Font& font, const std::string& gbk, InkDr
 bool OneCharacter(const std::string& gbk) {
   return (gbk.size() == 1 && static_cast<unsigned char>(gbk[0]) < 0x80) ||
          (gbk.size() == 2 && static_cast<unsigned char>(gbk[0]) >= 0x81);
+}
+
+bool ShapedTexts::FitsAtItsSize(const Font& font, const std::string& gbk, int fitWidth,
+                                int fitHeight) {
+  if (gbk.empty()) return true;
+  return Get(font, gbk, std::max(1, fitWidth), fitHeight).font.pixelSize() >=
+         ToQFont(font).pixelSize();
 }
 
 ShapedTexts& ShapedTexts::OfThisThread() {
@@ -333,21 +352,26 @@ void QImageCanvas::SelectFont(const Font& font) {
   painter_.setFont(ToQFont(font));
 }
 
-void QImageCanvas::TextOut(int x, int y, const std::string& gbk) { DrawText(x, y, gbk, 0); }
+void QImageCanvas::TextOut(int x, int y, const std::string& gbk) { DrawText(x, y, gbk, 0, 0); }
 
-void QImageCanvas::TextOutFit(int x, int y, const std::string& gbk, int right) {
-  DrawText(x, y, gbk, std::max(1, right - x));
+void QImageCanvas::TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) {
+  DrawText(x, y, gbk, std::max(1, right - x), bottom - y);
 }
 
-void QImageCanvas::DrawText(int x, int y, const std::string& gbk, int fitWidth) {
+bool QImageCanvas::FitsAtItsSize(const std::string& gbk, int width, int height) {
+  return ShapedTexts::OfThisThread().FitsAtItsSize(font_, gbk, width, height);
+}
+
+void QImageCanvas::DrawText(int x, int y, const std::string& gbk, int fitWidth, int fitHeight) {
   if (gbk.empty()) return;
-  const ShapedTexts::Shaped& shaped = ShapedTexts::OfThisThread().Get(font_, gbk, fitWidth);
+  const ShapedTexts::Shaped& shaped =
+      ShapedTexts::OfThisThread().Get(font_, gbk, fitWidth, fitHeight);
   if (opaque_) painter_.fillRect(x, y, shaped.width, shaped.height, background_);
   painter_.setPen(text_);
   // Static text is drawn in the painter's font, laid out anew when that is
   // another than it was prepared in: a fitted label needs its own font.
   if (shaped.fitted) painter_.setFont(shaped.font);
-  painter_.drawStaticText(x, y, shaped.glyphs);
+  painter_.drawStaticText(x, y + shaped.drop, shaped.glyphs);
   if (shaped.fitted) painter_.setFont(ToQFont(font_));
 }
 

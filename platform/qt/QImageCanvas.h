@@ -44,14 +44,17 @@ bool OneCharacter(const std::string& gbk);
 QRect NonZeroBounds(const QImage& image, QRgb bits);
 
 // The font in which the text stays within its room: its advance and every
-// pixel it draws at most `width` pixels right of its point, and its pixels
-// down within the character cell of `font`. Never wider than the face's own
-// proportions (a stretch of at most kNaturalStretch, whatever width `font`
-// asks for); that is `font` itself where the text fits, else the same family
-// condensed (down to 60 % of its width), then smaller too. Kept per font,
-// text and width, so a paint measures each label once.
+// pixel it draws less than `width` pixels right of its point, and its
+// pixels less than `height` below it (a descender may reach below the
+// font's character cell while the room holds it), off the room's first
+// row (the glyphs are drawn lower where they reach up to it: Shaped::drop). Never
+// wider than the face's own proportions (a stretch of at most
+// kNaturalStretch, whatever width `font` asks for); that is `font` itself
+// where the text fits, else the same family condensed (down to 60 % of its
+// width), then smaller too. Kept per font, text and room, so a paint
+// measures each label once.
 inline constexpr int kNaturalStretch = 100;
-QFont FittedQFont(const Font& font, const QString& text, int width);
+QFont FittedQFont(const Font& font, const QString& text, int width, int height);
 
 // The raster engine draws glyphs up to a size (QT_MAX_CACHED_GLYPH_SIZE, 64
 // device pixels unless the environment sets it) from glyph images that it
@@ -85,6 +88,9 @@ class ShapedTexts {
     // Every pixel the glyphs touch, from the text's point (the top left of
     // its first character cell).
     QRect ink;
+    // How far the glyphs are drawn below the text's point (a label whose
+    // glyphs would touch the first row of its room, the top of its key).
+    int drop = 0;
     // Whether the glyphs are drawn from glyph images (GlyphImageLimit).
     bool glyphImages = false;
     // For a single character in its own font, the room (from its point) it
@@ -94,8 +100,12 @@ class ShapedTexts {
   };
   // Valid until a later call drops it (the entries used least recently go
   // first). With `fitWidth` > 0 the text is laid out in the font that keeps
-  // it within that width and its character cell (FittedQFont).
-  const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0);
+  // it within a room that wide and `fitHeight` high (FittedQFont).
+  const Shaped& Get(const Font& font, const std::string& gbk, int fitWidth = 0,
+                    int fitHeight = 0);
+  // Whether the text laid out for that room keeps the size of `font` (it is
+  // at most condensed, not made smaller).
+  bool FitsAtItsSize(const Font& font, const std::string& gbk, int fitWidth, int fitHeight);
   size_t size() const { return shaped_.size(); }
   void Clear() {
     shaped_.clear();
@@ -128,7 +138,7 @@ class ShapedTexts {
   // first, by key.
   static constexpr size_t kDrawings = 32;
   std::vector<std::pair<std::string, InkDrawing>> drawings_;
-  const std::string& KeyOf(const Font& font, const std::string& gbk, int fitWidth);
+  const std::string& KeyOf(const Font& font, const std::string& gbk, int fitWidth, int fitHeight);
 };
 
 class QImageCanvas : public Canvas {
@@ -147,14 +157,15 @@ class QImageCanvas : public Canvas {
   void SetBkOpaque(bool opaque) override;
   void SelectFont(const Font& font) override;
   void TextOut(int x, int y, const std::string& gbk) override;
-  void TextOutFit(int x, int y, const std::string& gbk, int right) override;
+  void TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) override;
+  bool FitsAtItsSize(const std::string& gbk, int width, int height) override;
   TextSize GetTextExtent(const std::string& gbk) override;
 
   QPainter& Painter() { return painter_; }
   const Font& SelectedFont() const { return font_; }
 
  private:
-  void DrawText(int x, int y, const std::string& gbk, int fitWidth);
+  void DrawText(int x, int y, const std::string& gbk, int fitWidth, int fitHeight);
 
   QImage& image_;
   QPainter painter_;

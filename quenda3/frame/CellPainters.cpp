@@ -17,12 +17,24 @@ void PrepareCell(Canvas& dc, int x, int y, int cx, int cy, COLORREF fill, COLORR
 
 }  // namespace
 
+void DrawLabelLines(Canvas& dc, int x, int y, int right, int bottom, const std::string& first,
+                    const std::string& second, int indent) {
+  const int half = (bottom - y) / 2;
+  if (!second.empty() && dc.FitsAtItsSize(first, right - x - indent, half) &&
+      dc.FitsAtItsSize(second, right - x, bottom - y - half)) {
+    dc.TextOutFit(x + indent, y, first, right, y + half);
+    dc.TextOutFit(x, y + half, second, right, bottom);
+    return;
+  }
+  dc.TextOutFit(x + indent, y, first, right, bottom);
+}
+
 void PageHost::DrawKeyCell(int dx, int dy, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
                            const CString& label) const {
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x + 2, y, label, x + CellWidth);
+  dc.TextOutFit(x + 2, y, label, x + CellWidth, y + CellHeight);
 }
 
 void PageHost::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text, int c, int r,
@@ -30,8 +42,7 @@ void PageHost::DrawKeyCellTwoLines(int dx, int dy, COLORREF fill, COLORREF text,
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x + 2, y, (&labels)[0], x + CellWidth);
-  dc.TextOutFit(x + 2, y + CellHeight / 2, (&labels)[1], x + CellWidth);
+  DrawLabelLines(dc, x + 2, y, x + CellWidth, y + CellHeight, (&labels)[0], (&labels)[1]);
 }
 
 void PageHost::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORREF text, int c,
@@ -39,7 +50,7 @@ void PageHost::DrawWideKeyCell(int dx, int dy, int extra, COLORREF fill, COLORRE
   int x = dx + c * CellWidth;
   int y = dy + r * CellHeight;
   PrepareCell(dc, x, y, CellWidth + extra, CellHeight, fill, text);
-  dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth + extra);
+  dc.TextOutFit(x + 2, y, (&labels)[c], x + CellWidth + extra, y + CellHeight);
 }
 
 void PageHost::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF text, int c, int r,
@@ -47,7 +58,7 @@ void PageHost::DrawKeyCellFromGrid(int r0, int stride, COLORREF fill, COLORREF t
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x + 2, y + 2, (&labels)[c + r * stride], x + CellWidth);
+  dc.TextOutFit(x + 2, y + 2, (&labels)[c + r * stride], x + CellWidth, y + CellHeight);
 }
 
 void PageHost::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int r, Canvas& dc,
@@ -55,8 +66,7 @@ void PageHost::DrawKeyCellPair(int r0, COLORREF fill, COLORREF text, int c, int 
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x, y, (&labels)[2 * c], x + CellWidth);
-  dc.TextOutFit(x, y + CellHeight / 2, (&labels)[2 * c + 1], x + CellWidth);
+  DrawLabelLines(dc, x, y, x + CellWidth, y + CellHeight, (&labels)[2 * c], (&labels)[2 * c + 1]);
 }
 
 void PageHost::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int c, int r,
@@ -64,8 +74,8 @@ void PageHost::DrawKeyCellPairShifted(int r0, COLORREF fill, COLORREF text, int 
   int x = c * CellWidth;
   int y = (r0 + r) * CellHeight;
   PrepareCell(dc, x, y, CellWidth, CellHeight, fill, text);
-  dc.TextOutFit(x + 1, y, (&labels)[2 * c], x + CellWidth);
-  dc.TextOutFit(x, y + CellHeight / 2, (&labels)[2 * c + 1], x + CellWidth);
+  DrawLabelLines(dc, x, y, x + CellWidth, y + CellHeight, (&labels)[2 * c], (&labels)[2 * c + 1],
+                 1);
 }
 
 // The bands run from x = 0 across WindowWidth; bottom edges are exclusive.
@@ -91,6 +101,12 @@ void PageHost::FillBottomRowBand(Canvas& dc) const {
 
 void PageHost::FillBottomRowBandWide(Canvas& dc) const {
   dc.FillSolidRect(0, 5 * CellHeight - 4, WindowWidth, CellHeight + 11, kGrey);
+}
+
+// Below the six rows (a client height that they do not divide), where the
+// window's background shows.
+void PageHost::FillBelowTheRows(Canvas& dc) const {
+  dc.FillSolidRect(0, 6 * CellHeight, WindowWidth, WindowHeight - 6 * CellHeight, kGrey);
 }
 
 void PageHost::FillBottomRowWhite(Canvas& dc) const {

@@ -29,6 +29,15 @@
 
 namespace korvane {
 
+// A key's label of one or two lines, from (x, y) in a key whose room for
+// labels ends at x = right and y = bottom: the first line at the top and the
+// second half the key lower, each within its half. Where either line would
+// have to be drawn smaller than the font to stay within its half (a small
+// key), or the second is empty, the first is drawn alone with the whole key
+// for its room. `indent` moves the first line right.
+void DrawLabelLines(Canvas& dc, int x, int y, int right, int bottom, const std::string& first,
+                    const std::string& second, int indent = 0);
+
 class PageHost : public WindowState,
                  public PointerState,
                  public StrokeState,
@@ -94,6 +103,7 @@ class PageHost : public WindowState,
   void FillBottomRowBand(Canvas& dc) const;
   void FillBottomRowBandWide(Canvas& dc) const;
   void FillBottomRowWhite(Canvas& dc) const;
+  void FillBelowTheRows(Canvas& dc) const;
   // The grid lines between the rows, and the two guides of an English stroke
   // about the anchor column (Pages.cpp).
   void DrawGridLines(Canvas& dc) const;

@@ -176,8 +176,8 @@ void DrawKey(Canvas& dc, int x, int width, int r, int w, int h, COLORREF fill, C
   dc.SetTextColor(text);
   dc.SetBkColor(fill);
   const int right = x + width - std::max(2, w / 16);
-  dc.TextOutFit(x + 2, y, *labels.first, right);
-  if (labels.second != nullptr) dc.TextOutFit(x + 2, y + h / 2, *labels.second, right);
+  DrawLabelLines(dc, x + 2, y, right, y + h, *labels.first,
+                 labels.second != nullptr ? *labels.second : std::string());
 }
 
 }  // namespace

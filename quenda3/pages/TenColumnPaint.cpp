@@ -66,7 +66,7 @@ class BoardPainter {
     dc_.FillSolidRect(x, y, f_.CellWidth, f_.CellHeight, fill);
     dc_.SetTextColor(text);
     dc_.SetBkColor(fill);
-    dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth);
+    dc_.TextOutFit(x + 2, y + 2, CString(label), x + f_.CellWidth, y + f_.CellHeight);
   }
 
   FrameView& f_;
@@ -153,6 +153,7 @@ void PaintGroupAndFinals(BoardPainter& p, int anchor, std::string_view languageK
 }  // namespace
 
 void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
+  m.FillBelowTheRows(dc);
   if (m.SymbolFace == 0) {
     PaintVowelLabels(m, dc);
     PaintLetterRows(m, dc, 1);
@@ -165,6 +166,7 @@ void TenColumnPage::DrawPinyinTenColumnPage(FrameView& m, Canvas& dc) const {
 }
 
 void TenColumnPage::DrawEnglish1Page(FrameView& m, Canvas& dc) const {
+  m.FillBelowTheRows(dc);
   if (m.SymbolFace == 0) {
     PaintEnglish1Finals(m, dc);
     PaintLetterRows(m, dc, 1);

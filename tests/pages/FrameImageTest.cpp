@@ -561,7 +561,7 @@ TEST_F(FrameImagePaint, ALabelIsCopiedBackOnlyWhereAndAsItWasDrawn) {
     dc.SetTextColor(label.colour);
     dc.SetBkColor(label.under);
     dc.SetBkOpaque(false);
-    dc.TextOutFit(label.x, label.y, G("拼音"), label.x + 150);
+    dc.TextOutFit(label.x, label.y, G("拼音"), label.x + 150, label.y + 166);
   };
   struct Change {
     const char* name;
@@ -608,9 +608,9 @@ TEST_F(FrameImagePaint, ALabelDrawnInPartIsNotKept) {
     dc.SelectFont(huge);
     dc.SetBkOpaque(false);
     dc.SetTextColor(RGB(255, 255, 0));
-    dc.TextOutFit(10, 10, G("拼音"), 10 + 300);
+    dc.TextOutFit(10, 10, G("拼音"), 10 + 300, 400);
     dc.FillSolidRect(0, 400, 1600, 400, RGB(0, 128, 128));
-    dc.TextOutFit(other, 410, G("拼音输入法"), other + 1400);
+    dc.TextOutFit(other, 410, G("拼音输入法"), other + 1400, 800);
     dc.SelectFont(small);
     dc.SetTextColor(note);
     dc.TextOut(30, 50, "x");

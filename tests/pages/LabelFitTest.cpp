@@ -2,13 +2,19 @@
 // at each of the six window sizes of two screens, lies whole inside its key:
 // measured in the font it is drawn with, no label runs past the right edge
 // of the key it lies in, and drawn alone, every pixel of it lies within that
-// key and on no pixel of another label that still shows. No label is drawn
-// wider than its face's own proportions at the size it is drawn in.
+// key and on no pixel of another label that still shows, and every pixel of
+// it shows in the painted window as it does drawn alone over its key. A
+// label that fits its key across in the font asked for is drawn in that
+// font, as that font draws it unclipped. No label is drawn wider than its
+// face's own proportions at the size it is drawn in. No pixel of the client
+// area is left unpainted.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
+#include <QStaticText>
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -39,6 +45,10 @@ class MeasuringCanvas : public QImageCanvas {
     int x, y, width, height;
     std::string gbk;
     int key = -1;  // index of the fill of its key; -1 for none
+    size_t fillsBefore = 0;  // the fills drawn before it
+    Font font{};  // the font asked for
+    // The room of a fitted label (TextOutFit), from its point; 0 for others.
+    int room = 0, roomHeight = 0;
     // A fitted label's advance at the size it is drawn in, unstretched.
     int unstretched = 0;
     // The label's advance in the proportions of the font asked for (no wider
@@ -50,7 +60,12 @@ class MeasuringCanvas : public QImageCanvas {
     int left = 0, top = 0, right = 0, bottom = 0;
     bool inked = false;
     // The text of another label whose pixels it draws over, if any.
-    std::string overdraws;
+    std::string overdraws{};
+    // A label of a key drawn alone over its key's colour, from (ox, oy) of
+    // the window, as it is drawn; and the same label drawn there in the font
+    // asked for (no narrower than its face, at the size asked for).
+    QImage overKey{}, askedOverKey{};
+    int ox = 0, oy = 0;
   };
   void SetBkOpaque(bool opaque) override {
     opaque_ = opaque;
@@ -64,18 +79,21 @@ class MeasuringCanvas : public QImageCanvas {
   void TextOut(int x, int y, const std::string& gbk) override {
     if (!gbk.empty()) {
       const TextSize size = GetTextExtent(gbk);
-      Note({x, y, size.cx, size.cy, gbk}, 0);
+      Note({x, y, size.cx, size.cy, gbk});
     }
     QImageCanvas::TextOut(x, y, gbk);
   }
   // A label fitted to its key: measured as it is laid out to be drawn.
-  void TextOutFit(int x, int y, const std::string& gbk, int right) override {
+  void TextOutFit(int x, int y, const std::string& gbk, int right, int bottom) override {
     if (!gbk.empty()) {
       const ShapedTexts::Shaped& shaped =
-          ShapedTexts::OfThisThread().Get(SelectedFont(), gbk, std::max(1, right - x));
+          ShapedTexts::OfThisThread().Get(SelectedFont(), gbk, std::max(1, right - x), bottom - y);
       QFont own = shaped.font;
       own.setStretch(QFont::Unstretched);
       Text t{x, y, shaped.width, shaped.height, gbk};
+      t.room = std::max(1, right - x);
+      t.font = SelectedFont();
+      t.roomHeight = bottom - y;
       t.unstretched = QFontMetrics(own).horizontalAdvance(QString::fromStdString(U(gbk)));
       QFont asked = ToQFont(SelectedFont());
       if (asked.stretch() > kNaturalStretch) asked.setStretch(kNaturalStretch);
@@ -85,9 +103,13 @@ class MeasuringCanvas : public QImageCanvas {
                        (ink.isEmpty() || ink.right() < right - x);
       asked.setPixelSize(shaped.font.pixelSize());
       t.asked = QFontMetrics(asked).horizontalAdvance(text);
-      Note(std::move(t), std::max(1, right - x));
+      Note(std::move(t));
     }
-    QImageCanvas::TextOutFit(x, y, gbk, right);
+    QImageCanvas::TextOutFit(x, y, gbk, right, bottom);
+  }
+  void SetTextColor(COLORREF colour) override {
+    colour_ = colour;
+    QImageCanvas::SetTextColor(colour);
   }
   std::vector<Fill> fills;
   std::vector<Text> texts;
@@ -101,7 +123,9 @@ class MeasuringCanvas : public QImageCanvas {
   }
   // Draws the text alone, in the canvas's state, on an empty image reaching
   // well beyond where it should stay, and notes the pixels it draws.
-  void Note(Text t, int fit) {
+  void Note(Text t) {
+    const int fit = t.room;
+    t.fillsBefore = fills.size();
     const int index = static_cast<int>(texts.size());
     const int margin = 4 * std::max(t.height, 16);
     const int ox = t.x - margin, oy = t.y - margin;
@@ -113,7 +137,7 @@ class MeasuringCanvas : public QImageCanvas {
       canvas.SetTextColor(RGB(0, 0, 0));
       canvas.SetBkOpaque(false);
       if (fit > 0)
-        canvas.TextOutFit(t.x - ox, t.y - oy, t.gbk, t.x - ox + fit);
+        canvas.TextOutFit(t.x - ox, t.y - oy, t.gbk, t.x - ox + fit, t.y - oy + t.roomHeight);
       else
         canvas.TextOut(t.x - ox, t.y - oy, t.gbk);
     }
@@ -138,6 +162,7 @@ class MeasuringCanvas : public QImageCanvas {
         break;
       }
     }
+    if (t.key >= 0 && fit > 0) DrawOverKey(t, fills[static_cast<size_t>(t.key)], ox, oy, alone.size());
     std::vector<size_t> mine;
     for (int y = 0; y < alone.height(); ++y) {
       const QRgb* line = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
@@ -166,10 +191,55 @@ class MeasuringCanvas : public QImageCanvas {
     texts.push_back(std::move(t));
   }
 
+  // The label over its key's colour as it is drawn, and in the font asked
+  // for, laid out and drawn as the canvas draws a text in its own font.
+  void DrawOverKey(Text& t, const Fill& key, int ox, int oy, QSize size) {
+    t.ox = ox;
+    t.oy = oy;
+    t.overKey = QImage(size, QImage::Format_RGB32);
+    t.overKey.fill(key.rgb);
+    {
+      QImageCanvas canvas(t.overKey);
+      canvas.SelectFont(SelectedFont());
+      canvas.SetTextColor(colour_);
+      canvas.SetBkColor(FromQColor(QColor(key.rgb)));
+      canvas.SetBkOpaque(opaque_);
+      canvas.TextOutFit(t.x - ox, t.y - oy, t.gbk, t.x - ox + t.room, t.y - oy + t.roomHeight);
+    }
+    QFont asked = ToQFont(SelectedFont());
+    if (asked.stretch() > kNaturalStretch) asked.setStretch(kNaturalStretch);
+    t.askedOverKey = QImage(size, QImage::Format_RGB32);
+    t.askedOverKey.fill(key.rgb);
+    QPainter painter(&t.askedOverKey);
+    painter.setFont(asked);
+    painter.setPen(ToQColor(colour_));
+    QStaticText glyphs;
+    glyphs.setTextFormat(Qt::PlainText);
+    glyphs.setText(QString::fromStdString(U(t.gbk)));
+    glyphs.prepare(QTransform(), asked);
+    painter.drawStaticText(t.x - ox, t.y - oy, glyphs);
+  }
+
   int width_, height_;
   bool opaque_ = true;
+  COLORREF colour_ = 0;
   std::vector<int> owner_;  // per pixel: the text whose pixel shows there, or -1
 };
+
+// Whether two colours differ by no more than the edges of glyphs filled
+// as outlines do from one drawing to another (a few steps of a channel).
+bool Near(QRgb a, QRgb b) {
+  return std::abs(qRed(a) - qRed(b)) <= 8 && std::abs(qGreen(a) - qGreen(b)) <= 8 &&
+         std::abs(qBlue(a) - qBlue(b)) <= 8;
+}
+
+// The first row of the image with a pixel of another colour than `rgb`.
+int FirstInkedRow(const QImage& image, QRgb rgb) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFFu) != rgb) return y;
+  return 0;
+}
 
 // A page in one of its states.
 struct PageState {
@@ -305,8 +375,112 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
           << label << " draws x " << t.left << "-" << t.right << ", y " << t.top << "-" << t.bottom
           << " in a key at x " << key->x << "-" << key->x + key->cx << ", y " << key->y << "-"
           << key->y + key->cy;
+      if (t.overKey.isNull()) continue;
+      // A key that a later one covers whole (a pop-up's) does not show.
+      const auto coversKey = [key](const MeasuringCanvas::Fill& r) {
+        return r.x <= key->x && r.y <= key->y && r.x + r.cx >= key->x + key->cx &&
+               r.y + r.cy >= key->y + key->cy;
+      };
+      if (std::any_of(dc.fills.begin() + static_cast<std::ptrdiff_t>(t.fillsBefore), dc.fills.end(),
+                      coversKey))
+        continue;
+      // Whole: every pixel of its ink shows in the window as drawn alone.
+      int ink = 0, cut = 0;
+      std::string firstCut;
+      for (int y = 0; y < t.overKey.height(); ++y) {
+        for (int x = 0; x < t.overKey.width(); ++x) {
+          const QRgb own = t.overKey.pixel(x, y) & 0xFFFFFFu;
+          if (own == key->rgb) continue;
+          ++ink;
+          const int px = t.ox + x, py = t.oy + y;
+          if (px < 0 || py < 0 || px >= image.width() || py >= image.height()) continue;
+          if (Near(image.pixel(px, py), own)) continue;
+          if (cut++ == 0) firstCut = "x " + std::to_string(px) + ", y " + std::to_string(py);
+        }
+      }
+      EXPECT_EQ(cut, 0) << label << " is cut: " << cut << " of its " << ink
+                        << " pixels show otherwise in the window than drawn alone over its key, "
+                        << "the first at " << firstCut;
+      // In the font asked for, where that fits across: the same pixels, a
+      // row or two lower where it keeps off the top of its key.
+      if (!t.narrowEnough) continue;
+      const int lower = FirstInkedRow(t.overKey, key->rgb) - FirstInkedRow(t.askedOverKey, key->rgb);
+      EXPECT_TRUE(lower >= 0 && lower <= 2) << label << " is drawn " << lower << " rows lower";
+      int differ = 0;
+      for (int y = 0; y < t.overKey.height(); ++y) {
+        for (int x = 0; x < t.overKey.width(); ++x) {
+          const int from = y - lower;
+          const QRgb want = from >= 0 && from < t.askedOverKey.height()
+                                ? t.askedOverKey.pixel(x, from)
+                                : (0xFF000000u | key->rgb);
+          differ += t.overKey.pixel(x, y) != want;
+        }
+      }
+      EXPECT_EQ(differ, 0) << label << " fits its key across in the font asked for ("
+                           << ToQFont(t.font).pixelSize() << " pixels), but " << differ
+                           << " of its pixels differ from that font's, drawn unclipped";
     }
     EXPECT_GT(checked, 10);
+  });
+}
+
+// Two-line keys: the first label over the second, on the pages that show them.
+struct TwoLineKey {
+  const char* state;
+  const char* first;
+  const char* second;
+};
+const TwoLineKey kTwoLineKeys[] = {
+    {"拼1", "中>", "EN<auto"},    {"拼1", "标c>", "中<auto"},   {"拼1", "!@#", "123"},
+    {"拼1", "<", ","},            {"拼1", ">", "."},            {"英1", "EN>", "中<auto"},
+    {"英1", "标e>", "EN<auto"},   {"拼1 symbols", "!", "1"},    {"拼1 symbols", "^", "6"},
+    {"拼1 symbols", "{", "["},    {"拼2", "!@#", "123"},        {"拼2 symbols", "(", "9"},
+    {"standard keyboard", "{", "["}, {"standard keyboard", "?", "/"},
+    {"radical page", "又夕", "饣礻"},
+};
+
+// A two-line key shows both its labels, each within its half of the key,
+// at every size where both fit there in their font; where one does not (a
+// small key), the first shows alone, and then the second, in its font, is
+// indeed wider than its room or taller than its half.
+TEST(LabelFit, ATwoLineKeyShowsBothLinesWhereTheyFitTheirHalves) {
+  ForEveryStateAndSize({Screen{1280, 1024}, Screen{1920, 1080}}, [](const Screen&,
+                                                                    const PageState& state,
+                                                                    int size, TenColumnFixture& f) {
+    const std::string name = state.name;
+    if (std::none_of(std::begin(kTwoLineKeys), std::end(kTwoLineKeys),
+                     [&name](const TwoLineKey& k) { return name == k.state; }))
+      return;
+    QImage image(f.frame.WindowWidth, f.frame.WindowHeight, QImage::Format_RGB32);
+    MeasuringCanvas dc(image);
+    f.frame.OnEraseBkgnd(dc);
+    for (const TwoLineKey& k : kTwoLineKeys) {
+      if (name != k.state) continue;
+      const std::string label = std::string("\"") + k.first + "\" over \"" + k.second + "\"";
+      const MeasuringCanvas::Text* first = nullptr;
+      for (const MeasuringCanvas::Text& t : dc.texts)
+        if (t.key >= 0 && U(t.gbk) == k.first) first = &t;
+      ASSERT_NE(first, nullptr) << label << " is not drawn";
+      const MeasuringCanvas::Fill& key = dc.fills[static_cast<size_t>(first->key)];
+      const bool both = std::any_of(dc.texts.begin(), dc.texts.end(), [&](const auto& t) {
+        return t.key == first->key && U(t.gbk) == k.second && t.y > first->y;
+      });
+      if (both) continue;
+      // Each line's room: to the key's right edge, half the key high.
+      const int width = key.x + key.cx - first->x, half = key.cy / 2;
+      QFont font = ToQFont(first->font);
+      if (font.stretch() > kNaturalStretch) font.setStretch(kNaturalStretch);
+      const auto fits = [&](const char* text) {
+        const QString q = QString::fromUtf8(text);
+        const QRect ink = TextInk(font, q);
+        return QFontMetrics(font).horizontalAdvance(q) <= width && ink.right() < width &&
+               ink.height() < half;
+      };
+      EXPECT_FALSE(fits(k.first) && fits(k.second))
+          << label << " shows one line in a key " << key.cx << "x" << key.cy
+          << ", though both fit their halves in their font";
+      EXPECT_GE(size, 3) << label << " shows one line at a size with room for two";
+    }
   });
 }
 
@@ -370,6 +544,33 @@ TEST(BoardEdge, NoPartOfAKeyShowsPastTheLastColumn) {
         EXPECT_EQ(shown, 0) << shown << " pixels of keys right of column " << board.columns - 1
                             << " (which ends at x " << right << ", the client area at "
                             << client.Width() << "), the first at " << first;
+      });
+}
+
+// Every pixel of the client area is painted: below the last row of keys
+// (a client height the rows do not divide) too, as it would show black.
+TEST(WindowPaint, NoPixelOfTheClientAreaIsLeftUnpainted) {
+  ForEveryStateAndSize(
+      {Screen{1280, 1024}, Screen{1920, 1080}, Screen{1366, 768}},
+      [](const Screen&, const PageState&, int, TenColumnFixture& f) {
+        // A colour no painter uses marks what none painted.
+        const QRgb unpainted = 0x123456;
+        const Rect client = f.host.ClientRect();
+        QImage image(client.Width(), client.Height(), QImage::Format_RGB32);
+        image.fill(unpainted);
+        QImageCanvas dc(image);
+        f.frame.OnEraseBkgnd(dc);
+        int left = 0;
+        std::string first;
+        for (int y = 0; y < image.height(); ++y) {
+          for (int x = 0; x < image.width(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFFu) != unpainted) continue;
+            if (left++ == 0) first = "x " + std::to_string(x) + ", y " + std::to_string(y);
+          }
+        }
+        EXPECT_EQ(left, 0) << left << " pixels of the client area " << client.Width() << "x"
+                           << client.Height() << " (cells " << f.frame.CellWidth << "x"
+                           << f.frame.CellHeight << ") are left unpainted, the first at " << first;
       });
 }
 
