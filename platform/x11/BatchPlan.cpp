@@ -74,6 +74,7 @@ KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
       }
       held.keycodes.erase(down);
       out.steps.push_back(release);
+      if (held.keycodes.empty()) out.breaks.push_back({out.steps.size(), out.done + 1});
     } else if (!place.spare && place.keycode != 0) {
       // A key of its own pressed before (by the user, or before a restart).
       out.steps.push_back({place.keycode, false, false, 0, {}});

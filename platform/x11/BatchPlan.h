@@ -62,9 +62,18 @@ struct HeldKeys {
   std::map<unsigned long, unsigned>& levels;
 };
 
+// A place between two steps where no key is down: the batch may end
+// there, with events of ahead done.
+struct KeyStepsBreak {
+  size_t step = 0;    // the steps before it
+  size_t events = 0;  // the events of ahead those steps type
+  friend bool operator==(const KeyStepsBreak&, const KeyStepsBreak&) = default;
+};
+
 struct KeySteps {
   std::vector<KeyStep> steps;
   size_t done = 0;                     // events of ahead done: typed, or with no key at all
+  std::vector<KeyStepsBreak> breaks;   // after each release that leaves no key down
   bool blocked = false;                // stopped at a press whose keysym waits for a spare keycode
   std::vector<unsigned long> keyless;  // keysyms pressed that no key can type (no spare keycodes)
 };

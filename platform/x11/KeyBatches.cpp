@@ -131,7 +131,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // the modifiers as they are now. And none of the batch goes elsewhere
   // when the focus moved since the look before it.
   if (LayoutChangedUnderGrab() || (pool_.levels() >= 2 && UserModifiersChanged()) ||
-      (target != 0 && FocusHolder(display_, target) != target)) {
+      !FocusStaysOn(target)) {
     XUngrabServer(display_);
     XFlush(display_);
     return true;
@@ -155,8 +155,26 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
                  keysym);
   }
-  size_t released = 0;
-  for (const KeyStep& step : plan.steps) {
+  // The grab does not hold everything still: the server closes the
+  // connection of a client that died (a killed window manager) whenever it
+  // waits for this one's next request, and the focus may move then. So the
+  // focus is looked at again every 32 keys, at a place where no key is
+  // down, and the batch ends there when it has moved.
+  size_t done = plan.done;
+  size_t released = 0, sinceLook = 0;
+  auto nextBreak = plan.breaks.begin();
+  for (size_t i = 0; i < plan.steps.size(); ++i) {
+    const KeyStep& step = plan.steps[i];
+    while (nextBreak != plan.breaks.end() && nextBreak->step < i) ++nextBreak;
+    if (target != 0 && sinceLook >= 32 && nextBreak != plan.breaks.end() && nextBreak->step == i) {
+      sinceLook = 0;
+      if (!FocusStaysOn(target)) {
+        done = nextBreak->events;
+        down_.clear();
+        downLevel_.clear();
+        break;
+      }
+    }
     if (step.down && step.spare) {
       PressOnLevel(step.keycode, step.level, step.shifts);
     } else {
@@ -165,7 +183,10 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     // Written between a release and the next press: a key is never down
     // across two writes (Xlib writes when its buffer fills), where a
     // thread held up on a loaded machine would have the server repeat it.
-    if (!step.down && ++released % 32 == 0) XFlush(display_);
+    if (!step.down) {
+      ++sinceLook;
+      if (++released % 32 == 0) XFlush(display_);
+    }
     if (step.spare) {
       if (!roundTyped_) roundWindow_ = typingInto_;
       pool_.NoteUse(step.keycode, round_, step.level);
@@ -174,24 +195,32 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   }
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
-  if (plan.done > 0 && imSuspended_ && ahead.front().text) {
+  if (done > 0 && imSuspended_ && ahead.front().text) {
     if (!roundTyped_) roundWindow_ = typingInto_;
     roundTyped_ = true;
   }
   XUngrabServer(display_);
   XFlush(display_);
-  if (plan.done > 0) lastTyped_ = Clock::now();
+  if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     // An abort takes the queue as it finds it: what was typed is gone from it.
-    const size_t typed = std::min(plan.done, queue_.size());
+    const size_t typed = std::min(done, queue_.size());
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
     nowEmpty = queue_.empty();
     if (aborting_) return true;
   }
   if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
-  return plan.done > 0;
+  return done > 0;
+}
+
+bool XTestKeyOutput::FocusStaysOn(unsigned long target) {
+  if (target == 0) return true;
+  // A round trip first: the server then waits for this program's next
+  // request, and takes in what happened to other clients meanwhile.
+  XSync(display_, False);
+  return FocusHolder(display_, target) == target;
 }
 
 size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {

@@ -192,6 +192,8 @@ class XTestKeyOutput : public KeyOutput {
   // long as the layout, the user's modifiers and the focus are as planned;
   // true when some were typed or the batch is to be planned again.
   bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
+  // True when target still holds the input focus (always for no target).
+  bool FocusStaysOn(unsigned long target);
   bool InputMethodReady(const std::vector<KeyEvent>& ahead);
   void ResumeInputMethod();
   void EndRound();

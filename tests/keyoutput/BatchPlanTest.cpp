@@ -185,5 +185,19 @@ TEST(BatchPlan, AHeldSpareKeyIsReleasedWhereItWasPressed) {
   EXPECT_TRUE(levels.empty());
 }
 
+// The batch may be cut only where no key is down: after a release that
+// leaves nothing pressed, with the events typed up to there.
+TEST(BatchPlan, ABatchBreaksOnlyWhereNoKeyIsDown) {
+  const Keyboard keyboard;
+  std::map<unsigned long, unsigned> down, levels;
+  const KeySteps plan = PlanKeySteps(
+      {Press(kShift), Press('a'), Release('a'), Release(kShift), Press(kZhong), Release(kZhong),
+       Press(kHao)},
+      [&](unsigned long k) { return keyboard.Find(k); },
+      [](unsigned keycode) { return keycode >= 200; }, false, {down, levels});
+  EXPECT_EQ(plan.breaks, (std::vector<KeyStepsBreak>{{4, 4}, {6, 6}}));
+  EXPECT_TRUE(plan.blocked);
+}
+
 }  // namespace
 }  // namespace korvane
