@@ -54,12 +54,16 @@ Geometry WorkArea(X11Session& x) {
   return g;
 }
 
+pid_t ProcessOfWindow(X11Session& x, XWindow window) {
+  const std::vector<unsigned long> p = Longs(x, window, "_NET_WM_PID", XA_CARDINAL);
+  return p.empty() ? 0 : static_cast<pid_t>(p[0]);
+}
+
 XWindow WindowOfProcess(X11Session& x, pid_t pid) {
   XWindow found = 0;
   WaitUntil([&] {
     for (XWindow w : x.ClientWindows()) {
-      std::vector<unsigned long> p = Longs(x, w, "_NET_WM_PID", XA_CARDINAL);
-      if (!p.empty() && static_cast<pid_t>(p[0]) == pid) {
+      if (ProcessOfWindow(x, w) == pid) {
         found = w;
         return true;
       }

@@ -20,6 +20,8 @@ std::string Str(const Geometry& g);  // "WxH+X+Y"
 Geometry WorkArea(X11Session& x);
 // The managed window of process pid, 0 when none appears in time.
 XWindow WindowOfProcess(X11Session& x, pid_t pid);
+// The process a window says it belongs to (_NET_WM_PID), 0 when it says none.
+pid_t ProcessOfWindow(X11Session& x, XWindow window);
 // The window's geometry once its program and the window manager have caught
 // up with every event before the call, and with what those set off (until
 // two rounds give the same geometry).

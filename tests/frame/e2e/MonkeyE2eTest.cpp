@@ -133,13 +133,55 @@ UnderPointer Under(X11Session& x, XWindow window) {
   return u;
 }
 
+// The root's children whose rectangle holds the point, topmost first, with
+// their map state: which window covered which when a press went astray.
+std::string StackAt(X11Session& x, int px, int py) {
+  Display* d = x.display();
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return "?";
+  std::string out;
+  for (unsigned i = count; i-- > 0;) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, children[i], &a) == 0) continue;
+    if (px < a.x || py < a.y || px >= a.x + a.width || py >= a.y + a.height) continue;
+    if (!out.empty()) out += " above ";
+    out += Describe(x, children[i]) + " " + std::to_string(a.width) + "x" +
+           std::to_string(a.height) + "+" + std::to_string(a.x) + "+" + std::to_string(a.y) +
+           (a.override_redirect ? " override-redirect" : "") +
+           (a.map_state == IsViewable ? "" : " (not viewable)");
+  }
+  if (children != nullptr) XFree(children);
+  return out;
+}
+
+// Whether the topmost window at the point is an override-redirect window
+// (a menu or popup) of the program pid.
+bool PopupAt(X11Session& x, int px, int py, pid_t pid) {
+  Display* d = x.display();
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return false;
+  bool popup = false;
+  for (unsigned i = count; i-- > 0;) {
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable) continue;
+    if (px < a.x || py < a.y || px >= a.x + a.width || py >= a.y + a.height) continue;
+    popup = a.override_redirect && ProcessOfWindow(x, children[i]) == pid;
+    break;
+  }
+  if (children != nullptr) XFree(children);
+  return popup;
+}
+
 std::string Scene(X11Session& x, XWindow window) {
   const UnderPointer u = Under(x, window);
   return "pointer " + std::to_string(u.x) + "," + std::to_string(u.y) + " over window " +
          (u.quenda3 ? std::to_string(u.window) + " (quenda3's)" : Describe(x, u.window)) +
          ", button " + (u.buttonDown ? "down" : "up") + "; quenda3 " + std::to_string(window) +
          " at " + Str(x.GeometryOf(window)) + "; active " + Describe(x, x.ActiveWindow()) +
-         ", focus " + Describe(x, FocusedWindow(x));
+         ", focus " + Describe(x, FocusedWindow(x)) + "; at the pointer, top first: " +
+         StackAt(x, u.x, u.y);
 }
 
 // The keys quenda3 types go to the receiving program, and the window
@@ -183,7 +225,8 @@ class WindowManagerWithoutKeys {
 
 struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
-  long missed = 0;  // presses the X server gave to another window than quenda3's
+  long missed = 0;   // presses the X server gave to another window than quenda3's
+  long toPopup = 0;  // presses a menu of the receiver took (it lay above quenda3)
 };
 
 TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
@@ -254,6 +297,12 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     x.Button(true);
     const UnderPointer u = Under(x, window);
     if (u.quenda3) return;
+    // A key quenda3 typed (Menu, Shift+F10) may have opened the receiver's
+    // context menu: a menu above every window, which rightly takes the press.
+    if (PopupAt(x, u.x, u.y, receiver.pid())) {
+      ++n.toPopup;
+      return;
+    }
     log.Note("the press went to another window: " + Scene(x, window), x.GeometryOf(window));
     if (n.missed++ < 3)
       std::printf("monkey: a press went to another window:\n%s", log.Last().c_str());
@@ -369,13 +418,15 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       "monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption "
       "drags, "
       "%ld zooms, %ld presses skipped (off the window or on its boxes), %ld presses that went "
-      "to another window\n",
-      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped, n.missed);
+      "to another window, %ld taken by a menu of the receiver\n",
+      seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped, n.missed,
+      n.toPopup);
   std::fflush(stdout);
 
   ASSERT_TRUE(quenda3.Running()) << ended();
   EXPECT_EQ(focusLost, 0) << "quenda3 took the focus; seed " << seed;
   EXPECT_EQ(unreachable, 0) << "the window was out of reach; seed " << seed;
+  EXPECT_EQ(n.missed, 0) << "presses inside the window went elsewhere; seed " << seed;
   x.MovePointer(640, 0);
   x.CaughtUp(window);
   EXPECT_TRUE(WaitUntil([&] { return KeysDown(x.display()) == 0; }))
