@@ -1,6 +1,7 @@
 #include "platform/x11/BatchPlan.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace korvane {
 
@@ -41,7 +42,10 @@ KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
                       const std::function<KeyPlace(unsigned long)>& find,
                       const std::function<bool(unsigned)>& isSpare, bool poolEmpty, HeldKeys held) {
   KeySteps out;
-  for (const KeyEvent& e : ahead) {
+  for (size_t index = 0; index < ahead.size(); ++index) {
+    // The steps made since the event before are that event's.
+    if (index > 0) out.eventOf.resize(out.steps.size(), index - 1);
+    const KeyEvent& e = ahead[index];
     KeyPlace place = find(e.keysym);
     if (e.down) {
       if (place.keycode == 0) {
@@ -81,7 +85,26 @@ KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
     }
     ++out.done;
   }
+  // The last event's steps (after a stop, there are none left to name).
+  if (!ahead.empty()) out.eventOf.resize(out.steps.size(), ahead.size() - 1);
   return out;
+}
+
+std::vector<bool> StepsAway(const std::vector<unsigned long>& serials,
+                            const std::vector<FocusChange>& changes) {
+  std::vector<FocusChange> ordered = changes;
+  std::stable_sort(ordered.begin(), ordered.end(),
+                   [](const FocusChange& a, const FocusChange& b) { return a.serial < b.serial; });
+  std::vector<bool> away(serials.size(), false);
+  for (size_t i = 0; i < serials.size(); ++i) {
+    if (serials[i] == 0) continue;
+    // A change made after request n is handled before request n + 1.
+    const auto after = std::lower_bound(
+        ordered.begin(), ordered.end(), serials[i],
+        [](const FocusChange& c, unsigned long serial) { return c.serial < serial; });
+    away[i] = after != ordered.begin() && std::prev(after)->left;
+  }
+  return away;
 }
 
 }  // namespace korvane

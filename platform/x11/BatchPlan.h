@@ -74,6 +74,7 @@ struct KeySteps {
   std::vector<KeyStep> steps;
   size_t done = 0;                     // events of ahead done: typed, or with no key at all
   std::vector<KeyStepsBreak> breaks;   // after each release that leaves no key down
+  std::vector<size_t> eventOf;         // for each step, the event of ahead it types
   bool blocked = false;                // stopped at a press whose keysym waits for a spare keycode
   std::vector<unsigned long> keyless;  // keysyms pressed that no key can type (no spare keycodes)
 };
@@ -83,6 +84,20 @@ struct KeySteps {
 // keycodes (poolEmpty) a keysym with no key is left out, else the plan
 // stops at it. A press of a keysym already down releases it first; a
 // release of a spare keysym never pressed sends nothing.
+// A change of the input focus seen by a window: it left the window (or a
+// keyboard grab took the keys), or came back; serial is the last request of
+// ours the X server had handled when it happened.
+struct FocusChange {
+  unsigned long serial = 0;
+  bool left = false;
+};
+
+// Which steps' keys met the focus away from their window: step i's key
+// request has serials[i] (0 for a step not sent); a key meets the focus as
+// the last change before its request left it (none: on the window).
+std::vector<bool> StepsAway(const std::vector<unsigned long>& serials,
+                            const std::vector<FocusChange>& changes);
+
 KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
                       const std::function<KeyPlace(unsigned long)>& find,
                       const std::function<bool(unsigned)>& isSpare, bool poolEmpty, HeldKeys held);

@@ -63,15 +63,23 @@ std::string UndeliveredText::Utf8() const {
 std::string UndeliveredText::Message() const {
   char window[32];
   std::snprintf(window, sizeof window, "0x%lx", this->window);
-  std::string line = "korvane: " +
-                     (cause == Cause::Ended
-                          ? "the program ended before the text for the window " +
-                                std::string(window) + " was typed: "
-                          : "the window " + std::string(window) +
-                                " lost the focus before its text was typed: ") +
-                     std::to_string(characters.size()) + " characters";
+  std::string line = "korvane: ";
+  switch (cause) {
+    case Cause::Ended:
+      line += "the program ended before the text for the window " + std::string(window) +
+              " was typed: ";
+      break;
+    case Cause::FocusLost:
+      line += "the window " + std::string(window) + " lost the focus before its text was typed: ";
+      break;
+    case Cause::Elsewhere:
+      line += "the window " + std::string(window) + " lost the focus while its text was typed: ";
+      break;
+  }
+  line += std::to_string(characters.size()) + " characters";
   if (otherKeys > 0) line += " and " + std::to_string(otherKeys) + " other keys";
-  line += " were not typed";
+  line += cause == Cause::Elsewhere ? " went to the window that took the focus, or to none"
+                                    : " were not typed";
   return line;
 }
 

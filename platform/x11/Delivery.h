@@ -42,9 +42,10 @@ class TargetCheck {
 // The text that was not typed: its window, the characters (Return as a line
 // break, Tab as a tab) and the count of other keys.
 struct UndeliveredText {
-  // Why it was not typed: its window lost the focus, or the program ended
-  // (a signal, exit()) with the text still queued.
-  enum class Cause { FocusLost, Ended };
+  // Why it was not typed: its window lost the focus, the program ended
+  // (a signal, exit()) with the text still queued, or its keys went out
+  // while the focus was away (to the window that took it, or to none).
+  enum class Cause { FocusLost, Ended, Elsewhere };
   unsigned long window = 0;
   Cause cause = Cause::FocusLost;
   std::u32string characters;

@@ -125,6 +125,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // The batch is sent under a server grab that begins with a look for a
   // layout change: no key of it can meet a key map other than the one it
   // was planned for.
+  WatchFocusOf(target);
   XGrabServer(display_);
   // The user pressed or released Shift (or the third-level key) after the
   // plan read it: the batch would be typed on another level. Plan again with
@@ -136,6 +137,10 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     XFlush(display_);
     return true;
   }
+  // The focus is on target now: what it saw before does not bear on the keys.
+  focusChanges_.clear();
+  const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
+                                       [](const auto& held) { return IsShiftKeysym(held.first); });
   // A press of the key pressed just before it waits for the receiver's
   // answer to the first: the batch ends before it.
   const size_t untilTwin = UntilTwin(ahead, levels);
@@ -159,7 +164,10 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // connection of a client that died (a killed window manager) whenever it
   // waits for this one's next request, and the focus may move then. So the
   // focus is looked at again every 32 keys, at a place where no key is
-  // down, and the batch ends there when it has moved.
+  // down, and the batch ends there when it has moved. The keys that went
+  // out after it moved are known afterwards from the serials of target's
+  // focus changes, and reported.
+  std::vector<unsigned long> serials(plan.steps.size(), 0);
   size_t done = plan.done;
   size_t released = 0, sinceLook = 0;
   auto nextBreak = plan.breaks.begin();
@@ -176,8 +184,9 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
       }
     }
     if (step.down && step.spare) {
-      PressOnLevel(step.keycode, step.level, step.shifts);
+      serials[i] = PressOnLevel(step.keycode, step.level, step.shifts);
     } else {
+      if (step.down) serials[i] = NextRequest(display_);
       XTestFakeKeyEvent(display_, step.keycode, step.down ? True : False, CurrentTime);
     }
     // Written between a release and the next press: a key is never down
@@ -199,8 +208,16 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     if (!roundTyped_) roundWindow_ = typingInto_;
     roundTyped_ = true;
   }
+  std::optional<UndeliveredText> away;
+  if (target != 0) {
+    XSync(display_, False);
+    NoteFocusChanges(target);
+    away = KeysAway(target, batch, plan, serials, shiftBefore);
+    focusChanges_.clear();
+  }
   XUngrabServer(display_);
   XFlush(display_);
+  if (away) Report(*away);
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   {
@@ -220,7 +237,62 @@ bool XTestKeyOutput::FocusStaysOn(unsigned long target) {
   // A round trip first: the server then waits for this program's next
   // request, and takes in what happened to other clients meanwhile.
   XSync(display_, False);
+  NoteFocusChanges(target);
   return FocusHolder(display_, target) == target;
+}
+
+void XTestKeyOutput::WatchFocusOf(unsigned long target) {
+  if (target == focusWatched_) return;
+  XErrorTrap trap(display_);
+  if (focusWatched_ != 0) XSelectInput(display_, focusWatched_, NoEventMask);
+  if (target != 0) XSelectInput(display_, target, FocusChangeMask);
+  // A window gone meanwhile has no focus to watch.
+  trap.Failed();
+  focusWatched_ = target;
+  focusChanges_.clear();
+}
+
+void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
+  if (target == 0 || target != focusWatched_) return;
+  XEvent e;
+  auto window = static_cast<Window>(target);
+  while (XCheckIfEvent(
+      display_, &e,
+      [](Display*, XEvent* event, XPointer arg) -> Bool {
+        return (event->type == FocusIn || event->type == FocusOut) &&
+               event->xfocus.window == *reinterpret_cast<Window*>(arg);
+      },
+      reinterpret_cast<XPointer>(&window))) {
+    // A move to or from a window inside it keeps the focus in the window;
+    // the pointer's details belong to a focus that follows the pointer.
+    if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) continue;
+    focusChanges_.push_back({e.xfocus.serial, e.type == FocusOut});
+  }
+}
+
+std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
+                                                        const std::vector<KeyEvent>& batch,
+                                                        const KeySteps& plan,
+                                                        const std::vector<unsigned long>& serials,
+                                                        bool shiftBefore) {
+  if (focusChanges_.empty()) return std::nullopt;
+  const std::vector<bool> away = StepsAway(serials, focusChanges_);
+  std::vector<bool> eventAway(batch.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < away.size(); ++i) {
+    if (!away[i] || !plan.steps[i].down) continue;
+    eventAway[plan.eventOf[i]] = true;
+    any = true;
+  }
+  if (!any) return std::nullopt;
+  // The batch's Shift keys stay in, whoever got them: they give its letters their case.
+  std::deque<KeyEvent> keys;
+  for (size_t e = 0; e < batch.size(); ++e) {
+    if (eventAway[e] || IsShiftKeysym(batch[e].keysym)) keys.push_back(batch[e]);
+  }
+  UndeliveredText lost = DescribeUndelivered(target, keys, keys.size(), shiftBefore);
+  lost.cause = UndeliveredText::Cause::Elsewhere;
+  return lost;
 }
 
 size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {

@@ -20,8 +20,8 @@ void XTestKeyOutput::FindLevels() {
   slotLevels_ = shiftLevels_.levels;
 }
 
-void XTestKeyOutput::PressOnLevel(unsigned keycode, unsigned level,
-                                  const std::vector<unsigned>& textShifts) {
+unsigned long XTestKeyOutput::PressOnLevel(unsigned keycode, unsigned level,
+                                           const std::vector<unsigned>& textShifts) {
   const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), userShift_, userLevel3_);
   const unsigned level3 = steps.pressLevel3 ? shiftLevels_.level3Keycode : 0;
   const unsigned shift = steps.pressShift ? shiftKeycode_ : 0;
@@ -30,12 +30,14 @@ void XTestKeyOutput::PressOnLevel(unsigned keycode, unsigned level,
   if (steps.releaseTextShifts) {
     for (unsigned code : textShifts) XTestFakeKeyEvent(display_, code, False, CurrentTime);
   }
+  const unsigned long serial = NextRequest(display_);
   XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
   if (steps.releaseTextShifts) {
     for (unsigned code : textShifts) XTestFakeKeyEvent(display_, code, True, CurrentTime);
   }
   if (shift != 0) XTestFakeKeyEvent(display_, shift, False, CurrentTime);
   if (level3 != 0) XTestFakeKeyEvent(display_, level3, False, CurrentTime);
+  return serial;
 }
 
 }  // namespace korvane

@@ -86,18 +86,25 @@ void XTestKeyOutput::DropUndelivered(unsigned long window) {
   const bool shiftHeld = std::any_of(down_.begin(), down_.end(),
                                      [](const auto& held) { return IsShiftKeysym(held.first); });
   UndeliveredText lost;
-  std::function<void(const UndeliveredText&)> handler;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     const size_t n = TargetRun(queue_);
     lost = DescribeUndelivered(window, queue_, n, shiftHeld);
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-    handler = onUndelivered_;
   }
   // Keys of its text still down are released (their releases were in the
   // part not typed).
   ReleaseHeldKeys();
   downLevel_.clear();
+  Report(lost);
+}
+
+void XTestKeyOutput::Report(const UndeliveredText& lost) {
+  std::function<void(const UndeliveredText&)> handler;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    handler = onUndelivered_;
+  }
   std::fprintf(stderr, "%s: \"%s\"\n", lost.Message().c_str(), lost.Utf8().c_str());
   if (handler) handler(lost);
 }

@@ -84,6 +84,7 @@
 #include <vector>
 
 #include "platform/InputMethodSwitch.h"
+#include "platform/x11/BatchPlan.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/Delivery.h"
 #include "platform/x11/HandledMappings.h"
@@ -192,8 +193,23 @@ class XTestKeyOutput : public KeyOutput {
   // long as the layout, the user's modifiers and the focus are as planned;
   // true when some were typed or the batch is to be planned again.
   bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
-  // True when target still holds the input focus (always for no target).
+  // True when target still holds the input focus (always for no target);
+  // the focus changes target has seen so far are noted first.
   bool FocusStaysOn(unsigned long target);
+  // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
+  void WatchFocusOf(unsigned long target);
+  // Notes the focus changes target has seen, in focusChanges_.
+  void NoteFocusChanges(unsigned long target);
+  // The keys of a batch that went out while the focus was away from target
+  // (the X server moves the focus when a client dies, even under a grab),
+  // as a report; none when every key met the focus on target.
+  std::optional<UndeliveredText> KeysAway(unsigned long target,
+                                          const std::vector<KeyEvent>& batch,
+                                          const KeySteps& plan,
+                                          const std::vector<unsigned long>& serials,
+                                          bool shiftBefore);
+  // Says on stderr what was not typed where it was meant to be, and tells the handler.
+  void Report(const UndeliveredText& lost);
   bool InputMethodReady(const std::vector<KeyEvent>& ahead);
   void ResumeInputMethod();
   void EndRound();
@@ -232,8 +248,10 @@ class XTestKeyOutput : public KeyOutput {
   // a pool with more levels than the keyboard now gives keeps to these.
   void FindLevels();
   // Presses a spare keycode on its level, with the modifiers of exactly
-  // that level (textShifts: the Shift keys the text holds).
-  void PressOnLevel(unsigned keycode, unsigned level, const std::vector<unsigned>& textShifts);
+  // that level (textShifts: the Shift keys the text holds); the serial of
+  // the key's own press.
+  unsigned long PressOnLevel(unsigned keycode, unsigned level,
+                             const std::vector<unsigned>& textShifts);
   // The keyboard extension refused a change of four-level rows (XWayland):
   // the rest is typed through the core request, on two levels. False when
   // it cannot be done cleanly (some of our rows hold characters already).
@@ -351,6 +369,8 @@ class XTestKeyOutput : public KeyOutput {
   unsigned long takenInWindow_ = 0;    // the window asked to read it
   TargetCheck targetCheck_{std::chrono::milliseconds(500)};
   unsigned long typingInto_ = 0;   // the window the keys of this pass go to
+  unsigned long focusWatched_ = 0;  // the window whose focus changes are selected
+  std::vector<FocusChange> focusChanges_;  // seen by it during the batch being sent
   unsigned long roundWindow_ = 0;  // the window the round being typed goes to
 
   // Shared with the callers' threads.

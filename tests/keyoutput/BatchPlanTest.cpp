@@ -197,6 +197,40 @@ TEST(BatchPlan, ABatchBreaksOnlyWhereNoKeyIsDown) {
       [](unsigned keycode) { return keycode >= 200; }, false, {down, levels});
   EXPECT_EQ(plan.breaks, (std::vector<KeyStepsBreak>{{4, 4}, {6, 6}}));
   EXPECT_TRUE(plan.blocked);
+  // Each step names the event it types; a second press of a key still down
+  // owns the release sent before it.
+  EXPECT_EQ(plan.eventOf, (std::vector<size_t>{0, 1, 2, 3, 4, 5}));
+  std::map<unsigned long, unsigned> held, heldLevels;
+  const KeySteps again = PlanKeySteps(
+      {Press('a'), Press('a'), Release('a')}, [&](unsigned long k) { return keyboard.Find(k); },
+      [](unsigned keycode) { return keycode >= 200; }, false, {held, heldLevels});
+  EXPECT_EQ(again.steps, (std::vector<KeyStep>{{38, true, false, 0, {}},
+                                                 {38, false, false, 0, {}},
+                                                 {38, true, false, 0, {}},
+                                                 {38, false, false, 0, {}}}));
+  EXPECT_EQ(again.eventOf, (std::vector<size_t>{0, 1, 1, 2}));
+}
+
+// A key met the focus as the last change before its request left it: a
+// change with serial n came after request n and before request n + 1.
+TEST(BatchPlan, AKeyIsAwayWhenTheLastFocusChangeBeforeItLeftTheWindow) {
+  struct Case {
+    const char* what;
+    std::vector<FocusChange> changes;
+    std::vector<bool> away;
+  };
+  // Keys sent as requests 10, 12, 14 and 16; the step between is a release, never counted.
+  const std::vector<unsigned long> serials{10, 0, 12, 0, 14, 0, 16};
+  const Case cases[] = {
+      {"no change", {}, {false, false, false, false, false, false, false}},
+      {"left after request 12", {{12, true}}, {false, false, false, false, true, false, true}},
+      {"left before the first key", {{9, true}}, {true, false, true, false, true, false, true}},
+      {"left and came back", {{10, true}, {13, false}}, {false, false, true, false, false, false, false}},
+      {"changes given out of order", {{13, false}, {10, true}},
+       {false, false, true, false, false, false, false}},
+      {"left after the last key", {{16, true}}, {false, false, false, false, false, false, false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(StepsAway(serials, c.changes), c.away) << c.what;
 }
 
 }  // namespace

@@ -75,6 +75,14 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
                                  "6 characters and 1 other keys were not typed"),
             std::string::npos)
       << ended.Message();
+  // Keys that went out after the focus had left are said to have gone elsewhere.
+  UndeliveredText away = lost;
+  away.cause = UndeliveredText::Cause::Elsewhere;
+  EXPECT_NE(away.Message().find("the window 0x5 lost the focus while its text was typed: 6 "
+                                "characters and 1 other keys went to the window that took the "
+                                "focus, or to none"),
+            std::string::npos)
+      << away.Message();
   // Shift pressed before the run (typed already) shifts its first keys.
   std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
                             {'2', true, false, 5}};

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <signal.h>
 
 #include <filesystem>
 #include <mutex>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,16 @@ class Reports {
     }
     return text;
   }
+  // What of it was reported as typed while the focus was away.
+  std::string AwayFrom(unsigned long window) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string text;
+    for (const UndeliveredText& lost : got_) {
+      if (lost.window == window && lost.cause == UndeliveredText::Cause::Elsewhere)
+        text += lost.Utf8();
+    }
+    return text;
+  }
 
  private:
   std::mutex mutex_;
@@ -148,8 +161,8 @@ class WindowManagerDeathE2E : public ::testing::TestWithParam<AfterDeath> {};
 
 // The window manager's active window stays on the root when it dies, while
 // the input focus goes elsewhere: the text waits for its window and is then
-// reported, never typed into another window.
-TEST_P(WindowManagerDeathE2E, TheRestIsReportedNeverTypedElsewhere) {
+// reported; no key reaches another window without being reported.
+TEST_P(WindowManagerDeathE2E, TheRestIsReportedNothingGoesElsewhereSilently) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
   const pid_t manager = e2e::WindowManagerProcess();
@@ -187,8 +200,14 @@ TEST_P(WindowManagerDeathE2E, TheRestIsReportedNeverTypedElsewhere) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
         << "the first window has " << CharCount(first.Text()) << " characters, "
         << CharCount(lost) << " were reported, of " << CharCount(text);
-    EXPECT_EQ(other.Text(), "") << "the other window got " << CharCount(other.Text())
-                                << " characters of the first one's text";
+    // The X server closes the dead window manager whenever it waits for
+    // the typist's next request, under the typist's grab too: keys already
+    // on their way may meet the focus moved. They may reach the other window
+    // only as the typist reports them.
+    const std::string away = reports.AwayFrom(first.window());
+    EXPECT_EQ(other.Text(), away) << "the other window got " << CharCount(other.Text())
+                                  << " characters of the first one's text, "
+                                  << CharCount(away) << " were reported as gone elsewhere";
   }
 }
 
@@ -198,6 +217,51 @@ INSTANTIATE_TEST_SUITE_P(Cases, WindowManagerDeathE2E,
                            return info.param == AfterDeath::PointerOverOther ? "PointerOverOther"
                                                                               : "OtherFocused";
                          });
+
+// A client that the typist's server grab does not hold up (as the server's
+// own closing of a dead client is not) moves the focus to another window and
+// back, again and again, while a long text is typed: keys on their way when
+// it moves may reach the other window, but only as reported.
+TEST(FocusMovedUnderTheGrabE2E, KeysThatMeetItAwayAreReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver other(x, "korvane-other", e2e::ReceiverKind::Qt);
+  ASSERT_NE(other.window(), 0u);
+  e2e::Receiver first(x, "korvane-first", e2e::ReceiverKind::Qt);
+  ASSERT_NE(first.window(), 0u);
+  Display* mover = XOpenDisplay(nullptr);
+  ASSERT_NE(mover, nullptr);
+  XTestGrabControl(mover, True);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    Reports reports(keys);
+    const std::string text = LongText(keys, 41);
+    ASSERT_TRUE(Begun(keys, first, text));
+    std::mt19937 rng(41);
+    for (int i = 0; i < 30; ++i) {
+      XSetInputFocus(mover, other.window(), RevertToParent, CurrentTime);
+      XSync(mover, False);
+      std::this_thread::sleep_for(std::chrono::microseconds(200 + rng() % 3000));
+      XSetInputFocus(mover, first.window(), RevertToParent, CurrentTime);
+      XSync(mover, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 40));
+    }
+    EXPECT_TRUE(keys.WaitTyped());
+    const std::string away = reports.AwayFrom(first.window());
+    std::printf("%zu characters were reported as typed while the focus was away\n",
+                CharCount(away));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return other.Text() == away; }, 10s))
+        << "the other window got " << CharCount(other.Text()) << " characters, "
+        << CharCount(away) << " were reported as gone elsewhere";
+    const std::string lost = reports.For(first.window());
+    EXPECT_TRUE(e2e::WaitUntil(
+        [&] { return CharCount(first.Text()) + CharCount(lost) == CharCount(text); }, 30s))
+        << "the first window has " << CharCount(first.Text()) << " characters, "
+        << CharCount(lost) << " were reported, of " << CharCount(text);
+  }
+  XCloseDisplay(mover);
+}
 
 // Another client unmaps the window being typed into for a while: the window
 // manager keeps it as its active window, the input focus goes to one of its
