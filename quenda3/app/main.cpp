@@ -1,9 +1,11 @@
 // quenda3: the main program. Creates the window over the X display and runs
 // the message loop.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -153,17 +155,37 @@ int main(int argc, char** argv) {
   window.SetApp(&quenda);
   // Text that could not be typed (its window lost the focus first) is put on
   // the clipboard, to be pasted where it belongs, and the caption says so.
-  // The application outlives the key output's thread, which calls this.
-  keys.SetUndeliveredHandler([&window](const korvane::UndeliveredText& lost) {
+  // A window's text reported in parts (keys that met the focus moved, then
+  // the rest) is put there whole. The application outlives the key output's
+  // thread, which calls this.
+  struct Reported {
+    unsigned long window = 0;
+    std::string text;
+    size_t count = 0;
+    QElapsedTimer since;
+  };
+  auto reported = std::make_shared<Reported>();
+  keys.SetUndeliveredHandler([&window, reported](const korvane::UndeliveredText& lost) {
     const std::string text = lost.Utf8();
     const size_t count = lost.characters.size();
+    const unsigned long from = lost.window;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&window, text, count] {
-          if (!text.empty()) korvane::QtClipboard().SetText(text);
+        [&window, reported, from, text, count] {
+          constexpr qint64 kOneReportMs = 10000;
+          if (reported->window != from || !reported->since.isValid() ||
+              reported->since.elapsed() > kOneReportMs) {
+            reported->text.clear();
+            reported->count = 0;
+          }
+          reported->window = from;
+          reported->text += text;
+          reported->count += count;
+          reported->since.start();
+          if (!reported->text.empty()) korvane::QtClipboard().SetText(reported->text);
           window.SetCaption(korvane::Utf8ToCp936(
-              "未输入的 " + std::to_string(count) +
-              (text.empty() ? " 个字" : " 个字已放入剪贴板")));
+              "未输入的 " + std::to_string(reported->count) +
+              (reported->text.empty() ? " 个字" : " 个字已放入剪贴板")));
         },
         Qt::QueuedConnection);
   });
