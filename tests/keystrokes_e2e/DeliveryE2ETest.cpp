@@ -204,10 +204,13 @@ TEST_P(WindowManagerDeathE2E, TheRestIsReportedNothingGoesElsewhereSilently) {
     // the typist's next request, under the typist's grab too: keys already
     // on their way may meet the focus moved. They may reach the other window
     // only as the typist reports them.
+    // (As many characters as reported: see FocusMovedUnderTheGrabE2E.)
     const std::string away = reports.AwayFrom(first.window());
-    EXPECT_EQ(other.Text(), away) << "the other window got " << CharCount(other.Text())
-                                  << " characters of the first one's text, "
-                                  << CharCount(away) << " were reported as gone elsewhere";
+    EXPECT_TRUE(
+        e2e::WaitUntil([&] { return CharCount(other.Text()) == CharCount(away); }, 10s))
+        << "the other window got " << CharCount(other.Text()) << " characters of the first one's "
+        << "text (\"" << other.Text() << "\"), " << CharCount(away)
+        << " were reported as gone elsewhere (\"" << away << "\")";
   }
 }
 
@@ -251,9 +254,15 @@ TEST(FocusMovedUnderTheGrabE2E, KeysThatMeetItAwayAreReported) {
     const std::string away = reports.AwayFrom(first.window());
     std::printf("%zu characters were reported as typed while the focus was away\n",
                 CharCount(away));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return other.Text() == away; }, 10s))
-        << "the other window got " << CharCount(other.Text()) << " characters, "
-        << CharCount(away) << " were reported as gone elsewhere";
+    // One character for each key reported. The other window may show
+    // others than those reported: it reads the spare keycodes with the key
+    // map of when it gets to them, and only the window typed into is waited
+    // for before they are mapped anew.
+    EXPECT_TRUE(
+        e2e::WaitUntil([&] { return CharCount(other.Text()) == CharCount(away); }, 10s))
+        << "the other window got " << CharCount(other.Text()) << " characters (\""
+        << other.Text() << "\"), " << CharCount(away) << " were reported as gone elsewhere (\""
+        << away << "\")";
     const std::string lost = reports.For(first.window());
     EXPECT_TRUE(e2e::WaitUntil(
         [&] { return CharCount(first.Text()) + CharCount(lost) == CharCount(text); }, 30s))
