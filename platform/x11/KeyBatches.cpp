@@ -160,6 +160,40 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
                  keysym);
   }
+  std::vector<unsigned long> serials(plan.steps.size(), 0);
+  const size_t done = SendSteps(plan, target, serials);
+  // Finished text typed past the input method: its round is answered
+  // before the input method has keys again.
+  if (done > 0 && imSuspended_ && ahead.front().text) {
+    if (!roundTyped_) roundWindow_ = typingInto_;
+    roundTyped_ = true;
+  }
+  std::optional<UndeliveredText> away;
+  if (target != 0) {
+    XSync(display_, False);
+    NoteFocusChanges(target);
+    away = KeysAway(target, batch, done, plan, serials, shiftBefore);
+    focusChanges_.clear();
+  }
+  XUngrabServer(display_);
+  XFlush(display_);
+  if (away) Report(*away);
+  if (done > 0) lastTyped_ = Clock::now();
+  bool nowEmpty = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // An abort takes the queue as it finds it: what was typed is gone from it.
+    const size_t typed = std::min(done, queue_.size());
+    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
+    nowEmpty = queue_.empty();
+    if (aborting_) return true;
+  }
+  if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
+  return done > 0;
+}
+
+size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
+                                 std::vector<unsigned long>& serials) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
   // waits for this one's next request, and the focus may move then. So the
@@ -167,8 +201,6 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // down, and the batch ends there when it has moved. The keys that went
   // out after it moved are known afterwards from the serials of target's
   // focus changes, and reported.
-  std::vector<unsigned long> serials(plan.steps.size(), 0);
-  size_t done = plan.done;
   size_t released = 0, sinceLook = 0;
   auto nextBreak = plan.breaks.begin();
   for (size_t i = 0; i < plan.steps.size(); ++i) {
@@ -177,10 +209,9 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     if (target != 0 && sinceLook >= 32 && nextBreak != plan.breaks.end() && nextBreak->step == i) {
       sinceLook = 0;
       if (!FocusStaysOn(target)) {
-        done = nextBreak->events;
         down_.clear();
         downLevel_.clear();
-        break;
+        return nextBreak->events;
       }
     }
     if (step.down && step.spare) {
@@ -202,34 +233,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
       roundTyped_ = true;
     }
   }
-  // Finished text typed past the input method: its round is answered
-  // before the input method has keys again.
-  if (done > 0 && imSuspended_ && ahead.front().text) {
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    roundTyped_ = true;
-  }
-  std::optional<UndeliveredText> away;
-  if (target != 0) {
-    XSync(display_, False);
-    NoteFocusChanges(target);
-    away = KeysAway(target, batch, plan, serials, shiftBefore);
-    focusChanges_.clear();
-  }
-  XUngrabServer(display_);
-  XFlush(display_);
-  if (away) Report(*away);
-  if (done > 0) lastTyped_ = Clock::now();
-  bool nowEmpty = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // An abort takes the queue as it finds it: what was typed is gone from it.
-    const size_t typed = std::min(done, queue_.size());
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
-    nowEmpty = queue_.empty();
-    if (aborting_) return true;
-  }
-  if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
-  return done > 0;
+  return plan.done;
 }
 
 bool XTestKeyOutput::FocusStaysOn(unsigned long target) {
@@ -272,7 +276,7 @@ void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
 
 std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
                                                         const std::vector<KeyEvent>& batch,
-                                                        const KeySteps& plan,
+                                                        size_t sent, const KeySteps& plan,
                                                         const std::vector<unsigned long>& serials,
                                                         bool shiftBefore) {
   if (focusChanges_.empty()) return std::nullopt;
@@ -285,9 +289,10 @@ std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
     any = true;
   }
   if (!any) return std::nullopt;
-  // The batch's Shift keys stay in, whoever got them: they give its letters their case.
+  // The batch's Shift keys that went out stay in, whoever got them: they
+  // give its letters their case.
   std::deque<KeyEvent> keys;
-  for (size_t e = 0; e < batch.size(); ++e) {
+  for (size_t e = 0; e < std::min(sent, batch.size()); ++e) {
     if (eventAway[e] || IsShiftKeysym(batch[e].keysym)) keys.push_back(batch[e]);
   }
   UndeliveredText lost = DescribeUndelivered(target, keys, keys.size(), shiftBefore);

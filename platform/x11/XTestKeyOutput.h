@@ -193,6 +193,10 @@ class XTestKeyOutput : public KeyOutput {
   // long as the layout, the user's modifiers and the focus are as planned;
   // true when some were typed or the batch is to be planned again.
   bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
+  // Sends the steps of plan, noting the serial of each press in serials;
+  // how many events of the batch went out (fewer when the focus left
+  // target at a place where no key was down).
+  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials);
   // True when target still holds the input focus (always for no target);
   // the focus changes target has seen so far are noted first.
   bool FocusStaysOn(unsigned long target);
@@ -200,11 +204,12 @@ class XTestKeyOutput : public KeyOutput {
   void WatchFocusOf(unsigned long target);
   // Notes the focus changes target has seen, in focusChanges_.
   void NoteFocusChanges(unsigned long target);
-  // The keys of a batch that went out while the focus was away from target
-  // (the X server moves the focus when a client dies, even under a grab),
-  // as a report; none when every key met the focus on target.
+  // The keys of a batch that went out (its first sent events) while the
+  // focus was away from target (the X server moves the focus when a client
+  // dies, even under a grab), as a report; none when every key met the
+  // focus on target.
   std::optional<UndeliveredText> KeysAway(unsigned long target,
-                                          const std::vector<KeyEvent>& batch,
+                                          const std::vector<KeyEvent>& batch, size_t sent,
                                           const KeySteps& plan,
                                           const std::vector<unsigned long>& serials,
                                           bool shiftBefore);

@@ -133,45 +133,54 @@ UnderPointer Under(X11Session& x, XWindow window) {
   return u;
 }
 
-// The root's children whose rectangle holds the point, topmost first, with
-// their map state: which window covered which when a press went astray.
-std::string StackAt(X11Session& x, int px, int py) {
+// A child of the root whose rectangle holds a point, with its attributes.
+struct RootChildAt {
+  XWindow window = 0;
+  XWindowAttributes attributes{};
+};
+
+// The root's children whose rectangle holds the point, topmost first,
+// mapped or not.
+std::vector<RootChildAt> RootChildrenAt(X11Session& x, int px, int py) {
   Display* d = x.display();
   Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return "?";
-  std::string out;
+  std::vector<RootChildAt> out;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return out;
   for (unsigned i = count; i-- > 0;) {
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, children[i], &a) == 0) continue;
+    RootChildAt c{children[i], {}};
+    if (XGetWindowAttributes(d, children[i], &c.attributes) == 0) continue;
+    const XWindowAttributes& a = c.attributes;
     if (px < a.x || py < a.y || px >= a.x + a.width || py >= a.y + a.height) continue;
+    out.push_back(c);
+  }
+  if (children != nullptr) XFree(children);
+  return out;
+}
+
+// The root's children at the point, topmost first, with their map state:
+// which window covered which when a press went astray.
+std::string StackAt(X11Session& x, int px, int py) {
+  std::string out;
+  for (const RootChildAt& c : RootChildrenAt(x, px, py)) {
+    const XWindowAttributes& a = c.attributes;
     if (!out.empty()) out += " above ";
-    out += Describe(x, children[i]) + " " + std::to_string(a.width) + "x" +
+    out += Describe(x, c.window) + " " + std::to_string(a.width) + "x" +
            std::to_string(a.height) + "+" + std::to_string(a.x) + "+" + std::to_string(a.y) +
            (a.override_redirect ? " override-redirect" : "") +
            (a.map_state == IsViewable ? "" : " (not viewable)");
   }
-  if (children != nullptr) XFree(children);
   return out;
 }
 
 // Whether the topmost window at the point is an override-redirect window
 // (a menu or popup) of the program pid.
 bool PopupAt(X11Session& x, int px, int py, pid_t pid) {
-  Display* d = x.display();
-  Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return false;
-  bool popup = false;
-  for (unsigned i = count; i-- > 0;) {
-    XWindowAttributes a{};
-    if (XGetWindowAttributes(d, children[i], &a) == 0 || a.map_state != IsViewable) continue;
-    if (px < a.x || py < a.y || px >= a.x + a.width || py >= a.y + a.height) continue;
-    popup = a.override_redirect && ProcessOfWindow(x, children[i]) == pid;
-    break;
+  for (const RootChildAt& c : RootChildrenAt(x, px, py)) {
+    if (c.attributes.map_state != IsViewable) continue;
+    return c.attributes.override_redirect && ProcessOfWindow(x, c.window) == pid;
   }
-  if (children != nullptr) XFree(children);
-  return popup;
+  return false;
 }
 
 std::string Scene(X11Session& x, XWindow window) {
