@@ -83,6 +83,18 @@ std::string UndeliveredText::Message() const {
   return line;
 }
 
+void UndeliveredParts::Add(const UndeliveredText& lost, Clock::time_point now) {
+  if (!any_ || lost.window != window_ || now - last_ > together_) {
+    text_.clear();
+    count_ = 0;
+  }
+  any_ = true;
+  window_ = lost.window;
+  last_ = now;
+  text_ += lost.Utf8();
+  count_ += lost.characters.size();
+}
+
 size_t TargetRun(const std::deque<KeyEvent>& queue) {
   size_t n = 0;
   while (n < queue.size() && queue[n].target == queue.front().target) ++n;

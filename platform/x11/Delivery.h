@@ -55,6 +55,28 @@ struct UndeliveredText {
   std::string Message() const;
 };
 
+// The text a program keeps for the user of the reports it was given (on the
+// clipboard): the parts of one window's text reported within a while of each
+// other (the keys that met the focus moved, then the rest) make one text; a
+// report for another window, or one after a pause, starts anew.
+class UndeliveredParts {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit UndeliveredParts(Clock::duration together) : together_(together) {}
+  // Takes in a report; the text kept for the user and its count of characters.
+  void Add(const UndeliveredText& lost, Clock::time_point now);
+  const std::string& Text() const { return text_; }
+  size_t Count() const { return count_; }
+
+ private:
+  Clock::duration together_;
+  unsigned long window_ = 0;
+  Clock::time_point last_{};
+  bool any_ = false;
+  std::string text_;
+  size_t count_ = 0;
+};
+
 // How many events at the head of the queue were sent for the same window as
 // the first.
 size_t TargetRun(const std::deque<KeyEvent>& queue);

@@ -1,7 +1,6 @@
 // quenda3: the main program. Creates the window over the X display and runs
 // the message loop.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -158,34 +157,16 @@ int main(int argc, char** argv) {
   // A window's text reported in parts (keys that met the focus moved, then
   // the rest) is put there whole. The application outlives the key output's
   // thread, which calls this.
-  struct Reported {
-    unsigned long window = 0;
-    std::string text;
-    size_t count = 0;
-    QElapsedTimer since;
-  };
-  auto reported = std::make_shared<Reported>();
+  auto reported = std::make_shared<korvane::UndeliveredParts>(std::chrono::seconds(10));
   keys.SetUndeliveredHandler([&window, reported](const korvane::UndeliveredText& lost) {
-    const std::string text = lost.Utf8();
-    const size_t count = lost.characters.size();
-    const unsigned long from = lost.window;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&window, reported, from, text, count] {
-          constexpr qint64 kOneReportMs = 10000;
-          if (reported->window != from || !reported->since.isValid() ||
-              reported->since.elapsed() > kOneReportMs) {
-            reported->text.clear();
-            reported->count = 0;
-          }
-          reported->window = from;
-          reported->text += text;
-          reported->count += count;
-          reported->since.start();
-          if (!reported->text.empty()) korvane::QtClipboard().SetText(reported->text);
+        [&window, reported, lost, at = korvane::UndeliveredParts::Clock::now()] {
+          reported->Add(lost, at);
+          if (!reported->Text().empty()) korvane::QtClipboard().SetText(reported->Text());
           window.SetCaption(korvane::Utf8ToCp936(
-              "未输入的 " + std::to_string(reported->count) +
-              (reported->text.empty() ? " 个字" : " 个字已放入剪贴板")));
+              "未输入的 " + std::to_string(reported->Count()) +
+              (reported->Text().empty() ? " 个字" : " 个字已放入剪贴板")));
         },
         Qt::QueuedConnection);
   });

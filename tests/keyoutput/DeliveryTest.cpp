@@ -89,5 +89,44 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
   EXPECT_EQ(DescribeUndelivered(5, tail, tail.size(), true).Utf8(), "@2");
 }
 
+// What is kept for the clipboard: the parts of one window's text reported
+// close together make one text; another window or a pause starts anew.
+TEST(Delivery, PartsOfOneWindowsTextReportedCloseTogetherAreKeptAsOne) {
+  using Clock = UndeliveredParts::Clock;
+  const Clock::time_point t0{};
+  auto report = [](unsigned long window, std::u32string characters, size_t otherKeys = 0) {
+    UndeliveredText lost;
+    lost.window = window;
+    lost.characters = std::move(characters);
+    lost.otherKeys = otherKeys;
+    return lost;
+  };
+  struct Part {
+    UndeliveredText lost;
+    Clock::duration at;
+    std::string text;
+    size_t count;
+  };
+  const Part parts[] = {
+      {report(7, U"中国"), std::chrono::seconds(0), "中国", 2},
+      // The rest of the same text: kept with the first part.
+      {report(7, U"人民"), std::chrono::seconds(3), "中国人民", 4},
+      // Only other keys: nothing to add, the text stays.
+      {report(7, U"", 2), std::chrono::seconds(4), "中国人民", 4},
+      // Another window's text replaces it.
+      {report(9, U"ab"), std::chrono::seconds(5), "ab", 2},
+      // The same window after a pause: a text of its own.
+      {report(9, U"c"), std::chrono::seconds(16), "c", 1},
+      {report(9, U"d"), std::chrono::seconds(25), "cd", 2},
+  };
+  UndeliveredParts kept(std::chrono::seconds(10));
+  for (const Part& s : parts) {
+    SCOPED_TRACE(s.text);
+    kept.Add(s.lost, t0 + s.at);
+    EXPECT_EQ(kept.Text(), s.text);
+    EXPECT_EQ(kept.Count(), s.count);
+  }
+}
+
 }  // namespace
 }  // namespace korvane
