@@ -134,7 +134,8 @@ class MainWindow : public QWidget,
   // Once the requests have stopped, the place the window system holds is taken.
   QTimer settle_;
   QString caption_;
-  // The client area as the frame last painted it.
+  // The client area as the frame last painted it: the backing store's
+  // pixels there (or an image of its own).
   FrameImage client_;
   // What the bar draws, readied ahead of need, and the timer of the next
   // step: kWarmIdleMs after the last X event or paint, at once after a step.
