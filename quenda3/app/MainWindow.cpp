@@ -359,7 +359,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // The kept image of the client area is the backing store's own pixels
     // there, which Qt keeps from paint to paint: drawn only where the
     // frame's drawing changes, never copied. (Where the store's pixels
-    // cannot be drawn on so, the image is one of its own, copied in.)
+    // cannot be drawn on so, or the screen is scaled by a fraction, the
+    // image is one of its own, copied in.)
     QImage canvas;
     if (framed) {
       QBackingStore* store = backingStore();
@@ -374,8 +375,7 @@ void MainWindow::paintEvent(QPaintEvent* event) {
       PaintDecor(painter);
       // The decor's fill went over the client area within the region: the
       // image is drawn there again.
-      if (!canvas.isNull())
-        client_.Lose(ClientPart(event->region(), clientArea, devicePixelRatioF()));
+      if (!canvas.isNull()) client_.Lose(ClientPart(event->region(), clientArea));
     }
     if (!framed) return;
     // The frame paints the kept image, which is drawn again only when the
