@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -359,18 +360,20 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // The kept image of the client area is the backing store's own pixels
     // there, which Qt keeps from paint to paint: drawn only where the
     // frame's drawing changes, never copied. (Where the store's pixels
-    // cannot be drawn on so, or the screen is scaled by a fraction, the
+    // cannot be drawn on so, the screen is scaled by a fraction, or the
+    // window is painted onto another device, as QWidget::render does, the
     // image is one of its own, copied in.)
+    QPainter painter(this);
     QImage canvas;
     if (framed) {
       QBackingStore* store = backingStore();
       QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
-      if (device != nullptr && device->devType() == QInternal::Image)
+      if (device != nullptr && device->devType() == QInternal::Image &&
+          painter.paintEngine()->paintDevice() == device)
         canvas = ClientCanvas(*static_cast<QImage*>(device), clientArea,
                               QSize(frame->WindowWidth, frame->WindowHeight), devicePixelRatioF());
       client_.DrawOn(canvas.isNull() ? nullptr : &canvas);
     }
-    QPainter painter(this);
     if (!clientArea.contains(event->region().boundingRect())) {
       PaintDecor(painter);
       // The decor's fill went over the client area within the region: the
