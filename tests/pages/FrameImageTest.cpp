@@ -918,6 +918,7 @@ TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
                  {1283, 1021, 2}, {1920, 1080, 1.5}, {1283, 1021, 1.25}};
   const QColor decor(212, 208, 200);
   const QPoint origin(4, 35);  // the client area's, in the window
+  const int border = origin.x();
   for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
     for (const Screen& screen : screens) {
       const qreal ratio = screen.ratio;
@@ -925,7 +926,7 @@ TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
       CMainFrame& m = f.frame;
       const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
       const QRect clientArea(origin, QSize(m.WindowWidth, m.WindowHeight));
-      const QSize window(clientArea.right() + 1 + origin.x(), clientArea.bottom() + 1 + origin.x());
+      const QSize window(clientArea.right() + 1 + border, clientArea.bottom() + 1 + border);
       // Both stores start as the decor leaves them.
       const auto store = [&] {
         QImage image(qCeil(window.width() * ratio), qCeil(window.height() * ratio), format);
@@ -951,8 +952,8 @@ TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
                      << (k < 0 ? "the first paint" : steps[k].name) << " on " << screen.width << "x"
                      << screen.height << " at ratio " << ratio << " in format " << format);
         if (k >= 0) steps[k].act(f);
-        // As the window drew before: its own image copied in, cut to the
-        // client area (and to the decor's region when the decor was painted).
+        // As the window drew before: its own image copied in over the
+        // decor, when that was painted, cut to the client area.
         {
           const QImage& image = own.Paint(m.WindowWidth, m.WindowHeight, paint, ratio);
           if (decorToo) paintDecor(before);
