@@ -162,9 +162,12 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
   height_ = height;
   ratio_ = ratio;
   const QRect whole(0, 0, width, height);
-  const bool sameSize = image_.width() == qCeil(width * ratio) &&
-                        image_.height() == qCeil(height * ratio) &&
-                        image_.devicePixelRatio() == ratio;
+  // A canvas's size is its owner's: what tells is the record drawn on it.
+  const bool sameSize = canvas_ ? width == drawnWidth_ && height == drawnHeight_ &&
+                                      ratio == drawnRatio_ && image_.devicePixelRatio() == ratio
+                                : image_.width() == qCeil(width * ratio) &&
+                                      image_.height() == qCeil(height * ratio) &&
+                                      image_.devicePixelRatio() == ratio;
   recordShown_ = false;
   partial_ = false;
   matched_.assign(steps_.size(), StepMatcher::kNone);
@@ -189,6 +192,8 @@ QRegion FrameImage::Match(int width, int height, qreal ratio) {
       },
       matched_, [&](size_t i) { add(AreaOf(steps_[i], fonts_) & whole); },
       [&](size_t j) { add(areas_[j]); });
+  // What others drew over is drawn again.
+  for (const QRect& r : lost_ & whole) add(r);
   // Each rectangle of the change is drawn alone, by every step that touches
   // it (where two overlap, both leave the same pixels). A row of characters,
   // many small rectangles, is drawn faster whole: the rectangles are
@@ -228,8 +233,8 @@ const QImage& FrameImage::Draw() {
   if (recordShown_) return image_;
   const int deviceWidth = qCeil(width_ * ratio_);
   const int deviceHeight = qCeil(height_ * ratio_);
-  if (image_.width() != deviceWidth || image_.height() != deviceHeight ||
-      image_.devicePixelRatio() != ratio_) {
+  if (!canvas_ && (image_.width() != deviceWidth || image_.height() != deviceHeight ||
+                   image_.devicePixelRatio() != ratio_)) {
     image_ = QImage(deviceWidth, deviceHeight, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
     texts_.clear();
@@ -248,13 +253,52 @@ const QImage& FrameImage::Draw() {
   recorded_ = false;
   shown_ = true;
   recordShown_ = true;
+  drawnWidth_ = width_;
+  drawnHeight_ = height_;
+  drawnRatio_ = ratio_;
+  lost_ = QRegion();
   ++drawn_;
   return image_;
+}
+
+bool FrameImage::IsCanvas(const QImage& image) {
+  return !image.isNull() && (image.format() == QImage::Format_RGB32 ||
+                             image.format() == QImage::Format_ARGB32_Premultiplied);
+}
+
+void FrameImage::DrawOn(QImage* canvas) {
+  if (canvas == nullptr) {
+    if (!canvas_) return;
+    // An image of its own is made, and drawn whole, by the next drawing.
+    canvas_ = false;
+    image_ = QImage();
+    return;
+  }
+  if (canvas_ && canvas->constBits() == image_.constBits() && canvas->size() == image_.size() &&
+      canvas->bytesPerLine() == image_.bytesPerLine() && canvas->format() == image_.format() &&
+      canvas->devicePixelRatio() == image_.devicePixelRatio())
+    return;
+  // An image of its own over the canvas's pixels, which shares its data
+  // with no other QImage: drawing on it never copies them away.
+  image_ = QImage(canvas->bits(), canvas->width(), canvas->height(), canvas->bytesPerLine(),
+                  canvas->format());
+  image_.setDevicePixelRatio(canvas->devicePixelRatio());
+  canvas_ = true;
+  texts_.clear();
+  placed_.clear();
+  Forget();
 }
 
 void FrameImage::Forget() {
   shown_ = false;
   recordShown_ = false;
+  recorded_ = false;
+}
+
+void FrameImage::Lose(const QRegion& region) {
+  if (region.isEmpty()) return;
+  lost_ |= region;
+  // The next record is matched anew: the last answer no longer stands.
   recorded_ = false;
 }
 

@@ -10,6 +10,9 @@
 // the same pixels as drawing its glyphs there; a key's label keeps the
 // pixels it left where it was drawn. A step that a later fill covers is not
 // drawn. Each of these keeps what was drawn lately, within a bound in bytes.
+// The image is one of its own, or the pixels of a window's backing store
+// that the window keeps from paint to paint (DrawOn): then the window keeps
+// the client area's pixels once.
 #pragma once
 
 #include <QImage>
@@ -47,8 +50,24 @@ class FrameImage {
   QRegion Record(int width, int height, const Painter& paint, qreal ratio = 1);
   // Brings the image up to the last record.
   const QImage& Draw();
+  // The image is `canvas` from now on, pixels its owner keeps from drawing
+  // to drawing (the client area in a window's backing store), in place of
+  // an image of its own, which is dropped; nullptr: an image of its own
+  // again. The canvas holds what the last drawing left there; another one
+  // than the last (other pixels, size, layout or ratio) is drawn whole by
+  // the next drawing. Called before Record, whose answer then counts it.
+  // Its pixels are 32-bit RGB or premultiplied ARGB (IsCanvas); smaller
+  // than the record's size, the record is drawn cut to it.
+  void DrawOn(QImage* canvas);
+  // Whether `image` can be drawn on as a canvas.
+  static bool IsCanvas(const QImage& image);
   // The next paint draws everything anew.
   void Forget();
+  // The image no longer shows `region` (in the painters' pixels): another
+  // painter drew over it. The next record counts it changed, and its
+  // drawing draws it again.
+  void Lose(const QRegion& region);
+  // The image, or the canvas the last drawing went on.
   const QImage& Image() const { return image_; }
   // How many paints drew the image (the others found it as it was).
   long Drawn() const { return drawn_; }
@@ -119,6 +138,13 @@ class FrameImage {
   const QImage& TextImage(const Step& s, const Font& font, const QRect& area, COLORREF under);
 
   QImage image_;
+  // Whether image_ lies over a canvas (DrawOn), and the size and ratio of
+  // the record last drawn on it.
+  bool canvas_ = false;
+  int drawnWidth_ = 0, drawnHeight_ = 0;
+  qreal drawnRatio_ = 0;
+  // What others drew over since the last drawing (Lose).
+  QRegion lost_;
   // The text images, up to kKeptTextBytes of pixels; past that those used
   // least recently are dropped. (Words of a bar and labels drawn from glyph
   // images: single characters are blended from their coverage instead.)

@@ -1,11 +1,13 @@
 #include "quenda3/app/MainWindow.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -18,6 +20,7 @@
 #include <exception>
 
 #include "platform/Gbk.h"
+#include "platform/qt/ClientCanvas.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
 #include "quenda3/frame/KeyLabelTables.h"
@@ -349,25 +352,53 @@ void MainWindow::PaintDecor(QPainter& painter) {
 
 void MainWindow::paintEvent(QPaintEvent* event) {
   Guarded("paint", [&] {
-    QPainter painter(this);
     Point origin = FrameDecor::ClientOrigin();
     Rect client = ClientRect();
     const QRect clientArea(origin.x, origin.y, client.Width(), client.Height());
-    if (!clientArea.contains(event->region().boundingRect())) PaintDecor(painter);
     CMainFrame* frame = Frame();
-    if (frame == nullptr || frame->WindowWidth <= 0 || frame->WindowHeight <= 0) return;
+    const bool framed = frame != nullptr && frame->WindowWidth > 0 && frame->WindowHeight > 0;
+    // The kept image of the client area is the backing store's own pixels
+    // there, which Qt keeps from paint to paint: drawn only where the
+    // frame's drawing changes, never copied. (Where the store's pixels
+    // cannot be drawn on so, the screen is scaled by a fraction, or the
+    // window is painted onto another device, as QWidget::render does, the
+    // image is one of its own, copied in.)
+    QPainter painter(this);
+    QImage canvas;
+    if (framed) {
+      QBackingStore* store = backingStore();
+      QPaintDevice* device = store != nullptr ? store->paintDevice() : nullptr;
+      if (device != nullptr && device->devType() == QInternal::Image &&
+          painter.paintEngine()->paintDevice() == device)
+        canvas = ClientCanvas(*static_cast<QImage*>(device), clientArea,
+                              QSize(frame->WindowWidth, frame->WindowHeight), devicePixelRatioF());
+      client_.DrawOn(canvas.isNull() ? nullptr : &canvas);
+    }
+    if (!clientArea.contains(event->region().boundingRect())) {
+      PaintDecor(painter);
+      // The decor's fill went over the client area within the region: the
+      // image is drawn there again.
+      if (!canvas.isNull()) client_.Lose(ClientPart(event->region(), clientArea));
+    }
+    if (!framed) return;
     // The frame paints the kept image, which is drawn again only when the
-    // frame paints something else than it shows; copied in one step. It is
-    // at the screen's own resolution, so that text stays sharp on a scaled
-    // desktop. What the new drawing changes outside this paint's region is
-    // painted next: the window shows all of the image.
+    // frame paints something else than it shows. It is at the screen's own
+    // resolution, so that text stays sharp on a scaled desktop. What the
+    // new drawing changes outside this paint's region is painted next: the
+    // window shows all of the image. (Drawn on the store's pixels, it is
+    // sent to the window then.)
     const QRegion missing = RecordClient(*frame) - event->region();
     if (!missing.isEmpty())
       QMetaObject::invokeMethod(
           this, [this, missing] { update(missing); }, Qt::QueuedConnection);
-    const QImage& image = client_.Draw();
-    painter.setClipRect(clientArea);
-    painter.drawImage(origin.x, origin.y, image);
+    if (canvas.isNull()) {
+      const QImage& image = client_.Draw();
+      painter.setClipRect(clientArea);
+      painter.drawImage(origin.x, origin.y, image);
+    } else {
+      painter.end();
+      client_.Draw();
+    }
     WarmWhenIdle();
   });
 }

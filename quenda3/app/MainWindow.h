@@ -2,10 +2,11 @@
 // the focus. It draws its own border and caption strip, hands every mouse
 // event to the CMainFrame (the pointer over the frame first, then the press,
 // move or release over the client area), moves itself by a caption drag, and
-// paints the client area by letting the frame paint one off-screen image,
-// kept from paint to paint, that it copies in one step: only the part that
-// the frame's drawing changed, and nothing when it changed nothing. It is
-// the frame's WindowHost.
+// paints the client area by letting the frame paint one image kept from
+// paint to paint, the client area's pixels in the window's backing store
+// (on a screen scaled by a fraction, an image of its own copied in): only
+// the part that the frame's drawing changed is drawn, and nothing when it
+// changed nothing. It is the frame's WindowHost.
 #pragma once
 
 #include <QAbstractNativeEventFilter>
@@ -134,7 +135,8 @@ class MainWindow : public QWidget,
   // Once the requests have stopped, the place the window system holds is taken.
   QTimer settle_;
   QString caption_;
-  // The client area as the frame last painted it.
+  // The client area as the frame last painted it: the backing store's
+  // pixels there (or an image of its own).
   FrameImage client_;
   // What the bar draws, readied ahead of need, and the timer of the next
   // step: kWarmIdleMs after the last X event or paint, at once after a step.

@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QtMath>
 #include <algorithm>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/ClientCanvas.h"
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
@@ -883,6 +885,148 @@ TEST_F(FrameImagePaint, MasksOfTheFontReadiedBeforeMakeRoom) {
   EXPECT_EQ(masks.size(), 2u) << "W and b in the font readied now";
   ASSERT_TRUE(masks.Ready(before, "a", 1));
   EXPECT_EQ(masks.size(), 1u);
+}
+
+// The window's backing store holds the client image itself (FrameImage
+// drawing on its client area, ClientCanvas): through a stroke, and after
+// the decor was painted over part of the client area, every pixel of the
+// store is the one the window showed when it drew an image of its own into
+// the store, cut to the client area, on every screen at a whole scale, in
+// the store's formats. (At a fraction the window keeps an image of its own.)
+TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
+  struct Step {
+    const char* name;
+    std::function<void(TenColumnFixture&)> act;
+    bool decor;  // the decor is painted over the caption and part of the client area
+  } steps[] = {
+      {"onto a key", [](TenColumnFixture& f) { f.Hover(4, 2); }, false},
+      {"the decor, nothing else", [](TenColumnFixture&) {}, true},
+      {"a press", [](TenColumnFixture& f) { f.Press(3, 3); }, false},
+      {"the stroke goes on, the decor with it",
+       [](TenColumnFixture& f) {
+         f.Move(4, 3);
+         f.Move(5, 3);
+       },
+       true},
+      {"the release", [](TenColumnFixture& f) { f.Release(5, 3); }, false},
+      {"over the bar", [](TenColumnFixture& f) { f.Hover(2, 0); }, false},
+  };
+  struct Screen {
+    int width, height;
+    qreal ratio;
+  } screens[] = {{1280, 1024, 1}, {1920, 1080, 1},    {3840, 2160, 1},   {1280, 720, 2},
+                 {1283, 1021, 2}, {1920, 1080, 1.5}, {1283, 1021, 1.25}};
+  const QColor decor(212, 208, 200);
+  const QPoint origin(4, 35);  // the client area's, in the window
+  const int border = origin.x();
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    for (const Screen& screen : screens) {
+      const qreal ratio = screen.ratio;
+      TenColumnFixture f(PageId::Pinyin1, screen.width, screen.height);
+      CMainFrame& m = f.frame;
+      const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+      const QRect clientArea(origin, QSize(m.WindowWidth, m.WindowHeight));
+      const QSize window(clientArea.right() + 1 + border, clientArea.bottom() + 1 + border);
+      // Both stores start as the decor leaves them.
+      const auto store = [&] {
+        QImage image(qCeil(window.width() * ratio), qCeil(window.height() * ratio), format);
+        image.setDevicePixelRatio(ratio);
+        image.fill(decor);
+        return image;
+      };
+      QImage before = store(), after = store();
+      FrameImage own, kept;
+      // The decor's fill over the caption and, at odd places, within the
+      // client area and across its right edge.
+      const QRegion decorRegion = QRegion(0, 0, window.width(), origin.y()) |
+                                  QRect(origin.x() + 101, origin.y() + 37, 333, 51) |
+                                  QRect(clientArea.right() - 7, origin.y() + 201, 30, 77);
+      const auto paintDecor = [&](QImage& image) {
+        QPainter painter(&image);
+        painter.setClipRegion(decorRegion);
+        painter.fillRect(QRect(QPoint(0, 0), window), Qt::darkBlue);
+      };
+      for (int k = -1; k < static_cast<int>(std::size(steps)); ++k) {
+        const bool decorToo = k >= 0 && steps[k].decor;
+        SCOPED_TRACE(testing::Message()
+                     << (k < 0 ? "the first paint" : steps[k].name) << " on " << screen.width << "x"
+                     << screen.height << " at ratio " << ratio << " in format " << format);
+        if (k >= 0) steps[k].act(f);
+        // As the window drew before: its own image copied in over the
+        // decor, when that was painted, cut to the client area.
+        {
+          const QImage& image = own.Paint(m.WindowWidth, m.WindowHeight, paint, ratio);
+          if (decorToo) paintDecor(before);
+          QPainter painter(&before);
+          painter.setClipRect(clientArea);
+          painter.drawImage(clientArea.topLeft(), image);
+        }
+        // On the store's own pixels.
+        QImage canvas = ClientCanvas(after, clientArea, clientArea.size(), ratio);
+        if (ratio != qRound(ratio)) {
+          EXPECT_TRUE(canvas.isNull());
+          break;
+        }
+        ASSERT_FALSE(canvas.isNull());
+        kept.DrawOn(&canvas);
+        if (decorToo) {
+          paintDecor(after);
+          kept.Lose(ClientPart(decorRegion, clientArea));
+        }
+        const long drawn = kept.Drawn();
+        const QRegion changed = kept.Record(m.WindowWidth, m.WindowHeight, paint, ratio);
+        kept.Draw();
+        EXPECT_EQ(kept.Drawn(), drawn + (changed.isEmpty() ? 0 : 1));
+        EXPECT_EQ(DifferingPixels(after, before), 0);
+        EXPECT_EQ(kept.Image().constBits(), canvas.constBits()) << "drawn on the canvas";
+      }
+    }
+  }
+}
+
+// A canvas that is not the last one (other pixels, another size) is drawn
+// whole; an image of its own after a canvas is made and drawn whole too.
+TEST_F(FrameImagePaint, AnotherCanvasIsDrawnWhole) {
+  TenColumnFixture f(PageId::Pinyin1);
+  CMainFrame& m = f.frame;
+  const auto paint = [&](Canvas& dc) { m.OnEraseBkgnd(dc); };
+  const QImage fresh = Fresh(m.WindowWidth, m.WindowHeight, paint);
+  FrameImage kept;
+  QImage first(fresh.size(), QImage::Format_ARGB32_Premultiplied);
+  first.fill(Qt::red);
+  kept.DrawOn(&first);
+  kept.Paint(m.WindowWidth, m.WindowHeight, paint);
+  EXPECT_EQ(DifferingPixels(first.convertToFormat(QImage::Format_RGB32), fresh), 0);
+  // The same canvas again: nothing to draw.
+  kept.DrawOn(&first);
+  EXPECT_TRUE(kept.Record(m.WindowWidth, m.WindowHeight, paint).isEmpty());
+  kept.Draw();
+  struct Case {
+    const char* name;
+    QSize size;
+  } cases[] = {{"other pixels", fresh.size()}, {"another size", fresh.size() - QSize(8, 3)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QImage other(c.size, QImage::Format_ARGB32_Premultiplied);
+    other.fill(Qt::red);
+    kept.DrawOn(&other);
+    EXPECT_EQ(kept.Record(m.WindowWidth, m.WindowHeight, paint),
+              QRegion(0, 0, m.WindowWidth, m.WindowHeight));
+    kept.Draw();
+    EXPECT_EQ(DifferingPixels(other.convertToFormat(QImage::Format_RGB32),
+                              fresh.copy(QRect(QPoint(0, 0), c.size))),
+              0);
+  }
+  kept.DrawOn(nullptr);
+  EXPECT_EQ(DifferingPixels(kept.Paint(m.WindowWidth, m.WindowHeight, paint), fresh), 0);
+  // Neither a store's pixels shared with another image nor those of
+  // another format make a canvas.
+  QImage store(100, 100, QImage::Format_ARGB32_Premultiplied);
+  const QImage shared = store;
+  EXPECT_TRUE(ClientCanvas(store, QRect(4, 35, 50, 50), QSize(50, 50), 1).isNull());
+  QImage rgb16(100, 100, QImage::Format_RGB16);
+  EXPECT_TRUE(ClientCanvas(rgb16, QRect(4, 35, 50, 50), QSize(50, 50), 1).isNull());
+  EXPECT_FALSE(FrameImage::IsCanvas(rgb16));
 }
 
 }  // namespace korvane::pages_test
