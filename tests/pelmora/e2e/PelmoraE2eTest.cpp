@@ -86,6 +86,36 @@ std::string StacksOf(pid_t pid) {
   return text;
 }
 
+// Each thread of pid: its state and the CPU time it has had (ms), twice a
+// second apart. A thread that stays runnable ("R") without more CPU time is
+// held back by the scheduler (a loaded machine), not by the program.
+std::string ThreadTimesOf(pid_t pid) {
+  auto sample = [pid] {
+    std::string text;
+    std::error_code error;
+    const fs::path tasks = fs::path("/proc") / std::to_string(pid) / "task";
+    for (const fs::directory_entry& task : fs::directory_iterator(tasks, error)) {
+      std::ifstream stat(task.path() / "stat");
+      std::string line;
+      std::getline(stat, line);
+      const size_t close = line.rfind(')');
+      const size_t open = line.find('(');
+      if (close == std::string::npos || open == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 1));
+      std::string state;
+      rest >> state;
+      unsigned long long ranNs = 0;
+      std::ifstream(task.path() / "schedstat") >> ranNs;
+      text += " " + line.substr(open + 1, close - open - 1) + ":" + state + ":" +
+              std::to_string(ranNs / 1000000) + "ms";
+    }
+    return text;
+  };
+  std::string first = sample();
+  std::this_thread::sleep_for(1s);
+  return "threads (name:state:cpu)" + first + "\na second later" + sample();
+}
+
 // PATH and quenda3's program directory without the test environment's
 // stand-in for pelmora, so that quenda3 starts the real one from its own
 // directory.
@@ -231,7 +261,8 @@ TEST_F(PelmoraE2e, Quenda3StartsPelmoraWhichEndsWithItsStartWindow) {
   if (main == 0) {
     std::string stacks;
     for (pid_t companion : ChildrenOf(quenda3_->pid()))
-      stacks += "\ncompanion " + std::to_string(companion) + ":\n" + StacksOf(companion);
+      stacks += "\ncompanion " + std::to_string(companion) + ": " + ThreadTimesOf(companion) +
+                "\n" + StacksOf(companion);
     ADD_FAILURE() << "no start window; quenda3 "
                   << (quenda3_->Running() ? "runs" : quenda3_->Ended()) << ", its log:\n"
                   << CompanionLog() << "\nthe stacks of its companions:" << stacks;
