@@ -21,6 +21,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -126,15 +127,14 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // layout change: no key of it can meet a key map other than the one it
   // was planned for.
   WatchFocusOf(target);
-  XGrabServer(display_);
+  GrabServer(display_);
   // The user pressed or released Shift (or the third-level key) after the
   // plan read it: the batch would be typed on another level. Plan again with
   // the modifiers as they are now. And none of the batch goes elsewhere
   // when the focus moved since the look before it.
   if (LayoutChangedUnderGrab() || (pool_.levels() >= 2 && UserModifiersChanged()) ||
       !FocusStaysOn(target)) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    UngrabServer(display_);
     return true;
   }
   // The focus is on target now: what it saw before does not bear on the keys.
@@ -156,10 +156,6 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
       },
       [this](unsigned keycode) { return pool_.Contains(keycode); }, pool_.size() == 0,
       {down_, downLevel_});
-  for (unsigned long keysym : plan.keyless) {
-    std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
-                 keysym);
-  }
   std::vector<unsigned long> serials(plan.steps.size(), 0);
   const size_t done = SendSteps(plan, target, serials);
   // Finished text typed past the input method: its round is answered
@@ -175,8 +171,13 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     away = KeysAway(target, batch, done, plan, serials, shiftBefore);
     focusChanges_.clear();
   }
-  XUngrabServer(display_);
-  XFlush(display_);
+  UngrabServer(display_);
+  // Said once the server is free (a write to the terminal may stop the
+  // program).
+  for (unsigned long keysym : plan.keyless) {
+    std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
+                 keysym);
+  }
   if (away) Report(*away);
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
@@ -410,10 +411,9 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
 
 bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
-  XGrabServer(display_);
+  GrabServer(display_);
   if (LayoutChangedUnderGrab()) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    UngrabServer(display_);
     return false;  // plan again on the new layout
   }
   // Keycodes another program claimed since the plan stay its own: the
@@ -427,8 +427,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     if (taken.count(c.keycode) == 0) changes.push_back(c);
   }
   if (changes.empty()) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    UngrabServer(display_);
     return true;
   }
   RecordClaims(changes);
@@ -450,8 +449,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   };
   check(rows);
   if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted)) {
-    XUngrabServer(display_);
-    XFlush(display_);
+    UngrabServer(display_);
     return false;  // plan again on two levels
   }
   if (!refused.empty() && !corePath_) {
@@ -476,8 +474,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
       check({r});
     }
   }
-  XUngrabServer(display_);
-  XFlush(display_);
+  UngrabServer(display_);
   lastChangeRound_ = round_;
   for (const SparePool::Change& c : changes) {
     const bool ok = std::any_of(accepted.begin(), accepted.end(),

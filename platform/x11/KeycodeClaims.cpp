@@ -18,6 +18,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -130,10 +131,9 @@ std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
   }
   wantsKeycodes_ = wanting;
   if (!pool_.AnyMapped() && markerRecorded_ != wanting) {
-    XGrabServer(display_);
+    GrabServer(display_);
     RecordClaims({});
-    XUngrabServer(display_);
-    XFlush(display_);
+    UngrabServer(display_);
   }
   return share.usable;
 }
@@ -160,7 +160,7 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
   // claim says (another program may have written it, or the layout changed
   // since). Our own claims need no such check: we know what we mapped.
   const std::set<unsigned> own = owner != 0 ? std::set<unsigned>() : OwnKeys(display);
-  XGrabServer(display);
+  GrabServer(display);
   std::vector<Claim> kept;
   std::vector<Claim> stale;
   for (const Claim& c : ReadClaims(display, claim)) {
@@ -180,7 +180,7 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
     }
     WriteClaims(display, claim, kept);
   }
-  XUngrabServer(display);
+  UngrabServer(display);
   XSync(display, False);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -25,7 +26,7 @@ using namespace keyout;
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
-  XGrabServer(display_);
+  GrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   std::vector<unsigned> spares;
@@ -35,8 +36,7 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
     FindLevels();
     spares = SparesNow();
   }
-  XUngrabServer(display_);
-  XFlush(display_);
+  UngrabServer(display_);
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }

@@ -24,6 +24,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
+#include "platform/x11/ServerGrab.h"
 #include "platform/x11/SignalRestore.h"
 #include "platform/x11/XErrorTrap.h"
 
@@ -206,7 +207,9 @@ int OnIoError(Display* display) {
 }
 
 // Signals whose default action ends the program restore the key map first
-// (SignalRestore.h); signals the program handles itself are left alone.
+// (SignalRestore.h), and a stop from the terminal waits for the end of a
+// server grab (ServerGrab.h); signals the program handles itself are left
+// alone.
 void InstallProcessHooks() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -214,6 +217,7 @@ void InstallProcessHooks() {
     gPreviousIoHandler = XSetIOErrorHandler(OnIoError);
     std::atexit(KeyOutputRegistry::AbortAll);
     InstallSignalRestore(KeyOutputRegistry::AbortAll);
+    HoldStopsWhileGrabbed();
   });
 }
 
@@ -324,27 +328,27 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   }
 
   // The keymap and the claims, read as one.
-  XGrabServer(display_);
+  GrabServer(display_);
   keymap_.Load(display_);
   keymapLoaded_ = Clock::now();
   if (xkbEvent_ >= 0) {
     xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
   }
+  if (xkb_ != nullptr) {
+    FindLevels();
+    SetPool(SparesNow());
+  }
+  UngrabServer(display_);
+  // Said once the server is free (a write to the terminal may stop the
+  // program).
   if (xkb_ == nullptr) {
     std::fprintf(stderr,
                  "korvane: the X server has no keyboard extension; characters without a key cannot "
                  "be typed\n");
-  } else {
-    FindLevels();
-    SetPool(SparesNow());
-    if (spareKeycodes_.empty()) {
-      std::fprintf(
-          stderr,
-          "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
-    }
+  } else if (spareKeycodes_.empty()) {
+    std::fprintf(stderr,
+                 "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
-  XUngrabServer(display_);
-  XFlush(display_);
   queryKeymap_.Load(query_);
   queryLoaded_ = Clock::now();
   // Changes of the active window, for SendTarget.
@@ -629,9 +633,9 @@ void XTestKeyOutput::RestoreAll() {
   std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
   if (empty.empty()) {
     if (markerRecorded_) {
-      XGrabServer(display_);
+      GrabServer(display_);
       RecordClaims({});
-      XUngrabServer(display_);
+      UngrabServer(display_);
       XSync(display_, False);
     }
     return;
@@ -640,14 +644,14 @@ void XTestKeyOutput::RestoreAll() {
   for (const SparePool::Change& c : empty) {
     if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
   }
-  XGrabServer(display_);
+  GrabServer(display_);
   SendRows(rows, 255, 0, corePath_);
   KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
   if (!refused.empty() && !corePath_)
     SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);
   pool_.Apply(empty);
   RecordClaims({});
-  XUngrabServer(display_);
+  UngrabServer(display_);
   XSync(display_, False);
 }
 
