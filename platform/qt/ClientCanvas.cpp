@@ -11,13 +11,11 @@ QImage ClientCanvas(QImage& store, const QRect& clientArea, QSize drawn, qreal r
   // (A store whose data another QImage shares would be copied away by a
   // write to its bits: the canvas would not be the window's pixels.)
   if (!FrameImage::IsCanvas(store) || !store.isDetached() || store.devicePixelRatio() != ratio ||
-      ratio != qRound(ratio) || clientArea.isEmpty() || drawn.isEmpty())
+      clientArea.isEmpty() || drawn.isEmpty())
     return {};
-  // At a whole ratio the image goes one to one to whole device pixels.
-  const int whole = qRound(ratio);
-  const QRect device(clientArea.x() * whole, clientArea.y() * whole,
-                     std::min(clientArea.width(), drawn.width()) * whole,
-                     std::min(clientArea.height(), drawn.height()) * whole);
+  const QRect device(qRound(clientArea.x() * ratio), qRound(clientArea.y() * ratio),
+                     std::min(qRound(clientArea.width() * ratio), qCeil(drawn.width() * ratio)),
+                     std::min(qRound(clientArea.height() * ratio), qCeil(drawn.height() * ratio)));
   const QRect part = device & store.rect();
   if (part.isEmpty() || part.topLeft() != device.topLeft()) return {};
   uchar* const bits = store.bits() + part.y() * store.bytesPerLine() + part.x() * 4;
@@ -26,8 +24,12 @@ QImage ClientCanvas(QImage& store, const QRect& clientArea, QSize drawn, qreal r
   return canvas;
 }
 
-QRegion ClientPart(const QRegion& region, const QRect& clientArea) {
-  return (region & clientArea).translated(-clientArea.topLeft());
+QRegion ClientPart(const QRegion& region, const QRect& clientArea, qreal ratio) {
+  const QRegion part = (region & clientArea).translated(-clientArea.topLeft());
+  if (ratio == qRound(ratio)) return part;
+  QRegion grown;
+  for (const QRect& r : part) grown |= r.adjusted(-1, -1, 1, 1);
+  return grown;
 }
 
 }  // namespace korvane

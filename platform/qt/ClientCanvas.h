@@ -13,17 +13,17 @@ namespace korvane {
 // The part of `store` (the image a window's painter paints on, at `ratio`
 // device pixels to the painters' pixel) that an image of the client area,
 // `drawn` in size, shows when a painter draws it at the client area's
-// origin cut to `clientArea` (both in the painters' pixels).
+// origin cut to `clientArea` (both in the painters' pixels): at a fraction
+// the raster engine rounds the origin and the size to whole device pixels.
 // A null image when the store's pixels are no canvas's (FrameImage::IsCanvas)
-// or shared with another image, the store is at another ratio, the client
-// area's origin lies outside it, or the ratio is not a whole number: at a
-// fraction the raster engine rounds where the image goes and how many rows
-// and columns of it show in ways that depend on the size and on the paint's
-// region (it may leave out a row), which a canvas would not repeat.
+// or shared with another image, the store is at another ratio, or the
+// client area's origin lies outside it.
 QImage ClientCanvas(QImage& store, const QRect& clientArea, QSize drawn, qreal ratio);
 
 // The part of `region` (of the window, in the painters' pixels) within
-// `clientArea`, in the client image's pixels.
-QRegion ClientPart(const QRegion& region, const QRect& clientArea);
+// `clientArea`, in the client image's pixels, to draw again after another
+// painter drew over it there: at a fractional ratio grown by a pixel, since
+// the window's device pixels and the canvas's may round a pixel apart.
+QRegion ClientPart(const QRegion& region, const QRect& clientArea, qreal ratio);
 
 }  // namespace korvane

@@ -56,8 +56,9 @@ class FrameImage {
   // again. The canvas holds what the last drawing left there; another one
   // than the last (other pixels, size, layout or ratio) is drawn whole by
   // the next drawing. Called before Record, whose answer then counts it.
-  // Its pixels are 32-bit RGB or premultiplied ARGB (IsCanvas); smaller
-  // than the record's size, the record is drawn cut to it.
+  // Its pixels are 32-bit RGB or premultiplied ARGB (IsCanvas); it may be
+  // smaller than the record's size (a window's client area at a fractional
+  // ratio), the record is drawn cut to it.
   void DrawOn(QImage* canvas);
   // Whether `image` can be drawn on as a canvas.
   static bool IsCanvas(const QImage& image);

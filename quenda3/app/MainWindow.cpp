@@ -360,9 +360,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     // The kept image of the client area is the backing store's own pixels
     // there, which Qt keeps from paint to paint: drawn only where the
     // frame's drawing changes, never copied. (Where the store's pixels
-    // cannot be drawn on so, the screen is scaled by a fraction, or the
-    // window is painted onto another device, as QWidget::render does, the
-    // image is one of its own, copied in.)
+    // cannot be drawn on so, or the window is painted onto another device,
+    // as QWidget::render does, the image is one of its own, copied in.)
     QPainter painter(this);
     QImage canvas;
     if (framed) {
@@ -378,7 +377,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
       PaintDecor(painter);
       // The decor's fill went over the client area within the region: the
       // image is drawn there again.
-      if (!canvas.isNull()) client_.Lose(ClientPart(event->region(), clientArea));
+      if (!canvas.isNull())
+        client_.Lose(ClientPart(event->region(), clientArea, devicePixelRatioF()));
     }
     if (!framed) return;
     // The frame paints the kept image, which is drawn again only when the

@@ -742,7 +742,9 @@ TEST_F(FrameImagePaint, TwoChangesApartOrOverlapping) {
         lit = !lit;
         const QRegion changed = kept.Record(400, 300, paint, ratio);
         EXPECT_TRUE(changed.contains(c.a) && changed.contains(c.b));
-        if (!c.between.isEmpty()) EXPECT_FALSE(changed.intersects(c.between));
+        if (!c.between.isEmpty()) {
+          EXPECT_FALSE(changed.intersects(c.between));
+        }
         ExpectDrawnAsRecorded(kept, changed, 400, 300, paint, ratio);
         EXPECT_EQ(DifferingPixels(kept.Image(), Fresh(400, 300, paint, ratio)), 0);
       }
@@ -891,8 +893,8 @@ TEST_F(FrameImagePaint, MasksOfTheFontReadiedBeforeMakeRoom) {
 // drawing on its client area, ClientCanvas): through a stroke, and after
 // the decor was painted over part of the client area, every pixel of the
 // store is the one the window showed when it drew an image of its own into
-// the store, cut to the client area, on every screen at a whole scale, in
-// the store's formats. (At a fraction the window keeps an image of its own.)
+// the store, cut to the client area, on every screen and scale, in the
+// store's formats.
 TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
   struct Step {
     const char* name;
@@ -914,8 +916,10 @@ TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
   struct Screen {
     int width, height;
     qreal ratio;
-  } screens[] = {{1280, 1024, 1}, {1920, 1080, 1},    {3840, 2160, 1},   {1280, 720, 2},
-                 {1283, 1021, 2}, {1920, 1080, 1.5}, {1283, 1021, 1.25}};
+    bool oneToOne;  // whether the raster engine copied the window's own image one to one
+  } screens[] = {{1280, 1024, 1, true},   {1920, 1080, 1, true},   {3840, 2160, 1, true},
+                 {1280, 720, 2, true},    {1920, 1080, 1.5, true}, {1283, 1021, 1.25, true},
+                 {1283, 1021, 1.5, false}};
   const QColor decor(212, 208, 200);
   const QPoint origin(4, 35);  // the client area's, in the window
   const int border = origin.x();
@@ -963,21 +967,35 @@ TEST_F(FrameImagePaint, OnTheBackingStoreTheWindowShowsWhatItsOwnImageShowed) {
         }
         // On the store's own pixels.
         QImage canvas = ClientCanvas(after, clientArea, clientArea.size(), ratio);
-        if (ratio != qRound(ratio)) {
-          EXPECT_TRUE(canvas.isNull());
-          break;
-        }
         ASSERT_FALSE(canvas.isNull());
         kept.DrawOn(&canvas);
         if (decorToo) {
           paintDecor(after);
-          kept.Lose(ClientPart(decorRegion, clientArea));
+          kept.Lose(ClientPart(decorRegion, clientArea, ratio));
         }
         const long drawn = kept.Drawn();
         const QRegion changed = kept.Record(m.WindowWidth, m.WindowHeight, paint, ratio);
         kept.Draw();
         EXPECT_EQ(kept.Drawn(), drawn + (changed.isEmpty() ? 0 : 1));
-        EXPECT_EQ(DifferingPixels(after, before), 0);
+        // The old copy was one to one but where the raster engine, at
+        // a fraction, rounded the copy's height a row short: the image was
+        // squeezed by a row then. The store shows the image one to one.
+        const QRect device(QPoint(qRound(origin.x() * ratio), qRound(origin.y() * ratio)),
+                           canvas.size());
+        const QImage& image = own.Image();
+        EXPECT_EQ(
+            DifferingPixels(before.copy(device), image.copy(QRect(QPoint(), device.size()))) == 0,
+            screen.oneToOne);
+        QImage expected = before;
+        expected.setDevicePixelRatio(1);
+        {
+          QImage part = image.copy(QRect(QPoint(), device.size()));
+          part.setDevicePixelRatio(1);
+          QPainter painter(&expected);
+          painter.setCompositionMode(QPainter::CompositionMode_Source);
+          painter.drawImage(device.topLeft(), part);
+        }
+        EXPECT_EQ(DifferingPixels(after, expected), 0);
         EXPECT_EQ(kept.Image().constBits(), canvas.constBits()) << "drawn on the canvas";
       }
     }
