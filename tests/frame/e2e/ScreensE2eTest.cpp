@@ -389,7 +389,8 @@ TEST_P(FirstWordE2e, TheWindowFitsTheScreenAndTheFirstWordIsTyped) {
 INSTANTIATE_TEST_SUITE_P(Screens, FirstWordE2e,
                          ::testing::Values(Screen{"FullHd", 1920, 1080, 1},
                                            Screen{"Uhd", 3840, 2160, 1},
-                                           Screen{"Qhd200Percent", 2560, 1440, 2}),
+                                           Screen{"Qhd200Percent", 2560, 1440, 2},
+                                           Screen{"FullHd150Percent", 1920, 1080, 1.5}),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            return std::string(info.param.name);
                          });
