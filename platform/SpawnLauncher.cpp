@@ -149,12 +149,19 @@ bool SpawnLauncher::Start(const std::string& program, const std::vector<std::str
   sigset_t all;
   sigemptyset(&none);
   sigfillset(&all);
-  // The program starts in a session of its own with the default handling of
-  // every signal and none blocked, whatever this process has set up.
+  // The program starts with the default handling of every signal and none
+  // blocked, whatever this process has set up, in a process group of its own:
+  // the hangup or interrupt that a terminal (or the shell) sends to this
+  // process's group does not reach it. It stays in this process's session: a
+  // new session is also a scheduling group of its own (autogroup), and beside
+  // a busy group some kernels give such a group no CPU for a minute or more
+  // (6.18.44's fair scheduler re-places the running group's entity at each
+  // change of its weight, so that entity never falls behind the others).
   posix_spawnattr_setsigmask(&attr, &none);
   posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setpgroup(&attr, 0);
   posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);

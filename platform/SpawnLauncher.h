@@ -1,5 +1,6 @@
-// Launcher that starts programs with posix_spawn: detached (a session of
-// their own, reaped in the background), with an argument list, never through
+// Launcher that starts programs with posix_spawn: detached (a process group
+// of their own in the caller's session, so that the caller's terminal does
+// not end them; reaped in the background), with an argument list, never through
 // a shell. A bare program name is looked up first in the directories given
 // (for example the directory of the running program, so that the program
 // installed with it wins) and then in the absolute directories of PATH. The

@@ -57,9 +57,11 @@ fi
 
 wm=""
 xvfb=""
+# Either may have ended already: a failed kill must not end this script
+# (set -e), or a failed start would never be tried again.
 stop_session_servers() {
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  if [ -n "$wm" ]; then kill "$wm" 2>/dev/null || true; fi
+  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
   wait 2>/dev/null
   wm=""
   xvfb=""

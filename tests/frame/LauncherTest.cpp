@@ -1,11 +1,14 @@
 // Starting programs: detached, with an argument list, never through a shell.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -178,6 +181,67 @@ TEST_F(LauncherTest, TheReasonAProgramCannotStartIsNamed) {
     EXPECT_FALSE(launcher.Start(c.program, {}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "korvane: cannot start " + c.program + ": " + c.why + "\n");
+  }
+}
+
+// The started program outlives what a terminal does to its caller: the
+// hangup (or interrupt) that the terminal or the shell sends to the caller's
+// process group does not reach it, because it runs in a group of its own. It
+// stays in the caller's session, so it also stays in the caller's scheduling
+// group (a session of its own would be an autogroup of its own).
+TEST_F(LauncherTest, TheProgramOutlivesTheSignalsToItsCallersGroup) {
+  const fs::path fifo = dir_ / "fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir_ / "bin");
+  // Holds the fifo open for reading, tells its process id, group and session,
+  // and writes "alive" once a line comes through the fifo.
+  std::ofstream(dir_ / "bin" / "korvane-linger")
+      << "#!/bin/sh\nPATH=/usr/bin:/bin\nexec 3<>\"" << fifo.string() << "\"\n"
+      << "cut -d' ' -f1,5,6 /proc/$$/stat > \"" << (dir_ / "ids.tmp").string() << "\"\n"
+      << "mv \"" << (dir_ / "ids.tmp").string() << "\" \"" << (dir_ / "ids").string() << "\"\n"
+      << "read line <&3\n"
+      << "echo alive > \"" << (dir_ / "out.tmp").string() << "\"\n"
+      << "mv \"" << (dir_ / "out.tmp").string() << "\" \"" << (dir_ / "out").string() << "\"\n";
+  chmod((dir_ / "bin" / "korvane-linger").c_str(), 0755);
+
+  for (int sig : {SIGHUP, SIGINT}) {
+    SCOPED_TRACE(strsignal(sig));
+    fs::remove(dir_ / "ids");
+    fs::remove(dir_ / "out");
+    // The caller: the leader of a session and group of its own, as a shell
+    // started by a terminal is.
+    pid_t caller = fork();
+    ASSERT_GE(caller, 0);
+    if (caller == 0) {
+      setsid();
+      SpawnLauncher launcher({(dir_ / "bin").string()});
+      if (!launcher.Start("korvane-linger", {})) _exit(1);
+      for (;;) pause();
+    }
+    long pid = 0, group = 0, session = 0;
+    for (int i = 0; i < 500 && !(std::ifstream(dir_ / "ids") >> pid >> group >> session); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (pid <= 0) {
+      kill(caller, SIGKILL);
+      waitpid(caller, nullptr, 0);
+      FAIL() << "the program did not start";
+    }
+    EXPECT_EQ(group, pid) << "a process group of its own";
+    EXPECT_EQ(session, caller) << "the caller's session";
+
+    ASSERT_EQ(kill(-caller, sig), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(caller, &status, 0), caller);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "the caller got the signal";
+
+    int line = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    EXPECT_GE(line, 0) << "the program no longer reads its fifo";
+    if (line >= 0) {
+      EXPECT_EQ(write(line, "go\n", 3), 3);
+      close(line);
+    }
+    EXPECT_EQ(WaitForOutput(), "alive\n");
+    kill(static_cast<pid_t>(pid), SIGKILL);
   }
 }
 
