@@ -1,6 +1,7 @@
 #include "platform/x11/ServerGrab.h"
 
 #include <errno.h>
+#include <sched.h>
 #include <signal.h>
 
 #include <atomic>
@@ -10,10 +11,12 @@ namespace korvane::keyout {
 
 namespace {
 
-// Grabs held by the program's typing threads, and a stop that waits for
-// their end. Lock-free: the signal handler reads and writes them.
+// Grabs held by the program's typing threads, a stop that waits for their
+// end, and a stop being taken. Lock-free: the signal handler reads and
+// writes them.
 std::atomic<int> gGrabs{0};
 std::atomic<bool> gStopWaiting{false};
+std::atomic<int> gStopping{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
 // Stops the program as SIGTSTP's default action would, and catches the
@@ -22,10 +25,15 @@ void StopNow();
 
 void OnTerminalStop(int) {
   const int saved = errno;
+  // Said before the grabs are counted: a grab counted after this waits
+  // (NoteGrabTaken) until the stop has been taken and the program goes on,
+  // so the program never stops between the count and the grab.
+  gStopping.fetch_add(1);
   gStopWaiting.store(true);
   // Either this handler or the thread that releases the last grab takes
   // the waiting stop, never both and never neither.
   if (gGrabs.load() == 0 && gStopWaiting.exchange(false)) StopNow();
+  gStopping.fetch_sub(1);
   errno = saved;
 }
 
@@ -55,10 +63,18 @@ void StopNow() {
 
 }  // namespace
 
-void NoteGrabTaken() { gGrabs.fetch_add(1); }
+void NoteGrabTaken() {
+  gGrabs.fetch_add(1);
+  // A handler on another thread that found no grab is about to stop the
+  // program: the grab waits until the program has gone on.
+  while (gStopping.load() != 0) sched_yield();
+}
 
 void NoteGrabReleased() {
-  if (gGrabs.fetch_sub(1) == 1 && gStopWaiting.exchange(false)) StopNow();
+  if (gGrabs.fetch_sub(1) != 1) return;
+  gStopping.fetch_add(1);
+  if (gStopWaiting.exchange(false)) StopNow();
+  gStopping.fetch_sub(1);
 }
 
 void HoldStopsWhileGrabbed() {
