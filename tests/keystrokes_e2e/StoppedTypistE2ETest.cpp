@@ -79,8 +79,8 @@ class Probe {
   Display* display_;
 };
 
-// A receiver, the typist (in a process group of its own) typing a text
-// into it, and a client of its own that asks the server while the typist
+// A receiver, the typist (in a process group of its own, as a shell's job
+// is) typing a text into it, and a client of its own that asks the server while the typist
 // is stopped.
 class StoppedTypistE2E : public ::testing::Test {
  protected:
@@ -95,7 +95,7 @@ class StoppedTypistE2E : public ::testing::Test {
     if (stopInGrabs) env.push_back("KORVANE_STOP_IN_GRAB=1");
     typist_ = std::make_unique<e2e::Process>(
         e2e::BinaryDir() + "/tests/support/korvane_grab_stop_typist",
-        std::vector<std::string>{text}, env);
+        std::vector<std::string>{text}, env, true);
   }
   // The typist is stopped: another client's round trip must be answered
   // within 100 ms; the typist goes on afterwards.
@@ -150,6 +150,9 @@ TEST_F(StoppedTypistE2E, AStopInsideAnyOfItsGrabsWaitsForTheGrabsEnd) {
 TEST_F(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
   const std::string text = e2e::ChineseText(1000, 600, 32);
   StartTypist(text, false);
+  // The stops begin once the text has begun to arrive.
+  ASSERT_TRUE(e2e::WaitUntil([&] { return !receiver_->Text().empty(); }, 60s))
+      << "nothing arrived";
   std::mt19937 random(32);
   std::uniform_int_distribution<int> pause(1, 40);
   while (stops_ < 60 && receiver_->Text() != text) {

@@ -369,7 +369,7 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
 }
 
 Process::Process(const std::string& path, const std::vector<std::string>& args,
-                 const std::vector<std::string>& env) {
+                 const std::vector<std::string>& env, bool ownGroup) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -390,7 +390,12 @@ Process::Process(const std::string& path, const std::vector<std::string>& args,
   sigset_t none;
   sigemptyset(&none);
   posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+  if (ownGroup) {
+    posix_spawnattr_setpgroup(&attr, 0);
+    flags |= POSIX_SPAWN_SETPGROUP;
+  }
+  posix_spawnattr_setflags(&attr, flags);
   if (posix_spawn(&pid_, path.c_str(), nullptr, &attr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawnattr_destroy(&attr);
 }

@@ -95,8 +95,12 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
 // A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
 class Process {
  public:
+  // With ownGroup the program starts in a process group of its own (whose
+  // parent, the test, is in another group of the same session), so that a
+  // stop from the terminal (SIGTSTP) is taken as a shell's job would take it,
+  // not discarded as in a group without a parent outside it.
   Process(const std::string& path, const std::vector<std::string>& args,
-          const std::vector<std::string>& env = {});
+          const std::vector<std::string>& env = {}, bool ownGroup = false);
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;

@@ -1,15 +1,12 @@
 // Linked into the typing program with XGrabServer wrapped, for the tests of
 // a typist stopped from its terminal (SIGTSTP).
 //
-// The program runs in a process group of its own, whose parent (the test)
-// is in another group of the same session: a stop from the terminal is then
-// taken, not discarded as it is in an orphaned group. With
-// KORVANE_STOP_IN_GRAB set, the first time each place in the program takes
-// the server, the program sends itself SIGTSTP once the server has granted
-// the grab, and says so on stderr.
+// With KORVANE_STOP_IN_GRAB set, the first time each place in the program
+// takes the server, the program sends itself SIGTSTP once the server has
+// granted the grab, and says so on stderr. (The test starts it in a process
+// group of its own, where the stop is taken.)
 #include <X11/Xlib.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,14 +17,13 @@ extern "C" int __real_XGrabServer(Display* display);
 
 namespace {
 
-const int kOwnGroup = setpgid(0, 0);
 const bool kStopInGrab = std::getenv("KORVANE_STOP_IN_GRAB") != nullptr;
 
 }  // namespace
 
 extern "C" int __wrap_XGrabServer(Display* display) {
   const int result = __real_XGrabServer(display);
-  if (!kStopInGrab || kOwnGroup != 0) return result;
+  if (!kStopInGrab) return result;
   static std::mutex mutex;
   static std::set<void*> seen;
   void* const place = __builtin_return_address(0);
