@@ -236,6 +236,7 @@ struct Counts {
   long moves = 0, clicks = 0, strokes = 0, outAndIn = 0, captionDrags = 0, zooms = 0, skipped = 0;
   long missed = 0;   // presses the X server gave to another window than quenda3's
   long toPopup = 0;  // presses a menu of the receiver took (it lay above quenda3)
+  long raced = 0;    // presses where quenda3's window no longer was (it moved after the look)
 };
 
 TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
@@ -310,6 +311,15 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
     // context menu: a menu above every window, which rightly takes the press.
     if (PopupAt(x, u.x, u.y, receiver.pid())) {
       ++n.toPopup;
+      return;
+    }
+    // The window no longer lay under the pointer: it finished a move of its
+    // own (after a zoom, say) once the test had seen it at rest. The look
+    // raced quenda3; the press was not one inside the window.
+    const Geometry now = x.GeometryOf(window);
+    if (u.x < now.x || u.y < now.y || u.x >= now.x + now.width || u.y >= now.y + now.height) {
+      log.Note("the window moved away before the press: " + Scene(x, window), now);
+      ++n.raced;
       return;
     }
     log.Note("the press went to another window: " + Scene(x, window), x.GeometryOf(window));
@@ -427,9 +437,10 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
       "monkey: seed %u: %ld moves, %ld clicks, %ld strokes, %ld drags out and in, %ld caption "
       "drags, "
       "%ld zooms, %ld presses skipped (off the window or on its boxes), %ld presses that went "
-      "to another window, %ld taken by a menu of the receiver\n",
+      "to another window, %ld taken by a menu of the receiver, %ld where the window had moved "
+      "away\n",
       seed, n.moves, n.clicks, n.strokes, n.outAndIn, n.captionDrags, n.zooms, n.skipped, n.missed,
-      n.toPopup);
+      n.toPopup, n.raced);
   std::fflush(stdout);
 
   ASSERT_TRUE(quenda3.Running()) << ended();
