@@ -3,6 +3,7 @@
 #   bin/quenda3, bin/pelmora
 #   lib/korvane/liblorvex*.so.1           the dictionary libraries
 #   lib/korvane/quenda3-window            the window program that bin/quenda3 starts
+#   lib/korvane/korvane-grab-watch        the watcher a typing program starts
 #   share/applications/korvane.desktop    the menu entry
 #   share/icons/hicolor/scalable/apps/korvane.svg
 #   share/man/man1/quenda3.1.gz, pelmora.1.gz
@@ -36,6 +37,10 @@ foreach(program quenda3 pelmora)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
+if(TARGET korvane_grab_watch)
+  # The watcher a typing program starts, beside the window program.
+  install(TARGETS korvane_grab_watch RUNTIME DESTINATION ${KORVANE_INSTALL_LIBRARY_DIR})
+endif()
 if(TARGET quenda3_window)
   # The window program that quenda3 starts, beside the libraries. The build
   # tree keeps its absolute run path; the installed program looks in its

@@ -41,7 +41,7 @@ expected_files() {
     share/doc/korvane/LICENSE share/doc/korvane/THIRD-PARTY-NOTICES \
     share/doc/korvane/copyright share/doc/korvane/changelog.gz \
     share/help/C/korvane-shape-code/index.page
-  echo lib/korvane/quenda3-window
+  printf '%s\n' lib/korvane/quenda3-window lib/korvane/korvane-grab-watch
   for lib in 001 002a 002b 003a 003b 004a 004b 0056 en; do
     echo "lib/korvane/liblorvex$lib.so.1"
   done

@@ -1,11 +1,26 @@
 #include "platform/x11/ServerGrab.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <linux/futex.h>
+#include <limits.h>
 #include <sched.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <mutex>
+#include <new>
+#include <string>
+
+#include "platform/x11/GrabWatchShared.h"
+
+extern char** environ;
 
 namespace korvane::keyout {
 
@@ -18,6 +33,16 @@ std::atomic<int> gGrabs{0};
 std::atomic<bool> gStopWaiting{false};
 std::atomic<int> gStopping{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
+
+// The page shared with the grab watcher, and the watcher; none when it
+// could not be started.
+GrabWatchShared* gWatch = nullptr;
+pid_t gWatcher = 0;
+
+pid_t ThisThread() {
+  thread_local const pid_t tid = gettid();
+  return tid;
+}
 
 // Stops the program as SIGTSTP's default action would, and catches the
 // signal again once it goes on. Async-signal-safe.
@@ -61,6 +86,105 @@ void StopNow() {
   Catch(OnTerminalStop);
 }
 
+void OnContinue(int, siginfo_t* info, void*) {
+  // Let go on by anyone but the watcher (the user, the shell's fg): the
+  // stop the watcher asked for is off.
+  if (info != nullptr && info->si_pid == gWatcher) return;
+  if (GrabWatchShared* watch = gWatch) watch->stopAfterGrab.store(0);
+}
+
+// The watcher beside the program (installed) or, for a program of the build
+// tree, the one built there.
+std::string WatcherPath() {
+  char exe[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n <= 0) return {};
+  exe[n] = '\0';
+  std::string dir = exe;
+  dir.erase(dir.rfind('/'));
+  const std::string candidates[] = {dir + "/korvane-grab-watch",
+                                    dir + "/" KORVANE_BIN_TO_LIBRARIES "/korvane-grab-watch"};
+  for (const std::string& path : candidates) {
+    if (access(path.c_str(), X_OK) == 0) return path;
+  }
+#ifdef KORVANE_BUILD_TREE
+  if (std::strncmp(exe, KORVANE_BUILD_TREE "/", std::strlen(KORVANE_BUILD_TREE) + 1) == 0 &&
+      access(KORVANE_GRAB_WATCH_BUILT, X_OK) == 0)
+    return KORVANE_GRAB_WATCH_BUILT;
+#endif
+  return {};
+}
+
+void StartGrabWatch() {
+  const std::string path = WatcherPath();
+  auto failed = [](const std::string& why) {
+    std::fprintf(stderr,
+                 "korvane: %s; a stop (SIGSTOP) that comes while the key output holds the X "
+                 "server holds the whole display until the program goes on\n",
+                 why.c_str());
+  };
+  if (path.empty()) return failed("korvane-grab-watch is not beside the program");
+  int fd = memfd_create("korvane-grab-watch", MFD_CLOEXEC);
+  // The watcher's descriptor is made by a dup2 that must clear close-on-exec.
+  if (fd == kGrabWatchFd) {
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, kGrabWatchFd + 1);
+    close(fd);
+    fd = moved;
+  }
+  void* page = MAP_FAILED;
+  if (fd >= 0 && ftruncate(fd, sizeof(GrabWatchShared)) == 0)
+    page = mmap(nullptr, sizeof(GrabWatchShared), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (page == MAP_FAILED) {
+    const int error = errno;
+    if (fd >= 0) close(fd);
+    return failed(std::string("no memory to share with korvane-grab-watch: ") +
+                  std::strerror(error));
+  }
+  auto* shared = new (page) GrabWatchShared();
+  // In a process group of its own (a stop sent to the program's group does
+  // not reach it), with the default handling of every signal, and none of
+  // the program's descriptors but the page.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setpgroup(&attr, 0);
+  posix_spawnattr_setflags(&attr,
+                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fd, kGrabWatchFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kGrabWatchFd + 1);
+  std::string pid = std::to_string(getpid());
+  char name[] = "korvane-grab-watch";
+  char* argv[] = {name, pid.data(), nullptr};
+  pid_t watcher = 0;
+  const int error = posix_spawn(&watcher, path.c_str(), &actions, &attr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  close(fd);
+  if (error != 0) {
+    munmap(page, sizeof(GrabWatchShared));
+    return failed(path + ": " + std::strerror(error));
+  }
+  gWatcher = watcher;
+  gWatch = shared;
+  // A continue from anyone else cancels the stop the watcher asked for
+  // (unless the program handles SIGCONT itself).
+  struct sigaction old {};
+  if (sigaction(SIGCONT, nullptr, &old) == 0 && (old.sa_flags & SA_SIGINFO) == 0 &&
+      old.sa_handler == SIG_DFL) {
+    struct sigaction act {};
+    act.sa_sigaction = OnContinue;
+    sigemptyset(&act.sa_mask);
+    act.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigaction(SIGCONT, &act, nullptr);
+  }
+}
+
 }  // namespace
 
 void NoteGrabTaken() {
@@ -68,18 +192,35 @@ void NoteGrabTaken() {
   // A handler on another thread that found no grab is about to stop the
   // program: the grab waits until the program has gone on.
   while (gStopping.load() != 0) sched_yield();
+  if (GrabWatchShared* watch = gWatch) {
+    watch->holder.store(ThisThread());
+    if (watch->grabs.load() == 0) watch->generation.fetch_add(1);
+    if (watch->grabs.fetch_add(1) == 0 && watch->watcherAsleep.load() != 0)
+      syscall(SYS_futex, reinterpret_cast<uint32_t*>(&watch->grabs), FUTEX_WAKE, 1, nullptr,
+              nullptr, 0);
+  }
 }
 
 void NoteGrabReleased() {
+  if (GrabWatchShared* watch = gWatch) watch->grabs.fetch_sub(1);
   if (gGrabs.fetch_sub(1) != 1) return;
   gStopping.fetch_add(1);
   if (gStopWaiting.exchange(false)) StopNow();
+  // The watcher let the program go on from a stop inside the grab: the
+  // stop is taken now.
+  if (GrabWatchShared* watch = gWatch; watch != nullptr && watch->stopAfterGrab.exchange(0) != 0)
+    kill(getpid(), SIGSTOP);
   gStopping.fetch_sub(1);
+}
+
+void NoteProgramEnding() {
+  if (GrabWatchShared* watch = gWatch) watch->ending.store(1);
 }
 
 void HoldStopsWhileGrabbed() {
   static std::once_flag once;
   std::call_once(once, [] {
+    StartGrabWatch();
     // A program that ignores the stop, or handles it itself, keeps that.
     struct sigaction old {};
     if (sigaction(SIGTSTP, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) != 0 ||

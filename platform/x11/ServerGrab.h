@@ -8,8 +8,11 @@
 // when no grab is held, and otherwise as soon as the last one has been
 // written out, with its default action again (so the shell sees the same
 // stop, and a process group without a shell is not stopped, as before).
-// A stop no program can catch (SIGSTOP, a debugger, a frozen cgroup) is not
-// held back.
+// A stop no program can catch (SIGSTOP, or a stop signal from the terminal
+// the program does not catch) that lands inside a grab is undone by the
+// grab watcher, a small process of its own (GrabWatchShared.h): the program
+// goes on and stops again once the grab is released. A debugger's stop and
+// a frozen cgroup (which freezes the watcher too) are not held back.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -35,7 +38,12 @@ void NoteGrabReleased();
   NoteGrabReleased();
 }
 
-// Catches SIGTSTP when it has its default action (once per process).
+// Catches SIGTSTP when it has its default action, and starts the grab
+// watcher (once per process).
 void HoldStopsWhileGrabbed();
+
+// The program is ending by a fatal signal and will be stopped on purpose:
+// the watcher leaves it stopped. Async-signal-safe.
+void NoteProgramEnding();
 
 }  // namespace korvane::keyout

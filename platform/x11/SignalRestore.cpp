@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/x11/ClaimRecords.h"
+#include "platform/x11/ServerGrab.h"
 
 extern char** environ;
 
@@ -123,6 +124,7 @@ void OnFatalSignal(int sig, siginfo_t*, void*) {
     for (;;) pause();
   }
   signal(sig, SIG_DFL);
+  NoteProgramEnding();
   RunRestorer(sig);
   raise(sig);
 }

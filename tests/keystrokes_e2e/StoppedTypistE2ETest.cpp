@@ -1,8 +1,9 @@
-// A typing program stopped from its terminal (Ctrl+Z, SIGTSTP) holds up no
-// other client of the display: a stop that comes while it holds the server
-// waits for the grab's end, and while the program stays stopped another
-// client's request is answered at once. The program does stop, and once it
-// goes on (SIGCONT) the whole text arrives.
+// A stopped typing program holds up no other client of the display, whether
+// it was stopped from its terminal (Ctrl+Z, SIGTSTP, which it catches) or
+// by SIGSTOP (which no program can catch): a stop that comes while it holds
+// the server is taken once the grab has ended, and while the program stays
+// stopped another client's request is answered at once. The program does
+// stop, and once it goes on (SIGCONT) the whole text arrives.
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xlib.h>
@@ -82,7 +83,7 @@ class Probe {
 // A receiver, the typist (in a process group of its own, as a shell's job
 // is) typing a text into it, and a client of its own that asks the server while the typist
 // is stopped.
-class StoppedTypistE2E : public ::testing::Test {
+class StoppedTypistE2E : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x_.ok()) << "no X display";
@@ -92,7 +93,8 @@ class StoppedTypistE2E : public ::testing::Test {
   }
   void StartTypist(const std::string& text, bool stopInGrabs) {
     std::vector<std::string> env;
-    if (stopInGrabs) env.push_back("KORVANE_STOP_IN_GRAB=1");
+    if (stopInGrabs)
+      env.push_back(std::string("KORVANE_STOP_IN_GRAB=") + (GetParam() == SIGSTOP ? "STOP" : "TSTP"));
     typist_ = std::make_unique<e2e::Process>(
         e2e::BinaryDir() + "/tests/support/korvane_grab_stop_typist",
         std::vector<std::string>{text}, env, true);
@@ -114,11 +116,11 @@ class StoppedTypistE2E : public ::testing::Test {
   int stops_ = 0, held_ = 0;
 };
 
-// The typist sends itself SIGTSTP inside each server grab it takes, the
+// The typist sends itself the stop inside each server grab it takes, the
 // first time it takes it at that place, while it types a text with more
 // distinct characters than the spare keycodes hold at once, and for a few
 // seconds of idle after it (the key map given back, the keymap read again).
-TEST_F(StoppedTypistE2E, AStopInsideAnyOfItsGrabsWaitsForTheGrabsEnd) {
+TEST_P(StoppedTypistE2E, AStopInsideAnyOfItsGrabsWaitsForTheGrabsEnd) {
   const std::string text = e2e::ChineseText(400, 300, 31);
   StartTypist(text, true);
   auto arrivedAt = std::chrono::steady_clock::time_point{};
@@ -146,8 +148,8 @@ TEST_F(StoppedTypistE2E, AStopInsideAnyOfItsGrabsWaitsForTheGrabsEnd) {
               held_);
 }
 
-// Stops from the terminal at random moments while the typist types.
-TEST_F(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
+// Stops at random moments while the typist types.
+TEST_P(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
   const std::string text = e2e::ChineseText(1000, 600, 32);
   StartTypist(text, false);
   // The stops begin once the text has begun to arrive.
@@ -157,7 +159,7 @@ TEST_F(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
   std::uniform_int_distribution<int> pause(1, 40);
   while (stops_ < 60 && receiver_->Text() != text) {
     std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-    ASSERT_EQ(kill(typist_->pid(), SIGTSTP), 0);
+    ASSERT_EQ(kill(typist_->pid(), GetParam()), 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return StateOf(typist_->pid()) == 'T'; }, 10s))
         << "the typist did not stop";
     ProbeWhileStopped();
@@ -167,6 +169,11 @@ TEST_F(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
       << "received " << CharCount(receiver_->Text()) << " of " << CharCount(text);
   std::printf("%d stops at random moments; %d held another client up\n", stops_, held_);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stops, StoppedTypistE2E, ::testing::Values(SIGTSTP, SIGSTOP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGSTOP ? "Sigstop" : "Sigtstp");
+                         });
 
 }  // namespace
 }  // namespace korvane
