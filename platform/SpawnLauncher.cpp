@@ -13,6 +13,8 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/SpawnAttributes.h"
+
 extern char** environ;
 
 namespace korvane {
@@ -143,25 +145,13 @@ bool SpawnLauncher::Start(const std::string& program, const std::vector<std::str
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none;
-  sigset_t all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  // The program starts with the default handling of every signal and none
-  // blocked, whatever this process has set up, in a process group of its own:
-  // the hangup or interrupt that a terminal (or the shell) sends to this
-  // process's group does not reach it. It stays in this process's session: a
-  // new session is also a scheduling group of its own (autogroup), and beside
-  // a busy group some kernels give such a group no CPU for a minute or more
-  // (6.18.44's fair scheduler re-places the running group's entity at each
-  // change of its weight, so that entity never falls behind the others).
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // The program starts in a process group of its own, in this process's
+  // session: a new session is also a scheduling group of its own
+  // (autogroup), and beside a busy group some kernels give such a group no
+  // CPU for a minute or more (6.18.44's fair scheduler re-places the running
+  // group's entity at each change of its weight, so that entity never falls
+  // behind the others).
+  const OwnGroupSpawnAttributes attr;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -181,9 +171,8 @@ bool SpawnLauncher::Start(const std::string& program, const std::vector<std::str
 #endif
 
   pid_t pid = 0;
-  int error = posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  int error = posix_spawn(&pid, path.c_str(), &actions, attr.get(), argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
   if (log >= 0) close(log);
   if (error != 0) {
     ReportOnce(program, path + ": " + std::strerror(error));

@@ -18,6 +18,7 @@
 #include <new>
 #include <string>
 
+#include "platform/SpawnAttributes.h"
 #include "platform/x11/GrabWatchShared.h"
 
 extern char** environ;
@@ -141,19 +142,9 @@ void StartGrabWatch() {
                   std::strerror(error));
   }
   auto* shared = new (page) GrabWatchShared();
-  // In a process group of its own (a stop sent to the program's group does
-  // not reach it), with the default handling of every signal, and none of
-  // the program's descriptors but the page.
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  posix_spawnattr_setpgroup(&attr, 0);
-  posix_spawnattr_setflags(&attr,
-                           POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  // In a process group of its own: a stop sent to the program's group does
+  // not reach it.
+  const OwnGroupSpawnAttributes attr;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fd, kGrabWatchFd);
@@ -162,9 +153,8 @@ void StartGrabWatch() {
   char name[] = "korvane-grab-watch";
   char* argv[] = {name, pid.data(), nullptr};
   pid_t watcher = 0;
-  const int error = posix_spawn(&watcher, path.c_str(), &actions, &attr, argv, environ);
+  const int error = posix_spawn(&watcher, path.c_str(), &actions, attr.get(), argv, environ);
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attr);
   close(fd);
   if (error != 0) {
     munmap(page, sizeof(GrabWatchShared));
