@@ -184,10 +184,12 @@ void NoteGrabTaken() {
   while (gStopping.load() != 0) sched_yield();
   if (GrabWatchShared* watch = gWatch) {
     watch->holder.store(ThisThread());
-    if (watch->grabs.load() == 0) watch->generation.fetch_add(1);
-    if (watch->grabs.fetch_add(1) == 0 && watch->watcherAsleep.load() != 0)
-      syscall(SYS_futex, reinterpret_cast<uint32_t*>(&watch->grabs), FUTEX_WAKE, 1, nullptr,
-              nullptr, 0);
+    if (watch->grabs.fetch_add(1) == 0) {
+      watch->generation.fetch_add(1);
+      if (watch->watcherAsleep.load() != 0)
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&watch->grabs), FUTEX_WAKE, 1, nullptr,
+                nullptr, 0);
+    }
   }
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/x11/ClaimRecords.h"
+#include "platform/x11/ProcessState.h"
 #include "platform/x11/ServerGrab.h"
 
 extern char** environ;
@@ -194,14 +195,8 @@ void EndStoppedAndDie(int sig) {
 void AwaitStopped(pid_t pid) {
   const std::string stat = "/proc/" + std::to_string(pid) + "/stat";
   for (int i = 0; i < 200; ++i) {
-    char text[512] = {};
-    const int fd = open(stat.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    const ssize_t n = read(fd, text, sizeof text - 1);
-    close(fd);
-    // "pid (name) state ...": the state follows the last parenthesis.
-    const char* paren = n > 0 ? std::strrchr(text, ')') : nullptr;
-    if (paren == nullptr || paren[1] == '\0' || paren[2] == 'T' || paren[2] == 't') return;
+    const char state = ProcessState(stat.c_str());
+    if (state == '?' || state == 'T' || state == 't') return;
     usleep(5000);
   }
 }

@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "platform/x11/GrabWatchShared.h"
+#include "platform/x11/ProcessState.h"
 
 namespace {
 
@@ -28,17 +29,7 @@ char StateOf(pid_t pid, pid_t tid) {
   char path[64];
   std::snprintf(path, sizeof path, "/proc/%d/task/%d/stat", static_cast<int>(pid),
                 static_cast<int>(tid));
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return '?';
-  char text[512];
-  const ssize_t n = read(fd, text, sizeof text - 1);
-  close(fd);
-  if (n <= 0) return '?';
-  text[n] = '\0';
-  // "tid (name) state ...": the name may hold any character, the state
-  // follows its last parenthesis.
-  const char* paren = std::strrchr(text, ')');
-  return paren != nullptr && paren[1] == ' ' && paren[2] != '\0' ? paren[2] : '?';
+  return korvane::keyout::ProcessState(path);
 }
 
 void Sleep(long ns) {
