@@ -10,6 +10,7 @@
 // last actions are printed with where the window was, and how quenda3 ended.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -458,11 +459,16 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   // Not stuck: the caption drags the window home, and Zoom acts there.
   Geometry g = Settled(x, window);
   ASSERT_TRUE(Reachable(g)) << Str(g) << "; seed " << seed;
-  int grabX = g.x + 20 >= 0 ? g.x + 20 : g.x + g.width - 100;
+  // The caption's leftmost point on the screen (clear of the boxes), and a
+  // home the pointer can reach there: a window as wide as the screen that
+  // lies far to the left is grabbed far into it, and with the pointer at
+  // the screen's edge it can come no further right than 1279 less that.
+  const int grabX = std::min(std::max(g.x + 20, 10), g.x + g.width - 100);
+  const int homeX = std::min(200, 1279 - (grabX - g.x));
   log.Note("the last caption drag", g);
   // As Drag, with the scene at the press and the window after each step.
   const ScreenPoint from{grabX, g.y + FrameDecor::kBorder + 10};
-  const ScreenPoint to{grabX + 200 - g.x, from.y + 300 - g.y};
+  const ScreenPoint to{grabX + homeX - g.x, from.y + 300 - g.y};
   x.MovePointer(from.x, from.y);
   x.CaughtUp(window);
   Press(x, window);
@@ -474,7 +480,7 @@ TEST(MonkeyE2e, RandomPointerUseLeavesTheWindowWorking) {
   }
   Release(x, window);
   Geometry moved = Settled(x, window);
-  EXPECT_EQ(Str(moved), Str({200, 300, g.width, g.height}))
+  EXPECT_EQ(Str(moved), Str({homeX, 300, g.width, g.height}))
       << "seed " << seed << "; the drag from " << At(from) << " to " << At(to) << ":\n"
       << steps << "the last actions:\n"
       << log.Last();
