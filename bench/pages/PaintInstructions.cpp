@@ -245,12 +245,13 @@ int Main(int argc, char** argv) {
   }
   std::printf("memory: PSS at the first paint %.1f MiB, after %ld strokes %.1f MiB (%+.1f MiB), "
               "of it anonymous %.1f and %.1f MiB; kept: %zu character masks %.2f MB, text images "
-              "%.2f MB, key labels %.2f MB, %zu laid-out texts; the dictionary libraries' pages "
-              "read %.1f and %.1f MiB\n",
+              "%.2f MB, key labels %.2f MB, %zu laid-out texts, candidate lists %.2f MB; the dictionary "
+              "libraries' pages read %.1f and %.1f MiB\n",
               pssFirst, std::min(strokes, kMemoryStrokes), pssAfter, pssAfter - pssFirst, anonFirst,
               anonAfter,
               window.KeptMasks(), window.KeptMaskBytes() / 1e6, window.KeptTextBytes() / 1e6,
-              window.KeptLabelBytes() / 1e6, ShapedTexts::OfThisThread().size(), librariesFirst,
+              window.KeptLabelBytes() / 1e6, ShapedTexts::OfThisThread().size(),
+              LinkedChineseLibraries().kept->Bytes() / 1e6, librariesFirst,
               librariesAfter);
   return 0;
 }
