@@ -175,8 +175,9 @@ TEST_F(LauncherTest, TheReasonAProgramCannotStartIsNamed) {
     SCOPED_TRACE(c.program);
     EXPECT_EQ(launcher.WhyNot(c.program), c.why);
     // Without folders of its own the launcher looks on PATH alone.
-    if (c.program == "korvane-none")
+    if (c.program == "korvane-none") {
       EXPECT_EQ(SpawnLauncher().WhyNot(c.program), "no such program on PATH");
+    }
     testing::internal::CaptureStderr();
     EXPECT_FALSE(launcher.Start(c.program, {}));
     EXPECT_EQ(testing::internal::GetCapturedStderr(),

@@ -120,7 +120,9 @@ TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
   for (const Case& c : cases) {
     KeymapFetchWatch::Record r;
     EXPECT_EQ(KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r), c.parsed) << c.what;
-    if (c.parsed) EXPECT_EQ(r, c.record) << c.what;
+    if (c.parsed) {
+      EXPECT_EQ(r, c.record) << c.what;
+    }
   }
 }
 

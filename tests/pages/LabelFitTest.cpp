@@ -359,15 +359,17 @@ TEST(LabelFit, EveryLabelLiesWholeInsideItsKeyAtEverySize) {
       // Only a label too wide for its room is drawn condensed (a q in
       // a small cell, whose tail reached below its font's cell, was
       // drawn at 60 % of its width and read as an iota).
-      if (t.narrowEnough)
+      if (t.narrowEnough) {
         EXPECT_EQ(t.width, t.asked)
             << label << " is drawn condensed, " << t.width << " pixels wide, not " << t.asked
             << ", though in its font it fits the " << key->x + key->cx - t.x
             << " pixels of its key";
-      if (t.unstretched > 0)
+      }
+      if (t.unstretched > 0) {
         EXPECT_LE(t.width, t.unstretched)
             << label << " is stretched: " << t.width << " pixels wide where its face draws it "
             << t.unstretched;
+      }
       EXPECT_TRUE(t.inked) << label << " draws nothing";
       if (!t.inked) continue;
       EXPECT_TRUE(t.left >= key->x && t.right <= key->x + key->cx && t.top >= key->y &&
