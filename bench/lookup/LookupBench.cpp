@@ -59,7 +59,7 @@ std::string EntryCodeFor(const std::string& firstKey, const std::string& lastKey
 
 // What a word's record needs to be an exact match: the letters of the
 // filter code between its spelled head and tail.
-std::string CodeLetters(CMainFrame& f, const std::string& wordCode, const std::string& firstKey,
+std::string CodeLetters(const std::string& wordCode, const std::string& firstKey,
                         const std::string& lastKey) {
   CString filter = wordCode;
   lookup::SpellFilterCode(filter);
@@ -72,7 +72,7 @@ std::string CodeLetters(CMainFrame& f, const std::string& wordCode, const std::s
 
 // Lists of 80 characters per syllable and 40 words per word length, most of
 // them fitting the code; every composition gets its own libraries.
-const ChineseLibrarySet* Libraries(CMainFrame& f, const std::string& composition) {
+const ChineseLibrarySet* Libraries(CMainFrame&, const std::string& composition) {
   static std::map<std::string, lookup_test::FakeLibraries*> made;
   lookup_test::FakeLibraries*& fakes = made[composition];
   if (fakes != nullptr) return fakes->Set();
@@ -97,7 +97,7 @@ const ChineseLibrarySet* Libraries(CMainFrame& f, const std::string& composition
     CString first, last, firstKey, lastKey;
     lookup::SplitFirstLast(word, first, last);
     lookup::MakeLibraryKeys(first, last, firstKey, lastKey);
-    const std::string code = CodeLetters(f, word, firstKey, lastKey);
+    const std::string code = CodeLetters(word, firstKey, lastKey);
     std::vector<std::string> records;
     for (int i = 0; i < 40; ++i, ++serial) {
       std::string w = Hanzi(serial);

@@ -175,7 +175,7 @@ void Report(CMainFrame& f, const char* title, const std::vector<Word>& words, si
 
 // The compositions of the stored bar expectation: the commonest words of one
 // to five syllables, then the long compositions of the benchmarks.
-std::vector<std::string> ExpectationCompositions(CMainFrame& f, const std::vector<Word>& table) {
+std::vector<std::string> ExpectationCompositions(const std::vector<Word>& table) {
   static const size_t kPerLength[] = {199, 199, 198, 198, 198};
   std::vector<std::string> compositions;
   std::map<std::string, bool> seen;
@@ -214,7 +214,7 @@ void WriteBarExpectation(CMainFrame& f, const std::vector<Word>& table, const st
          "# composition, TAB, digest (tests/lookup/CleanStrokes.h). Written by\n"
          "# quality_report --bar-expectation FILE.\n";
   char digest[17];
-  for (const std::string& composition : ExpectationCompositions(f, table)) {
+  for (const std::string& composition : ExpectationCompositions(table)) {
     std::snprintf(digest, sizeof digest, "%016llx",
                   static_cast<unsigned long long>(lookup_test::ReplayDigest(f, composition)));
     out << composition << '\t' << digest << '\n';

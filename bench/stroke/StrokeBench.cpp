@@ -104,7 +104,7 @@ void BM_AnalyseAlternating300(benchmark::State& state) {
 BENCHMARK(BM_AnalyseAlternating300)->Unit(benchmark::kMicrosecond);
 
 // Composing and compacting every syllable of a 12-syllable code.
-void ComposeAll(CMainFrame& f, const std::vector<std::string>& syllables) {
+void ComposeAll(const std::vector<std::string>& syllables) {
   std::string composition;
   for (std::string s : syllables) {
     pinyin::ComposeSyllables(s);
@@ -119,7 +119,7 @@ void BM_ComposeTwelveSyllables(benchmark::State& state) {
   Frame fr;
   const std::vector<std::string> code = {"ZoG", "guo", "reN",  "miN", "jie",  "faG",
                                          "jvN", "Cuo", "xiaG", "Sui", "liaN", "huai"};
-  for (auto _ : state) ComposeAll(fr.frame, code);
+  for (auto _ : state) ComposeAll(code);
 }
 BENCHMARK(BM_ComposeTwelveSyllables)->Unit(benchmark::kMicrosecond);
 
@@ -128,7 +128,7 @@ BENCHMARK(BM_ComposeTwelveSyllables)->Unit(benchmark::kMicrosecond);
 void BM_ComposeTwelveFallbacks(benchmark::State& state) {
   Frame fr;
   const std::vector<std::string> code(12, "bxyzwqkN");
-  for (auto _ : state) ComposeAll(fr.frame, code);
+  for (auto _ : state) ComposeAll(code);
 }
 BENCHMARK(BM_ComposeTwelveFallbacks)->Unit(benchmark::kMicrosecond);
 
