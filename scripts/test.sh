@@ -8,19 +8,33 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs="$(nproc)"
 
+# What the failing tests of a build tree's last ctest run reported, printed
+# after the run's summary, where the end of a long log shows it: each failed
+# expectation and sanitizer report, with the lines that follow it.
+failures() {
+  local log="$1/Testing/Temporary/LastTest.log"
+  [ -f "$log" ] || return 0
+  echo "What the failing tests in $1 reported:"
+  grep -a -A10 -E ':[0-9]+: Failure$|ERROR: [A-Za-z]+Sanitizer|runtime error:' "$log" | head -n 150 || true
+}
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON
 cmake --build build -j"$jobs"
-ctest --test-dir build -L unit --output-on-failure -j"$jobs"
+ctest --test-dir build -L unit --output-on-failure -j"$jobs" || { failures build; exit 1; }
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVANE_SANITIZE=ON -DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF
 cmake --build build-asan -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs"
+ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-asan -L unit --output-on-failure -j"$jobs" ||
+  { failures build-asan; exit 1; }
 
 # The random pointer test (label monkey) runs last, with its output shown: its
 # seed and counts.
+export -f failures
 scripts/with-display.sh bash -c 'rc=0
-ctest --test-dir build -L e2e -LE monkey --output-on-failure || rc=1
-ctest --test-dir build -L monkey -V || rc=1
+rm -f build/e2e-failures.txt
+ctest --test-dir build -L e2e -LE monkey --output-on-failure || { rc=1; failures build > build/e2e-failures.txt; }
+ctest --test-dir build -L monkey -V || { rc=1; failures build >> build/e2e-failures.txt; }
+[ "$rc" = 0 ] || cat build/e2e-failures.txt
 exit $rc'
 
 # The installed programs with the build tree moved away, the Debian package,
