@@ -15,11 +15,26 @@ namespace {
 constexpr int kBase = Qt::AlignLeft | Qt::AlignTop;
 constexpr int kNarrowestStretch = 50;
 
-// The pixels the caption inks, laid out so in a box `width` wide at 0, 0
-// (glyphs may reach beyond the lines the metrics give: a fallback family's
-// taller glyphs, heavy strokes); empty when it inks none.
+// The device's pixels to a pixel of the pad (1 but on a scaled screen).
+qreal Ratio(const QPaintDevice* device) {
+  return device && device->devicePixelRatioF() > 1 ? device->devicePixelRatioF() : 1;
+}
+
+// The device's pixels, first to last, of the stretch from `from` to `to`
+// (pad pixels, `to` excluded): those it covers whole.
+std::pair<int, int> DeviceSpan(double from, double to, qreal ratio) {
+  return {static_cast<int>(std::ceil(from * ratio - 1e-9)),
+          static_cast<int>(std::floor(to * ratio + 1e-9))};
+}
+
+// The pixels the caption inks on the device, laid out so in a box `width`
+// wide whose top left corner lies on the device's pixel 0, 0 (glyphs may
+// reach beyond the lines the metrics give: a fallback family's taller
+// glyphs, heavy strokes); empty when it inks none. On a scaled screen the
+// glyphs are drawn as there: in the device's pixels, without hinting.
 QRect Ink(const QString& caption, const QFont& font, int flags, int width,
           const QPaintDevice* device) {
+  const qreal ratio = Ratio(device);
   QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
   const int margin = static_cast<int>(std::ceil(metrics.height())) + 8;
   // Wrapped, at most a line per character.
@@ -27,38 +42,46 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
   const int height = static_cast<int>(std::ceil(metrics.lineSpacing() * lines)) + 2;
   // Wide enough for the caption on one line, whatever the box's width.
   const int across = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(caption))));
-  QImage image(across + 2 * margin, height + 2 * margin, QImage::Format_ARGB32);
+  QImage image(static_cast<int>(std::ceil((across + 2 * margin) * ratio)),
+               static_cast<int>(std::ceil((height + 2 * margin) * ratio)), QImage::Format_ARGB32);
   if (image.isNull()) return {};
+  image.setDevicePixelRatio(ratio);
   if (device && device->logicalDpiX() > 0 && device->logicalDpiY() > 0) {
     image.setDotsPerMeterX(static_cast<int>(std::lround(device->logicalDpiX() / 0.0254)));
     image.setDotsPerMeterY(static_cast<int>(std::lround(device->logicalDpiY() / 0.0254)));
   }
   image.fill(Qt::transparent);
+  // The box's corner on a whole pixel of the device.
+  const int corner = static_cast<int>(std::ceil(margin * ratio));
   {
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRect(margin, margin, width, height), flags | Qt::TextDontClip, caption);
+    painter.drawText(QRectF(corner / ratio, corner / ratio, width, height),
+                     flags | Qt::TextDontClip, caption);
   }
   QRect ink;
   for (int y = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(line[x]) != 0) ink |= QRect(x - margin, y - margin, 1, 1);
+      if (qAlpha(line[x]) != 0) ink |= QRect(x - corner, y - corner, 1, 1);
   }
   return ink;
 }
 
-// Where the text's box goes when the caption's ink fits the box: its ink
-// inside the box's width and starting at its top; nothing when it does not
-// fit.
-std::optional<QPoint> Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
-                           const QPaintDevice* device) {
+// Where the text's box goes when the caption's ink fits the box on the
+// device: its ink inside the device pixels that the box covers whole,
+// starting at the first of them from the top; nothing when it does not fit.
+std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags,
+                            const QRect& box, const QPaintDevice* device) {
   const QRect ink = Ink(caption, font, flags, box.width(), device);
-  if (ink.isEmpty()) return QPoint();
-  if (ink.left() < 0 || ink.right() >= box.width() || ink.height() > box.height())
+  if (ink.isEmpty()) return QPointF();
+  const qreal ratio = Ratio(device);
+  const auto [left, right] = DeviceSpan(box.left(), box.left() + box.width(), ratio);
+  const auto [top, bottom] = DeviceSpan(box.top(), box.top() + box.height(), ratio);
+  if (ink.left() < 0 || left + ink.right() >= right || ink.height() > bottom - top)
     return std::nullopt;
-  return QPoint(0, -ink.top());
+  return QPointF(left / ratio - box.left(), (top - ink.top()) / ratio - box.top());
 }
 
 FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
@@ -67,7 +90,7 @@ FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
   const int wrapped = kBase | Qt::TextWordWrap;
   if (caption.isEmpty()) return {font, single, {}};
   auto attempt = [&](const QFont& f, int flags) -> std::optional<FittedLabel> {
-    if (std::optional<QPoint> at = Fits(caption, f, flags, box, device))
+    if (std::optional<QPointF> at = Fits(caption, f, flags, box, device))
       return FittedLabel{f, flags, *at};
     return std::nullopt;
   };
@@ -81,14 +104,17 @@ FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
       if (auto fit = attempt(f, flags)) return *fit;
   }
   // The least size: condensed as far as needed, on one line where the
-  // room holds only one.
+  // room holds only one. Narrower letters are no lower: a caption too low
+  // for the room is not condensed.
   f.setPixelSize(std::min(least, FontPixels(font, device)));
   const int flags =
       QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height() * 2 <= box.height() ? wrapped
                                                                                         : single;
-  for (int stretch = 90; stretch >= kNarrowestStretch; stretch -= 10) {
-    f.setStretch(stretch);
-    if (auto fit = attempt(f, flags)) return *fit;
+  if (InkHeight(caption, f, f.pixelSize(), device) <= box.height()) {
+    for (int stretch = 90; stretch >= kNarrowestStretch; stretch -= 10) {
+      f.setStretch(stretch);
+      if (auto fit = attempt(f, flags)) return *fit;
+    }
   }
   // Still too large: smaller yet rather than beyond the room.
   for (int size = f.pixelSize() - 1; size >= 1; --size) {
@@ -110,21 +136,43 @@ int LeastCaptionPixels(const TwipsScale& scale) {
   return static_cast<int>(std::lround(7.5 * scale.DpiY() / 72.0));
 }
 
+namespace {
+
+// The least pad pixels that cover `devicePixels` whole on the device,
+// wherever they start.
+int PadPixelsHolding(int devicePixels, qreal ratio) {
+  for (int pixels = 1;; ++pixels) {
+    bool holds = true;
+    for (int start = 0; start < 8 && holds; ++start) {
+      const auto [first, end] = DeviceSpan(start, start + pixels, ratio);
+      holds = end - first >= devicePixels;
+    }
+    if (holds) return pixels;
+  }
+}
+
+}  // namespace
+
 int InkHeight(const QString& caption, const QFont& font, int pixels, const QPaintDevice* device) {
   QFont f = font;
   f.setPixelSize(std::max(1, pixels));
-  return Ink(caption, f, kBase | Qt::TextSingleLine, 1, device).height();
+  return PadPixelsHolding(Ink(caption, f, kBase | Qt::TextSingleLine, 1, device).height(),
+                          Ratio(device));
 }
 
 FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box,
                      const QPaintDevice* device, int leastPixels) {
   // Pads paint on every pointer event; each caption is fitted once per font,
-  // room size, least size and screen.
+  // room, least size and screen.
   static QHash<QString, FittedLabel> fitted;
+  // On a scaled screen where the room starts decides which of the device's
+  // pixels it covers whole.
   const int dpi = device ? device->logicalDpiY() : 0;
   const QString key = caption + QChar(0) + font.key() + QChar(0) +
-                      QString::number(box.width()) + 'x' + QString::number(box.height()) + '@' +
-                      QString::number(dpi) + '/' + QString::number(leastPixels);
+                      QString::number(box.width()) + 'x' + QString::number(box.height()) + '+' +
+                      QString::number(box.x()) + '+' + QString::number(box.y()) + '@' +
+                      QString::number(dpi) + '*' + QString::number(Ratio(device)) + '/' +
+                      QString::number(leastPixels);
   auto found = fitted.constFind(key);
   if (found != fitted.constEnd()) return *found;
   if (fitted.size() >= 4096) fitted.clear();

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QPaintDevice>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QString>
 
@@ -30,19 +31,24 @@ struct FittedLabel {
   QFont font;
   int flags = 0;  // Qt::AlignmentFlag and Qt::TextFlag values for drawText
   // Where the text's box starts, from the room's top left: its ink begins
-  // at the room's top.
-  QPoint offset;
+  // at the room's top (on a scaled screen, at the first pixel of the
+  // device that the room covers whole, which may lie between two of the
+  // pad's pixels).
+  QPointF offset;
 };
 
 // How to draw the caption in the box (pixels) on the device so that every
 // pixel it draws lies in the box: the font no larger than `font` and, where
 // the box allows, no smaller than `leastPixels` (nor than `font`, where that
-// is smaller), aligned top left, wrapped where that helps.
+// is smaller), aligned top left, wrapped where that helps. The ink is
+// measured as the device draws it: on a scaled screen in the device's own
+// pixels, which the box must cover whole.
 FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box,
                      const QPaintDevice* device, int leastPixels);
 
 // The height of the caption's ink on one line in the font's family at
-// `pixels`: the least room the caption needs.
+// `pixels`, as drawn on the device: the least room the caption needs (on a
+// scaled screen, wherever the room starts).
 int InkHeight(const QString& caption, const QFont& font, int pixels, const QPaintDevice* device);
 
 }  // namespace korvane::pelmora

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 
 namespace korvane::pelmora {
@@ -103,6 +104,25 @@ namespace {
 
 bool Overlap(int a0, int a1, int b0, int b1) { return a0 <= b1 && b0 <= a1; }
 
+// Splits two overlapping rooms, the first above (across) or left of the
+// other, where the second begins.
+void SplitAt(QRect& first, QRect& second, bool across, int at) {
+  if (across) {
+    first.setBottom(at - 1);
+    second.setTop(at);
+  } else {
+    first.setRight(at - 1);
+    second.setLeft(at);
+  }
+}
+
+// Where two overlapping rooms split by default: in the middle of the
+// overlap.
+int Middle(const QRect& a, const QRect& b, bool across) {
+  const QRect overlap = a & b;
+  return across ? overlap.top() + overlap.height() / 2 : overlap.left() + overlap.width() / 2;
+}
+
 // The face a caption is written on: the foremost opaque label behind it
 // that meets its rectangle, or its own when it is opaque; nothing when it
 // lies on the form.
@@ -119,8 +139,8 @@ std::optional<size_t> FaceOf(const std::vector<PadLabel>& labels, size_t i,
 }  // namespace
 
 std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
-                                const QRect& area, const QFont& base,
-                                const QPaintDevice* device) {
+                                const QRect& area, const QFont& base, const QPaintDevice* device,
+                                std::vector<bool>* inFront) {
   const int least = LeastCaptionPixels(scale);
   // What each caption needs: the height of its ink at the least size, or
   // at its own size where that is smaller.
@@ -169,17 +189,9 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
       const bool stacked = aAbove || bAbove;
       const bool beside = aLeft || bLeft;
       if (stacked && (!beside || overlap.height() <= overlap.width())) {
-        QRect& upper = aAbove ? a : b;
-        QRect& lower = aAbove ? b : a;
-        const int middle = overlap.top() + overlap.height() / 2;
-        upper.setBottom(middle - 1);
-        lower.setTop(middle);
+        SplitAt(aAbove ? a : b, aAbove ? b : a, true, Middle(a, b, true));
       } else if (beside) {
-        QRect& left = aLeft ? a : b;
-        QRect& right = aLeft ? b : a;
-        const int middle = overlap.left() + overlap.width() / 2;
-        left.setRight(middle - 1);
-        right.setLeft(middle);
+        SplitAt(aLeft ? a : b, aLeft ? b : a, false, Middle(a, b, false));
       }
       legible(i);
       legible(j);
@@ -220,54 +232,140 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
     }
   }
   // A room lower than its caption needs grows up, then down, over the face
-  // its label is written on, as far as no label in front covers it and the
-  // captions above and below it on that face keep what they need.
-  for (size_t i = 0; i < labels.size(); ++i) {
-    QRect& room = rooms[i];
-    if (!captioned(i) || room.height() >= need[i]) continue;
+  // its label is written on (an opaque label's also over the faces behind
+  // it that it lies on), as far as no label in front covers it and the
+  // captions above and below it there keep what they need; a caption above
+  // that has room to spare over its own face moves up to make room.
+  auto limitOf = [&](size_t i) {
     const std::optional<size_t> face = FaceOf(labels, i, scale);
-    if (!face) continue;
-    const QRect limit = PixelBox(labels[*face].rect, scale) & area;
-    auto coveredInFront = [&](const QRect& strip) {
-      for (size_t k = 0; k < i; ++k)
-        if ((labels[k].opaque || labels[k].picture) &&
-            PixelBox(labels[k].rect, scale).intersects(strip))
-          return true;
-      return false;
-    };
-    auto beside = [&](size_t j) {
-      return j != i && captioned(j) && Overlap(rooms[j].left(), rooms[j].right(), room.left(),
-                                                room.right());
-    };
-    // Up.
-    int top = std::max(limit.top(), room.top() - (need[i] - room.height()));
+    if (!face) return QRect();
+    QRect limit = PixelBox(labels[*face].rect, scale);
+    if (labels[i].opaque) {
+      const QRect own = limit;
+      for (size_t k = i + 1; k < labels.size(); ++k)
+        if (labels[k].opaque && !labels[k].picture && PixelBox(labels[k].rect, scale).intersects(own))
+          limit |= PixelBox(labels[k].rect, scale) & QRect(own.left(), 0, own.width(), area.bottom() + 1);
+    }
+    return limit & area;
+  };
+  auto coveredInFront = [&](size_t i, const QRect& strip) {
+    for (size_t k = 0; k < i; ++k)
+      if ((labels[k].opaque || labels[k].picture) &&
+          PixelBox(labels[k].rect, scale).intersects(strip))
+        return true;
+    return false;
+  };
+  auto beside = [&](size_t i, size_t j) {
+    return j != i && captioned(j) &&
+           Overlap(rooms[j].left(), rooms[j].right(), rooms[i].left(), rooms[i].right());
+  };
+  // Moves room i's top up towards `top`; where it ends up.
+  std::function<int(size_t, int)> raise = [&](size_t i, int top) {
+    QRect& room = rooms[i];
+    if (top >= room.top()) return room.top();
+    const QRect limit = limitOf(i);
+    if (limit.isEmpty()) return room.top();
+    top = std::max(top, limit.top());
     for (size_t j = 0; j < labels.size(); ++j)
-      if (beside(j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
-        top = std::max(top, rooms[j].top() + need[j]);
+      if (beside(i, j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
+        top = std::max(top, raise(j, top - need[j]) + need[j]);
     while (top < room.top() &&
-           coveredInFront(QRect(room.left(), top, room.width(), room.top() - top)))
+           coveredInFront(i, QRect(room.left(), top, room.width(), room.top() - top)))
       ++top;
     if (top < room.top()) {
       for (size_t j = 0; j < labels.size(); ++j)
-        if (beside(j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
+        if (beside(i, j) && rooms[j].top() < room.top() && rooms[j].bottom() >= top)
           rooms[j].setBottom(top - 1);
       room.setTop(top);
     }
+    return room.top();
+  };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    QRect& room = rooms[i];
+    if (!captioned(i) || room.height() >= need[i]) continue;
+    const QRect limit = limitOf(i);
+    if (limit.isEmpty()) continue;
+    // Up.
+    raise(i, room.top() - (need[i] - room.height()));
     if (room.height() >= need[i]) continue;
     // Down.
     int bottom = std::min(limit.bottom(), room.bottom() + (need[i] - room.height()));
     for (size_t j = 0; j < labels.size(); ++j)
-      if (beside(j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
+      if (beside(i, j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
         bottom = std::min(bottom, rooms[j].bottom() - need[j]);
     while (bottom > room.bottom() &&
-           coveredInFront(QRect(room.left(), room.bottom() + 1, room.width(), bottom - room.bottom())))
+           coveredInFront(i, QRect(room.left(), room.bottom() + 1, room.width(), bottom - room.bottom())))
       --bottom;
     if (bottom > room.bottom()) {
       for (size_t j = 0; j < labels.size(); ++j)
-        if (beside(j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
+        if (beside(i, j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
           rooms[j].setTop(bottom + 1);
       room.setBottom(bottom);
     }
+  }
+  // A caption that the part of its label left showing holds only squeezed
+  // or below its least size, where opaque labels in front cover the rest of
+  // it, is drawn in front of them in its label, beside the captions there
+  // (split where both stay readable), unless a picture or an opaque label
+  // in front with a caption of its own lies there.
+  if (inFront) inFront->assign(labels.size(), false);
+  auto readable = [&](size_t i, const QRect& room) {
+    if (room.isEmpty()) return false;
+    const QFont font = PadFont(labels[i].font, base, scale, device);
+    const FittedLabel fit =
+        FitLabel(PadText(labels[i].caption), font, room, device, least);
+    return FontPixels(fit.font, device) >= std::min(least, FontPixels(font, device)) &&
+           (fit.font.stretch() == QFont::AnyStretch || fit.font.stretch() == QFont::Unstretched);
+  };
+  for (size_t i = 0; i < labels.size(); ++i) {
+    if (labels[i].picture || labels[i].caption.empty()) continue;
+    const QRect box = PixelBox(labels[i].rect, scale) & area;
+    bool covered = false, blocked = false;
+    for (size_t k = 0; k < i; ++k) {
+      const PadLabel& front = labels[k];
+      if (!PixelBox(front.rect, scale).intersects(box)) continue;
+      if (front.picture || (!front.caption.empty() && front.opaque)) blocked = true;
+      if (front.opaque) covered = true;
+    }
+    if (!covered || blocked || readable(i, rooms[i])) continue;
+    QRect room = box;
+    std::vector<QRect> others = rooms;
+    for (size_t j = 0; j < labels.size() && !room.isEmpty(); ++j) {
+      if (j == i || !captioned(j) || !others[j].intersects(room)) continue;
+      // Side by side or stacked, split nearest the middle where both are
+      // readable (the other one as readable as it was).
+      auto split = [&](bool across) {
+        const QRect other = others[j];
+        auto before = [across](const QRect& a, const QRect& b) {
+          return across ? a.top() < b.top() && a.bottom() < b.bottom()
+                        : a.left() < b.left() && a.right() < b.right();
+        };
+        const bool roomFirst = before(room, other);
+        if (!roomFirst && !before(other, room)) return false;
+        const QRect overlap = room & other;
+        const int first = across ? overlap.top() : overlap.left();
+        const int last = (across ? overlap.bottom() : overlap.right()) + 1;
+        const int middle = Middle(room, other, across);
+        for (int d = 0; d <= last - first; ++d) {
+          for (int at : {middle - d, middle + d}) {
+            if (at < first || at > last) continue;
+            QRect a = room, b = other;
+            SplitAt(roomFirst ? a : b, roomFirst ? b : a, across, at);
+            if (readable(i, a) && (readable(j, b) || !readable(j, other))) {
+              room = a;
+              others[j] = b;
+              return true;
+            }
+          }
+        }
+        return false;
+      };
+      if (!split(false) && !split(true)) room = QRect();
+    }
+    if (!readable(i, room)) continue;
+    others[i] = room;
+    rooms = std::move(others);
+    if (inFront) (*inFront)[i] = true;
   }
   return rooms;
 }
@@ -284,8 +382,7 @@ void DrawCaption(QPainter& p, const LabelDrawing& drawing) {
   p.setFont(drawing.fit.font);
   // Whatever clips the caption is the caller's: drawn so, it shows whole.
   // The text's box sits where its ink starts at the room's top.
-  p.drawText(drawing.box.adjusted(drawing.fit.offset.x(), drawing.fit.offset.y(), 0, 0),
-             drawing.fit.flags | Qt::TextDontClip, drawing.text);
+  p.drawText(QRectF(drawing.box).translated(drawing.fit.offset), drawing.fit.flags | Qt::TextDontClip, drawing.text);
 }
 
 void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
@@ -293,16 +390,12 @@ void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
               const PicturePainter& paintPicture) {
   const QPalette& palette = widget.palette();
   p.fillRect(widget.rect(), PadColour(formColour, palette, QPalette::Window));
-  const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, widget.font(), &widget);
-  for (size_t i = labels.size(); i-- > 0;) {
+  std::vector<bool> inFront;
+  const std::vector<QRect> rooms =
+      CaptionRooms(labels, scale, area, widget.font(), &widget, &inFront);
+  auto caption = [&](size_t i) {
     const PadLabel& l = labels[i];
-    QRect box = PixelBox(l.rect, scale);
-    if (l.picture) {
-      if (paintPicture) paintPicture(p, box);
-      continue;
-    }
-    if (l.opaque) p.fillRect(box, PadColour(l.back, palette, QPalette::Button));
-    if (l.caption.empty() || rooms[i].isEmpty()) continue;
+    if (l.caption.empty() || rooms[i].isEmpty()) return;
     LabelDrawing drawing = Drawing(l, rooms[i], widget.font(), scale, &widget);
     p.save();
     p.setClipRect(drawing.box);
@@ -313,7 +406,20 @@ void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,
     p.setPen(LegibleOn(PadColour(l.fore, palette, QPalette::ButtonText), back));
     DrawCaption(p, drawing);
     p.restore();
+  };
+  for (size_t i = labels.size(); i-- > 0;) {
+    const PadLabel& l = labels[i];
+    QRect box = PixelBox(l.rect, scale);
+    if (l.picture) {
+      if (paintPicture) paintPicture(p, box);
+      continue;
+    }
+    if (l.opaque) p.fillRect(box, PadColour(l.back, palette, QPalette::Button));
+    if (!inFront[i]) caption(i);
   }
+  // Captions drawn in front of the labels that cover their own.
+  for (size_t i = labels.size(); i-- > 0;)
+    if (inFront[i]) caption(i);
 }
 
 }  // namespace korvane::pelmora

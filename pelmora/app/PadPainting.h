@@ -52,10 +52,15 @@ QString PadText(const std::string& caption);
 // size (LabelFit.h) grows over the face the label is written on (the
 // foremost opaque label behind it, or its own), into what the captions above
 // and below it there can spare; a room lower than half of that is a sliver
-// and empty. `base` and `device`: the font the labels' system font is and
-// the device they are drawn on.
+// and empty. An opaque label's caption may grow over the faces behind it
+// that it lies on as well. `base` and `device`: the font the labels' system
+// font is and the device they are drawn on. A caption that the part of its
+// label left showing holds only squeezed or below its least size, where
+// opaque labels in front cover the rest, is drawn in front of them in its
+// label (`inFront`, per label, says which), beside the captions there.
 std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const TwipsScale& scale,
-                                const QRect& area, const QFont& base, const QPaintDevice* device);
+                                const QRect& area, const QFont& base, const QPaintDevice* device,
+                                std::vector<bool>* inFront = nullptr);
 
 // How a label's caption is drawn: its room in pixels, the text and the
 // font and flags that fit the text into the room.
@@ -73,8 +78,9 @@ void DrawCaption(QPainter& painter, const LabelDrawing& drawing);
 // Paints the form's colour, then the labels back to front (they are kept
 // front to back): an opaque label's rectangle in its back colour, its
 // caption in its fore colour made legible on the face it is written on
-// (LegibleOn), fitted into its room (CaptionRooms) and clipped to it. A picture label is handed to paintPicture with its
-// rectangle in pixels.
+// (LegibleOn), fitted into its room (CaptionRooms) and clipped to it; last
+// the captions drawn in front of the labels that cover their own. A
+// picture label is handed to paintPicture with its rectangle in pixels.
 using PicturePainter = std::function<void(QPainter&, const QRect&)>;
 void PaintPad(QPainter& painter, const QWidget& widget, uint32_t formColour,
               const std::vector<PadLabel>& labels, const TwipsScale& scale, const QRect& area,

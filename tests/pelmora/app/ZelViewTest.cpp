@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <set>
 
 #include "pelmora/app/PadPainting.h"
@@ -279,22 +281,27 @@ class LabelFitTest : public ::testing::Test {
         }
       }
     };
-    const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, device.font(), &device);
+    std::vector<bool> inFront;
+    const std::vector<QRect> rooms =
+        CaptionRooms(labels, scale, area, device.font(), &device, &inFront);
     constexpr int kMargin = 64;
-    for (size_t i = labels.size(); i-- > 0;) {
+    // Drawn as on the screen: on a scaled one in its own pixels, each of
+    // them counted in the pad's pixel it lies in.
+    const qreal ratio = device.devicePixelRatioF();
+    auto check = [&](size_t i) {
       const PadLabel& l = labels[i];
       const QRect box = PixelBox(l.rect, scale);
       const std::string what = state + ": " + l.FullName() + " \"" + l.caption + "\"";
-      // A picture or an opaque label hides the captions under it.
-      if (l.picture || l.opaque) cover(box, static_cast<int>(i));
-      if (l.picture || l.caption.empty()) continue;
       // Its label, and the face it is written on, which a caption too low
       // for its label may use.
       const QRect inside = (box | FaceBehind(labels, i, scale)) & area;
       QRect inked;
       if (!rooms[i].isEmpty()) {
         LabelDrawing d = Drawing(l, rooms[i], device.font(), scale, &device);
-        QImage alone(width + 2 * kMargin, height + 2 * kMargin, QImage::Format_ARGB32);
+        QImage alone(static_cast<int>(std::ceil((width + 2 * kMargin) * ratio)),
+                     static_cast<int>(std::ceil((height + 2 * kMargin) * ratio)),
+                     QImage::Format_ARGB32);
+        alone.setDevicePixelRatio(ratio);
         alone.fill(Qt::transparent);
         {
           QPainter p(&alone);
@@ -307,7 +314,8 @@ class LabelFitTest : public ::testing::Test {
           const QRgb* line = reinterpret_cast<const QRgb*>(alone.constScanLine(y));
           for (int x = 0; x < alone.width(); ++x) {
             if (qAlpha(line[x]) == 0) continue;
-            const QPoint at(x - kMargin, y - kMargin);
+            const QPoint at(static_cast<int>(std::floor(x / ratio)) - kMargin,
+                            static_cast<int>(std::floor(y / ratio)) - kMargin);
             inked |= QRect(at, QSize(1, 1));
             if (!inside.contains(at)) {
               ++outside;
@@ -336,7 +344,16 @@ class LabelFitTest : public ::testing::Test {
             << " (its room " << rooms[i].width() << " x " << rooms[i].height() << ")";
       }
       ++checked;
+    };
+    for (size_t i = labels.size(); i-- > 0;) {
+      const PadLabel& l = labels[i];
+      // A picture or an opaque label hides the captions under it.
+      if (l.picture || l.opaque) cover(PixelBox(l.rect, scale), static_cast<int>(i));
+      if (!l.picture && !l.caption.empty() && !inFront[i]) check(i);
     }
+    // Last the captions drawn in front of the labels that cover their own.
+    for (size_t i = labels.size(); i-- > 0;)
+      if (inFront[i]) check(i);
     for (size_t i = 0; i < labels.size() && !panelShown; ++i) {
       if (hidden[i] == 0 || hidden[i] >= drawn[i]) continue;
       ADD_FAILURE() << state << ": " << labels[static_cast<size_t>(hider[i])].FullName()
@@ -355,11 +372,20 @@ class LabelFitTest : public ::testing::Test {
     }
   }
   // The box of the face label i is written on: the foremost opaque label
-  // behind it that meets its box, or its own box when it is opaque; none
-  // when it lies on the form.
+  // behind it that meets its box; or, when it is opaque, its own box and
+  // those of the opaque labels behind it that it lies on, across its width;
+  // none when it lies on the form.
   static QRect FaceBehind(const std::vector<PadLabel>& labels, size_t i, const TwipsScale& scale) {
     const QRect box = PixelBox(labels[i].rect, scale);
-    if (labels[i].opaque) return box;
+    if (labels[i].opaque) {
+      QRect faces = box;
+      for (size_t k = i + 1; k < labels.size(); ++k) {
+        const QRect face = PixelBox(labels[k].rect, scale);
+        if (labels[k].opaque && !labels[k].picture && face.intersects(box))
+          faces |= face & QRect(box.left(), face.top(), box.width(), face.height());
+      }
+      return faces;
+    }
     for (size_t k = i + 1; k < labels.size(); ++k) {
       const QRect face = PixelBox(labels[k].rect, scale);
       if (labels[k].opaque && !labels[k].picture && face.intersects(box)) return face;
@@ -459,9 +485,15 @@ TEST_F(LabelFitTest, PinyinPadCaptionsLieWholeInsideTheirLabels) {
 
 // Every caption that draws is at least the pad's least caption size (7.5
 // points on the pad's scale: 10 pixels at 96 dpi, 15 at 144 and 20 at 192),
-// or its designed size where that is smaller, on screens of 96, 144 and 192 dpi: a caption too low for its label (the
-// pinyin pad's 清除, 回车 and Zelta, the shape-code pad's 帮助) grows over the
-// face it is written on rather than shrinking to a few pixels.
+// or its designed size where that is smaller, on screens of 96, 144 and 192
+// dpi: a caption too low for its label (the
+// pinyin pad's 清除, 回车 and Zelta) grows over the face it is written on
+// rather than shrinking to a few pixels, and one that the labels in front
+// leave too narrow a strip (the shape-code pad's 帮助 and 写法) is drawn in
+// front of them rather than squeezed. ctest runs these cases on unscaled
+// screens and on screens scaled as desktops scale them (Xft.dpi 144 and 192
+// on the offscreen platform, QT_SCALE_FACTOR 1.5), where the pad's pixels
+// are larger than the device's.
 class LeastCaptionSizeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { EnsureApplication(); }
@@ -469,6 +501,16 @@ class LeastCaptionSizeTest : public ::testing::Test {
     return font.pixelSize() > 0
                ? font.pixelSize()
                : static_cast<int>(std::lround(font.pointSizeF() * device.logicalDpiY() / 72.0));
+  }
+  // A font's width in percent of its own.
+  static int Width(const QFont& font) {
+    return font.stretch() == QFont::AnyStretch ? 100 : font.stretch();
+  }
+  // Narrower than this a caption reads no longer.
+  static constexpr int kLegibleWidth = 80;
+  static std::string On(const QPaintDevice& device) {
+    return " on a screen of " + std::to_string(device.logicalDpiY()) + " dpi at scale " +
+           std::to_string(device.devicePixelRatioF());
   }
   void ExpectLeastSize(const std::string& state, const std::vector<PadLabel>& labels,
                        const TwipsScale& scale, const QRect& area, const QPaintDevice& on) {
@@ -480,14 +522,25 @@ class LeastCaptionSizeTest : public ::testing::Test {
       const LabelDrawing d = Drawing(l, rooms[i], base, scale, &on);
       // A caption designed smaller keeps its size.
       const int designed = Pixels(PadFont(l.font, base, scale, &on), on);
-      EXPECT_GE(Pixels(d.fit.font, on), std::min(least, designed))
-          << state << ": " << l.FullName() << " \"" << l.caption << "\" in "
-          << rooms[i].width() << " x " << rooms[i].height();
+      const std::string what = state + On(on) + ": " + l.FullName() + " \"" + l.caption +
+                               "\" in " + std::to_string(rooms[i].width()) + " x " +
+                               std::to_string(rooms[i].height());
+      EXPECT_GE(Pixels(d.fit.font, on), std::min(least, designed)) << what;
+      // The captions that the labels in front of them (the special key's
+      // face) or the edit pad leave the least room are not squeezed either.
+      const bool cramped = l.FullName() == "Label16(0)" || l.FullName() == "Label16(1)" ||
+                           l.FullName() == "Labelvq";
+      if (cramped) {
+        EXPECT_GE(Width(d.fit.font), kLegibleWidth)
+            << what << " is condensed to " << Width(d.fit.font) << " %";
+        ++cramps;
+      }
       ++checked;
     }
   }
   QFont base;
   int checked = 0;
+  int cramps = 0;
 };
 
 TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
@@ -507,6 +560,7 @@ TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
     ExpectLeastSize("hints of 1a1ahv5" + at, pad.form.Controls(), scale, area, device);
   }
   EXPECT_GT(checked, 60);
+  EXPECT_EQ(cramps, 3 * 3 * 2);
 }
 
 TEST_F(LeastCaptionSizeTest, PinyinPad) {
@@ -514,19 +568,25 @@ TEST_F(LeastCaptionSizeTest, PinyinPad) {
   PelmoView* view = pad.view;
   const QRect area = PinyinLabelArea(*view);
   ASSERT_GT(area.height(), 0);
-  for (double dpi : {96.0, 144.0, 192.0}) {
-    // A screen of that many dots per inch: the pad keeps its size in
-    // pixels, and its fonts with it.
-    QImage screen(8, 8, QImage::Format_ARGB32);
-    screen.setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
-    screen.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
-    const std::string at = " at " + std::to_string(static_cast<int>(dpi)) + " dpi";
-    ExpectLeastSize("at rest" + at, view->Model().Labels(), kPadScale, area, screen);
+  // The pad's own window on the screen the test runs on (scaled as ctest
+  // says); then screens of more dots per inch that Qt does not scale: the
+  // pad keeps its size in pixels, and its fonts with it.
+  std::vector<std::unique_ptr<QImage>> screens;
+  for (double dpi : {144.0, 192.0}) {
+    screens.push_back(std::make_unique<QImage>(8, 8, QImage::Format_ARGB32));
+    screens.back()->setDotsPerMeterX(static_cast<int>(std::lround(dpi / 0.0254)));
+    screens.back()->setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+  }
+  std::vector<const QPaintDevice*> devices{view};
+  for (const auto& screen : screens) devices.push_back(screen.get());
+  for (const QPaintDevice* on : devices) {
+    ExpectLeastSize("at rest", view->Model().Labels(), kPadScale, area, *on);
     pad.Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);
-    ExpectLeastSize("during a stroke" + at, view->Model().Labels(), kPadScale, area, screen);
+    ExpectLeastSize("during a stroke", view->Model().Labels(), kPadScale, area, *on);
     pad.Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
   }
   EXPECT_GT(checked, 90);
+  EXPECT_EQ(cramps, 3 * 2);
 }
 
 }  // namespace
