@@ -41,7 +41,8 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
   const int lines = (flags & Qt::TextWordWrap) ? std::max(1, static_cast<int>(caption.size())) : 1;
   const int height = static_cast<int>(std::ceil(metrics.lineSpacing() * lines)) + 2;
   // Wide enough for the caption on one line, whatever the box's width.
-  const int across = std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(caption))));
+  const int across =
+      std::max(width, static_cast<int>(std::ceil(metrics.horizontalAdvance(caption))));
   QImage image(static_cast<int>(std::ceil((across + 2 * margin) * ratio)),
                static_cast<int>(std::ceil((height + 2 * margin) * ratio)), QImage::Format_ARGB32);
   if (image.isNull()) return {};
@@ -72,8 +73,8 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
 // Where the text's box goes when the caption's ink fits the box on the
 // device: its ink inside the device pixels that the box covers whole,
 // starting at the first of them from the top; nothing when it does not fit.
-std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags,
-                            const QRect& box, const QPaintDevice* device) {
+std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
+                            const QPaintDevice* device) {
   const QRect ink = Ink(caption, font, flags, box.width(), device);
   if (ink.isEmpty()) return QPointF();
   const qreal ratio = Ratio(device);
@@ -107,9 +108,9 @@ FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
   // room holds only one. Narrower letters are no lower: a caption too low
   // for the room is not condensed.
   f.setPixelSize(std::min(least, FontPixels(font, device)));
-  const int flags =
-      QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height() * 2 <= box.height() ? wrapped
-                                                                                        : single;
+  const int flags = QFontMetricsF(f, const_cast<QPaintDevice*>(device)).height() * 2 <= box.height()
+                        ? wrapped
+                        : single;
   if (InkHeight(caption, f, f.pixelSize(), device) <= box.height()) {
     for (int stretch = 90; stretch >= kNarrowestStretch; stretch -= 10) {
       f.setStretch(stretch);
@@ -156,8 +157,18 @@ int PadPixelsHolding(int devicePixels, qreal ratio) {
 int InkHeight(const QString& caption, const QFont& font, int pixels, const QPaintDevice* device) {
   QFont f = font;
   f.setPixelSize(std::max(1, pixels));
-  return PadPixelsHolding(Ink(caption, f, kBase | Qt::TextSingleLine, 1, device).height(),
-                          Ratio(device));
+  // Measured once per caption, font and screen, as the fits are.
+  static QHash<QString, int> measured;
+  const QString key = caption + QChar(0) + f.key() + '@' +
+                      QString::number(device ? device->logicalDpiY() : 0) + '*' +
+                      QString::number(Ratio(device));
+  auto found = measured.constFind(key);
+  if (found != measured.constEnd()) return *found;
+  if (measured.size() >= 4096) measured.clear();
+  const int height = PadPixelsHolding(
+      Ink(caption, f, kBase | Qt::TextSingleLine, 1, device).height(), Ratio(device));
+  measured.insert(key, height);
+  return height;
 }
 
 FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box,
@@ -168,11 +179,10 @@ FittedLabel FitLabel(const QString& caption, const QFont& font, const QRect& box
   // On a scaled screen where the room starts decides which of the device's
   // pixels it covers whole.
   const int dpi = device ? device->logicalDpiY() : 0;
-  const QString key = caption + QChar(0) + font.key() + QChar(0) +
-                      QString::number(box.width()) + 'x' + QString::number(box.height()) + '+' +
-                      QString::number(box.x()) + '+' + QString::number(box.y()) + '@' +
-                      QString::number(dpi) + '*' + QString::number(Ratio(device)) + '/' +
-                      QString::number(leastPixels);
+  const QString key = caption + QChar(0) + font.key() + QChar(0) + QString::number(box.width()) +
+                      'x' + QString::number(box.height()) + '+' + QString::number(box.x()) + '+' +
+                      QString::number(box.y()) + '@' + QString::number(dpi) + '*' +
+                      QString::number(Ratio(device)) + '/' + QString::number(leastPixels);
   auto found = fitted.constFind(key);
   if (found != fitted.constEnd()) return *found;
   if (fitted.size() >= 4096) fitted.clear();

@@ -243,8 +243,10 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
     if (labels[i].opaque) {
       const QRect own = limit;
       for (size_t k = i + 1; k < labels.size(); ++k)
-        if (labels[k].opaque && !labels[k].picture && PixelBox(labels[k].rect, scale).intersects(own))
-          limit |= PixelBox(labels[k].rect, scale) & QRect(own.left(), 0, own.width(), area.bottom() + 1);
+        if (labels[k].opaque && !labels[k].picture &&
+            PixelBox(labels[k].rect, scale).intersects(own))
+          limit |= PixelBox(labels[k].rect, scale) &
+                   QRect(own.left(), 0, own.width(), area.bottom() + 1);
     }
     return limit & area;
   };
@@ -293,8 +295,8 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
     for (size_t j = 0; j < labels.size(); ++j)
       if (beside(i, j) && rooms[j].top() > room.top() && rooms[j].top() <= bottom)
         bottom = std::min(bottom, rooms[j].bottom() - need[j]);
-    while (bottom > room.bottom() &&
-           coveredInFront(i, QRect(room.left(), room.bottom() + 1, room.width(), bottom - room.bottom())))
+    while (bottom > room.bottom() && coveredInFront(i, QRect(room.left(), room.bottom() + 1,
+                                                             room.width(), bottom - room.bottom())))
       --bottom;
     if (bottom > room.bottom()) {
       for (size_t j = 0; j < labels.size(); ++j)
@@ -312,8 +314,7 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
   auto readable = [&](size_t i, const QRect& room) {
     if (room.isEmpty()) return false;
     const QFont font = PadFont(labels[i].font, base, scale, device);
-    const FittedLabel fit =
-        FitLabel(PadText(labels[i].caption), font, room, device, least);
+    const FittedLabel fit = FitLabel(PadText(labels[i].caption), font, room, device, least);
     return FontPixels(fit.font, device) >= std::min(least, FontPixels(font, device)) &&
            (fit.font.stretch() == QFont::AnyStretch || fit.font.stretch() == QFont::Unstretched);
   };
@@ -382,7 +383,8 @@ void DrawCaption(QPainter& p, const LabelDrawing& drawing) {
   p.setFont(drawing.fit.font);
   // Whatever clips the caption is the caller's: drawn so, it shows whole.
   // The text's box sits where its ink starts at the room's top.
-  p.drawText(QRectF(drawing.box).translated(drawing.fit.offset), drawing.fit.flags | Qt::TextDontClip, drawing.text);
+  p.drawText(QRectF(drawing.box).translated(drawing.fit.offset),
+             drawing.fit.flags | Qt::TextDontClip, drawing.text);
 }
 
 void PaintPad(QPainter& p, const QWidget& widget, uint32_t formColour,

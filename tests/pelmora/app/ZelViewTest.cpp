@@ -522,14 +522,14 @@ class LeastCaptionSizeTest : public ::testing::Test {
       const LabelDrawing d = Drawing(l, rooms[i], base, scale, &on);
       // A caption designed smaller keeps its size.
       const int designed = Pixels(PadFont(l.font, base, scale, &on), on);
-      const std::string what = state + On(on) + ": " + l.FullName() + " \"" + l.caption +
-                               "\" in " + std::to_string(rooms[i].width()) + " x " +
+      const std::string what = state + On(on) + ": " + l.FullName() + " \"" + l.caption + "\" in " +
+                               std::to_string(rooms[i].width()) + " x " +
                                std::to_string(rooms[i].height());
       EXPECT_GE(Pixels(d.fit.font, on), std::min(least, designed)) << what;
       // The captions that the labels in front of them (the special key's
       // face) or the edit pad leave the least room are not squeezed either.
-      const bool cramped = l.FullName() == "Label16(0)" || l.FullName() == "Label16(1)" ||
-                           l.FullName() == "Labelvq";
+      const bool cramped =
+          l.FullName() == "Label16(0)" || l.FullName() == "Label16(1)" || l.FullName() == "Labelvq";
       if (cramped) {
         EXPECT_GE(Width(d.fit.font), kLegibleWidth)
             << what << " is condensed to " << Width(d.fit.font) << " %";
