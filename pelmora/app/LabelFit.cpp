@@ -27,13 +27,26 @@ std::pair<int, int> DeviceSpan(double from, double to, qreal ratio) {
           static_cast<int>(std::floor(to * ratio + 1e-9))};
 }
 
+// How many of the device's pixels make a whole number of the pad's: text
+// drawn that many device pixels further along lies the same on the pad's
+// pixels (where its glyphs fall between two device pixels depends on that,
+// with fonts of a fractional size); 1 where no small number does.
+int Period(qreal ratio) {
+  for (int period = 1; period <= 16; ++period) {
+    const double pad = period / ratio;
+    if (std::abs(pad - std::round(pad)) < 1e-9) return period;
+  }
+  return 1;
+}
+
 // The pixels the caption inks on the device, laid out so in a box `width`
-// wide whose top left corner lies on the device's pixel 0, 0 (glyphs may
+// wide whose top left corner lies on the device's pixel `phase` (glyphs may
 // reach beyond the lines the metrics give: a fallback family's taller
 // glyphs, heavy strokes); empty when it inks none. On a scaled screen the
-// glyphs are drawn as there: in the device's pixels, without hinting.
+// glyphs are drawn as there: in the device's pixels, without hinting, the
+// corner on the device pixel of that phase in the period.
 QRect Ink(const QString& caption, const QFont& font, int flags, int width,
-          const QPaintDevice* device) {
+          const QPaintDevice* device, QPoint phase = {}) {
   const qreal ratio = Ratio(device);
   QFontMetricsF metrics(font, const_cast<QPaintDevice*>(device));
   const int margin = static_cast<int>(std::ceil(metrics.height())) + 8;
@@ -52,20 +65,22 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
     image.setDotsPerMeterY(static_cast<int>(std::lround(device->logicalDpiY() / 0.0254)));
   }
   image.fill(Qt::transparent);
-  // The box's corner on a whole pixel of the device.
-  const int corner = static_cast<int>(std::ceil(margin * ratio));
+  // The box's corner on a whole pixel of the device, at the phase.
+  const int period = Period(ratio);
+  const int base = period * static_cast<int>(std::ceil(margin * ratio / period));
+  const QPoint corner(base + phase.x() % period, base + phase.y() % period);
   {
     QPainter painter(&image);
     painter.setFont(font);
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(corner / ratio, corner / ratio, width, height),
+    painter.drawText(QRectF(corner.x() / ratio, corner.y() / ratio, width, height),
                      flags | Qt::TextDontClip, caption);
   }
   QRect ink;
   for (int y = 0; y < image.height(); ++y) {
     const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x)
-      if (qAlpha(line[x]) != 0) ink |= QRect(x - corner, y - corner, 1, 1);
+      if (qAlpha(line[x]) != 0) ink |= QRect(x - corner.x(), y - corner.y(), 1, 1);
   }
   return ink;
 }
@@ -73,16 +88,28 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
 // Where the text's box goes when the caption's ink fits the box on the
 // device: its ink inside the device pixels that the box covers whole,
 // starting at the first of them from the top; nothing when it does not fit.
-std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
-                            const QPaintDevice* device) {
-  const QRect ink = Ink(caption, font, flags, box.width(), device);
-  if (ink.isEmpty()) return QPointF();
+std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags,
+                            const QRect& box, const QPaintDevice* device) {
   const qreal ratio = Ratio(device);
   const auto [left, right] = DeviceSpan(box.left(), box.left() + box.width(), ratio);
   const auto [top, bottom] = DeviceSpan(box.top(), box.top() + box.height(), ratio);
-  if (ink.left() < 0 || left + ink.right() >= right || ink.height() > bottom - top)
+  const int period = Period(ratio);
+  auto phase = [period](int pixel) { return (pixel % period + period) % period; };
+  QRect ink = Ink(caption, font, flags, box.width(), device, QPoint(phase(left), 0));
+  if (ink.isEmpty()) return QPointF();
+  // Where the box's top goes on the device so that the ink starts at the
+  // room's top: measured again where it goes, until it does.
+  int textTop = top - ink.top();
+  for (int tries = 0; period > 1 && tries < 3; ++tries) {
+    ink = Ink(caption, font, flags, box.width(), device, QPoint(phase(left), phase(textTop)));
+    if (ink.isEmpty() || textTop + ink.top() == top) break;
+    textTop = top - ink.top();
+  }
+  if (ink.isEmpty()) return QPointF();
+  if (ink.left() < 0 || left + ink.right() >= right || textTop + ink.top() < top ||
+      textTop + ink.bottom() >= bottom)
     return std::nullopt;
-  return QPointF(left / ratio - box.left(), (top - ink.top()) / ratio - box.top());
+  return QPointF(left / ratio - box.left(), textTop / ratio - box.top());
 }
 
 FittedLabel Fit(const QString& caption, const QFont& font, const QRect& box,
