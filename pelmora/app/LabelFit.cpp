@@ -88,8 +88,8 @@ QRect Ink(const QString& caption, const QFont& font, int flags, int width,
 // Where the text's box goes when the caption's ink fits the box on the
 // device: its ink inside the device pixels that the box covers whole,
 // starting at the first of them from the top; nothing when it does not fit.
-std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags,
-                            const QRect& box, const QPaintDevice* device) {
+std::optional<QPointF> Fits(const QString& caption, const QFont& font, int flags, const QRect& box,
+                            const QPaintDevice* device) {
   const qreal ratio = Ratio(device);
   const auto [left, right] = DeviceSpan(box.left(), box.left() + box.width(), ratio);
   const auto [top, bottom] = DeviceSpan(box.top(), box.top() + box.height(), ratio);
