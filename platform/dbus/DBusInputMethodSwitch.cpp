@@ -93,8 +93,9 @@ QString IbusAddressFilePath() {
 
 DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit)
     : switchAnswerLimit_(switchAnswerLimit), calls_(std::make_unique<QObject>()) {
-  framework_ = Find();
+  // Watched first: a framework that comes while it is looked for is news.
   Follow();
+  framework_ = Find();
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
@@ -166,21 +167,31 @@ void DBusInputMethodSwitch::WatchIbusAddress() {
   const QString file = IbusAddressFilePath();
   if (file.isEmpty()) return;
   // The file, and the nearest folder on its path that exists: IBus makes
-  // the folders and the file when it first starts, and writes the file anew
-  // at every start.
-  QStringList paths;
-  if (QFileInfo::exists(file)) paths << file;
-  QDir dir = QFileInfo(file).dir();
-  while (!dir.exists() && !dir.isRoot()) {
-    if (!dir.cdUp()) break;
-  }
-  paths << dir.absolutePath();
-  const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
-  for (const QString& path : watched) {
-    if (!paths.contains(path)) ibusFileWatch_->removePath(path);
-  }
-  for (const QString& path : paths) {
-    if (!watched.contains(path)) ibusFileWatch_->addPath(path);
+  // the folders and the file when it first starts (in a new home the
+  // configuration folder too), and writes the file anew at every start.
+  // Each folder is watched as it appears, down to the file's. A folder or
+  // the file made while the watches were being set is found on the next
+  // look.
+  QStringList watching;
+  for (int look = 0; look < 8; ++look) {
+    QStringList paths;
+    if (QFileInfo(file).isFile()) paths << file;
+    QString folder = QFileInfo(file).path();
+    while (!QFileInfo(folder).isDir()) {
+      const QString parent = QFileInfo(folder).path();
+      if (parent == folder) break;
+      folder = parent;
+    }
+    paths << folder;
+    if (paths == watching) break;
+    const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
+    for (const QString& path : watched) {
+      if (!paths.contains(path)) ibusFileWatch_->removePath(path);
+    }
+    for (const QString& path : paths) {
+      if (!watched.contains(path)) ibusFileWatch_->addPath(path);
+    }
+    watching = paths;
   }
 }
 
