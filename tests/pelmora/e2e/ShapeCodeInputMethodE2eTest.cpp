@@ -321,8 +321,8 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
 }
 
 // No table input method named: the pad's default one (zhengma) ships with
-// no Debian 12 package, so the pad takes an installed table input method of
-// fcitx5 (Wubi, the first it tries), says once on stderr which one and why,
+// no Debian 12 package, so the pad takes a table input method of fcitx5's
+// profile (Wubi, the first it tries), says once on stderr which one and why,
 // and makes it current.
 TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
   std::string why = WhyNoFcitx5();
@@ -354,8 +354,66 @@ TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
   while (std::getline(in, line))
     if (line.find("zhengma") != std::string::npos) said += line + "\n";
   EXPECT_EQ(said,
-            "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
-            "installed table input method wbx instead\n");
+            "pelmora: the shape-code pad's input method zhengma cannot be made current (not "
+            "among those the input-method framework can switch to); it uses wbx instead\n");
+}
+
+// Wubi installed, but not in the user's profile, whose input methods alone
+// fcitx5 switches to: no table input method fits. The pad says so on stderr
+// and in its caption, and its taps are dropped rather than typed as letters.
+TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTyped) {
+  std::string why = WhyNoFcitx5();
+  if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
+    why = "fcitx5 has a zhengma table here";
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::ofstream(config_ / "fcitx5" / "profile")
+      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[GroupOrder]\n0=Default\n";
+  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
+  StartFcitx5();
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  const std::string log = (config_ / "pelmora.log").string();
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  const std::string message = "No input method to switch to: zhengma, wbx, cangjie";
+  auto said = [&] {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(window_).rfind(message, 0) == 0; }, 20s))
+      << "title \"" << x.Title(window_) << "\"";
+  EXPECT_NE(said().find("pelmora: the shape-code pad's input method zhengma cannot be made "
+                        "current, nor can any of its stand-ins"),
+            std::string::npos)
+      << said();
+  // Taps on 扌 (f), then 扌 and cell 1 of the candidate pad (a digit).
+  QGuiApplication::clipboard()->setText("before");
+  TapKey("i3");
+  EXPECT_TRUE(WaitUntil([&] { return said().find("the keys are dropped: f\n") != std::string::npos; },
+                        20s))
+      << said();
+  TapKey("i3");
+  Tap(3195 + 300, 200);
+  auto drops = [&] {
+    const std::string text = said();
+    int count = 0;
+    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
+         at = text.find("the keys are dropped: ", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return drops() == 3; }, 20s)) << said();
+  x.CaughtUp(window_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+  EXPECT_EQ(x.Title(window_).rfind(message, 0), 0u) << x.Title(window_);
+  EXPECT_EQ(CurrentInputMethod(), "keyboard-us");
 }
 
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad

@@ -55,7 +55,7 @@ TEST_F(PelmoTest, BackspaceReachingCommittedTextStopsAfterOne) {
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(window.caption, "");
+  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
 }
 
 TEST_F(PelmoTest, ClearSendsOneBackspacePerCharacter) {
@@ -85,7 +85,7 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
-  EXPECT_EQ(window.caption, "");
+  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
   EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PelmoTest, EveryChangeOfTheEditPadGoesToTheClipboard) {
     EXPECT_EQ(clipboard.calls.back(), std::string("set:") + text);
     EXPECT_EQ(pad.TypedHistory, "");
     EXPECT_EQ(pad.PieceLengths, "");
-    EXPECT_EQ(window.caption, "");
+    EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
   }
 }
 

@@ -54,6 +54,11 @@ class StandInIbus : public QObject, protected QDBusContext {
       sendErrorReply(QDBusError::NoReply, QStringLiteral("busy starting an engine"));
       return {};
     }
+    // A fresh daemon, before the first switch.
+    if (engine.isEmpty()) {
+      sendErrorReply(QDBusError::Failed, QStringLiteral("No global engine."));
+      return {};
+    }
     if (plainName) return QDBusVariant(engine);
     QDBusArgument description;
     description.beginStructure();
@@ -260,8 +265,9 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
 
 // IBus starts an engine afresh at every switch to it, the global one
 // included, and what the user was composing in it is lost: a pad's switch
-// goes out only when another engine is current, or when IBus's answer is
-// not understood; not when IBus gives no answer (busy starting an engine).
+// goes out only when another engine is current, none yet (a fresh daemon),
+// or when IBus's answer is not understood; not when IBus gives no answer
+// (busy starting an engine).
 // Asked both ways: waiting for the answers, and with them coming through
 // the window thread's event loop.
 TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
@@ -281,6 +287,8 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       {"OtherEngineWaiting", "xkb:us::eng", false, false, false, {table}, true},
       {"OtherEngineInTheLoop", "xkb:us::eng", false, false, true, {table}, true},
       {"AnswerNotUnderstood", table, true, false, false, {table}, true},
+      {"NoEngineYetWaiting", "", false, false, false, {table}, true},
+      {"NoEngineYetInTheLoop", "", false, false, true, {table}, true},
       {"NoAnswerWaiting", "xkb:us::eng", false, true, false, {}, false},
       {"NoAnswerInTheLoop", "xkb:us::eng", false, true, true, {}, true},
   };
