@@ -123,7 +123,8 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
         limit);
   }
 
-  void StartPadWithFocus(const std::string& log = "") {
+  // `title`: the pad's while it says nothing else.
+  void StartPadWithFocus(const std::string& log = "", const std::string& title = kPadTitle) {
     const std::string program = BinaryDir() + "/quenda3/pelmora";
     const std::vector<std::string> env{"KORVANE_PELMORA_PAD=shapecode"};
     if (log.empty())
@@ -131,7 +132,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     else
       pelmora_ = std::make_unique<Process>(
           "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log}, env);
-    window_ = x.WaitForWindow(kPadTitle, 60s);
+    window_ = x.WaitForWindow(title, 60s);
     ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
     x.Activate(window_);
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
@@ -379,16 +380,17 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
   setenv("QT_IM_MODULE", "fcitx", 1);
   setenv("XMODIFIERS", "@im=fcitx", 1);
   const std::string log = (config_ / "pelmora.log").string();
-  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
-  const std::string message = "No input method to switch to: zhengma, wbx, cangjie";
+  // The caption says it from the start.
+  const std::string message =
+      "No input method to switch to: zhengma, wbx, cangjie, zrm, erbi, qxm, wanfeng, "
+      "table:wubi-jidian86, table:wubi-haifeng86";
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log, message));
   auto said = [&] {
     std::ifstream in(log);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   };
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(window_).rfind(message, 0) == 0; }, 20s))
-      << "title \"" << x.Title(window_) << "\"";
   EXPECT_NE(said().find("pelmora: the shape-code pad's input method zhengma cannot be made "
                         "current, nor can any of its stand-ins"),
             std::string::npos)
@@ -412,7 +414,7 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
   EXPECT_TRUE(WaitUntil([&] { return drops() == 3; }, 20s)) << said();
   x.CaughtUp(window_);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
-  EXPECT_EQ(x.Title(window_).rfind(message, 0), 0u) << x.Title(window_);
+  EXPECT_EQ(x.Title(window_), message);
   EXPECT_EQ(CurrentInputMethod(), "keyboard-us");
 }
 
