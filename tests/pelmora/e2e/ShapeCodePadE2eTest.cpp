@@ -139,9 +139,9 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   x.CaughtUp(pinyin);
   for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
   ASSERT_TRUE(ClipboardBecomes("pin"));
-  // The change of the edit pad empties the caption: the title is empty, not
-  // the application's name.
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); })) << x.Title(pinyin);
+  // The change of the edit pad empties the caption: the title names the pad
+  // (a window without one is named by the window manager).
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin) == pinyinTitle; })) << x.Title(pinyin);
 
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);
@@ -175,6 +175,32 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   x.TapKeysym(XK_a);
   EXPECT_TRUE(ClipboardBecomes("pinka"));
 
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); });
+}
+
+// The shape-code pad's pinyin key opens the pinyin pad for the first time:
+// it shows with its title and goes on from the shape-code pad's text.
+TEST_F(ShapeCodePadE2e, ThePinyinKeyOpensThePinyinPadWithItsTitle) {
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
+  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
+  ASSERT_NE(pad, 0u) << "no shape-code pad";
+  x.Activate(pad);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }));
+  x.CaughtUp(pad);
+  Geometry g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);  // a tap on a1
+  ASSERT_TRUE(ClipboardBecomes("k"));
+  // The pinyin key: Left 0, Top 840, 185 x 375 twips.
+  x.Click(g.x + 6, g.y + 68, pad);
+  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane");
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad with its title";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }));
+  x.CaughtUp(pinyin);
+  x.TapKeysym(XK_a);
+  EXPECT_TRUE(ClipboardBecomes("ka"));
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); });
 }
