@@ -40,7 +40,8 @@ void EditPadInputMethod::Chosen(const std::vector<std::string>& asked,
                                 const InputMethodSwitch::Switchable& switchable) {
   choosing_ = false;
   if (switchable && switchable->empty()) {
-    unavailable_ = "No input method to switch to: " + Joined(asked);
+    // Short enough for the pad's caption; stderr names them.
+    unavailable_ = "No input method";
     std::fprintf(stderr,
                  "pelmora: %s %s cannot be made current, nor can any of its stand-ins (the "
                  "input-method framework can switch to none of %s); the pad's keys are not "
@@ -136,8 +137,8 @@ void EditPadInputMethod::TypeHeld(bool made) {
                  "pelmora: %s %s is not current; the keys typed meanwhile are dropped: %s\n",
                  what_.c_str(), name_.c_str(), dropped.c_str());
   else
-    std::fprintf(stderr, "pelmora: %s: the keys are dropped: %s\n", unavailable_.c_str(),
-                 dropped.c_str());
+    std::fprintf(stderr, "pelmora: %s: no input method to switch to; the keys are dropped: %s\n",
+                 what_.c_str(), dropped.c_str());
   if (dropped_) Guarded(what_, dropped_);
   if (!unavailable_.empty() && sayUnavailable_)
     Guarded(what_, [&] { sayUnavailable_(unavailable_); });

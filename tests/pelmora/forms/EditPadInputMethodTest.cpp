@@ -192,8 +192,9 @@ TEST(EditPadInputMethodTest, TheFirstSwitchGoesToAnInputMethodTheFrameworkCanSwi
        "pelmora: the pad's input method zhengma cannot be made current, nor can any of its "
        "stand-ins (the input-method framework can switch to none of zhengma, wbx, cangjie); "
        "the pad's keys are not typed\n"
-       "pelmora: No input method to switch to: zhengma, wbx, cangjie: the keys are dropped: f\n"
-       "pelmora: No input method to switch to: zhengma, wbx, cangjie: the keys are dropped: f1\n",
+       "pelmora: the pad's input method: no input method to switch to; the keys are dropped: f\n"
+       "pelmora: the pad's input method: no input method to switch to; the keys are dropped: "
+       "f1\n",
        3},
       {"CannotTell", std::nullopt, "zhengma", {"zhengma"}, "f|f1", "", 0},
   };
@@ -227,7 +228,7 @@ TEST(EditPadInputMethodTest, TheFirstSwitchGoesToAnInputMethodTheFrameworkCanSwi
     EXPECT_EQ(static_cast<int>(told.size()), c.told);
     EXPECT_EQ(dropped, c.told == 0 ? 0 : c.told - 1);
     for (const std::string& message : told)
-      EXPECT_EQ(message, "No input method to switch to: zhengma, wbx, cangjie");
+      EXPECT_EQ(message, "No input method");
   }
 }
 

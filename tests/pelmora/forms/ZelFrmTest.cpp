@@ -94,8 +94,8 @@ TEST(ZelFrmLayout, AnInputMethodTheFrameworkCannotSwitchToGivesWayToATableItCan)
        "any of its stand-ins (the input-method framework can switch to none of erbi-missing, "
        "wbx, cangjie, zrm, erbi, qxm, wanfeng, table:wubi-jidian86, table:wubi-haifeng86); the "
        "pad's keys are not typed\n"
-       "pelmora: No input method to switch to: erbi-missing, wbx, cangjie, zrm, erbi, qxm, "
-       "wanfeng, table:wubi-jidian86, table:wubi-haifeng86: the keys are dropped: f\n"},
+       "pelmora: the shape-code pad's input method: no input method to switch to; the keys are "
+       "dropped: f\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
@@ -111,8 +111,7 @@ TEST(ZelFrmLayout, AnInputMethodTheFrameworkCannotSwitchToGivesWayToATableItCan)
     EXPECT_EQ(pad.typed, c.typed);
     if (c.typed.empty()) {
       EXPECT_TRUE(pad.inputMethods.activated.empty());
-      EXPECT_EQ(pad.window.caption.rfind("No input method to switch to: erbi-missing, wbx", 0), 0u)
-          << pad.window.caption;
+      EXPECT_EQ(pad.window.caption, "No input method");
     } else {
       EXPECT_EQ(pad.inputMethods.activated, std::vector<std::string>{c.taken});
     }
