@@ -416,6 +416,34 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
   EXPECT_EQ(CurrentInputMethod(), "keyboard-us");
 }
 
+// A fresh IBus has no engine current until the first switch: the pad makes
+// it, and a tap's letter waits in the table engine, whose candidate the
+// candidate pad picks (not the letter and the digit as they are).
+TEST_F(ShapeCodeInputMethodE2e, UnderAFreshIbusWithNoEngineThePadMakesTheFirstSwitch) {
+  Ibus ibus(0ms, false);
+  const std::string why = PadUsesIbusTable(ibus);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(ibus.Start(false)) << ibus.problem();
+  EXPECT_EQ(ibus.Engine(), "");
+  int argc = 1;
+  char name[] = "shape_code_pad_ime_e2e";
+  char* argv[] = {name, nullptr};
+  QGuiApplication application(argc, argv);
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
+  ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
+      << "current engine: \"" << ibus.Engine() << "\"";
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  const std::string before = QGuiApplication::clipboard()->text().toStdString();
+  Tap(3195 + 300, 810 + 200);
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    text = QGuiApplication::clipboard()->text().toStdString();
+    return text != before;
+  }));
+  EXPECT_EQ(text, before + "二");
+}
+
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
 // makes the engine current, its letters wait in the engine's composition,
 // a candidate cell picks one of the engine's candidates (and that alone
