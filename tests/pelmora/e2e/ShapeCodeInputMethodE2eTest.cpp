@@ -98,6 +98,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   }
   void TearDown() override {
     pelmora_.reset();
+    application_.reset();
     fcitx_.reset();
     fs::remove_all(config_);
   }
@@ -212,6 +213,31 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     return ok;
   }
 
+  // fcitx5 with a profile of the keyboard and `more` (input methods after
+  // it), the pad's layout naming no input method (its default, zhengma),
+  // and the pad started with the focus and its stderr in the log file;
+  // `title`: the pad's while it says nothing else.
+  void StartUnnamedUnderFcitx5(const std::string& more, const std::string& title = kPadTitle) {
+    std::ofstream profile(config_ / "fcitx5" / "profile");
+    profile << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+               "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n";
+    if (!more.empty()) profile << "[Groups/0/Items/1]\nName=" << more << "\nLayout=\n\n";
+    profile << "[GroupOrder]\n0=Default\n";
+    profile.close();
+    std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
+    StartFcitx5();
+    static int argc = 1;
+    static char name[] = "shape_code_pad_ime_e2e";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QGuiApplication>(argc, argv);
+    // Asked before fcitx5 owns its name, the bus would start another fcitx5.
+    ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
+    setenv("QT_IM_MODULE", "fcitx", 1);
+    setenv("XMODIFIERS", "@im=fcitx", 1);
+    ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(Log(), title));
+  }
+  std::string Log() const { return (config_ / "pelmora.log").string(); }
+
   // The pad's layout (the default one) names IBus's table engine, in the
   // configuration directory IBus runs with: why it cannot, "" when it does.
   static std::string PadUsesIbusTable(const Ibus& ibus) {
@@ -229,6 +255,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   fs::path config_;
   std::unique_ptr<Process> fcitx_;
   std::unique_ptr<Process> pelmora_;
+  std::unique_ptr<QGuiApplication> application_;
   XWindow window_ = 0;
   Geometry pad_;
 };
@@ -332,25 +359,10 @@ TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
   if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
     why = "fcitx5 has a zhengma table here";
   if (!why.empty()) GTEST_SKIP() << why;
-  std::ofstream(config_ / "fcitx5" / "profile")
-      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
-         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
-         "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n";
-  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
-  StartFcitx5();
-  int argc = 1;
-  char name[] = "shape_code_pad_ime_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  // Asked before fcitx5 owns its name, the bus would start another fcitx5.
-  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
-  setenv("QT_IM_MODULE", "fcitx", 1);
-  setenv("XMODIFIERS", "@im=fcitx", 1);
-  const std::string log = (config_ / "pelmora.log").string();
-  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  ASSERT_NO_FATAL_FAILURE(StartUnnamedUnderFcitx5("wbx"));
   EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == "wbx"; }, 20s))
       << "current input method: " << CurrentInputMethod();
-  std::ifstream in(log);
+  std::ifstream in(Log());
   std::string line, said;
   while (std::getline(in, line))
     if (line.find("zhengma") != std::string::npos) said += line + "\n";
@@ -367,24 +379,11 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
   if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
     why = "fcitx5 has a zhengma table here";
   if (!why.empty()) GTEST_SKIP() << why;
-  std::ofstream(config_ / "fcitx5" / "profile")
-      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
-         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n[GroupOrder]\n0=Default\n";
-  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
-  StartFcitx5();
-  int argc = 1;
-  char name[] = "shape_code_pad_ime_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
-  setenv("QT_IM_MODULE", "fcitx", 1);
-  setenv("XMODIFIERS", "@im=fcitx", 1);
-  const std::string log = (config_ / "pelmora.log").string();
   // The caption says it from the start.
   const std::string message = "No input method";
-  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log, message));
+  ASSERT_NO_FATAL_FAILURE(StartUnnamedUnderFcitx5("", message));
   auto said = [&] {
-    std::ifstream in(log);
+    std::ifstream in(Log());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
