@@ -226,17 +226,35 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     profile.close();
     std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
     StartFcitx5();
-    static int argc = 1;
-    static char name[] = "shape_code_pad_ime_e2e";
-    static char* argv[] = {name, nullptr};
-    application_ = std::make_unique<QGuiApplication>(argc, argv);
+    MakeApplication();
     // Asked before fcitx5 owns its name, the bus would start another fcitx5.
     ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
     setenv("QT_IM_MODULE", "fcitx", 1);
     setenv("XMODIFIERS", "@im=fcitx", 1);
     ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(Log(), title));
   }
+  // The test's own application (for the clipboard and D-Bus), ending with it.
+  void MakeApplication() {
+    static int argc = 1;
+    static char name[] = "shape_code_pad_ime_e2e";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
   std::string Log() const { return (config_ / "pelmora.log").string(); }
+  // A tap on 扌 (i3: "f", which waits in a table engine's composition) and
+  // one on candidate cell 3: what the pick adds to the clipboard.
+  std::string TapFAndPickCell3() {
+    const std::string before = QGuiApplication::clipboard()->text().toStdString();
+    TapKey("i3");
+    EXPECT_TRUE(TitleBecomes("扌"));
+    Tap(3195 + 300, 810 + 200);
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+      text = QGuiApplication::clipboard()->text().toStdString();
+      return text != before;
+    }));
+    return text.rfind(before, 0) == 0 ? text.substr(before.size()) : text;
+  }
 
   // The pad's layout (the default one) names IBus's table engine, in the
   // configuration directory IBus runs with: why it cannot, "" when it does.
@@ -424,23 +442,12 @@ TEST_F(ShapeCodeInputMethodE2e, UnderAFreshIbusWithNoEngineThePadMakesTheFirstSw
   if (!why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(ibus.Start(false)) << ibus.problem();
   EXPECT_EQ(ibus.Engine(), "");
-  int argc = 1;
-  char name[] = "shape_code_pad_ime_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
+  MakeApplication();
   ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
   ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
       << "current engine: \"" << ibus.Engine() << "\"";
-  TapKey("i3");
-  EXPECT_TRUE(TitleBecomes("扌"));
-  const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  Tap(3195 + 300, 810 + 200);
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
-  EXPECT_EQ(text, before + "二");
+  // "f" and cell 3 pick 二 in the Wubi table (no picks learned before).
+  EXPECT_EQ(TapFAndPickCell3(), "二");
 }
 
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
@@ -513,17 +520,9 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   std::this_thread::sleep_for(500ms);
   ASSERT_NE(ibus.Engine(), kIbusTable) << "the engine started before the taps";
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  TapKey("i3");
-  EXPECT_TRUE(TitleBecomes("扌"));
-  Tap(3195 + 300, 810 + 200);
-  // The engine takes seconds more to start on a busy machine.
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
-  // As in the test above: "f" and cell 3 pick 二 in the Wubi table.
-  EXPECT_EQ(text, before + "二");
+  // The engine takes seconds more to start on a busy machine. As in the
+  // test above: "f" and cell 3 pick 二 in the Wubi table.
+  EXPECT_EQ(TapFAndPickCell3(), "二");
   EXPECT_EQ(ibus.Engine(), kIbusTable);
   // Nothing comes after it.
   std::this_thread::sleep_for(500ms);
