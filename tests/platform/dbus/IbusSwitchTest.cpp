@@ -60,14 +60,19 @@ class StandInIbus : public QObject, protected QDBusContext {
       return {};
     }
     if (plainName) return QDBusVariant(engine);
-    QDBusArgument description;
-    description.beginStructure();
-    description << QStringLiteral("IBusEngineDesc") << QVariantMap() << engine
-                << QStringLiteral("Intelligent Pinyin") << QStringLiteral("description")
-                << QStringLiteral("zh_CN") << QStringLiteral("GPL") << QStringLiteral("author")
-                << QStringLiteral("icon") << QStringLiteral("us") << 99u;
-    description.endStructure();
-    return QDBusVariant(QVariant::fromValue(description));
+    return QDBusVariant(QVariant::fromValue(Description(engine)));
+  }
+  // The descriptions (av) of the engines among `names` that it has, in its
+  // own order (not that of the question).
+  void GetEnginesByNames(const QStringList& names) {
+    QMutexLocker lock(&mutex);
+    QDBusArgument list;
+    list.beginArray(QMetaType::fromType<QDBusVariant>());
+    for (const QString& name : installed)
+      if (names.contains(name)) list << QDBusVariant(QVariant::fromValue(Description(name)));
+    list.endArray();
+    setDelayedReply(true);
+    connection().send(message().createReply(QVariant::fromValue(list)));
   }
   void SetGlobalEngine(const QString& name) {
     QMutexLocker lock(&mutex);
@@ -93,6 +98,16 @@ class StandInIbus : public QObject, protected QDBusContext {
   }
 
  public:
+  static QDBusArgument Description(const QString& engine) {
+    QDBusArgument description;
+    description.beginStructure();
+    description << QStringLiteral("IBusEngineDesc") << QVariantMap() << engine
+                << QStringLiteral("Intelligent Pinyin") << QStringLiteral("description")
+                << QStringLiteral("zh_CN") << QStringLiteral("GPL") << QStringLiteral("author")
+                << QStringLiteral("icon") << QStringLiteral("us") << 99u;
+    description.endStructure();
+    return description;
+  }
   QStringList Asked() {
     QMutexLocker lock(&mutex);
     return asked;
@@ -113,6 +128,8 @@ class StandInIbus : public QObject, protected QDBusContext {
   bool startsEngine = true;
   bool answersSwitch = true;
   QStringList asked;
+  // The engines it has.
+  QStringList installed{"xkb:us::eng", "libpinyin", "table:wubi-jidian86"};
 };
 
 namespace {
@@ -414,6 +431,43 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     EXPECT_EQ(ibus->ibus.Asked(), QStringList(c.asked, table));
     EXPECT_EQ(ibus->ibus.Engine().toStdString(), c.engine.toStdString());
     EXPECT_EQ(reported, c.reported);
+  }
+}
+
+// A pad asks which of its input method and the stand-ins IBus has: the
+// answer names those IBus describes, in the order asked.
+TEST_F(IbusSwitchTest, ThePadsLearnWhichEnginesIbusHas) {
+  struct Case {
+    std::vector<std::string> asked;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {{"zhengma", "wbx", "table:wubi-haifeng86", "table:wubi-jidian86"},
+       {"table:wubi-jidian86"}},
+      {{"pinyin", "libpinyin"}, {"libpinyin"}},
+      {{"table:wubi-jidian86", "libpinyin", "xkb:us::eng"},
+       {"table:wubi-jidian86", "libpinyin", "xkb:us::eng"}},
+      {{"zhengma"}, {}},
+  };
+  const std::unique_ptr<IbusOnTheBus> ibus = StandIn("xkb:us::eng", false);
+  ASSERT_TRUE(ibus->ok);
+  DBusInputMethodSwitch inputMethods;
+  for (const Case& c : cases) {
+    InputMethodSwitch::Switchable found;
+    bool answered = false;
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+      inputMethods.QuerySwitchable(c.asked, [&](const InputMethodSwitch::Switchable& names) {
+        found = names;
+        answered = true;
+        QCoreApplication::quit();
+      });
+    });
+    QTimer::singleShot(10000, &timers, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(answered) << "the stand-in did not answer";
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, c.found);
   }
 }
 
