@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,12 +41,18 @@ class InputMethodSwitch {
   // on or cannot be asked.
   virtual bool Suspend() { return false; }
   virtual void Resume() {}
-  // Whether the framework has the named input method installed; true when
-  // it cannot tell.
-  virtual bool Installed(const std::string&) { return true; }
-  // A table input method for shape codes that the framework has installed,
-  // "" when it has none.
-  virtual std::string InstalledTable() { return {}; }
+  // Which of `names` the framework can make current (fcitx5: the input
+  // methods of its current group, those of the user's profile; IBus: its
+  // engines), in the order of `names`: `answer` gets them, or nullopt when
+  // it cannot tell (no framework runs, or it gives no answer). Later, on
+  // the caller's thread, for a switch that talks over a bus; the caller
+  // never waits for it.
+  using Switchable = std::optional<std::vector<std::string>>;
+  virtual void QuerySwitchable(const std::vector<std::string>& names,
+                               std::function<void(const Switchable&)> answer) {
+    (void)names;
+    answer(std::nullopt);
+  }
 };
 
 // Recording switch for tests.
@@ -58,15 +65,35 @@ class FakeInputMethodSwitch : public InputMethodSwitch {
     current = name;
     return true;
   }
-  bool Installed(const std::string& name) override {
-    return std::find(missing.begin(), missing.end(), name) == missing.end();
+  void QuerySwitchable(const std::vector<std::string>& names,
+                       std::function<void(const Switchable&)> answer) override {
+    Switchable found;
+    if (switchable) {
+      found.emplace();
+      for (const std::string& name : names)
+        if (std::find(switchable->begin(), switchable->end(), name) != switchable->end())
+          found->push_back(name);
+    }
+    if (!holdAnswers) {
+      answer(found);
+      return;
+    }
+    held.push_back([answer = std::move(answer), found] { answer(found); });
   }
-  std::string InstalledTable() override { return table; }
+  // Gives the answers to QuerySwitchable held so far.
+  void AnswerSwitchable() {
+    std::vector<std::function<void()>> answers;
+    answers.swap(held);
+    for (auto& give : answers) give();
+  }
   std::string current;
   std::vector<std::string> activated;
   bool succeed = true;
-  std::vector<std::string> missing;  // input methods not installed
-  std::string table;                 // the installed table input method
+  // What the framework can switch to; nullopt: it cannot tell.
+  Switchable switchable;
+  // Answers to QuerySwitchable wait for AnswerSwitchable().
+  bool holdAnswers = false;
+  std::vector<std::function<void()>> held;
 };
 
 }  // namespace korvane

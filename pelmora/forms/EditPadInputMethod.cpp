@@ -1,16 +1,74 @@
 #include "pelmora/forms/EditPadInputMethod.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "pelmora/forms/Forms.h"
 
 namespace korvane::pelmora {
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+void EditPadInputMethod::Choose(const std::vector<std::string>& fallbacks,
+                                std::function<void(const std::string& message)> unavailable) {
+  sayUnavailable_ = std::move(unavailable);
+  unavailable_.clear();
+  // No input method named: there is nothing to stand in for.
+  if (name_.empty()) return;
+  std::vector<std::string> asked{name_};
+  for (const std::string& name : fallbacks)
+    if (std::find(asked.begin(), asked.end(), name) == asked.end()) asked.push_back(name);
+  choosing_ = true;
+  std::weak_ptr<int> alive = alive_;
+  Guarded(what_, [&] {
+    inputMethods_.QuerySwitchable(
+        asked, [this, alive, asked](const InputMethodSwitch::Switchable& switchable) {
+          if (!alive.expired()) Guarded(what_, [&] { Chosen(asked, switchable); });
+        });
+  });
+}
+
+void EditPadInputMethod::Chosen(const std::vector<std::string>& asked,
+                                const InputMethodSwitch::Switchable& switchable) {
+  choosing_ = false;
+  if (switchable && switchable->empty()) {
+    // Short enough for the pad's caption; stderr names them.
+    unavailable_ = "No input method";
+    std::fprintf(stderr,
+                 "pelmora: %s %s cannot be made current, nor can any of its stand-ins (the "
+                 "input-method framework can switch to none of %s); the pad's keys are not "
+                 "typed\n",
+                 what_.c_str(), name_.c_str(), Joined(asked).c_str());
+    if (sayUnavailable_) Guarded(what_, [&] { sayUnavailable_(unavailable_); });
+  } else if (switchable &&
+             std::find(switchable->begin(), switchable->end(), name_) == switchable->end()) {
+    std::fprintf(stderr,
+                 "pelmora: %s %s cannot be made current (not among those the input-method "
+                 "framework can switch to); it uses %s instead\n",
+                 what_.c_str(), name_.c_str(), switchable->front().c_str());
+    name_ = switchable->front();
+  }
+  if (activateAsked_) Activate();
+  if (!held_.empty()) TypeWhenSwitched();
+}
+
 void EditPadInputMethod::Activate() {
+  // Made once the input method is chosen.
+  activateAsked_ = choosing_;
+  if (choosing_ || !unavailable_.empty()) return;
   Guarded(what_, [&] { inputMethods_.Activate(name_); });
 }
 
 void EditPadInputMethod::Settle() {
+  if (choosing_ || !unavailable_.empty()) return;
   std::weak_ptr<int> alive = alive_;
   Guarded(what_, [&] {
     inputMethods_.QueryCurrent([this, alive](const std::string& current) {
@@ -23,6 +81,7 @@ void EditPadInputMethod::Settle() {
 }
 
 void EditPadInputMethod::NoteCurrent() {
+  if (choosing_ || !unavailable_.empty()) return;
   std::weak_ptr<int> alive = alive_;
   Guarded(what_, [&] {
     inputMethods_.WhenSwitched([this, alive](bool made) {
@@ -39,8 +98,17 @@ void EditPadInputMethod::NoteCurrent() {
 void EditPadInputMethod::Type(const std::string& keys,
                               std::function<void(const std::string&)> type) {
   held_.push_back({keys, std::move(type)});
-  // Those held before wait already, or are being typed and these follow.
-  if (held_.size() > 1 || typing_) return;
+  // Those held before wait already, or are being typed and these follow;
+  // all wait for the input method to be chosen.
+  if (held_.size() > 1 || typing_ || choosing_) return;
+  TypeWhenSwitched();
+}
+
+void EditPadInputMethod::TypeWhenSwitched() {
+  if (!unavailable_.empty()) {
+    TypeHeld(false);
+    return;
+  }
   std::weak_ptr<int> alive = alive_;
   Guarded(what_, [&] {
     inputMethods_.WhenSwitched([this, alive](bool made) {
@@ -64,9 +132,16 @@ void EditPadInputMethod::TypeHeld(bool made) {
   held_.clear();
   typing_ = false;
   if (made) return;
-  std::fprintf(stderr, "pelmora: %s %s is not current; the keys typed meanwhile are dropped: %s\n",
-               what_.c_str(), name_.c_str(), dropped.c_str());
+  if (unavailable_.empty())
+    std::fprintf(stderr,
+                 "pelmora: %s %s is not current; the keys typed meanwhile are dropped: %s\n",
+                 what_.c_str(), name_.c_str(), dropped.c_str());
+  else
+    std::fprintf(stderr, "pelmora: %s: no input method to switch to; the keys are dropped: %s\n",
+                 what_.c_str(), dropped.c_str());
   if (dropped_) Guarded(what_, dropped_);
+  if (!unavailable_.empty() && sayUnavailable_)
+    Guarded(what_, [&] { sayUnavailable_(unavailable_); });
 }
 
 }  // namespace korvane::pelmora

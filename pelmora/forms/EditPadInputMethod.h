@@ -28,7 +28,21 @@ class EditPadInputMethod {
   EditPadInputMethod(const EditPadInputMethod&) = delete;
   EditPadInputMethod& operator=(const EditPadInputMethod&) = delete;
 
-  // The edit pad got the focus: makes the input method current.
+  // Before the first switch: asks the framework which of the pad's input
+  // method and `fallbacks` it can make current, and takes the pad's own if
+  // it can, else the first fallback it can (stderr says which, and why).
+  // When it can switch to none of them, stderr and `unavailable` say so,
+  // and keys typed from then on are dropped rather than typed as letters
+  // (`unavailable` is told again each time). Keys typed while the question
+  // is on its way wait for the answer. A framework that cannot tell (none
+  // runs) leaves the pad's own input method as it is.
+  void Choose(const std::vector<std::string>& fallbacks,
+              std::function<void(const std::string& message)> unavailable);
+  // What the pad says while the framework can switch to none of its input
+  // methods, "" otherwise.
+  const std::string& Unavailable() const { return unavailable_; }
+  // The edit pad got the focus: makes the input method current (once it is
+  // chosen, while Choose's question is on its way).
   void Activate();
   // Shortly after: makes it current again when the framework did not take
   // the first switch (it learns of a newly focused edit pad on its own
@@ -57,6 +71,15 @@ class EditPadInputMethod {
   };
   std::vector<HeldKeys> held_;
   bool typing_ = false;
+  // Choose's question is on its way; its answer found no input method the
+  // framework can switch to (the message says so).
+  bool choosing_ = false;
+  bool activateAsked_ = false;  // while choosing
+  std::string unavailable_;
+  std::function<void(const std::string&)> sayUnavailable_;
+  void Chosen(const std::vector<std::string>& asked, const InputMethodSwitch::Switchable& switchable);
+  // Waits for the switch, then types the keys held.
+  void TypeWhenSwitched();
   void TypeHeld(bool made);
   // Answers of the framework that come after the pad is gone find this
   // expired.

@@ -6,10 +6,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
-#include <set>
+#include <vector>
 
 #include "pelmora/forms/FrmMain.h"
 #include "pelmora/forms/ZelFrmParts.h"
+#include "platform/InstalledInputMethods.h"
 
 namespace korvane::pelmora {
 
@@ -89,26 +90,6 @@ std::string ZelFrm::InputMethodOfLayout(int32_t layout) {
   return {};
 }
 
-std::string ZelFrm::InstalledInputMethod(const std::string& name) {
-  if (name.empty() || services_.inputMethods.Installed(name)) return name;
-  const std::string table = services_.inputMethods.InstalledTable();
-  // Said once a run, however often the pad is loaded.
-  static std::set<std::string> said;
-  if (said.insert(name).second) {
-    if (table.empty())
-      std::fprintf(stderr,
-                   "pelmora: the shape-code pad's input method %s is not installed, nor is any "
-                   "table input method; its letters stay letters\n",
-                   name.c_str());
-    else
-      std::fprintf(stderr,
-                   "pelmora: the shape-code pad's input method %s is not installed; it uses the "
-                   "installed table input method %s instead\n",
-                   name.c_str(), table.c_str());
-  }
-  return table.empty() ? name : table;
-}
-
 void ZelFrm::FormLoad() {
   CopyToClipboard = true;
   Guarded("loading the shape-code pad", [&] {
@@ -122,7 +103,14 @@ void ZelFrm::FormLoad() {
         services_.readLayoutFile ? services_.readLayoutFile() : std::nullopt;
     ImeLayout = LayoutFromFile(text, ImeLayout);
     ImeInputMethod = InputMethodOfLayout(ImeLayout);
-    ImeInputMethod = InstalledInputMethod(ImeInputMethod);
+  });
+  // The table input methods that stand in where the framework cannot switch
+  // to the layout's own; the first switch goes out once it is chosen.
+  std::vector<std::string> tables = TableInputMethods(ImFramework::Fcitx5);
+  for (const std::string& name : TableInputMethods(ImFramework::Ibus)) tables.push_back(name);
+  editPadInputMethod_.Choose(tables, [this](const std::string& message) {
+    Caption = message;
+    window_.SetCaption(Caption);
   });
   editPadInputMethod_.Activate();
   loaded_ = true;

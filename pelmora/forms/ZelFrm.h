@@ -262,11 +262,6 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   // Forgets the composition whose keys were not typed, and its echo.
   void DropComposition();
   std::string InputMethodOfLayout(int32_t layout);
-  // The named input method when the framework has it installed; else an
-  // installed table input method (stderr says which, and why, once a run),
-  // or the name when there is none.
-  std::string InstalledInputMethod(const std::string& name);
-
   ZelFrmWindow& window_;
   ZelFrmServices services_;
   std::vector<PadLabel> controls_;

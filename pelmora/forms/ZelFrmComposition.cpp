@@ -74,6 +74,8 @@ void ZelFrm::EchoStrokeInCaption(const std::string& start, const std::string& en
   }
   StrokeEcho += piece;
   Caption = StrokeEcho;
+  // With no input method to type into, the caption goes on saying so.
+  if (!editPadInputMethod_.Unavailable().empty()) Caption = editPadInputMethod_.Unavailable();
   window_.SetCaption(Caption);
 }
 

@@ -248,7 +248,7 @@ Pelmo::Pelmo(PelmoWindow& window, KeySender sendKeysNow, Clipboard& clipboard,
   L.push_back(MakeLabel("key1", 8, key, true, kD, "", 0x40, kLetterFont));
   L.push_back(MakeLabel("key1", 9, key, true, kD, "", 0x40, kLetterFont));
   text1_ = {0, 2040, 6615, 735};
-  caption_ = "Korvane 拼音板 · 笔划设计 Korvane";
+  caption_ = kPelmoTitle;
   ImeLayout = startInputMethod_;
 }
 
@@ -263,7 +263,11 @@ const PadLabel& Pelmo::Label(std::string_view name, int index) const {
 
 void Pelmo::SetCaption(const std::string& caption) {
   caption_ = caption;
-  window_.SetCaption(caption);
+  // A window without a title is named by the window manager ("Unnamed
+  // Window"): with no syllables typed, the pad's name stands there. With
+  // no input method to type into, the title goes on saying so.
+  const std::string& unavailable = editPadInputMethod_.Unavailable();
+  window_.SetCaption(!unavailable.empty() ? unavailable : caption.empty() ? kPelmoTitle : caption);
 }
 
 void Pelmo::ResetTyped() {
@@ -291,6 +295,8 @@ void Pelmo::FormLoad() {
   Guarded("pinyin pad load", [&] { ImeLayout = startInputMethod_; });
   Guarded("pinyin pad load", [&] { SetFeedbackKeys(false); });
   SetCaption(caption_);
+  editPadInputMethod_.Choose(kPinyinInputMethods,
+                             [this](const std::string& message) { SetCaption(message); });
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {

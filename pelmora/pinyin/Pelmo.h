@@ -34,6 +34,11 @@ inline constexpr double kPadDesignHeight = 2790;
 inline constexpr char kPinyinPadSection[] = "PinyinPad";
 inline constexpr char kPinyinInputMethodKey[] = "InputMethod";
 inline constexpr char kDefaultPinyinInputMethod[] = "pinyin";
+// The pinyin input methods that stand in where the framework cannot switch
+// to the pad's own: fcitx5's (and ibus-pinyin's) and ibus-libpinyin's.
+inline const std::vector<std::string> kPinyinInputMethods = {"pinyin", "libpinyin"};
+// The window's title while the caption shows no syllables.
+inline constexpr char kPelmoTitle[] = "Korvane 拼音板 · 笔划设计 Korvane";
 
 // The pinyin pad needs no more of its window than every pad does.
 using PelmoWindow = PadWindow;

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVariantMap>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -93,8 +94,9 @@ QString IbusAddressFilePath() {
 
 DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit)
     : switchAnswerLimit_(switchAnswerLimit), calls_(std::make_unique<QObject>()) {
-  framework_ = Find();
+  // Watched first: a framework that comes while it is looked for is news.
   Follow();
+  framework_ = Find();
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
@@ -132,12 +134,119 @@ ImFramework DBusInputMethodSwitch::NamesOf() const {
   return ImFramework::None;
 }
 
-bool DBusInputMethodSwitch::Installed(const std::string& name) {
-  return InputMethodInstalled(NamesOf(), name, DataFolders());
+namespace {
+
+// The names of `wanted` that are among `have`, in the order of `wanted`.
+InputMethodSwitch::Switchable Among(const std::vector<std::string>& wanted,
+                                    const std::vector<std::string>& have) {
+  std::vector<std::string> found;
+  for (const std::string& name : wanted)
+    if (std::find(have.begin(), have.end(), name) != have.end()) found.push_back(name);
+  return found;
 }
 
-std::string DBusInputMethodSwitch::InstalledTable() {
-  return InstalledTableInputMethod(NamesOf(), DataFolders());
+// fcitx5's group: its keyboard layout and its items, a(ss) of input method
+// and layout. Read through const arguments (see NameFrom).
+std::vector<std::string> GroupItems(const QDBusMessage& reply) {
+  std::vector<std::string> names;
+  if (reply.arguments().size() < 2) return names;
+  const QVariant items = reply.arguments().at(1);
+  if (items.userType() != qMetaTypeId<QDBusArgument>()) return names;
+  const QDBusArgument list = items.value<QDBusArgument>();
+  if (list.currentSignature() != QLatin1String("a(ss)")) return names;
+  list.beginArray();
+  while (!list.atEnd()) {
+    QString name, layout;
+    list.beginStructure();
+    list >> name >> layout;
+    list.endStructure();
+    names.push_back(name.toStdString());
+  }
+  list.endArray();
+  return names;
+}
+
+// IBus's engine descriptions (av of structures that begin with the type
+// name, attachments and engine name): the engines' names.
+std::vector<std::string> EngineNames(const QDBusMessage& reply) {
+  std::vector<std::string> names;
+  if (reply.arguments().isEmpty()) return names;
+  const QVariant engines = reply.arguments().first();
+  if (engines.userType() != qMetaTypeId<QDBusArgument>()) return names;
+  const QDBusArgument list = engines.value<QDBusArgument>();
+  if (list.currentSignature() != QLatin1String("av")) return names;
+  list.beginArray();
+  while (!list.atEnd()) {
+    QDBusVariant each;
+    list >> each;
+    const QVariant variant = each.variant();
+    if (variant.userType() != qMetaTypeId<QDBusArgument>()) continue;
+    const QDBusArgument description = variant.value<QDBusArgument>();
+    if (!description.currentSignature().startsWith(QLatin1String("(sa{sv}s"))) continue;
+    QString typeName, engine;
+    QVariantMap attachments;
+    description.beginStructure();
+    description >> typeName >> attachments >> engine;
+    description.endStructure();
+    names.push_back(engine.toStdString());
+  }
+  list.endArray();
+  return names;
+}
+
+}  // namespace
+
+void DBusInputMethodSwitch::QuerySwitchable(const std::vector<std::string>& names,
+                                            std::function<void(const Switchable&)> answer) {
+  switch (framework_.load()) {
+    case Framework::None: {
+      const ImFramework named = NamesOf();
+      std::vector<std::string> installed;
+      for (const std::string& name : names)
+        if (named != ImFramework::None && InputMethodInstalled(named, name, DataFolders()))
+          installed.push_back(name);
+      answer(installed.empty() ? Switchable() : Switchable(installed));
+      return;
+    }
+    case Framework::Fcitx5:
+      Send(FcitxCall("CurrentInputMethodGroup"), kAnswerTimeoutMs,
+           [this, names, answer = std::move(answer)](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+               ReportOnce("fcitx5 does not name its input-method group: " +
+                          reply.errorMessage().toStdString());
+               answer(std::nullopt);
+               return;
+             }
+             QDBusMessage call = FcitxCall("InputMethodGroupInfo");
+             call << reply.arguments().first().toString();
+             Send(call, kAnswerTimeoutMs, [this, names, answer](const QDBusMessage& group) {
+               if (group.type() != QDBusMessage::ReplyMessage) {
+                 ReportOnce("fcitx5 does not list its input methods: " +
+                            group.errorMessage().toStdString());
+                 answer(std::nullopt);
+                 return;
+               }
+               answer(Among(names, GroupItems(group)));
+             });
+           });
+      return;
+    case Framework::Ibus: {
+      QDBusMessage call = IbusCall("GetEnginesByNames");
+      QStringList asked;
+      for (const std::string& name : names) asked << QString::fromStdString(name);
+      call << asked;
+      Send(call, kAnswerTimeoutMs,
+           [this, names, answer = std::move(answer)](const QDBusMessage& reply) {
+             if (reply.type() != QDBusMessage::ReplyMessage) {
+               ReportOnce("IBus does not list its engines: " + reply.errorMessage().toStdString());
+               answer(std::nullopt);
+               return;
+             }
+             answer(Among(names, EngineNames(reply)));
+           });
+      return;
+    }
+  }
 }
 
 void DBusInputMethodSwitch::Follow() {
@@ -166,21 +275,31 @@ void DBusInputMethodSwitch::WatchIbusAddress() {
   const QString file = IbusAddressFilePath();
   if (file.isEmpty()) return;
   // The file, and the nearest folder on its path that exists: IBus makes
-  // the folders and the file when it first starts, and writes the file anew
-  // at every start.
-  QStringList paths;
-  if (QFileInfo::exists(file)) paths << file;
-  QDir dir = QFileInfo(file).dir();
-  while (!dir.exists() && !dir.isRoot()) {
-    if (!dir.cdUp()) break;
-  }
-  paths << dir.absolutePath();
-  const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
-  for (const QString& path : watched) {
-    if (!paths.contains(path)) ibusFileWatch_->removePath(path);
-  }
-  for (const QString& path : paths) {
-    if (!watched.contains(path)) ibusFileWatch_->addPath(path);
+  // the folders and the file when it first starts (in a new home the
+  // configuration folder too), and writes the file anew at every start.
+  // Each folder is watched as it appears, down to the file's. A folder or
+  // the file made while the watches were being set is found on the next
+  // look.
+  QStringList watching;
+  for (int look = 0; look < 8; ++look) {
+    QStringList paths;
+    if (QFileInfo(file).isFile()) paths << file;
+    QString folder = QFileInfo(file).path();
+    while (!QFileInfo(folder).isDir()) {
+      const QString parent = QFileInfo(folder).path();
+      if (parent == folder) break;
+      folder = parent;
+    }
+    paths << folder;
+    if (paths == watching) break;
+    const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
+    for (const QString& path : watched) {
+      if (!paths.contains(path)) ibusFileWatch_->removePath(path);
+    }
+    for (const QString& path : paths) {
+      if (!watched.contains(path)) ibusFileWatch_->addPath(path);
+    }
+    watching = paths;
   }
 }
 
@@ -321,7 +440,13 @@ void DBusInputMethodSwitch::Failed(uint64_t number) {
   Settled();
 }
 
+bool DBusInputMethodSwitch::NoEngineYet(const QDBusMessage& reply) const {
+  return framework_ == Framework::Ibus && reply.type() == QDBusMessage::ErrorMessage &&
+         QDBusError(reply).type() == QDBusError::Failed;
+}
+
 std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
+  if (NoEngineYet(reply)) return {};
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
     ReportOnce(
         std::string(framework_ == Framework::Ibus ? "IBus" : "fcitx5") +
@@ -429,7 +554,9 @@ void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t nu
                                             std::chrono::steady_clock::time_point until) {
   Send(CurrentCall(), kAnswerTimeoutMs,
        [this, name, refused, number, until](const QDBusMessage& reply) {
-         const bool unknown = reply.type() != QDBusMessage::ReplyMessage;
+         // A daemon that has no engine yet (as a fresh one starts) is
+         // switched like one whose engine is another.
+         const bool unknown = reply.type() != QDBusMessage::ReplyMessage && !NoEngineYet(reply);
          if (unknown) {
            const QDBusError::ErrorType error = QDBusError(reply).type();
            const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;

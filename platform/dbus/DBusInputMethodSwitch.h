@@ -65,10 +65,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // its English keyboard engine made current and the engine before it again.
   bool Suspend() override;
   void Resume() override;
-  // From the files of the framework that runs, or, while none runs, of the
-  // one the programs are set up for ($QT_IM_MODULE: fcitx or ibus).
-  bool Installed(const std::string& name) override;
-  std::string InstalledTable() override;
+  // fcitx5: the input methods of its current group; IBus: the engines it
+  // describes by name. While none runs, those installed for the framework
+  // the programs are set up for ($QT_IM_MODULE: fcitx or ibus), from its
+  // files (nullopt when none of them is, or no framework is named).
+  void QuerySwitchable(const std::vector<std::string>& names,
+                       std::function<void(const Switchable&)> answer) override;
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -137,6 +139,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   QDBusMessage CurrentCall() const;
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
+  // IBus's answer that no engine is current yet: a fresh daemon has none
+  // until the first switch.
+  bool NoEngineYet(const QDBusMessage& reply) const;
 
   // Read on any thread, changed on the thread that made the switch.
   std::atomic<Framework> framework_{Framework::None};

@@ -4,6 +4,8 @@
 #include <X11/keysym.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -27,15 +29,17 @@ class TenColumnE2e : public ::testing::Test {
   void SetUp() override { Start(ReceiverKind::Qt, {}); }
 
   // The receiving program, then quenda3 (env: its settings), then the
-  // receiver focused again.
-  void Start(ReceiverKind kind, const std::vector<std::string>& env) {
+  // receiver focused again; with quenda3First the receiver starts after
+  // quenda3, as in a session that starts quenda3 first.
+  void Start(ReceiverKind kind, const std::vector<std::string>& env, bool quenda3First = false) {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
-    receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
+    if (!quenda3First) receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
     quenda3 = std::make_unique<Process>(ProgramPath("quenda3"), std::vector<std::string>{}, env);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
     home = Settled(x, window);
+    if (quenda3First) receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
     // quenda3 notes the receiver as the window it types into.
     receiver->Focus();
   }
@@ -253,7 +257,8 @@ TEST_P(TenColumnInputMethodE2e, PinyinLettersOnPY3ReachTheInputMethod) {
 class TenColumnLateFrameworkE2e : public TenColumnE2e,
                                   public ::testing::WithParamInterface<InputMethodSetting> {
  protected:
-  TenColumnLateFrameworkE2e() : framework(std::get<0>(GetParam()), false) {}
+  explicit TenColumnLateFrameworkE2e(bool freshHome = false)
+      : framework(std::get<0>(GetParam()), false, freshHome) {}
   void SetUp() override {
     if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
   }
@@ -296,6 +301,35 @@ TEST_P(TenColumnLateFrameworkE2e, FinishedTextArrivesAsItStandsWhenTheFrameworkC
   ASSERT_NO_FATAL_FAILURE(TypeAWordAndSpelledPinyin(first));
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
+
+// A new account's first session: quenda3 starts first, in a home where IBus
+// never ran (no configuration folder yet), then the receiver, then IBus,
+// which makes the folders on the way to its address file. quenda3 follows
+// the folders down as they appear and finds IBus.
+class TenColumnFreshHomeE2e : public TenColumnLateFrameworkE2e {
+ protected:
+  TenColumnFreshHomeE2e() : TenColumnLateFrameworkE2e(true) {}
+};
+
+TEST_P(TenColumnFreshHomeE2e, FinishedTextArrivesAsItStandsWhenIbusCameLaterInANewHome) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(config, nullptr);
+  const std::string ibusFolder = std::string(config) + "/ibus";
+  ASSERT_FALSE(std::filesystem::exists(ibusFolder)) << ibusFolder;
+  Start(std::get<1>(GetParam()), {"KORVANE_START_PAGE=8"}, true);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(framework.Start()) << framework.problem();
+  ASSERT_TRUE(framework.StartPinyin()) << framework.State();
+  ASSERT_NO_FATAL_FAILURE(TypeAWordAndSpelledPinyin(""));
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
+// A GTK receiver: its input-method module finds IBus when it comes (Qt's
+// finds only a daemon that ran when it started, and takes keys as they are).
+INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnFreshHomeE2e,
+                         ::testing::Values(InputMethodSetting{FrameworkKind::Ibus,
+                                                              ReceiverKind::Gtk}),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnLateFrameworkE2e,
                          ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,

@@ -66,7 +66,8 @@ TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
   EXPECT_EQ(edit->geometry(), QRect(0, 120, 438, 66));
   edit->setText("你好");
   EXPECT_EQ(clipboard.text, "你好");
-  EXPECT_EQ(view->windowTitle(), "");
+  // No syllables typed: the window's title names the pad.
+  EXPECT_EQ(view->windowTitle().toStdString(), kPelmoTitle);
 }
 
 }  // namespace

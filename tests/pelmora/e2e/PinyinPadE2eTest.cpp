@@ -3,7 +3,9 @@
 // (its setting names it); strokes with real pointer events type "ni" and
 // "hao" into the pad's edit pad, where the engine composes them, and a right
 // press on the vowel block types "1", which picks 你好: the edit pad commits
-// it and the pad puts it on the clipboard.
+// it and the pad puts it on the clipboard. With no input method named, under
+// a fresh IBus with no engine current, the pad takes IBus's pinyin engine in
+// place of fcitx5's name, says so, and makes the first switch.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
@@ -51,18 +54,33 @@ struct Pad {
 
 class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
  protected:
-  void SetUp() override {
+  void SetUp() override { SetUpFramework(true, true); }
+  // The framework, started (with an engine current, or as a fresh IBus
+  // with none), and the pad's settings: its input method named as the
+  // framework's pinyin engine, or not named.
+  void SetUpFramework(bool withEngine, bool named) {
     ASSERT_TRUE(x.ok()) << "no X display";
-    framework_ = std::make_unique<InputMethodFramework>(GetParam());
+    framework_ = std::make_unique<InputMethodFramework>(GetParam(), false);
     if (!framework_->problem().empty()) GTEST_SKIP() << framework_->problem();
     const std::string why = WhyNoQtPlugin(GetParam());
     if (!why.empty()) GTEST_SKIP() << why;
-    // The pad's input method: the framework's pinyin engine (the framework
-    // set the configuration directory).
+    ASSERT_TRUE(framework_->Start(withEngine)) << framework_->problem();
+    // The framework set the configuration directory.
     const fs::path config = std::getenv("XDG_CONFIG_HOME");
     fs::create_directories(config / "korvane");
-    std::ofstream(config / "korvane" / "Pelmora.ini")
-        << "[PinyinPad]\nInputMethod=" << framework_->PinyinEngine() << "\n";
+    log_ = (config / "pelmora.log").string();
+    std::ofstream ini(config / "korvane" / "Pelmora.ini");
+    if (named) ini << "[PinyinPad]\nInputMethod=" << framework_->PinyinEngine() << "\n";
+  }
+  // Starts the pinyin pad (its stderr to log_), types "ni" and "hao" and
+  // picks 你好 with "1".
+  void TypeNihaoAndPick();
+  // Pelmora's stderr so far.
+  std::string Log() const {
+    std::ifstream in(log_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
   }
   void TearDown() override {
     pelmora_.reset();
@@ -97,6 +115,14 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   XWindow window_ = 0;  // the pad's
   std::unique_ptr<InputMethodFramework> framework_;
   std::unique_ptr<Process> pelmora_;
+  std::string log_;
+};
+
+// No input method named: the default, fcitx5's "pinyin", is no engine of
+// IBus's, and a fresh IBus has no engine current.
+class PinyinPadFallbackE2e : public PinyinPadE2e {
+ protected:
+  void SetUp() override { SetUpFramework(false, false); }
 };
 
 }  // namespace
@@ -115,7 +141,7 @@ void PinyinPadE2e::XTestButton(int button, bool down) {
   x.CaughtUp(window_);
 }
 
-TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
+void PinyinPadE2e::TypeNihaoAndPick() {
   int argc = 1;
   char name[] = "pinyin_pad_e2e";
   char* argv[] = {name, nullptr};
@@ -123,9 +149,10 @@ TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
   DBusInputMethodSwitch inputMethods;
 
   // The framework's settings for the programs it serves came with it.
-  pelmora_ = std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora",
-                                       std::vector<std::string>{},
-                                       std::vector<std::string>{"KORVANE_PELMORA_PAD=pinyin"});
+  const std::string program = BinaryDir() + "/quenda3/pelmora";
+  pelmora_ = std::make_unique<Process>(
+      "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log_},
+      std::vector<std::string>{"KORVANE_PELMORA_PAD=pinyin"});
   XWindow w = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(w, 0u) << "the pinyin pad did not appear";
   window_ = w;
@@ -156,9 +183,27 @@ TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
     return clip == "你好";
   })) << "clipboard: "
       << clip;
-  // The commit changed the edit pad, which ends the syllable bookkeeping.
-  EXPECT_NE(x.Title(w), "nihao");
+  // The commit changed the edit pad, which ends the syllable bookkeeping:
+  // the window shows the pad's name again.
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == kPadTitle; })) << x.Title(w);
 }
+
+TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {
+  ASSERT_NO_FATAL_FAILURE(TypeNihaoAndPick());
+  EXPECT_EQ(Log().find("instead"), std::string::npos) << Log();
+}
+
+TEST_P(PinyinPadFallbackE2e, ThePadTakesThePinyinEngineOfTheFramework) {
+  ASSERT_NO_FATAL_FAILURE(TypeNihaoAndPick());
+  EXPECT_NE(Log().find("pelmora: the pinyin pad's input method pinyin cannot be made current "
+                       "(not among those the input-method framework can switch to); it uses "
+                       "libpinyin instead\n"),
+            std::string::npos)
+      << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadFallbackE2e, ::testing::Values(FrameworkKind::Ibus),
+                         [](const auto& info) { return std::string(FrameworkKindName(info.param)); });
 
 INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadE2e,
                          ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),

@@ -98,6 +98,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   }
   void TearDown() override {
     pelmora_.reset();
+    application_.reset();
     fcitx_.reset();
     fs::remove_all(config_);
   }
@@ -123,7 +124,8 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
         limit);
   }
 
-  void StartPadWithFocus(const std::string& log = "") {
+  // `title`: the pad's while it says nothing else.
+  void StartPadWithFocus(const std::string& log = "", const std::string& title = kPadTitle) {
     const std::string program = BinaryDir() + "/quenda3/pelmora";
     const std::vector<std::string> env{"KORVANE_PELMORA_PAD=shapecode"};
     if (log.empty())
@@ -131,7 +133,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     else
       pelmora_ = std::make_unique<Process>(
           "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log}, env);
-    window_ = x.WaitForWindow(kPadTitle, 60s);
+    window_ = x.WaitForWindow(title, 60s);
     ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
     x.Activate(window_);
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
@@ -211,6 +213,49 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     return ok;
   }
 
+  // fcitx5 with a profile of the keyboard and `more` (input methods after
+  // it), the pad's layout naming no input method (its default, zhengma),
+  // and the pad started with the focus and its stderr in the log file;
+  // `title`: the pad's while it says nothing else.
+  void StartUnnamedUnderFcitx5(const std::string& more, const std::string& title = kPadTitle) {
+    std::ofstream profile(config_ / "fcitx5" / "profile");
+    profile << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
+               "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n";
+    if (!more.empty()) profile << "[Groups/0/Items/1]\nName=" << more << "\nLayout=\n\n";
+    profile << "[GroupOrder]\n0=Default\n";
+    profile.close();
+    std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
+    StartFcitx5();
+    MakeApplication();
+    // Asked before fcitx5 owns its name, the bus would start another fcitx5.
+    ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
+    setenv("QT_IM_MODULE", "fcitx", 1);
+    setenv("XMODIFIERS", "@im=fcitx", 1);
+    ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(Log(), title));
+  }
+  // The test's own application (for the clipboard and D-Bus), ending with it.
+  void MakeApplication() {
+    static int argc = 1;
+    static char name[] = "shape_code_pad_ime_e2e";
+    static char* argv[] = {name, nullptr};
+    application_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  std::string Log() const { return (config_ / "pelmora.log").string(); }
+  // A tap on 扌 (i3: "f", which waits in a table engine's composition) and
+  // one on candidate cell 3: what the pick adds to the clipboard.
+  std::string TapFAndPickCell3() {
+    const std::string before = QGuiApplication::clipboard()->text().toStdString();
+    TapKey("i3");
+    EXPECT_TRUE(TitleBecomes("扌"));
+    Tap(3195 + 300, 810 + 200);
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+      text = QGuiApplication::clipboard()->text().toStdString();
+      return text != before;
+    }));
+    return text.rfind(before, 0) == 0 ? text.substr(before.size()) : text;
+  }
+
   // The pad's layout (the default one) names IBus's table engine, in the
   // configuration directory IBus runs with: why it cannot, "" when it does.
   static std::string PadUsesIbusTable(const Ibus& ibus) {
@@ -228,6 +273,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   fs::path config_;
   std::unique_ptr<Process> fcitx_;
   std::unique_ptr<Process> pelmora_;
+  std::unique_ptr<QGuiApplication> application_;
   XWindow window_ = 0;
   Geometry pad_;
 };
@@ -321,8 +367,8 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
 }
 
 // No table input method named: the pad's default one (zhengma) ships with
-// no Debian 12 package, so the pad takes an installed table input method of
-// fcitx5 (Wubi, the first it tries), says once on stderr which one and why,
+// no Debian 12 package, so the pad takes a table input method of fcitx5's
+// profile (Wubi, the first it tries), says once on stderr which one and why,
 // and makes it current.
 TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
   std::string why = WhyNoFcitx5();
@@ -331,31 +377,77 @@ TEST_F(ShapeCodeInputMethodE2e, AMissingInputMethodGivesWayToAnInstalledTable) {
   if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
     why = "fcitx5 has a zhengma table here";
   if (!why.empty()) GTEST_SKIP() << why;
-  std::ofstream(config_ / "fcitx5" / "profile")
-      << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
-         "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
-         "[Groups/0/Items/1]\nName=wbx\nLayout=\n\n[GroupOrder]\n0=Default\n";
-  std::ofstream(config_ / "korvane" / "Pelmora.ini") << "";
-  StartFcitx5();
-  int argc = 1;
-  char name[] = "shape_code_pad_ime_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  // Asked before fcitx5 owns its name, the bus would start another fcitx5.
-  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
-  setenv("QT_IM_MODULE", "fcitx", 1);
-  setenv("XMODIFIERS", "@im=fcitx", 1);
-  const std::string log = (config_ / "pelmora.log").string();
-  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
+  ASSERT_NO_FATAL_FAILURE(StartUnnamedUnderFcitx5("wbx"));
   EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == "wbx"; }, 20s))
       << "current input method: " << CurrentInputMethod();
-  std::ifstream in(log);
+  std::ifstream in(Log());
   std::string line, said;
   while (std::getline(in, line))
     if (line.find("zhengma") != std::string::npos) said += line + "\n";
   EXPECT_EQ(said,
-            "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
-            "installed table input method wbx instead\n");
+            "pelmora: the shape-code pad's input method zhengma cannot be made current (not "
+            "among those the input-method framework can switch to); it uses wbx instead\n");
+}
+
+// Wubi installed, but not in the user's profile, whose input methods alone
+// fcitx5 switches to: no table input method fits. The pad says so on stderr
+// and in its caption, and its taps are dropped rather than typed as letters.
+TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTyped) {
+  std::string why = WhyNoFcitx5();
+  if (why.empty() && fs::exists("/usr/share/fcitx5/inputmethod/zhengma.conf"))
+    why = "fcitx5 has a zhengma table here";
+  if (!why.empty()) GTEST_SKIP() << why;
+  // The caption says it from the start.
+  const std::string message = "No input method";
+  ASSERT_NO_FATAL_FAILURE(StartUnnamedUnderFcitx5("", message));
+  auto said = [&] {
+    std::ifstream in(Log());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_NE(said().find("pelmora: the shape-code pad's input method zhengma cannot be made "
+                        "current, nor can any of its stand-ins"),
+            std::string::npos)
+      << said();
+  // Taps on 扌 (f), then 扌 and cell 1 of the candidate pad (a digit).
+  QGuiApplication::clipboard()->setText("before");
+  TapKey("i3");
+  EXPECT_TRUE(WaitUntil([&] { return said().find("the keys are dropped: f\n") != std::string::npos; },
+                        20s))
+      << said();
+  TapKey("i3");
+  Tap(3195 + 300, 200);
+  auto drops = [&] {
+    const std::string text = said();
+    int count = 0;
+    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
+         at = text.find("the keys are dropped: ", at + 1))
+      ++count;
+    return count;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return drops() == 3; }, 20s)) << said();
+  x.CaughtUp(window_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+  EXPECT_EQ(x.Title(window_), message);
+  EXPECT_EQ(CurrentInputMethod(), "keyboard-us");
+}
+
+// A fresh IBus has no engine current until the first switch: the pad makes
+// it, and a tap's letter waits in the table engine, whose candidate the
+// candidate pad picks (not the letter and the digit as they are).
+TEST_F(ShapeCodeInputMethodE2e, UnderAFreshIbusWithNoEngineThePadMakesTheFirstSwitch) {
+  Ibus ibus(0ms, false);
+  const std::string why = PadUsesIbusTable(ibus);
+  if (!why.empty()) GTEST_SKIP() << why;
+  ASSERT_TRUE(ibus.Start(false)) << ibus.problem();
+  EXPECT_EQ(ibus.Engine(), "");
+  MakeApplication();
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
+  ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
+      << "current engine: \"" << ibus.Engine() << "\"";
+  // "f" and cell 3 pick 二 in the Wubi table (no picks learned before).
+  EXPECT_EQ(TapFAndPickCell3(), "二");
 }
 
 // The same pad under IBus with a table engine (ibus-table-wubi): the pad
@@ -428,17 +520,9 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   std::this_thread::sleep_for(500ms);
   ASSERT_NE(ibus.Engine(), kIbusTable) << "the engine started before the taps";
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  TapKey("i3");
-  EXPECT_TRUE(TitleBecomes("扌"));
-  Tap(3195 + 300, 810 + 200);
-  // The engine takes seconds more to start on a busy machine.
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
-  // As in the test above: "f" and cell 3 pick 二 in the Wubi table.
-  EXPECT_EQ(text, before + "二");
+  // The engine takes seconds more to start on a busy machine. As in the
+  // test above: "f" and cell 3 pick 二 in the Wubi table.
+  EXPECT_EQ(TapFAndPickCell3(), "二");
   EXPECT_EQ(ibus.Engine(), kIbusTable);
   // Nothing comes after it.
   std::this_thread::sleep_for(500ms);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #include "tests/support/e2e/X11Session.h"
@@ -63,7 +64,24 @@ class ShapeCodePadE2e : public ::testing::Test {
     config_ = dir;
     fs::create_directories(config_ / "korvane");
   }
-  void TearDown() override { fs::remove_all(config_); }
+  void TearDown() override {
+    pelmora_.reset();
+    fs::remove_all(config_);
+  }
+  // Starts Pelmora with its shape-code pad and gives the pad the focus: the
+  // pad's window, 0 when it did not show.
+  XWindow StartShapeCodePad() {
+    pelmora_ = std::make_unique<Process>(
+        BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
+        std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string(),
+                                 "KORVANE_PELMORA_PAD=shapecode"});
+    XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
+    if (pad == 0) return 0;
+    x.Activate(pad);
+    if (!WaitUntil([&] { return x.ActiveWindow() == pad; })) return 0;
+    x.CaughtUp(pad);
+    return pad;
+  }
   // Waits until the clipboard holds the text.
   bool ClipboardBecomes(const std::string& text) {
     std::string last;
@@ -73,6 +91,7 @@ class ShapeCodePadE2e : public ::testing::Test {
   }
 
   X11Session x;
+  std::unique_ptr<Process> pelmora_;
   fs::path config_;
 };
 
@@ -139,9 +158,9 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   x.CaughtUp(pinyin);
   for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
   ASSERT_TRUE(ClipboardBecomes("pin"));
-  // The change of the edit pad empties the caption: the title is empty, not
-  // the application's name.
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); })) << x.Title(pinyin);
+  // The change of the edit pad empties the caption: the title names the pad
+  // (a window without one is named by the window manager).
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin) == pinyinTitle; })) << x.Title(pinyin);
 
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);
@@ -179,19 +198,33 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   WaitUntil([&] { return !pelmora.Running(); });
 }
 
+// The shape-code pad's pinyin key opens the pinyin pad for the first time:
+// it shows with its title and goes on from the shape-code pad's text.
+TEST_F(ShapeCodePadE2e, ThePinyinKeyOpensThePinyinPadWithItsTitle) {
+  const XWindow pad = StartShapeCodePad();
+  ASSERT_NE(pad, 0u) << "no shape-code pad with the focus";
+  Geometry g = x.GeometryOf(pad);
+  x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);  // a tap on a1
+  ASSERT_TRUE(ClipboardBecomes("k"));
+  // The pinyin key: Left 0, Top 840, 185 x 375 twips.
+  x.Click(g.x + 6, g.y + 68, pad);
+  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane");
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad with its title";
+  x.Activate(pinyin);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }));
+  x.CaughtUp(pinyin);
+  x.TapKeysym(XK_a);
+  EXPECT_TRUE(ClipboardBecomes("ka"));
+}
+
 // A real drag from o1 to a2 leaves the stroke's letters in the edit pad;
 // with the composition ended by that change, a tap on the candidate pad's
 // first cell types its number-pad slot and a tap on its third cell puts
 // "1" into the edit pad. Keys go to the pad's edit pad alone, also when
 // another program had the focus.
 TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
-  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
-                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
-  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
-  ASSERT_NE(pad, 0u) << "no shape-code pad";
-  x.Activate(pad);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }));
-  x.CaughtUp(pad);
+  const XWindow pad = StartShapeCodePad();
+  ASSERT_NE(pad, 0u) << "no shape-code pad with the focus";
 
   // o1 is the grid's third column, first row. To a2 is 810 twips right and
   // 400 down on the grid: half of that on the screen, as the pad slides.
@@ -234,9 +267,6 @@ TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
   x.CaughtUp(pad);
   x.CaughtUp(receiver.window());
   EXPECT_EQ(receiver.Text(), "");
-
-  kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); });
 }
 
 }  // namespace

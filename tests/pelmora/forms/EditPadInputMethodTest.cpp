@@ -164,5 +164,73 @@ TEST(EditPadInputMethodTest, ASwitchOnItsWayIsNotTakenForTheUsersPick) {
   }
 }
 
+// The first switch goes to what the framework can switch to: the pad's own
+// input method, else the first stand-in it can, else none, and then the
+// keys are dropped (stderr and the pad say so, at every drop) rather than
+// typed as letters. Keys typed and focus switches asked for while the
+// question is on its way wait for its answer; a framework that cannot tell
+// leaves the pad's own.
+TEST(EditPadInputMethodTest, TheFirstSwitchGoesToAnInputMethodTheFrameworkCanSwitchTo) {
+  struct Case {
+    const char* name;
+    InputMethodSwitch::Switchable switchable;
+    const char* chosen;
+    std::vector<std::string> activated;
+    std::string typed;
+    const char* reported;  // a line of stderr that says why
+    int told;              // how often the pad is told nothing fits
+  };
+  const std::vector<std::string> none;
+  const Case cases[] = {
+      {"Own", std::vector<std::string>{"cangjie", "zhengma"}, "zhengma", {"zhengma"}, "f|f1", "",
+       0},
+      {"StandIn", std::vector<std::string>{"cangjie"}, "cangjie", {"cangjie"}, "f|f1",
+       "pelmora: the pad's input method zhengma cannot be made current (not among those the "
+       "input-method framework can switch to); it uses cangjie instead\n",
+       0},
+      {"NothingFits", none, "zhengma", {}, "",
+       "pelmora: the pad's input method zhengma cannot be made current, nor can any of its "
+       "stand-ins (the input-method framework can switch to none of zhengma, wbx, cangjie); "
+       "the pad's keys are not typed\n"
+       "pelmora: the pad's input method: no input method to switch to; the keys are dropped: f\n"
+       "pelmora: the pad's input method: no input method to switch to; the keys are dropped: "
+       "f1\n",
+       3},
+      {"CannotTell", std::nullopt, "zhengma", {"zhengma"}, "f|f1", "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeInputMethodSwitch inputMethods;
+    inputMethods.switchable = c.switchable;
+    inputMethods.holdAnswers = true;
+    std::string name = "zhengma";
+    int dropped = 0;
+    EditPadInputMethod pad(inputMethods, name, "the pad's input method", [&] { ++dropped; });
+    std::string typed;
+    auto type = [&](const std::string& keys) { typed += (typed.empty() ? "" : "|") + keys; };
+    std::vector<std::string> told;
+    testing::internal::CaptureStderr();
+    pad.Choose({"wbx", "cangjie", "zhengma"}, [&](const std::string& m) { told.push_back(m); });
+    pad.Activate();
+    pad.Settle();
+    pad.Type("f", type);
+    EXPECT_EQ(typed, "") << "before the answer";
+    EXPECT_TRUE(inputMethods.activated.empty()) << "before the answer";
+    inputMethods.AnswerSwitchable();
+    pad.Type("f1", type);
+    pad.Activate();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.reported);
+    EXPECT_EQ(name, c.chosen);
+    std::vector<std::string> activated = c.activated;
+    if (!activated.empty()) activated.push_back(activated.front());
+    EXPECT_EQ(inputMethods.activated, activated);
+    EXPECT_EQ(typed, c.typed);
+    EXPECT_EQ(static_cast<int>(told.size()), c.told);
+    EXPECT_EQ(dropped, c.told == 0 ? 0 : c.told - 1);
+    for (const std::string& message : told)
+      EXPECT_EQ(message, "No input method");
+  }
+}
+
 }  // namespace
 }  // namespace korvane::pelmora

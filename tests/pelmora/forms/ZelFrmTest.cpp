@@ -69,46 +69,52 @@ TEST(ZelFrmLayout, LoadingActivatesTheInputMethodTheLayoutNames) {
   }
 }
 
-// The input method named is not installed: an installed table input method
-// is taken, and stderr says once which one and why; with none installed the
-// name stays.
-TEST(ZelFrmLayout, AMissingInputMethodGivesWayToAnInstalledTable) {
+// The framework cannot switch to the input method named: a table input
+// method it can switch to is taken, and stderr says which one and why; with
+// none, the pad's caption and stderr say so and a tap types nothing.
+TEST(ZelFrmLayout, AnInputMethodTheFrameworkCannotSwitchToGivesWayToATableItCan) {
   struct Case {
-    const char* named;  // in the settings ("" for none: the default one)
-    const char* table;  // the installed table input method
+    const char* named;                    // in the settings ("" for none: the default one)
+    std::vector<std::string> switchable;  // what the framework can switch to
     const char* taken;
+    std::vector<std::string> typed;  // by a tap on 扌 (f)
     const char* said;
   };
   const Case cases[] = {
-      {"", "wbx", "wbx",
-       "pelmora: the shape-code pad's input method zhengma is not installed; it uses the "
-       "installed table input method wbx instead\n"},
-      {"wubi-missing", "table:wubi-jidian86", "table:wubi-jidian86",
-       "pelmora: the shape-code pad's input method wubi-missing is not installed; it uses the "
-       "installed table input method table:wubi-jidian86 instead\n"},
-      {"erbi-missing", "", "erbi-missing",
-       "pelmora: the shape-code pad's input method erbi-missing is not installed, nor is any "
-       "table input method; its letters stay letters\n"},
+      {"", {"keyboard-us", "cangjie", "wbx"}, "wbx", {"f"},
+       "pelmora: the shape-code pad's input method zhengma cannot be made current (not among "
+       "those the input-method framework can switch to); it uses wbx instead\n"},
+      {"wubi-missing", {"table:wubi-jidian86"}, "table:wubi-jidian86", {"f"},
+       "pelmora: the shape-code pad's input method wubi-missing cannot be made current (not "
+       "among those the input-method framework can switch to); it uses table:wubi-jidian86 "
+       "instead\n"},
+      {"cangjie", {"cangjie", "wbx"}, "cangjie", {"f"}, ""},
+      {"erbi-missing", {"keyboard-us"}, "erbi-missing", {},
+       "pelmora: the shape-code pad's input method erbi-missing cannot be made current, nor can "
+       "any of its stand-ins (the input-method framework can switch to none of erbi-missing, "
+       "wbx, cangjie, zrm, erbi, qxm, wanfeng, table:wubi-jidian86, table:wubi-haifeng86); the "
+       "pad's keys are not typed\n"
+       "pelmora: the shape-code pad's input method: no input method to switch to; the keys are "
+       "dropped: f\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);
     const std::string named = *c.named ? c.named : kDefaultShapeCodeInputMethod;
     Pad pad;
     if (*c.named) pad.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
-    pad.inputMethods.missing = {named};
-    pad.inputMethods.table = c.table;
+    pad.inputMethods.switchable = c.switchable;
     testing::internal::CaptureStderr();
     pad.Load();
-    // Loaded again (the pad shown anew): nothing more is said.
-    Pad again;
-    if (*c.named)
-      again.settings.values[{kInputMethodsSection, LayoutKey(kDefaultImeLayout)}] = named;
-    again.inputMethods.missing = {named};
-    again.inputMethods.table = c.table;
-    again.Load();
+    pad.Stroke("i3", "i3");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
     EXPECT_EQ(pad.form.ImeInputMethod, c.taken);
-    EXPECT_EQ(pad.inputMethods.activated, std::vector<std::string>{c.taken});
+    EXPECT_EQ(pad.typed, c.typed);
+    if (c.typed.empty()) {
+      EXPECT_TRUE(pad.inputMethods.activated.empty());
+      EXPECT_EQ(pad.window.caption, "No input method");
+    } else {
+      EXPECT_EQ(pad.inputMethods.activated, std::vector<std::string>{c.taken});
+    }
   }
 }
 

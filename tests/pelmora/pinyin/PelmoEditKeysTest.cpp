@@ -55,7 +55,7 @@ TEST_F(PelmoTest, BackspaceReachingCommittedTextStopsAfterOne) {
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(window.caption, "");
+  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
 }
 
 TEST_F(PelmoTest, ClearSendsOneBackspacePerCharacter) {
@@ -85,7 +85,7 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
-  EXPECT_EQ(window.caption, "");
+  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
   EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PelmoTest, EveryChangeOfTheEditPadGoesToTheClipboard) {
     EXPECT_EQ(clipboard.calls.back(), std::string("set:") + text);
     EXPECT_EQ(pad.TypedHistory, "");
     EXPECT_EQ(pad.PieceLengths, "");
-    EXPECT_EQ(window.caption, "");
+    EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
   }
 }
 
@@ -173,4 +173,42 @@ TEST(PelmoInputMethod, TheConfiguredInputMethodIsActivatedFirst) {
 }
 
 }  // namespace
+// The framework cannot switch to the pad's input method: the pad takes the
+// pinyin engine it can switch to, or, with none, says so in its title and
+// types none of its keys (a click on the initial b).
+TEST(PelmoInputMethod, ThePadTakesAPinyinEngineTheFrameworkCanSwitchTo) {
+  struct Case {
+    std::vector<std::string> switchable;
+    std::vector<std::string> activated;
+    std::vector<std::string> sent;
+    const char* title;
+  };
+  const Case cases[] = {
+      {{"keyboard-us", "libpinyin"}, {"libpinyin"}, {"b"}, "b"},
+      {{"keyboard-us"}, {}, {}, "No input method"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    FakePelmoWindow window;
+    FakeClipboard clipboard;
+    FakeInputMethodSwitch inputMethods;
+    inputMethods.switchable = c.switchable;
+    RecordingShapeCodePad shapeCodePad;
+    std::vector<std::string> sent;
+    Pelmo pad(
+        window, [&](const std::string& keys) { sent.push_back(keys); }, clipboard, inputMethods,
+        shapeCodePad);
+    testing::internal::CaptureStderr();
+    pad.FormLoad();
+    pad.FormResize(6570, 2790);
+    pad.Text1GotFocus();
+    pad.PointerPress(kLeftButton, 675 + 200, 870 + 200);
+    pad.PointerRelease(kLeftButton, 675 + 200, 870 + 200);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(inputMethods.activated, c.activated);
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_EQ(window.caption, c.title);
+  }
+}
+
 }  // namespace korvane::pelmora

@@ -18,12 +18,16 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -50,15 +54,25 @@ class StandInIbus : public QObject, protected QDBusContext {
       sendErrorReply(QDBusError::NoReply, QStringLiteral("busy starting an engine"));
       return {};
     }
+    // A fresh daemon, before the first switch.
+    if (engine.isEmpty()) {
+      sendErrorReply(QDBusError::Failed, QStringLiteral("No global engine."));
+      return {};
+    }
     if (plainName) return QDBusVariant(engine);
-    QDBusArgument description;
-    description.beginStructure();
-    description << QStringLiteral("IBusEngineDesc") << QVariantMap() << engine
-                << QStringLiteral("Intelligent Pinyin") << QStringLiteral("description")
-                << QStringLiteral("zh_CN") << QStringLiteral("GPL") << QStringLiteral("author")
-                << QStringLiteral("icon") << QStringLiteral("us") << 99u;
-    description.endStructure();
-    return QDBusVariant(QVariant::fromValue(description));
+    return QDBusVariant(QVariant::fromValue(Description(engine)));
+  }
+  // The descriptions (av) of the engines among `names` that it has, in its
+  // own order (not that of the question).
+  void GetEnginesByNames(const QStringList& names) {
+    QMutexLocker lock(&mutex);
+    QDBusArgument list;
+    list.beginArray(QMetaType::fromType<QDBusVariant>());
+    for (const QString& name : installed)
+      if (names.contains(name)) list << QDBusVariant(QVariant::fromValue(Description(name)));
+    list.endArray();
+    setDelayedReply(true);
+    connection().send(message().createReply(QVariant::fromValue(list)));
   }
   void SetGlobalEngine(const QString& name) {
     QMutexLocker lock(&mutex);
@@ -84,6 +98,16 @@ class StandInIbus : public QObject, protected QDBusContext {
   }
 
  public:
+  static QDBusArgument Description(const QString& engine) {
+    QDBusArgument description;
+    description.beginStructure();
+    description << QStringLiteral("IBusEngineDesc") << QVariantMap() << engine
+                << QStringLiteral("Intelligent Pinyin") << QStringLiteral("description")
+                << QStringLiteral("zh_CN") << QStringLiteral("GPL") << QStringLiteral("author")
+                << QStringLiteral("icon") << QStringLiteral("us") << 99u;
+    description.endStructure();
+    return description;
+  }
   QStringList Asked() {
     QMutexLocker lock(&mutex);
     return asked;
@@ -104,6 +128,8 @@ class StandInIbus : public QObject, protected QDBusContext {
   bool startsEngine = true;
   bool answersSwitch = true;
   QStringList asked;
+  // The engines it has.
+  QStringList installed{"xkb:us::eng", "libpinyin", "table:wubi-jidian86"};
 };
 
 namespace {
@@ -256,8 +282,9 @@ TEST_F(IbusSwitchTest, FinishedTextIsTypedWithTheEnglishEngineAndTheOneBeforeCom
 
 // IBus starts an engine afresh at every switch to it, the global one
 // included, and what the user was composing in it is lost: a pad's switch
-// goes out only when another engine is current, or when IBus's answer is
-// not understood; not when IBus gives no answer (busy starting an engine).
+// goes out only when another engine is current, none yet (a fresh daemon),
+// or when IBus's answer is not understood; not when IBus gives no answer
+// (busy starting an engine).
 // Asked both ways: waiting for the answers, and with them coming through
 // the window thread's event loop.
 TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
@@ -277,6 +304,8 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
       {"OtherEngineWaiting", "xkb:us::eng", false, false, false, {table}, true},
       {"OtherEngineInTheLoop", "xkb:us::eng", false, false, true, {table}, true},
       {"AnswerNotUnderstood", table, true, false, false, {table}, true},
+      {"NoEngineYetWaiting", "", false, false, false, {table}, true},
+      {"NoEngineYetInTheLoop", "", false, false, true, {table}, true},
       {"NoAnswerWaiting", "xkb:us::eng", false, true, false, {}, false},
       {"NoAnswerInTheLoop", "xkb:us::eng", false, true, true, {}, true},
   };
@@ -402,6 +431,154 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
     EXPECT_EQ(ibus->ibus.Asked(), QStringList(c.asked, table));
     EXPECT_EQ(ibus->ibus.Engine().toStdString(), c.engine.toStdString());
     EXPECT_EQ(reported, c.reported);
+  }
+}
+
+// A pad asks which of its input method and the stand-ins IBus has: the
+// answer names those IBus describes, in the order asked.
+TEST_F(IbusSwitchTest, ThePadsLearnWhichEnginesIbusHas) {
+  struct Case {
+    std::vector<std::string> asked;
+    std::vector<std::string> found;
+  };
+  const Case cases[] = {
+      {{"zhengma", "wbx", "table:wubi-haifeng86", "table:wubi-jidian86"},
+       {"table:wubi-jidian86"}},
+      {{"pinyin", "libpinyin"}, {"libpinyin"}},
+      {{"table:wubi-jidian86", "libpinyin", "xkb:us::eng"},
+       {"table:wubi-jidian86", "libpinyin", "xkb:us::eng"}},
+      {{"zhengma"}, {}},
+  };
+  const std::unique_ptr<IbusOnTheBus> ibus = StandIn("xkb:us::eng", false);
+  ASSERT_TRUE(ibus->ok);
+  DBusInputMethodSwitch inputMethods;
+  for (const Case& c : cases) {
+    InputMethodSwitch::Switchable found;
+    bool answered = false;
+    QObject timers;
+    QTimer::singleShot(0, &timers, [&] {
+      inputMethods.QuerySwitchable(c.asked, [&](const InputMethodSwitch::Switchable& names) {
+        found = names;
+        answered = true;
+        QCoreApplication::quit();
+      });
+    });
+    QTimer::singleShot(10000, &timers, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(answered) << "the stand-in did not answer";
+    ASSERT_TRUE(found.has_value());
+    EXPECT_EQ(*found, c.found);
+  }
+}
+
+// A variable set for the scope of a test, and set back as it was.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      had_ = true;
+      old_ = old;
+    }
+    setenv(name, value.c_str(), 1);
+  }
+  ~ScopedVariable() {
+    if (had_)
+      setenv(name_, old_.c_str(), 1);
+    else
+      unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string old_;
+  bool had_ = false;
+};
+
+// Runs the event loop until `done` holds, at most `limit`.
+bool LoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    QObject timers;
+    QTimer::singleShot(20, &timers, [] { QCoreApplication::quit(); });
+    QCoreApplication::exec();
+  }
+  return true;
+}
+
+// IBus started after the program in a home where it never ran: neither its
+// address file nor the folders on the way there exist yet (not even the
+// configuration folder of a new account). The daemon makes them, the
+// folders at once or one by one, and writes the file (a temporary file
+// renamed into place); the switch follows them down and finds IBus.
+TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
+  struct Case {
+    const char* name;
+    const char* existing;   // below the home, there before the start
+    bool oneByOne;          // the event loop runs between the folders
+  };
+  const Case cases[] = {
+      {"NoConfigFolder", "", false},
+      {"NoConfigFolderOneByOne", "", true},
+      {"ConfigFolderOnly", "/.config", false},
+      {"IbusFolderOnly", "/.config/ibus", true},
+  };
+  const std::string address = std::getenv("IBUS_ADDRESS");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir temporaryHome;
+    ASSERT_TRUE(temporaryHome.isValid());
+    const std::string home = temporaryHome.path().toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(home + c.existing)));
+    // The address is in the file only, as for a session that never named it.
+    unsetenv("IBUS_ADDRESS");
+    ScopedVariable homeVariable("HOME", home);
+    unsetenv("XDG_CONFIG_HOME");
+    ScopedVariable display("DISPLAY", ":93");
+    testing::internal::CaptureStderr();
+    std::string reported;
+    {
+      DBusInputMethodSwitch inputMethods;
+      EXPECT_EQ(inputMethods.Current(), "");
+      QFile idFile("/etc/machine-id");
+      if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
+      ASSERT_TRUE(idFile.isOpen() || idFile.open(QIODevice::ReadOnly));
+      const QString machineId = QString::fromLatin1(idFile.readAll()).trimmed();
+      const QString bus = QString::fromStdString(home) + "/.config/ibus/bus";
+      // The daemon on its way: the folders, then the file.
+      if (c.oneByOne) {
+        for (const QString& folder : {QStringLiteral("/.config"), QStringLiteral("/.config/ibus"),
+                                      QStringLiteral("/.config/ibus/bus")}) {
+          QDir().mkdir(QString::fromStdString(home) + folder);
+          LoopUntil([] { return false; }, std::chrono::milliseconds(60));
+        }
+      } else {
+        ASSERT_TRUE(QDir().mkpath(bus));
+      }
+      const std::unique_ptr<IbusOnTheBus> ibus = StandIn("libpinyin", false);
+      ASSERT_TRUE(ibus->ok);
+      const QString file = bus + '/' + machineId + "-unix-93";
+      {
+        QFile temporary(file + ".ABC123");
+        ASSERT_TRUE(temporary.open(QIODevice::WriteOnly));
+        temporary.write("# This file is created by ibus-daemon, please do not modify it.\n");
+        temporary.write(("IBUS_ADDRESS=" + address + "\nIBUS_DAEMON_PID=1\n").c_str());
+      }
+      ASSERT_TRUE(QFile::rename(file + ".ABC123", file));
+      std::string current;
+      const bool found = LoopUntil(
+          [&] {
+            inputMethods.QueryCurrent([&](const std::string& name) { current = name; });
+            return current == "libpinyin";
+          },
+          std::chrono::seconds(20));
+      EXPECT_TRUE(found) << "the engine known: \"" << current << "\"";
+    }
+    reported = testing::internal::GetCapturedStderr();
+    setenv("IBUS_ADDRESS", address.c_str(), 1);
+    EXPECT_NE(reported.find("the input-method framework is now IBus (was none)"),
+              std::string::npos)
+        << reported;
   }
 }
 

@@ -23,7 +23,7 @@ constexpr char kTableExec[] = "<exec>/usr/libexec/ibus-engine-table --ibus</exec
 
 }  // namespace
 
-Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
+Ibus::Ibus(std::chrono::milliseconds tableStart, bool start, bool freshHome) {
   if (access(kDaemon, X_OK) != 0 || access(kCommand, X_OK) != 0) {
     problem_ = "IBus is not installed (scripts/install-deps.sh)";
     return;
@@ -42,7 +42,10 @@ Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
     return;
   }
   config_ = dir;
-  fs::create_directories(config_ + "/config");
+  if (freshHome)
+    fs::create_directories(config_ + "/home");
+  else
+    fs::create_directories(config_ + "/config");
   fs::create_directories(config_ + "/cache");
   fs::create_directories(config_ + "/data");
   // The daemon writes its address under the configuration directory, where
@@ -50,7 +53,7 @@ Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
   // user data in the cache and data directories (the table engine learns
   // from every pick there and orders its candidates by it), so that each
   // run starts from the engines' own tables.
-  SetVariable("XDG_CONFIG_HOME", config_ + "/config");
+  SetVariable("XDG_CONFIG_HOME", config_ + (freshHome ? "/home/.config" : "/config"));
   SetVariable("XDG_CACHE_HOME", config_ + "/cache");
   SetVariable("XDG_DATA_HOME", config_ + "/data");
   SetVariable("QT_IM_MODULE", "ibus");
@@ -63,11 +66,17 @@ Ibus::Ibus(std::chrono::milliseconds tableStart, bool start) {
   if (start) Start();
 }
 
-bool Ibus::Start() {
+bool Ibus::Start(bool withEngine) {
   daemon_ = std::make_unique<Process>(
       kDaemon, std::vector<std::string>{"--xim", "--replace", "--panel=disable"});
-  const bool up = WaitUntil([&] { return SetEngine("xkb:us::eng") || !daemon_->Running(); },
-                            std::chrono::seconds(30));
+  // A daemon that answers lists its engines.
+  auto answers = [&] {
+    int status = -1;
+    return !Command("list-engine", &status).empty() && status == 0;
+  };
+  const bool up = WaitUntil(
+      [&] { return (withEngine ? SetEngine("xkb:us::eng") : answers()) || !daemon_->Running(); },
+      std::chrono::seconds(30));
   if (!up || !daemon_->Running()) problem_ = "ibus-daemon did not come up";
   return problem_.empty();
 }

@@ -19,17 +19,19 @@ class Ibus {
   // could not. With tableStart, the table engine takes that long to start,
   // as on a busy machine (IBus names the engine before it until it runs).
   // Without start, only the directories and the programs' settings are
-  // set up, and Start() starts the daemon.
+  // set up, and Start() starts the daemon. With freshHome the configuration
+  // folder does not exist yet, as in a home where nothing ever ran.
   explicit Ibus(std::chrono::milliseconds tableStart = std::chrono::milliseconds(0),
-                bool start = true);
+                bool start = true, bool freshHome = false);
   ~Ibus();
   Ibus(const Ibus&) = delete;
   Ibus& operator=(const Ibus&) = delete;
 
   const std::string& problem() const { return problem_; }
   // Starts ibus-daemon (again) and waits until it answers: false, with
-  // problem() saying why, when it does not.
-  bool Start();
+  // problem() saying why, when it does not. With withEngine false no
+  // engine is made current, as a fresh daemon starts.
+  bool Start(bool withEngine = true);
   // Ends ibus-daemon.
   void Stop();
   // Stops ibus-daemon (SIGSTOP) or lets it go on (SIGCONT): a daemon that

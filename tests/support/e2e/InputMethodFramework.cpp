@@ -33,7 +33,8 @@ bool ChineseAt(const std::string& text, size_t at) {
   return text.size() > at && static_cast<unsigned char>(text[at]) >= 0xE0;
 }
 
-InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start) : kind_(kind) {
+InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start, bool freshHome)
+    : kind_(kind) {
   switch (kind) {
     case FrameworkKind::None:
       return;
@@ -42,13 +43,13 @@ InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start) : kin
       problem_ = fcitx5_->problem();
       return;
     case FrameworkKind::Ibus:
-      ibus_ = std::make_unique<Ibus>(std::chrono::milliseconds(0), start);
+      ibus_ = std::make_unique<Ibus>(std::chrono::milliseconds(0), start, freshHome);
       problem_ = ibus_->problem();
       return;
   }
 }
 
-bool InputMethodFramework::Start() {
+bool InputMethodFramework::Start(bool withEngine) {
   switch (kind_) {
     case FrameworkKind::None:
       return true;
@@ -57,7 +58,7 @@ bool InputMethodFramework::Start() {
       problem_ = fcitx5_->problem();
       break;
     case FrameworkKind::Ibus:
-      ibus_->Start();
+      ibus_->Start(withEngine);
       problem_ = ibus_->problem();
       break;
   }

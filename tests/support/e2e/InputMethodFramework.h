@@ -26,14 +26,16 @@ bool ChineseAt(const std::string& text, size_t at);
 class InputMethodFramework {
  public:
   // Sets the framework up and, with start, starts it (before the receiving
-  // program, which then uses it).
-  explicit InputMethodFramework(FrameworkKind kind, bool start = true);
+  // program, which then uses it). freshHome: IBus's configuration folder
+  // does not exist yet (fcitx5 is found on the session bus).
+  explicit InputMethodFramework(FrameworkKind kind, bool start = true, bool freshHome = false);
   FrameworkKind kind() const { return kind_; }
   // Why the framework cannot run here, "" when it runs.
   const std::string& problem() const { return problem_; }
   // Starts the framework (again); false when it does not come up (problem()
-  // says why).
-  bool Start();
+  // says why). IBus without withEngine has no engine current, as a fresh
+  // daemon starts.
+  bool Start(bool withEngine = true);
   // Ends it.
   void Stop();
   // Makes its pinyin engine current and composing in the focused window and
