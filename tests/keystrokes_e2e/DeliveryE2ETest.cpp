@@ -8,6 +8,7 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -294,6 +295,40 @@ TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
     XMapWindow(x.display(), first.window());
     x.Sync();
     EXPECT_TRUE(reported) << "no report while the window was unmapped";
+    EXPECT_TRUE(keys.WaitTyped());
+    const std::string lost = reports.For(first.window());
+    EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
+        << "the window has " << CharCount(first.Text()) << " characters, " << CharCount(lost)
+        << " were reported, of " << CharCount(text);
+  }
+}
+
+// The receiver's context menu opened while its text is typed: a GTK menu
+// grabs the keyboard, and every key would go into the menu. The text waits
+// as for a window that lost the focus and is then reported; what the window
+// got is exactly the beginning of its text.
+TEST(GrabbedKeyboardE2E, AReceiversMenuOpenedMidTextHasTheRestReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-menu", e2e::ReceiverKind::Gtk);
+  ASSERT_NE(first.window(), 0u);
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    Reports reports(keys);
+    const std::string text = LongText(keys, 61);
+    ASSERT_TRUE(Begun(keys, first, text));
+    // A right click on the entry.
+    const e2e::Geometry g = x.GeometryOf(first.window());
+    x.MovePointer(g.x + g.width / 2, g.y + g.height / 2);
+    XTestFakeButtonEvent(x.display(), 3, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 3, False, CurrentTime);
+    x.Sync();
+    // Open until the text was reported, or for ten seconds when never.
+    const bool reported = e2e::WaitUntil([&] { return reports.Count() > 0; }, 10s);
+    x.TapKeysym(XK_Escape);
+    x.Sync();
+    EXPECT_TRUE(reported) << "no report while the menu was open";
     EXPECT_TRUE(keys.WaitTyped());
     const std::string lost = reports.For(first.window());
     EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
