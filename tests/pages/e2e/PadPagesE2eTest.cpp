@@ -195,6 +195,12 @@ class StockTapsE2e : public PadPagesE2e {
   size_t taps_ = 0, taken_ = 0;
 };
 
+TEST_F(StockTapsE2e, EveryTapIsTyped) {
+  for (int i = 0; i < 8; ++i) TapHere();
+  ExpectEveryTakenTapTypedOrReported();
+  EXPECT_EQ(Reported(), "");
+}
+
 TEST_F(StockTapsE2e, TheWindowManagerReplacedWhileTapsAreTyped) {
   for (int i = 0; i < 3; ++i) TapHere();
   bool replaced = false;
