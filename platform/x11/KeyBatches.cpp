@@ -52,7 +52,10 @@ bool XTestKeyOutput::TypeSome() {
     // own): then the keys would go there, and it counts as away.
     WatchFocusOf(target);
     focused = FocusHolder(display_, target);
-    NoteFocusChanges(target);
+    // The round trip has read every event sent before its answer: those in
+    // the queue are all there is to note (a look with none queued would
+    // write and read the connection once more).
+    if (XEventsQueued(display_, QueuedAlready) > 0) NoteFocusChanges(target);
     if (focus_.Grabbed()) focused = 0;
   }
   switch (targetCheck_.Check(target, focused, Clock::now())) {
