@@ -40,7 +40,11 @@ char32_t CharacterOf(unsigned long keysym) {
 
 TargetCheck::Step TargetCheck::Check(unsigned long target, unsigned long active,
                                      Clock::time_point now) {
-  if (target == 0 || active == target) {
+  if (target == 0) {
+    waiting_ = false;
+    return Step::Undelivered;
+  }
+  if (active == target) {
     waiting_ = false;
     return Step::Type;
   }
@@ -70,7 +74,9 @@ std::string UndeliveredText::Message() const {
               " was typed: ";
       break;
     case Cause::FocusLost:
-      line += "the window " + std::string(window) + " lost the focus before its text was typed: ";
+      line += this->window == 0
+                  ? std::string("no window had the focus when the text was picked: ")
+                  : "the window " + std::string(window) + " lost the focus before its text was typed: ";
       break;
     case Cause::Elsewhere:
       line += "the window " + std::string(window) + " lost the focus while its text was typed: ";

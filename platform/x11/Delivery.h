@@ -1,6 +1,8 @@
 // Where queued text goes. Every key event is queued with the window that had
-// the focus when it was sent (0 when none did), and is typed only while that
-// window has the focus: text picked for one window never reaches another. A
+// the focus when it was sent (0 when none did: the focus was on no window, or
+// followed the pointer), and is typed only while that window has the focus:
+// text picked for one window never reaches another, text picked for none is
+// reported as not typed at once. A
 // window that has lost the focus for longer than a short grace (a window
 // manager passes the focus through no window while it moves it) gets the
 // rest of its text reported as not typed, and the text picked afterwards for
@@ -20,9 +22,9 @@ class TargetCheck {
  public:
   using Clock = std::chrono::steady_clock;
   enum class Step {
-    Type,         // the text's window has the focus (or the text has no window)
+    Type,         // the text's window has the focus
     Wait,         // it has lost the focus just now: wait for it to come back
-    Undelivered,  // it lost the focus for good: the text is not typed
+    Undelivered,  // it lost the focus for good, or the text has none: it is not typed
   };
   explicit TargetCheck(Clock::duration grace) : grace_(grace) {}
 
@@ -42,7 +44,8 @@ class TargetCheck {
 // The text that was not typed: its window, the characters (Return as a line
 // break, Tab as a tab) and the count of other keys.
 struct UndeliveredText {
-  // Why it was not typed: its window lost the focus, the program ended
+  // Why it was not typed: its window lost the focus (or, for window 0, no
+  // window had it when the text was picked), the program ended
   // (a signal, exit()) with the text still queued, or its keys went out
   // while the focus was away (to the window that took it, or to none).
   enum class Cause { FocusLost, Ended, Elsewhere };

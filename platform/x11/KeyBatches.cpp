@@ -42,8 +42,22 @@ bool XTestKeyOutput::TypeSome() {
   // the window manager's word is not enough (one that died, or one that
   // keeps a window that was unmapped as its active window, has moved the
   // focus without saying so).
+  // Text picked while no window had the focus (target 0) was meant for
+  // none: it is reported (TargetCheck).
   const unsigned long target = ahead.front().target;
-  const unsigned long focused = target != 0 ? FocusHolder(display_, target) : ActiveWindow();
+  unsigned long focused = 0;
+  if (target != 0) {
+    // The focus changes the window has seen up to the look at the focus
+    // tell whether another window holds the keyboard grabbed (a menu of its
+    // own): then the keys would go there, and it counts as away.
+    WatchFocusOf(target);
+    focused = FocusHolder(display_, target);
+    // The round trip has read every event sent before its answer: those in
+    // the queue are all there is to note (a look with none queued would
+    // write and read the connection once more).
+    if (XEventsQueued(display_, QueuedAlready) > 0) NoteFocusChanges(target);
+    if (focus_.Grabbed()) focused = 0;
+  }
   switch (targetCheck_.Check(target, focused, Clock::now())) {
     case TargetCheck::Step::Wait:
       if (roundTyped_) EndRound();
@@ -54,7 +68,7 @@ bool XTestKeyOutput::TypeSome() {
     case TargetCheck::Step::Type:
       break;
   }
-  typingInto_ = target != 0 ? target : focused;
+  typingInto_ = target;
   // A round is read by one window: the keys of another begin a new one.
   if (roundTyped_ && roundWindow_ != typingInto_) EndRound();
   if (!InputMethodReady(ahead)) return false;
@@ -138,7 +152,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     return true;
   }
   // The focus is on target now: what it saw before does not bear on the keys.
-  focusChanges_.clear();
+  focus_.Forget();
   const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
                                        [](const auto& held) { return IsShiftKeysym(held.first); });
   // A press of the key pressed just before it waits for the receiver's
@@ -169,7 +183,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     XSync(display_, False);
     NoteFocusChanges(target);
     away = KeysAway(target, batch, done, plan, serials, shiftBefore);
-    focusChanges_.clear();
+    focus_.Forget();
   }
   UngrabServer(display_);
   // Said once the server is free (a write to the terminal may stop the
@@ -243,22 +257,21 @@ bool XTestKeyOutput::FocusStaysOn(unsigned long target) {
   // request, and takes in what happened to other clients meanwhile.
   XSync(display_, False);
   NoteFocusChanges(target);
-  return FocusHolder(display_, target) == target;
+  return FocusHolder(display_, target) == target && !focus_.Grabbed();
 }
 
 void XTestKeyOutput::WatchFocusOf(unsigned long target) {
-  if (target == focusWatched_) return;
+  if (target == focus_.Watched()) return;
   XErrorTrap trap(display_);
-  if (focusWatched_ != 0) XSelectInput(display_, focusWatched_, NoEventMask);
+  if (focus_.Watched() != 0) XSelectInput(display_, focus_.Watched(), NoEventMask);
   if (target != 0) XSelectInput(display_, target, FocusChangeMask);
   // A window gone meanwhile has no focus to watch.
   trap.Failed();
-  focusWatched_ = target;
-  focusChanges_.clear();
+  focus_.Watch(target);
 }
 
 void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
-  if (target == 0 || target != focusWatched_) return;
+  if (target == 0 || target != focus_.Watched()) return;
   XEvent e;
   auto window = static_cast<Window>(target);
   while (XCheckIfEvent(
@@ -268,10 +281,7 @@ void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
                event->xfocus.window == *reinterpret_cast<Window*>(arg);
       },
       reinterpret_cast<XPointer>(&window))) {
-    // A move to or from a window inside it keeps the focus in the window;
-    // the pointer's details belong to a focus that follows the pointer.
-    if (e.xfocus.detail == NotifyInferior || e.xfocus.detail == NotifyPointer) continue;
-    focusChanges_.push_back({e.xfocus.serial, e.type == FocusOut});
+    focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
   }
 }
 
@@ -280,8 +290,8 @@ std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
                                                         size_t sent, const KeySteps& plan,
                                                         const std::vector<unsigned long>& serials,
                                                         bool shiftBefore) {
-  if (focusChanges_.empty()) return std::nullopt;
-  const std::vector<bool> away = StepsAway(serials, focusChanges_);
+  if (focus_.Changes().empty()) return std::nullopt;
+  const std::vector<bool> away = StepsAway(serials, focus_.Changes());
   std::vector<bool> eventAway(batch.size(), false);
   bool any = false;
   for (size_t i = 0; i < away.size(); ++i) {

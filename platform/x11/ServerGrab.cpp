@@ -9,6 +9,7 @@
 #include <spawn.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -35,10 +36,12 @@ std::atomic<bool> gStopWaiting{false};
 std::atomic<int> gStopping{0};
 static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_always_lock_free);
 
-// The page shared with the grab watcher, and the watcher; none when it
-// could not be started.
+// The page shared with the grab watcher (and its descriptor, for a watcher
+// started again), and the watcher; none when it could not be started.
 GrabWatchShared* gWatch = nullptr;
-pid_t gWatcher = 0;
+int gWatchPage = -1;
+std::atomic<pid_t> gWatcher{0};
+std::string gWatcherPath;
 
 pid_t ThisThread() {
   thread_local const pid_t tid = gettid();
@@ -90,7 +93,7 @@ void StopNow() {
 void OnContinue(int, siginfo_t* info, void*) {
   // Let go on by anyone but the watcher (the user, the shell's fg): the
   // stop the watcher asked for is off.
-  if (info != nullptr && info->si_pid == gWatcher) return;
+  if (info != nullptr && info->si_pid == gWatcher.load()) return;
   if (GrabWatchShared* watch = gWatch) watch->stopAfterGrab.store(0);
 }
 
@@ -116,15 +119,40 @@ std::string WatcherPath() {
   return {};
 }
 
+void TellWatcherMissing(const std::string& why) {
+  std::fprintf(stderr,
+               "korvane: %s; a stop (SIGSTOP) that comes while the key output holds the X "
+               "server holds the whole display until the program goes on\n",
+               why.c_str());
+}
+
+// Starts the watcher on the shared page; its process id, 0 when it could
+// not be started (the reason is in why).
+pid_t SpawnWatcher(std::string& why) {
+  // In a process group of its own: a stop sent to the program's group does
+  // not reach it.
+  const OwnGroupSpawnAttributes attr;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, gWatchPage, kGrabWatchFd);
+  posix_spawn_file_actions_addclosefrom_np(&actions, kGrabWatchFd + 1);
+  std::string pid = std::to_string(getpid());
+  char name[] = "korvane-grab-watch";
+  char* argv[] = {name, pid.data(), nullptr};
+  pid_t watcher = 0;
+  const int error =
+      posix_spawn(&watcher, gWatcherPath.c_str(), &actions, attr.get(), argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) {
+    why = gWatcherPath + ": " + std::strerror(error);
+    return 0;
+  }
+  return watcher;
+}
+
 void StartGrabWatch() {
-  const std::string path = WatcherPath();
-  auto failed = [](const std::string& why) {
-    std::fprintf(stderr,
-                 "korvane: %s; a stop (SIGSTOP) that comes while the key output holds the X "
-                 "server holds the whole display until the program goes on\n",
-                 why.c_str());
-  };
-  if (path.empty()) return failed("korvane-grab-watch is not beside the program");
+  gWatcherPath = WatcherPath();
+  if (gWatcherPath.empty()) return TellWatcherMissing("korvane-grab-watch is not beside the program");
   int fd = memfd_create("korvane-grab-watch", MFD_CLOEXEC);
   // The watcher's descriptor is made by a dup2 that must clear close-on-exec.
   if (fd == kGrabWatchFd) {
@@ -138,29 +166,21 @@ void StartGrabWatch() {
   if (page == MAP_FAILED) {
     const int error = errno;
     if (fd >= 0) close(fd);
-    return failed(std::string("no memory to share with korvane-grab-watch: ") +
-                  std::strerror(error));
+    return TellWatcherMissing(std::string("no memory to share with korvane-grab-watch: ") +
+                              std::strerror(error));
   }
   auto* shared = new (page) GrabWatchShared();
-  // In a process group of its own: a stop sent to the program's group does
-  // not reach it.
-  const OwnGroupSpawnAttributes attr;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fd, kGrabWatchFd);
-  posix_spawn_file_actions_addclosefrom_np(&actions, kGrabWatchFd + 1);
-  std::string pid = std::to_string(getpid());
-  char name[] = "korvane-grab-watch";
-  char* argv[] = {name, pid.data(), nullptr};
-  pid_t watcher = 0;
-  const int error = posix_spawn(&watcher, path.c_str(), &actions, attr.get(), argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(fd);
-  if (error != 0) {
+  // Kept open: a watcher that ends is started again on the same page.
+  gWatchPage = fd;
+  std::string why;
+  const pid_t watcher = SpawnWatcher(why);
+  if (watcher == 0) {
     munmap(page, sizeof(GrabWatchShared));
-    return failed(path + ": " + std::strerror(error));
+    close(fd);
+    gWatchPage = -1;
+    return TellWatcherMissing(why);
   }
-  gWatcher = watcher;
+  gWatcher.store(watcher);
   gWatch = shared;
   // A continue from anyone else cancels the stop the watcher asked for
   // (unless the program handles SIGCONT itself).
@@ -175,9 +195,46 @@ void StartGrabWatch() {
   }
 }
 
+// Before a grab: a watcher that ended (killed, or gone with the thread that
+// started it) is started again, one that was stopped is let go on; said once.
+void KeepWatcher() {
+  const pid_t watcher = gWatcher.load();
+  if (gWatch == nullptr || watcher == 0) return;
+  static std::mutex mutex;
+  std::unique_lock<std::mutex> lock(mutex, std::try_to_lock);
+  if (!lock.owns_lock() || gWatcher.load() != watcher) return;
+  int status = 0;
+  const pid_t changed = waitpid(watcher, &status, WNOHANG | WUNTRACED);
+  if (changed == 0) return;
+  static bool told = false;
+  auto tell = [](const std::string& what) {
+    if (told) return;
+    told = true;
+    std::fprintf(stderr, "korvane: korvane-grab-watch %s\n", what.c_str());
+  };
+  if (changed == watcher && WIFSTOPPED(status)) {
+    kill(watcher, SIGCONT);
+    return tell("was stopped; it is let go on");
+  }
+  // Ended (reaped now, or by someone else already).
+  std::string why;
+  const pid_t again = SpawnWatcher(why);
+  gWatcher.store(again);
+  const std::string how = changed == watcher && WIFSIGNALED(status)
+                              ? " (signal " + std::to_string(WTERMSIG(status)) + ")"
+                          : changed == watcher && WIFEXITED(status)
+                              ? " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                              : "";
+  if (again != 0) return tell("ended" + how + "; it is started again");
+  told = false;
+  tell("ended" + how + " and cannot be started again");
+  TellWatcherMissing(why);
+}
+
 }  // namespace
 
 void NoteGrabTaken() {
+  KeepWatcher();
   gGrabs.fetch_add(1);
   // A handler on another thread that found no grab is about to stop the
   // program: the grab waits until the program has gone on.

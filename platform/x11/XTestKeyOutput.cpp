@@ -599,6 +599,12 @@ void XTestKeyOutput::PumpEvents() {
       if (e.xproperty.window == root && e.xproperty.atom == claimAtom_) claimsChanged_ = true;
       continue;
     }
+    // The focus changes of the window typed into, between the looks at them.
+    if ((e.type == FocusIn || e.type == FocusOut) && e.xfocus.window == focus_.Watched() &&
+        focus_.Watched() != 0) {
+      focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
+      continue;
+    }
     if (e.type == MappingNotify ||
         (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
          (reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbNewKeyboardNotify ||

@@ -51,9 +51,13 @@
 // Each key is queued with the window that has the focus when it is sent (the
 // window manager's active window; while none runs, the client window that
 // holds the input focus), and typed only while that window holds the X input
-// focus (looked at before each batch and again under its grab): one that lost
-// the focus gets the rest of its text reported as not typed (stderr, and the
-// handler, SetUndeliveredHandler), never typed into another window. Text
+// focus (looked at before each batch and again under its grab) and no other
+// window holds the keyboard grabbed (its FocusOut of mode NotifyGrab: a menu
+// opened with a grab takes every key): one that lost the focus gets the rest
+// of its text reported as not typed (stderr, and the handler,
+// SetUndeliveredHandler), never typed into another window. A focus on no
+// window, or one that follows the pointer (PointerRoot), is on none: text
+// picked then is reported at once. Text
 // still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes typed in them
 // until it reads them: a window that stops reading holds up no other.
 //
@@ -93,6 +97,7 @@
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/SpareKeycodeLevels.h"
 #include "platform/x11/SparePool.h"
+#include "platform/x11/TargetFocus.h"
 #include "platform/x11/TwinPresses.h"
 
 typedef struct _XDisplay Display;
@@ -202,7 +207,7 @@ class XTestKeyOutput : public KeyOutput {
   bool FocusStaysOn(unsigned long target);
   // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
   void WatchFocusOf(unsigned long target);
-  // Notes the focus changes target has seen, in focusChanges_.
+  // Notes the focus changes target has seen, in focus_.
   void NoteFocusChanges(unsigned long target);
   // The keys of a batch that went out (its first sent events) while the
   // focus was away from target (the X server moves the focus when a client
@@ -374,8 +379,7 @@ class XTestKeyOutput : public KeyOutput {
   unsigned long takenInWindow_ = 0;    // the window asked to read it
   TargetCheck targetCheck_{std::chrono::milliseconds(500)};
   unsigned long typingInto_ = 0;   // the window the keys of this pass go to
-  unsigned long focusWatched_ = 0;  // the window whose focus changes are selected
-  std::vector<FocusChange> focusChanges_;  // seen by it during the batch being sent
+  TargetFocus focus_;  // the window whose focus changes are selected, and what it saw
   unsigned long roundWindow_ = 0;  // the window the round being typed goes to
 
   // Shared with the callers' threads.

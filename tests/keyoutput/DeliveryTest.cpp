@@ -1,7 +1,10 @@
 // Queued keys go to the window they were sent for, or are reported.
 #include <gtest/gtest.h>
 
+#include <X11/X.h>
+
 #include "platform/x11/Delivery.h"
+#include "platform/x11/TargetFocus.h"
 
 namespace korvane {
 namespace {
@@ -18,7 +21,7 @@ TEST(Delivery, KeysWaitBrieflyForTheirWindowAndAreThenReportedNotTyped) {
   };
   // One check after another, as the typing thread makes them.
   const Look looks[] = {
-      {0, 7, 0ms, Step::Type},          // sent while no window had the focus
+      {0, 7, 0ms, Step::Undelivered},   // sent while no window had the focus
       {5, 5, 0ms, Step::Type},          // its window has the focus
       {5, 0, 10ms, Step::Wait},         // the focus passes through no window
       {5, 5, 200ms, Step::Type},        // and comes back
@@ -39,6 +42,42 @@ TEST(Delivery, KeysWaitBrieflyForTheirWindowAndAreThenReportedNotTyped) {
   // Once the focused window's text was typed, a look away starts afresh.
   EXPECT_EQ(check.Check(6, 7, t0 + 1000ms), Step::Wait);
   EXPECT_EQ(check.Deadline(), t0 + 1500ms);
+}
+
+TEST(Delivery, AKeyboardGrabOfAnotherWindowTakesTheKeysAwayUntilItEnds) {
+  struct Event {
+    bool in;
+    int mode, detail;
+    bool left, grabbed;  // as noted: the keys went elsewhere from here on; a grab holds them
+  };
+  // One after another, as the window typed into sees them.
+  const Event events[] = {
+      {false, NotifyGrab, NotifyNonlinear, true, true},      // a menu of its own grabs the keyboard
+      {true, NotifyUngrab, NotifyNonlinear, false, false},   // and closes
+      {false, NotifyNormal, NotifyNonlinear, true, false},   // another window takes the focus
+      {true, NotifyWhileGrabbed, NotifyNonlinear, true, true},  // back while a grab lasts
+      {true, NotifyNormal, NotifyAncestor, false, false},    // back, no grab
+      {false, NotifyGrab, NotifyInferior, false, false},     // a window inside it grabs: still in it
+      {true, NotifyGrab, NotifyNonlinear, false, false},     // the window itself takes the grab
+      {false, NotifyNormal, NotifyNonlinear, true, false},   // the focus goes to PointerRoot
+      {true, NotifyNormal, NotifyPointer, true, false},      // the pointer over it changes nothing
+  };
+  TargetFocus focus;
+  focus.Watch(5);
+  unsigned long serial = 10;
+  bool left = false;
+  for (const Event& e : events) {
+    focus.Note(++serial, e.in, e.mode, e.detail);
+    if (!focus.Changes().empty() && focus.Changes().back().serial == serial)
+      left = focus.Changes().back().left;
+    EXPECT_EQ(left, e.left) << "event " << serial - 10;
+    EXPECT_EQ(focus.Grabbed(), e.grabbed) << "event " << serial - 10;
+  }
+  // A window watched afresh starts with nothing seen.
+  focus.Note(++serial, false, NotifyGrab, NotifyNonlinear);
+  focus.Watch(6);
+  EXPECT_FALSE(focus.Grabbed());
+  EXPECT_TRUE(focus.Changes().empty());
 }
 
 TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {

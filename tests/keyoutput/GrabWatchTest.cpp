@@ -1,13 +1,20 @@
 // The grab watcher, without a display: a forked program counts a grab as the
 // key output does, and stops itself with SIGSTOP inside it. The watcher lets
 // it go on, and the program stops again once it releases the grab; a
-// continue from anyone else meanwhile cancels that second stop.
+// continue from anyone else meanwhile cancels that second stop. A watcher
+// killed is started again at the next grab, and said so once.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include "platform/x11/ServerGrab.h"
@@ -70,6 +77,25 @@ class GrabWatchTest : public ::testing::Test {
     }
     return child;
   }
+  // The same program, which first says it has started (its watcher with
+  // it) and takes the grab only once told; its stderr goes to errors.
+  pid_t StartProgramWaitingForWord(const std::string& errors) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int said = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(3);
+      HoldStopsWhileGrabbed();
+      char c = 's';
+      if (write(fromChild_[1], &c, 1) != 1 || read(toChild_[0], &c, 1) != 1) _exit(2);
+      NoteGrabTaken();
+      kill(getpid(), SIGSTOP);
+      c = 'r';
+      if (write(fromChild_[1], &c, 1) != 1 || read(toChild_[0], &c, 1) != 1) _exit(2);
+      NoteGrabReleased();
+      _exit(0);
+    }
+    return child;
+  }
   void Tell() { ASSERT_EQ(write(toChild_[1], "g", 1), 1); }
   void AwaitRunning() {
     char c = 0;
@@ -119,6 +145,67 @@ TEST_F(GrabWatchTest, AContinueFromAnyoneElseCancelsTheSecondStop) {
   while (end.kind == Change::Continued) end = NextChange(child);
   EXPECT_EQ(end.kind, Change::Exited) << "the program stopped again";
   if (end.kind != Change::Exited) EndChild(child);
+}
+
+// The watchers of program: the processes it started under that name.
+std::vector<pid_t> WatchersOf(pid_t program) {
+  std::vector<pid_t> out;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream in(entry.path() / "stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t open = stat.find('('), close = stat.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close + 4 >= stat.size())
+      continue;
+    // "pid (comm) state ppid ...": a zombie (state Z) watches nothing.
+    const std::string comm = stat.substr(open + 1, close - open - 1);
+    const char state = stat[close + 2];
+    const pid_t parent = std::atoi(stat.c_str() + close + 4);
+    if (comm.rfind("korvane-grab-w", 0) == 0 && parent == program && state != 'Z')
+      out.push_back(std::stoi(name));
+  }
+  return out;
+}
+
+TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
+  char dir[] = "/tmp/korvane-grab-watch-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string errors = std::string(dir) + "/stderr";
+  const pid_t child = StartProgramWaitingForWord(errors);
+  ASSERT_GT(child, 0);
+  char c = 0;
+  ASSERT_EQ(read(fromChild_[0], &c, 1), 1);
+  std::vector<pid_t> first = WatchersOf(child);
+  ASSERT_EQ(first.size(), 1u) << "the program started no watcher";
+  ASSERT_EQ(kill(first[0], SIGKILL), 0);
+  // Gone for good (a zombie until the program looks).
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (!WatchersOf(child).empty() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(1ms);
+  ASSERT_TRUE(WatchersOf(child).empty()) << "the watcher did not end";
+  // The next grab finds it gone and starts another, which lets the program
+  // go on from its stop inside the grab.
+  Tell();
+  ASSERT_EQ(NextChange(child).kind, Change::Stopped);
+  const Change next = NextChange(child, 30s);
+  if (next.kind != Change::Continued) EndChild(child);
+  ASSERT_EQ(next.kind, Change::Continued) << "no new watcher let the program go on";
+  AwaitRunning();
+  const std::vector<pid_t> again = WatchersOf(child);
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(again[0], first[0]);
+  Tell();
+  Change end = NextChange(child);
+  while (end.kind == Change::Continued || end.kind == Change::Stopped) {
+    if (end.kind == Change::Stopped) kill(child, SIGCONT);
+    end = NextChange(child);
+  }
+  EXPECT_EQ(end.kind, Change::Exited);
+  if (end.kind != Change::Exited) EndChild(child);
+  std::ifstream said(errors);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>()), "korvane: korvane-grab-watch ended (signal 9); it is started again\n");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

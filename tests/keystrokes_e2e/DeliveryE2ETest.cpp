@@ -8,6 +8,7 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <filesystem>
@@ -299,6 +300,51 @@ TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return first.Text() + lost == text; }, 30s))
         << "the window has " << CharCount(first.Text()) << " characters, " << CharCount(lost)
         << " were reported, of " << CharCount(text);
+  }
+}
+
+// The receiver's context menu opened between two parts of a text: a GTK
+// menu grabs the keyboard, and every key would go into the menu. The rest
+// waits as for a window that lost the focus and is then reported; the
+// window keeps exactly the part typed before.
+TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-menu", e2e::ReceiverKind::Gtk);
+  ASSERT_NE(first.window(), 0u);
+  // Whether another client holds the keyboard grabbed: a grab of our own fails.
+  auto grabbed = [&] {
+    const int status = XGrabKeyboard(x.display(), DefaultRootWindow(x.display()), False,
+                                     GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess) XUngrabKeyboard(x.display(), CurrentTime);
+    x.Sync();
+    return status == AlreadyGrabbed;
+  };
+  {
+    XTestKeyOutput keys;
+    ASSERT_TRUE(keys.ok());
+    Reports reports(keys);
+    const std::string before = e2e::ChineseText(300, 200, 61);
+    const std::string after = e2e::ChineseText(700, 500, 62);
+    TypeUnicode(keys, before);
+    ASSERT_TRUE(first.WaitForText(before, 90s)) << "received " << CharCount(first.Text());
+    // A right click on the entry opens its menu.
+    const e2e::Geometry g = x.GeometryOf(first.window());
+    x.MovePointer(g.x + g.width / 2, g.y + g.height / 2);
+    XTestFakeButtonEvent(x.display(), 3, True, CurrentTime);
+    XTestFakeButtonEvent(x.display(), 3, False, CurrentTime);
+    x.Sync();
+    ASSERT_TRUE(e2e::WaitUntil(grabbed)) << "the menu did not grab the keyboard";
+    TypeUnicode(keys, after);
+    // Open until the text was reported, or for ten seconds when never.
+    const bool reported = e2e::WaitUntil([&] { return reports.Count() > 0; }, 10s);
+    x.TapKeysym(XK_Escape);
+    x.Sync();
+    EXPECT_TRUE(reported) << "no report while the menu was open";
+    EXPECT_TRUE(keys.WaitTyped());
+    EXPECT_EQ(reports.For(first.window()), after);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !grabbed(); })) << "the menu stays open";
+    EXPECT_EQ(first.Text(), before);
   }
 }
 

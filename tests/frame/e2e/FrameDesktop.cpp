@@ -157,6 +157,21 @@ bool PointAtClient(X11Session& x, XWindow window, Point c) {
   return false;
 }
 
+bool PointerOver(X11Session& x, XWindow window, XWindow* parent) {
+  Window root = 0, child = 0, up = 0, *children = nullptr;
+  unsigned n = 0, mask = 0;
+  int rx = 0, ry = 0, wx = 0, wy = 0;
+  XWindowAttributes a;
+  const bool over = XQueryTree(x.display(), window, &root, &up, &children, &n) != 0 &&
+                    XGetWindowAttributes(x.display(), window, &a) != 0 &&
+                    a.map_state == IsViewable &&
+                    XQueryPointer(x.display(), window, &root, &child, &rx, &ry, &wx, &wy, &mask) &&
+                    wx >= 0 && wy >= 0 && wx < a.width && wy < a.height;
+  if (children != nullptr) XFree(children);
+  *parent = up;
+  return over;
+}
+
 void Press(X11Session& x, XWindow window) {
   x.Button(true);
   x.CaughtUp(window);

@@ -50,6 +50,9 @@ void Drag(X11Session& x, XWindow window, ScreenPoint from, ScreenPoint to);
 // settle.
 Geometry MoveToClient(X11Session& x, XWindow window, Point c);
 bool PointAtClient(X11Session& x, XWindow window, Point c);
+// Whether window is mapped with the pointer over it; *parent is its parent
+// now (a window manager that takes it over gives it another).
+bool PointerOver(X11Session& x, XWindow window, XWindow* parent);
 // A press and a release where the pointer is, each handled before the return.
 void Press(X11Session& x, XWindow window);
 void Release(X11Session& x, XWindow window);

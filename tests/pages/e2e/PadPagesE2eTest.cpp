@@ -3,7 +3,13 @@
 // and what arrives in the receiving program.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -14,6 +20,7 @@
 #include "quenda3/pages/StandardKeyboardPage.h"
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/support/e2e/InputMethodFramework.h"
+#include "tests/support/e2e/TypingText.h"
 
 namespace korvane::e2e {
 namespace {
@@ -24,15 +31,23 @@ class PadPagesE2e : public ::testing::Test {
  protected:
   void SetUp() override { Start(ReceiverKind::Qt); }
 
-  void Start(ReceiverKind kind, const char* page = "1") {
+  // With dir, quenda3 runs in that directory (where it reads its stock
+  // list) with its stderr in dir/stderr.
+  void Start(ReceiverKind kind, const char* page = "1", const std::string& dir = "") {
     ASSERT_TRUE(x.ok()) << "no X display";
     x.MovePointer(640, 5);
     receiver = std::make_unique<Receiver>(x, "korvane-receiver", kind);
     // quenda3 opens on the keypad; the stock keypad and the radical page
     // are reached from it.
-    quenda3 = std::make_unique<Process>(
-        BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{},
-        std::vector<std::string>{std::string("KORVANE_START_PAGE=") + page});
+    const std::string program = BinaryDir() + "/quenda3/quenda3";
+    const std::vector<std::string> env{std::string("KORVANE_START_PAGE=") + page};
+    quenda3 = dir.empty()
+                  ? std::make_unique<Process>(program, std::vector<std::string>{}, env)
+                  : std::make_unique<Process>(
+                        "/bin/sh",
+                        std::vector<std::string>{"-c", "cd \"$1\" && exec \"$0\" 2>stderr",
+                                                 std::filesystem::absolute(program), dir},
+                        env);
     ASSERT_GT(quenda3->pid(), 0);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
@@ -73,15 +88,21 @@ class PadPagesE2e : public ::testing::Test {
     EXPECT_TRUE(receiver->WaitForText("7350000")) << "received: " << receiver->Text();
   }
 
-  void PickTheFirstStockName() {
+  // Opens the stock keypad and returns the client point of byte 10 of the
+  // bar's first line (in the name of its first entry).
+  Point StockNamePoint() {
     Tap(CellCentre(5, 4, 4, 1));  // 股 on the navigation face
-    // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14,
-    // one byte per half fine unit.
+    // One byte per half fine unit.
     Geometry g = Settled(x, window);
     int fineUnit = (FrameDecor::ClientRect(g.width, g.height).Width() / 8) >> 3;
     Point name = CellCentre(8, 3, 0, 2);
     name.x = 5 * fineUnit + fineUnit / 2;  // byte 10
-    Tap(name);
+    return name;
+  }
+
+  void PickTheFirstStockName() {
+    // The bar's first line begins "600362 江西铜业"; the name spans bytes 7-14.
+    Tap(StockNamePoint());
     EXPECT_TRUE(receiver->WaitForText("江西铜业")) << "received: " << receiver->Text();
   }
 
@@ -101,6 +122,117 @@ TEST_F(PadPagesE2e, ARadicalStrokeTypesItsKeyLetters) {
   Stroke(cell(2, 0), cell(3, 0));  // 勹肀 to 艹刂
   Tap(cell(4, 1));                 // 口日
   EXPECT_TRUE(receiver->WaitForText("eho")) << "received: " << receiver->Text();
+}
+
+// Taps on a stock name of 30 characters, 0.1 s apart, while the window
+// manager is replaced or killed: the text of every tap quenda3 took is
+// typed into the receiver or reported (on stderr, and on the clipboard), not
+// typed into quenda3's own window while the focus follows the pointer.
+class StockTapsE2e : public PadPagesE2e {
+ protected:
+  static constexpr size_t kNameLength = 30;
+  void SetUp() override {
+    ASSERT_GT(WindowManagerProcess(), 0) << "no openbox runs on this display";
+    char dir[] = "/tmp/korvane-taps-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    name_ = ChineseText(kNameLength, kNameLength, 70);
+    std::ofstream(dir_ + "/股票.txt") << "600001 " << name_ << "\n";
+    Start(ReceiverKind::Qt, "1", dir_);
+    if (HasFatalFailure()) return;
+    namePoint_ = StockNamePoint();
+    PointAtClient(namePoint_);
+  }
+  void TearDown() override {
+    quenda3.reset();
+    if (WindowManagerProcess() == 0) EXPECT_TRUE(StartWindowManager(x)) << "openbox did not start again";
+    std::filesystem::remove_all(dir_);
+  }
+  // A tap where the pointer rests, handled by quenda3 before the next; true
+  // when quenda3's window lay under the pointer, mapped in the same parent,
+  // before the press and after the release (a window manager that takes
+  // the window over unmaps it meanwhile, and the press may reach another).
+  bool TapHere() {
+    XWindow before = 0, after = 0;
+    const bool wasPlaced = PointerOver(x, window, &before);
+    x.Button(true);
+    x.Button(false);
+    x.PingProgram(window);
+    ++taps_;
+    const bool taken = wasPlaced && PointerOver(x, window, &after) && before == after;
+    taken_ += taken ? 1 : 0;
+    std::this_thread::sleep_for(100ms);
+    return taken;
+  }
+  // The characters quenda3 said it did not type.
+  std::string Reported() {
+    std::istringstream in(ReadFile(dir_ + "/stderr"));
+    std::string line, text;
+    while (std::getline(in, line)) {
+      const size_t open = line.find(": \"");
+      if (line.rfind("korvane: ", 0) == 0 && open != std::string::npos && line.back() == '"')
+        text += line.substr(open + 3, line.size() - open - 4);
+    }
+    return text;
+  }
+  // Every taken tap's characters arrive or are reported; those of taps that
+  // may not have reached quenda3 may come too.
+  void ExpectEveryTakenTapTypedOrReported() {
+    const auto count = [&] { return CharCount(receiver->Text()) + CharCount(Reported()); };
+    EXPECT_TRUE(WaitUntil([&] { return count() >= taken_ * kNameLength; }, 60s))
+        << taken_ << " taps of " << taps_ << " were taken; " << CharCount(receiver->Text())
+        << " characters arrived, " << CharCount(Reported()) << " were reported, of "
+        << taken_ * kNameLength << "; stderr: " << ReadFile(dir_ + "/stderr");
+    EXPECT_LE(count(), taps_ * kNameLength);
+    EXPECT_EQ(count() % kNameLength, 0u) << "taps typed or reported in part";
+    std::printf("%zu taps, %zu of them taken: %zu characters typed, %zu reported\n", taps_,
+                taken_, CharCount(receiver->Text()), CharCount(Reported()));
+    EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+  }
+
+  std::string dir_, name_;
+  Point namePoint_;
+  size_t taps_ = 0, taken_ = 0;
+};
+
+TEST_F(StockTapsE2e, EveryTapIsTyped) {
+  for (int i = 0; i < 8; ++i) TapHere();
+  ExpectEveryTakenTapTypedOrReported();
+  EXPECT_EQ(Reported(), "");
+}
+
+TEST_F(StockTapsE2e, TheWindowManagerReplacedWhileTapsAreTyped) {
+  for (int i = 0; i < 3; ++i) TapHere();
+  bool replaced = false;
+  std::atomic<bool> done{false};
+  std::thread replace([&] {
+    replaced = StartWindowManager(x, {"--replace"});
+    done = true;
+  });
+  while (!done) TapHere();
+  replace.join();
+  ASSERT_TRUE(replaced) << "openbox --replace did not come up";
+  for (int i = 0; i < 3; ++i) TapHere();
+  ExpectEveryTakenTapTypedOrReported();
+}
+
+TEST_F(StockTapsE2e, TheWindowManagerKilledWhileTapsAreTyped) {
+  for (int i = 0; i < 3; ++i) TapHere();
+  const pid_t manager = WindowManagerProcess();
+  ASSERT_EQ(kill(manager, SIGKILL), 0);
+  ASSERT_TRUE(WaitUntil([&] { return WindowManagerProcess() == 0; }));
+  // quenda3's window was given back to the root where it stood; the pointer
+  // is put on the name again, with no window manager to wait for.
+  for (int i = 0; i < 10; ++i) {
+    const Geometry g = x.GeometryOf(window);
+    const Point o = FrameDecor::ClientOrigin();
+    x.MovePointer(g.x + o.x + namePoint_.x, g.y + o.y + namePoint_.y);
+    x.PingProgram(window);
+    x.PingProgram(window);
+    if (x.GeometryOf(window) == g) break;
+  }
+  for (int i = 0; i < 4; ++i) TapHere();
+  ExpectEveryTakenTapTypedOrReported();
 }
 
 // The receiver under an input-method framework with its pinyin engine
