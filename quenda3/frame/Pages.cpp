@@ -94,6 +94,16 @@ void CMainFrame::CompletePhrase() {
   if (next != PageId::NoPage) ShowPage(next, PageSwitch::Key);
 }
 
+void PageHost::LeaveStandardCompose() {
+  if (StandardComposeChinese != 1 && StandardComposeEnglish != 1) return;
+  const PageId letters = StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1;
+  StandardComposeChinese = 0;
+  StandardComposeEnglish = 0;
+  ShowPage(letters);
+  // The symbol face, still open, shows the page's own symbols from here on.
+  if (SymbolFace == 1) Bars().RebuildSymbolBar();
+}
+
 void CMainFrame::ComputeKeyCells() {
   const Page* page = PageObject(ShownPage());
   if (page == nullptr) return;
