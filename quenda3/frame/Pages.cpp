@@ -121,11 +121,10 @@ void CMainFrame::CycleWindowSize() {
   if (SizePreset >= 6 || SizePreset < 0) SizePreset = 0;
   switch (SizePreset) {
     case 0:
-      // The start size comes back at the start's home.
       WindowWidth = Host.FullScreenWidth();
       WindowHeight = Host.FullScreenHeight() >> 1;
       WindowX = 0;
-      WindowY = StartTop();
+      WindowY = Host.FullScreenHeight() >> 1;
       break;
     case 1:
       WindowWidth = Host.FullScreenWidth() >> 1;
@@ -165,10 +164,6 @@ void CMainFrame::CycleWindowSize() {
   // first, so that the client height read is no longer the old one.
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
   ComputeKeyCells();
-}
-
-int CMainFrame::StartTop() {
-  return (2 * Host.FullScreenHeight() - Host.WorkArea().Height()) >> 1;
 }
 
 void CMainFrame::OnSize() {
