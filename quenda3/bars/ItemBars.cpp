@@ -290,6 +290,9 @@ void CompositionBars::OnSymbolBarButtonUp() {
       }
       m.EndShiftLatchAfterPick();
     }
+    // Every release on the row, a pick, a flip or neither, ends a line
+    // composed on the standard keyboard, also on the page its PY3 key led to.
+    m.LeaveStandardCompose();
   }
   SymbolBarArmed = 0;
   m.EndShiftLatchAfterBarRelease();

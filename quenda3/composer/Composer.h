@@ -39,9 +39,9 @@ struct ComposerStroke {
 
 // What a pinyin stroke leaves for the window, once the composer has taken
 // it: on a page that types syllables at once, the letters to type (nothing
-// stays composed) and an empty caption, shown without replacing the caption
-// kept for the other pages; otherwise the caption to keep and show, the
-// composition with its pinyin spelled out.
+// stays composed) and no caption: the window shows its kept caption again;
+// otherwise the caption to keep and show, the composition with its pinyin
+// spelled out.
 struct [[nodiscard]] ComposedPinyin {
   CString letters;
   CString caption;

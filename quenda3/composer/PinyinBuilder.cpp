@@ -84,8 +84,7 @@ ComposedPinyin StrokeComposer::BuildPinyinCandidates(const ComposerStroke& strok
     CString letters = Composition;
     pinyin::SpellCompactLetters(letters);
     Replace(letters, "-", "");
-    // Nothing stays composed, and the caption says so (not what another
-    // page composed before).
+    // Nothing stays composed; the window's kept caption is its own.
     Composition.clear();
     SyllableCount = 0;
     return {std::move(letters), ""};

@@ -8,9 +8,10 @@
 //
 // The bars act on the page host they were made for: the press handlers read
 // the pointer's hit and may type, change the composition and tell the host a
-// pick completed the phrase (the page shown says where it goes next);
-// the painters only read, and are const, so that a page's const paint can
-// call nothing else.
+// pick completed the phrase (the page shown says where it goes next) or that
+// a release on the symbol bar's row ended a line composed on the standard
+// keyboard (PageHost::LeaveStandardCompose); the painters only read, and
+// are const, so that a page's const paint can call nothing else.
 #pragma once
 
 #include "platform/Canvas.h"

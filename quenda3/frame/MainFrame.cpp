@@ -13,9 +13,10 @@ static const char kCompanionProgram[] = "pelmora";
 // symbol bar's first lines and the companion program. The window does not exist yet: PreCreateWindow creates it.
 CMainFrame::CMainFrame(KeyOutput& keys, WindowHost& host, Launcher& launcher)
     : PageHost(keys, host), Pages(MakePages()), Programs(launcher) {
+  const Rect workArea = Host.WorkArea();
   ShowPage(PageId::Pinyin1);
   WindowX = 0;
-  WindowY = StartTop();
+  WindowY = (2 * Host.FullScreenHeight() - workArea.Height()) >> 1;
   LoadStockQuickList(kStockListFile);
   bars_->RebuildSymbolBar();
   bars_->SetTypedLine("send keys");

@@ -75,9 +75,6 @@ class CMainFrame : public PageHost, private ComposerHost {
   void ReplacePage(std::unique_ptr<Page> page);
   void ComputeKeyCells() override;
   void CycleWindowSize() override;
-  // The top of the window's home at the start size, at start and when the
-  // size presets come round to it again.
-  int StartTop();
   // The window's client area took another size (a size preset, or the window
   // system's own answer to a request): the cells follow it.
   void OnSize();

@@ -158,6 +158,13 @@ class PageHost : public WindowState,
   virtual void CompletePhrase() = 0;
   void EndShiftLatchAfterPick();
   void EndShiftLatchAfterBarRelease();
+  // A release on the symbol bar's row while a line is composed on the
+  // standard keyboard (StandardComposeChinese or StandardComposeEnglish,
+  // kept on the page its PY3 key leads to): both flags clear, and the letter
+  // page the line was composed for shows in place (with its own symbols
+  // while the symbol face is open). Nothing while no line is composed
+  // (Pages.cpp).
+  void LeaveStandardCompose();
 
   // Ctrl+Alt+Del on the keyboards starts the system monitor
   // (SystemMonitor.cpp).

@@ -94,6 +94,16 @@ void CMainFrame::CompletePhrase() {
   if (next != PageId::NoPage) ShowPage(next, PageSwitch::Key);
 }
 
+void PageHost::LeaveStandardCompose() {
+  if (StandardComposeChinese != 1 && StandardComposeEnglish != 1) return;
+  const PageId letters = StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1;
+  StandardComposeChinese = 0;
+  StandardComposeEnglish = 0;
+  ShowPage(letters);
+  // The symbol face, still open, shows the page's own symbols from here on.
+  if (SymbolFace == 1) Bars().RebuildSymbolBar();
+}
+
 void CMainFrame::ComputeKeyCells() {
   const Page* page = PageObject(ShownPage());
   if (page == nullptr) return;
@@ -111,11 +121,10 @@ void CMainFrame::CycleWindowSize() {
   if (SizePreset >= 6 || SizePreset < 0) SizePreset = 0;
   switch (SizePreset) {
     case 0:
-      // The start size comes back at the start's home.
       WindowWidth = Host.FullScreenWidth();
       WindowHeight = Host.FullScreenHeight() >> 1;
       WindowX = 0;
-      WindowY = StartTop();
+      WindowY = Host.FullScreenHeight() >> 1;
       break;
     case 1:
       WindowWidth = Host.FullScreenWidth() >> 1;
@@ -155,10 +164,6 @@ void CMainFrame::CycleWindowSize() {
   // first, so that the client height read is no longer the old one.
   Host.MoveWindow(WindowX, WindowY, WindowWidth, WindowHeight, true);
   ComputeKeyCells();
-}
-
-int CMainFrame::StartTop() {
-  return (2 * Host.FullScreenHeight() - Host.WorkArea().Height()) >> 1;
 }
 
 void CMainFrame::OnSize() {

@@ -22,14 +22,14 @@ void CMainFrame::EndStroke(unsigned, Point) {
 }
 
 // The letters of a page that types syllables at once go out (and show
-// while they do); the caption kept for the other pages stays. Otherwise the
-// caption is the composition's.
+// while they do), and then the caption kept shows again, unchanged.
+// Otherwise the caption is the composition's.
 void PageHost::BuildPinyinCandidates() {
   const ComposerStroke stroke = StrokeForComposer();
   ComposedPinyin composed = Composing().BuildPinyinCandidates(stroke);
   if (stroke.typesSyllables) {
     EchoCode(std::move(composed.letters));
-    Host.SetCaption(composed.caption);
+    Host.SetCaption(CaptionText);
     return;
   }
   CaptionText = std::move(composed.caption);

@@ -357,13 +357,6 @@ void StandardKeyboardPage::Release(PageHost& m, unsigned flags, Point point) {
   OnStandardKeyboardButtonUp(m, flags, point);
   m.Bars().ShowTypedLine();
   m.Bars().OnSymbolBarButtonUp();
-  // Any release on the typed line's row returns to the letter page the
-  // keyboard was entered from to compose a line.
-  if (m.HitRow == 5 && (m.StandardComposeChinese == 1 || m.StandardComposeEnglish == 1)) {
-    m.ShowPage(m.StandardComposeChinese == 1 ? PageId::Pinyin1 : PageId::English1);
-    m.StandardComposeChinese = 0;
-    m.StandardComposeEnglish = 0;
-  }
 }
 
 void StandardKeyboardPage::Paint(FrameView& m, Canvas& dc) const {

@@ -215,8 +215,8 @@ void StandardKeyboardPage::DrawStandardKeyboardPage(FrameView& m, Canvas& dc) co
   auto drawKey = [&](int c, int r) {
     KeyPlace place = PlaceOf(c, r, w);
     COLORREF fill = BaseFill(c, r);
-    // White on every key: the grey the dark keys once had read poorly.
-    COLORREF text = kWhite;
+    // Grey on the dark keys, white on the others; a highlight keeps it.
+    COLORREF text = fill == kDarkKey ? kMidGrey : kWhite;
     KeyLabels labels = LabelsOf(c, r, upper, fnLayer);
     CString replacement;
     if (pointerOn(c, r) || latched(c, r)) fill = kKeyHighlight;

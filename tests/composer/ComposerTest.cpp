@@ -77,9 +77,9 @@ TEST_F(ComposerTest, TheCandidateBarIsPackedToTheStrokesLineLimitAndTheCaptionSp
   EXPECT_GT(composed.CandidateLines().size(), wideLines);
 }
 
-// Nothing stays composed there: the window's caption empties (the frame
-// leaves the caption another page kept as it was).
-TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndAnEmptyCaption) {
+// Nothing stays composed there, and the composer leaves no caption: the
+// frame shows the one it kept again.
+TEST_F(ComposerTest, APageThatTypesSyllablesGetsTheLettersAndNoCaption) {
   typesSyllables = true;
   Compose("ZoG-guo");
   EXPECT_EQ(left, (ComposedPinyin{.letters = "zhongguo", .caption = ""}));

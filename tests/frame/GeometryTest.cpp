@@ -47,9 +47,6 @@ TEST(PageTest, APageSwitchSizesTheCellsAndFillsThePagesBar) {
 
 TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
   FrameFixture f;  // full screen 1024 x 738, preset 0
-  // A work area as high as the full-screen client area: the start size's
-  // home is then the lower half of it.
-  f.host.workArea = {0, 0, 1024, 738};
   struct Preset {
     int width, height, x, y;
   };
@@ -59,7 +56,7 @@ TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
       {512, 92, 0, 646},     // 3
       {256, 92, 256, 646},   // 4
       {136, 92, 256, 646},   // 5: 128 wide raised to 136, placed as if 128
-      {1024, 369, 0, 369},   // 0 again
+      {1024, 369, 0, 369},   // 0 again: the lower half of the full-screen area
   };
   for (int i = 0; i < 6; ++i) {
     SCOPED_TRACE(i + 1);
@@ -76,15 +73,16 @@ TEST(SizePresetTest, SixPresetsOfA1024By738Screen) {
   EXPECT_EQ(f.host.moves.size(), 6u);
 }
 
-// Where the work area is taller than the full-screen client area (which
-// leaves out the caption strip), the start size stands above the bottom
-// edge; a whole round of presets brings it back to the same home.
-TEST(SizePresetTest, AWholeRoundOfPresetsComesBackToTheStartHome) {
+// The start places the window by the work area, which is taller than the
+// full-screen client area (that leaves out the caption strip); preset 0
+// places it by the full-screen area alone: a whole round of presets ends
+// that many pixels lower, at the top of the area's lower half.
+TEST(SizePresetTest, Preset0StandsOnTheLowerHalfOfTheFullScreenArea) {
   struct Screen {
-    int width, height, top;
+    int width, height, startTop, presetTop;
   };
-  for (const Screen screen : {Screen{1920, 1080, 509}, Screen{1366, 768, 353},
-                              Screen{1024, 738, 338}}) {
+  for (const Screen screen : {Screen{1920, 1080, 509, 524}, Screen{1366, 768, 353, 368},
+                              Screen{1024, 738, 338, 353}}) {
     SCOPED_TRACE(testing::Message() << screen.width << "x" << screen.height);
     test::FrameParts parts;
     parts.host.fullWidth = screen.width;
@@ -92,16 +90,17 @@ TEST(SizePresetTest, AWholeRoundOfPresetsComesBackToTheStartHome) {
     parts.host.workArea = {0, 0, screen.width, screen.height};
     CMainFrame frame(parts.keys, parts.host, parts.launcher);
     frame.PreCreateWindow();
-    EXPECT_EQ(frame.WindowY, screen.top);
-    const Rect start{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
-                     frame.WindowY + frame.WindowHeight};
+    EXPECT_EQ(frame.WindowY, screen.startTop);
+    const int width = frame.WindowWidth;
+    const int height = frame.WindowHeight;
     for (int i = 0; i < 6; ++i) frame.CycleWindowSize();
     EXPECT_EQ(frame.SizePreset, 0);
+    const Rect preset0{0, screen.presetTop, width, screen.presetTop + height};
     EXPECT_EQ((Rect{frame.WindowX, frame.WindowY, frame.WindowX + frame.WindowWidth,
                     frame.WindowY + frame.WindowHeight}),
-              start);
+              preset0);
     ASSERT_FALSE(parts.host.moves.empty());
-    EXPECT_EQ(parts.host.moves.back(), start);
+    EXPECT_EQ(parts.host.moves.back(), preset0);
   }
 }
 

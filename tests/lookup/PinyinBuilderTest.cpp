@@ -169,9 +169,8 @@ TEST_F(PinyinBuilder, PageThreeTypesTheLettersAndEmptiesTheComposition) {
   Composed(f).Composition = "ZoG-guo";
   Stroke("", "");
   EXPECT_EQ(parts.keys.Trace(), "Z+Z^ H+H^ O+O^ N+N^ G+G^ G+G^ U+U^ O+O^");
-  // The letters typed show, then the caption empties: nothing stays
-  // composed. The caption kept from another page is left as it was.
-  EXPECT_THAT(parts.host.captions, ElementsAre("zhongguo", ""));
+  // The letters typed show, then the caption kept shows again, unchanged.
+  EXPECT_THAT(parts.host.captions, ElementsAre("zhongguo", "caption"));
   EXPECT_EQ(f.CaptionText, "caption");
   EXPECT_EQ(Composed(f).Composition, "");
   EXPECT_EQ(Carried(f).SyllableCount, 0);

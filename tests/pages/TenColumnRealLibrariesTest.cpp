@@ -1,6 +1,7 @@
 // Writing on the ten-column pages with all the dictionary libraries linked:
 // strokes drawn through the mouse handlers put the word first on the bar, and
 // a tap on it types the word.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,6 +18,8 @@
 
 namespace korvane::pages_test {
 namespace {
+
+using ::testing::ElementsAre;
 
 struct Writing : TenColumnFixture {
   explicit Writing(PageId page, int screenWidth = 1280, int screenHeight = 1024)
@@ -76,10 +79,11 @@ TEST(TenColumnWriting, TapsOnEnglish1WriteHello) {
   EXPECT_EQ(test::Typed(w.keys), " hello");
 }
 
-// PY3 types each stroke's syllables at once and composes nothing: after a
-// pick on another page, a stroke there leaves the caption empty, not showing
-// what that page composed.
-TEST(TenColumnWriting, AStrokeOnPY3AfterAPickLeavesTheCaptionEmpty) {
+// PY3 types each stroke's syllables at once and composes nothing: the
+// letters show while they go out, then the window's kept caption again,
+// which a stroke there leaves unchanged: after a pick on another page, what
+// that page composed.
+TEST(TenColumnWriting, AStrokeOnPY3ShowsItsLettersThenTheKeptCaption) {
   struct Case {
     const char* name;
     PageId page;
@@ -100,15 +104,18 @@ TEST(TenColumnWriting, AStrokeOnPY3AfterAPickLeavesTheCaptionEmpty) {
     SCOPED_TRACE(c.name);
     Writing w(c.page);
     c.write(w);
-    ASSERT_NE(w.host.caption, "");
+    const CString kept = w.host.caption;
+    ASSERT_NE(kept, "");
     w.TapFirstItem();
     ASSERT_NE(test::Typed(w.keys), "");
     w.Stroke({{8, 4}, {7, 4}});  // Space, then PY3 in its page menu
     ASSERT_TRUE(w.frame.IsPage(PageId::PinyinPY3));
     const std::string before = test::Typed(w.keys);
+    w.host.captions.clear();
     w.Stroke(kGuo);
     EXPECT_EQ(test::Typed(w.keys), before + "guo");
-    EXPECT_EQ(w.host.caption, "");
+    EXPECT_THAT(w.host.captions, ElementsAre("guo", kept));
+    EXPECT_EQ(w.frame.CaptionText, kept);
   }
 }
 

@@ -295,7 +295,7 @@ TEST_F(FrameE2e, TheZoomKeyStepsThroughTheSizePresets) {
       {0, h - h / 8, w / 2, h / 8},      // 3
       {w / 4, h - h / 8, w / 4, h / 8},  // 4
       {w / 4, h - h / 8, w / 8, h / 8},  // 5
-      home,                              // 0: back where the window started
+      {0, h / 2, w, h / 2},              // 0: the lower half, not the start's home
   };
   Geometry now = home;
   for (int i = 0; i < 6; ++i) {

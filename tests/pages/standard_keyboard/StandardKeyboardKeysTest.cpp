@@ -1,7 +1,11 @@
 // The standard keyboard page's keys: the staggered hit-test, the two key
-// layers, the send rule at the press, the latches, compose mode, Ctrl+Alt+Del,
-// the page menu and the Ctrl strokes at the release.
+// layers, the send rule at the press, the latches, compose mode (also where
+// the PY3 key carries it), Ctrl+Alt+Del, the page menu and the Ctrl strokes
+// at the release.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
 
 #include "tests/pages/standard_keyboard/StandardKeyboardFixture.h"
 #include "quenda3/pages/StandardKeyboardLayout.h"
@@ -456,6 +460,100 @@ TEST_F(StandardComposeTest, ControlCharactersNeverReachTheTypedLine) {
   Click(3, 2);
   EXPECT_EQ(Line(), "abd ");
 }
+
+// A line composed on the standard keyboard for 拼1 or 英1 and carried by its
+// PY3 key to PY3, which keeps the compose mode: there, with the symbol face
+// open, the symbol bar shows the line, and any release on its row (a pick
+// or a drag) ends the compose mode and goes back to the letter page, as on
+// the standard keyboard itself. The whole way goes through the frame's
+// mouse handlers.
+struct ComposeCase {
+  const char* name;
+  PageId letters;  // the page the line is composed for
+  bool pick;       // a tap on the line, or a drag along the row
+};
+
+void PrintTo(const ComposeCase& c, std::ostream* os) { *os << c.name; }
+
+class ComposeThroughPY3Test : public StandardKeyboardTest,
+                              public ::testing::WithParamInterface<ComposeCase> {
+ protected:
+  // On a ten-column page (拼1, 英1, PY3): the middle of cell (c, r), and a
+  // tap there; a point on the symbol bar's row at a fine column.
+  Point TenColumnAt(int c, int r) const {
+    return {c * frame.CellWidth + frame.CellWidth / 2, r * frame.CellHeight + frame.CellHeight / 2};
+  }
+  void TenColumnTap(int c, int r) {
+    frame.OnMouseMove(0, TenColumnAt(c, r));
+    frame.OnLButtonDown(MK_LBUTTON, TenColumnAt(c, r));
+    frame.OnLButtonUp(0, TenColumnAt(c, r));
+  }
+  // A tap on key k of the group drawn beside the anchor column in row r, in
+  // its left copy where that lies on the board.
+  void GroupTap(int k, int r) {
+    const int left = frame.AnchorCell.column - 7 + k;
+    TenColumnTap(left >= 0 ? left : frame.AnchorCell.column + 3 + k, r);
+  }
+  Point SymbolRowAt(int fineColumn) const {
+    return {fineColumn * frame.FineUnitX + 1, 5 * frame.CellHeight + frame.CellHeight / 2};
+  }
+  int ComposeFlags() const {
+    return frame.StandardComposeChinese * 10 + frame.StandardComposeEnglish;
+  }
+};
+
+TEST_P(ComposeThroughPY3Test, AReleaseOnTheSymbolRowOfPY3EndsTheComposeMode) {
+  const ComposeCase& c = GetParam();
+  const int flags = c.letters == PageId::Pinyin1 ? 10 : 1;
+  ShowPage(c.letters);
+  GroupTap(2, 0);  // 标c> or 标e>
+  ASSERT_TRUE(frame.IsPage(PageId::StandardKeyboard));
+  ASSERT_EQ(ComposeFlags(), flags);
+  Click(6, 3);  // n
+  Click(8, 1);  // i
+  ASSERT_EQ(Composed(frame).Composition, "ni");
+  Click(11, 4);  // PY3: the compose mode goes along
+  ASSERT_TRUE(frame.IsPage(PageId::PinyinPY3));
+  ASSERT_EQ(ComposeFlags(), flags);
+  GroupTap(1, 1);  // !@#
+  ASSERT_EQ(frame.SymbolFace, 1);
+  ASSERT_EQ(BarsKept(frame).SymbolBar, CStringArray{"ni "});
+  const CString composed = Composed(frame).Composition;
+  Sent();
+
+  frame.OnLButtonDown(MK_LBUTTON, SymbolRowAt(1));
+  frame.OnLButtonUp(0, SymbolRowAt(c.pick ? 1 : 30));
+
+  EXPECT_TRUE(frame.IsPage(c.letters)) << frame.ShownPage();
+  EXPECT_EQ(ComposeFlags(), 0);
+  EXPECT_EQ(Sent(), c.pick ? "N+N^ I+I^" : "");
+  EXPECT_EQ(Composed(frame).Composition, c.pick ? "" : composed);
+  // After a drag the symbol face stays open, with the letter page's symbols.
+  if (!c.pick) {
+    EXPECT_EQ(frame.SymbolFace, 1);
+    ASSERT_FALSE(BarsKept(frame).SymbolBar.empty());
+    EXPECT_NE(BarsKept(frame).SymbolBar.front(), "ni ");
+    GroupTap(1, 1);  // abc
+  }
+
+  // The standard keyboard opened again from the page menu has five rows,
+  // and its keys go out at once.
+  frame.OnLButtonDown(MK_LBUTTON, TenColumnAt(8, 4));
+  frame.OnMouseMove(MK_LBUTTON, TenColumnAt(9, 5));
+  frame.OnLButtonUp(0, TenColumnAt(9, 5));
+  ASSERT_TRUE(frame.IsPage(PageId::StandardKeyboard));
+  EXPECT_EQ(frame.CellHeight, host.ClientRect().Height() / 5);
+  Sent();
+  Click(1, 2);  // a
+  EXPECT_EQ(Sent(), "A+A^");
+}
+
+INSTANTIATE_TEST_SUITE_P(FromBothLetterPages, ComposeThroughPY3Test,
+                         ::testing::Values(ComposeCase{"PickFromPinyin1", PageId::Pinyin1, true},
+                                           ComposeCase{"DragFromPinyin1", PageId::Pinyin1, false},
+                                           ComposeCase{"PickFromEnglish1", PageId::English1, true},
+                                           ComposeCase{"DragFromEnglish1", PageId::English1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StandardKeyboardText, VirtualKeyText) {
   struct Case {

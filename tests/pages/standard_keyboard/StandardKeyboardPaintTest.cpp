@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "tests/pages/standard_keyboard/StandardKeyboardFixture.h"
 #include "platform/FakeCanvas.h"
@@ -101,12 +102,12 @@ TEST_F(StandardKeyboardPaintTest, BaseColoursAndTheFillersAtTheRowEnds) {
     int c, r;
     COLORREF fill, text;
   };
-  // White labels on every key, the dark ones too.
-  const Case cases[] = {{0, 0, 0x2E2E2E, 0xFFFFFF},  {1, 0, 0x646464, 0xFFFFFF},
+  // Grey labels on the dark keys, white on the others.
+  const Case cases[] = {{0, 0, 0x2E2E2E, 0x808080},  {1, 0, 0x646464, 0xFFFFFF},
                         {2, 0, 0x808080, 0xFFFFFF},  {13, 0, 0x646464, 0xFFFFFF},
-                        {14, 0, 0x2E2E2E, 0xFFFFFF}, {1, 1, 0x808080, 0xFFFFFF},
-                        {12, 2, 0x2E2E2E, 0xFFFFFF}, {13, 3, 0x2E2E2E, 0xFFFFFF},
-                        {9, 4, 0x2E2E2E, 0xFFFFFF},  {11, 4, 0x808080, 0xFFFFFF}};
+                        {14, 0, 0x2E2E2E, 0x808080}, {1, 1, 0x808080, 0xFFFFFF},
+                        {12, 2, 0x2E2E2E, 0x808080}, {13, 3, 0x2E2E2E, 0x808080},
+                        {9, 4, 0x2E2E2E, 0x808080},  {11, 4, 0x808080, 0xFFFFFF}};
   for (const Case& c : cases) {
     EXPECT_EQ(ColourOf(c.c, c.r), c.fill) << c.c << "," << c.r;
     ASSERT_NE(TextOf(c.c, c.r), nullptr);
@@ -120,6 +121,17 @@ TEST_F(StandardKeyboardPaintTest, BaseColoursAndTheFillersAtTheRowEnds) {
     EXPECT_EQ(f->colour, lastFills[r]) << "row " << r;
   }
   EXPECT_EQ(LitKeys(), 0);
+
+  // A lit key keeps the text of its base colour: grey on a dark key.
+  frame.HitColumn = 14;
+  frame.HitRow = 0;
+  frame.ShiftLatch = 1;
+  Paint();
+  for (auto [c, r] : {std::pair{14, 0}, {0, 3}, {11, 3}}) {
+    EXPECT_EQ(ColourOf(c, r), kLit) << c << "," << r;
+    ASSERT_NE(TextOf(c, r), nullptr);
+    EXPECT_EQ(TextOf(c, r)->textColour, c == 11 ? 0xFFFFFFu : 0x808080u) << c << "," << r;
+  }
 }
 
 // Every label stays clear of its key's right edge, so that it never runs
