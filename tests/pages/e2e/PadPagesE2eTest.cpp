@@ -145,7 +145,9 @@ class StockTapsE2e : public PadPagesE2e {
   }
   void TearDown() override {
     quenda3.reset();
-    if (WindowManagerProcess() == 0) EXPECT_TRUE(StartWindowManager(x)) << "openbox did not start again";
+    if (WindowManagerProcess() == 0) {
+      EXPECT_TRUE(StartWindowManager(x)) << "openbox did not start again";
+    }
     std::filesystem::remove_all(dir_);
   }
   // A tap where the pointer rests, handled by quenda3 before the next; true
