@@ -115,6 +115,23 @@ class Process {
   bool ended_ = false;
 };
 
+// A folder of the test's own, removed with everything in it when the object
+// goes. It lies in the session's runtime directory (XDG_RUNTIME_DIR, which
+// scripts/with-display.sh removes when the session ends), so that not even a
+// test that is killed leaves it behind; in /tmp where none is set.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // "" when it could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // The kinds of receiving program: the project's Qt line edit, a GTK 3 entry,
 // and a raw terminal in xterm.
 enum class ReceiverKind { Qt, Gtk, Xterm };
@@ -155,6 +172,7 @@ class Receiver {
   std::vector<std::string> LogLines();
   X11Session& x_;
   ReceiverKind kind_;
+  ScratchDir dir_;  // goes after the program (declared before it)
   std::string log_;
   std::unique_ptr<Process> process_;
   XWindow window_ = 0;
