@@ -144,15 +144,15 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     double column = static_cast<double>(std::string("eiovaj").find(key[0]));
     return {720 + 405 * column + 200, 405.0 * (key[1] - '1') + 200};
   }
+  // Each pointer event is handled by the pad before the next.
   void Tap(double xTwips, double yTwips) {
     pad_ = x.GeometryOf(window_);
-    x.Click(X(xTwips), Y(yTwips));
-    std::this_thread::sleep_for(150ms);
+    x.Click(X(xTwips), Y(yTwips), window_);
   }
   void TapKey(const std::string& key) { Tap(Key(key).first, Key(key).second); }
   // A stroke from one key to another: the pad slides against the pointer,
   // so the pointer covers half the distance on the screen; small steps, a
-  // few to and fro at the end, let the window keep up.
+  // few to and fro at the end, each handled before the next.
   void Stroke(const std::string& from, const std::string& to) {
     pad_ = x.GeometryOf(window_);
     auto [fx, fy] = Key(from);
@@ -160,21 +160,20 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     int x0 = X(fx), y0 = Y(fy);
     int dx = static_cast<int>((tx - fx) / 30), dy = static_cast<int>((ty - fy) / 30);
     x.MovePointer(x0, y0);
-    x.Sync();
-    std::this_thread::sleep_for(50ms);
+    x.CaughtUp(window_);
     x.Button(true);
     const int steps = 14;
     for (int step = 1; step <= steps; ++step) {
-      std::this_thread::sleep_for(40ms);
+      x.CaughtUp(window_);
       x.MovePointer(x0 + dx * step / steps, y0 + dy * step / steps);
     }
     for (int wiggle = 0; wiggle < 8; ++wiggle) {
-      std::this_thread::sleep_for(40ms);
+      x.CaughtUp(window_);
       x.MovePointer(x0 + dx - wiggle % 2, y0 + dy);
     }
-    std::this_thread::sleep_for(200ms);
+    x.CaughtUp(window_);
     x.Button(false);
-    std::this_thread::sleep_for(150ms);
+    x.CaughtUp(window_);
   }
   bool TitleBecomes(const std::string& title) {
     bool ok = WaitUntil([&] { return x.Title(window_) == title; }, 10s);
@@ -415,7 +414,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
 // while the pad's table engine starts wait for it: the picked candidate
 // arrives, no letter before it.
 TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
-  Ibus ibus(3s);
+  Ibus ibus(Ibus::TableStart::Held);
   const std::string why = PadUsesIbusTable(ibus);
   if (!why.empty()) GTEST_SKIP() << why;
   int argc = 1;
@@ -424,14 +423,16 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   QGuiApplication application(argc, argv);
 
   ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
-  // The pad asks for its engine a moment after its edit pad got the focus.
-  std::this_thread::sleep_for(500ms);
+  // The pad asks for its engine a moment after its edit pad got the focus;
+  // the engine starts once the taps have been made.
+  ASSERT_TRUE(WaitUntil([&] { return ibus.TableEngineAsked(); }))
+      << "IBus was not asked for the table engine";
   ASSERT_NE(ibus.Engine(), kIbusTable) << "the engine started before the taps";
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
   TapKey("i3");
   EXPECT_TRUE(TitleBecomes("扌"));
   Tap(3195 + 300, 810 + 200);
-  // The engine takes seconds more to start on a busy machine.
+  ibus.LetTableEngineStart();
   std::string text;
   EXPECT_TRUE(WaitUntil([&] {
     text = QGuiApplication::clipboard()->text().toStdString();

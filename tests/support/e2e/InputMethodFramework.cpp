@@ -42,7 +42,7 @@ InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start) : kin
       problem_ = fcitx5_->problem();
       return;
     case FrameworkKind::Ibus:
-      ibus_ = std::make_unique<Ibus>(std::chrono::milliseconds(0), start);
+      ibus_ = std::make_unique<Ibus>(Ibus::TableStart::AtOnce, start);
       problem_ = ibus_->problem();
       return;
   }
