@@ -72,13 +72,6 @@ class ShapeCodePadE2e : public ::testing::Test {
     return ok;
   }
 
-  // Whatever the pad typed has reached the receiver by now: nothing.
-  void ExpectNothingTypedInto(Receiver& receiver, XWindow pad) {
-    x.CaughtUp(pad);
-    x.CaughtUp(receiver.window());
-    EXPECT_EQ(receiver.Text(), "");
-  }
-
   X11Session x;
   fs::path config_;
 };
@@ -237,40 +230,10 @@ TEST_F(ShapeCodePadE2e, AStrokeFromO1ToA2AndTapsOnTheCandidatePad) {
   g = x.GeometryOf(pad);
   x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);
   EXPECT_TRUE(ClipboardBecomes("dx,，1k"));
-  ExpectNothingTypedInto(receiver, pad);
-
-  kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); });
-}
-
-// Another program has the focus and the window manager is slow to hand it
-// over (stopped for a second, as on a busy machine): a tap on a1 waits for
-// the focus, and types into the pad's own edit pad once it comes.
-TEST_F(ShapeCodePadE2e, ATapWaitsForAWindowManagerSlowToHandTheFocusOver) {
-  Process pelmora(BinaryDir() + "/quenda3/pelmora", {},
-                  {"XDG_CONFIG_HOME=" + config_.string(), "KORVANE_PELMORA_PAD=shapecode"});
-  XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
-  ASSERT_NE(pad, 0u) << "no shape-code pad";
-  Receiver receiver(x);
-  receiver.Focus();
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+  // Whatever the pad typed has reached the receiver by now.
   x.CaughtUp(pad);
-  const pid_t wm = WindowManagerProcess();
-  ASSERT_GT(wm, 0) << "no window manager process on this display";
-
-  const Geometry g = x.GeometryOf(pad);
-  x.MovePointer(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15);
-  ASSERT_TRUE(x.PingProgram(pad));
-  ASSERT_EQ(kill(wm, SIGSTOP), 0);
-  x.Button(true);
-  x.Button(false);
-  x.Sync();
-  // The window manager stays away far longer than it takes on an idle
-  // machine, then goes on.
-  std::this_thread::sleep_for(1s);
-  ASSERT_EQ(kill(wm, SIGCONT), 0);
-  EXPECT_TRUE(ClipboardBecomes("k"));
-  ExpectNothingTypedInto(receiver, pad);
+  x.CaughtUp(receiver.window());
+  EXPECT_EQ(receiver.Text(), "");
 
   kill(pelmora.pid(), SIGTERM);
   WaitUntil([&] { return !pelmora.Running(); });

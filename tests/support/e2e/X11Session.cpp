@@ -374,8 +374,17 @@ Process::Process(const std::string& path, const std::vector<std::string>& args,
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The entries given replace those of the same name (the first of two
+  // would be the one a program reads).
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+      return nameOf(given) == nameOf(entry);
+    });
+    if (!replaced) envStrings.push_back(entry);
+  }
   for (const auto& e : env) envStrings.push_back(e);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());

@@ -95,8 +95,10 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
 // A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
 class Process {
  public:
-  // With ownGroup the program starts in a process group of its own (whose
-  // parent, the test, is in another group of the same session), so that a
+  // env: NAME=value entries that are added to the test's environment or
+  // replace the entry of that name there. With ownGroup the program starts
+  // in a process group of its own (whose parent, the test, is in another
+  // group of the same session), so that a
   // stop from the terminal (SIGTSTP) is taken as a shell's job would take it,
   // not discarded as in a group without a parent outside it.
   Process(const std::string& path, const std::vector<std::string>& args,
