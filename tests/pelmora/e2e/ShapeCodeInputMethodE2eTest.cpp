@@ -144,12 +144,16 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     double column = static_cast<double>(std::string("eiovaj").find(key[0]));
     return {720 + 405 * column + 200, 405.0 * (key[1] - '1') + 200};
   }
-  // Each pointer event is handled by the pad before the next.
-  void Tap(double xTwips, double yTwips) {
+  // Each pointer event is handled by the pad before the next; with
+  // `handled` false they are only sent (while IBus is stopped, the pad
+  // answers a ping only once IBus answers it).
+  void Tap(double xTwips, double yTwips, bool handled = true) {
     pad_ = x.GeometryOf(window_);
-    x.Click(X(xTwips), Y(yTwips), window_);
+    x.Click(X(xTwips), Y(yTwips), handled ? window_ : 0);
   }
-  void TapKey(const std::string& key) { Tap(Key(key).first, Key(key).second); }
+  void TapKey(const std::string& key, bool handled = true) {
+    Tap(Key(key).first, Key(key).second, handled);
+  }
   // A stroke from one key to another: the pad slides against the pointer,
   // so the pointer covers half the distance on the screen; small steps, a
   // few to and fro at the end, each handled before the next.
@@ -472,9 +476,9 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   x.Activate(window_);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  TapKey("i3");
+  TapKey("i3", false);
   EXPECT_TRUE(TitleBecomes("扌"));
-  Tap(3195 + 300, 810 + 200);
+  Tap(3195 + 300, 810 + 200, false);
   // Stopped for 5 s in all, well past the 2 s a question may take.
   std::this_thread::sleep_for(5s - (std::chrono::steady_clock::now() - stopped));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
