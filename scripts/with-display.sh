@@ -66,7 +66,10 @@ stop_session_servers() {
   wm=""
   xvfb=""
 }
-trap stop_session_servers EXIT
+# The servers' logs, shown when one does not come up; removed with the
+# session (and with its runtime directory, however this script ends).
+logs="$(mktemp -d "${XDG_RUNTIME_DIR:-/tmp}/korvane-display-logs.XXXXXX")"
+trap 'stop_session_servers; rm -rf "$logs"' EXIT
 
 # Waits up to a minute for a condition (a command), false when it never holds.
 wait_for() {
@@ -119,22 +122,22 @@ start_session_servers() {
     return 1
   fi
   export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/tmp/korvane-xvfb.$$.log 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "${size}x24" -nolisten tcp >"$logs/xvfb.log" 2>&1 &
   xvfb=$!
   if ! wait_for xdpyinfo || ! kill -0 "$xvfb" 2>/dev/null; then
     echo "with-display: the X server did not come up on $DISPLAY (attempt $attempt):" >&2
-    tail -n 5 /tmp/korvane-xvfb.$$.log >&2 || true
+    tail -n 5 "$logs/xvfb.log" >&2 || true
     return 1
   fi
   if ! display_ours "$n" "$xvfb"; then
     echo "with-display: $DISPLAY is served by another X server (attempt $attempt)" >&2
     return 1
   fi
-  openbox >/tmp/korvane-openbox.$$.log 2>&1 &
+  openbox >"$logs/openbox.log" 2>&1 &
   wm=$!
   if ! wait_for wm_managing || ! wait_for wm_ours; then
     echo "with-display: openbox did not come up on $DISPLAY (attempt $attempt):" >&2
-    cat /tmp/korvane-openbox.$$.log >&2 || true
+    cat "$logs/openbox.log" >&2 || true
     return 1
   fi
   # The server may have lost its files to another program meanwhile.

@@ -16,6 +16,8 @@ Desktop::Desktop() : keystrokes(keys, WaitForKeyDelivery), settings("korvane", "
 
 namespace {
 
+constexpr qint64 kKeyDeliveryLimitMs = 10000;
+
 // Counts the key events this program handles.
 class KeyEventCounter : public QAbstractNativeEventFilter {
  public:
@@ -38,7 +40,9 @@ void WaitForKeyDelivery(size_t keyEvents) {
   auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
   QElapsedTimer clock;
   clock.start();
-  while (counter.count < keyEvents && clock.elapsed() < 500) {
+  // The keys come within milliseconds, within seconds on a busy machine;
+  // the limit only ends the wait for keys that never come.
+  while (counter.count < keyEvents && clock.elapsed() < kKeyDeliveryLimitMs) {
     // A round trip brings the events the server has made into the queue.
     if (x11 && x11->display()) XSync(x11->display(), False);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);

@@ -24,7 +24,7 @@ struct Desktop {
 };
 
 // Returns once keyEvents key events have reached this program's windows and
-// have been handled, or after half a second when they go elsewhere.
+// have been handled, or after ten seconds when they go elsewhere.
 void WaitForKeyDelivery(size_t keyEvents);
 
 }  // namespace korvane::pelmora

@@ -2,12 +2,14 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 #include "pelmora/app/InputMethodFocus.h"
@@ -22,6 +24,8 @@ namespace {
 constexpr double kDesignClientWidth = 4365;
 constexpr double kDesignClientHeight = 1905;
 constexpr uint32_t kFormColour = 0x808080;
+// How long keys wait for the window system to give the edit pad the focus.
+constexpr std::chrono::milliseconds kFocusWait{15000};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -127,10 +131,17 @@ bool ZelView::EnsureEditPadFocus() {
     activateWindow();
     raise();
     text1_->setFocus();
-    QElapsedTimer clock;
-    clock.start();
-    while (!focused() && clock.elapsed() < 300)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    // The window manager hands the focus over within milliseconds, within
+    // seconds on a busy machine: the event loop runs (and sleeps) until the
+    // edit pad has it, or until a limit far past that.
+    QEventLoop wait;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &wait, [&] {
+      if (focused()) wait.quit();
+    });
+    check.start(10);
+    QTimer::singleShot(kFocusWait, &wait, &QEventLoop::quit);
+    if (!focused()) wait.exec();
   }
   if (focused()) return true;
   if (!focusReported_) {

@@ -39,8 +39,8 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   void ShowMessage(const std::string& text) override;
 
   // Makes sure that keys typed now reach the edit pad: activates the window
-  // and focuses the edit pad when they do not have the focus, waiting a
-  // little for the window manager. False (reported once on stderr) when the
+  // and focuses the edit pad when they do not have the focus, and waits
+  // for the window manager to hand it over. False (reported once on stderr) when the
   // edit pad does not get it, so that the keys would land elsewhere.
   bool EnsureEditPadFocus();
 

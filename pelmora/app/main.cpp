@@ -27,6 +27,7 @@
 #include "pelmora/app/MainView.h"
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
+#include "platform/dbus/AccessibilityBus.h"
 #include "platform/qt/InOrderPings.h"
 #include "platform/qt/PlatformPlugin.h"
 
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
   platformStart.reset();
   QApplication::setApplicationName("Pelmora");
   QApplication::setApplicationVersion(KORVANE_VERSION);
+  // Before the first widget: a launcher of the accessibility bus that gives
+  // no answer does not hold the start window up.
+  korvane::AvoidWaitingForTheAccessibilityBus();
   // Pings are answered once the input before them is handled.
   korvane::InOrderPings pings;
   if (!OpenGlWorks()) UseSoftwareRendering();

@@ -45,8 +45,10 @@ class LauncherTest : public ::testing::Test {
     chmod(program.c_str(), 0755);
     return program;
   }
+  // Waits for the program's output (a minute at most: it comes within
+  // milliseconds on an idle machine).
   std::string WaitForOutput() {
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 6000; ++i) {
       std::ifstream in(dir_ / "out");
       if (in) {
         std::stringstream s;
@@ -220,7 +222,7 @@ TEST_F(LauncherTest, TheProgramOutlivesTheSignalsToItsCallersGroup) {
       for (;;) pause();
     }
     long pid = 0, group = 0, session = 0;
-    for (int i = 0; i < 500 && !(std::ifstream(dir_ / "ids") >> pid >> group >> session); ++i)
+    for (int i = 0; i < 6000 && !(std::ifstream(dir_ / "ids") >> pid >> group >> session); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (pid <= 0) {
       kill(caller, SIGKILL);

@@ -290,8 +290,8 @@ TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
     ASSERT_TRUE(Begun(keys, first, text));
     XUnmapWindow(x.display(), first.window());
     x.Sync();
-    // Away until its text was reported, or for three seconds when never.
-    const bool reported = e2e::WaitUntil([&] { return reports.Count() > 0; }, 3s);
+    // Away until its text was reported.
+    const bool reported = e2e::WaitUntil([&] { return reports.Count() > 0; });
     XMapWindow(x.display(), first.window());
     x.Sync();
     EXPECT_TRUE(reported) << "no report while the window was unmapped";

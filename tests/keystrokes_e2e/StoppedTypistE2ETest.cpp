@@ -29,7 +29,10 @@ using namespace std::chrono_literals;
 
 using e2e::CharCount;
 
-constexpr auto kAnswerWithin = 100ms;
+// Another client's round trip takes milliseconds, seconds on a busy
+// machine; while a stopped program holds the server it gets no answer at
+// all until the program goes on. The limit tells the two apart.
+constexpr auto kAnswerWithin = 5s;
 
 // The process's state letter from /proc ('T' stopped), '?' when it is gone.
 char StateOf(pid_t pid) {
@@ -100,7 +103,7 @@ class StoppedTypistE2E : public ::testing::TestWithParam<int> {
         std::vector<std::string>{text}, env, true);
   }
   // The typist is stopped: another client's round trip must be answered
-  // within 100 ms; the typist goes on afterwards.
+  // within kAnswerWithin; the typist goes on afterwards.
   void ProbeWhileStopped() {
     ++stops_;
     const bool inTime =

@@ -21,6 +21,7 @@
 
 #include "platform/Gbk.h"
 #include "platform/InputMethodSwitch.h"
+#include "platform/x11/ClaimRecords.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/Compositor.h"
@@ -58,6 +59,16 @@ bool ClaimsRecorded(Display* d) {
   for (int i = 0; i < n; ++i) found = found || props[i] == claim;
   if (props) XFree(props);
   return found;
+}
+
+// Whether every window that owns a claim on the root window is gone.
+bool ClaimOwnersGone(Display* d) {
+  const Atom property = XInternAtom(d, XTestKeyOutput::kClaimProperty, False);
+  for (const keyout::Claim& claim : keyout::ReadClaims(d, property)) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(d, claim.owner, &attributes) != 0) return false;
+  }
+  return true;
 }
 
 size_t CharCount(const std::string& utf8) {
@@ -302,8 +313,10 @@ TEST_P(TypingE2E, AReceiverStoppedForSecondsGetsTheTextExactlyWithOneReport) {
     ASSERT_TRUE(receiver.WaitForText(first, 60s)) << "received " << CharCount(receiver.Text());
     ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
     TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(rest)));
-    // The stall itself: longer than the key output ever held a round before.
-    std::this_thread::sleep_for(7s);
+    // The stall itself: until the key output reports it, longer than it
+    // ever holds a round.
+    EXPECT_TRUE(e2e::WaitUntil([&] { return errors.Lines("has read no keys") > 0; }, 120s))
+        << "the stall was not reported";
     ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
     EXPECT_TRUE(receiver.WaitForText(first + rest, 90s))
         << "received " << CharCount(receiver.Text()) << " of 260: " << receiver.Text();
@@ -464,8 +477,10 @@ TEST_F(StoppedTypistE2E, SignalsAndTheNextStartRestoreTheKeyMap) {
     x.Sync();
     if (sig == SIGKILL) {
       EXPECT_TRUE(ClaimsRecorded(x.display()));
-      std::this_thread::sleep_for(
-          200ms);  // the server closes the killed connection on its own time
+      // The server closes the killed connection on its own time: then the
+      // windows that own the claims are gone.
+      EXPECT_TRUE(e2e::WaitUntil([&] { return ClaimOwnersGone(x.display()); }))
+          << "the killed typist's windows stay";
       XTestKeyOutput next;
       ASSERT_TRUE(next.ok());
       x.Key(XK_Shift_L, false);  // a killed program cannot release what it pressed

@@ -15,9 +15,11 @@
 namespace korvane::child {
 
 // Runs body in a child process with its stderr in stderrFile; true when the
-// child ends with status 0 within the deadline (it is killed otherwise).
+// child ends with status 0 within the deadline (it is killed otherwise). The
+// deadline is far past the milliseconds a body takes, also on a busy
+// machine: it catches a body that is held up for good.
 inline bool InChild(const std::function<int()>& body, const std::string& stderrFile,
-                    std::chrono::milliseconds deadline = std::chrono::seconds(5)) {
+                    std::chrono::milliseconds deadline = std::chrono::seconds(60)) {
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <sstream>
-#include <thread>
 
 #include "platform/WindowHost.h"
 #include "tests/pages/TenColumnStrokes.h"
@@ -301,7 +300,7 @@ void Pinyin1Strokes::Stroke(const Cells& cells) {
   Point p = Cell(cells.front().first, cells.front().second);
   RestAtClient(p.x, p.y);
   x_.Button(true);
-  std::this_thread::sleep_for(30ms);
+  x_.CaughtUp(window_);
   for (size_t i = 1; i < cells.size(); ++i) {
     const Point q = Cell(cells[i].first, cells[i].second);
     for (int s = 1; s <= 4; ++s)
@@ -311,7 +310,7 @@ void Pinyin1Strokes::Stroke(const Cells& cells) {
   }
   RestAtClient(p.x + 6, p.y);
   x_.Button(false);
-  std::this_thread::sleep_for(150ms);
+  x_.CaughtUp(window_);
 }
 
 void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver, const std::function<void()>& beforeTap) {
@@ -324,12 +323,12 @@ void Pinyin1Strokes::TypeZhongGuo(Receiver& receiver, const std::function<void()
   // item of the bar can be reached without the pointer leaving the screen.
   Geometry g = x_.GeometryOf(window_);
   x_.MovePointer(g.x + g.width / 2, g.y + static_cast<int>((FrameDecor::kBorder + 10) * scale_));
-  std::this_thread::sleep_for(150ms);
+  x_.CaughtUp(window_);
   followOffset_ = static_cast<int>(std::lround(home_.width / scale_)) >> 2;
   RestAtClient(20, Cell(0, 0).y);  // the first item of the bar
   if (beforeTap) beforeTap();
   x_.Button(true);
-  std::this_thread::sleep_for(30ms);
+  x_.CaughtUp(window_);
   x_.Button(false);
   EXPECT_TRUE(receiver.WaitForText("中国", 10s)) << receiver.Text();
 }

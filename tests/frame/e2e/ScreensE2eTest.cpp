@@ -60,9 +60,10 @@ class OwnServer {
   // Xorg on its dummy driver, outputs DUMMY0 (1920 x 1080 at 0, 0) and
   // DUMMY1 (1280 x 1024 at 1920, 0).
   bool StartTwoMonitors() {
-    dir_ = "/tmp/korvane-screens." + std::to_string(getpid());
-    std::system(("mkdir -p " + dir_).c_str());
-    std::ofstream(dir_ + "/dummy.conf") << R"(Section "Device"
+    folder_ = std::make_unique<ScratchDir>("korvane-screens");
+    const std::string dir = folder_->path();
+    if (dir.empty()) return false;
+    std::ofstream(dir + "/dummy.conf") << R"(Section "Device"
   Identifier "card"
   Driver "dummy"
   VideoRam 256000
@@ -87,8 +88,8 @@ Section "ServerFlags"
   Option "AutoAddGPU" "false"
 EndSection
 )";
-    if (!Start({"Xorg", "-displayfd", "3", "-config", dir_ + "/dummy.conf", "-noreset", "-nolisten",
-                "tcp", "-logfile", dir_ + "/Xorg.log"}))
+    if (!Start({"Xorg", "-displayfd", "3", "-config", dir + "/dummy.conf", "-noreset", "-nolisten",
+                "tcp", "-logfile", dir + "/Xorg.log"}))
       return false;
     return Run("xrandr --addmode DUMMY1 1280x1024") &&
            Run("xrandr --fb 3200x1080 --output DUMMY0 --mode 1920x1080 --pos 0x0 "
@@ -105,11 +106,16 @@ EndSection
     XCloseDisplay(d);
   }
 
+  // openbox announces itself before it manages new windows: it is taken as
+  // up once it answers a request through its event loop too.
   bool StartWindowManager() {
     wm_ = std::make_unique<Process>("/usr/bin/openbox", std::vector<std::string>{});
-    return Run("for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "
-               "window && exit 0; sleep 0.1; done; exit 1") &&
-           Run("sleep 1");  // openbox announces itself before it manages new windows
+    X11Session x;
+    return x.ok() &&
+           WaitUntil([] {
+             return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window");
+           }) &&
+           WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); });
   }
 
  private:
@@ -139,15 +145,14 @@ EndSection
     if (number.empty()) return false;
     if (const char* old = std::getenv("DISPLAY")) oldDisplay_ = old;
     setenv("DISPLAY", (":" + number).c_str(), 1);
-    return Run(
-        "for i in $(seq 100); do xdpyinfo >/dev/null 2>&1 && exit 0; sleep 0.1; done; exit 1");
+    return WaitUntil([] { return Run("xdpyinfo >/dev/null 2>&1"); });
   }
 
   static bool Run(const std::string& command) { return std::system(command.c_str()) == 0; }
 
   pid_t server_ = -1;
   std::string oldDisplay_;
-  std::string dir_;
+  std::unique_ptr<ScratchDir> folder_;  // Xorg's configuration and log; removed after it ends
   std::unique_ptr<Process> wm_;
 };
 
@@ -318,7 +323,7 @@ class ScreensE2e : public ::testing::Test {
               lit = PixelsOf(left, top, width, height, kLitKey, kLitFinal);
               return 4 * lit >= width * height;
             },
-            5s))
+            kPatience))
             << what << ": cell " << c << "," << r << " under the pointer is not lit (" << lit
             << " of " << width * height << " pixels)";
       }

@@ -83,9 +83,9 @@ class ZoomE2e : public ::testing::TestWithParam<ZoomPage> {
   void Tap(Point at) {
     PointAtClient(at);
     x.Button(true);
-    std::this_thread::sleep_for(30ms);
+    x.CaughtUp(window);
     x.Button(false);
-    std::this_thread::sleep_for(100ms);
+    x.CaughtUp(window);
   }
 
   // The pointer rests on the caption strip, where the window stops following it.

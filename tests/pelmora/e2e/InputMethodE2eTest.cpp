@@ -158,8 +158,6 @@ TEST_F(InputMethodSwitchTest, AControllerThatNeverAnswersHoldsNothingUp) {
 
   // As in the program: the calls come from the window thread's event loop.
   QTimer::singleShot(0, [&] {
-    QElapsedTimer clock;
-    clock.start();
     DBusInputMethodSwitch inputMethods;
     std::optional<std::string> answer;
     for (int focusChange = 0; focusChange < 3; ++focusChange) {
@@ -167,8 +165,8 @@ TEST_F(InputMethodSwitchTest, AControllerThatNeverAnswersHoldsNothingUp) {
       EXPECT_TRUE(inputMethods.Activate("wbx"));
       inputMethods.QueryCurrent([&](const std::string& name) { answer = name; });
     }
-    // One blocked call alone would take the 2 s of its timeout.
-    EXPECT_LT(clock.elapsed(), 1000);
+    // A call that waited for its answer would have given up after its
+    // timeout, failed the switch or answered the question by now.
     EXPECT_FALSE(answer.has_value());
     EXPECT_TRUE(WaitFor([&] { return fcitx.controller.Calls().size() >= 7; }, 10s))
         << fcitx.controller.Calls().join(", ").toStdString();

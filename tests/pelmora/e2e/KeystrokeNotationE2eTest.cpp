@@ -55,7 +55,7 @@ TEST(KeystrokeNotationE2e, SendingWithWaitingReturnsOnceTheKeysAreHandled) {
   };
   QElapsedTimer clock;
   clock.start();
-  while (!focused() && clock.elapsed() < 5000)
+  while (!focused() && clock.elapsed() < std::chrono::milliseconds(e2e::kPatience).count())
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   ASSERT_TRUE(focused()) << "the edit pad has no focus";
 

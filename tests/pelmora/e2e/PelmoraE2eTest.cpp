@@ -488,5 +488,29 @@ TEST_F(PelmoraE2e, WithoutOpenGlTheBrowserShowsItsPagesAndClosesAlone) {
             "[Settings]\nMainHeight=6500\nMainLeft=1000\nMainTop=1000\nMainWidth=6500\n");
 }
 
+// The accessibility bus's launcher runs but gives no answer (stopped, or
+// hung): Qt's questions to it would hold the start window up for 25 s each;
+// the start window comes without them. (On a session bus of the test's own.)
+TEST_F(PelmoraE2e, ALauncherOfTheAccessibilityBusThatGivesNoAnswerHoldsNoWindowUp) {
+  const std::string addressFile = (config_ / "bus-address").string();
+  const char* source = std::getenv("KORVANE_SOURCE_DIR");
+  Process bus("/usr/bin/python3",
+              {std::string(source != nullptr ? source : ".") +
+                   "/tests/support/e2e/hung_a11y_bus.py",
+               addressFile});
+  ASSERT_TRUE(WaitUntil([&] { return fs::exists(addressFile) || !bus.Running(); }))
+      << "no bus of the test's own";
+  ASSERT_TRUE(bus.Running()) << "the stand-in launcher ended: " << bus.Ended();
+  const std::string address = ReadFile(addressFile);
+  Process pelmora(ProgramPath("pelmora"), {},
+                  {"XDG_CONFIG_HOME=" + config_.string(), "DBUS_SESSION_BUS_ADDRESS=" + address});
+  pelmoraPid_ = pelmora.pid();
+  // Within a few seconds on an idle machine; the two questions alone would
+  // take 50 s.
+  EXPECT_NE(WaitForNewWindow("股票与帮助", 40s), 0u)
+      << "no start window; its stacks:\n"
+      << StacksOf(pelmora.pid());
+}
+
 }  // namespace
 }  // namespace korvane::e2e

@@ -146,15 +146,19 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     double column = static_cast<double>(std::string("eiovaj").find(key[0]));
     return {720 + 405 * column + 200, 405.0 * (key[1] - '1') + 200};
   }
-  void Tap(double xTwips, double yTwips) {
+  // Each pointer event is handled by the pad before the next; with
+  // `handled` false they are only sent (while IBus is stopped, the pad
+  // answers a ping only once IBus answers it).
+  void Tap(double xTwips, double yTwips, bool handled = true) {
     pad_ = x.GeometryOf(window_);
-    x.Click(X(xTwips), Y(yTwips));
-    std::this_thread::sleep_for(150ms);
+    x.Click(X(xTwips), Y(yTwips), handled ? window_ : 0);
   }
-  void TapKey(const std::string& key) { Tap(Key(key).first, Key(key).second); }
+  void TapKey(const std::string& key, bool handled = true) {
+    Tap(Key(key).first, Key(key).second, handled);
+  }
   // A stroke from one key to another: the pad slides against the pointer,
   // so the pointer covers half the distance on the screen; small steps, a
-  // few to and fro at the end, let the window keep up.
+  // few to and fro at the end, each handled before the next.
   void Stroke(const std::string& from, const std::string& to) {
     pad_ = x.GeometryOf(window_);
     auto [fx, fy] = Key(from);
@@ -162,21 +166,20 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     int x0 = X(fx), y0 = Y(fy);
     int dx = static_cast<int>((tx - fx) / 30), dy = static_cast<int>((ty - fy) / 30);
     x.MovePointer(x0, y0);
-    x.Sync();
-    std::this_thread::sleep_for(50ms);
+    x.CaughtUp(window_);
     x.Button(true);
     const int steps = 14;
     for (int step = 1; step <= steps; ++step) {
-      std::this_thread::sleep_for(40ms);
+      x.CaughtUp(window_);
       x.MovePointer(x0 + dx * step / steps, y0 + dy * step / steps);
     }
     for (int wiggle = 0; wiggle < 8; ++wiggle) {
-      std::this_thread::sleep_for(40ms);
+      x.CaughtUp(window_);
       x.MovePointer(x0 + dx - wiggle % 2, y0 + dy);
     }
-    std::this_thread::sleep_for(200ms);
+    x.CaughtUp(window_);
     x.Button(false);
-    std::this_thread::sleep_for(150ms);
+    x.CaughtUp(window_);
   }
   bool TitleBecomes(const std::string& title) {
     bool ok = WaitUntil([&] { return x.Title(window_) == title; }, 10s);
@@ -437,7 +440,7 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
 // it, and a tap's letter waits in the table engine, whose candidate the
 // candidate pad picks (not the letter and the digit as they are).
 TEST_F(ShapeCodeInputMethodE2e, UnderAFreshIbusWithNoEngineThePadMakesTheFirstSwitch) {
-  Ibus ibus(0ms, false);
+  Ibus ibus(Ibus::TableStart::AtOnce, false);
   const std::string why = PadUsesIbusTable(ibus);
   if (!why.empty()) GTEST_SKIP() << why;
   ASSERT_TRUE(ibus.Start(false)) << ibus.problem();
@@ -507,7 +510,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
 // while the pad's table engine starts wait for it: the picked candidate
 // arrives, no letter before it.
 TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
-  Ibus ibus(3s);
+  Ibus ibus(Ibus::TableStart::Held);
   const std::string why = PadUsesIbusTable(ibus);
   if (!why.empty()) GTEST_SKIP() << why;
   int argc = 1;
@@ -516,13 +519,24 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   QGuiApplication application(argc, argv);
 
   ASSERT_NO_FATAL_FAILURE(StartPadWithFocus());
-  // The pad asks for its engine a moment after its edit pad got the focus.
-  std::this_thread::sleep_for(500ms);
+  // The pad asks for its engine a moment after its edit pad got the focus;
+  // the engine starts once the taps have been made.
+  ASSERT_TRUE(WaitUntil([&] { return ibus.TableEngineAsked(); }))
+      << "IBus was not asked for the table engine";
   ASSERT_NE(ibus.Engine(), kIbusTable) << "the engine started before the taps";
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  // The engine takes seconds more to start on a busy machine. As in the
-  // test above: "f" and cell 3 pick 二 in the Wubi table.
-  EXPECT_EQ(TapFAndPickCell3(), "二");
+  // The engine starts only once the taps have been made.
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
+  Tap(3195 + 300, 810 + 200);
+  ibus.LetTableEngineStart();
+  std::string text;
+  EXPECT_TRUE(WaitUntil([&] {
+    text = QGuiApplication::clipboard()->text().toStdString();
+    return text != before;
+  }));
+  // As in the tests above: "f" and cell 3 pick 二 in the Wubi table.
+  EXPECT_EQ(text, before + "二");
   EXPECT_EQ(ibus.Engine(), kIbusTable);
   // Nothing comes after it.
   std::this_thread::sleep_for(500ms);
@@ -555,9 +569,9 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   x.Activate(window_);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  TapKey("i3");
+  TapKey("i3", false);
   EXPECT_TRUE(TitleBecomes("扌"));
-  Tap(3195 + 300, 810 + 200);
+  Tap(3195 + 300, 810 + 200, false);
   // Stopped for 5 s in all, well past the 2 s a question may take.
   std::this_thread::sleep_for(5s - (std::chrono::steady_clock::now() - stopped));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);

@@ -34,6 +34,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
@@ -50,6 +51,7 @@ class StandInIbus : public QObject, protected QDBusContext {
  public slots:
   QDBusVariant GetGlobalEngine() {
     QMutexLocker lock(&mutex);
+    ++questions;
     if (busy) {
       sendErrorReply(QDBusError::NoReply, QStringLiteral("busy starting an engine"));
       return {};
@@ -81,23 +83,18 @@ class StandInIbus : public QObject, protected QDBusContext {
       sendErrorReply(QDBusError::Failed, refusal);
       return;
     }
-    if (startMs == 0 && answersSwitch) {
-      engine = name;
-      return;
-    }
     // Starting the engine takes a while: until it runs, the engine before
     // it is the global one, and the answer comes once it runs (or never).
+    if (starts == When::AtOnce) engine = name;
+    if (answers == When::AtOnce) return;
     setDelayedReply(true);
-    const QDBusMessage reply = message().createReply();
-    QDBusConnection bus = connection();
-    QTimer::singleShot(startMs, this, [this, name, reply, bus]() mutable {
-      QMutexLocker lock(&mutex);
-      if (startsEngine) engine = name;
-      if (answersSwitch) bus.send(reply);
-    });
+    held.push_back({name, message().createReply()});
   }
 
  public:
+  // When a switch's engine starts, and when IBus answers the switch: at
+  // once, once the test releases the switch, or never.
+  enum class When { AtOnce, OnRelease, Never };
   static QDBusArgument Description(const QString& engine) {
     QDBusArgument description;
     description.beginStructure();
@@ -112,22 +109,37 @@ class StandInIbus : public QObject, protected QDBusContext {
     QMutexLocker lock(&mutex);
     return asked;
   }
+  int Questions() {
+    QMutexLocker lock(&mutex);
+    return questions;
+  }
   QString Engine() {
     QMutexLocker lock(&mutex);
     return engine;
+  }
+  // The engines held start, and their switches are answered, as `starts`
+  // and `answers` say; IBus answers questions again.
+  void Release() {
+    QMutexLocker lock(&mutex);
+    busy = false;
+    for (const auto& [name, reply] : held) {
+      if (starts == When::OnRelease) engine = name;
+      if (answers == When::OnRelease) QDBusConnection(QStringLiteral("stand-in-ibus")).send(reply);
+    }
+    held.clear();
   }
   QMutex mutex;
   QString engine;
   bool plainName = false;
   bool busy = false;  // answers which engine is current with an error
-  // A switch: refused with this error; else the engine runs after startMs
-  // (unless startsEngine is false) and the answer comes then (unless
-  // answersSwitch is false).
+  // A switch: refused with this error; else its engine starts and the
+  // switch is answered as these say.
   QString refusal;
-  int startMs = 0;
-  bool startsEngine = true;
-  bool answersSwitch = true;
+  When starts = When::AtOnce;
+  When answers = When::AtOnce;
   QStringList asked;
+  int questions = 0;  // which engine is current
+  std::vector<std::pair<QString, QDBusMessage>> held;
   // The engines it has.
   QStringList installed{"xkb:us::eng", "libpinyin", "table:wubi-jidian86"};
 };
@@ -350,85 +362,135 @@ TEST_F(IbusSwitchTest, AnEngineIsMadeCurrentOnlyWhenAnotherIsCurrent) {
 // until then. The engine is asked for once, and a switch is reported as
 // failed only when IBus refuses it or its engine is not current once the
 // answer is overdue. Keys typed meanwhile wait for the same: for the engine
-// to run, or for the failure to be reported.
+// to run, or for the failure to be reported. The stand-in holds what the
+// switch waits for until the pad has asked again, so that each case runs
+// the same way however slowly the machine runs it.
 TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
   using std::chrono::milliseconds;
+  using When = StandInIbus::When;
   const QString table = QStringLiteral("table:wubi-jidian86");
   const QString english = QStringLiteral("xkb:us::eng");
+  // When the pad asks the second and the third time.
+  enum class Then {
+    AtOnce,         // right after the time before, its question still on its way
+    WhileStarting,  // once the switch has reached IBus
+    WhileSilent,    // once IBus has been asked again, and gave no answer
+    AfterSettled,   // once the switch has been made or has failed
+  };
   struct Case {
     const char* name;
     QString refusal;
-    int startMs;
-    bool startsEngine;
-    bool answersSwitch;
-    bool beforeTheLoop;    // the first switch asked for before the event loop runs
-    milliseconds limit;    // for the switch's answer
-    int endMs;             // when the test stops listening
+    When starts;         // the engine
+    When answers;        // the switch
+    bool silent;         // IBus gives no answer which engine is current until released
+    bool beforeTheLoop;  // the first switch asked for before the event loop runs
+    milliseconds limit;  // for the switch's answer
+    Then second, third;
     int asked;             // switches that reach IBus
     QString engine;        // current at the end
     const char* reported;  // what stderr says
     const char* settled;   // what WhenSwitched says, and the engine current then
-    int silentMs = 0;      // IBus gives no answer until then (stopped, or busy)
   };
   const milliseconds standard = DBusInputMethodSwitch::kSwitchAnswerLimit;
+  // The engine starts, and the answer comes, only after the pad asked again.
   const Case cases[] = {
-      {"SlowStart", "", 2100, true, true, false, standard, 2400, 1, table, "",
+      {"SlowStart", "", When::OnRelease, When::OnRelease, false, false, standard,
+       Then::WhileStarting, Then::WhileStarting, 1, table, "", "made table:wubi-jidian86"},
+      // Asked before the loop runs, the switch waits two seconds for its
+      // answer, which comes later: the engine runs when it is checked.
+      {"LateAnswerBeforeTheLoop", "", When::AtOnce, When::OnRelease, false, true,
+       milliseconds(600), Then::WhileStarting, Then::AfterSettled, 1, table, "",
        "made table:wubi-jidian86"},
-      {"SlowStartBeforeTheLoop", "", 2300, true, true, true, milliseconds(600), 2500, 1, table, "",
-       "made table:wubi-jidian86"},
-      {"MadeWithoutAnAnswer", "", 200, true, false, false, milliseconds(600), 2500, 1, table, "",
-       "made table:wubi-jidian86"},
-      {"NeitherMadeNorAnswered", "", 200, false, false, false, milliseconds(600), 2500, 2, english,
+      // The limit is seconds here: the stand-in makes the engine current
+      // before the limit, however busy the machine.
+      {"MadeWithoutAnAnswer", "", When::AtOnce, When::Never, false, false, milliseconds(5000),
+       Then::WhileStarting, Then::AfterSettled, 1, table, "", "made table:wubi-jidian86"},
+      {"NeitherMadeNorAnswered", "", When::Never, When::Never, false, false, milliseconds(600),
+       Then::AtOnce, Then::AfterSettled, 2, english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no answer within "
        "0.6 s; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
-      {"Refused", "no engine of that name", 0, true, true, false, standard, 2500, 3, english,
+      {"Refused", "no engine of that name", When::AtOnce, When::AtOnce, false, false, standard,
+       Then::AfterSettled, Then::AfterSettled, 3, english,
        "korvane: cannot switch to the input method table:wubi-jidian86: no engine of that "
        "name; xkb:us::eng is current\n",
        "failed xkb:us::eng"},
-      // IBus answers nothing for 2.5 s (a daemon stopped, or busy): the
+      // IBus answers nothing for a while (a daemon stopped, or busy): the
       // question is asked again until it answers, the switch goes out once,
       // the keys wait for it, and nothing is reported.
-      {"SilentForAWhile", "", 0, true, true, false, standard, 3200, 1, table, "",
-       "made table:wubi-jidian86", 2500},
+      {"SilentForAWhile", "", When::AtOnce, When::AtOnce, true, false, standard,
+       Then::WhileSilent, Then::WhileSilent, 1, table, "", "made table:wubi-jidian86"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::unique_ptr<IbusOnTheBus> ibus = StandIn(english, false);
     ASSERT_TRUE(ibus->ok);
-    ibus->ibus.busy = c.silentMs > 0;
+    ibus->ibus.busy = c.silent;
     ibus->ibus.refusal = c.refusal;
-    ibus->ibus.startMs = c.startMs;
-    ibus->ibus.startsEngine = c.startsEngine;
-    ibus->ibus.answersSwitch = c.answersSwitch;
+    ibus->ibus.starts = c.starts;
+    ibus->ibus.answers = c.answers;
     DBusInputMethodSwitch inputMethods(c.limit);
     testing::internal::CaptureStderr();
     std::vector<bool> activated;
-    if (c.beforeTheLoop) activated.push_back(inputMethods.Activate(table.toStdString()));
+    auto activate = [&] { activated.push_back(inputMethods.Activate(table.toStdString())); };
+    if (c.beforeTheLoop) activate();
     QObject timers;  // ending with the case
-    for (int at : {0, 300, 800}) {
-      if (at == 0 && c.beforeTheLoop) continue;
-      QTimer::singleShot(at, &timers,
-                         [&] { activated.push_back(inputMethods.Activate(table.toStdString())); });
-    }
+    // Runs `then` once `ready` holds.
+    auto once = [&](std::function<bool()> ready, std::function<void()> then) {
+      auto* poll = new QTimer(&timers);
+      QObject::connect(poll, &QTimer::timeout, &timers, [poll, ready, then] {
+        if (!ready()) return;
+        poll->stop();
+        poll->deleteLater();
+        then();
+      });
+      poll->start(5);
+    };
+    auto after = [&](Then when, std::function<void()> then) {
+      switch (when) {
+        case Then::AtOnce:
+          then();
+          return;
+        case Then::WhileStarting:
+          once([&] { return !ibus->ibus.Asked().isEmpty(); }, then);
+          return;
+        case Then::WhileSilent:
+          once([&] { return ibus->ibus.Questions() >= 2; }, then);
+          return;
+        case Then::AfterSettled:
+          inputMethods.WhenSwitched([then](bool) { then(); });
+          return;
+      }
+    };
     std::vector<std::string> settled;
+    bool ended = false;
     QTimer::singleShot(0, &timers, [&] {
+      if (!c.beforeTheLoop) activate();
       inputMethods.WhenSwitched([&](bool made) {
         settled.push_back((made ? "made " : "failed ") + ibus->ibus.Engine().toStdString());
       });
-    });
-    if (c.silentMs > 0) {
-      QTimer::singleShot(c.silentMs, &timers, [&] {
-        QMutexLocker lock(&ibus->ibus.mutex);
-        ibus->ibus.busy = false;
+      after(c.second, [&] {
+        activate();
+        after(c.third, [&] {
+          activate();
+          ibus->ibus.Release();
+          // The case ends once nothing is on its way any more.
+          inputMethods.WhenSwitched([&](bool) {
+            ended = true;
+            QCoreApplication::quit();
+          });
+        });
       });
-    }
-    QTimer::singleShot(c.endMs, &timers, [] { QCoreApplication::quit(); });
+    });
+    // A deadline far past any case's own time (its limit, seconds at most).
+    QTimer::singleShot(120000, &timers, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
     const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(ended) << "the switch was still on its way after two minutes";
     EXPECT_EQ(settled, std::vector<std::string>{c.settled});
     EXPECT_EQ(activated, std::vector<bool>(3, true));
-    EXPECT_EQ(ibus->ibus.Asked(), QStringList(c.asked, table));
+    EXPECT_EQ(ibus->ibus.Asked().join(' ').toStdString(),
+              QStringList(c.asked, table).join(' ').toStdString());
     EXPECT_EQ(ibus->ibus.Engine().toStdString(), c.engine.toStdString());
     EXPECT_EQ(reported, c.reported);
   }

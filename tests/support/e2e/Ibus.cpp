@@ -23,7 +23,7 @@ constexpr char kTableExec[] = "<exec>/usr/libexec/ibus-engine-table --ibus</exec
 
 }  // namespace
 
-Ibus::Ibus(std::chrono::milliseconds tableStart, bool start, bool freshHome) {
+Ibus::Ibus(TableStart tableStart, bool start, bool freshHome) {
   if (access(kDaemon, X_OK) != 0 || access(kCommand, X_OK) != 0) {
     problem_ = "IBus is not installed (scripts/install-deps.sh)";
     return;
@@ -59,8 +59,8 @@ Ibus::Ibus(std::chrono::milliseconds tableStart, bool start, bool freshHome) {
   SetVariable("QT_IM_MODULE", "ibus");
   SetVariable("GTK_IM_MODULE", "ibus");
   SetVariable("XMODIFIERS", "@im=ibus");
-  if (tableStart.count() > 0) {
-    problem_ = SlowTableComponents(tableStart);
+  if (tableStart == TableStart::Held) {
+    problem_ = HeldTableComponents();
     if (!problem_.empty()) return;
   }
   if (start) Start();
@@ -105,7 +105,7 @@ Ibus::~Ibus() {
   }
 }
 
-std::string Ibus::SlowTableComponents(std::chrono::milliseconds delay) {
+std::string Ibus::HeldTableComponents() {
   const fs::path dir = config_ + "/components";
   const fs::path starter = config_ + "/slow-table-engine";
   std::error_code error;
@@ -124,11 +124,18 @@ std::string Ibus::SlowTableComponents(std::chrono::milliseconds delay) {
     std::ofstream(dir / entry.path().filename()) << xml;
   }
   if (!table) return std::string("IBus's table engine is not known in ") + kComponents;
-  std::ofstream(starter) << "#!/bin/sh\nsleep " << delay.count() / 1000.0
-                         << "\nexec /usr/libexec/ibus-engine-table \"$@\"\n";
+  std::ofstream(starter) << "#!/bin/sh\n: > '" << config_ << "/table-asked'\nwhile [ ! -e '"
+                         << config_ << "/table-go' ]; do sleep 0.05; done\n"
+                         << "exec /usr/libexec/ibus-engine-table \"$@\"\n";
   fs::permissions(starter, fs::perms::owner_all, error);
   SetVariable("IBUS_COMPONENT_PATH", dir.string());
   return "";
+}
+
+bool Ibus::TableEngineAsked() { return fs::exists(config_ + "/table-asked"); }
+
+void Ibus::LetTableEngineStart() {
+  if (!config_.empty()) std::ofstream(config_ + "/table-go");
 }
 
 void Ibus::SetVariable(const std::string& name, const std::string& value) {

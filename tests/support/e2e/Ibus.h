@@ -15,14 +15,17 @@ namespace korvane::e2e {
 
 class Ibus {
  public:
+  // When the table engine starts once IBus is asked for it: at once, or
+  // only once the test lets it (LetTableEngineStart), as on a busy machine,
+  // where it takes seconds (IBus names the engine before it until it runs).
+  enum class TableStart { AtOnce, Held };
   // Starts ibus-daemon and waits until it answers; problem() says why it
-  // could not. With tableStart, the table engine takes that long to start,
-  // as on a busy machine (IBus names the engine before it until it runs).
-  // Without start, only the directories and the programs' settings are
-  // set up, and Start() starts the daemon. With freshHome the configuration
-  // folder does not exist yet, as in a home where nothing ever ran.
-  explicit Ibus(std::chrono::milliseconds tableStart = std::chrono::milliseconds(0),
-                bool start = true, bool freshHome = false);
+  // could not. Without start, only the directories and the programs'
+  // settings are set up, and Start() starts the daemon. With freshHome the
+  // configuration folder does not exist yet, as in a home where nothing
+  // ever ran.
+  explicit Ibus(TableStart tableStart = TableStart::AtOnce, bool start = true,
+                bool freshHome = false);
   ~Ibus();
   Ibus(const Ibus&) = delete;
   Ibus& operator=(const Ibus&) = delete;
@@ -42,15 +45,19 @@ class Ibus {
   bool SetEngine(const std::string& name);
   // The global engine's name, "" when none is set or IBus does not answer.
   std::string Engine();
+  // With TableStart::Held: IBus has started the table engine's program,
+  // which waits; and lets it go on.
+  bool TableEngineAsked();
+  void LetTableEngineStart();
 
  private:
   // Runs the ibus command with the arguments: its output, and in status
   // its exit status.
   static std::string Command(const std::string& arguments, int* status = nullptr);
   void SetVariable(const std::string& name, const std::string& value);
-  // IBus's components, with a table engine that starts only after the
-  // delay: why not, "" when they are in place.
-  std::string SlowTableComponents(std::chrono::milliseconds delay);
+  // IBus's components, with a table engine that starts only once the test
+  // lets it: why not, "" when they are in place.
+  std::string HeldTableComponents();
   std::string config_;
   std::string problem_;
   // The variables set for the programs started while it runs, with their

@@ -43,7 +43,7 @@ InputMethodFramework::InputMethodFramework(FrameworkKind kind, bool start, bool 
       problem_ = fcitx5_->problem();
       return;
     case FrameworkKind::Ibus:
-      ibus_ = std::make_unique<Ibus>(std::chrono::milliseconds(0), start, freshHome);
+      ibus_ = std::make_unique<Ibus>(Ibus::TableStart::AtOnce, start, freshHome);
       problem_ = ibus_->problem();
       return;
   }

@@ -374,8 +374,17 @@ Process::Process(const std::string& path, const std::vector<std::string>& args,
   argv.push_back(const_cast<char*>(path.c_str()));
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // The entries given replace those of the same name (the first of two
+  // would be the one a program reads).
+  auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
   std::vector<std::string> envStrings;
-  for (char** e = environ; *e; ++e) envStrings.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string entry = *e;
+    const bool replaced = std::any_of(env.begin(), env.end(), [&](const std::string& given) {
+      return nameOf(given) == nameOf(entry);
+    });
+    if (!replaced) envStrings.push_back(entry);
+  }
   for (const auto& e : env) envStrings.push_back(e);
   std::vector<char*> envp;
   for (auto& e : envStrings) envp.push_back(e.data());
@@ -443,11 +452,23 @@ const char* ReceiverKindName(ReceiverKind kind) {
   return "?";
 }
 
+ScratchDir::ScratchDir(const std::string& prefix) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const bool inRuntime = runtime != nullptr && *runtime != '\0' &&
+                         std::filesystem::is_directory(runtime) && access(runtime, W_OK) == 0;
+  std::string pattern = std::string(inRuntime ? runtime : "/tmp") + "/" + prefix + "-XXXXXX";
+  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+}
+
 Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter,
                    bool dropsTwins)
-    : x_(x), kind_(kind) {
-  char dir[] = "/tmp/korvane-receiver-XXXXXX";
-  log_ = std::string(mkdtemp(dir)) + "/log";
+    : x_(x), kind_(kind), dir_("korvane-receiver") {
+  log_ = dir_.path() + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
   static int serial = 0;
   const std::string unique =
@@ -485,16 +506,25 @@ void Receiver::Focus() {
   if (!window_) return;
   // The window manager may announce the window active before its input focus
   // reaches the line edit: probe with a blank until one arrives, then erase
-  // it. A Qt or GTK receiver has handled the blank (or never got it) once it
-  // answers a ping; xterm answers none, and is given two seconds.
+  // it. The Qt receiver has handled the blank (or never got it) once it
+  // answers a ping; a GTK one answers before its input method is done with
+  // the key, and xterm answers none: they are given seconds. A blank of an
+  // earlier probe that was only late is erased with the last.
+  const std::string before = Text();
+  auto blanks = [&] {
+    const std::string now = Text();
+    if (now.size() <= before.size() || now.compare(0, before.size(), before) != 0) return 0;
+    const std::string added = now.substr(before.size());
+    return added.find_first_not_of(' ') == std::string::npos ? static_cast<int>(added.size()) : 0;
+  };
+  const auto probe = kind_ == ReceiverKind::Qt ? std::chrono::seconds(2) : std::chrono::seconds(10);
   for (int attempt = 0; attempt < 20; ++attempt) {
     x_.Activate(window_);
     WaitUntil([&] { return x_.ActiveWindow() == window_; }, std::chrono::seconds(5));
-    const std::string before = Text();
     x_.TapKeysym(XK_space);
     if (kind_ != ReceiverKind::Xterm) x_.CaughtUp(window_);
-    if (WaitUntil([&] { return Text() == before + " "; }, std::chrono::seconds(2))) {
-      x_.TapKeysym(XK_BackSpace);
+    if (WaitUntil([&] { return blanks() > 0; }, probe)) {
+      for (int n = blanks(); n > 0; --n) x_.TapKeysym(XK_BackSpace);
       WaitUntil([&] { return Text() == before; });
       return;
     }

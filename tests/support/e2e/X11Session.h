@@ -95,8 +95,10 @@ bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds time
 // A started program, stopped (SIGTERM, then SIGKILL) when destroyed.
 class Process {
  public:
-  // With ownGroup the program starts in a process group of its own (whose
-  // parent, the test, is in another group of the same session), so that a
+  // env: NAME=value entries that are added to the test's environment or
+  // replace the entry of that name there. With ownGroup the program starts
+  // in a process group of its own (whose parent, the test, is in another
+  // group of the same session), so that a
   // stop from the terminal (SIGTSTP) is taken as a shell's job would take it,
   // not discarded as in a group without a parent outside it.
   Process(const std::string& path, const std::vector<std::string>& args,
@@ -113,6 +115,23 @@ class Process {
   pid_t pid_ = -1;
   int status_ = 0;
   bool ended_ = false;
+};
+
+// A folder of the test's own, removed with everything in it when the object
+// goes. It lies in the session's runtime directory (XDG_RUNTIME_DIR, which
+// scripts/with-display.sh removes when the session ends), so that not even a
+// test that is killed leaves it behind; in /tmp where none is set.
+class ScratchDir {
+ public:
+  explicit ScratchDir(const std::string& prefix);
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  // "" when it could not be made.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
 };
 
 // The kinds of receiving program: the project's Qt line edit, a GTK 3 entry,
@@ -155,6 +174,7 @@ class Receiver {
   std::vector<std::string> LogLines();
   X11Session& x_;
   ReceiverKind kind_;
+  ScratchDir dir_;  // goes after the program (declared before it)
   std::string log_;
   std::unique_ptr<Process> process_;
   XWindow window_ = 0;
