@@ -157,7 +157,11 @@ class StockTapsE2e : public PadPagesE2e {
   bool TapHere() {
     XWindow before = 0, after = 0;
     const bool wasPlaced = PointerOver(x, window, &before);
+    // The press is handled before the release comes: Qt, reading a press
+    // and its release back to back on a busy machine, has been seen to
+    // pass neither on.
     x.Button(true);
+    x.PingProgram(window);
     x.Button(false);
     x.PingProgram(window);
     ++taps_;

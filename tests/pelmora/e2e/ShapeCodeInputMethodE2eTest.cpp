@@ -71,8 +71,9 @@ std::string CurrentInputMethod() {
   QDBusMessage reply = QDBusConnection::sessionBus().call(
       QDBusMessage::createMethodCall("org.fcitx.Fcitx5", "/controller",
                                      "org.fcitx.Fcitx.Controller1", "CurrentInputMethod"),
-      QDBus::Block, 2000);
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) return "";
+      QDBus::Block, 60000);
+  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+    return "(no answer: " + reply.errorMessage().toStdString() + ")";
   return reply.arguments().first().toString().toStdString();
 }
 
@@ -134,7 +135,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
       pelmora_ = std::make_unique<Process>(
           "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log}, env);
     window_ = x.WaitForWindow(title, 60s);
-    ASSERT_NE(window_, 0u) << "the shape-code pad did not appear";
+    ASSERT_NE(window_, 0u) << "the shape-code pad did not appear; stderr: " << (log.empty() ? std::string() : ReadFile(log));
     x.Activate(window_);
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   }
@@ -433,7 +434,10 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
   x.CaughtUp(window_);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
   EXPECT_EQ(x.Title(window_), message);
-  EXPECT_EQ(CurrentInputMethod(), "keyboard-us");
+  // No other input method was made current (fcitx5 names none while no
+  // input context has the focus).
+  const std::string current = CurrentInputMethod();
+  EXPECT_TRUE(current == "keyboard-us" || current.empty()) << current;
 }
 
 // A fresh IBus has no engine current until the first switch: the pad makes
