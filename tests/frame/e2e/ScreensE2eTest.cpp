@@ -106,8 +106,9 @@ EndSection
     XCloseDisplay(d);
   }
 
-  // openbox announces itself before it manages new windows: it is taken as
-  // up once it answers a request through its event loop too.
+  // openbox announces itself, and answers requests through its event loop,
+  // before it manages new windows (a window mapped then is seen at times
+  // neither managed nor listed): it is given a second more once it answers.
   bool StartWindowManager() {
     wm_ = std::make_unique<Process>("/usr/bin/openbox", std::vector<std::string>{});
     X11Session x;
@@ -115,7 +116,8 @@ EndSection
            WaitUntil([] {
              return Run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window");
            }) &&
-           WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); });
+           WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); }) &&
+           Run("sleep 1");
   }
 
  private:
@@ -172,7 +174,8 @@ class ScreensE2e : public ::testing::Test {
     quenda3_ =
         std::make_unique<Process>(BinaryDir() + "/quenda3/quenda3", std::vector<std::string>{});
     window_ = WindowOfProcess(*x_, quenda3_->pid());
-    ASSERT_NE(window_, 0u) << "quenda3 shows no window";
+    ASSERT_NE(window_, 0u) << "quenda3 shows no window"
+                           << (quenda3_->Running() ? " (it runs)" : "; it ended: " + quenda3_->Ended());
     home_ = Settled(*x_, window_);
   }
 
