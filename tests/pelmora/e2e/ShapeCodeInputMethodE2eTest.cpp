@@ -245,6 +245,17 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     application_ = std::make_unique<QGuiApplication>(argc, argv);
   }
   std::string Log() const { return (config_ / "pelmora.log").string(); }
+  // The clipboard's text once the pad has put another there than before.
+  // The pad empties the clipboard before it sets it, and a read between
+  // the two finds it empty: an empty one is waited past.
+  static std::string ClipboardOtherThan(const std::string& before) {
+    std::string text;
+    EXPECT_TRUE(WaitUntil([&] {
+      text = QGuiApplication::clipboard()->text().toStdString();
+      return !text.empty() && text != before;
+    })) << "the clipboard holds \"" << text << "\", as before";
+    return text;
+  }
   // A tap on 扌 (i3: "f", which waits in a table engine's composition) and
   // one on candidate cell 3: what the pick adds to the clipboard.
   std::string TapFAndPickCell3() {
@@ -252,11 +263,7 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     TapKey("i3");
     EXPECT_TRUE(TitleBecomes("扌"));
     Tap(3195 + 300, 810 + 200);
-    std::string text;
-    EXPECT_TRUE(WaitUntil([&] {
-      text = QGuiApplication::clipboard()->text().toStdString();
-      return text != before;
-    }));
+    const std::string text = ClipboardOtherThan(before);
     return text.rfind(before, 0) == 0 ? text.substr(before.size()) : text;
   }
 
@@ -343,14 +350,8 @@ TEST_F(ShapeCodeInputMethodE2e, ComposesPicksReplaysAndKeepsItsInputMethod) {
   EXPECT_TRUE(TitleBecomes("扌"));
   QString before = QGuiApplication::clipboard()->text();
   Tap(3195 + 300, 810 + 200);
-  QString text;
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        text = QGuiApplication::clipboard()->text();
-        return text != before;
-      },
-      10s));
-  ASSERT_TRUE(text.startsWith(before));
+  QString text = QString::fromStdString(ClipboardOtherThan(before.toStdString()));
+  ASSERT_TRUE(text.startsWith(before)) << text.toStdString() << " after " << before.toStdString();
   text = text.mid(before.size());
   std::string committed = text.toStdString();
   ASSERT_EQ(text.size(), 1) << committed;
@@ -488,11 +489,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusATableEngineComposesAndPicks) {
   // would be 地.
   const std::string expected = before + "二";
   Tap(3195 + 300, 810 + 200);
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
+  const std::string text = ClipboardOtherThan(before);
   EXPECT_EQ(text, expected);
 
   {
@@ -534,11 +531,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileTheEngineStartsWaitForIt) {
   EXPECT_TRUE(TitleBecomes("扌"));
   Tap(3195 + 300, 810 + 200);
   ibus.LetTableEngineStart();
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
+  const std::string text = ClipboardOtherThan(before);
   // As in the tests above: "f" and cell 3 pick 二 in the Wubi table.
   EXPECT_EQ(text, before + "二");
   EXPECT_EQ(ibus.Engine(), kIbusTable);
@@ -581,11 +574,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
   ibus.Pause(false);
   // As in the tests above: "f" and cell 3 pick 二 in the Wubi table.
-  std::string text;
-  EXPECT_TRUE(WaitUntil([&] {
-    text = QGuiApplication::clipboard()->text().toStdString();
-    return text != before;
-  }));
+  const std::string text = ClipboardOtherThan(before);
   EXPECT_EQ(text, before + "二");
   std::ifstream in(log);
   std::stringstream said;
