@@ -25,7 +25,8 @@ namespace korvane {
 
 using namespace keyout;
 
-void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
+void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
+                                  const std::vector<Claim>* current) {
   // Our claims: the keycodes mapped now and those about to be, each with
   // what it will hold and what it holds now.
   struct Rows {
@@ -46,7 +47,9 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
   }
   std::vector<Claim> kept;
   std::vector<std::vector<unsigned long>> before, wanted;
-  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+  const std::vector<Claim> read = current == nullptr ? ReadClaims(display_, claimAtom_)
+                                                     : std::vector<Claim>();
+  for (const Claim& c : current == nullptr ? read : *current) {
     if (c.owner == owner_) {
       before.push_back(ClaimValues(c));
     } else {

@@ -1,5 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
-// switch seen under the typing grab taken over.
+// switch seen before the typing grab taken over.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -26,17 +26,28 @@ using namespace keyout;
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
-  GrabServer(display_);
-  keymap_.Load(display_);
-  keymapLoaded_ = Clock::now();
+  // The keymap and the claims, read as one without a grab: read again
+  // while a key-map change or a change of the claims came during the reads
+  // (their events come before the answer of the round trip after them).
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
-  if (xkb_ != nullptr) {
-    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
-    FindLevels();
-    spares = SparesNow();
+  const bool claimsChanged = claimsChanged_;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XSync(display_, False);
+    PumpEvents();
+    keymapSuspect_ = claimsChanged_ = false;
+    keymap_.Load(display_);
+    keymapLoaded_ = Clock::now();
+    if (xkb_ != nullptr) {
+      XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+      FindLevels();
+      spares = SparesNow();
+    }
+    XSync(display_, False);
+    PumpEvents();
+    if (!keymapSuspect_ && !claimsChanged_) break;
   }
-  UngrabServer(display_);
+  claimsChanged_ = claimsChanged_ || claimsChanged;
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
@@ -64,9 +75,9 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::LayoutChangedUnderGrab() {
-  // Announcements of changes carried out before the grab are here once the
-  // server has answered.
+bool XTestKeyOutput::LayoutChanged() {
+  // Announcements of changes carried out so far are here once the server
+  // has answered.
   XSync(display_, False);
   PumpEvents();
   if (!keymapSuspect_) return false;
@@ -116,7 +127,9 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
     still.clear();
   }
   SetPool(spares, still);
+  GrabServer(display_);
   RecordClaims({});
+  UngrabServer(display_);
   KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
