@@ -219,13 +219,4 @@ void TellCorePath() {
   });
 }
 
-// ChangeRows, and the rows it left unchanged through the core request.
-void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows) {
-  ChangeRows(display, xkb, rows, 255, 0);
-  KeyRows refused = RowsNotHeld(display, rows);
-  if (refused.empty()) return;
-  TellCorePath();
-  CoreChangeRows(display, refused, [](unsigned, unsigned) {});
-}
-
 }  // namespace korvane::keyout

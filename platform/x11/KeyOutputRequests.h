@@ -98,7 +98,5 @@ KeyRows RowsNotHeld(Display* display, const KeyRows& rows);
 // Where the keyboard extension refuses a change of spare keycodes (XWayland
 // does), the core request makes it: said once.
 void TellCorePath();
-// ChangeRows, and the rows it left unchanged through the core request.
-void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows);
 
 }  // namespace korvane::keyout
