@@ -153,16 +153,21 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // written out together.
   WatchFocusOf(target);
   if (LayoutChanged()) return true;
-  GrabServer(display_);
-  const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
-  PumpEvents();
-  NoteFocusChanges(target);
-  if (keymapSuspect_ || (pool_.levels() >= 2 && UserModifiersChanged()) ||
-      (target != 0 && (focusNow == 0 || focusNow != focus_.SeenInside() || focus_.Grabbed()))) {
+  // Takes the server with that one look; false (the server let go) when
+  // anything changed.
+  auto grabAsPlanned = [&] {
+    GrabServer(display_);
+    const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
+    PumpEvents();
+    NoteFocusChanges(target);
+    if (!keymapSuspect_ && !(pool_.levels() >= 2 && UserModifiersChanged()) &&
+        (target == 0 || (focusNow != 0 && focusNow == focus_.SeenInside() && !focus_.Grabbed())))
+      return true;
     UngrabServer(display_);
     if (target != 0) focus_.SeenInside(0);
-    return true;
-  }
+    return false;
+  };
+  if (!grabAsPlanned()) return true;
   // The focus is on target now: what it saw before does not bear on the keys.
   focus_.Forget();
   const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
@@ -183,14 +188,19 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
       [this](unsigned keycode) { return pool_.Contains(keycode); }, pool_.size() == 0,
       {down_, downLevel_});
   std::vector<unsigned long> serials(plan.steps.size(), 0);
-  const size_t done = SendSteps(plan, target, serials);
+  bool held = true;
+  const size_t done = SendSteps(plan, target, serials, [&] {
+    UngrabServer(display_);
+    held = grabAsPlanned();
+    return held;
+  });
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
   if (done > 0 && imSuspended_ && ahead.front().text) {
     if (!roundTyped_) roundWindow_ = typingInto_;
     roundTyped_ = true;
   }
-  UngrabServer(display_);
+  if (held) UngrabServer(display_);
   // The focus changes during the keys (the X server moves the focus when a
   // client dies, even under the grab) are known by their serials: a change
   // after the release of the grab comes after every key.
@@ -223,13 +233,15 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
 }
 
 size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
-                                 std::vector<unsigned long>& serials) {
+                                 std::vector<unsigned long>& serials,
+                                 const std::function<bool()>& grabAgain) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
-  // waits for this one's next request, and the focus may move then. So a
-  // batch ends after 32 keys, at a place where no key is down: the rest
-  // goes under a grab of its own, after its own look at the focus. The keys
-  // that went out after it moved are known afterwards from the serials of
+  // waits for this one's next request, and the focus may move then. So
+  // every 32 keys, at a place where no key is down, the grab is let go and
+  // taken again with a look of its own, and the batch ends there when the
+  // focus (or the layout, or the user's modifiers) changed. The keys that
+  // went out after the focus moved are known afterwards from the serials of
   // target's focus changes, and reported.
   size_t released = 0, sinceLook = 0;
   auto nextBreak = plan.breaks.begin();
@@ -237,10 +249,13 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
     const KeyStep& step = plan.steps[i];
     while (nextBreak != plan.breaks.end() && nextBreak->step < i) ++nextBreak;
     if (target != 0 && sinceLook >= 32 && nextBreak != plan.breaks.end() && nextBreak->step == i) {
-      // The plan noted the keys down as they are after all its steps.
-      down_.clear();
-      downLevel_.clear();
-      return nextBreak->events;
+      sinceLook = 0;
+      if (!grabAgain()) {
+        // The plan noted the keys down as they are after all its steps.
+        down_.clear();
+        downLevel_.clear();
+        return nextBreak->events;
+      }
     }
     if (step.down && step.spare) {
       serials[i] = PressOnLevel(step.keycode, step.level, step.shifts);
@@ -381,13 +396,18 @@ void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool f
 }  // namespace
 
 bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
-  XkbStateRec state;
-  const unsigned long serial = NextRequest(display_);
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-  modifiers_.Read(serial, state.base_mods);
+  // Read from the server once; then the state events say every change (one
+  // not seen yet comes ahead of the batch grab's reply, and the batch is
+  // planned again).
+  if (!modifiers_.Known()) {
+    XkbStateRec state;
+    const unsigned long serial = NextRequest(display_);
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+    modifiers_.Read(serial, state.base_mods);
+  }
   const bool textShift = std::any_of(down_.begin(), down_.end(),
                                      [](const auto& held) { return IsShiftKeysym(held.first); });
-  UserLevelsOf(state.base_mods, textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
+  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
                level3);
   return true;
 }
@@ -478,6 +498,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   const std::vector<Row> rows = RowsAfter(changes);
   bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back(),
                        corePath_);
+  const unsigned long released = NextRequest(display_);
   UngrabServer(display_);
   sent = !trap->Failed() && sent;
   trap.reset();
@@ -520,6 +541,10 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     }
   };
   check(rows);
+  // Rows another client changed after the grab (a layout switch) were not
+  // refused: those that hold ours are ours, and the rest is planned again
+  // on the new layout.
+  if (!refused.empty() && KeyMapChangedSince(display_, xkbEvent_, released)) return planAgain();
   if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted))
     return false;  // plan again on two levels
   if (!refused.empty() && !corePath_) {

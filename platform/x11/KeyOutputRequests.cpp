@@ -179,6 +179,30 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   return sent && !trap.Failed();
 }
 
+bool KeyMapChangedSince(Display* display, int xkbEvent, unsigned long serial) {
+  struct Seen {
+    int event;
+    unsigned long after;
+    bool changed = false;
+  } seen{xkbEvent, serial};
+  XEvent unused;
+  // The predicate looks at every queued event and takes none out.
+  XCheckIfEvent(
+      display, &unused,
+      [](Display*, XEvent* e, XPointer arg) -> Bool {
+        auto* s = reinterpret_cast<Seen*>(arg);
+        if (e->xany.serial >= s->after &&
+            (e->type == MappingNotify ||
+             (s->event >= 0 && e->type == s->event &&
+              (reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbMapNotify ||
+               reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbNewKeyboardNotify))))
+          s->changed = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&seen));
+  return seen.changed;
+}
+
 // The rows that the server does not hold as written.
 KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
   KeyRows out;

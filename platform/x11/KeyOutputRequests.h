@@ -92,6 +92,11 @@ bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun, bool underG
   return !trap || !trap->Failed();
 }
 
+// Whether a key-map change (MappingNotify, or the keyboard extension's
+// map or new-keyboard event, xkbEvent its event code, -1 when none) made
+// after request serial is among the events already read; they stay queued.
+bool KeyMapChangedSince(Display* display, int xkbEvent, unsigned long serial);
+
 // The rows that the server does not hold as written (one read of the
 // keycodes that span them).
 KeyRows RowsNotHeld(Display* display, const KeyRows& rows);

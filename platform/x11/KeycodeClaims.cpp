@@ -188,26 +188,8 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
       (gone.count(c.owner) != 0 ? stale : kept).push_back(c);
     }
     // Looked at without taking the events out: the connection's owner reads them too.
-    struct Seen {
-      int event;
-      unsigned long after;
-      bool changed = false;
-    } seen{xkbEvent, readAt};
-    XEvent unused;
-    XCheckIfEvent(
-        display, &unused,
-        [](Display*, XEvent* e, XPointer arg) -> Bool {
-          auto* s = reinterpret_cast<Seen*>(arg);
-          if (e->xany.serial >= s->after &&
-              (e->type == MappingNotify ||
-               (e->type == s->event &&
-                (reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbMapNotify ||
-                 reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbNewKeyboardNotify))))
-            s->changed = true;
-          return False;
-        },
-        reinterpret_cast<XPointer>(&seen));
-    if (seen.changed && attempt < 2) {
+    const bool changed = KeyMapChangedSince(display, useXkb ? xkbEvent : -1, readAt);
+    if (changed && attempt < 2) {
       UngrabServer(display);
       if (xkb != nullptr) XkbFreeKeyboard(xkb, 0, True);
       continue;

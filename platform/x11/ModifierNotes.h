@@ -19,6 +19,8 @@ class ModifierNotes {
     if (serial >= serial_) latest_ = baseMods;
   }
   unsigned Latest() const { return latest_; }
+  // Read once: the events keep it up to date from then on.
+  bool Known() const { return serial_ != 0; }
 
  private:
   unsigned long serial_ = 0;

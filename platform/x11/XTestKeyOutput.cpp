@@ -673,6 +673,7 @@ void XTestKeyOutput::RestoreAll() {
   // read comes as an event ahead of it: it is taken over, and what is ours
   // looked at again (a few times at most: the keycodes are emptied in the end).
   std::vector<Row> rows;
+  unsigned long released = 0;
   // Errors of the change are caught, and waited for once the grab is over.
   std::optional<XErrorTrap> trap(std::in_place, display_);
   for (int attempt = 0; attempt < 3; ++attempt) {
@@ -693,14 +694,16 @@ void XTestKeyOutput::RestoreAll() {
     SendRows(rows, 255, 0, corePath_);
     pool_.Apply(empty);
     RecordClaims({}, &claims);
+    released = NextRequest(display_);
     UngrabServer(display_);
     break;
   }
   trap.reset();
   // Read back once the server is free: rows the keyboard extension refused
-  // are emptied through the core request (no answer awaited).
+  // are emptied through the core request (no answer awaited); not those
+  // another client changed after the grab (a layout switch).
   KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
-  if (!refused.empty() && !corePath_) {
+  if (!refused.empty() && !corePath_ && !KeyMapChangedSince(display_, xkbEvent_, released)) {
     trap.emplace(display_);
     GrabServer(display_);
     SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);

@@ -206,10 +206,12 @@ class XTestKeyOutput : public KeyOutput {
   // typed or the batch is to be planned again.
   bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
   // Sends the steps of plan, noting the serial of each press in serials;
-  // how many events of the batch went out (fewer when the batch ends at the
-  // first place where no key is down after 32 keys: the focus was looked at
-  // once, as the grab began).
-  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials);
+  // how many events of the batch went out. Every 32 keys, at a place where
+  // no key is down, grabAgain lets the grab go and takes it again with a
+  // look of its own; when it finds a change (the server then let go), the
+  // batch ends there.
+  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
+                   const std::function<bool()>& grabAgain);
   // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
   void WatchFocusOf(unsigned long target);
   // Notes the focus changes target has seen, in focus_.
@@ -272,8 +274,8 @@ class XTestKeyOutput : public KeyOutput {
   // it cannot be done cleanly (some of our rows hold characters already).
   bool FallBackToTwoLevels(const std::vector<Row>& accepted);
   // Shift and the third-level key as the user holds them (Shift held by
-  // the text's own Shift key does not count), read from the server (and
-  // noted in modifiers_); false when unreadable.
+  // the text's own Shift key does not count), read from the server the
+  // first time (modifiers_), then from its state events; false when unreadable.
   bool ReadUserModifiers(bool& shift, bool& level3);
   // Either differs from what the batch was planned with, as the state
   // events seen since the read have it (no request).
