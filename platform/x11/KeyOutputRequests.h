@@ -97,6 +97,20 @@ bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun, bool underG
 // after request serial is among the events already read; they stay queued.
 bool KeyMapChangedSince(Display* display, int xkbEvent, unsigned long serial);
 
+// Reads without a grab what must be read as one: read() again while
+// something it reads changed meanwhile (a few times at most). changed(true)
+// takes in and forgets the changes so far; changed(false) takes in those
+// since, and says whether any came (both after a round trip, ahead of whose
+// reply every such change has come as an event).
+template <class Changed, class Read>
+void ReadUnchanged(Changed changed, Read read) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    changed(true);
+    read();
+    if (!changed(false)) return;
+  }
+}
+
 // The rows that the server does not hold as written (one read of the
 // keycodes that span them).
 KeyRows RowsNotHeld(Display* display, const KeyRows& rows);

@@ -32,21 +32,17 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
   const bool claimsChanged = claimsChanged_;
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    XSync(display_, False);
-    PumpEvents();
-    keymapSuspect_ = claimsChanged_ = false;
-    keymap_.Load(display_);
-    keymapLoaded_ = Clock::now();
-    if (xkb_ != nullptr) {
-      XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
-      FindLevels();
-      spares = SparesNow();
-    }
-    XSync(display_, False);
-    PumpEvents();
-    if (!keymapSuspect_ && !claimsChanged_) break;
-  }
+  ReadUnchanged(
+      [this](bool forget) { return KeymapOrClaimsChanged(forget); },
+      [&] {
+        keymap_.Load(display_);
+        keymapLoaded_ = Clock::now();
+        if (xkb_ != nullptr) {
+          XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+          FindLevels();
+          spares = SparesNow();
+        }
+      });
   claimsChanged_ = claimsChanged_ || claimsChanged;
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
@@ -73,6 +69,14 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
     }
   }
   return true;
+}
+
+bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
+  XSync(display_, False);
+  PumpEvents();
+  const bool changed = keymapSuspect_ || claimsChanged_;
+  if (forget) keymapSuspect_ = claimsChanged_ = false;
+  return changed;
 }
 
 bool XTestKeyOutput::LayoutChanged() {

@@ -338,24 +338,19 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   // The keymap and the claims, read as one without a grab: read again while
   // a key-map change or a change of the claims came during the reads (their
   // events come before the answer of the round trip after them).
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    XSync(display_, False);
-    PumpEvents();
-    keymapSuspect_ = claimsChanged_ = false;
-    keymap_.Load(display_);
-    keymapLoaded_ = Clock::now();
-    if (xkbEvent_ >= 0) {
-      if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
-      xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
-    }
-    if (xkb_ != nullptr) {
-      FindLevels();
-      SetPool(SparesNow());
-    }
-    XSync(display_, False);
-    PumpEvents();
-    if (!keymapSuspect_ && !claimsChanged_) break;
-  }
+  ReadUnchanged([this](bool forget) { return KeymapOrClaimsChanged(forget); },
+                [this] {
+                  keymap_.Load(display_);
+                  keymapLoaded_ = Clock::now();
+                  if (xkbEvent_ >= 0) {
+                    if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
+                    xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+                  }
+                  if (xkb_ != nullptr) {
+                    FindLevels();
+                    SetPool(SparesNow());
+                  }
+                });
   // Said once the server is free (a write to the terminal may stop the
   // program).
   if (xkb_ == nullptr) {

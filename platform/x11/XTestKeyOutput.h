@@ -300,6 +300,9 @@ class XTestKeyOutput : public KeyOutput {
   // the keymap and the pool are set up afresh for it. A change after this
   // look comes as an event before the answer the grab awaits.
   bool LayoutChanged();
+  // After a round trip, whether the key map or the claims changed since the
+  // last forget (which clears what was seen).
+  bool KeymapOrClaimsChanged(bool forget);
   bool KeymapAsExpected(const CoreKeymap& now) const;
   void AdoptLayout(const CoreKeymap& now);
   // Keys typed after a key-map change wait until a receiver that answers
