@@ -8,7 +8,18 @@
 //    arrives exactly (searched on a 200-character prefix, whose rate is
 //    reported), then the whole text at that delay (exact or not);
 //  - the time the window's thread spends in TypeText for 200 new characters
-//    (the typing itself runs on the key output's own thread).
+//    (the typing itself runs on the key output's own thread);
+//  - against the XTest ceiling, measured in the same run on the same
+//    receiver: 1,000 taps of keys the keyboard has (a to z in turn, one
+//    character each, as the text has 1,000), sent as plain XTest events on a
+//    connection of their own, written out every 32 taps, timed until the
+//    receiver shows them all: the fastest the server and the receiver take
+//    that many keys. of_ceiling is the typing's rate over that one;
+//  - the typing program's round trips (the reply waits of its connections,
+//    by the Xlib call that waited: rt_<call>, those inside a server grab
+//    rtg_<call>), its server grabs, and how long the server was grabbed:
+//    from the moment a grab was written out to the moment its release was
+//    (a grab written out together with its release counts no time).
 // Budgets: at most one key-map change per 18 characters on every receiver;
 // window manager CPU at most 3 s for the whole text, during and after
 // together; xterm at least 300 characters a second idle and 150 under load,
@@ -33,6 +44,8 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "platform/x11/XTestKeyOutput.h"
+#include "bench/keystrokes/XRoundTrips.h"
+#include <X11/extensions/XTest.h>
 #include "quenda3/frame/MainFrame.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
@@ -165,6 +178,31 @@ bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKin
   return receiver.Text().empty();
 }
 
+// Types n letters a to z in turn as plain XTest taps, written out every 32
+// taps, and waits until the receiver shows them; the seconds it took (0 when
+// they did not arrive exactly).
+double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n) {
+  if (!ClearReceiver(x, receiver, kind)) return 0;
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  KeyCode codes[26];
+  std::string expect;
+  for (int i = 0; i < 26; ++i) codes[i] = XKeysymToKeycode(display, XK_a + i);
+  for (int i = 0; i < n; ++i) expect.push_back(static_cast<char>('a' + i % 26));
+  XSync(display, False);
+  const auto start = Clock::now();
+  for (int i = 0; i < n; ++i) {
+    XTestFakeKeyEvent(display, codes[i % 26], True, CurrentTime);
+    XTestFakeKeyEvent(display, codes[i % 26], False, CurrentTime);
+    if (i % 32 == 31) XFlush(display);
+  }
+  XFlush(display);
+  const bool exact = receiver.WaitForText(expect, 120s);
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  XCloseDisplay(display);
+  return exact ? seconds : 0;
+}
+
 // args: receiver kind, busy loops.
 void BM_TypeChineseText(benchmark::State& state) {
   if (!NeedDisplay(state)) return;
@@ -175,9 +213,11 @@ void BM_TypeChineseText(benchmark::State& state) {
   const std::string& text = Text1000();
   double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0;
   int runs = 0;
-  std::vector<double> times;
+  std::vector<double> times, ceilings;
+  bench::RoundTripCounts trips;
   for (auto _ : state) {
     state.PauseTiming();
+    bench::ForgetConnections();
     e2e::Receiver receiver(x, "korvane-bench", kind);
     if (receiver.window() == 0) {
       state.SkipWithError("the receiving program did not start");
@@ -185,7 +225,10 @@ void BM_TypeChineseText(benchmark::State& state) {
     }
     auto load = std::make_unique<e2e::BusyLoops>(loops);
     MappingCounter counter;
+    bench::StartCapturing();
     XTestKeyOutput keys;
+    bench::StopCapturing();
+    bench::TakeRoundTrips();
     const double wm0 = CpuSeconds(wm);
     state.ResumeTiming();
     const auto start = Clock::now();
@@ -195,6 +238,12 @@ void BM_TypeChineseText(benchmark::State& state) {
     state.SetIterationTime(seconds);
     times.push_back(seconds);
     state.PauseTiming();
+    const bench::RoundTripCounts run = bench::TakeRoundTrips();
+    for (const auto& [name, n] : run.all) trips.all[name] += n;
+    for (const auto& [name, n] : run.inGrab) trips.inGrab[name] += n;
+    trips.grabs += run.grabs;
+    trips.grabbedSeconds += run.grabbedSeconds;
+    trips.waitSeconds += run.waitSeconds;
     const double wm1 = CpuSeconds(wm);
     load.reset();
     const double last = WaitForIdleWindowManager(wm, wm1);
@@ -203,6 +252,10 @@ void BM_TypeChineseText(benchmark::State& state) {
     changes += keys.KeymapChanges();
     notifies += counter.count();
     ++runs;
+    if (exact) {
+      auto ceilingLoad = std::make_unique<e2e::BusyLoops>(loops);
+      ceilings.push_back(XTestCeiling(x, receiver, kind, 1000));
+    }
     state.ResumeTiming();
     if (!exact) {
       state.SkipWithError("the text did not arrive exactly");
@@ -210,7 +263,29 @@ void BM_TypeChineseText(benchmark::State& state) {
     }
   }
   std::sort(times.begin(), times.end());
+  std::sort(ceilings.begin(), ceilings.end());
   const double median = times.empty() ? 0 : times[times.size() / 2];
+  const double ceiling = ceilings.empty() ? 0 : ceilings[ceilings.size() / 2];
+  const double ceilingRate = ceiling > 0 ? 1000.0 / ceiling : 0;
+  state.counters["ceiling_chars_per_s"] = ceilingRate;
+  state.counters["of_ceiling"] = ceilingRate > 0 && median > 0 ? 1000.0 / median / ceilingRate : 0;
+  state.counters["grabs"] = static_cast<double>(trips.grabs) / runs;
+  state.counters["grabbed_ms"] = 1000 * trips.grabbedSeconds / runs;
+  state.counters["reply_wait_ms"] = 1000 * trips.waitSeconds / runs;
+  state.counters["round_trips"] = static_cast<double>(trips.Total(false)) / runs;
+  state.counters["round_trips_in_grabs"] = static_cast<double>(trips.Total(true)) / runs;
+  std::string line;
+  for (const auto& [name, n] : trips.all) {
+    state.counters["rt_" + name] = static_cast<double>(n) / runs;
+    line += " " + name + "=" + std::to_string(n / runs);
+  }
+  std::string inGrab;
+  for (const auto& [name, n] : trips.inGrab) {
+    state.counters["rtg_" + name] = static_cast<double>(n) / runs;
+    inGrab += " " + name + "=" + std::to_string(n / runs);
+  }
+  std::fprintf(stderr, "%s, %d busy: round trips per run:%s; inside grabs:%s\n",
+               e2e::ReceiverKindName(kind), loops, line.c_str(), inGrab.c_str());
   state.counters["ms_per_char"] = median;  // seconds per 1,000 characters
   state.counters["chars_per_s"] = median > 0 ? 1000.0 / median : 0;
   state.counters["keymap_changes"] = changes / runs;

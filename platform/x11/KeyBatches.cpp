@@ -51,7 +51,11 @@ bool XTestKeyOutput::TypeSome() {
     // tell whether another window holds the keyboard grabbed (a menu of its
     // own): then the keys would go there, and it counts as away.
     WatchFocusOf(target);
-    focused = FocusHolder(display_, target);
+    // The focus window found inside target last time needs no new look at
+    // its ancestors; the grab compares the focus with the one found here.
+    unsigned long focusWindow = 0;
+    focused = FocusHolder(display_, target, &focusWindow, focus_.SeenInside());
+    focus_.SeenInside(focused == target ? focusWindow : 0);
     // The round trip has read every event sent before its answer: those in
     // the queue are all there is to note (a look with none queued would
     // write and read the connection once more).
@@ -137,20 +141,33 @@ std::vector<unsigned> XTestKeyOutput::UsableKeycodes(const std::vector<unsigned>
 
 bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
                                unsigned levels) {
-  // The batch is sent under a server grab that begins with a look for a
-  // layout change: no key of it can meet a key map other than the one it
-  // was planned for.
+  // The batch is sent under a server grab that awaits one answer: where
+  // the focus is. Everything else was read before it, and what changed
+  // since comes as events ahead of that answer: a key-map change (no key of
+  // the batch can meet a key map other than the one it was planned for),
+  // Shift or the third-level key pressed or released by the user (the batch
+  // would be typed on another level), a focus change or another window's
+  // keyboard grab (none of the batch goes elsewhere). Then the grab is let
+  // go and the batch planned again, with the layout, the modifiers and the
+  // focus as they are then. The keys, and the release of the grab, are
+  // written out together.
   WatchFocusOf(target);
-  GrabServer(display_);
-  // The user pressed or released Shift (or the third-level key) after the
-  // plan read it: the batch would be typed on another level. Plan again with
-  // the modifiers as they are now. And none of the batch goes elsewhere
-  // when the focus moved since the look before it.
-  if (LayoutChangedUnderGrab() || (pool_.levels() >= 2 && UserModifiersChanged()) ||
-      !FocusStaysOn(target)) {
+  if (LayoutChanged()) return true;
+  // Takes the server with that one look; false (the server let go) when
+  // anything changed.
+  auto grabAsPlanned = [&] {
+    GrabServer(display_);
+    const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
+    PumpEvents();
+    NoteFocusChanges(target);
+    if (!keymapSuspect_ && !(pool_.levels() >= 2 && UserModifiersChanged()) &&
+        (target == 0 || (focusNow != 0 && focusNow == focus_.SeenInside() && !focus_.Grabbed())))
+      return true;
     UngrabServer(display_);
-    return true;
-  }
+    if (target != 0) focus_.SeenInside(0);
+    return false;
+  };
+  if (!grabAsPlanned()) return true;
   // The focus is on target now: what it saw before does not bear on the keys.
   focus_.Forget();
   const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
@@ -171,13 +188,22 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
       [this](unsigned keycode) { return pool_.Contains(keycode); }, pool_.size() == 0,
       {down_, downLevel_});
   std::vector<unsigned long> serials(plan.steps.size(), 0);
-  const size_t done = SendSteps(plan, target, serials);
+  bool held = true;
+  const size_t done = SendSteps(plan, target, serials, [&] {
+    UngrabServer(display_);
+    held = grabAsPlanned();
+    return held;
+  });
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
   if (done > 0 && imSuspended_ && ahead.front().text) {
     if (!roundTyped_) roundWindow_ = typingInto_;
     roundTyped_ = true;
   }
+  if (held) UngrabServer(display_);
+  // The focus changes during the keys (the X server moves the focus when a
+  // client dies, even under the grab) are known by their serials: a change
+  // after the release of the grab comes after every key.
   std::optional<UndeliveredText> away;
   if (target != 0) {
     XSync(display_, False);
@@ -185,7 +211,6 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     away = KeysAway(target, batch, done, plan, serials, shiftBefore);
     focus_.Forget();
   }
-  UngrabServer(display_);
   // Said once the server is free (a write to the terminal may stop the
   // program).
   for (unsigned long keysym : plan.keyless) {
@@ -208,14 +233,16 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
 }
 
 size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
-                                 std::vector<unsigned long>& serials) {
+                                 std::vector<unsigned long>& serials,
+                                 const std::function<bool()>& grabAgain) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
-  // waits for this one's next request, and the focus may move then. So the
-  // focus is looked at again every 32 keys, at a place where no key is
-  // down, and the batch ends there when it has moved. The keys that went
-  // out after it moved are known afterwards from the serials of target's
-  // focus changes, and reported.
+  // waits for this one's next request, and the focus may move then. So
+  // every 32 keys, at a place where no key is down, the grab is let go and
+  // taken again with a look of its own, and the batch ends there when the
+  // focus (or the layout, or the user's modifiers) changed. The keys that
+  // went out after the focus moved are known afterwards from the serials of
+  // target's focus changes, and reported.
   size_t released = 0, sinceLook = 0;
   auto nextBreak = plan.breaks.begin();
   for (size_t i = 0; i < plan.steps.size(); ++i) {
@@ -223,7 +250,8 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
     while (nextBreak != plan.breaks.end() && nextBreak->step < i) ++nextBreak;
     if (target != 0 && sinceLook >= 32 && nextBreak != plan.breaks.end() && nextBreak->step == i) {
       sinceLook = 0;
-      if (!FocusStaysOn(target)) {
+      if (!grabAgain()) {
+        // The plan noted the keys down as they are after all its steps.
         down_.clear();
         downLevel_.clear();
         return nextBreak->events;
@@ -249,15 +277,6 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
     }
   }
   return plan.done;
-}
-
-bool XTestKeyOutput::FocusStaysOn(unsigned long target) {
-  if (target == 0) return true;
-  // A round trip first: the server then waits for this program's next
-  // request, and takes in what happened to other clients meanwhile.
-  XSync(display_, False);
-  NoteFocusChanges(target);
-  return FocusHolder(display_, target) == target && !focus_.Grabbed();
 }
 
 void XTestKeyOutput::WatchFocusOf(unsigned long target) {
@@ -364,20 +383,42 @@ unsigned XTestKeyOutput::UsableLevels() {
   return levels;
 }
 
+namespace {
+
+// Shift and the third-level key held by the user in base modifiers (Shift
+// held by the text does not count).
+void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool fourLevels,
+                  bool& shift, bool& level3) {
+  shift = (baseMods & ShiftMask) != 0 && !textShift;
+  level3 = fourLevels && (baseMods & level3Mask) != 0;
+}
+
+}  // namespace
+
 bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
-  XkbStateRec state;
-  if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+  // Read from the server once; then the state events say every change (one
+  // not seen yet comes ahead of the batch grab's reply, and the batch is
+  // planned again).
+  if (!modifiers_.Known()) {
+    XkbStateRec state;
+    const unsigned long serial = NextRequest(display_);
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+    modifiers_.Read(serial, state.base_mods);
+  }
   const bool textShift = std::any_of(down_.begin(), down_.end(),
                                      [](const auto& held) { return IsShiftKeysym(held.first); });
-  shift = (state.base_mods & ShiftMask) != 0 && !textShift;
-  level3 = pool_.levels() > 2 && (state.base_mods & shiftLevels_.level3Mask) != 0;
+  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
+               level3);
   return true;
 }
 
 bool XTestKeyOutput::UserModifiersChanged() {
   bool shift = false;
   bool level3 = false;
-  if (!ReadUserModifiers(shift, level3)) return false;
+  const bool textShift = std::any_of(down_.begin(), down_.end(),
+                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
+               level3);
   return shift != userShift_ || level3 != userLevel3_;
 }
 
@@ -403,7 +444,8 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
                             if (!watch_) return;
                             issued_.push_back({nextSerial_++, first, count, round_});
                             if (issued_.size() > 512) issued_.pop_front();
-                          });
+                          },
+                          true);
   }
   for (const Row& r : rows) {
     lo = std::min(lo, r.first);
@@ -415,21 +457,31 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
     if (issued_.size() > 512) issued_.pop_front();
   }
+  // The callers read the key map before their grab, and catch its errors.
   return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
-                    shiftLevels_.fourLevelType);
+                    shiftLevels_.fourLevelType, true);
 }
 
 bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
+  // The layout and the rows about ours are read before the grab; the grab
+  // awaits one answer, the claims (read and written back as one), and any
+  // key-map change since the reads comes as an event ahead of it.
+  if (LayoutChanged()) return false;  // plan again on the new layout
+  if (!corePath_) XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+  // Errors of the change are caught, and waited for once the grab is over.
+  std::optional<XErrorTrap> trap(std::in_place, display_);
   GrabServer(display_);
-  if (LayoutChangedUnderGrab()) {
+  const std::vector<Claim> claims = ReadClaims(display_, claimAtom_);
+  PumpEvents();
+  if (keymapSuspect_) {
     UngrabServer(display_);
-    return false;  // plan again on the new layout
+    return false;  // plan again once the change is looked at
   }
   // Keycodes another program claimed since the plan stay its own: the
   // characters planned on them wait for keycodes of ours.
   std::set<unsigned> taken;
-  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+  for (const Claim& c : claims) {
     if (c.owner != owner_) taken.insert(c.keycode);
   }
   std::vector<SparePool::Change> changes;
@@ -440,15 +492,46 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     UngrabServer(display_);
     return true;
   }
-  RecordClaims(changes);
+  RecordClaims(changes, &claims);
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
   bool sent = SendRows(rows, range.empty() ? 255 : range.front(), range.empty() ? 0 : range.back(),
                        corePath_);
-  // Read the rows back: a change refused, or undone by another client, is
-  // never typed as a wrong character.
+  const unsigned long released = NextRequest(display_);
+  UngrabServer(display_);
+  sent = !trap->Failed() && sent;
+  trap.reset();
+  // Read the rows back once the server is free: a change refused, or undone
+  // by another client, is never typed as a wrong character. A second try
+  // goes under a grab of its own that begins with a look for a layout change
+  // (its one answer, a round trip): it is rare (the server refused a row).
+  auto grabUnchanged = [&] {
+    trap.emplace(display_);
+    GrabServer(display_);
+    XSync(display_, False);
+    PumpEvents();
+    if (!keymapSuspect_) return true;
+    UngrabServer(display_);
+    trap.reset();
+    return false;
+  };
   std::vector<Row> accepted, refused;
+  // The rows the server holds as planned are ours from now on.
+  auto applyAccepted = [&] {
+    for (const SparePool::Change& c : changes) {
+      const bool ok = std::any_of(accepted.begin(), accepted.end(),
+                                  [&](const Row& r) { return r.first == c.keycode; });
+      if (ok) pool_.Apply({c});
+    }
+  };
+  // A layout change before a second try: the rows refused so far are
+  // looked at again with the next plan.
+  auto planAgain = [&] {
+    applyAccepted();
+    lastChangeRound_ = round_;
+    return false;
+  };
   auto check = [&](const std::vector<Row>& which) {
     const KeyRows notHeld = RowsNotHeld(display_, KeyRows(which.begin(), which.end()));
     for (const Row& r : which) {
@@ -458,17 +541,22 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     }
   };
   check(rows);
-  if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted)) {
-    UngrabServer(display_);
+  // Rows another client changed after the grab (a layout switch) were not
+  // refused: those that hold ours are ours, and the rest is planned again
+  // on the new layout.
+  if (!refused.empty() && KeyMapChangedSince(display_, xkbEvent_, released)) return planAgain();
+  if (!refused.empty() && !corePath_ && slotLevels_ > 2 && FallBackToTwoLevels(accepted))
     return false;  // plan again on two levels
-  }
   if (!refused.empty() && !corePath_) {
     // Refused through the keyboard extension (XWayland refuses every change
     // of a spare keycode): the core request for those rows alone, and for
     // every later change once it has made one.
     std::vector<Row> retry;
     retry.swap(refused);
+    if (!grabUnchanged()) return planAgain();
     SendRows(retry, 255, 0, true);
+    UngrabServer(display_);
+    trap.reset();
     check(retry);
     if (refused.size() < retry.size()) {
       corePath_ = true;
@@ -479,18 +567,14 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     // Find the keycode at fault: one change each.
     std::vector<Row> retry;
     retry.swap(refused);
-    for (const Row& r : retry) {
-      SendRows({r}, r.first, r.first, corePath_);
-      check({r});
-    }
+    if (!grabUnchanged()) return planAgain();
+    for (const Row& r : retry) SendRows({r}, r.first, r.first, corePath_);
+    UngrabServer(display_);
+    trap.reset();
+    for (const Row& r : retry) check({r});
   }
-  UngrabServer(display_);
   lastChangeRound_ = round_;
-  for (const SparePool::Change& c : changes) {
-    const bool ok = std::any_of(accepted.begin(), accepted.end(),
-                                [&](const Row& r) { return r.first == c.keycode; });
-    if (ok) pool_.Apply({c});
-  }
+  applyAccepted();
   for (const Row& r : refused) {
     std::fprintf(stderr,
                  "korvane: the X server refused keysym 0x%lX on keycode %u; the keycode is not "
@@ -512,7 +596,9 @@ bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
   TellCorePath();
   FindLevels();
   SetPool(spareKeycodes_);
+  GrabServer(display_);
   RecordClaims({});
+  UngrabServer(display_);
   return true;
 }
 

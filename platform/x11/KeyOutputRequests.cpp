@@ -73,11 +73,16 @@ Window FocusWindowOf(Display* display) {
 
 }  // namespace
 
-unsigned long FocusHolder(Display* display, unsigned long window) {
+unsigned long FocusWindow(Display* display) { return FocusWindowOf(display); }
+
+unsigned long FocusHolder(Display* display, unsigned long window, unsigned long* focusWindow,
+                          unsigned long knownInside) {
   const Window focus = FocusWindowOf(display);
   const Window root = DefaultRootWindow(display);
+  if (focusWindow != nullptr) *focusWindow = focus;
   if (focus == None) return 0;
   if (window == 0 || focus == window) return focus;
+  if (focus == knownInside) return window;
   // A toolkit may keep the focus on a window of its own inside the top-level
   // (GTK's focus window): the focus is in window when window is an ancestor.
   for (Window w = focus; w != None && w != root;) {
@@ -138,9 +143,9 @@ std::optional<std::vector<unsigned long>> KeyRow(XkbDescPtr xkb, unsigned keycod
 }
 
 bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
-                int fourLevelType) {
+                int fourLevelType, bool underGrab) {
   if (rows.empty()) return true;
-  XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
+  if (!underGrab) XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
   // Widening a key asks after its actions: an empty table says it has none
   // (only the symbols are sent).
   if (xkb->server == nullptr) XkbAllocServerMap(xkb, XkbKeyActionsMask, 0);
@@ -168,17 +173,51 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   record.changed = XkbKeySymsMask;
   record.first_key_sym = static_cast<KeyCode>(lo);
   record.num_key_syms = static_cast<unsigned char>(hi - lo + 1);
+  if (underGrab) return XkbChangeMap(display, xkb, &record);
   XErrorTrap trap(display);
   Bool sent = XkbChangeMap(display, xkb, &record);
   return sent && !trap.Failed();
 }
 
+bool KeyMapChangedSince(Display* display, int xkbEvent, unsigned long serial) {
+  struct Seen {
+    int event;
+    unsigned long after;
+    bool changed = false;
+  } seen{xkbEvent, serial};
+  XEvent unused;
+  // The predicate looks at every queued event and takes none out.
+  XCheckIfEvent(
+      display, &unused,
+      [](Display*, XEvent* e, XPointer arg) -> Bool {
+        auto* s = reinterpret_cast<Seen*>(arg);
+        if (e->xany.serial >= s->after &&
+            (e->type == MappingNotify ||
+             (s->event >= 0 && e->type == s->event &&
+              (reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbMapNotify ||
+               reinterpret_cast<XkbAnyEvent*>(e)->xkb_type == XkbNewKeyboardNotify))))
+          s->changed = true;
+        return False;
+      },
+      reinterpret_cast<XPointer>(&seen));
+  return seen.changed;
+}
+
 // The rows that the server does not hold as written.
 KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
   KeyRows out;
+  if (rows.empty()) return out;
+  unsigned lo = 255, hi = 0;
   for (const auto& r : rows) {
-    int per = 0;
-    KeySym* got = XGetKeyboardMapping(display, static_cast<KeyCode>(r.first), 1, &per);
+    lo = std::min(lo, r.first);
+    hi = std::max(hi, r.first);
+  }
+  int per = 0;
+  KeySym* all = XGetKeyboardMapping(display, static_cast<KeyCode>(lo), static_cast<int>(hi - lo + 1),
+                                    &per);
+  for (const auto& r : rows) {
+    KeySym* got = all != nullptr ? all + static_cast<size_t>(r.first - lo) * static_cast<size_t>(per)
+                                 : nullptr;
     const bool empty =
         std::all_of(r.second.begin(), r.second.end(), [](unsigned long k) { return k == 0; });
     bool ok = got != nullptr && per > 0 && got[0] == (r.second.empty() ? 0 : r.second[0]);
@@ -187,9 +226,9 @@ KeyRows RowsNotHeld(Display* display, const KeyRows& rows) {
       if (r.second[l] != 0) ok = per > column && got[column] == r.second[l];
     }
     for (int l = 1; ok && empty && l < per; ++l) ok = got[l] == NoSymbol;
-    if (got != nullptr) XFree(got);
     if (!ok) out.push_back(r);
   }
+  if (all != nullptr) XFree(all);
   return out;
 }
 
@@ -202,15 +241,6 @@ void TellCorePath() {
                  "korvane: the X server refuses key-map changes through the keyboard extension; "
                  "spare keycodes are mapped through the core request instead\n");
   });
-}
-
-// ChangeRows, and the rows it left unchanged through the core request.
-void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows) {
-  ChangeRows(display, xkb, rows, 255, 0);
-  KeyRows refused = RowsNotHeld(display, rows);
-  if (refused.empty()) return;
-  TellCorePath();
-  CoreChangeRows(display, refused, [](unsigned, unsigned) {});
 }
 
 }  // namespace korvane::keyout

@@ -29,8 +29,14 @@ bool UseXkb(Display* display);
 // Where the keyboard's input focus really is, as XGetInputFocus has it:
 // window itself when the focus is on it or inside it (a toolkit's focus
 // window within its top-level), else the focus window; 0 when the focus is
-// on none, on the root or follows the pointer.
-unsigned long FocusHolder(Display* display, unsigned long window);
+// on none, on the root or follows the pointer. *focusWindow, when given, is
+// the focus window itself (0 as above). A focus window known to be inside
+// window (knownInside) is taken as it without a look at its ancestors.
+unsigned long FocusHolder(Display* display, unsigned long window,
+                          unsigned long* focusWindow = nullptr, unsigned long knownInside = 0);
+// The focus window alone (one round trip): 0 when the focus is on none, on
+// the root or follows the pointer.
+unsigned long FocusWindow(Display* display);
 // Whether a window manager runs: the root names a check window that still
 // exists and names itself (_NET_SUPPORTING_WM_CHECK). *checkWindow is that
 // window, 0 when none runs.
@@ -50,21 +56,25 @@ using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
 // the second behind Shift; four, the third and fourth behind the
 // third-level key, of key type fourLevelType; none at all empties the
 // keycode) in one key-map change over the range lo..hi, widened to cover
-// them; the rows between are sent back as the server has them, with their
-// key types and groups.
+// them; the rows between are sent back as xkb has them, with their key
+// types and groups. xkb is read afresh first, and the change waited for;
+// underGrab: neither (no reply awaited): the caller read xkb before its
+// grab, and catches the errors with a trap it opened before the grab and
+// looks at after it.
 bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
-                int fourLevelType = -1);
+                int fourLevelType = -1, bool underGrab = false);
 
 // Sets the rows named (as ChangeRows) through the core request, one change
 // for each run of adjacent keycodes among them: a core change writes every
 // row of its range whole, and the rows of other keys between would lose
 // their key types and groups. Calls noteRun with each run's first keycode
-// and count before its change is sent.
+// and count before its change is sent. underGrab as for ChangeRows.
 template <class NoteRun>
-bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun) {
+bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun, bool underGrab = false) {
   std::sort(rows.begin(), rows.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
-  XErrorTrap trap(display);
+  std::optional<XErrorTrap> trap;
+  if (!underGrab) trap.emplace(display);
   for (size_t i = 0; i < rows.size();) {
     size_t j = i + 1;
     while (j < rows.size() && rows[j].first == rows[j - 1].first + 1) ++j;
@@ -79,15 +89,33 @@ bool CoreChangeRows(Display* display, KeyRows rows, NoteRun noteRun) {
                            static_cast<int>(j - i));
     i = j;
   }
-  return !trap.Failed();
+  return !trap || !trap->Failed();
 }
 
-// The rows that the server does not hold as written.
+// Whether a key-map change (MappingNotify, or the keyboard extension's
+// map or new-keyboard event, xkbEvent its event code, -1 when none) made
+// after request serial is among the events already read; they stay queued.
+bool KeyMapChangedSince(Display* display, int xkbEvent, unsigned long serial);
+
+// Reads without a grab what must be read as one: read() again while
+// something it reads changed meanwhile (a few times at most). changed(true)
+// takes in and forgets the changes so far; changed(false) takes in those
+// since, and says whether any came (both after a round trip, ahead of whose
+// reply every such change has come as an event).
+template <class Changed, class Read>
+void ReadUnchanged(Changed changed, Read read) {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    changed(true);
+    read();
+    if (!changed(false)) return;
+  }
+}
+
+// The rows that the server does not hold as written (one read of the
+// keycodes that span them).
 KeyRows RowsNotHeld(Display* display, const KeyRows& rows);
 // Where the keyboard extension refuses a change of spare keycodes (XWayland
 // does), the core request makes it: said once.
 void TellCorePath();
-// ChangeRows, and the rows it left unchanged through the core request.
-void ChangeRowsEitherWay(Display* display, XkbDescPtr xkb, const KeyRows& rows);
 
 }  // namespace korvane::keyout

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -25,7 +26,8 @@ namespace korvane {
 
 using namespace keyout;
 
-void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes) {
+void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
+                                  const std::vector<Claim>* current) {
   // Our claims: the keycodes mapped now and those about to be, each with
   // what it will hold and what it holds now.
   struct Rows {
@@ -46,7 +48,9 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes)
   }
   std::vector<Claim> kept;
   std::vector<std::vector<unsigned long>> before, wanted;
-  for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+  const std::vector<Claim> read = current == nullptr ? ReadClaims(display_, claimAtom_)
+                                                     : std::vector<Claim>();
+  for (const Claim& c : current == nullptr ? read : *current) {
     if (c.owner == owner_) {
       before.push_back(ClaimValues(c));
     } else {
@@ -160,27 +164,59 @@ void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
   // claim says (another program may have written it, or the layout changed
   // since). Our own claims need no such check: we know what we mapped.
   const std::set<unsigned> own = owner != 0 ? std::set<unsigned>() : OwnKeys(display);
-  GrabServer(display);
-  std::vector<Claim> kept;
-  std::vector<Claim> stale;
-  for (const Claim& c : ReadClaims(display, claim)) {
-    (gone.count(c.owner) != 0 ? stale : kept).push_back(c);
+  // The key map is read before the grab, which awaits one reply: the claims
+  // (read and written back as one). A key-map change since the read comes
+  // as an event ahead of that reply: the grab is let go and the map read
+  // again (a few times at most).
+  int opcode = 0, xkbEvent = -1, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  const bool useXkb = XkbQueryExtension(display, &opcode, &xkbEvent, &error, &major, &minor);
+  if (useXkb) {
+    constexpr unsigned long kChanges = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(display, XkbUseCoreKbd, kChanges, kChanges);
   }
-  if (!stale.empty() && UseXkb(display)) {
-    if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
+  KeyRows restore;
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    XkbDescPtr xkb =
+        useXkb ? XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd) : nullptr;
+    // The events ahead of the map's reply are older than the map.
+    const unsigned long readAt = LastKnownRequestProcessed(display);
+    std::optional<XErrorTrap> trap(std::in_place, display);
+    GrabServer(display);
+    std::vector<Claim> kept;
+    std::vector<Claim> stale;
+    for (const Claim& c : ReadClaims(display, claim)) {
+      (gone.count(c.owner) != 0 ? stale : kept).push_back(c);
+    }
+    // Looked at without taking the events out: the connection's owner reads them too.
+    const bool changed = KeyMapChangedSince(display, useXkb ? xkbEvent : -1, readAt);
+    if (changed && attempt < 2) {
+      UngrabServer(display);
+      if (xkb != nullptr) XkbFreeKeyboard(xkb, 0, True);
+      continue;
+    }
+    restore.clear();
+    if (!stale.empty() && xkb != nullptr) {
       // A keycode is emptied only while it holds exactly what the gone
       // owner mapped there and is none of the keyboard's own keys.
-      KeyRows restore;
       for (const Claim& c : stale) {
         if (own.count(c.keycode) == 0 && HoldsWhatWasMapped(xkb, c))
           restore.push_back({c.keycode, {}});
       }
-      ChangeRowsEitherWay(display, xkb, restore);
-      XkbFreeKeyboard(xkb, 0, True);
+      ChangeRows(display, xkb, restore, 255, 0, -1, true);
     }
-    WriteClaims(display, claim, kept);
+    if (!stale.empty() && useXkb) WriteClaims(display, claim, kept);
+    UngrabServer(display);
+    trap.reset();
+    if (xkb != nullptr) XkbFreeKeyboard(xkb, 0, True);
+    break;
   }
-  UngrabServer(display);
+  // Rows the keyboard extension refused are emptied through the core
+  // request, once the server is free.
+  KeyRows refused = RowsNotHeld(display, restore);
+  if (!refused.empty()) {
+    TellCorePath();
+    CoreChangeRows(display, refused, [](unsigned, unsigned) {});
+  }
   XSync(display, False);
 }
 

@@ -1,5 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
-// switch seen under the typing grab taken over.
+// switch seen before the typing grab taken over.
 #include "platform/x11/XTestKeyOutput.h"
 
 #include <X11/XKBlib.h>
@@ -26,17 +26,24 @@ using namespace keyout;
 
 void XTestKeyOutput::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
-  GrabServer(display_);
-  keymap_.Load(display_);
-  keymapLoaded_ = Clock::now();
+  // The keymap and the claims, read as one without a grab: read again
+  // while a key-map change or a change of the claims came during the reads
+  // (their events come before the answer of the round trip after them).
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
-  if (xkb_ != nullptr) {
-    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
-    FindLevels();
-    spares = SparesNow();
-  }
-  UngrabServer(display_);
+  const bool claimsChanged = claimsChanged_;
+  ReadUnchanged(
+      [this](bool forget) { return KeymapOrClaimsChanged(forget); },
+      [&] {
+        keymap_.Load(display_);
+        keymapLoaded_ = Clock::now();
+        if (xkb_ != nullptr) {
+          XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+          FindLevels();
+          spares = SparesNow();
+        }
+      });
+  claimsChanged_ = claimsChanged_ || claimsChanged;
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
@@ -64,9 +71,17 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::LayoutChangedUnderGrab() {
-  // Announcements of changes carried out before the grab are here once the
-  // server has answered.
+bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
+  XSync(display_, False);
+  PumpEvents();
+  const bool changed = keymapSuspect_ || claimsChanged_;
+  if (forget) keymapSuspect_ = claimsChanged_ = false;
+  return changed;
+}
+
+bool XTestKeyOutput::LayoutChanged() {
+  // Announcements of changes carried out so far are here once the server
+  // has answered.
   XSync(display_, False);
   PumpEvents();
   if (!keymapSuspect_) return false;
@@ -116,7 +131,9 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
     still.clear();
   }
   SetPool(spares, still);
+  GrabServer(display_);
   RecordClaims({});
+  UngrabServer(display_);
   KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "

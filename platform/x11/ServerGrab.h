@@ -3,7 +3,10 @@
 //
 // A program stopped while it holds the server holds every other client of
 // the display with it until it goes on: no window repaints, no key or
-// pointer event reaches anyone. A stop from the terminal (Ctrl+Z, SIGTSTP)
+// pointer event reaches anyone. The key output's grabs await one reply
+// at most (what they need besides is read before them, or from the events
+// ahead of that reply) and write the rest out with their release: the
+// server is held from that reply's request to the release. A stop from the terminal (Ctrl+Z, SIGTSTP)
 // is therefore caught while it has its default action: it is taken at once
 // when no grab is held, and otherwise as soon as the last one has been
 // written out, with its default action again (so the shell sees the same

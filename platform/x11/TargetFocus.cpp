@@ -6,6 +6,7 @@ namespace korvane {
 
 void TargetFocus::Watch(unsigned long window) {
   window_ = window;
+  seenInside_ = 0;
   grabbed_ = false;
   changes_.clear();
 }

@@ -26,9 +26,14 @@ class TargetFocus {
   // The changes seen since the last Forget, in the order they came.
   const std::vector<FocusChange>& Changes() const { return changes_; }
   void Forget() { changes_.clear(); }
+  // The X focus window found in the watched window at the last look (the
+  // window itself, or a toolkit's focus window inside it); 0 when none.
+  void SeenInside(unsigned long focusWindow) { seenInside_ = focusWindow; }
+  unsigned long SeenInside() const { return seenInside_; }
 
  private:
   unsigned long window_ = 0;
+  unsigned long seenInside_ = 0;
   bool grabbed_ = false;
   std::vector<FocusChange> changes_;
 };

@@ -301,6 +301,10 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   XTestGrabControl(display_, True);
   Window root = DefaultRootWindow(display_);
   claimAtom_ = XInternAtom(display_, kClaimProperty, False);
+  // The claims' types too: Xlib keeps them, and a read or write of the
+  // claims under a grab then asks for no atom.
+  XInternAtom(display_, kClaimRowsType, False);
+  XInternAtom(display_, kClaimTwoLevelRowsType, False);
   pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
   protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
@@ -322,23 +326,31 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
     if (XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor)) {
       constexpr unsigned long kWatched = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
       XkbSelectEvents(display_, XkbUseCoreKbd, kWatched, kWatched);
+      // The user's Shift and third-level key, between a read of them and a
+      // batch's grab.
+      XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierBaseMask,
+                            XkbModifierBaseMask);
     } else {
       xkbEvent_ = -1;
     }
   }
 
-  // The keymap and the claims, read as one.
-  GrabServer(display_);
-  keymap_.Load(display_);
-  keymapLoaded_ = Clock::now();
-  if (xkbEvent_ >= 0) {
-    xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
-  }
-  if (xkb_ != nullptr) {
-    FindLevels();
-    SetPool(SparesNow());
-  }
-  UngrabServer(display_);
+  // The keymap and the claims, read as one without a grab: read again while
+  // a key-map change or a change of the claims came during the reads (their
+  // events come before the answer of the round trip after them).
+  ReadUnchanged([this](bool forget) { return KeymapOrClaimsChanged(forget); },
+                [this] {
+                  keymap_.Load(display_);
+                  keymapLoaded_ = Clock::now();
+                  if (xkbEvent_ >= 0) {
+                    if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
+                    xkb_ = XkbGetMap(display_, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+                  }
+                  if (xkb_ != nullptr) {
+                    FindLevels();
+                    SetPool(SparesNow());
+                  }
+                });
   // Said once the server is free (a write to the terminal may stop the
   // program).
   if (xkb_ == nullptr) {
@@ -605,6 +617,12 @@ void XTestKeyOutput::PumpEvents() {
       focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
       continue;
     }
+    if (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
+        reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbStateNotify) {
+      const auto& state = reinterpret_cast<XkbStateNotifyEvent&>(e);
+      modifiers_.Note(state.serial, static_cast<unsigned>(state.base_mods));
+      continue;
+    }
     if (e.type == MappingNotify ||
         (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
          (reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbNewKeyboardNotify ||
@@ -636,8 +654,7 @@ void XTestKeyOutput::ReleaseHeldKeys() {
 
 void XTestKeyOutput::RestoreAll() {
   wantsKeycodes_ = false;
-  std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
-  if (empty.empty()) {
+  if (!pool_.AnyMapped()) {
     if (markerRecorded_) {
       GrabServer(display_);
       RecordClaims({});
@@ -646,18 +663,48 @@ void XTestKeyOutput::RestoreAll() {
     }
     return;
   }
+  // The rows about ours are read before the grab, which awaits one answer:
+  // the claims (read and written back as one). A layout switch since the
+  // read comes as an event ahead of it: it is taken over, and what is ours
+  // looked at again (a few times at most: the keycodes are emptied in the end).
   std::vector<Row> rows;
-  for (const SparePool::Change& c : empty) {
-    if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
+  unsigned long released = 0;
+  // Errors of the change are caught, and waited for once the grab is over.
+  std::optional<XErrorTrap> trap(std::in_place, display_);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::vector<SparePool::Change> empty = pool_.MappedAsEmpty();
+    rows.clear();
+    for (const SparePool::Change& c : empty) {
+      if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
+    }
+    if (!corePath_) XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+    GrabServer(display_);
+    const std::vector<keyout::Claim> claims = ReadClaims(display_, claimAtom_);
+    PumpEvents();
+    if (keymapSuspect_ && attempt < 2) {
+      UngrabServer(display_);
+      LayoutChanged();
+      continue;
+    }
+    SendRows(rows, 255, 0, corePath_);
+    pool_.Apply(empty);
+    RecordClaims({}, &claims);
+    released = NextRequest(display_);
+    UngrabServer(display_);
+    break;
   }
-  GrabServer(display_);
-  SendRows(rows, 255, 0, corePath_);
+  trap.reset();
+  // Read back once the server is free: rows the keyboard extension refused
+  // are emptied through the core request (no answer awaited); not those
+  // another client changed after the grab (a layout switch).
   KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
-  if (!refused.empty() && !corePath_)
+  if (!refused.empty() && !corePath_ && !KeyMapChangedSince(display_, xkbEvent_, released)) {
+    trap.emplace(display_);
+    GrabServer(display_);
     SendRows(std::vector<Row>(refused.begin(), refused.end()), 255, 0, true);
-  pool_.Apply(empty);
-  RecordClaims({});
-  UngrabServer(display_);
+    UngrabServer(display_);
+    trap.reset();
+  }
   XSync(display_, False);
 }
 

@@ -95,6 +95,7 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
+#include "platform/x11/ModifierNotes.h"
 #include "platform/x11/SpareKeycodeLevels.h"
 #include "platform/x11/SparePool.h"
 #include "platform/x11/TargetFocus.h"
@@ -104,6 +105,10 @@ typedef struct _XDisplay Display;
 typedef struct _XkbDesc* XkbDescPtr;
 
 namespace korvane {
+
+namespace keyout {
+struct Claim;
+}
 
 class XTestKeyOutput : public KeyOutput {
  public:
@@ -195,16 +200,18 @@ class XTestKeyOutput : public KeyOutput {
   // The keycodes of keycodes this program may map now (its share).
   std::vector<unsigned> UsableKeycodes(const std::vector<unsigned>& keycodes, bool wanting);
   // Sends the keys of ahead that can be typed now under a server grab, as
-  // long as the layout, the user's modifiers and the focus are as planned;
-  // true when some were typed or the batch is to be planned again.
+  // long as the layout, the user's modifiers and the focus are as planned
+  // (the grab awaits one answer, the focus's; the rest is read before it or
+  // from the events that come before that answer); true when some were
+  // typed or the batch is to be planned again.
   bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
   // Sends the steps of plan, noting the serial of each press in serials;
-  // how many events of the batch went out (fewer when the focus left
-  // target at a place where no key was down).
-  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials);
-  // True when target still holds the input focus (always for no target);
-  // the focus changes target has seen so far are noted first.
-  bool FocusStaysOn(unsigned long target);
+  // how many events of the batch went out. Every 32 keys, at a place where
+  // no key is down, grabAgain lets the grab go and takes it again with a
+  // look of its own; when it finds a change (the server then let go), the
+  // batch ends there.
+  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
+                   const std::function<bool()>& grabAgain);
   // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
   void WatchFocusOf(unsigned long target);
   // Notes the focus changes target has seen, in focus_.
@@ -267,13 +274,18 @@ class XTestKeyOutput : public KeyOutput {
   // it cannot be done cleanly (some of our rows hold characters already).
   bool FallBackToTwoLevels(const std::vector<Row>& accepted);
   // Shift and the third-level key as the user holds them (Shift held by
-  // the text's own Shift key does not count); false when unreadable.
+  // the text's own Shift key does not count), read from the server the
+  // first time (modifiers_), then from its state events; false when unreadable.
   bool ReadUserModifiers(bool& shift, bool& level3);
-  // Either differs from what the batch was planned with.
+  // Either differs from what the batch was planned with, as the state
+  // events seen since the read have it (no request).
   bool UserModifiersChanged();
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
-  void RecordClaims(const std::vector<SparePool::Change>& changes);
+  // Writes our claims (with changes about to be made) among the others';
+  // the claims as read under the same grab, else read here.
+  void RecordClaims(const std::vector<SparePool::Change>& changes,
+                    const std::vector<keyout::Claim>* current = nullptr);
   // Sharing the spare keycodes with the other typing programs: the claims of
   // the others that are alive (the claims of gone ones are cleared first),
   // and the keycodes of the pool this one may map now (giving back those
@@ -283,10 +295,14 @@ class XTestKeyOutput : public KeyOutput {
   std::vector<unsigned> ShareOf(bool wanting);
   // The spare keycodes now: empty ones, and those the others have mapped.
   std::vector<unsigned> SparesNow();
-  // Under a server grab: whether the key map changed other than by our
-  // changes since it was read; if so, the keymap and the pool are set up
-  // afresh for it.
-  bool LayoutChangedUnderGrab();
+  // Before a grab: whether the key map changed other than by our changes
+  // since it was read (after a round trip, from the key-map events); if so,
+  // the keymap and the pool are set up afresh for it. A change after this
+  // look comes as an event before the answer the grab awaits.
+  bool LayoutChanged();
+  // After a round trip, whether the key map or the claims changed since the
+  // last forget (which clears what was seen).
+  bool KeymapOrClaimsChanged(bool forget);
   bool KeymapAsExpected(const CoreKeymap& now) const;
   void AdoptLayout(const CoreKeymap& now);
   // Keys typed after a key-map change wait until a receiver that answers
@@ -337,6 +353,7 @@ class XTestKeyOutput : public KeyOutput {
   ShiftLevels shiftLevels_;          // the keys and key type of the levels
   bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
   bool userLevel3_ = false;          // the third-level key held by the user for this batch
+  ModifierNotes modifiers_;          // the keyboard's base modifiers, read and then from events
   std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension

@@ -13,6 +13,7 @@
 #include <condition_variable>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -171,6 +172,54 @@ TEST_P(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
   EXPECT_TRUE(receiver_->WaitForText(text, 120s))
       << "received " << CharCount(receiver_->Text()) << " of " << CharCount(text);
   std::printf("%d stops at random moments; %d held another client up\n", stops_, held_);
+}
+
+// A stop can hold the display only while the typist awaits a reply under a
+// grab. Each of its grabs awaits one at most (where the focus is, before a
+// batch's keys; the claims of the spare keycodes, read and written back as
+// one): what else a grab needs is read before it or from the events ahead
+// of that reply, and its keys, key-map changes and claims go out with its
+// release. Through a text with more distinct characters than the spare
+// keycodes hold at once, and the key map given back after it.
+TEST(GrabRepliesE2E, EachGrabAwaitsOneReplyAtMost) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver receiver(x, "korvane-grab-replies");
+  ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+  e2e::ScratchDir dir("korvane-grab-replies");
+  const std::string log = dir.path() + "/replies";
+  const std::string text = e2e::ChineseText(400, 300, 33);
+  e2e::Process typist(e2e::BinaryDir() + "/tests/support/korvane_grab_stop_typist", {text},
+                      {"KORVANE_GRAB_ANSWERS=" + log});
+  ASSERT_TRUE(receiver.WaitForText(text, 120s))
+      << "received " << CharCount(receiver.Text()) << " of " << CharCount(text);
+  // Once idle the typist gives its keycodes back, and its claims with them.
+  const Atom claims = XInternAtom(x.display(), "_KORVANE_SPARE_KEYCODES", False);
+  EXPECT_TRUE(e2e::WaitUntil([&] {
+    Atom type = 0;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(x.display(), DefaultRootWindow(x.display()), claims, 0, 1024, False,
+                       AnyPropertyType, &type, &format, &n, &after, &data);
+    if (data != nullptr) XFree(data);
+    return n == 0;
+  }, 60s)) << "the typist kept its keycodes";
+  std::ifstream lines(log);
+  int grabs = 0, most = 0;
+  std::map<std::string, int> over;
+  for (int replies = 0; lines >> replies;) {
+    std::string place;
+    lines >> place;
+    ++grabs;
+    most = std::max(most, replies);
+    if (replies > 1) over[place] = std::max(over[place], replies);
+  }
+  // Key-map changes and batches, a few each at least.
+  EXPECT_GE(grabs, 6);
+  for (const auto& [place, replies] : over)
+    ADD_FAILURE() << "the grab taken at " << place << " awaited " << replies << " replies";
+  std::printf("%d grabs; at most %d replies awaited under one\n", grabs, most);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, StoppedTypistE2E, ::testing::Values(SIGTSTP, SIGSTOP),
