@@ -23,9 +23,9 @@
 #include "platform/qt/ClientCanvas.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/bars/BarColours.h"
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/frame/Page.h"
-#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
