@@ -160,11 +160,10 @@ struct Workload {
 // Within one key of page 拼1 (its fifth column: 40-50 % of the width): the
 // pointer on the key never changes what the page shows. Across the border of
 // its fifth and sixth keys: every move lights another key.
-constexpr Workload kWorkloads[] = {
-    {"within_key", 45, 4},
-    {"across_keys", 50, 40},
-    {"within_key_active_gone", 45, 4, true},
-    {"within_key_ahead", 45, 4, false, 2000}};
+constexpr Workload kWorkloads[] = {{"within_key", 45, 4},
+                                   {"across_keys", 50, 40},
+                                   {"within_key_active_gone", 45, 4, true},
+                                   {"within_key_ahead", 45, 4, false, 2000}};
 
 // quenda3's CPU seconds for each workload and program, for the summary.
 std::map<std::string, double> cpuSeconds;

@@ -222,8 +222,8 @@ class FrameExtentsRequests {
     context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
     XFree(range);
     XSync(control_, False);
-    if (context_ != 0 && !XRecordEnableContextAsync(data_, context_, &Intercepted,
-                                                    reinterpret_cast<XPointer>(this)))
+    if (context_ != 0 &&
+        !XRecordEnableContextAsync(data_, context_, &Intercepted, reinterpret_cast<XPointer>(this)))
       context_ = 0;
   }
   ~FrameExtentsRequests() {
@@ -264,7 +264,8 @@ class FrameExtentsRequests {
   static void Intercepted(XPointer self, XRecordInterceptData* data) {
     auto* me = reinterpret_cast<FrameExtentsRequests*>(self);
     // GetProperty: the window at byte 4, the property at byte 8.
-    if (data->category == XRecordFromClient && data->data_len >= 3 && data->data[0] == X_GetProperty) {
+    if (data->category == XRecordFromClient && data->data_len >= 3 &&
+        data->data[0] == X_GetProperty) {
       uint32_t window = 0, property = 0;
       std::memcpy(&window, data->data + 4, 4);
       std::memcpy(&property, data->data + 8, 4);
