@@ -213,12 +213,17 @@ void MeasureMoves(benchmark::State& state, const std::string& name, const std::s
     const double cpu0 = CpuSeconds(program.pid());
     // By turns on two client points, wherever the window is: it moves
     // against the pointer, so each move places it anew, between two places.
+    // Paced moves, which do not wait for the window, go by turns to two
+    // fixed screen points instead: the window moves by half the pointer's
+    // move, so it comes to rest with the pointer on the same client points
+    // (measured from where the window lags, the pointer would drive it away).
     int moved = 0;
     for (int i = 0; i < moves; ++i) {
-      const e2e::Geometry was = x.GeometryOf(window);
-      x.MovePointer(was.x + home.width * workload.percent / 100 +
+      const e2e::Geometry was = workload.paceUs > 0 ? home : x.GeometryOf(window);
+      const int divisor = workload.paceUs > 0 ? 2 : 1;
+      x.MovePointer(was.x + home.width * workload.percent / 100 / divisor +
                         (i % 2 == 0 ? workload.offset : -workload.offset),
-                    was.y + home.height / 2);
+                    was.y + home.height / 2 / divisor);
       if (workload.paceUs > 0) {
         std::this_thread::sleep_for(std::chrono::microseconds(workload.paceUs));
       } else if (Followed([&] {
