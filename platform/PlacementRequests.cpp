@@ -9,10 +9,13 @@ void PlacementRequests::Asked(const Rect& place) {
   if (asked_.size() > kKept) asked_.pop_front();
 }
 
+bool PlacementRequests::Answers(const Rect& reported, const Rect& last) const {
+  return reported == last || std::find(asked_.begin(), asked_.end(), reported) != asked_.end();
+}
+
 PlacementRequests::Report PlacementRequests::Classify(const Rect& reported, const Rect& last,
                                                       bool settled, bool recent) {
-  if (reported == last) return Report::Own;
-  if (std::find(asked_.begin(), asked_.end(), reported) != asked_.end()) return Report::Own;
+  if (Answers(reported, last)) return Report::Own;
   Forget();
   return settled || recent ? Report::Adjusted : Report::Moved;
 }

@@ -30,6 +30,10 @@ class PlacementRequests {
   static constexpr std::size_t kKept = 64;
 
   void Asked(const Rect& place);
+  // Whether a report of the window at `reported` answers a request, where
+  // it was `last` asked to be: the window goes on there. Asks nothing of the
+  // window system and changes nothing.
+  bool Answers(const Rect& reported, const Rect& last) const;
   // A report of the window at `reported`, where it was `last` asked to be.
   // `settled`: the requests have stopped and this is the place the window
   // system holds; `recent`: the report comes soon after a request, so it is

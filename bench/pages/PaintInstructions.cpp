@@ -40,7 +40,7 @@
 #include "quenda3/frame/Page.h"
 #include "quenda3/lookup/HanziTables.h"
 #include "platform/qt/QImageCanvas.h"
-#include "quenda3/lookup/BarLines.h"
+#include "quenda3/bars/BarColours.h"
 #include "quenda3/lookup/bindings/LinkedLibrarySet.h"
 #include "tests/lookup/CleanStrokes.h"
 #include "tests/pages/TenColumnFixture.h"

@@ -8,8 +8,11 @@
 //
 // Two ways of moving: within one key (the common case: the page shows the
 // same after the move) and across the border of two keys (every move lights
-// another key); and moves within one key while the window manager's active
-// window (_NET_ACTIVE_WINDOW) names a window that no longer exists.
+// another key); moves within one key while the window manager's active
+// window (_NET_ACTIVE_WINDOW) names a window that no longer exists; and
+// moves within one key that come every 2 ms whether the window has followed
+// or not (a fast mouse: the window manager answers quenda3's requests after
+// it has asked for the next places).
 //
 // The round trips are counted twice: by the preloaded library (waits for a
 // reply inside quenda3) and from outside, when xtrace is installed: quenda3
@@ -150,12 +153,17 @@ struct Workload {
   int percent;
   int offset;
   bool goneActive = false;  // the active window named is gone
+  // Microseconds between moves, the window followed or not; 0: each move
+  // waits for the window to follow.
+  int paceUs = 0;
 };
 // Within one key of page 拼1 (its fifth column: 40-50 % of the width): the
 // pointer on the key never changes what the page shows. Across the border of
 // its fifth and sixth keys: every move lights another key.
-constexpr Workload kWorkloads[] = {
-    {"within_key", 45, 4}, {"across_keys", 50, 40}, {"within_key_active_gone", 45, 4, true}};
+constexpr Workload kWorkloads[] = {{"within_key", 45, 4},
+                                   {"across_keys", 50, 40},
+                                   {"within_key_active_gone", 45, 4, true},
+                                   {"within_key_ahead", 45, 4, false, 2000}};
 
 // quenda3's CPU seconds for each workload and program, for the summary.
 std::map<std::string, double> cpuSeconds;
@@ -205,17 +213,25 @@ void MeasureMoves(benchmark::State& state, const std::string& name, const std::s
     const double cpu0 = CpuSeconds(program.pid());
     // By turns on two client points, wherever the window is: it moves
     // against the pointer, so each move places it anew, between two places.
+    // Paced moves, which do not wait for the window, go by turns to two
+    // fixed screen points instead: the window moves by half the pointer's
+    // move, so it comes to rest with the pointer on the same client points
+    // (measured from where the window lags, the pointer would drive it away).
     int moved = 0;
     for (int i = 0; i < moves; ++i) {
-      const e2e::Geometry was = x.GeometryOf(window);
-      x.MovePointer(was.x + home.width * workload.percent / 100 +
+      const e2e::Geometry was = workload.paceUs > 0 ? home : x.GeometryOf(window);
+      const int divisor = workload.paceUs > 0 ? 2 : 1;
+      x.MovePointer(was.x + home.width * workload.percent / 100 / divisor +
                         (i % 2 == 0 ? workload.offset : -workload.offset),
-                    was.y + home.height / 2);
-      if (Followed([&] {
-            e2e::Geometry now = x.GeometryOf(window);
-            return now.x != was.x || now.y != was.y;
-          }))
+                    was.y + home.height / 2 / divisor);
+      if (workload.paceUs > 0) {
+        std::this_thread::sleep_for(std::chrono::microseconds(workload.paceUs));
+      } else if (Followed([&] {
+                   e2e::Geometry now = x.GeometryOf(window);
+                   return now.x != was.x || now.y != was.y;
+                 })) {
         ++moved;
+      }
     }
     std::this_thread::sleep_for(300ms);
     const double cpu = CpuSeconds(program.pid()) - cpu0;

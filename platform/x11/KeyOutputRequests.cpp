@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/x11/SpareKeycodeLevels.h"
+#include "platform/x11/ShiftLevels.h"
 
 namespace korvane::keyout {
 

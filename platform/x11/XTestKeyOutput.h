@@ -96,7 +96,7 @@
 #include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/ModifierNotes.h"
-#include "platform/x11/SpareKeycodeLevels.h"
+#include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
 #include "platform/x11/TargetFocus.h"
 #include "platform/x11/TwinPresses.h"

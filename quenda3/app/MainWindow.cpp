@@ -23,9 +23,9 @@
 #include "platform/qt/ClientCanvas.h"
 #include "platform/qt/NoFocusWindow.h"
 #include "platform/qt/QImageCanvas.h"
+#include "quenda3/bars/BarColours.h"
 #include "quenda3/frame/KeyLabelTables.h"
 #include "quenda3/frame/Page.h"
-#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/HanziTables.h"
 
 namespace korvane {
@@ -147,16 +147,26 @@ bool MainWindow::CreateFrameWindow(int width, int height) {
   return created;
 }
 
-// A report that the window stands where the widget already is (the answer to
-// a move it asked for) is taken here and goes no further: Qt would read the
-// window manager's frame extents again for it, a round trip to the X server
-// for every move of a window that follows the pointer. The frame extents
-// are read when they are asked for.
+// The window's reports of its own moves are taken here and go no further:
+// Qt marks the window manager's frame extents stale at every report and reads
+// them again for every move it passes on, a round trip to the X server for
+// every move of a window that follows the pointer. A move changes nothing in
+// the frame; the extents are read when something asks for them. Such a
+// report is one of where the widget already is (the answer to the last
+// request), or, while the widget stands where it was last asked to be, one
+// of an earlier place asked for: a busy window manager answers the requests
+// late, after the window has been asked on, and the answer to the last one
+// is still to come.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::Move && watched == windowHandle() &&
-      static_cast<QMoveEvent*>(event)->pos() == geometry().topLeft()) {
-    Guarded("move", [this] { Adopt(geometry(), false); });
-    return true;
+  if (event->type() == QEvent::Move && watched == windowHandle()) {
+    const QPoint at = static_cast<QMoveEvent*>(event)->pos();
+    if (at == geometry().topLeft()) {
+      Guarded("move", [this] { Adopt(geometry(), false); });
+      return true;
+    }
+    if (!placing_ && geometry() == geometry_ &&
+        requested_.Answers(FromQRect(QRect(at, geometry_.size())), FromQRect(geometry_)))
+      return true;
   }
   return QWidget::eventFilter(watched, event);
 }

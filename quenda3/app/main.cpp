@@ -11,7 +11,6 @@
 
 #include "common/CommandLine.h"
 #include "platform/DeskHost.h"
-#include "platform/Gbk.h"
 #include "platform/SpawnLauncher.h"
 #include "platform/qt/InOrderPings.h"
 #include "platform/qt/PlatformPlugin.h"
@@ -20,6 +19,7 @@
 #endif
 #include "platform/qt/QImageCanvas.h"
 #include "platform/qt/QtClipboard.h"
+#include "platform/x11/UndeliveredNotice.h"
 #include "platform/x11/X11Desktop.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/app/MainWindow.h"
@@ -153,21 +153,15 @@ int main(int argc, char** argv) {
   korvane::CMyQuenda3App quenda(keys, desk, launcher);
   window.SetApp(&quenda);
   // Text that could not be typed (its window lost the focus first) is put on
-  // the clipboard, to be pasted where it belongs, and the caption says so.
-  // A window's text reported in parts (keys that met the focus moved, then
-  // the rest) is put there whole. The application outlives the key output's
-  // thread, which calls this.
-  auto reported = std::make_shared<korvane::UndeliveredParts>(std::chrono::seconds(10));
-  keys.SetUndeliveredHandler([&window, reported](const korvane::UndeliveredText& lost) {
+  // the clipboard and the caption says so (UndeliveredNotice), on the
+  // application's thread. The application outlives the key output's thread,
+  // which reports it.
+  korvane::QtClipboard clipboard;
+  auto notice = std::make_shared<korvane::UndeliveredNotice>(clipboard, window);
+  keys.SetUndeliveredHandler([notice](const korvane::UndeliveredText& lost) {
     QMetaObject::invokeMethod(
         QCoreApplication::instance(),
-        [&window, reported, lost, at = korvane::UndeliveredParts::Clock::now()] {
-          reported->Add(lost, at);
-          if (!reported->Text().empty()) korvane::QtClipboard().SetText(reported->Text());
-          window.SetCaption(korvane::Utf8ToCp936(
-              "未输入的 " + std::to_string(reported->Count()) +
-              (reported->Text().empty() ? " 个字" : " 个字已放入剪贴板")));
-        },
+        [notice, lost, at = korvane::UndeliveredNotice::Clock::now()] { notice->Tell(lost, at); },
         Qt::QueuedConnection);
   });
   desk.OnRebase = [&quenda](korvane::Point shift) {

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "common/ByteString.h"
+#include "quenda3/bars/BarColours.h"
 #include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 

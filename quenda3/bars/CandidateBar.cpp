@@ -4,9 +4,10 @@
 // the composer's; the bar draws them, picks from them and has the composer
 // flip them. Also the band of the picked prefix and its lengths.
 #include "common/ByteString.h"
+#include "quenda3/bars/BarColours.h"
+#include "quenda3/bars/BarItems.h"
 #include "quenda3/bars/CompositionBars.h"
 #include "quenda3/frame/Palette.h"
-#include "quenda3/lookup/BarLines.h"
 
 namespace korvane {
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "common/ByteString.h"
+#include "quenda3/bars/BarColours.h"
+#include "quenda3/bars/BarItems.h"
 #include "quenda3/bars/CompositionBars.h"
 #include "quenda3/lookup/BarLines.h"
 
@@ -17,7 +19,7 @@ int LineCount(const CStringArray& bar) { return static_cast<int>(bar.size()); }
 }  // namespace
 
 void CompositionBars::PaginateSymbols(const CStringArray& items, CStringArray& lines) const {
-  bars::PackLines(items, lines, Host().ShownTraits().itemLineLimit, true);
+  lookup::PackLines(items, lines, Host().ShownTraits().itemLineLimit, true);
 }
 
 int CompositionBars::ItemLineOf(const CStringArray& bar) const {
@@ -139,22 +141,22 @@ int CompositionBars::StockBarPressByte(int fineColumn) const {
 // Line flips. They start from the line the bar shows.
 
 void CompositionBars::PreviousWordLine() {
-  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(Lines().WordLines()));
+  ItemBarLine = lookup::PreviousLineIndex(ItemLineOf(Lines().WordLines()));
 }
 
 void CompositionBars::NextWordLine() {
   const CStringArray& words = Lines().WordLines();
-  ItemBarLine = bars::NextLineIndex(ItemLineOf(words), LineCount(words));
+  ItemBarLine = lookup::NextLineIndex(ItemLineOf(words), LineCount(words));
 }
 
 // The symbol flips keep the symbol face open after the release that flipped.
 void CompositionBars::PreviousSymbolLine() {
-  ItemBarLine = bars::PreviousLineIndex(ItemLineOf(SymbolBar));
+  ItemBarLine = lookup::PreviousLineIndex(ItemLineOf(SymbolBar));
   Host().SymbolFacePrev = 0;
 }
 
 void CompositionBars::NextSymbolLine() {
-  ItemBarLine = bars::NextLineIndex(ItemLineOf(SymbolBar), LineCount(SymbolBar));
+  ItemBarLine = lookup::NextLineIndex(ItemLineOf(SymbolBar), LineCount(SymbolBar));
   Host().SymbolFacePrev = 0;
 }
 

@@ -23,7 +23,7 @@ void StrokeComposer::PaginateCandidates(const CStringArray& items, CStringArray&
   CStringArray words;
   words.reserve(items.size());
   for (const CString& item : items) words.push_back(ItemWord(item));
-  bars::PackLines(words, lines, lineLimit, false);
+  lookup::PackLines(words, lines, lineLimit, false);
 }
 
 void StrokeComposer::FillCandidateBar(const CStringArray& entries, int lineLimit) {
@@ -49,12 +49,12 @@ int StrokeComposer::ShownCandidateLine() const {
 // Both flips start from the line shown, so an index left outside the bar
 // cannot keep the bar on its first line.
 void StrokeComposer::PreviousCandidateLine() {
-  CandidateBarLine = bars::PreviousLineIndex(ShownCandidateLine());
+  CandidateBarLine = lookup::PreviousLineIndex(ShownCandidateLine());
 }
 
 void StrokeComposer::NextCandidateLine() {
   int count = static_cast<int>(CandidateBar.size());
-  CandidateBarLine = bars::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
+  CandidateBarLine = lookup::NextLineIndex(count == 0 ? 0 : ShownCandidateLine(), count);
 }
 
 void StrokeComposer::ShowCandidateBar() {

@@ -120,7 +120,7 @@ void StrokeComposer::RankEnglish(CString* code, CStringArray* words, int lineLim
     CompositionState::WordBarShown = 0;
     return;
   }
-  bars::PackLines(result, WordBar, lineLimit, true);
+  lookup::PackLines(result, WordBar, lineLimit, true);
   if (!WordBar.empty()) CompositionState::WordBarShown = 1;
 }
 

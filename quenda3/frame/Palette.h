@@ -1,7 +1,7 @@
 // The colours of the main window, one name per colour (0xBBGGRR, as
 // COLORREF). The frame, the pages and their painters take their colours
-// from here; the bars' own colour sets live beside the bar lines
-// (quenda3/lookup/BarLines.h).
+// from here; the bars' own colour sets live with the bars
+// (quenda3/bars/BarColours.h).
 #pragma once
 
 #include "platform/Canvas.h"

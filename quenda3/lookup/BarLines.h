@@ -1,25 +1,12 @@
-// Line making shared by the candidate bar and the item bars.
+// The lines of the candidate, word, symbol and stock bars: what the
+// composer packs for the candidate and word bars and the bars for the symbol
+// and stock bars, and the turning of lines.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
-
-namespace korvane::bars {
-
-// The colours of a bar's lines.
-struct BarColours {
-  COLORREF background;
-  COLORREF text;
-};
-
-inline constexpr BarColours kCandidateBarColours{0xFFFFFF, 0x808000};
-inline constexpr BarColours kWordBarColours{0xFFFFFF, 0x808000};
-inline constexpr BarColours kSymbolBarColours{0xFFFFFF, 0x808000};
-inline constexpr BarColours kStockBarColours{0xFFFFFF, 0x808000};
-// The background of the character under a press, on every bar.
-inline constexpr COLORREF kPressHighlight = 0x800080;
+namespace korvane::lookup {
 
 // Packs texts into bar lines: each non-empty text (every text when
 // keepEmpty) followed by one blank, a line closed as soon as it reaches
@@ -34,24 +21,4 @@ void PackLines(const std::vector<std::string>& texts, std::vector<std::string>& 
 int PreviousLineIndex(int shown);
 int NextLineIndex(int shown, int count);
 
-// Where a release on a bar's row lies against the press: -1 left of the
-// press column, 1 right of it, 0 at it. Columns compare as unsigned numbers,
-// so a missing press (-1) lies right of every column.
-int ReleaseDirection(int column, int pressColumn);
-
-// The blank-separated part of line `line` under byte position `byte`, with
-// its leading blank; empty when there is none.
-std::string PickBarItem(int byte, const std::vector<std::string>& lines, int line);
-int ItemIndexAtByte(int byte, const std::vector<std::string>& parts);
-
-// The byte of a bar line under a fine column, for a press on the bar's own
-// row (onBarRow); -1 otherwise. A byte spans finesPerByte fine columns, or
-// with finesPerByte 0 a fine column spans two bytes (the stock bar). The
-// column is taken as unsigned, so that a missing press (-1) lies past every
-// line.
-int PressByte(bool onBarRow, int fineColumn, int finesPerByte);
-
-// The text without blanks at either end.
-std::string TrimBlanks(const std::string& text);
-
-}  // namespace korvane::bars
+}  // namespace korvane::lookup

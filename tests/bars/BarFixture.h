@@ -11,7 +11,6 @@
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
 #include "quenda3/frame/MainFrame.h"
-#include "quenda3/lookup/BarLines.h"
 #include "quenda3/lookup/EnglishMatching.h"
 #include "quenda3/lookup/PhraseParts.h"
 #include "tests/support/ByteStrings.h"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FakeCanvas.h"
+#include "quenda3/bars/BarItems.h"
 #include "quenda3/pages/Pinyin1Page.h"
 #include "tests/bars/BarFixture.h"
 #include "tests/support/ComposerAccess.h"

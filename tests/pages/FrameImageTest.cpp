@@ -20,7 +20,7 @@
 #include "platform/qt/FrameImage.h"
 #include "platform/qt/GlyphWarming.h"
 #include "platform/qt/QImageCanvas.h"
-#include "quenda3/lookup/BarLines.h"
+#include "quenda3/bars/BarColours.h"
 #include "tests/pages/TenColumnFixture.h"
 #include "tests/support/ComposerAccess.h"
 

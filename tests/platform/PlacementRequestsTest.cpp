@@ -72,6 +72,8 @@ TEST(PlacementRequests, TellsAnswersFromMovesOfOtherPrograms) {
     for (int step = 0; step < kSteps; ++step) requests.Asked(Place(step));
     int i = 0;
     for (const Seen& seen : c.reports) {
+      EXPECT_EQ(requests.Answers(seen.reported, last), seen.expected == Report::Own)
+          << "report " << i;
       EXPECT_EQ(requests.Classify(seen.reported, last, seen.settled, seen.recent), seen.expected)
           << "report " << i;
       ++i;

@@ -1,11 +1,14 @@
 // quenda3 on a real X display: the start geometry, staying on top, never
 // taking the focus, giving the focus back at a press, following the pointer,
-// the key under it lit, the caption drag and the size presets of the Zoom key.
+// the key under it lit, the caption drag and the size presets of the Zoom key;
+// no request for the window manager's frame extents while the window follows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -15,7 +18,9 @@
 // After GoogleTest: Xlib's macros would clash with its names.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xproto.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/record.h>
 
 #include "platform/WindowHost.h"
 #include "platform/x11/X11Desktop.h"
@@ -196,6 +201,127 @@ TEST_F(FrameE2e, LateAnswersOfTheWindowManagerKeepTheHomePosition) {
   x.MovePointer(asked.x + o.x + 100, asked.y + o.y + 41);
   EXPECT_EQ(Str(Settled(x, window)), Str({home.x - 50, home.y - 20, home.width, home.height}))
       << "the home position moved";
+}
+
+// The requests of any client of the display for a window's frame extents
+// (GetProperty of _NET_FRAME_EXTENTS), as the server takes them in, recorded
+// through a RECORD context of the test's own.
+class FrameExtentsRequests {
+ public:
+  explicit FrameExtentsRequests(XWindow window) : window_(window) {
+    control_ = XOpenDisplay(nullptr);
+    data_ = XOpenDisplay(nullptr);
+    if (control_ == nullptr || data_ == nullptr) return;
+    extents_ = XInternAtom(control_, "_NET_FRAME_EXTENTS", False);
+    marker_ = XInternAtom(control_, "KORVANE_TEST_RECORD_MARKER", False);
+    XRecordRange* range = XRecordAllocRange();
+    if (range == nullptr) return;
+    range->core_requests.first = X_GetProperty;
+    range->core_requests.last = X_GetProperty;
+    XRecordClientSpec clients = XRecordAllClients;
+    context_ = XRecordCreateContext(control_, 0, &clients, 1, &range, 1);
+    XFree(range);
+    XSync(control_, False);
+    if (context_ != 0 &&
+        !XRecordEnableContextAsync(data_, context_, &Intercepted, reinterpret_cast<XPointer>(this)))
+      context_ = 0;
+  }
+  ~FrameExtentsRequests() {
+    if (context_ != 0) {
+      XRecordDisableContext(control_, context_);
+      XSync(control_, False);
+      XRecordProcessReplies(data_);
+      XRecordFreeContext(control_, context_);
+    }
+    if (data_ != nullptr) XCloseDisplay(data_);
+    if (control_ != nullptr) XCloseDisplay(control_);
+  }
+  bool Ok() const { return context_ != 0; }
+
+  // The requests for the window's frame extents the server has taken in so
+  // far: a request of the test's own goes through after every request the
+  // server took in before it, and those are counted once it is seen.
+  long Count() {
+    const long marker = ++markers_;
+    XChangeProperty(control_, DefaultRootWindow(control_), marker_, XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&marker), 1);
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    XGetWindowProperty(control_, DefaultRootWindow(control_), marker_, 0, 1, False, AnyPropertyType,
+                       &type, &format, &items, &after, &value);
+    if (value != nullptr) XFree(value);
+    if (!WaitUntil([&] {
+          XRecordProcessReplies(data_);
+          return markersSeen_ >= marker;
+        }))
+      ADD_FAILURE() << "the record of the test's own request does not come";
+    return count_;
+  }
+
+ private:
+  static void Intercepted(XPointer self, XRecordInterceptData* data) {
+    auto* me = reinterpret_cast<FrameExtentsRequests*>(self);
+    // GetProperty: the window at byte 4, the property at byte 8.
+    if (data->category == XRecordFromClient && data->data_len >= 3 &&
+        data->data[0] == X_GetProperty) {
+      uint32_t window = 0, property = 0;
+      std::memcpy(&window, data->data + 4, 4);
+      std::memcpy(&property, data->data + 8, 4);
+      if (window == me->window_ && property == me->extents_) ++me->count_;
+      if (property == me->marker_) ++me->markersSeen_;
+    }
+    XRecordFreeData(data);
+  }
+
+  XWindow window_;
+  Display* control_ = nullptr;
+  Display* data_ = nullptr;
+  XRecordContext context_ = 0;
+  Atom extents_ = None;
+  Atom marker_ = None;
+  long count_ = 0;
+  long markers_ = 0;
+  long markersSeen_ = 0;
+};
+
+// A move changes nothing in the window's frame: while the window follows the
+// pointer, quenda3 does not ask for the window manager's frame extents, also
+// when the window manager answers its requests late, after quenda3 has asked
+// for the next places (stopped while quenda3 follows the pointer through
+// eight places, then going on): within one key, and across the border of two
+// keys, every move lighting the other.
+TEST_F(FrameE2e, FollowingThePointerAsksForNoFrameExtentsAlsoWhenTheAnswersComeLate) {
+  const pid_t wm = WindowManagerProcess();
+  ASSERT_GT(wm, 0) << "no window manager process on this display";
+  const Point o = FrameDecor::ClientOrigin();
+  const Point key = TenColumnCell(home, 4, 2);
+  const int keyWidth = FrameDecor::ClientRect(home.width, home.height).Width() / 10;
+  struct Case {
+    const char* name;
+    int across;  // pixels right of the middle of the key at every other move
+  };
+  const Case cases[] = {{"within a key", 6}, {"across keys", keyWidth}};
+  FrameExtentsRequests requests(window);
+  ASSERT_TRUE(requests.Ok()) << "no RECORD extension on this display";
+  Geometry asked = Settled(x, window);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const long before = requests.Count();
+    ASSERT_EQ(kill(wm, SIGSTOP), 0);
+    for (int step = 0; step < 8; ++step) {
+      const Point at{key.x + (step % 2 == 0 ? 0 : c.across) - step, key.y + step};
+      x.MovePointer(asked.x + o.x + at.x, asked.y + o.y + at.y);
+      // quenda3 has handled the move (and asked for the next place).
+      EXPECT_TRUE(x.PingProgram(window) && x.PingProgram(window));
+      asked.x = home.x - at.x / 2;
+      asked.y = home.y - at.y / 2;
+    }
+    ASSERT_EQ(kill(wm, SIGCONT), 0);
+    EXPECT_EQ(Str(Settled(x, window)), Str(asked));
+    EXPECT_EQ(requests.Count() - before, 0);
+  }
 }
 
 // A ping is answered only once quenda3 has handled the input that came

@@ -1,4 +1,4 @@
-#include "platform/x11/SpareKeycodeLevels.h"
+#include "platform/x11/ShiftLevels.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>

@@ -1,12 +1,12 @@
 // What the bars share, without a frame.
 #include <gtest/gtest.h>
 
-#include "quenda3/lookup/BarLines.h"
+#include "quenda3/bars/BarItems.h"
 
 namespace korvane {
 namespace {
 
-TEST(BarLines, PressByteOfEachBarsScale) {
+TEST(BarItems, PressByteOfEachBarsScale) {
   struct Case {
     const char* name;
     bool onBarRow;

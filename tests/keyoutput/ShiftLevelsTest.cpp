@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/x11/SpareKeycodeLevels.h"
+#include "platform/x11/ShiftLevels.h"
 
 namespace korvane {
 namespace {
