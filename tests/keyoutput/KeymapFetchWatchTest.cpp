@@ -80,6 +80,73 @@ TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
   }
 }
 
+// ChangeProperty (opcode 18, mode, length, window at 4, property, type,
+// format at 16, the data's length at 20) whose data is a message of the X
+// input method protocol: XIM_FORWARD_EVENT (60, minor 0, length 10), input
+// method, input context, flag and serial, then the key event at 12 of the
+// data (type, keycode, sequence number, time at 4).
+std::array<unsigned char, 68> XimForward(unsigned long window, int opcode, int eventType,
+                                         int keycode, unsigned long time, int format = 8,
+                                         unsigned dataLength = 44) {
+  std::array<unsigned char, 68> r{};
+  r[0] = 18;
+  r[2] = 17;
+  for (int i = 0; i < 4; ++i) r[static_cast<size_t>(4 + i)] = (window >> (8 * i)) & 0xFF;
+  r[16] = static_cast<unsigned char>(format);
+  r[20] = static_cast<unsigned char>(dataLength);
+  unsigned char* data = r.data() + 24;
+  data[0] = static_cast<unsigned char>(opcode);
+  data[2] = 10;
+  data[4] = data[6] = 1;
+  data[12] = static_cast<unsigned char>(eventType);
+  data[13] = static_cast<unsigned char>(keycode);
+  data[14] = 0xE7;  // the sequence number, which is not compared
+  for (int i = 0; i < 4; ++i) data[16 + i] = (time >> (8 * i)) & 0xFF;
+  return r;
+}
+
+TEST(KeymapFetchWatch, ParsesKeyEventsHandedOnThroughTheInputMethodProtocol) {
+  struct Case {
+    const char* what;
+    std::array<unsigned char, 68> request;
+    size_t length;
+    unsigned long handedTo;  // 0: not parsed
+    uint64_t key;
+  };
+  const uint64_t pressC = 2ull << 40 | 0x36ull << 32 | 0xC266B4;
+  const Case cases[] = {
+      {"a press handed on", XimForward(0x600007, 60, 2, 0x36, 0xC266B4), 68, 0x600007, pressC},
+      {"a release handed back", XimForward(0x80001E, 60, 3, 0x36, 0xC266BD), 68, 0x80001E,
+       3ull << 40 | 0x36ull << 32 | 0xC266BD},
+      {"a press marked as sent", XimForward(0x600007, 60, 2 | 0x80, 0x36, 0xC266B4), 68, 0x600007,
+       pressC},
+      {"a commit", XimForward(0x80001E, 63, 2, 0x36, 0xC266B4), 68, 0, 0},
+      {"a button event handed on", XimForward(0x600007, 60, 4, 1, 0xC266B4), 68, 0, 0},
+      {"a property of 32-bit values", XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 32), 68, 0, 0},
+      {"a property too short for the event", XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 8, 40),
+       68, 0, 0},
+      {"a request cut short", XimForward(0x600007, 60, 2, 0x36, 0xC266B4), 64, 0, 0},
+  };
+  for (const Case& c : cases) {
+    KeymapFetchWatch::Record r;
+    const bool parsed = KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r);
+    EXPECT_EQ(parsed, c.handedTo != 0) << c.what;
+    if (parsed) {
+      KeymapFetchWatch::Record want;
+      want.handedTo = c.handedTo;
+      want.key = c.key;
+      EXPECT_EQ(r, want) << c.what;
+    }
+  }
+  // The same press on two sides of the protocol is the same key.
+  KeymapFetchWatch::Record there, back;
+  ASSERT_TRUE(KeymapFetchWatch::Parse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 68,
+                                      kXkb, &there));
+  ASSERT_TRUE(KeymapFetchWatch::Parse(XimForward(0x80001E, 60, 2, 0x36, 0xC266B4).data(), 68,
+                                      kXkb, &back));
+  EXPECT_EQ(there.key, back.key);
+}
+
 TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
   struct Case {
     const char* what;
