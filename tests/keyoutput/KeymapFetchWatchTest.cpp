@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "platform/x11/KeymapFetchWatch.h"
 
@@ -55,6 +56,16 @@ std::array<unsigned char, 44> SendEvent(unsigned long window, int eventType) {
   return r;
 }
 
+// Parses request (its first length bytes): a record equal to want, or none
+// when want is empty.
+void ExpectParse(const unsigned char* request, size_t length,
+                 const std::optional<KeymapFetchWatch::Record>& want, const char* what) {
+  KeymapFetchWatch::Record r;
+  const bool parsed = KeymapFetchWatch::Parse(request, length, kXkb, &r);
+  EXPECT_EQ(parsed, want.has_value()) << what;
+  if (parsed && want) EXPECT_EQ(r, *want) << what;
+}
+
 TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
   struct Case {
     const char* what;
@@ -69,14 +80,12 @@ TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
       {"a request cut short", SendEvent(0x80000C, 34), 40, 0},
   };
   for (const Case& c : cases) {
-    KeymapFetchWatch::Record r;
-    const bool parsed = KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r);
-    EXPECT_EQ(parsed, c.sentTo != 0) << c.what;
-    if (parsed) {
-      KeymapFetchWatch::Record want;
-      want.sentTo = c.sentTo;
-      EXPECT_EQ(r, want) << c.what;
+    std::optional<KeymapFetchWatch::Record> want;
+    if (c.sentTo != 0) {
+      want.emplace();
+      want->sentTo = c.sentTo;
     }
+    ExpectParse(c.request.data(), c.length, want, c.what);
   }
 }
 
@@ -106,38 +115,29 @@ std::array<unsigned char, 68> XimForward(unsigned long window, int opcode, int e
 }
 
 TEST(KeymapFetchWatch, ParsesKeyEventsHandedOnThroughTheInputMethodProtocol) {
-  struct Case {
-    const char* what;
-    std::array<unsigned char, 68> request;
-    size_t length;
-    unsigned long handedTo;  // 0: not parsed
-    uint64_t key;
+  const auto handed = [](unsigned long window, uint64_t key) {
+    KeymapFetchWatch::Record r;
+    r.handedTo = window;
+    r.key = key;
+    return std::optional<KeymapFetchWatch::Record>(r);
   };
   const uint64_t pressC = 2ull << 40 | 0x36ull << 32 | 0xC266B4;
-  const Case cases[] = {
-      {"a press handed on", XimForward(0x600007, 60, 2, 0x36, 0xC266B4), 68, 0x600007, pressC},
-      {"a release handed back", XimForward(0x80001E, 60, 3, 0x36, 0xC266BD), 68, 0x80001E,
-       3ull << 40 | 0x36ull << 32 | 0xC266BD},
-      {"a press marked as sent", XimForward(0x600007, 60, 2 | 0x80, 0x36, 0xC266B4), 68, 0x600007,
-       pressC},
-      {"a commit", XimForward(0x80001E, 63, 2, 0x36, 0xC266B4), 68, 0, 0},
-      {"a button event handed on", XimForward(0x600007, 60, 4, 1, 0xC266B4), 68, 0, 0},
-      {"a property of 32-bit values", XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 32), 68, 0, 0},
-      {"a property too short for the event", XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 8, 40),
-       68, 0, 0},
-      {"a request cut short", XimForward(0x600007, 60, 2, 0x36, 0xC266B4), 64, 0, 0},
-  };
-  for (const Case& c : cases) {
-    KeymapFetchWatch::Record r;
-    const bool parsed = KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r);
-    EXPECT_EQ(parsed, c.handedTo != 0) << c.what;
-    if (parsed) {
-      KeymapFetchWatch::Record want;
-      want.handedTo = c.handedTo;
-      want.key = c.key;
-      EXPECT_EQ(r, want) << c.what;
-    }
-  }
+  const std::nullopt_t none = std::nullopt;
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 68, handed(0x600007, pressC),
+              "a press handed on");
+  ExpectParse(XimForward(0x80001E, 60, 3, 0x36, 0xC266BD).data(), 68,
+              handed(0x80001E, 3ull << 40 | 0x36ull << 32 | 0xC266BD), "a release handed back");
+  ExpectParse(XimForward(0x600007, 60, 2 | 0x80, 0x36, 0xC266B4).data(), 68,
+              handed(0x600007, pressC), "a press marked as sent");
+  ExpectParse(XimForward(0x80001E, 63, 2, 0x36, 0xC266B4).data(), 68, none, "a commit");
+  ExpectParse(XimForward(0x600007, 60, 4, 1, 0xC266B4).data(), 68, none,
+              "a button event handed on");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 32).data(), 68, none,
+              "a property of 32-bit values");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 8, 40).data(), 68, none,
+              "a property too short for the event");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 64, none,
+              "a request cut short");
   // The same press on two sides of the protocol is the same key.
   KeymapFetchWatch::Record there, back;
   ASSERT_TRUE(KeymapFetchWatch::Parse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 68,

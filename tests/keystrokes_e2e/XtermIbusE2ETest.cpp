@@ -18,12 +18,9 @@
 // break.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/keysym.h>
 
 namespace korvane {
 namespace {
-
-using namespace std::chrono_literals;
 
 // IBus's X input method server (ibus-x11, which ibus-daemon starts) has
 // named itself on the root window, and owns the selection it named: xterm
