@@ -35,16 +35,53 @@ bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
     // letters, digits and punctuation it would compose or convert.
     const bool latin = std::any_of(ahead.begin(), ahead.end(),
                                    [](const KeyEvent& e) { return e.down && e.keysym < 0x100; });
-    if (latin && !imSuspended_) imSuspended_ = inputMethods->Suspend();
+    if (latin && !imSuspended_) {
+      WatchHandedKeys(ahead.front().target);
+      imSuspended_ = inputMethods->Suspend();
+    }
     return true;
   }
   if (!imSuspended_) return true;
   // Keys go to the input method again only once the receiver has read the
   // finished text.
   if (roundTyped_) EndRound();
-  if (PendingFor(typingInto_)) return false;
+  if (!TextReadBy(typingInto_)) return false;
   ResumeInputMethod();
   return true;
+}
+
+bool XTestKeyOutput::TextReadBy(unsigned long window) {
+  if (PendingFor(window)) return false;
+  return !watch_ || window == 0 ||
+         !handedBack_.Awaiting(watch_->ClientOf(window), Clock::now(), kHandBackPatience);
+}
+
+void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
+  if (!Fetchable(window)) return;
+  std::vector<unsigned long> clients{watch_->ClientOf(window)};
+  // The input method servers: the owners of the selections that the root
+  // window's XIM_SERVERS names.
+  if (ximServersAtom_ == 0) ximServersAtom_ = XInternAtom(display_, "XIM_SERVERS", True);
+  if (ximServersAtom_ != 0) {
+    XErrorTrap trap(display_);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display_, DefaultRootWindow(display_), ximServersAtom_, 0, 64, False,
+                           XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+        data != nullptr) {
+      if (type == XA_ATOM && format == 32) {
+        const auto* servers = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count; ++i) {
+          const Window owner = XGetSelectionOwner(display_, servers[i]);
+          if (owner != None) clients.push_back(watch_->ClientOf(owner));
+        }
+      }
+      XFree(data);
+    }
+  }
+  watch_->WatchHandedKeys(clients);
 }
 
 void XTestKeyOutput::ResumeInputMethod() {

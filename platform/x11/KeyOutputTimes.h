@@ -24,6 +24,10 @@ constexpr auto kFetchGrace = std::chrono::milliseconds(200);
 // How long after the receiver read the last of a stretch of finished text
 // its input method is given its state back.
 constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
+// How long a receiver's input method that hands back no key (it keeps the
+// last one handed to it, or has stopped) holds up the switch back after
+// finished text.
+constexpr auto kHandBackPatience = std::chrono::seconds(5);
 // How long the typing thread, woken from idle, lets a burst of sends arrive.
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.

@@ -1,11 +1,16 @@
 #include "platform/x11/KeymapFetchWatch.h"
 
+// Before Xlibint.h, whose min and max macros would break it.
+#include <algorithm>
+
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
 #include <X11/extensions/record.h>
 
 #include <cstdio>
+
+#include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
 
@@ -20,12 +25,51 @@ constexpr int kGetKeyboardMapping = 101;
 constexpr int kGetModifierMapping = 119;
 constexpr int kSendEvent = 25;
 constexpr int kMappingNotify = 34;
+// A property change: the input method protocol carries its longer messages
+// in properties of the receiving side's window.
+constexpr int kChangeProperty = 18;
+constexpr int kXimForwardEvent = 60;
+constexpr int kKeyPress = 2;
+constexpr int kKeyRelease = 3;
 
 unsigned Card16(const unsigned char* p) { return static_cast<unsigned>(p[0] | p[1] << 8); }
 unsigned long Card32(const unsigned char* p) {
   return static_cast<unsigned long>(p[0]) | static_cast<unsigned long>(p[1]) << 8 |
          static_cast<unsigned long>(p[2]) << 16 | static_cast<unsigned long>(p[3]) << 24;
 }
+
+// The requests recorded: the key-map changes and fetches, the modifier
+// map's fetches and SendEvent, in three ranges so that the core requests
+// between them (drawing) are not recorded; with handed keys, the property
+// changes too.
+struct RecordRanges {
+  static constexpr int kKeymap = 3;
+  XRecordRange* ranges[kKeymap + 1] = {};
+  int count = kKeymap;
+  RecordRanges(int xkbOpcode, bool handedKeys) : count(handedKeys ? kKeymap + 1 : kKeymap) {
+    for (int i = 0; i < count; ++i) ranges[i] = XRecordAllocRange();
+    if (!ok()) return;
+    ranges[0]->ext_requests.ext_major.first = static_cast<unsigned char>(xkbOpcode);
+    ranges[0]->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode);
+    ranges[0]->ext_requests.ext_minor.first = kXkbGetMap;
+    ranges[0]->ext_requests.ext_minor.last = kXkbSetMap;
+    ranges[0]->core_requests.first = kChangeKeyboardMapping;
+    ranges[0]->core_requests.last = kGetKeyboardMapping;
+    ranges[1]->core_requests.first = ranges[1]->core_requests.last = kGetModifierMapping;
+    ranges[2]->core_requests.first = ranges[2]->core_requests.last = kSendEvent;
+    if (handedKeys) ranges[3]->core_requests.first = ranges[3]->core_requests.last = kChangeProperty;
+  }
+  ~RecordRanges() {
+    for (XRecordRange* range : ranges) {
+      if (range != nullptr) XFree(range);
+    }
+  }
+  RecordRanges(const RecordRanges&) = delete;
+  RecordRanges& operator=(const RecordRanges&) = delete;
+  bool ok() const {
+    return std::all_of(ranges, ranges + count, [](XRecordRange* r) { return r != nullptr; });
+  }
+};
 
 }  // namespace
 
@@ -46,6 +90,25 @@ bool KeymapFetchWatch::Parse(const unsigned char* request, size_t length, int xk
   if (length >= 4 && request[0] == kGetModifierMapping) {
     *out = {};
     out->modifiers = true;
+    return true;
+  }
+  if (length >= 24 + 44 && request[0] == kChangeProperty) {
+    // mode, length, window, property, type, format, 3 unused, the length of
+    // the data in format units, then the data: a message of the input
+    // method protocol (opcode, minor opcode, length), and XIM_FORWARD_EVENT's
+    // input method, input context, flag and serial, then the key event
+    // (type, keycode, sequence number, time).
+    const unsigned char* data = request + 24;
+    if (request[16] != 8 || Card32(request + 20) < 44 || data[0] != kXimForwardEvent ||
+        data[1] != 0)
+      return false;
+    const unsigned char* event = data + 12;
+    const int type = event[0] & 0x7F;
+    if (type != kKeyPress && type != kKeyRelease) return false;
+    *out = {};
+    out->handedTo = Card32(request + 4);
+    out->key = static_cast<uint64_t>(type) << 40 | static_cast<uint64_t>(event[1]) << 32 |
+               (static_cast<uint64_t>(Card32(event + 4)) & 0xFFFFFFFF);
     return true;
   }
   if (length >= 44 && request[0] == kSendEvent) {
@@ -84,23 +147,11 @@ KeymapFetchWatch::KeymapFetchWatch(const char* displayName) {
     return;
   }
   resourceMask_ = control_->resource_mask;
-  // Three ranges, so that the core requests between them (drawing) are not
-  // recorded.
-  XRecordRange* ranges[3] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
-  if (ranges[0] != nullptr && ranges[1] != nullptr && ranges[2] != nullptr) {
-    ranges[0]->ext_requests.ext_major.first = static_cast<unsigned char>(xkbOpcode_);
-    ranges[0]->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode_);
-    ranges[0]->ext_requests.ext_minor.first = kXkbGetMap;
-    ranges[0]->ext_requests.ext_minor.last = kXkbSetMap;
-    ranges[0]->core_requests.first = kChangeKeyboardMapping;
-    ranges[0]->core_requests.last = kGetKeyboardMapping;
-    ranges[1]->core_requests.first = ranges[1]->core_requests.last = kGetModifierMapping;
-    ranges[2]->core_requests.first = ranges[2]->core_requests.last = kSendEvent;
+  RecordRanges ranges(xkbOpcode_, false);
+  if (ranges.ok()) {
     XRecordClientSpec clients = XRecordAllClients;
-    context_ = XRecordCreateContext(control_, XRecordFromClientSequence, &clients, 1, ranges, 3);
-  }
-  for (XRecordRange* range : ranges) {
-    if (range != nullptr) XFree(range);
+    context_ = XRecordCreateContext(control_, XRecordFromClientSequence, &clients, 1,
+                                    ranges.ranges, RecordRanges::kKeymap);
   }
   XSync(control_, False);
   if (context_ == 0) return;
@@ -144,6 +195,22 @@ std::vector<KeymapFetchWatch::Record> KeymapFetchWatch::Read() {
 
 unsigned long KeymapFetchWatch::ClientOfConnection(Display* display) {
   return display->resource_base;
+}
+
+void KeymapFetchWatch::WatchHandedKeys(const std::vector<unsigned long>& clients) {
+  if (data_ == nullptr || clients.empty()) return;
+  // A client registered again gets these ranges in place of those it had
+  // among all clients: its key-map requests stay recorded. One that has
+  // gone meanwhile is refused (each has a request of its own, so the others
+  // are not).
+  RecordRanges ranges(xkbOpcode_, true);
+  if (!ranges.ok()) return;
+  XErrorTrap trap(control_);
+  for (unsigned long client : clients) {
+    XRecordClientSpec spec = static_cast<XRecordClientSpec>(client);
+    XRecordRegisterClients(control_, context_, XRecordFromClientSequence, &spec, 1, ranges.ranges,
+                           ranges.count);
+  }
 }
 
 }  // namespace korvane

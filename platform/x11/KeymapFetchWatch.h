@@ -8,10 +8,18 @@
 // shows that the client has read everything the server sent it before the
 // change (read, not yet translated). An Xt client (xterm) that handles a
 // MappingNotify, in its turn after the events before it, fetches the whole
-// core key map and then the modifier map: see XtHandledMappingWatch.
+// core key map and then the modifier map: see HandledMappings.
+//
+// For the clients named to WatchHandedKeys it also records the key events
+// they hand to a window of another client through the X input method
+// protocol (XIM_FORWARD_EVENT, written into a property of that window): an
+// Xlib client with an input method (xterm under IBus) hands each key it
+// reads to the input method's server, which hands back those its engine
+// lets pass (see HandedBackKeys).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -29,6 +37,8 @@ class KeymapFetchWatch {
     bool modifiers = false;      // a fetch of the modifier map
     unsigned long sentTo = 0;    // a MappingNotify sent to this window
     unsigned long sequence = 0;  // the request's number on its connection
+    unsigned long handedTo = 0;  // a key event handed on to this window (XIM)
+    uint64_t key = 0;            // that key event: its type, keycode and time
     friend bool operator==(const Record&, const Record&) = default;
   };
 
@@ -48,11 +58,16 @@ class KeymapFetchWatch {
   unsigned long ClientOf(unsigned long resource) const { return resource & ~resourceMask_; }
   // The client of a connection of ours.
   static unsigned long ClientOfConnection(Display* display);
+  // Records the key events these clients hand on through the input method
+  // protocol too, from now on (the server has taken it in on return; a
+  // client that connects later in the place of one of them is not).
+  void WatchHandedKeys(const std::vector<unsigned long>& clients);
 
   // One recorded request, of the keyboard extension or the core protocol
   // (little-endian, as this machine's clients send them): false when it is
   // none of a change of key symbols, a fetch of some rows of them, a fetch
-  // of the modifier map, or a MappingNotify sent to a window.
+  // of the modifier map, a MappingNotify sent to a window, or a key event
+  // handed on through the input method protocol.
   static bool Parse(const unsigned char* request, size_t length, int xkbOpcode, Record* out);
 
  private:

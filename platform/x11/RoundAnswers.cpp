@@ -81,6 +81,10 @@ void XTestKeyOutput::ReadFetches() {
   if (!watch_) return;
   const auto now = Clock::now();
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    if (r.handedTo != 0) {
+      handedBack_.Handed(r.client, watch_->ClientOf(r.handedTo), r.key, now);
+      continue;
+    }
     ReadHandledMappings(r);
     if (r.sentTo != 0 || r.modifiers) continue;
     if (r.change) {

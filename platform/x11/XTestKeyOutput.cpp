@@ -519,7 +519,7 @@ void XTestKeyOutput::Run() {
     } else {
       idle = true;
       if (roundTyped_) EndRound();
-      if (imSuspended_ && !PendingFor(ActiveWindow())) ResumeInputMethod();
+      if (imSuspended_ && TextReadBy(ActiveWindow())) ResumeInputMethod();
       {
         std::lock_guard<std::mutex> lock(mutex_);
         if (queue_.empty()) busy_ = false;

@@ -33,7 +33,12 @@
 // Finished text (KeyOutput::BeginText) is typed apart from keys: before a
 // stretch of it that has Latin characters the input method of the focused
 // field is made to pass keys on, and once the receiver has read the stretch
-// it is given its state back (keys meant for it wait until then).
+// it is given its state back (keys meant for it wait until then). A window
+// that answers no ping and hands its keys to an X input method server
+// (xterm under IBus: XIM, through ibus-x11) has read a key long before the
+// engine has had it; the keys it hands on and those the server hands back
+// are recorded too (RECORD, see HandedBackKeys), and the input method gets
+// its state back only once the last key of the stretch has come back.
 //
 // A change of the keyboard's layout by another client (setxkbmap) is seen
 // before each batch is typed, under a server grab that lasts while the batch
@@ -92,6 +97,7 @@
 #include "platform/KeyOutput.h"
 #include "platform/x11/Delivery.h"
 #include "platform/x11/HandledMappings.h"
+#include "platform/x11/HandedBackKeys.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
@@ -228,6 +234,14 @@ class XTestKeyOutput : public KeyOutput {
   // Says on stderr what was not typed where it was meant to be, and tells the handler.
   void Report(const UndeliveredText& lost);
   bool InputMethodReady(const std::vector<KeyEvent>& ahead);
+  // The input method may have its state back once window has read the
+  // finished text: its rounds are read, and an input method that the
+  // window hands its keys to (XIM) has handed back the last of them.
+  bool TextReadBy(unsigned long window);
+  // From now on the keys window hands to its input method, and those the
+  // input method's servers hand back, are recorded (windows that answer no
+  // ping: their reading says nothing of the input method's).
+  void WatchHandedKeys(unsigned long window);
   void ResumeInputMethod();
   void EndRound();
   void PumpEvents();
@@ -374,6 +388,8 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point keymapLoaded_{};
   std::map<unsigned long, bool> answersPings_;
   HandledMappings handled_;
+  HandedBackKeys handedBack_;
+  unsigned long ximServersAtom_ = 0;  // XIM_SERVERS, once it exists
   std::deque<SentNotify> notifies_;
   bool rootSelected_ = false;
   bool toldStall_ = false;            // said that the receiver has not read for long

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 
 #include "platform/x11/KeymapFetchWatch.h"
 
@@ -55,6 +56,16 @@ std::array<unsigned char, 44> SendEvent(unsigned long window, int eventType) {
   return r;
 }
 
+// Parses request (its first length bytes): a record equal to want, or none
+// when want is empty.
+void ExpectParse(const unsigned char* request, size_t length,
+                 const std::optional<KeymapFetchWatch::Record>& want, const char* what) {
+  KeymapFetchWatch::Record r;
+  const bool parsed = KeymapFetchWatch::Parse(request, length, kXkb, &r);
+  EXPECT_EQ(parsed, want.has_value()) << what;
+  if (parsed && want) EXPECT_EQ(r, *want) << what;
+}
+
 TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
   struct Case {
     const char* what;
@@ -69,15 +80,71 @@ TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
       {"a request cut short", SendEvent(0x80000C, 34), 40, 0},
   };
   for (const Case& c : cases) {
-    KeymapFetchWatch::Record r;
-    const bool parsed = KeymapFetchWatch::Parse(c.request.data(), c.length, kXkb, &r);
-    EXPECT_EQ(parsed, c.sentTo != 0) << c.what;
-    if (parsed) {
-      KeymapFetchWatch::Record want;
-      want.sentTo = c.sentTo;
-      EXPECT_EQ(r, want) << c.what;
+    std::optional<KeymapFetchWatch::Record> want;
+    if (c.sentTo != 0) {
+      want.emplace();
+      want->sentTo = c.sentTo;
     }
+    ExpectParse(c.request.data(), c.length, want, c.what);
   }
+}
+
+// ChangeProperty (opcode 18, mode, length, window at 4, property, type,
+// format at 16, the data's length at 20) whose data is a message of the X
+// input method protocol: XIM_FORWARD_EVENT (60, minor 0, length 10), input
+// method, input context, flag and serial, then the key event at 12 of the
+// data (type, keycode, sequence number, time at 4).
+std::array<unsigned char, 68> XimForward(unsigned long window, int opcode, int eventType,
+                                         int keycode, unsigned long time, int format = 8,
+                                         unsigned dataLength = 44) {
+  std::array<unsigned char, 68> r{};
+  r[0] = 18;
+  r[2] = 17;
+  for (int i = 0; i < 4; ++i) r[static_cast<size_t>(4 + i)] = (window >> (8 * i)) & 0xFF;
+  r[16] = static_cast<unsigned char>(format);
+  r[20] = static_cast<unsigned char>(dataLength);
+  unsigned char* data = r.data() + 24;
+  data[0] = static_cast<unsigned char>(opcode);
+  data[2] = 10;
+  data[4] = data[6] = 1;
+  data[12] = static_cast<unsigned char>(eventType);
+  data[13] = static_cast<unsigned char>(keycode);
+  data[14] = 0xE7;  // the sequence number, which is not compared
+  for (int i = 0; i < 4; ++i) data[16 + i] = (time >> (8 * i)) & 0xFF;
+  return r;
+}
+
+TEST(KeymapFetchWatch, ParsesKeyEventsHandedOnThroughTheInputMethodProtocol) {
+  const auto handed = [](unsigned long window, uint64_t key) {
+    KeymapFetchWatch::Record r;
+    r.handedTo = window;
+    r.key = key;
+    return std::optional<KeymapFetchWatch::Record>(r);
+  };
+  const uint64_t pressC = 2ull << 40 | 0x36ull << 32 | 0xC266B4;
+  const std::nullopt_t none = std::nullopt;
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 68, handed(0x600007, pressC),
+              "a press handed on");
+  ExpectParse(XimForward(0x80001E, 60, 3, 0x36, 0xC266BD).data(), 68,
+              handed(0x80001E, 3ull << 40 | 0x36ull << 32 | 0xC266BD), "a release handed back");
+  ExpectParse(XimForward(0x600007, 60, 2 | 0x80, 0x36, 0xC266B4).data(), 68,
+              handed(0x600007, pressC), "a press marked as sent");
+  ExpectParse(XimForward(0x80001E, 63, 2, 0x36, 0xC266B4).data(), 68, none, "a commit");
+  ExpectParse(XimForward(0x600007, 60, 4, 1, 0xC266B4).data(), 68, none,
+              "a button event handed on");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 32).data(), 68, none,
+              "a property of 32-bit values");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4, 8, 40).data(), 68, none,
+              "a property too short for the event");
+  ExpectParse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 64, none,
+              "a request cut short");
+  // The same press on two sides of the protocol is the same key.
+  KeymapFetchWatch::Record there, back;
+  ASSERT_TRUE(KeymapFetchWatch::Parse(XimForward(0x600007, 60, 2, 0x36, 0xC266B4).data(), 68,
+                                      kXkb, &there));
+  ASSERT_TRUE(KeymapFetchWatch::Parse(XimForward(0x80001E, 60, 2, 0x36, 0xC266B4).data(), 68,
+                                      kXkb, &back));
+  EXPECT_EQ(there.key, back.key);
 }
 
 TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
