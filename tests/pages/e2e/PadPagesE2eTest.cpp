@@ -22,6 +22,7 @@
 #include "tests/support/e2e/InputMethodFramework.h"
 #include "tests/support/e2e/TypingText.h"
 
+
 namespace korvane::e2e {
 namespace {
 
@@ -150,22 +151,34 @@ class StockTapsE2e : public PadPagesE2e {
     }
     std::filesystem::remove_all(dir_);
   }
+  // openbox takes a press on a client window first (to raise it) and passes
+  // it on once it has handled it: one killed or replaced before then takes
+  // the press with it, and the tap never reaches quenda3. The press was
+  // passed on once the manager that ran at the press has answered a request
+  // sent after it (or when none ran).
+  bool PressPassedOn(pid_t managerProcess, XWindow manager) {
+    if (managerProcess == 0) return true;
+    return x.PingWindowManager(10s) && x.ManagerCheckWindow() == manager;
+  }
   // A tap where the pointer rests, handled by quenda3 before the next; true
   // when quenda3's window lay under the pointer, mapped in the same parent,
   // before the press and after the release (a window manager that takes
-  // the window over unmaps it meanwhile, and the press may reach another).
+  // the window over unmaps it meanwhile, and the press may reach another),
+  // and the window manager passed the press on.
   bool TapHere() {
     XWindow before = 0, after = 0;
     const bool wasPlaced = PointerOver(x, window, &before);
-    // The press is handled before the release comes: Qt, reading a press
-    // and its release back to back on a busy machine, has been seen to
-    // pass neither on.
+    const pid_t managerProcess = WindowManagerProcess();
+    const XWindow manager = managerProcess != 0 ? x.ManagerCheckWindow() : 0;
     x.Button(true);
+    const bool passedOn = PressPassedOn(managerProcess, manager);
+    // The press is handled before the release comes.
     x.PingProgram(window);
     x.Button(false);
     x.PingProgram(window);
     ++taps_;
-    const bool taken = wasPlaced && PointerOver(x, window, &after) && before == after;
+    const bool taken =
+        wasPlaced && passedOn && PointerOver(x, window, &after) && before == after;
     taken_ += taken ? 1 : 0;
     std::this_thread::sleep_for(100ms);
     return taken;

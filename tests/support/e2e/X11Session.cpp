@@ -571,6 +571,23 @@ bool Receiver::WaitForText(const std::string& utf8, std::chrono::milliseconds ti
   return WaitUntil([&] { return Text() == utf8; }, timeout);
 }
 
+// The window the root names as the window manager's check window, 0 when none.
+static XWindow CheckWindow(Display* d) {
+  XWindow out = 0;
+  Atom type = 0;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, DefaultRootWindow(d), AtomNamed(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
+                         False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+      data != nullptr && n == 1)
+    out = *reinterpret_cast<unsigned long*>(data);
+  if (data != nullptr) XFree(data);
+  return out;
+}
+
+XWindow X11Session::ManagerCheckWindow() { return CheckWindow(display_); }
+
 pid_t WindowManagerProcess() {
   const char* display = std::getenv("DISPLAY");
   if (display == nullptr) return 0;
@@ -592,21 +609,6 @@ pid_t WindowManagerProcess() {
 }
 
 namespace {
-
-// The window the root names as the window manager's check window, 0 when none.
-XWindow CheckWindow(Display* d) {
-  XWindow out = 0;
-  Atom type = 0;
-  int format = 0;
-  unsigned long n = 0, after = 0;
-  unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, DefaultRootWindow(d), AtomNamed(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1,
-                         False, XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
-      data != nullptr && n == 1)
-    out = *reinterpret_cast<unsigned long*>(data);
-  if (data != nullptr) XFree(data);
-  return out;
-}
 
 // The check window names itself while its window manager runs.
 bool Alive(Display* d, XWindow check) {

@@ -75,6 +75,9 @@ class X11Session {
   // the test's own).
   bool PingProgram(XWindow w, std::chrono::milliseconds timeout = kPatience);
   bool PingWindowManager(std::chrono::milliseconds timeout = kPatience);
+  // The window manager's check window as the root names it (0 when none;
+  // a killed manager's may be named still).
+  XWindow ManagerCheckWindow();
   // The server's whole keymap, read afresh; the keycodes held down now; a
   // lock (XK_Caps_Lock, XK_Num_Lock) is on.
   std::vector<unsigned long> Keymap();
