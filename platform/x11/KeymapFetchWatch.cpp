@@ -207,8 +207,8 @@ void KeymapFetchWatch::WatchHandedKeys(const std::vector<unsigned long>& clients
   if (!ranges.ok()) return;
   XErrorTrap trap(control_);
   for (unsigned long client : clients) {
-    XRecordClientSpec spec = static_cast<XRecordClientSpec>(client);
-    XRecordRegisterClients(control_, context_, XRecordFromClientSequence, &spec, 1, ranges.ranges,
+    XRecordClientSpec one = static_cast<XRecordClientSpec>(client);
+    XRecordRegisterClients(control_, context_, XRecordFromClientSequence, &one, 1, ranges.ranges,
                            ranges.count);
   }
 }

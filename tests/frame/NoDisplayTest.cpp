@@ -45,7 +45,7 @@ TEST(NoDisplay, QuendaSaysSoAndEndsWithStatusOne) {
 // before its data, or in it) is mapped by the loader all the same, and the
 // first touch of the missing part would end quenda3 by SIGBUS before main.
 // It is named on one line instead, with exit status 1; whole copies of the
-// libraries start quenda3 as the originals do.
+// libraries start quenda3 as the installed ones do.
 TEST(NoDisplay, ADictionaryLibraryCutShortIsOneLineAndStatusOne) {
   namespace fs = std::filesystem;
   char pattern[] = "/tmp/korvane-cut-library-XXXXXX";
