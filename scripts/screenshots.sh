@@ -244,8 +244,11 @@ shot_typed() {
   # by half the pointer's height in it while it follows the pointer); the
   # receiving window goes to the top of the screen, out from under it.
   xdotool windowmove "$receiver_window" 60 60
-  menu_to 7 3
+  # On 拼1 whatever page the shot before left: the strokes below are 拼1's.
+  restart_on_page 9
   cancel
+  # The receiver empty: a shot before may have typed into it.
+  xdotool key ctrl+a BackSpace
   ten 1 4 0 4 0 5 3 5 0 5  # zhong
   ten 4 3 4 4 4 5 5 5      # guo
   point_at 20 $(cell_point 0 0 10 6 | cut -d' ' -f2)  # the first item of the bar
