@@ -201,6 +201,7 @@ TEST(BarEventsTest, ATapTypesTheItemUnderItsByte) {
       {8, "尼", " hello", "。", "hao", "000001"},       // byte 4 (stock 16)
       {10, "", " help", "", "hao", "000001"},           // byte 5 (stock 20)
       {11, "", " help", "", "hao", "平安银行"},         // byte 5 (stock 22)
+      {19, "", " help", "", "", ""},                    // byte 9 (stock 38)
       {21, "", "", "", "", ""},                         // byte 10 (stock 42)
   };
   for (const BarPage& p : kBarPages) {
@@ -222,7 +223,8 @@ TEST(BarEventsTest, ATapTypesTheItemUnderItsByte) {
 // A press and a release at different fine columns of the bar's row turn the
 // line toward the release and type nothing: the first line and the last
 // stay where they are. A release on the row after a press that was not on it
-// finds no press column, which lies right of every column.
+// finds no press column, which lies right of every column: the line turns
+// back.
 TEST(BarEventsTest, ADragAlongTheRowTurnsTheLineTowardTheRelease) {
   for (const BarPage& p : kBarPages) {
     if (p.page == PageId::StandardKeyboard) continue;  // one line, and the drag leaves the page
@@ -245,6 +247,19 @@ TEST(BarEventsTest, ADragAlongTheRowTurnsTheLineTowardTheRelease) {
     f.Press(off);
     f.Release(f.OnBar(10));
     EXPECT_EQ(f.LineShown(), 0);
+    EXPECT_EQ(f.typed(), "");
+  }
+}
+
+// A press on row 0 released straight below it on the symbol bar's row
+// picks nothing there: the press column was noted for row 0 (on 英1 by the
+// word bar, whose release does not run off its row).
+TEST(BarEventsTest, APressOnRowZeroReleasedOnTheSymbolRowPicksNothing) {
+  for (const BarPage& p : kBarPages) {
+    if (p.bar != Bar::Symbol || p.page == PageId::StandardKeyboard) continue;
+    SCOPED_TRACE(p);
+    BarEvents f(p, LinesOf(p.bar, 1));
+    f.Drag(f.On(0, 6), f.OnBar(6));
     EXPECT_EQ(f.typed(), "");
   }
 }
