@@ -251,6 +251,22 @@ TEST(BarEventsTest, ADragAlongTheRowTurnsTheLineTowardTheRelease) {
   }
 }
 
+// A bar without lines picks nothing and turns no line, wherever the release.
+TEST(BarEventsTest, AnEmptyBarTakesTapsAndDragsWithoutEffect) {
+  for (const BarPage& p : kBarPages) {
+    if (p.page == PageId::StandardKeyboard) continue;  // its typed line is always there
+    // Each on a frame of its own: a release on the symbol row that turns no
+    // line closes the symbol face.
+    for (auto [press, release] : {std::pair{0, 0}, {1, 1}, {40, 40}, {10, 20}, {10, 0}}) {
+      SCOPED_TRACE(testing::Message() << p << ", fine columns " << press << " to " << release);
+      BarEvents f(p, {});
+      f.Drag(f.OnBar(press), f.OnBar(release));
+      EXPECT_EQ(f.typed(), "");
+      EXPECT_EQ(f.LineShown(), 0);
+    }
+  }
+}
+
 // A press on row 0 released straight below it on the symbol bar's row
 // picks nothing there: the press column was noted for row 0 (on 英1 by the
 // word bar, whose release does not run off its row).
