@@ -100,7 +100,8 @@ class BarEvents : public TestFrame<> {
   // From the press to `to` in small steps, as a hand on the mouse moves.
   void MoveTo(Point from, Point to) {
     for (int s = 1; s <= 4; ++s)
-      frame.OnMouseMove(MK_LBUTTON, {from.x + (to.x - from.x) * s / 4, from.y + (to.y - from.y) * s / 4});
+      frame.OnMouseMove(MK_LBUTTON,
+                        {from.x + (to.x - from.x) * s / 4, from.y + (to.y - from.y) * s / 4});
   }
   void Release(Point at) { frame.OnLButtonUp(0, at); }
   void Tap(int fine) {
@@ -114,7 +115,8 @@ class BarEvents : public TestFrame<> {
   }
 
   int LineShown() const {
-    return p_.bar == Bar::Candidate ? Composed(frame).CandidateBarLine : BarsKept(frame).ItemBarLine;
+    return p_.bar == Bar::Candidate ? Composed(frame).CandidateBarLine
+                                    : BarsKept(frame).ItemBarLine;
   }
   void ShowLine(int line) {
     (p_.bar == Bar::Candidate ? Composed(frame).CandidateBarLine : BarsKept(frame).ItemBarLine) =
@@ -160,22 +162,10 @@ class BarEvents : public TestFrame<> {
 // The lines each bar is given: its items, two-byte characters where the bar
 // shows Chinese, each followed by one blank.
 CStringArray LinesOf(Bar bar, int count) {
-  std::string line;
-  switch (bar) {
-    case Bar::Candidate:
-      line = "你 尼 ";
-      break;
-    case Bar::Word:
-      line = "hello help ";
-      break;
-    case Bar::Symbol:
-      line = "， 。 ";
-      break;
-    case Bar::Stock:
-      line = "600000 浦发银行 000001 平安银行 ";
-      break;
-  }
-  return CStringArray(static_cast<size_t>(count), G(line));
+  // In the order of Bar.
+  static const char* const kLine[] = {"你 尼 ", "hello help ", "， 。 ",
+                                      "600000 浦发银行 000001 平安银行 "};
+  return CStringArray(static_cast<size_t>(count), G(kLine[static_cast<int>(bar)]));
 }
 
 // A tap (press and release at one fine column) types the item under it:
@@ -195,20 +185,20 @@ TEST(BarEventsTest, ATapTypesTheItemUnderItsByte) {
   // blank); hello help 0-4, 5-9, 10; ni hao 0-1, 2-5, 6; the stock line
   // 0-5 (600000), 6-14 (the blank and 浦发银行), 15-21, 22-30, 31.
   const Case cases[] = {
-      {0, "你", " hello", "，", "ni", "600000"},        // byte 0 (stock 0)
-      {3, "你", " hello", "，", "ni", "浦发银行"},      // byte 1 (stock 6)
-      {5, "尼", " hello", "。", "hao", "浦发银行"},     // byte 2 (stock 10)
-      {8, "尼", " hello", "。", "hao", "000001"},       // byte 4 (stock 16)
-      {10, "", " help", "", "hao", "000001"},           // byte 5 (stock 20)
-      {11, "", " help", "", "hao", "平安银行"},         // byte 5 (stock 22)
-      {19, "", " help", "", "", ""},                    // byte 9 (stock 38)
-      {21, "", "", "", "", ""},                         // byte 10 (stock 42)
+      {0, "你", " hello", "，", "ni", "600000"},     // byte 0 (stock 0)
+      {3, "你", " hello", "，", "ni", "浦发银行"},   // byte 1 (stock 6)
+      {5, "尼", " hello", "。", "hao", "浦发银行"},  // byte 2 (stock 10)
+      {8, "尼", " hello", "。", "hao", "000001"},    // byte 4 (stock 16)
+      {10, "", " help", "", "hao", "000001"},        // byte 5 (stock 20)
+      {11, "", " help", "", "hao", "平安银行"},      // byte 5 (stock 22)
+      {19, "", " help", "", "", ""},                 // byte 9 (stock 38)
+      {21, "", "", "", "", ""},                      // byte 10 (stock 42)
   };
   for (const BarPage& p : kBarPages) {
     for (const Case& c : cases) {
       SCOPED_TRACE(testing::Message() << p << ", fine column " << c.fine);
-      BarEvents f(p, p.page == PageId::StandardKeyboard ? CStringArray{"ni hao "}
-                                                        : LinesOf(p.bar, 1));
+      BarEvents f(p,
+                  p.page == PageId::StandardKeyboard ? CStringArray{"ni hao "} : LinesOf(p.bar, 1));
       f.Tap(c.fine);
       const char* expected = p.page == PageId::StandardKeyboard ? c.typedLine
                              : p.bar == Bar::Candidate          ? c.candidate
@@ -239,8 +229,8 @@ TEST(BarEventsTest, ADragAlongTheRowTurnsTheLineTowardTheRelease) {
 
     // From a key that keeps the bar (the Shift key of the page for the
     // candidate and word bars) onto the bar's row.
-    const Point off = p.bar == Bar::Symbol ? f.On(4, 20)
-                      : p.bar == Bar::Stock ? f.On(1, 4)
+    const Point off = p.bar == Bar::Symbol         ? f.On(4, 20)
+                      : p.bar == Bar::Stock        ? f.On(1, 4)
                       : p.page == PageId::English2 ? f.On(2, 1)
                                                    : f.On(4, 1);
     f.ShowLine(1);
@@ -300,7 +290,7 @@ TEST(BarEventsTest, AHeldPressLightsTheCharacterUnderItInTheBarsColours) {
     const bool typedLine = p.page == PageId::StandardKeyboard;
     const CStringArray lines = typedLine ? CStringArray{"ni hao "} : LinesOf(p.bar, 1);
     // Pressed at fine column 6: byte 3, on the stock bar byte 12 (in 银).
-    const char* lit = typedLine                ? " h"
+    const char* lit = typedLine                 ? " h"
                       : p.bar == Bar::Candidate ? " 尼"
                       : p.bar == Bar::Word      ? "ll"
                       : p.bar == Bar::Symbol    ? " 。"
