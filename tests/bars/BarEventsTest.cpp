@@ -97,7 +97,7 @@ class BarEvents : public TestFrame<> {
     frame.OnMouseMove(0, at);
     frame.OnLButtonDown(MK_LBUTTON, at);
   }
-  // From the press to `to` in small steps, as a hand on the mouse moves.
+  // From `from` to `to` in small steps with the button held, as a hand moves.
   void MoveTo(Point from, Point to) {
     for (int s = 1; s <= 4; ++s)
       frame.OnMouseMove(MK_LBUTTON,
