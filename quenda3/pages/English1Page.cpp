@@ -26,7 +26,10 @@ void English1Page::Release(PageHost& m, unsigned flags, Point point) {
   ReleaseEnglish1Letter(m, flags, point);
   OnTenColumnButtonUp(m, flags, point);
   m.Bars().OnWordBarButtonUp();
-  m.Bars().OnSymbolBarButtonUp();
+  // The symbol bar's release puts the shared line index back to the first
+  // line off its row: on the letter face it would undo every turn of the
+  // word bar's lines.
+  if (m.SymbolFace == 1) m.Bars().OnSymbolBarButtonUp();
 }
 
 // The bars of the page, 40 bytes a line; the symbol bar shows maths.
