@@ -24,11 +24,7 @@ namespace korvane {
 using namespace keyout;
 
 bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
-  InputMethodSwitch* inputMethods = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inputMethods = inputMethods_;
-  }
+  InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr || ahead.empty()) return true;
   if (ahead.front().text) {
     // Characters outside Latin-1 pass an input method as they are; Latin
@@ -87,11 +83,7 @@ void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
 void XTestKeyOutput::ResumeInputMethod() {
   if (!imSuspended_) return;
   imSuspended_ = false;
-  InputMethodSwitch* inputMethods = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inputMethods = inputMethods_;
-  }
+  InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr) return;
   // The receiver hands the keys it has read to the input method on a
   // connection of its own: let those arrive before the switch back.

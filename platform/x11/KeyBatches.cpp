@@ -29,12 +29,7 @@ namespace korvane {
 using namespace keyout;
 
 bool XTestKeyOutput::TypeSome() {
-  std::vector<KeyEvent> ahead;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const size_t n = std::min(queue_.size(), 8 * pool_.size() + 64);
-    ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-  }
+  std::vector<KeyEvent> ahead = keys_.Ahead(8 * pool_.size() + 64);
   // Finished text and keys are typed apart, each with the input method as it needs.
   ahead.resize(BatchRun(ahead));
   if (ahead.empty()) return false;
@@ -220,14 +215,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   if (away) Report(*away);
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // An abort takes the queue as it finds it: what was typed is gone from it.
-    const size_t typed = std::min(done, queue_.size());
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
-    nowEmpty = queue_.empty();
-    if (aborting_) return true;
-  }
+  if (keys_.TakeTyped(done, &nowEmpty)) return true;
   if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
   return done > 0;
 }
@@ -582,8 +570,8 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                  r.second[0] != 0 ? r.second[0] : (r.second.size() > 1 ? r.second[1] : 0), r.first);
     pool_.Remove(r.first);
     for (auto& half : halves_) std::erase(half, r.first);
-    std::lock_guard<std::mutex> lock(mutex_);
     std::erase(spareKeycodes_, r.first);
+    keys_.PublishSpares(spareKeycodes_);
   }
   return refused.empty();
 }

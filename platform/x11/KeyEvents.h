@@ -23,6 +23,10 @@ struct KeyEvent {
 // control characters have keys of their own, the rest use the Unicode range.
 unsigned long KeysymOfChar(char32_t ch);
 
+// The keysym of a virtual key (the base, unshifted symbol of its key), 0
+// when it has none.
+unsigned long KeysymOfVk(uint16_t vk);
+
 class RecordDecoder {
  public:
   // The keysym of a virtual key, 0 when there is none.

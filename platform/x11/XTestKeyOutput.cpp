@@ -32,122 +32,6 @@ namespace korvane {
 
 using namespace keyout;
 
-namespace {
-
-// Keysym of a virtual key (the base, unshifted symbol of its key).
-unsigned long KeysymOfVk(uint16_t vk) {
-  if (vk >= 'A' && vk <= 'Z') return XK_a + (vk - 'A');
-  if (vk >= '0' && vk <= '9') return XK_0 + (vk - '0');
-  if (vk >= 0x70 && vk <= 0x87) return XK_F1 + (vk - 0x70);
-  if (vk >= 0x60 && vk <= 0x69) return XK_KP_0 + (vk - 0x60);
-  switch (vk) {
-    case 0x08:
-      return XK_BackSpace;
-    case 0x09:
-      return XK_Tab;
-    case 0x0C:
-      return XK_Clear;
-    case 0x0D:
-      return XK_Return;
-    case 0x10:
-      return XK_Shift_L;
-    case 0x11:
-      return XK_Control_L;
-    case 0x12:
-      return XK_Alt_L;
-    case 0x13:
-      return XK_Pause;
-    case 0x14:
-      return XK_Caps_Lock;
-    case 0x1B:
-      return XK_Escape;
-    case 0x20:
-      return XK_space;
-    case 0x21:
-      return XK_Prior;
-    case 0x22:
-      return XK_Next;
-    case 0x23:
-      return XK_End;
-    case 0x24:
-      return XK_Home;
-    case 0x25:
-      return XK_Left;
-    case 0x26:
-      return XK_Up;
-    case 0x27:
-      return XK_Right;
-    case 0x28:
-      return XK_Down;
-    case 0x2C:
-      return XK_Print;
-    case 0x2D:
-      return XK_Insert;
-    case 0x2E:
-      return XK_Delete;
-    case 0x5B:
-      return XK_Super_L;
-    case 0x5C:
-      return XK_Super_R;
-    case 0x5D:
-      return XK_Menu;
-    case 0x6A:
-      return XK_KP_Multiply;
-    case 0x6B:
-      return XK_KP_Add;
-    case 0x6C:
-      return XK_KP_Separator;
-    case 0x6D:
-      return XK_KP_Subtract;
-    case 0x6E:
-      return XK_KP_Decimal;
-    case 0x6F:
-      return XK_KP_Divide;
-    case 0x90:
-      return XK_Num_Lock;
-    case 0x91:
-      return XK_Scroll_Lock;
-    case 0xA0:
-      return XK_Shift_L;
-    case 0xA1:
-      return XK_Shift_R;
-    case 0xA2:
-      return XK_Control_L;
-    case 0xA3:
-      return XK_Control_R;
-    case 0xA4:
-      return XK_Alt_L;
-    case 0xA5:
-      return XK_Alt_R;
-    case 0xBA:
-      return XK_semicolon;
-    case 0xBB:
-      return XK_equal;
-    case 0xBC:
-      return XK_comma;
-    case 0xBD:
-      return XK_minus;
-    case 0xBE:
-      return XK_period;
-    case 0xBF:
-      return XK_slash;
-    case 0xC0:
-      return XK_grave;
-    case 0xDB:
-      return XK_bracketleft;
-    case 0xDC:
-      return XK_backslash;
-    case 0xDD:
-      return XK_bracketright;
-    case 0xDE:
-      return XK_apostrophe;
-    default:
-      return NoSymbol;
-  }
-}
-
-}  // namespace
-
 // Every live instance, for the signal watcher, the X I/O error handler and
 // exit(). Its mutex and set are never destroyed: exit() (Qt calls it when the
 // X connection breaks) destroys the static objects made after the handler
@@ -182,7 +66,7 @@ struct KeyOutputRegistry {
     std::unique_lock<std::mutex> lock(Mutex(), std::try_to_lock);
     if (!lock.owns_lock()) return;
     for (XTestKeyOutput* p : Live()) {
-      if (p->display_ == display || p->query_ == display) p->EmergencyRestore();
+      if (p->display_ == display || p->query_.display() == display) p->EmergencyRestore();
     }
   }
 };
@@ -223,56 +107,7 @@ void InstallProcessHooks() {
 
 }  // namespace
 
-void XTestKeyOutput::CoreKeymap::Load(Display* display) {
-  XDisplayKeycodes(display, &minKeycode, &maxKeycode);
-  int count = maxKeycode - minKeycode + 1;
-  KeySym* data = XGetKeyboardMapping(display, static_cast<KeyCode>(minKeycode), count, &perKeycode);
-  syms.clear();
-  if (data != nullptr) {
-    syms.assign(data, data + static_cast<size_t>(count) * static_cast<size_t>(perKeycode));
-    XFree(data);
-  } else {
-    perKeycode = 0;
-  }
-}
-
-unsigned long XTestKeyOutput::CoreKeymap::Sym(unsigned keycode, int level) const {
-  if (static_cast<int>(keycode) < minKeycode || static_cast<int>(keycode) > maxKeycode ||
-      level >= perKeycode)
-    return NoSymbol;
-  return syms[static_cast<size_t>((static_cast<int>(keycode) - minKeycode) * perKeycode + level)];
-}
-
-std::vector<unsigned> XTestKeyOutput::CoreKeymap::EmptyKeycodes() const {
-  std::vector<unsigned> out;
-  if (perKeycode == 0) return out;
-  for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
-    bool empty = true;
-    for (int l = 0; l < perKeycode; ++l) {
-      if (syms[static_cast<size_t>((kc - minKeycode) * perKeycode + l)] != NoSymbol) empty = false;
-    }
-    if (empty) out.push_back(static_cast<unsigned>(kc));
-  }
-  return out;
-}
-
-unsigned XTestKeyOutput::CoreKeymap::Find(unsigned long keysym, const std::vector<unsigned>& skip,
-                                          bool* shift) const {
-  // Level 0 first, then (when asked) level 1, over the whole keymap, so a
-  // symbol that has a key of its own is preferred to one behind Shift.
-  const int levels = shift != nullptr ? 2 : 1;
-  for (int level = 0; level < levels && level < perKeycode; ++level) {
-    for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
-      if (syms[static_cast<size_t>((kc - minKeycode) * perKeycode + level)] != keysym) continue;
-      if (std::find(skip.begin(), skip.end(), static_cast<unsigned>(kc)) != skip.end()) continue;
-      if (shift != nullptr) *shift = level == 1;
-      return static_cast<unsigned>(kc);
-    }
-  }
-  return 0;
-}
-
-XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
+XTestKeyOutput::XTestKeyOutput(const char* displayName) {
   InstallProcessHooks();
   display_ = XOpenDisplay(displayName);
   if (display_ == nullptr) {
@@ -287,8 +122,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
     display_ = nullptr;
     return;
   }
-  query_ = XOpenDisplay(displayName);
-  if (query_ == nullptr) {
+  if (!query_.Open(displayName)) {
     std::fprintf(
         stderr,
         "korvane: cannot open a second connection to the X display; no keystrokes will be sent\n");
@@ -308,8 +142,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
   pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
   protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
   activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
-  wmCheckAtom_ = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-  stateAtom_ = XInternAtom(display_, "WM_STATE", False);
+  const Atom wmCheckAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  const Atom stateAtom = XInternAtom(display_, "WM_STATE", False);
   // Before our own window exists: a new connection may be given the window
   // ids of one that has closed.
   RestoreLeftovers(display_, 0);
@@ -361,22 +195,19 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) : decoder_(KeysymOfVk) {
     std::fprintf(stderr,
                  "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
-  queryKeymap_.Load(query_);
-  queryLoaded_ = Clock::now();
-  // Changes of the active window, for SendTarget.
-  XSelectInput(query_, DefaultRootWindow(query_), PropertyChangeMask);
+  query_.Start(activeAtom_, wmCheckAtom, stateAtom);
   if (xkb_ != nullptr && spareKeycodes_.size() >= 2) {
     watch_ = std::make_unique<KeymapFetchWatch>(displayName);
     if (!watch_->ok()) watch_.reset();
     ownClient_ = KeymapFetchWatch::ClientOfConnection(display_);
   }
   XSync(display_, False);
-  if (pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  if (!keys_.OpenWake()) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
     WithdrawOwner(owner_);
-    XCloseDisplay(query_);
+    query_.Close();
     XCloseDisplay(display_);
-    query_ = display_ = nullptr;
+    display_ = nullptr;
     return;
   }
   KeyOutputRegistry::Add(this);
@@ -388,111 +219,58 @@ XTestKeyOutput::~XTestKeyOutput() {
   if (display_ == nullptr) return;
   KeyOutputRegistry::Remove(this);
   WithdrawOwner(owner_);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-  }
-  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "s", 1);
+  keys_.Stop();
+  keys_.Wake('s');
   worker_.join();
   if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
   XDestroyWindow(display_, owner_);
   XCloseDisplay(display_);
-  XCloseDisplay(query_);
-  close(wakeFds_[0]);
-  close(wakeFds_[1]);
+  query_.Close();
 }
 
 void XTestKeyOutput::Send(const std::vector<KeyRecord>& records) {
   if (display_ == nullptr) return;
   const unsigned long target = SendTarget();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (aborting_ || finished_) return;
-    std::vector<KeyEvent> events;
-    for (const KeyRecord& r : records) {
-      std::string problem;
-      decoder_.Decode(r, &events, &problem);
-      if (!problem.empty()) std::fprintf(stderr, "korvane: %s\n", problem.c_str());
-    }
-    if (events.empty()) return;
-    for (KeyEvent& e : events) {
-      e.text = textDepth_ > 0;
-      e.target = target;
-    }
-    queue_.insert(queue_.end(), events.begin(), events.end());
-    busy_ = true;
-  }
-  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "k", 1);
+  if (keys_.Push(records, target)) keys_.Wake('k');
 }
 
-void XTestKeyOutput::BeginText() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (textDepth_ == 0) textTargetKnown_ = false;
-  ++textDepth_;
-}
+void XTestKeyOutput::BeginText() { keys_.BeginText(); }
 
-void XTestKeyOutput::EndText() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (textDepth_ > 0) --textDepth_;
-}
+void XTestKeyOutput::EndText() { keys_.EndText(); }
 
 void XTestKeyOutput::SetInputMethodSwitch(InputMethodSwitch* inputMethods) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  inputMethods_ = inputMethods;
+  keys_.SetInputMethodSwitch(inputMethods);
 }
 
 void XTestKeyOutput::SetUndeliveredHandler(std::function<void(const UndeliveredText&)> handler) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  onUndelivered_ = std::move(handler);
+  keys_.SetUndeliveredHandler(std::move(handler));
 }
 
 bool XTestKeyOutput::WaitTyped(std::chrono::milliseconds timeout) {
   if (display_ == nullptr) return true;
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, timeout,
-                           [this] { return (queue_.empty() && !busy_) || finished_; });
+  return keys_.WaitTyped(timeout);
 }
 
 int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   if (display_ == nullptr) return -1;
-  // The virtual key numbering is the US layout's; the key must also exist in
-  // the current keymap, where it decides about Shift.
-  int16_t us = UsLayoutKeyScan(ch);
-  if (us == -1) return -1;
-  std::vector<unsigned> spares;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    spares = spareKeycodes_;
-  }
-  std::lock_guard<std::mutex> lock(queryMutex_);
-  DrainQueryEvents();
-  if (Clock::now() - queryLoaded_ > kKeymapMaxAge) {
-    queryKeymap_.Load(query_);
-    queryLoaded_ = Clock::now();
-  }
-  bool shift = false;
-  unsigned place = queryKeymap_.Find(KeysymOfChar(ch), spares, &shift);
-  if (place == 0) return -1;
-  bool baseShift = false;
-  unsigned base =
-      queryKeymap_.Find(KeysymOfVk(static_cast<uint16_t>(us & 0xFF)), spares, &baseShift);
-  if (base != place) return -1;
-  return static_cast<int16_t>((us & 0xFF) | (shift ? 0x100 : 0) | (us & 0x200));
+  return query_.KeyScan(ch, keys_.Spares());
 }
 
-bool XTestKeyOutput::CapsLockOn() { return ModifiersOn(LockMask, true); }
+bool XTestKeyOutput::CapsLockOn() { return display_ != nullptr && query_.ModifiersOn(LockMask, true); }
 
-bool XTestKeyOutput::ShiftKeyDown() { return ModifiersOn(ShiftMask, false); }
+bool XTestKeyOutput::ShiftKeyDown() {
+  return display_ != nullptr && query_.ModifiersOn(ShiftMask, false);
+}
 
-bool XTestKeyOutput::ControlKeyDown() { return ModifiersOn(ControlMask, false); }
+bool XTestKeyOutput::ControlKeyDown() {
+  return display_ != nullptr && query_.ModifiersOn(ControlMask, false);
+}
 
-bool XTestKeyOutput::ModifiersOn(unsigned mask, bool locked) {
-  if (display_ == nullptr) return false;
-  std::lock_guard<std::mutex> lock(queryMutex_);
-  DrainQueryEvents();
-  XkbStateRec state;
-  if (XkbGetState(query_, XkbUseCoreKbd, &state) != Success) return false;
-  return ((locked ? state.locked_mods : state.base_mods) & mask) != 0;
+unsigned long XTestKeyOutput::SendTarget() {
+  if (const std::optional<unsigned long> stretch = keys_.TextTarget()) return *stretch;
+  const unsigned long active = query_.FocusedWindow();
+  keys_.NoteTarget(active);
+  return active;
 }
 
 void XTestKeyOutput::Run() {
@@ -500,13 +278,7 @@ void XTestKeyOutput::Run() {
   for (;;) {
     PumpEvents();
     AcknowledgeByTime();
-    bool abort = false, stop = false, empty = false;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      abort = aborting_;
-      stop = stopping_;
-      empty = queue_.empty();
-    }
+    const auto [abort, stop, empty] = keys_.LookAt();
     if (abort) break;
     stopSeen_ = stop;
     NotifyWaitingXtClients();
@@ -520,11 +292,7 @@ void XTestKeyOutput::Run() {
       idle = true;
       if (roundTyped_) EndRound();
       if (imSuspended_ && TextReadBy(ActiveWindow())) ResumeInputMethod();
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (queue_.empty()) busy_ = false;
-      }
-      changed_.notify_all();
+      keys_.Idle();
       if (pool_.AnyMapped() && pool_.AllReleased() &&
           (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
         RestoreAll();
@@ -550,40 +318,23 @@ void XTestKeyOutput::Run() {
                  std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
              1;
     pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0},
-                     {wakeFds_[0], POLLIN, 0},
+                     {keys_.WakeFd(), POLLIN, 0},
                      {watch_ ? watch_->fd() : -1, POLLIN, 0}};
     poll(fds, 3, std::max(ms, 1));
-    char drain[64];
-    while (read(wakeFds_[0], drain, sizeof drain) > 0) {
-    }
+    keys_.DrainWake();
   }
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    const bool aborted = aborting_;
-    lock.unlock();
-    if (aborted)
-      ReportAbandoned(std::any_of(down_.begin(), down_.end(),
-                                  [](const auto& held) { return IsShiftKeysym(held.first); }));
-  }
+  if (keys_.Aborting())
+    ReportAbandoned(std::any_of(down_.begin(), down_.end(),
+                                [](const auto& held) { return IsShiftKeysym(held.first); }));
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
   // An input method suspended for finished text is given its state back on
   // a normal end; not on an abort, which may come from exit() after the
   // D-Bus connection is gone.
-  bool aborted = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    aborted = aborting_;
-  }
-  if (aborted) imSuspended_ = false;
+  if (keys_.Aborting()) imSuspended_ = false;
   ResumeInputMethod();
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    finished_ = true;
-    busy_ = false;
-  }
-  changed_.notify_all();
+  keys_.Finish();
 }
 
 void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
@@ -595,8 +346,8 @@ void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
   halves_[0].assign(keycodes.begin(), keycodes.begin() + static_cast<std::ptrdiff_t>(lower));
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
   nextHalf_ = 0;
-  std::lock_guard<std::mutex> lock(mutex_);
   spareKeycodes_ = keycodes;
+  keys_.PublishSpares(spareKeycodes_);
 }
 
 unsigned long XTestKeyOutput::ActiveWindow() { return ActiveWindowOf(display_, activeAtom_); }
@@ -710,19 +461,11 @@ void XTestKeyOutput::RestoreAll() {
 
 void XTestKeyOutput::Abort() {
   if (display_ == nullptr) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (finished_) return;
-    aborting_ = true;
-  }
+  if (!keys_.Abort()) return;
   // The typing thread ends its batch and reports the rest of the queue.
-  [[maybe_unused]] ssize_t n = write(wakeFds_[1], "a", 1);
+  keys_.Wake('a');
   if (std::this_thread::get_id() == workerId_) return;
-  bool finished = false;
-  {
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished = changed_.wait_for(lock, std::chrono::seconds(2), [this] { return finished_; });
-  }
+  const bool finished = keys_.WaitFinished(std::chrono::seconds(2));
   // A typing thread held up (by another client's server grab) says nothing:
   // the rest is reported here.
   if (!finished) ReportAbandoned(false);

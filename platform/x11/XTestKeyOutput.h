@@ -94,14 +94,17 @@
 
 #include "platform/InputMethodSwitch.h"
 #include "platform/x11/BatchPlan.h"
+#include "platform/x11/CoreKeymap.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/Delivery.h"
 #include "platform/x11/HandledMappings.h"
 #include "platform/x11/HandedBackKeys.h"
 #include "platform/x11/KeyEvents.h"
+#include "platform/x11/KeyQueue.h"
 #include "platform/x11/KeycodeShare.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/ModifierNotes.h"
+#include "platform/x11/QueryConnection.h"
 #include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
 #include "platform/x11/TargetFocus.h"
@@ -149,8 +152,8 @@ class XTestKeyOutput : public KeyOutput {
   bool WaitTyped(std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Spare keycodes in the pool, characters it holds at once, and the key-map
   // changes made so far (for tests, benchmarks and diagnostics).
-  size_t SparePoolSize() const { return spareKeycodes_.size(); }
-  size_t SpareSlots() const { return spareKeycodes_.size() * slotLevels_; }
+  size_t SparePoolSize() { return keys_.Spares().size(); }
+  size_t SpareSlots() { return keys_.Spares().size() * slotLevels_; }
   unsigned KeymapChanges() const { return keymapChanges_.load(); }
 
   // The name of the root-window property that records the keycodes in use.
@@ -180,21 +183,6 @@ class XTestKeyOutput : public KeyOutput {
   };
   // A keycode row as written: its keycode and the keysym of each level.
   using Row = std::pair<unsigned, std::vector<unsigned long>>;
-  // The core keymap, as the translation of keysyms to keycodes needs it.
-  struct CoreKeymap {
-    int minKeycode = 8;
-    int maxKeycode = 255;
-    int perKeycode = 0;
-    std::vector<unsigned long> syms;
-    void Load(Display* display);
-    unsigned long Sym(unsigned keycode, int level) const;
-    std::vector<unsigned> EmptyKeycodes() const;
-    // Keycode and Shift level of keysym on a key outside skip, 0 when none.
-    unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
-  };
-
-  // Modifiers of mask in the keyboard's state: locked ones, or those held.
-  bool ModifiersOn(unsigned mask, bool locked);
 
   // The typing thread and its parts; all of them use display_ only.
   void Run();
@@ -336,11 +324,6 @@ class XTestKeyOutput : public KeyOutput {
   // down). Not to the handler: the program goes before it could use it.
   void ReportAbandoned(bool shiftHeld);
   bool PendingFor(unsigned long window) const;
-  // Reads the events of the caller's connection (with queryMutex_ held):
-  // a change of the active window makes the one kept stale.
-  void DrainQueryEvents();
-  // Whether a window manager runs (its check window is watched for its end).
-  bool WindowManagerRuns();
   void RestoreAll();
   void ReloadKeymapIfStale();
   unsigned long ActiveWindow();
@@ -352,11 +335,10 @@ class XTestKeyOutput : public KeyOutput {
   friend struct KeyOutputRegistry;
 
   Display* display_ = nullptr;  // the typing thread's connection
-  Display* query_ = nullptr;    // KeyScan and CapsLockOn, from the caller's thread
+  QueryConnection query_;       // KeyScan, CapsLockOn and the send's window, from the callers' threads
   std::string displayName_;
   unsigned long owner_ = 0;  // a window of ours that names our claims
   unsigned long claimAtom_ = 0, pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
-  unsigned long wmCheckAtom_ = 0, stateAtom_ = 0;
 
   // Typing thread state.
   CoreKeymap keymap_;
@@ -415,35 +397,12 @@ class XTestKeyOutput : public KeyOutput {
   TargetFocus focus_;  // the window whose focus changes are selected, and what it saw
   unsigned long roundWindow_ = 0;  // the window the round being typed goes to
 
-  // Shared with the callers' threads.
-  std::vector<unsigned> spareKeycodes_;  // fixed at start
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<KeyEvent> queue_;
-  RecordDecoder decoder_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  bool aborting_ = false;
-  bool finished_ = false;
-  int textDepth_ = 0;
-  InputMethodSwitch* inputMethods_ = nullptr;
-  std::function<void(const UndeliveredText&)> onUndelivered_;
-  unsigned long textTarget_ = 0;  // the window of the stretch of finished text being sent
-  bool textTargetKnown_ = false;
-  int wakeFds_[2] = {-1, -1};
+  // The typing thread's copy of the spare keycodes (the callers' is in keys_).
+  std::vector<unsigned> spareKeycodes_;
+  KeyQueue keys_;  // shared with the callers' threads
   std::atomic<unsigned> keymapChanges_{0};
   std::thread worker_;
   std::thread::id workerId_;
-
-  // The query connection's keymap.
-  std::mutex queryMutex_;
-  CoreKeymap queryKeymap_;
-  Clock::time_point queryLoaded_{};
-  unsigned long active_ = 0;       // the window manager's active window, for sends
-  bool activeKnown_ = false;       // active_ holds until the window manager changes it
-  Clock::time_point activeAt_{};   // when it was read
-  bool wmKnown_ = false;           // wmCheck_ holds until the window manager ends or changes
-  unsigned long wmCheck_ = 0;      // the running window manager's check window, 0 when none
 };
 
 }  // namespace korvane
