@@ -94,7 +94,9 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
       ahead, batch,
       [this](unsigned long keysym) { return keymap_.Find(keysym, spareKeycodes_, nullptr) != 0; },
       levels);
-  std::vector<unsigned> usable = UsableKeycodes(keycodes, !wanted.keysyms.empty());
+  // The keycodes this program may map now, shared with the other typing
+  // programs (and those beyond its share given back to them).
+  std::vector<unsigned> usable = claims_.Usable(keycodes, spareKeycodes_, !wanted.keysyms.empty());
   if (wanted.keysyms.empty()) return std::nullopt;
   SparePool::Plan plan = pool_.PlanBatch(wanted.keysyms, usable, wanted.levels);
   if (plan.covered < wanted.keysyms.size()) {
@@ -111,27 +113,6 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
     if (split) nextHalf_ ^= 1;
   }
   return std::nullopt;
-}
-
-std::vector<unsigned> XTestKeyOutput::UsableKeycodes(const std::vector<unsigned>& keycodes,
-                                                     bool wanting) {
-  // The keycodes this program may map now, shared with the other typing
-  // programs (and those beyond its share given back to them).
-  // The share is worked out afresh when the claims or our wish changed, and
-  // now and then (an owner may be gone): not on every pass of a wait.
-  std::vector<unsigned> usable = keycodes;
-  if (!wanting && !claimsChanged_) return usable;
-  const auto now = Clock::now();
-  if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != wanting ||
-      now - shareAt_ >= kShareRecheck) {
-    share_ = ShareOf(wanting);
-    shareKnown_ = true;
-    shareAt_ = now;
-  }
-  std::erase_if(usable, [&](unsigned kc) {
-    return std::find(share_.begin(), share_.end(), kc) == share_.end();
-  });
-  return usable;
 }
 
 bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
@@ -460,7 +441,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // Errors of the change are caught, and waited for once the grab is over.
   std::optional<XErrorTrap> trap(std::in_place, display_);
   GrabServer(display_);
-  const std::vector<Claim> claims = ReadClaims(display_, claimAtom_);
+  const std::vector<Claim> claims = claims_.Read();
   PumpEvents();
   if (keymapSuspect_) {
     UngrabServer(display_);
@@ -470,7 +451,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // characters planned on them wait for keycodes of ours.
   std::set<unsigned> taken;
   for (const Claim& c : claims) {
-    if (c.owner != owner_) taken.insert(c.keycode);
+    if (c.owner != claims_.owner()) taken.insert(c.keycode);
   }
   std::vector<SparePool::Change> changes;
   for (const SparePool::Change& c : planned) {
@@ -480,7 +461,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     UngrabServer(display_);
     return true;
   }
-  RecordClaims(changes, &claims);
+  claims_.Record(RowsAfter(changes), &claims);
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
@@ -584,9 +565,7 @@ bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
   TellCorePath();
   FindLevels();
   SetPool(spareKeycodes_);
-  GrabServer(display_);
-  RecordClaims({});
-  UngrabServer(display_);
+  claims_.RecordAlone();
   return true;
 }
 

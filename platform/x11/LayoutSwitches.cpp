@@ -31,7 +31,7 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
   // (their events come before the answer of the round trip after them).
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
-  const bool claimsChanged = claimsChanged_;
+  const bool claimsChanged = claims_.Changed();
   ReadUnchanged(
       [this](bool forget) { return KeymapOrClaimsChanged(forget); },
       [&] {
@@ -40,10 +40,10 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
         if (xkb_ != nullptr) {
           XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
           FindLevels();
-          spares = SparesNow();
+          spares = claims_.SparesNow(keymap_, xkb_);
         }
       });
-  claimsChanged_ = claimsChanged_ || claimsChanged;
+  if (claimsChanged) claims_.NoteChanged();
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
@@ -74,8 +74,11 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
 bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
   XSync(display_, False);
   PumpEvents();
-  const bool changed = keymapSuspect_ || claimsChanged_;
-  if (forget) keymapSuspect_ = claimsChanged_ = false;
+  const bool changed = keymapSuspect_ || claims_.Changed();
+  if (forget) {
+    keymapSuspect_ = false;
+    claims_.ClearChanged();
+  }
   return changed;
 }
 
@@ -123,7 +126,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
         if (row[l] != 0) slotLevels_ = pool_.levels();
       }
     }
-    spares = SparesNow();
+    spares = claims_.SparesNow(keymap_, xkb_);
     spares.insert(spares.end(), still.begin(), still.end());
     std::sort(spares.begin(), spares.end());
     spares.erase(std::unique(spares.begin(), spares.end()), spares.end());
@@ -131,9 +134,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
     still.clear();
   }
   SetPool(spares, still);
-  GrabServer(display_);
-  RecordClaims({});
-  UngrabServer(display_);
+  claims_.RecordAlone();
   KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "

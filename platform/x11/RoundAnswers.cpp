@@ -58,7 +58,7 @@ void XTestKeyOutput::EndRound() {
     e.xclient.data.l[1] = static_cast<long>(round_);
     e.xclient.data.l[2] = static_cast<long>(window);
     // Our own marks, carried back in the answer.
-    e.xclient.data.l[3] = static_cast<long>(owner_);
+    e.xclient.data.l[3] = static_cast<long>(claims_.owner());
     e.xclient.data.l[4] = static_cast<long>(round_);
     SelectPingAnswers(true);
     XErrorTrap trap(display_);

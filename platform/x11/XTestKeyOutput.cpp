@@ -107,7 +107,14 @@ void InstallProcessHooks() {
 
 }  // namespace
 
-XTestKeyOutput::XTestKeyOutput(const char* displayName) {
+XTestKeyOutput::XTestKeyOutput(const char* displayName)
+    : claims_(pool_, [this](const std::vector<unsigned>& keycodes) {
+        std::vector<SparePool::Change> empty;
+        for (unsigned kc : keycodes) {
+          for (unsigned level = 0; level < pool_.levels(); ++level) empty.push_back({kc, 0, level});
+        }
+        ApplyChanges(empty, {});
+      }) {
   InstallProcessHooks();
   display_ = XOpenDisplay(displayName);
   if (display_ == nullptr) {
@@ -134,7 +141,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
   // Keep faked keys flowing while another client grabs the server.
   XTestGrabControl(display_, True);
   Window root = DefaultRootWindow(display_);
-  claimAtom_ = XInternAtom(display_, kClaimProperty, False);
+  claims_.Open(display_, XInternAtom(display_, kClaimProperty, False));
   // The claims' types too: Xlib keeps them, and a read or write of the
   // claims under a grab then asks for no atom.
   XInternAtom(display_, kClaimRowsType, False);
@@ -146,11 +153,11 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
   const Atom stateAtom = XInternAtom(display_, "WM_STATE", False);
   // Before our own window exists: a new connection may be given the window
   // ids of one that has closed.
-  RestoreLeftovers(display_, 0);
+  KeycodeClaims::RestoreLeftovers(display_, 0);
   XSetWindowAttributes attributes{};
-  owner_ = XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
-                         0, &attributes);
-  PublishOwner(displayName_, owner_);
+  claims_.SetOwner(XCreateWindow(display_, root, -1, -1, 1, 1, 0, CopyFromParent, InputOnly,
+                                 CopyFromParent, 0, &attributes));
+  PublishOwner(displayName_, claims_.owner());
   // The claims' changes come as property changes of the root window; the
   // structure events that carry the answers to our pings are selected only
   // while a ping is outstanding (SelectPingAnswers).
@@ -182,7 +189,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
                   }
                   if (xkb_ != nullptr) {
                     FindLevels();
-                    SetPool(SparesNow());
+                    SetPool(claims_.SparesNow(keymap_, xkb_));
                   }
                 });
   // Said once the server is free (a write to the terminal may stop the
@@ -204,7 +211,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
   XSync(display_, False);
   if (!keys_.OpenWake()) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
-    WithdrawOwner(owner_);
+    WithdrawOwner(claims_.owner());
     query_.Close();
     XCloseDisplay(display_);
     display_ = nullptr;
@@ -218,12 +225,12 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName) {
 XTestKeyOutput::~XTestKeyOutput() {
   if (display_ == nullptr) return;
   KeyOutputRegistry::Remove(this);
-  WithdrawOwner(owner_);
+  WithdrawOwner(claims_.owner());
   keys_.Stop();
   keys_.Wake('s');
   worker_.join();
   if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
-  XDestroyWindow(display_, owner_);
+  XDestroyWindow(display_, claims_.owner());
   XCloseDisplay(display_);
   query_.Close();
 }
@@ -341,7 +348,7 @@ void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
                              const std::vector<unsigned>& stillHeld) {
   std::sort(keycodes.begin(), keycodes.end());
   pool_ = pool_.Rebuilt(keycodes, stillHeld, slotLevels_);
-  shareKnown_ = false;
+  claims_.ForgetShare();
   const size_t lower = (keycodes.size() + 1) / 2;
   halves_[0].assign(keycodes.begin(), keycodes.begin() + static_cast<std::ptrdiff_t>(lower));
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
@@ -359,7 +366,7 @@ void XTestKeyOutput::PumpEvents() {
     XEvent e;
     XNextEvent(display_, &e);
     if (e.type == PropertyNotify) {
-      if (e.xproperty.window == root && e.xproperty.atom == claimAtom_) claimsChanged_ = true;
+      if (e.xproperty.window == root && e.xproperty.atom == claims_.atom()) claims_.NoteChanged();
       continue;
     }
     // The focus changes of the window typed into, between the looks at them.
@@ -385,7 +392,7 @@ void XTestKeyOutput::PumpEvents() {
         e.xclient.message_type != protocolsAtom_)
       continue;
     if (static_cast<unsigned long>(e.xclient.data.l[0]) != pingAtom_) continue;
-    if (static_cast<unsigned long>(e.xclient.data.l[3]) != owner_)
+    if (static_cast<unsigned long>(e.xclient.data.l[3]) != claims_.owner())
       continue;  // another client's ping
     const auto round = static_cast<SparePool::Round>(e.xclient.data.l[4]);
     const auto window = static_cast<unsigned long>(e.xclient.data.l[2]);
@@ -404,12 +411,10 @@ void XTestKeyOutput::ReleaseHeldKeys() {
 }
 
 void XTestKeyOutput::RestoreAll() {
-  wantsKeycodes_ = false;
+  claims_.StopWanting();
   if (!pool_.AnyMapped()) {
-    if (markerRecorded_) {
-      GrabServer(display_);
-      RecordClaims({});
-      UngrabServer(display_);
+    if (claims_.MarkerRecorded()) {
+      claims_.RecordAlone();
       XSync(display_, False);
     }
     return;
@@ -430,7 +435,7 @@ void XTestKeyOutput::RestoreAll() {
     }
     if (!corePath_) XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
     GrabServer(display_);
-    const std::vector<keyout::Claim> claims = ReadClaims(display_, claimAtom_);
+    const std::vector<keyout::Claim> claims = claims_.Read();
     PumpEvents();
     if (keymapSuspect_ && attempt < 2) {
       UngrabServer(display_);
@@ -439,7 +444,7 @@ void XTestKeyOutput::RestoreAll() {
     }
     SendRows(rows, 255, 0, corePath_);
     pool_.Apply(empty);
-    RecordClaims({}, &claims);
+    claims_.Record({}, &claims);
     released = NextRequest(display_);
     UngrabServer(display_);
     break;
@@ -478,7 +483,7 @@ void XTestKeyOutput::EmergencyRestore() {
     for (const auto& [keysym, keycode] : down_)
       XTestFakeKeyEvent(fresh, keycode, False, CurrentTime);
   }
-  RestoreLeftovers(fresh, owner_);
+  KeycodeClaims::RestoreLeftovers(fresh, claims_.owner());
   XCloseDisplay(fresh);
 }
 

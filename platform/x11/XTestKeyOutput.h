@@ -101,7 +101,7 @@
 #include "platform/x11/HandedBackKeys.h"
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeyQueue.h"
-#include "platform/x11/KeycodeShare.h"
+#include "platform/x11/KeycodeClaims.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/ModifierNotes.h"
 #include "platform/x11/QueryConnection.h"
@@ -157,7 +157,7 @@ class XTestKeyOutput : public KeyOutput {
   unsigned KeymapChanges() const { return keymapChanges_.load(); }
 
   // The name of the root-window property that records the keycodes in use.
-  static constexpr const char* kClaimProperty = "_KORVANE_SPARE_KEYCODES";
+  static constexpr const char* kClaimProperty = KeycodeClaims::kProperty;
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -191,8 +191,6 @@ class XTestKeyOutput : public KeyOutput {
   // one window) on the spare keycodes; nullopt when the batch may be sent,
   // else what TypeSome returns (false: wait; true: look again at once).
   std::optional<bool> MapAhead(const std::vector<KeyEvent>& ahead, unsigned levels);
-  // The keycodes of keycodes this program may map now (its share).
-  std::vector<unsigned> UsableKeycodes(const std::vector<unsigned>& keycodes, bool wanting);
   // Sends the keys of ahead that can be typed now under a server grab, as
   // long as the layout, the user's modifiers and the focus are as planned
   // (the grab awaits one answer, the focus's; the rest is read before it or
@@ -284,19 +282,6 @@ class XTestKeyOutput : public KeyOutput {
   bool UserModifiersChanged();
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
-  // Writes our claims (with changes about to be made) among the others';
-  // the claims as read under the same grab, else read here.
-  void RecordClaims(const std::vector<SparePool::Change>& changes,
-                    const std::vector<keyout::Claim>* current = nullptr);
-  // Sharing the spare keycodes with the other typing programs: the claims of
-  // the others that are alive (the claims of gone ones are cleared first),
-  // and the keycodes of the pool this one may map now (giving back those
-  // beyond its share).
-  std::vector<KeycodeClaim> LiveClaims();
-  bool OwnerAlive(unsigned long owner);
-  std::vector<unsigned> ShareOf(bool wanting);
-  // The spare keycodes now: empty ones, and those the others have mapped.
-  std::vector<unsigned> SparesNow();
   // Before a grab: whether the key map changed other than by our changes
   // since it was read (after a round trip, from the key-map events); if so,
   // the keymap and the pool are set up afresh for it. A change after this
@@ -330,20 +315,19 @@ class XTestKeyOutput : public KeyOutput {
   bool AnswersPings(unsigned long window);
   void Abort();
   void EmergencyRestore();
-  static void RestoreLeftovers(Display* display, unsigned long owner);
 
   friend struct KeyOutputRegistry;
 
   Display* display_ = nullptr;  // the typing thread's connection
   QueryConnection query_;       // KeyScan, CapsLockOn and the send's window, from the callers' threads
   std::string displayName_;
-  unsigned long owner_ = 0;  // a window of ours that names our claims
-  unsigned long claimAtom_ = 0, pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
+  unsigned long pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
 
   // Typing thread state.
   CoreKeymap keymap_;
   XkbDescPtr xkb_ = nullptr;
   SparePool pool_;
+  KeycodeClaims claims_;  // ours among the other typing programs'
   unsigned slotLevels_ = 1;          // 2 behind Shift too, 4 behind the third-level key too
   unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
   ShiftLevels shiftLevels_;          // the keys and key type of the levels
@@ -381,14 +365,7 @@ class XTestKeyOutput : public KeyOutput {
   Clock::time_point lastGoneCheck_{};
   int xkbEvent_ = -1;              // the keyboard extension's event code
   bool keymapSuspect_ = false;     // a key-map change was announced since the last look
-  bool claimsChanged_ = false;     // the claims on the root window changed
-  bool wantsKeycodes_ = false;     // characters wait for spare keycodes
-  bool markerRecorded_ = false;    // the claims say we wait while holding none
   Clock::time_point syncUntil_{};  // but no longer than this
-  std::vector<unsigned> share_;    // the keycodes we may map, as last worked out
-  bool shareKnown_ = false;
-  Clock::time_point shareAt_{};
-  std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
   bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
   SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
   unsigned long takenInWindow_ = 0;    // the window asked to read it
