@@ -40,21 +40,16 @@ bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
   if (!imSuspended_) return true;
   // Keys go to the input method again only once the receiver has read the
   // finished text.
-  if (roundTyped_) EndRound();
-  if (!TextReadBy(typingInto_)) return false;
+  rounds_.EndOpenRound();
+  if (!rounds_.TextReadBy(rounds_.typingInto())) return false;
   ResumeInputMethod();
   return true;
 }
 
-bool XTestKeyOutput::TextReadBy(unsigned long window) {
-  if (PendingFor(window)) return false;
-  return !watch_ || window == 0 ||
-         !handedBack_.Awaiting(watch_->ClientOf(window), Clock::now(), kHandBackPatience);
-}
-
 void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
-  if (!Fetchable(window)) return;
-  std::vector<unsigned long> clients{watch_->ClientOf(window)};
+  if (!rounds_.Fetchable(window)) return;
+  KeymapFetchWatch* watch = rounds_.watch();
+  std::vector<unsigned long> clients{watch->ClientOf(window)};
   // The input method servers: the owners of the selections that the root
   // window's XIM_SERVERS names.
   if (ximServersAtom_ == 0) ximServersAtom_ = XInternAtom(display_, "XIM_SERVERS", True);
@@ -71,13 +66,13 @@ void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
         const auto* servers = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count; ++i) {
           const Window owner = XGetSelectionOwner(display_, servers[i]);
-          if (owner != None) clients.push_back(watch_->ClientOf(owner));
+          if (owner != None) clients.push_back(watch->ClientOf(owner));
         }
       }
       XFree(data);
     }
   }
-  watch_->WatchHandedKeys(clients);
+  watch->WatchHandedKeys(clients);
 }
 
 void XTestKeyOutput::ResumeInputMethod() {

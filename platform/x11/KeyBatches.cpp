@@ -59,7 +59,7 @@ bool XTestKeyOutput::TypeSome() {
   }
   switch (targetCheck_.Check(target, focused, Clock::now())) {
     case TargetCheck::Step::Wait:
-      if (roundTyped_) EndRound();
+      rounds_.EndOpenRound();
       return false;
     case TargetCheck::Step::Undelivered:
       DropUndelivered(target);
@@ -67,14 +67,12 @@ bool XTestKeyOutput::TypeSome() {
     case TargetCheck::Step::Type:
       break;
   }
-  typingInto_ = target;
-  // A round is read by one window: the keys of another begin a new one.
-  if (roundTyped_ && roundWindow_ != typingInto_) EndRound();
+  rounds_.TypeInto(target);
   if (!InputMethodReady(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
-  if (!KeymapChangesTakenIn()) return false;
+  if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
 }
 
@@ -84,9 +82,9 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
   // pool holds (half of it for a window that answers by fetching, unless it
   // rebuilds its key tables, which says when it has translated every key
   // before a change): one key-map change maps them all.
-  const unsigned long active = typingInto_;
-  const bool split =
-      watch_ != nullptr && !halves_[1].empty() && Fetchable(active) && !RebuildsTables(active);
+  const unsigned long active = rounds_.typingInto();
+  const bool split = rounds_.watch() != nullptr && !halves_[1].empty() &&
+                     rounds_.Fetchable(active) && !rounds_.RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
   const size_t batch =
       keycodes.size() * static_cast<size_t>(std::popcount(levels & ((1u << pool_.levels()) - 1)));
@@ -102,13 +100,13 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
   if (plan.covered < wanted.keysyms.size()) {
     // Slots the receiver may still be reading: wait for it rather than
     // reuse them early or make a small batch now.
-    if (roundTyped_) EndRound();
-    if (AwaitingAnswers()) return false;
+    rounds_.EndOpenRound();
+    if (rounds_.AwaitingAnswers()) return false;
   }
   if (!plan.changes.empty()) {
     // A change begins a round: a fetch of its rows answers for the rounds
     // before it.
-    if (roundTyped_) EndRound();
+    rounds_.EndOpenRound();
     if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
     if (split) nextHalf_ ^= 1;
   }
@@ -172,10 +170,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   });
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
-  if (done > 0 && imSuspended_ && ahead.front().text) {
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    roundTyped_ = true;
-  }
+  if (done > 0 && imSuspended_ && ahead.front().text) rounds_.Typed();
   if (held) UngrabServer(display_);
   // The focus changes during the keys (the X server moves the focus when a
   // client dies, even under the grab) are known by their serials: a change
@@ -197,7 +192,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   if (keys_.TakeTyped(done, &nowEmpty)) return true;
-  if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
+  if (plan.blocked || twin || nowEmpty) rounds_.EndOpenRound();
   return done > 0;
 }
 
@@ -240,9 +235,8 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
       if (++released % 32 == 0) XFlush(display_);
     }
     if (step.spare) {
-      if (!roundTyped_) roundWindow_ = typingInto_;
-      pool_.NoteUse(step.keycode, round_, step.level);
-      roundTyped_ = true;
+      rounds_.Typed();
+      pool_.NoteUse(step.keycode, rounds_.round(), step.level);
     }
   }
   return plan.done;
@@ -300,7 +294,7 @@ std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
 }
 
 size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
-  const bool answers = AnswersPings(typingInto_);
+  const bool answers = rounds_.AnswersPings(rounds_.typingInto());
   for (size_t i = 0; i < ahead.size(); ++i) {
     const KeyEvent& e = ahead[i];
     if (!e.down) continue;
@@ -311,32 +305,10 @@ size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned le
       if (pool_.size() != 0) break;
       continue;
     }
-    if (TwinWaits(kc)) return i;
-    if (answers) {
-      twins_.Pressed(kc, round_);
-    } else {
-      twins_.Clear();
-    }
+    if (rounds_.TwinWaits(kc)) return i;
+    rounds_.TwinPressed(kc, answers);
   }
   return ahead.size();
-}
-
-bool XTestKeyOutput::TwinWaits(unsigned keycode) {
-  const SparePool::Round first = twins_.Awaits(keycode);
-  if (first == 0) return false;
-  if (first == round_) {
-    // The first press's round is still open: it is ended after this batch
-    // and the receiver asked to answer for it.
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    roundTyped_ = true;
-    return true;
-  }
-  if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
-        return p.window == typingInto_ && p.round <= first;
-      }))
-    return true;
-  twins_.Clear();
-  return false;
 }
 
 unsigned XTestKeyOutput::UsableLevels() {
@@ -409,10 +381,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
                           [this](unsigned first, unsigned count) {
                             ++keymapChanges_;
-                            KeymapChangeMade();
-                            if (!watch_) return;
-                            issued_.push_back({nextSerial_++, first, count, round_});
-                            if (issued_.size() > 512) issued_.pop_front();
+                            rounds_.ChangeSent(first, count);
                           },
                           true);
   }
@@ -421,11 +390,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
     hi = std::max(hi, r.first);
   }
   ++keymapChanges_;
-  KeymapChangeMade();
-  if (watch_) {
-    issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
-    if (issued_.size() > 512) issued_.pop_front();
-  }
+  rounds_.ChangeSent(lo, hi - lo + 1);
   // The callers read the key map before their grab, and catch its errors.
   return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
                     shiftLevels_.fourLevelType, true);
@@ -498,7 +463,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // looked at again with the next plan.
   auto planAgain = [&] {
     applyAccepted();
-    lastChangeRound_ = round_;
+    rounds_.MarkChangeRound();
     return false;
   };
   auto check = [&](const std::vector<Row>& which) {
@@ -542,7 +507,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     trap.reset();
     for (const Row& r : retry) check({r});
   }
-  lastChangeRound_ = round_;
+  rounds_.MarkChangeRound();
   applyAccepted();
   for (const Row& r : refused) {
     std::fprintf(stderr,

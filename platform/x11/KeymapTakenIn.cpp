@@ -24,7 +24,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/ReceiverRounds.h"
 
 namespace korvane {
 
@@ -48,9 +48,7 @@ unsigned UnusedModifier(Display* display) {
 
 }  // namespace
 
-void XTestKeyOutput::KeymapChangeMade() { changeNotTakenIn_ = true; }
-
-bool XTestKeyOutput::KeymapChangesTakenIn() {
+bool ReceiverRounds::KeymapChangesTakenIn() {
   // The window asked has lost the focus before it answered (it may have
   // stopped reading): the window typed into now is asked instead.
   if (!pool_.IsRead(takenInRound_) && takenInWindow_ != typingInto_) changeNotTakenIn_ = true;

@@ -135,7 +135,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
   }
   SetPool(spares, still);
   claims_.RecordAlone();
-  KeymapChangeMade();
+  rounds_.KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
                "layout\n");

@@ -54,9 +54,4 @@ void XTestKeyOutput::ReportAbandoned(bool shiftHeld) {
   }
 }
 
-bool XTestKeyOutput::PendingFor(unsigned long window) const {
-  return std::any_of(pending_.begin(), pending_.end(),
-                     [window](const Pending& p) { return p.window == window; });
-}
-
 }  // namespace korvane

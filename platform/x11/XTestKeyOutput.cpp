@@ -148,7 +148,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName)
   XInternAtom(display_, kClaimTwoLevelRowsType, False);
   pingAtom_ = XInternAtom(display_, "_NET_WM_PING", False);
   protocolsAtom_ = XInternAtom(display_, "WM_PROTOCOLS", False);
-  activeAtom_ = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
+  const Atom activeAtom = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
   const Atom wmCheckAtom = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
   const Atom stateAtom = XInternAtom(display_, "WM_STATE", False);
   // Before our own window exists: a new connection may be given the window
@@ -175,6 +175,7 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName)
       xkbEvent_ = -1;
     }
   }
+  rounds_.Open(display_, claims_.owner(), pingAtom_, protocolsAtom_, activeAtom, xkbEvent_);
 
   // The keymap and the claims, read as one without a grab: read again while
   // a key-map change or a change of the claims came during the reads (their
@@ -202,12 +203,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName)
     std::fprintf(stderr,
                  "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
-  query_.Start(activeAtom_, wmCheckAtom, stateAtom);
-  if (xkb_ != nullptr && spareKeycodes_.size() >= 2) {
-    watch_ = std::make_unique<KeymapFetchWatch>(displayName);
-    if (!watch_->ok()) watch_.reset();
-    ownClient_ = KeymapFetchWatch::ClientOfConnection(display_);
-  }
+  query_.Start(activeAtom, wmCheckAtom, stateAtom);
+  if (xkb_ != nullptr && spareKeycodes_.size() >= 2) rounds_.WatchFetches(displayName);
   XSync(display_, False);
   if (!keys_.OpenWake()) {
     std::fprintf(stderr, "korvane: cannot create a pipe; no keystrokes will be sent\n");
@@ -284,11 +281,11 @@ void XTestKeyOutput::Run() {
   bool idle = true;
   for (;;) {
     PumpEvents();
-    AcknowledgeByTime();
+    rounds_.AcknowledgeByTime();
     const auto [abort, stop, empty] = keys_.LookAt();
     if (abort) break;
-    stopSeen_ = stop;
-    NotifyWaitingXtClients();
+    rounds_.NoteStop(stop);
+    rounds_.NotifyWaitingXtClients();
     if (!empty) {
       // A text comes as a burst of sends: let it arrive whole, so that the
       // first batch is a full one.
@@ -297,27 +294,19 @@ void XTestKeyOutput::Run() {
       if (TypeSome()) continue;
     } else {
       idle = true;
-      if (roundTyped_) EndRound();
-      if (imSuspended_ && TextReadBy(ActiveWindow())) ResumeInputMethod();
+      rounds_.EndOpenRound();
+      if (imSuspended_ && rounds_.TextReadBy(rounds_.ActiveWindow())) ResumeInputMethod();
       keys_.Idle();
       if (pool_.AnyMapped() && pool_.AllReleased() &&
           (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
         RestoreAll();
       }
-      if (stop && pending_.empty() && !pool_.AnyMapped()) break;
+      if (stop && rounds_.AllRead() && !pool_.AnyMapped()) break;
     }
     // Sleep until input, an answer from a receiver, or the next deadline.
     auto now = Clock::now();
     auto wake = now + std::chrono::seconds(1);
-    for (const Pending& p : pending_) {
-      // A window that answers wakes the thread itself; it is checked for being gone now and then.
-      if (p.pinged != 0 || RebuildsTables(p.window)) {
-        wake = std::min(wake, std::max(p.sent, lastGoneCheck_) + kGoneCheck);
-      } else {
-        wake = std::min(wake, p.sent + kUnpingedHold);
-      }
-      if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
-    }
+    wake = rounds_.WakeBy(wake);
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
     if (targetCheck_.Waiting()) wake = std::min(wake, targetCheck_.Deadline());
     if (XPending(display_) > 0) continue;
@@ -326,7 +315,7 @@ void XTestKeyOutput::Run() {
              1;
     pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0},
                      {keys_.WakeFd(), POLLIN, 0},
-                     {watch_ ? watch_->fd() : -1, POLLIN, 0}};
+                     {rounds_.watch() != nullptr ? rounds_.watch()->fd() : -1, POLLIN, 0}};
     poll(fds, 3, std::max(ms, 1));
     keys_.DrainWake();
   }
@@ -357,10 +346,8 @@ void XTestKeyOutput::SetPool(std::vector<unsigned> keycodes,
   keys_.PublishSpares(spareKeycodes_);
 }
 
-unsigned long XTestKeyOutput::ActiveWindow() { return ActiveWindowOf(display_, activeAtom_); }
-
 void XTestKeyOutput::PumpEvents() {
-  ReadFetches();
+  rounds_.ReadFetches();
   Window root = DefaultRootWindow(display_);
   while (XPending(display_) > 0) {
     XEvent e;
@@ -396,10 +383,7 @@ void XTestKeyOutput::PumpEvents() {
       continue;  // another client's ping
     const auto round = static_cast<SparePool::Round>(e.xclient.data.l[4]);
     const auto window = static_cast<unsigned long>(e.xclient.data.l[2]);
-    // The window has read everything typed before this round's ping.
-    for (Pending& p : pending_) {
-      if (p.round <= round && p.pinged == window) p.pinged = ~0ul;
-    }
+    rounds_.Answered(window, round);
   }
 }
 

@@ -105,6 +105,7 @@
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/ModifierNotes.h"
 #include "platform/x11/QueryConnection.h"
+#include "platform/x11/ReceiverRounds.h"
 #include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
 #include "platform/x11/TargetFocus.h"
@@ -161,26 +162,6 @@ class XTestKeyOutput : public KeyOutput {
 
  private:
   using Clock = std::chrono::steady_clock;
-  struct Pending {
-    SparePool::Round round = 0;
-    Clock::time_point sent;
-    unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
-    unsigned long window = 0;    // the window typed into
-    bool fetchable = false;      // answers by fetching the rows of a later change
-    Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
-    bool translated = false;     // an Xt client has translated it (HandledMappings)
-  };
-  // A MappingNotify of ours on its way: its window, and the rounds typed before it.
-  struct SentNotify {
-    unsigned long window = 0;
-    SparePool::Round typedBefore = 0;
-  };
-  // A key-map change of ours: the rows it names, and the round typed after it.
-  struct Issued {
-    uint64_t serial = 0;
-    unsigned first = 0, count = 0;
-    SparePool::Round round = 0;
-  };
   // A keycode row as written: its keycode and the keysym of each level.
   using Row = std::pair<unsigned, std::vector<unsigned long>>;
 
@@ -220,45 +201,21 @@ class XTestKeyOutput : public KeyOutput {
   // Says on stderr what was not typed where it was meant to be, and tells the handler.
   void Report(const UndeliveredText& lost);
   bool InputMethodReady(const std::vector<KeyEvent>& ahead);
-  // The input method may have its state back once window has read the
-  // finished text: its rounds are read, and an input method that the
-  // window hands its keys to (XIM) has handed back the last of them.
-  bool TextReadBy(unsigned long window);
   // From now on the keys window hands to its input method, and those the
   // input method's servers hand back, are recorded (windows that answer no
   // ping: their reading says nothing of the input method's).
   void WatchHandedKeys(unsigned long window);
   void ResumeInputMethod();
-  void EndRound();
   void PumpEvents();
-  void AcknowledgeByTime();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
   // One key-map change over the rows (the range lo..hi widened to cover
   // them) through the keyboard extension; with core, through the core
   // request, a change for each run of adjacent keycodes.
   bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core = false);
-  void ReadFetches();
-  // Marks the rounds an Xt client has translated, from one recorded request.
-  void ReadHandledMappings(const KeymapFetchWatch::Record& r);
-  // A MappingNotify to the window, which an Xt client answers by rebuilding
-  // its key tables once it has translated the keys before it.
-  void SendMappingNotify(unsigned long window, SparePool::Round typedBefore);
-  // One to each Xt client with rounds still to translate whose next rebuild
-  // would wait for one.
-  void NotifyWaitingXtClients();
-  bool RebuildsTables(unsigned long window) const;
-  // Root structure events (where answers to pings come) only while a ping is
-  // unanswered: else every window move on the display wakes the thread.
-  void SelectPingAnswers(bool on);
-  bool AwaitingAnswers() const;
-  // A press of keycode follows a press of the same key that the receiver has
-  // not answered for yet (its open round is then marked for ending).
-  bool TwinWaits(unsigned keycode);
   // How many events of ahead come before the first press that waits so
   // (all of them when none does); notes the presses before it.
   size_t UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels);
-  bool Fetchable(unsigned long window);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   unsigned UsableLevels();
   // The keyboard's levels for spare keycodes, found afresh (a new layout);
@@ -292,11 +249,6 @@ class XTestKeyOutput : public KeyOutput {
   bool KeymapOrClaimsChanged(bool forget);
   bool KeymapAsExpected(const CoreKeymap& now) const;
   void AdoptLayout(const CoreKeymap& now);
-  // Keys typed after a key-map change wait until a receiver that answers
-  // pings has taken the change in (KeymapTakenIn.cpp): a change was sent;
-  // whether the keys may be typed now (a ping sent when not yet asked).
-  void KeymapChangeMade();
-  bool KeymapChangesTakenIn();
   void ReleaseHeldKeys();
   // The window a send is meant for: the one with the focus (one look for
   // a whole stretch of finished text).
@@ -308,11 +260,8 @@ class XTestKeyOutput : public KeyOutput {
   // not typed on stderr, window by window (shiftHeld: the text holds Shift
   // down). Not to the handler: the program goes before it could use it.
   void ReportAbandoned(bool shiftHeld);
-  bool PendingFor(unsigned long window) const;
   void RestoreAll();
   void ReloadKeymapIfStale();
-  unsigned long ActiveWindow();
-  bool AnswersPings(unsigned long window);
   void Abort();
   void EmergencyRestore();
 
@@ -321,13 +270,14 @@ class XTestKeyOutput : public KeyOutput {
   Display* display_ = nullptr;  // the typing thread's connection
   QueryConnection query_;       // KeyScan, CapsLockOn and the send's window, from the callers' threads
   std::string displayName_;
-  unsigned long pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
+  unsigned long pingAtom_ = 0, protocolsAtom_ = 0;
 
   // Typing thread state.
   CoreKeymap keymap_;
   XkbDescPtr xkb_ = nullptr;
   SparePool pool_;
   KeycodeClaims claims_;  // ours among the other typing programs'
+  ReceiverRounds rounds_{pool_, keymap_};  // the receiver's rounds and its answers
   unsigned slotLevels_ = 1;          // 2 behind Shift too, 4 behind the third-level key too
   unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
   ShiftLevels shiftLevels_;          // the keys and key type of the levels
@@ -337,42 +287,17 @@ class XTestKeyOutput : public KeyOutput {
   std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension
-  std::unique_ptr<KeymapFetchWatch> watch_;
-  unsigned long ownClient_ = 0;
-  uint64_t nextSerial_ = 0;
-  std::deque<Issued> issued_;                      // sent, not yet seen by the watch
-  std::deque<Issued> seen_;                        // seen by the watch, oldest first
-  std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
-  SparePool::Round lastChangeRound_ = 0;
   std::map<unsigned long, unsigned> down_;       // keysym -> keycode pressed
   std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
-  std::deque<Pending> pending_;
-  SparePool::Round round_ = 1;
-  bool roundTyped_ = false;
-  TwinPresses twins_;
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
-  std::map<unsigned long, bool> answersPings_;
-  HandledMappings handled_;
-  HandedBackKeys handedBack_;
   unsigned long ximServersAtom_ = 0;  // XIM_SERVERS, once it exists
-  std::deque<SentNotify> notifies_;
-  bool rootSelected_ = false;
-  bool toldStall_ = false;            // said that the receiver has not read for long
-  Clock::time_point lastProgress_{};  // when the receiver last read a round
-  bool stopSeen_ = false;
   bool imSuspended_ = false;  // the input method passes keys on for finished text
-  Clock::time_point lastGoneCheck_{};
   int xkbEvent_ = -1;              // the keyboard extension's event code
   bool keymapSuspect_ = false;     // a key-map change was announced since the last look
   Clock::time_point syncUntil_{};  // but no longer than this
-  bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
-  SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
-  unsigned long takenInWindow_ = 0;    // the window asked to read it
   TargetCheck targetCheck_{std::chrono::milliseconds(500)};
-  unsigned long typingInto_ = 0;   // the window the keys of this pass go to
   TargetFocus focus_;  // the window whose focus changes are selected, and what it saw
-  unsigned long roundWindow_ = 0;  // the window the round being typed goes to
 
   // The typing thread's copy of the spare keycodes (the callers' is in keys_).
   std::vector<unsigned> spareKeycodes_;
