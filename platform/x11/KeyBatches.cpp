@@ -40,24 +40,7 @@ bool XTestKeyOutput::TypeSome() {
   // Text picked while no window had the focus (target 0) was meant for
   // none: it is reported (TargetCheck).
   const unsigned long target = ahead.front().target;
-  unsigned long focused = 0;
-  if (target != 0) {
-    // The focus changes the window has seen up to the look at the focus
-    // tell whether another window holds the keyboard grabbed (a menu of its
-    // own): then the keys would go there, and it counts as away.
-    WatchFocusOf(target);
-    // The focus window found inside target last time needs no new look at
-    // its ancestors; the grab compares the focus with the one found here.
-    unsigned long focusWindow = 0;
-    focused = FocusHolder(display_, target, &focusWindow, focus_.SeenInside());
-    focus_.SeenInside(focused == target ? focusWindow : 0);
-    // The round trip has read every event sent before its answer: those in
-    // the queue are all there is to note (a look with none queued would
-    // write and read the connection once more).
-    if (XEventsQueued(display_, QueuedAlready) > 0) NoteFocusChanges(target);
-    if (focus_.Grabbed()) focused = 0;
-  }
-  switch (targetCheck_.Check(target, focused, Clock::now())) {
+  switch (focus_.Check(target)) {
     case TargetCheck::Step::Wait:
       rounds_.EndOpenRound();
       return false;
@@ -68,7 +51,7 @@ bool XTestKeyOutput::TypeSome() {
       break;
   }
   rounds_.TypeInto(target);
-  if (!InputMethodReady(ahead)) return false;
+  if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = UsableLevels();
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
@@ -125,7 +108,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // go and the batch planned again, with the layout, the modifiers and the
   // focus as they are then. The keys, and the release of the grab, are
   // written out together.
-  WatchFocusOf(target);
+  focus_.WatchFocusOf(target);
   if (LayoutChanged()) return true;
   // Takes the server with that one look; false (the server let go) when
   // anything changed.
@@ -133,12 +116,12 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     GrabServer(display_);
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
-    NoteFocusChanges(target);
+    focus_.NoteChanges(target);
     if (!keymapSuspect_ && !(pool_.levels() >= 2 && UserModifiersChanged()) &&
-        (target == 0 || (focusNow != 0 && focusNow == focus_.SeenInside() && !focus_.Grabbed())))
+        (target == 0 || focus_.AsLookedAt(focusNow)))
       return true;
     UngrabServer(display_);
-    if (target != 0) focus_.SeenInside(0);
+    if (target != 0) focus_.LookAgain();
     return false;
   };
   if (!grabAsPlanned()) return true;
@@ -170,7 +153,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   });
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
-  if (done > 0 && imSuspended_ && ahead.front().text) rounds_.Typed();
+  if (done > 0 && inputMethod_.held() && ahead.front().text) rounds_.Typed();
   if (held) UngrabServer(display_);
   // The focus changes during the keys (the X server moves the focus when a
   // client dies, even under the grab) are known by their serials: a change
@@ -178,8 +161,8 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   std::optional<UndeliveredText> away;
   if (target != 0) {
     XSync(display_, False);
-    NoteFocusChanges(target);
-    away = KeysAway(target, batch, done, plan, serials, shiftBefore);
+    focus_.NoteChanges(target);
+    away = focus_.KeysAway(target, batch, done, plan, serials, shiftBefore);
     focus_.Forget();
   }
   // Said once the server is free (a write to the terminal may stop the
@@ -240,57 +223,6 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
     }
   }
   return plan.done;
-}
-
-void XTestKeyOutput::WatchFocusOf(unsigned long target) {
-  if (target == focus_.Watched()) return;
-  XErrorTrap trap(display_);
-  if (focus_.Watched() != 0) XSelectInput(display_, focus_.Watched(), NoEventMask);
-  if (target != 0) XSelectInput(display_, target, FocusChangeMask);
-  // A window gone meanwhile has no focus to watch.
-  trap.Failed();
-  focus_.Watch(target);
-}
-
-void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
-  if (target == 0 || target != focus_.Watched()) return;
-  XEvent e;
-  auto window = static_cast<Window>(target);
-  while (XCheckIfEvent(
-      display_, &e,
-      [](Display*, XEvent* event, XPointer arg) -> Bool {
-        return (event->type == FocusIn || event->type == FocusOut) &&
-               event->xfocus.window == *reinterpret_cast<Window*>(arg);
-      },
-      reinterpret_cast<XPointer>(&window))) {
-    focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
-  }
-}
-
-std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
-                                                        const std::vector<KeyEvent>& batch,
-                                                        size_t sent, const KeySteps& plan,
-                                                        const std::vector<unsigned long>& serials,
-                                                        bool shiftBefore) {
-  if (focus_.Changes().empty()) return std::nullopt;
-  const std::vector<bool> away = StepsAway(serials, focus_.Changes());
-  std::vector<bool> eventAway(batch.size(), false);
-  bool any = false;
-  for (size_t i = 0; i < away.size(); ++i) {
-    if (!away[i] || !plan.steps[i].down) continue;
-    eventAway[plan.eventOf[i]] = true;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  // The batch's Shift keys that went out stay in, whoever got them: they
-  // give its letters their case.
-  std::deque<KeyEvent> keys;
-  for (size_t e = 0; e < std::min(sent, batch.size()); ++e) {
-    if (eventAway[e] || IsShiftKeysym(batch[e].keysym)) keys.push_back(batch[e]);
-  }
-  UndeliveredText lost = DescribeUndelivered(target, keys, keys.size(), shiftBefore);
-  lost.cause = UndeliveredText::Cause::Elsewhere;
-  return lost;
 }
 
 size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {

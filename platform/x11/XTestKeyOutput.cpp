@@ -175,6 +175,8 @@ XTestKeyOutput::XTestKeyOutput(const char* displayName)
       xkbEvent_ = -1;
     }
   }
+  inputMethod_.Open(display_);
+  focus_.Open(display_);
   rounds_.Open(display_, claims_.owner(), pingAtom_, protocolsAtom_, activeAtom, xkbEvent_);
 
   // The keymap and the claims, read as one without a grab: read again while
@@ -295,7 +297,7 @@ void XTestKeyOutput::Run() {
     } else {
       idle = true;
       rounds_.EndOpenRound();
-      if (imSuspended_ && rounds_.TextReadBy(rounds_.ActiveWindow())) ResumeInputMethod();
+      if (inputMethod_.held() && rounds_.TextReadBy(rounds_.ActiveWindow())) inputMethod_.Resume();
       keys_.Idle();
       if (pool_.AnyMapped() && pool_.AllReleased() &&
           (stop || Clock::now() - lastTyped_ >= kIdleRestore)) {
@@ -308,7 +310,7 @@ void XTestKeyOutput::Run() {
     auto wake = now + std::chrono::seconds(1);
     wake = rounds_.WakeBy(wake);
     if (pool_.AnyMapped()) wake = std::min(wake, lastTyped_ + kIdleRestore);
-    if (targetCheck_.Waiting()) wake = std::min(wake, targetCheck_.Deadline());
+    if (focus_.Waiting()) wake = std::min(wake, focus_.Deadline());
     if (XPending(display_) > 0) continue;
     int ms = static_cast<int>(
                  std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
@@ -328,8 +330,8 @@ void XTestKeyOutput::Run() {
   // An input method suspended for finished text is given its state back on
   // a normal end; not on an abort, which may come from exit() after the
   // D-Bus connection is gone.
-  if (keys_.Aborting()) imSuspended_ = false;
-  ResumeInputMethod();
+  if (keys_.Aborting()) inputMethod_.Drop();
+  inputMethod_.Resume();
   keys_.Finish();
 }
 
@@ -357,11 +359,10 @@ void XTestKeyOutput::PumpEvents() {
       continue;
     }
     // The focus changes of the window typed into, between the looks at them.
-    if ((e.type == FocusIn || e.type == FocusOut) && e.xfocus.window == focus_.Watched() &&
-        focus_.Watched() != 0) {
-      focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
+    if ((e.type == FocusIn || e.type == FocusOut) &&
+        focus_.Note(e.xfocus.window, e.xfocus.serial, e.type == FocusIn, e.xfocus.mode,
+                    e.xfocus.detail))
       continue;
-    }
     if (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
         reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbStateNotify) {
       const auto& state = reinterpret_cast<XkbStateNotifyEvent&>(e);

@@ -97,9 +97,11 @@
 #include "platform/x11/CoreKeymap.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/Delivery.h"
+#include "platform/x11/FocusWatch.h"
 #include "platform/x11/HandledMappings.h"
 #include "platform/x11/HandedBackKeys.h"
 #include "platform/x11/KeyEvents.h"
+#include "platform/x11/InputMethodHold.h"
 #include "platform/x11/KeyQueue.h"
 #include "platform/x11/KeycodeClaims.h"
 #include "platform/x11/KeymapFetchWatch.h"
@@ -185,27 +187,8 @@ class XTestKeyOutput : public KeyOutput {
   // batch ends there.
   size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
                    const std::function<bool()>& grabAgain);
-  // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
-  void WatchFocusOf(unsigned long target);
-  // Notes the focus changes target has seen, in focus_.
-  void NoteFocusChanges(unsigned long target);
-  // The keys of a batch that went out (its first sent events) while the
-  // focus was away from target (the X server moves the focus when a client
-  // dies, even under a grab), as a report; none when every key met the
-  // focus on target.
-  std::optional<UndeliveredText> KeysAway(unsigned long target,
-                                          const std::vector<KeyEvent>& batch, size_t sent,
-                                          const KeySteps& plan,
-                                          const std::vector<unsigned long>& serials,
-                                          bool shiftBefore);
   // Says on stderr what was not typed where it was meant to be, and tells the handler.
   void Report(const UndeliveredText& lost);
-  bool InputMethodReady(const std::vector<KeyEvent>& ahead);
-  // From now on the keys window hands to its input method, and those the
-  // input method's servers hand back, are recorded (windows that answer no
-  // ping: their reading says nothing of the input method's).
-  void WatchHandedKeys(unsigned long window);
-  void ResumeInputMethod();
   void PumpEvents();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
@@ -291,17 +274,14 @@ class XTestKeyOutput : public KeyOutput {
   std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
-  unsigned long ximServersAtom_ = 0;  // XIM_SERVERS, once it exists
-  bool imSuspended_ = false;  // the input method passes keys on for finished text
   int xkbEvent_ = -1;              // the keyboard extension's event code
   bool keymapSuspect_ = false;     // a key-map change was announced since the last look
-  Clock::time_point syncUntil_{};  // but no longer than this
-  TargetCheck targetCheck_{std::chrono::milliseconds(500)};
-  TargetFocus focus_;  // the window whose focus changes are selected, and what it saw
+  FocusWatch focus_;  // the focus of the window typed into
 
   // The typing thread's copy of the spare keycodes (the callers' is in keys_).
   std::vector<unsigned> spareKeycodes_;
   KeyQueue keys_;  // shared with the callers' threads
+  InputMethodHold inputMethod_{keys_, rounds_};  // the input method held around finished text
   std::atomic<unsigned> keymapChanges_{0};
   std::thread worker_;
   std::thread::id workerId_;

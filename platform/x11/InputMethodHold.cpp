@@ -1,6 +1,6 @@
 // The receiver's input method set aside around finished text, and given its
 // state back once the receiver has read the text.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/InputMethodHold.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -23,7 +23,7 @@ namespace korvane {
 
 using namespace keyout;
 
-bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
+bool InputMethodHold::Ready(const std::vector<KeyEvent>& ahead) {
   InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr || ahead.empty()) return true;
   if (ahead.front().text) {
@@ -31,22 +31,22 @@ bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
     // letters, digits and punctuation it would compose or convert.
     const bool latin = std::any_of(ahead.begin(), ahead.end(),
                                    [](const KeyEvent& e) { return e.down && e.keysym < 0x100; });
-    if (latin && !imSuspended_) {
+    if (latin && !held_) {
       WatchHandedKeys(ahead.front().target);
-      imSuspended_ = inputMethods->Suspend();
+      held_ = inputMethods->Suspend();
     }
     return true;
   }
-  if (!imSuspended_) return true;
+  if (!held_) return true;
   // Keys go to the input method again only once the receiver has read the
   // finished text.
   rounds_.EndOpenRound();
   if (!rounds_.TextReadBy(rounds_.typingInto())) return false;
-  ResumeInputMethod();
+  Resume();
   return true;
 }
 
-void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
+void InputMethodHold::WatchHandedKeys(unsigned long window) {
   if (!rounds_.Fetchable(window)) return;
   KeymapFetchWatch* watch = rounds_.watch();
   std::vector<unsigned long> clients{watch->ClientOf(window)};
@@ -75,9 +75,9 @@ void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
   watch->WatchHandedKeys(clients);
 }
 
-void XTestKeyOutput::ResumeInputMethod() {
-  if (!imSuspended_) return;
-  imSuspended_ = false;
+void InputMethodHold::Resume() {
+  if (!held_) return;
+  held_ = false;
   InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr) return;
   // The receiver hands the keys it has read to the input method on a
