@@ -1,7 +1,7 @@
 // Typing a batch: the distinct characters that come next planned onto the
 // spare keycodes' levels, one key-map change for them, the keys sent under
 // a server grab.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/TypingThread.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -28,7 +28,7 @@ namespace korvane {
 
 using namespace keyout;
 
-bool XTestKeyOutput::TypeSome() {
+bool TypingThread::TypeSome() {
   std::vector<KeyEvent> ahead = keys_.Ahead(8 * pool_.size() + 64);
   // Finished text and keys are typed apart, each with the input method as it needs.
   ahead.resize(BatchRun(ahead));
@@ -59,7 +59,7 @@ bool XTestKeyOutput::TypeSome() {
   return SendBatch(ahead, target, levels);
 }
 
-std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
+std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead,
                                              unsigned levels) {
   // The distinct characters without a key that come next, as many as the
   // pool holds (half of it for a window that answers by fetching, unless it
@@ -96,7 +96,7 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
   return std::nullopt;
 }
 
-bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
+bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
                                unsigned levels) {
   // The batch is sent under a server grab that awaits one answer: where
   // the focus is. Everything else was read before it, and what changed
@@ -171,7 +171,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
                  keysym);
   }
-  if (away) Report(*away);
+  if (away) keys_.Report(*away);
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   if (keys_.TakeTyped(done, &nowEmpty)) return true;
@@ -179,7 +179,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   return done > 0;
 }
 
-size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
+size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
                                  std::vector<unsigned long>& serials,
                                  const std::function<bool()>& grabAgain) {
   // The grab does not hold everything still: the server closes the
@@ -225,7 +225,7 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
   return plan.done;
 }
 
-size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
+size_t TypingThread::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
   const bool answers = rounds_.AnswersPings(rounds_.typingInto());
   for (size_t i = 0; i < ahead.size(); ++i) {
     const KeyEvent& e = ahead[i];
@@ -243,7 +243,7 @@ size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned le
   return ahead.size();
 }
 
-unsigned XTestKeyOutput::UsableLevels() {
+unsigned TypingThread::UsableLevels() {
   userShift_ = userLevel3_ = false;
   if (pool_.levels() < 2) return SparePool::kAnyLevel;
   // Shift held by the user turns every key to a level with Shift, and the
@@ -268,7 +268,7 @@ void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool f
 
 }  // namespace
 
-bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
+bool TypingThread::ReadUserModifiers(bool& shift, bool& level3) {
   // Read from the server once; then the state events say every change (one
   // not seen yet comes ahead of the batch grab's reply, and the batch is
   // planned again).
@@ -285,7 +285,7 @@ bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
   return true;
 }
 
-bool XTestKeyOutput::UserModifiersChanged() {
+bool TypingThread::UserModifiersChanged() {
   bool shift = false;
   bool level3 = false;
   const bool textShift = std::any_of(down_.begin(), down_.end(),
@@ -295,7 +295,7 @@ bool XTestKeyOutput::UserModifiersChanged() {
   return shift != userShift_ || level3 != userLevel3_;
 }
 
-std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
+std::vector<TypingThread::Row> TypingThread::RowsAfter(
     const std::vector<SparePool::Change>& changes) const {
   std::vector<Row> rows;
   for (const SparePool::Change& c : changes) {
@@ -307,7 +307,7 @@ std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
   return rows;
 }
 
-bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
+bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
   if (core) {
     return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
@@ -328,7 +328,7 @@ bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigne
                     shiftLevels_.fourLevelType, true);
 }
 
-bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
+bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
                                   const std::vector<unsigned>& range) {
   // The layout and the rows about ours are read before the grab; the grab
   // awaits one answer, the claims (read and written back as one), and any
@@ -454,7 +454,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   return refused.empty();
 }
 
-bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
+bool TypingThread::FallBackToTwoLevels(const std::vector<Row>& accepted) {
   // Cleanly only while none of our keycodes holds a character: else those
   // refused leave the pool, as any keycode the server refuses.
   if (!accepted.empty() || pool_.AnyMapped()) return false;

@@ -136,11 +136,27 @@ std::deque<KeyEvent> KeyQueue::TakeRun() {
   return run;
 }
 
-std::deque<KeyEvent> KeyQueue::TakeAll() {
-  std::deque<KeyEvent> all;
-  std::lock_guard<std::mutex> lock(mutex_);
-  all.swap(queue_);
-  return all;
+void KeyQueue::Report(const UndeliveredText& lost) {
+  const std::function<void(const UndeliveredText&)> handler = UndeliveredHandler();
+  std::fprintf(stderr, "%s: \"%s\"\n", lost.Message().c_str(), lost.Utf8().c_str());
+  if (handler) handler(lost);
+}
+
+void KeyQueue::ReportAbandoned(bool shiftHeld) {
+  std::deque<KeyEvent> rest;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rest.swap(queue_);
+  }
+  while (!rest.empty()) {
+    const size_t n = TargetRun(rest);
+    UndeliveredText lost = DescribeUndelivered(rest.front().target, rest, n, shiftHeld);
+    lost.cause = UndeliveredText::Cause::Ended;
+    rest.erase(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(n));
+    shiftHeld = false;
+    if (lost.characters.empty() && lost.otherKeys == 0) continue;
+    std::fprintf(stderr, "%s: \"%s\"\n", lost.Message().c_str(), lost.Utf8().c_str());
+  }
 }
 
 void KeyQueue::Idle() {

@@ -71,8 +71,13 @@ class KeyQueue {
   bool TakeTyped(size_t done, bool* nowEmpty);
   // Takes out the run of events at the front meant for one window.
   std::deque<KeyEvent> TakeRun();
-  // Takes out every event.
-  std::deque<KeyEvent> TakeAll();
+  // Says on stderr what was not typed where it was meant to be, and tells the handler.
+  void Report(const UndeliveredText& lost);
+  // The queue left when the program ends (a signal, exit()) is taken out and
+  // reported as not typed on stderr, window by window (shiftHeld: the text
+  // holds Shift down). Not to the handler: the program goes before it could
+  // use it.
+  void ReportAbandoned(bool shiftHeld);
   // Not busy while nothing is queued; wakes WaitTyped.
   void Idle();
   // The typing thread has ended; wakes WaitTyped and WaitFinished.

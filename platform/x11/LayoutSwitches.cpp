@@ -1,6 +1,6 @@
 // The user's layout switches: the key map read again when it is stale, and a
 // switch seen before the typing grab taken over.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/TypingThread.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -24,7 +24,7 @@ namespace korvane {
 
 using namespace keyout;
 
-void XTestKeyOutput::ReloadKeymapIfStale() {
+void TypingThread::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
   // The keymap and the claims, read as one without a grab: read again
   // while a key-map change or a change of the claims came during the reads
@@ -48,7 +48,7 @@ void XTestKeyOutput::ReloadKeymapIfStale() {
   SetPool(spares);
 }
 
-bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
+bool TypingThread::KeymapAsExpected(const CoreKeymap& now) const {
   if (now.minKeycode != keymap_.minKeycode || now.maxKeycode != keymap_.maxKeycode) return false;
   const int levels = std::max(now.perKeycode, keymap_.perKeycode);
   for (int k = now.minKeycode; k <= now.maxKeycode; ++k) {
@@ -71,7 +71,7 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
+bool TypingThread::KeymapOrClaimsChanged(bool forget) {
   XSync(display_, False);
   PumpEvents();
   const bool changed = keymapSuspect_ || claims_.Changed();
@@ -82,7 +82,7 @@ bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
   return changed;
 }
 
-bool XTestKeyOutput::LayoutChanged() {
+bool TypingThread::LayoutChanged() {
   // Announcements of changes carried out so far are here once the server
   // has answered.
   XSync(display_, False);
@@ -96,7 +96,7 @@ bool XTestKeyOutput::LayoutChanged() {
   return true;
 }
 
-void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
+void TypingThread::AdoptLayout(const CoreKeymap& now) {
   // Our keycodes that still hold what we mapped keep it.
   std::vector<unsigned> still;
   for (unsigned kc : pool_.MappedKeycodes()) {
