@@ -40,7 +40,7 @@ std::vector<unsigned> CoreKeymap::EmptyKeycodes() const {
 }
 
 unsigned CoreKeymap::Find(unsigned long keysym, const std::vector<unsigned>& skip,
-                                          bool* shift) const {
+                          bool* shift) const {
   // Level 0 first, then (when asked) level 1, over the whole keymap, so a
   // symbol that has a key of its own is preferred to one behind Shift.
   const int levels = shift != nullptr ? 2 : 1;

@@ -66,10 +66,10 @@ void FocusWatch::NoteChanges(unsigned long target) {
 }
 
 std::optional<UndeliveredText> FocusWatch::KeysAway(unsigned long target,
-                                                        const std::vector<KeyEvent>& batch,
-                                                        size_t sent, const KeySteps& plan,
-                                                        const std::vector<unsigned long>& serials,
-                                                        bool shiftBefore) const {
+                                                    const std::vector<KeyEvent>& batch, size_t sent,
+                                                    const KeySteps& plan,
+                                                    const std::vector<unsigned long>& serials,
+                                                    bool shiftBefore) const {
   if (focus_.Changes().empty()) return std::nullopt;
   const std::vector<bool> away = StepsAway(serials, focus_.Changes());
   std::vector<bool> eventAway(batch.size(), false);

@@ -49,9 +49,8 @@ class FocusWatch {
   // focus was away from target (the X server moves the focus when a client
   // dies, even under a grab), as a report; none when every key met the
   // focus on target.
-  std::optional<UndeliveredText> KeysAway(unsigned long target,
-                                          const std::vector<KeyEvent>& batch, size_t sent,
-                                          const KeySteps& plan,
+  std::optional<UndeliveredText> KeysAway(unsigned long target, const std::vector<KeyEvent>& batch,
+                                          size_t sent, const KeySteps& plan,
                                           const std::vector<unsigned long>& serials,
                                           bool shiftBefore) const;
 

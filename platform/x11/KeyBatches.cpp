@@ -1,8 +1,6 @@
 // Typing a batch: the distinct characters that come next planned onto the
 // spare keycodes' levels, one key-map change for them, the keys sent under
 // a server grab.
-#include "platform/x11/TypingThread.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,6 +20,7 @@
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
 #include "platform/x11/ServerGrab.h"
+#include "platform/x11/TypingThread.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -59,8 +58,7 @@ bool TypingThread::TypeSome() {
   return SendBatch(ahead, target, levels);
 }
 
-std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead,
-                                             unsigned levels) {
+std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, unsigned levels) {
   // The distinct characters without a key that come next, as many as the
   // pool holds (half of it for a window that answers by fetching, unless it
   // rebuilds its key tables, which says when it has translated every key
@@ -97,7 +95,7 @@ std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead,
 }
 
 bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
-                               unsigned levels) {
+                             unsigned levels) {
   // The batch is sent under a server grab that awaits one answer: where
   // the focus is. Everything else was read before it, and what changed
   // since comes as events ahead of that answer: a key-map change (no key of
@@ -180,8 +178,8 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
 }
 
 size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
-                                 std::vector<unsigned long>& serials,
-                                 const std::function<bool()>& grabAgain) {
+                               std::vector<unsigned long>& serials,
+                               const std::function<bool()>& grabAgain) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
   // waits for this one's next request, and the focus may move then. So
@@ -310,12 +308,13 @@ std::vector<TypingThread::Row> TypingThread::RowsAfter(
 bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
   if (core) {
-    return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
-                          [this](unsigned first, unsigned count) {
-                            ++keymapChanges_;
-                            rounds_.ChangeSent(first, count);
-                          },
-                          true);
+    return CoreChangeRows(
+        display_, KeyRows(rows.begin(), rows.end()),
+        [this](unsigned first, unsigned count) {
+          ++keymapChanges_;
+          rounds_.ChangeSent(first, count);
+        },
+        true);
   }
   for (const Row& r : rows) {
     lo = std::min(lo, r.first);
@@ -329,7 +328,7 @@ bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned 
 }
 
 bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
-                                  const std::vector<unsigned>& range) {
+                                const std::vector<unsigned>& range) {
   // The layout and the rows about ours are read before the grab; the grab
   // awaits one answer, the claims (read and written back as one), and any
   // key-map change since the reads comes as an event ahead of it.

@@ -14,7 +14,7 @@ namespace korvane {
 struct KeyEvent {
   unsigned long keysym = 0;
   bool down = true;
-  bool text = false;  // part of finished text (KeyOutput::BeginText)
+  bool text = false;         // part of finished text (KeyOutput::BeginText)
   unsigned long target = 0;  // the window it is meant for (0: the one that has the focus)
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };

@@ -21,7 +21,7 @@ void TypingThread::FindLevels() {
 }
 
 unsigned long TypingThread::PressOnLevel(unsigned keycode, unsigned level,
-                                           const std::vector<unsigned>& textShifts) {
+                                         const std::vector<unsigned>& textShifts) {
   const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), userShift_, userLevel3_);
   const unsigned level3 = steps.pressLevel3 ? shiftLevels_.level3Keycode : 0;
   const unsigned shift = steps.pressShift ? shiftKeycode_ : 0;

@@ -18,9 +18,7 @@ KeyQueue::~KeyQueue() {
 
 bool KeyQueue::OpenWake() { return pipe2(wakeFds_, O_CLOEXEC | O_NONBLOCK) == 0; }
 
-void KeyQueue::Wake(char why) const {
-  [[maybe_unused]] ssize_t n = write(wakeFds_[1], &why, 1);
-}
+void KeyQueue::Wake(char why) const { [[maybe_unused]] ssize_t n = write(wakeFds_[1], &why, 1); }
 
 void KeyQueue::DrainWake() const {
   char drain[64];

@@ -90,10 +90,10 @@ class KeycodeClaims {
   Display* display_ = nullptr;
   unsigned long atom_ = 0;
   unsigned long owner_ = 0;
-  bool changed_ = false;           // the claims on the root window changed
-  bool wantsKeycodes_ = false;     // characters wait for spare keycodes
-  bool markerRecorded_ = false;    // the claims say we wait while holding none
-  std::vector<unsigned> share_;    // the keycodes we may map, as last worked out
+  bool changed_ = false;         // the claims on the root window changed
+  bool wantsKeycodes_ = false;   // characters wait for spare keycodes
+  bool markerRecorded_ = false;  // the claims say we wait while holding none
+  std::vector<unsigned> share_;  // the keycodes we may map, as last worked out
   bool shareKnown_ = false;
   Clock::time_point shareAt_{};
   std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked

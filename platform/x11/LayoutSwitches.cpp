@@ -1,7 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
 // switch seen before the typing grab taken over.
-#include "platform/x11/TypingThread.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,6 +16,7 @@
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
 #include "platform/x11/ServerGrab.h"
+#include "platform/x11/TypingThread.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
@@ -32,17 +31,16 @@ void TypingThread::ReloadKeymapIfStale() {
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
   const bool claimsChanged = claims_.Changed();
-  ReadUnchanged(
-      [this](bool forget) { return KeymapOrClaimsChanged(forget); },
-      [&] {
-        keymap_.Load(display_);
-        keymapLoaded_ = Clock::now();
-        if (xkb_ != nullptr) {
-          XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
-          FindLevels();
-          spares = claims_.SparesNow(keymap_, xkb_);
-        }
-      });
+  ReadUnchanged([this](bool forget) { return KeymapOrClaimsChanged(forget); },
+                [&] {
+                  keymap_.Load(display_);
+                  keymapLoaded_ = Clock::now();
+                  if (xkb_ != nullptr) {
+                    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+                    FindLevels();
+                    spares = claims_.SparesNow(keymap_, xkb_);
+                  }
+                });
   if (claimsChanged) claims_.NoteChanged();
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);

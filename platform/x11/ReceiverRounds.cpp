@@ -99,9 +99,8 @@ bool ReceiverRounds::TwinWaits(unsigned keycode) {
     Typed();
     return true;
   }
-  if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
-        return p.window == typingInto_ && p.round <= first;
-      }))
+  if (std::any_of(pending_.begin(), pending_.end(),
+                  [&](const Pending& p) { return p.window == typingInto_ && p.round <= first; }))
     return true;
   twins_.Clear();
   return false;
@@ -143,8 +142,8 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
 void ReceiverRounds::EndRound() {
   Pending p{round_, Clock::now(), 0};
   unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
-                         : typingInto_ != 0              ? typingInto_
-                                                         : ActiveWindow();
+                         : typingInto_ != 0               ? typingInto_
+                                                          : ActiveWindow();
   p.window = window;
   p.fetchable = Fetchable(window);
   if (window != 0 && AnswersPings(window)) {
@@ -306,8 +305,9 @@ void ReceiverRounds::SelectPingAnswers(bool on) {
   rootSelected_ = on;
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
-  XSelectInput(display_, DefaultRootWindow(display_),
-               PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
+  XSelectInput(
+      display_, DefaultRootWindow(display_),
+      PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
 }
 
 bool ReceiverRounds::AwaitingAnswers() const {

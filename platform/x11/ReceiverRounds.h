@@ -60,9 +60,10 @@ class ReceiverRounds {
   // A MappingNotify to each Xt client with rounds still to translate whose
   // next rebuild would wait for one.
   void NotifyWaitingXtClients();
-  // Rounds read by time or gone windows, and the stall report; stopping: the
-  // key output is being destroyed.
+  // Rounds read by time or gone windows, and the stall report.
   void AcknowledgeByTime();
+  // The key output is being destroyed: a receiver that stopped reading
+  // holds the end up for a while only.
   void NoteStop(bool stopping) { stopSeen_ = stopping; }
   // wake, or earlier when a round is due for a look.
   Clock::time_point WakeBy(Clock::time_point wake) const;

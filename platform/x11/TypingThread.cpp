@@ -118,8 +118,9 @@ bool TypingThread::Open(const char* displayName, QueryConnection& query) {
                  "korvane: the X server has no keyboard extension; characters without a key cannot "
                  "be typed\n");
   } else if (spareKeycodes_.empty()) {
-    std::fprintf(stderr,
-                 "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
+    std::fprintf(
+        stderr,
+        "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
   query.Start(activeAtom, wmCheckAtom, stateAtom);
   if (xkb_ != nullptr && spareKeycodes_.size() >= 2) rounds_.WatchFetches(displayName);
@@ -137,7 +138,8 @@ void TypingThread::Close() {
 }
 
 void TypingThread::ReleaseKeysOn(Display* display) const {
-  for (const auto& [keysym, keycode] : down_) XTestFakeKeyEvent(display, keycode, False, CurrentTime);
+  for (const auto& [keysym, keycode] : down_)
+    XTestFakeKeyEvent(display, keycode, False, CurrentTime);
 }
 
 void TypingThread::Run() {
@@ -196,8 +198,7 @@ void TypingThread::Run() {
   keys_.Finish();
 }
 
-void TypingThread::SetPool(std::vector<unsigned> keycodes,
-                             const std::vector<unsigned>& stillHeld) {
+void TypingThread::SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld) {
   std::sort(keycodes.begin(), keycodes.end());
   pool_ = pool_.Rebuilt(keycodes, stillHeld, slotLevels_);
   claims_.ForgetShare();

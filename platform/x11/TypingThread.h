@@ -138,11 +138,11 @@ class TypingThread {
   CoreKeymap keymap_;
   XkbDescPtr xkb_ = nullptr;
   SparePool pool_;
-  KeycodeClaims claims_;  // ours among the other typing programs'
+  KeycodeClaims claims_;                   // ours among the other typing programs'
   ReceiverRounds rounds_{pool_, keymap_};  // the receiver's rounds and its answers
-  unsigned slotLevels_ = 1;          // 2 behind Shift too, 4 behind the third-level key too
-  unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
-  ShiftLevels shiftLevels_;          // the keys and key type of the levels
+  unsigned slotLevels_ = 1;                // 2 behind Shift too, 4 behind the third-level key too
+  unsigned shiftKeycode_ = 0;              // the Shift key pressed for them
+  ShiftLevels shiftLevels_;                // the keys and key type of the levels
   bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
   bool userLevel3_ = false;          // the third-level key held by the user for this batch
   ModifierNotes modifiers_;          // the keyboard's base modifiers, read and then from events
@@ -153,9 +153,9 @@ class TypingThread {
   std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
-  int xkbEvent_ = -1;              // the keyboard extension's event code
-  bool keymapSuspect_ = false;     // a key-map change was announced since the last look
-  FocusWatch focus_;  // the focus of the window typed into
+  int xkbEvent_ = -1;           // the keyboard extension's event code
+  bool keymapSuspect_ = false;  // a key-map change was announced since the last look
+  FocusWatch focus_;            // the focus of the window typed into
 
   // The spare keycodes (the callers' copy is in keys_).
   std::vector<unsigned> spareKeycodes_;

@@ -162,7 +162,9 @@ int16_t XTestKeyOutput::KeyScan(char16_t ch) {
   return query_.KeyScan(ch, keys_.Spares());
 }
 
-bool XTestKeyOutput::CapsLockOn() { return typist_.display() != nullptr && query_.ModifiersOn(LockMask, true); }
+bool XTestKeyOutput::CapsLockOn() {
+  return typist_.display() != nullptr && query_.ModifiersOn(LockMask, true);
+}
 
 bool XTestKeyOutput::ShiftKeyDown() {
   return typist_.display() != nullptr && query_.ModifiersOn(ShiftMask, false);

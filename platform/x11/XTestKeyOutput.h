@@ -63,8 +63,8 @@
 // SetUndeliveredHandler), never typed into another window. A focus on no
 // window, or one that follows the pointer (PointerRoot), is on none: text
 // picked then is reported at once. Text
-// still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes typed in them
-// until it reads them: a window that stops reading holds up no other.
+// still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes
+// typed in them until it reads them: a window that stops reading holds up no other.
 //
 // The keycodes in use are recorded on the root window with the window that
 // owns them (read and written under a server grab, with the change of the
@@ -75,6 +75,17 @@
 // default action ends the program (while it has that action), an X I/O
 // error, exit() and the destructor restore the key map and release the keys
 // still down (SignalRestore.h).
+//
+// The parts, each with its own state: KeyQueue (what the callers' threads
+// share with the typing thread), QueryConnection (the callers' connection:
+// KeyScan, the modifiers, the window of a send), and TypingThread (the
+// typing connection, the keymap and its levels, layout switches, the batch
+// and its grab), which holds KeycodeClaims (the claims on the root window),
+// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch, the wait
+// for key-map changes taken in), FocusWatch (the focus checks and the keys
+// that went elsewhere) and InputMethodHold (the input method around
+// finished text). This class is the KeyOutput over them, and what the
+// emergency paths (KeyOutputRegistry) find.
 #pragma once
 
 #include <chrono>
@@ -147,7 +158,7 @@ class XTestKeyOutput : public KeyOutput {
 
   QueryConnection query_;  // KeyScan, CapsLockOn and the send's window, from the callers' threads
   std::string displayName_;
-  KeyQueue keys_;            // shared by the callers' threads and the typing thread
+  KeyQueue keys_;               // shared by the callers' threads and the typing thread
   TypingThread typist_{keys_};  // the typing thread's own state
   std::thread worker_;
   std::thread::id workerId_;
