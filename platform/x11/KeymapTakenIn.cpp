@@ -57,9 +57,9 @@ bool ReceiverRounds::KeymapChangesTakenIn() {
     takenInRound_ = 0;
     const unsigned long window = typingInto_;
     if (window != 0 && AnswersPings(window)) {
-      if (const unsigned mod = UnusedModifier(display_); mod != 0 && xkbEvent_ >= 0) {
-        XkbLockModifiers(display_, XkbUseCoreKbd, mod, mod);
-        XkbLockModifiers(display_, XkbUseCoreKbd, mod, 0);
+      if (const unsigned mod = UnusedModifier(link_.display); mod != 0 && link_.xkbEvent >= 0) {
+        XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, mod);
+        XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, 0);
       }
       // One ping answers for the rounds typed before the change and for the
       // change: a round of its own, typed or not.

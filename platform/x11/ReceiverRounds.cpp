@@ -26,23 +26,15 @@ using namespace keyout;
 ReceiverRounds::ReceiverRounds(SparePool& pool, const CoreKeymap& keymap)
     : pool_(pool), keymap_(keymap) {}
 
-void ReceiverRounds::Open(Display* display, unsigned long owner, unsigned long pingAtom,
-                          unsigned long protocolsAtom, unsigned long activeAtom, int xkbEvent) {
-  display_ = display;
-  owner_ = owner;
-  pingAtom_ = pingAtom;
-  protocolsAtom_ = protocolsAtom;
-  activeAtom_ = activeAtom;
-  xkbEvent_ = xkbEvent;
-}
-
 void ReceiverRounds::WatchFetches(const char* displayName) {
   watch_ = std::make_unique<KeymapFetchWatch>(displayName);
   if (!watch_->ok()) watch_.reset();
-  ownClient_ = KeymapFetchWatch::ClientOfConnection(display_);
+  ownClient_ = KeymapFetchWatch::ClientOfConnection(link_.display);
 }
 
-unsigned long ReceiverRounds::ActiveWindow() { return ActiveWindowOf(display_, activeAtom_); }
+unsigned long ReceiverRounds::ActiveWindow() {
+  return ActiveWindowOf(link_.display, link_.activeAtom);
+}
 
 void ReceiverRounds::TypeInto(unsigned long window) {
   typingInto_ = window;
@@ -126,11 +118,12 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
   if (known != answersPings_.end()) return known->second;
   bool answers = false;
   {
-    XErrorTrap trap(display_);
+    XErrorTrap trap(link_.display);
     Atom* protocols = nullptr;
     int n = 0;
-    if (XGetWMProtocols(display_, static_cast<Window>(window), &protocols, &n) != 0) {
-      answers = std::find(protocols, protocols + n, static_cast<Atom>(pingAtom_)) != protocols + n;
+    if (XGetWMProtocols(link_.display, static_cast<Window>(window), &protocols, &n) != 0) {
+      answers =
+          std::find(protocols, protocols + n, static_cast<Atom>(link_.pingAtom)) != protocols + n;
       XFree(protocols);
     }
     if (trap.Failed()) answers = false;
@@ -150,22 +143,22 @@ void ReceiverRounds::EndRound() {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = static_cast<Window>(window);
-    e.xclient.message_type = static_cast<Atom>(protocolsAtom_);
+    e.xclient.message_type = static_cast<Atom>(link_.protocolsAtom);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(pingAtom_);
+    e.xclient.data.l[0] = static_cast<long>(link_.pingAtom);
     e.xclient.data.l[1] = static_cast<long>(round_);
     e.xclient.data.l[2] = static_cast<long>(window);
     // Our own marks, carried back in the answer.
-    e.xclient.data.l[3] = static_cast<long>(owner_);
+    e.xclient.data.l[3] = static_cast<long>(link_.owner);
     e.xclient.data.l[4] = static_cast<long>(round_);
     SelectPingAnswers(true);
-    XErrorTrap trap(display_);
-    XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+    XErrorTrap trap(link_.display);
+    XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
     if (!trap.Failed()) p.pinged = window;
   } else if (window != 0 && watch_) {
     SendMappingNotify(window, round_);
   }
-  XFlush(display_);
+  XFlush(link_.display);
   pending_.push_back(p);
   ++round_;
   roundTyped_ = false;
@@ -277,7 +270,7 @@ void ReceiverRounds::SendMappingNotify(unsigned long window, SparePool::Round ty
   e.xmapping.request = MappingKeyboard;
   e.xmapping.first_keycode = keymap_.minKeycode;
   e.xmapping.count = 1;
-  XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+  XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
   notifies_.push_back({window, typedBefore});
   if (notifies_.size() > 512) notifies_.pop_front();
   handled_.Sending(watch_->ClientOf(window));
@@ -292,7 +285,7 @@ void ReceiverRounds::NotifyWaitingXtClients() {
     if (asked.count(client) != 0 || !handled_.NeedsNotify(client)) continue;
     asked.insert(client);
     SendMappingNotify(p.window, round_ - 1);
-    XFlush(display_);
+    XFlush(link_.display);
   }
 }
 
@@ -306,7 +299,7 @@ void ReceiverRounds::SelectPingAnswers(bool on) {
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
   XSelectInput(
-      display_, DefaultRootWindow(display_),
+      link_.display, DefaultRootWindow(link_.display),
       PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
 }
 
@@ -344,7 +337,7 @@ void ReceiverRounds::AcknowledgeByTime() {
     // A window closed before it answered reads nothing more.
     if (!read && answers && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
       lastGoneCheck_ = now;
-      read = !WindowExists(display_, p.pinged != 0 ? p.pinged : p.window);
+      read = !WindowExists(link_.display, p.pinged != 0 ? p.pinged : p.window);
     }
     const auto waiting = now - std::max(p.sent, progress);
     if (!read && !answered && waiting >= kStallReport && !toldStall_) {
@@ -365,7 +358,7 @@ void ReceiverRounds::AcknowledgeByTime() {
     if (!read && p.pinged != 0 && now - p.sent >= kStallReport) {
       if (p.window != lookedAt) {
         lookedAt = p.window;
-        hasFocus = FocusHolder(display_, p.window) == p.window;
+        hasFocus = FocusHolder(link_.display, p.window) == p.window;
       }
       if (!hasFocus) read = givenUp = true;
     }

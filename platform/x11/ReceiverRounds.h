@@ -31,14 +31,20 @@ namespace korvane {
 class ReceiverRounds {
  public:
   using Clock = std::chrono::steady_clock;
+  // What the rounds are sent and answered on: the typing thread's
+  // connection, our window (the pings carry it back), the atoms of the
+  // pings and of the active window, and the keyboard extension's event code.
+  struct Link {
+    Display* display = nullptr;
+    unsigned long owner = 0;
+    unsigned long pingAtom = 0, protocolsAtom = 0, activeAtom = 0;
+    int xkbEvent = -1;
+  };
   // pool: its slots are acknowledged as rounds are read; keymap: the
   // typing thread's (its range of keycodes).
   ReceiverRounds(SparePool& pool, const CoreKeymap& keymap);
 
-  // The typing thread's connection, our window (its pings carry it back),
-  // and the atoms and event code used.
-  void Open(Display* display, unsigned long owner, unsigned long pingAtom,
-            unsigned long protocolsAtom, unsigned long activeAtom, int xkbEvent);
+  void Open(const Link& link) { link_ = link; }
   // Watches the fetches of the key map's rows on the display named.
   void WatchFetches(const char* displayName);
   KeymapFetchWatch* watch() const { return watch_.get(); }
@@ -129,10 +135,7 @@ class ReceiverRounds {
 
   SparePool& pool_;
   const CoreKeymap& keymap_;
-  Display* display_ = nullptr;
-  unsigned long owner_ = 0;
-  unsigned long pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
-  int xkbEvent_ = -1;
+  Link link_;
   std::unique_ptr<KeymapFetchWatch> watch_;
   unsigned long ownClient_ = 0;
   uint64_t nextSerial_ = 0;

@@ -93,7 +93,7 @@ bool TypingThread::Open(const char* displayName, QueryConnection& query) {
   }
   inputMethod_.Open(display_);
   focus_.Open(display_);
-  rounds_.Open(display_, claims_.owner(), pingAtom_, protocolsAtom_, activeAtom, xkbEvent_);
+  rounds_.Open({display_, claims_.owner(), pingAtom_, protocolsAtom_, activeAtom, xkbEvent_});
 
   // The keymap and the claims, read as one without a grab: read again while
   // a key-map change or a change of the claims came during the reads (their
