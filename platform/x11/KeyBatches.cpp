@@ -52,7 +52,8 @@ bool TypingThread::TypeSome() {
   rounds_.TypeInto(target);
   if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
-  const unsigned levels = UsableLevels();
+  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
+                                           shiftLevels_.level3Keycode);
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
   if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
@@ -115,7 +116,9 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
     focus_.NoteChanges(target);
-    if (!keymapSuspect_ && !(pool_.levels() >= 2 && UserModifiersChanged()) &&
+    if (!keymapSuspect_ &&
+        !(pool_.levels() >= 2 &&
+          user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
         (target == 0 || focus_.AsLookedAt(focusNow)))
       return true;
     UngrabServer(display_);
@@ -125,8 +128,7 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   if (!grabAsPlanned()) return true;
   // The focus is on target now: what it saw before does not bear on the keys.
   focus_.Forget();
-  const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
-                                       [](const auto& held) { return IsShiftKeysym(held.first); });
+  const bool shiftBefore = TextShift();
   // A press of the key pressed just before it waits for the receiver's
   // answer to the first: the batch ends before it.
   const size_t untilTwin = UntilTwin(ahead, levels);
@@ -239,58 +241,6 @@ size_t TypingThread::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned leve
     rounds_.TwinPressed(kc, answers);
   }
   return ahead.size();
-}
-
-unsigned TypingThread::UsableLevels() {
-  userShift_ = userLevel3_ = false;
-  if (pool_.levels() < 2) return SparePool::kAnyLevel;
-  // Shift held by the user turns every key to a level with Shift, and the
-  // third-level key to one with it: only those slots type what they hold.
-  // (Shift held by the text is stepped around.)
-  if (!ReadUserModifiers(userShift_, userLevel3_)) return SparePool::kAnyLevel;
-  unsigned levels = TypableLevels(pool_.levels(), userShift_, userLevel3_);
-  // Without a third-level key (a layout that has none), its levels are out.
-  if (pool_.levels() > 2 && shiftLevels_.level3Keycode == 0) levels &= 0b11;
-  return levels;
-}
-
-namespace {
-
-// Shift and the third-level key held by the user in base modifiers (Shift
-// held by the text does not count).
-void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool fourLevels,
-                  bool& shift, bool& level3) {
-  shift = (baseMods & ShiftMask) != 0 && !textShift;
-  level3 = fourLevels && (baseMods & level3Mask) != 0;
-}
-
-}  // namespace
-
-bool TypingThread::ReadUserModifiers(bool& shift, bool& level3) {
-  // Read from the server once; then the state events say every change (one
-  // not seen yet comes ahead of the batch grab's reply, and the batch is
-  // planned again).
-  if (!modifiers_.Known()) {
-    XkbStateRec state;
-    const unsigned long serial = NextRequest(display_);
-    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-    modifiers_.Read(serial, state.base_mods);
-  }
-  const bool textShift = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
-  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
-               level3);
-  return true;
-}
-
-bool TypingThread::UserModifiersChanged() {
-  bool shift = false;
-  bool level3 = false;
-  const bool textShift = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
-  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
-               level3);
-  return shift != userShift_ || level3 != userLevel3_;
 }
 
 std::vector<TypingThread::Row> TypingThread::RowsAfter(

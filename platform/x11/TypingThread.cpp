@@ -93,6 +93,7 @@ bool TypingThread::Open(const char* displayName, QueryConnection& query) {
   }
   inputMethod_.Open(display_);
   focus_.Open(display_);
+  user_.Open(display_);
   rounds_.Open({display_, claims_.owner(), pingAtom_, protocolsAtom_, activeAtom, xkbEvent_});
 
   // The keymap and the claims, read as one without a grab: read again while
@@ -135,6 +136,11 @@ void TypingThread::Close() {
   XDestroyWindow(display_, claims_.owner());
   XCloseDisplay(display_);
   display_ = nullptr;
+}
+
+bool TypingThread::TextShift() const {
+  return std::any_of(down_.begin(), down_.end(),
+                     [](const auto& held) { return IsShiftKeysym(held.first); });
 }
 
 void TypingThread::ReleaseKeysOn(Display* display) const {
@@ -184,9 +190,7 @@ void TypingThread::Run() {
     poll(fds, 3, std::max(ms, 1));
     keys_.DrainWake();
   }
-  if (keys_.Aborting())
-    keys_.ReportAbandoned(std::any_of(down_.begin(), down_.end(),
-                                      [](const auto& held) { return IsShiftKeysym(held.first); }));
+  if (keys_.Aborting()) keys_.ReportAbandoned(TextShift());
   ReleaseHeldKeys();
   RestoreAll();
   XSync(display_, False);
@@ -228,7 +232,7 @@ void TypingThread::PumpEvents() {
     if (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
         reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbStateNotify) {
       const auto& state = reinterpret_cast<XkbStateNotifyEvent&>(e);
-      modifiers_.Note(state.serial, static_cast<unsigned>(state.base_mods));
+      user_.Note(state.serial, static_cast<unsigned>(state.base_mods));
       continue;
     }
     if (e.type == MappingNotify ||
@@ -312,8 +316,7 @@ void TypingThread::RestoreAll() {
 }
 
 void TypingThread::DropUndelivered(unsigned long window) {
-  const bool shiftHeld = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
+  const bool shiftHeld = TextShift();
   const std::deque<KeyEvent> run = keys_.TakeRun();
   const UndeliveredText lost = DescribeUndelivered(window, run, run.size(), shiftHeld);
   // Keys of its text still down are released (their releases were in the

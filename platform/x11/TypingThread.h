@@ -25,11 +25,11 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeyQueue.h"
 #include "platform/x11/KeycodeClaims.h"
-#include "platform/x11/ModifierNotes.h"
 #include "platform/x11/QueryConnection.h"
 #include "platform/x11/ReceiverRounds.h"
 #include "platform/x11/ShiftLevels.h"
 #include "platform/x11/SparePool.h"
+#include "platform/x11/UserModifiers.h"
 
 typedef struct _XDisplay Display;
 typedef struct _XkbDesc* XkbDescPtr;
@@ -93,7 +93,6 @@ class TypingThread {
   // (all of them when none does); notes the presses before it.
   size_t UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels);
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
-  unsigned UsableLevels();
   // The keyboard's levels for spare keycodes, found afresh (a new layout);
   // a pool with more levels than the keyboard now gives keeps to these.
   void FindLevels();
@@ -106,13 +105,8 @@ class TypingThread {
   // the rest is typed through the core request, on two levels. False when
   // it cannot be done cleanly (some of our rows hold characters already).
   bool FallBackToTwoLevels(const std::vector<Row>& accepted);
-  // Shift and the third-level key as the user holds them (Shift held by
-  // the text's own Shift key does not count), read from the server the
-  // first time (modifiers_), then from its state events; false when unreadable.
-  bool ReadUserModifiers(bool& shift, bool& level3);
-  // Either differs from what the batch was planned with, as the state
-  // events seen since the read have it (no request).
-  bool UserModifiersChanged();
+  // The text holds Shift down (a Shift key of its own is pressed).
+  bool TextShift() const;
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   // Before a grab: whether the key map changed other than by our changes
@@ -143,10 +137,8 @@ class TypingThread {
   unsigned slotLevels_ = 1;                // 2 behind Shift too, 4 behind the third-level key too
   unsigned shiftKeycode_ = 0;              // the Shift key pressed for them
   ShiftLevels shiftLevels_;                // the keys and key type of the levels
-  bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
-  bool userLevel3_ = false;          // the third-level key held by the user for this batch
-  ModifierNotes modifiers_;          // the keyboard's base modifiers, read and then from events
-  std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
+  UserModifiers user_;                     // Shift and the third-level key as the user holds them
+  std::vector<unsigned> halves_[2];        // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension
   std::map<unsigned long, unsigned> down_;       // keysym -> keycode pressed
