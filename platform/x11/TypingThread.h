@@ -2,12 +2,12 @@
 // it takes the keys the callers queued (KeyQueue) and types them on a
 // connection of its own. It owns everything the typing thread alone uses:
 // the connection, the keymap and the keyboard's levels for spare keycodes,
-// the spare keycodes' pool, the layout switches seen, the user's modifiers,
-// the keys down, the batch and its server grab, and the parts that keep
-// their own state: the claims on spare keycodes (KeycodeClaims), the
-// receiver's rounds (ReceiverRounds), the focus of the window typed into
-// (FocusWatch) and the input method held around finished text
-// (InputMethodHold).
+// the spare keycodes' pool, the layout switches seen, the keys down, the
+// batch and its server grab, and the parts that keep their own state: the
+// claims on spare keycodes (KeycodeClaims), the receiver's rounds
+// (ReceiverRounds), the focus of the window typed into (FocusWatch), the
+// input method held around finished text (InputMethodHold) and the user's
+// Shift and third-level key (UserModifiers).
 #pragma once
 
 #include <atomic>

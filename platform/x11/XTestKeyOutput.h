@@ -83,9 +83,10 @@
 // and its grab), which holds KeycodeClaims (the claims on the root window),
 // ReceiverRounds (rounds, pings, MappingNotify, the fetch watch, the wait
 // for key-map changes taken in), FocusWatch (the focus checks and the keys
-// that went elsewhere) and InputMethodHold (the input method around
-// finished text). This class is the KeyOutput over them, and what the
-// emergency paths (KeyOutputRegistry) find.
+// that went elsewhere), InputMethodHold (the input method around finished
+// text) and UserModifiers (the user's Shift and third-level key). This
+// class is the KeyOutput over them, and what the emergency paths
+// (KeyOutputRegistry) find.
 #pragma once
 
 #include <chrono>
