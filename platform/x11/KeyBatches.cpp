@@ -1,8 +1,6 @@
 // Typing a batch: the distinct characters that come next planned onto the
 // spare keycodes' levels, one key-map change for them, the keys sent under
 // a server grab.
-#include "platform/x11/XTestKeyOutput.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -22,19 +20,15 @@
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
 #include "platform/x11/ServerGrab.h"
+#include "platform/x11/TypingThread.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
 
 using namespace keyout;
 
-bool XTestKeyOutput::TypeSome() {
-  std::vector<KeyEvent> ahead;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    const size_t n = std::min(queue_.size(), 8 * pool_.size() + 64);
-    ahead.assign(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(n));
-  }
+bool TypingThread::TypeSome() {
+  std::vector<KeyEvent> ahead = keys_.Ahead(8 * pool_.size() + 64);
   // Finished text and keys are typed apart, each with the input method as it needs.
   ahead.resize(BatchRun(ahead));
   if (ahead.empty()) return false;
@@ -45,26 +39,9 @@ bool XTestKeyOutput::TypeSome() {
   // Text picked while no window had the focus (target 0) was meant for
   // none: it is reported (TargetCheck).
   const unsigned long target = ahead.front().target;
-  unsigned long focused = 0;
-  if (target != 0) {
-    // The focus changes the window has seen up to the look at the focus
-    // tell whether another window holds the keyboard grabbed (a menu of its
-    // own): then the keys would go there, and it counts as away.
-    WatchFocusOf(target);
-    // The focus window found inside target last time needs no new look at
-    // its ancestors; the grab compares the focus with the one found here.
-    unsigned long focusWindow = 0;
-    focused = FocusHolder(display_, target, &focusWindow, focus_.SeenInside());
-    focus_.SeenInside(focused == target ? focusWindow : 0);
-    // The round trip has read every event sent before its answer: those in
-    // the queue are all there is to note (a look with none queued would
-    // write and read the connection once more).
-    if (XEventsQueued(display_, QueuedAlready) > 0) NoteFocusChanges(target);
-    if (focus_.Grabbed()) focused = 0;
-  }
-  switch (targetCheck_.Check(target, focused, Clock::now())) {
+  switch (focus_.Check(target)) {
     case TargetCheck::Step::Wait:
-      if (roundTyped_) EndRound();
+      rounds_.EndOpenRound();
       return false;
     case TargetCheck::Step::Undelivered:
       DropUndelivered(target);
@@ -72,26 +49,24 @@ bool XTestKeyOutput::TypeSome() {
     case TargetCheck::Step::Type:
       break;
   }
-  typingInto_ = target;
-  // A round is read by one window: the keys of another begin a new one.
-  if (roundTyped_ && roundWindow_ != typingInto_) EndRound();
-  if (!InputMethodReady(ahead)) return false;
+  rounds_.TypeInto(target);
+  if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
-  const unsigned levels = UsableLevels();
+  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
+                                           shiftLevels_.level3Keycode);
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
-  if (!KeymapChangesTakenIn()) return false;
+  if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
 }
 
-std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
-                                             unsigned levels) {
+std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, unsigned levels) {
   // The distinct characters without a key that come next, as many as the
   // pool holds (half of it for a window that answers by fetching, unless it
   // rebuilds its key tables, which says when it has translated every key
   // before a change): one key-map change maps them all.
-  const unsigned long active = typingInto_;
-  const bool split =
-      watch_ != nullptr && !halves_[1].empty() && Fetchable(active) && !RebuildsTables(active);
+  const unsigned long active = rounds_.typingInto();
+  const bool split = rounds_.watch() != nullptr && !halves_[1].empty() &&
+                     rounds_.Fetchable(active) && !rounds_.RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
   const size_t batch =
       keycodes.size() * static_cast<size_t>(std::popcount(levels & ((1u << pool_.levels()) - 1)));
@@ -99,48 +74,29 @@ std::optional<bool> XTestKeyOutput::MapAhead(const std::vector<KeyEvent>& ahead,
       ahead, batch,
       [this](unsigned long keysym) { return keymap_.Find(keysym, spareKeycodes_, nullptr) != 0; },
       levels);
-  std::vector<unsigned> usable = UsableKeycodes(keycodes, !wanted.keysyms.empty());
+  // The keycodes this program may map now, shared with the other typing
+  // programs (and those beyond its share given back to them).
+  std::vector<unsigned> usable = claims_.Usable(keycodes, spareKeycodes_, !wanted.keysyms.empty());
   if (wanted.keysyms.empty()) return std::nullopt;
   SparePool::Plan plan = pool_.PlanBatch(wanted.keysyms, usable, wanted.levels);
   if (plan.covered < wanted.keysyms.size()) {
     // Slots the receiver may still be reading: wait for it rather than
     // reuse them early or make a small batch now.
-    if (roundTyped_) EndRound();
-    if (AwaitingAnswers()) return false;
+    rounds_.EndOpenRound();
+    if (rounds_.AwaitingAnswers()) return false;
   }
   if (!plan.changes.empty()) {
     // A change begins a round: a fetch of its rows answers for the rounds
     // before it.
-    if (roundTyped_) EndRound();
+    rounds_.EndOpenRound();
     if (!ApplyChanges(plan.changes, keycodes)) return true;  // plan again without the refused
     if (split) nextHalf_ ^= 1;
   }
   return std::nullopt;
 }
 
-std::vector<unsigned> XTestKeyOutput::UsableKeycodes(const std::vector<unsigned>& keycodes,
-                                                     bool wanting) {
-  // The keycodes this program may map now, shared with the other typing
-  // programs (and those beyond its share given back to them).
-  // The share is worked out afresh when the claims or our wish changed, and
-  // now and then (an owner may be gone): not on every pass of a wait.
-  std::vector<unsigned> usable = keycodes;
-  if (!wanting && !claimsChanged_) return usable;
-  const auto now = Clock::now();
-  if (!shareKnown_ || claimsChanged_ || wantsKeycodes_ != wanting ||
-      now - shareAt_ >= kShareRecheck) {
-    share_ = ShareOf(wanting);
-    shareKnown_ = true;
-    shareAt_ = now;
-  }
-  std::erase_if(usable, [&](unsigned kc) {
-    return std::find(share_.begin(), share_.end(), kc) == share_.end();
-  });
-  return usable;
-}
-
-bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
-                               unsigned levels) {
+bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
+                             unsigned levels) {
   // The batch is sent under a server grab that awaits one answer: where
   // the focus is. Everything else was read before it, and what changed
   // since comes as events ahead of that answer: a key-map change (no key of
@@ -151,7 +107,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   // go and the batch planned again, with the layout, the modifiers and the
   // focus as they are then. The keys, and the release of the grab, are
   // written out together.
-  WatchFocusOf(target);
+  focus_.WatchFocusOf(target);
   if (LayoutChanged()) return true;
   // Takes the server with that one look; false (the server let go) when
   // anything changed.
@@ -159,19 +115,20 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     GrabServer(display_);
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
-    NoteFocusChanges(target);
-    if (!keymapSuspect_ && !(pool_.levels() >= 2 && UserModifiersChanged()) &&
-        (target == 0 || (focusNow != 0 && focusNow == focus_.SeenInside() && !focus_.Grabbed())))
+    focus_.NoteChanges(target);
+    if (!keymapSuspect_ &&
+        !(pool_.levels() >= 2 &&
+          user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
+        (target == 0 || focus_.AsLookedAt(focusNow)))
       return true;
     UngrabServer(display_);
-    if (target != 0) focus_.SeenInside(0);
+    if (target != 0) focus_.LookAgain();
     return false;
   };
   if (!grabAsPlanned()) return true;
   // The focus is on target now: what it saw before does not bear on the keys.
   focus_.Forget();
-  const bool shiftBefore = std::any_of(down_.begin(), down_.end(),
-                                       [](const auto& held) { return IsShiftKeysym(held.first); });
+  const bool shiftBefore = TextShift();
   // A press of the key pressed just before it waits for the receiver's
   // answer to the first: the batch ends before it.
   const size_t untilTwin = UntilTwin(ahead, levels);
@@ -196,10 +153,7 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   });
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
-  if (done > 0 && imSuspended_ && ahead.front().text) {
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    roundTyped_ = true;
-  }
+  if (done > 0 && inputMethod_.held() && ahead.front().text) rounds_.Typed();
   if (held) UngrabServer(display_);
   // The focus changes during the keys (the X server moves the focus when a
   // client dies, even under the grab) are known by their serials: a change
@@ -207,8 +161,8 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
   std::optional<UndeliveredText> away;
   if (target != 0) {
     XSync(display_, False);
-    NoteFocusChanges(target);
-    away = KeysAway(target, batch, done, plan, serials, shiftBefore);
+    focus_.NoteChanges(target);
+    away = focus_.KeysAway(target, batch, done, plan, serials, shiftBefore);
     focus_.Forget();
   }
   // Said once the server is free (a write to the terminal may stop the
@@ -217,24 +171,17 @@ bool XTestKeyOutput::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long
     std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
                  keysym);
   }
-  if (away) Report(*away);
+  if (away) keys_.Report(*away);
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    // An abort takes the queue as it finds it: what was typed is gone from it.
-    const size_t typed = std::min(done, queue_.size());
-    queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(typed));
-    nowEmpty = queue_.empty();
-    if (aborting_) return true;
-  }
-  if ((plan.blocked || twin || nowEmpty) && roundTyped_) EndRound();
+  if (keys_.TakeTyped(done, &nowEmpty)) return true;
+  if (plan.blocked || twin || nowEmpty) rounds_.EndOpenRound();
   return done > 0;
 }
 
-size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
-                                 std::vector<unsigned long>& serials,
-                                 const std::function<bool()>& grabAgain) {
+size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
+                               std::vector<unsigned long>& serials,
+                               const std::function<bool()>& grabAgain) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
   // waits for this one's next request, and the focus may move then. So
@@ -271,67 +218,15 @@ size_t XTestKeyOutput::SendSteps(const KeySteps& plan, unsigned long target,
       if (++released % 32 == 0) XFlush(display_);
     }
     if (step.spare) {
-      if (!roundTyped_) roundWindow_ = typingInto_;
-      pool_.NoteUse(step.keycode, round_, step.level);
-      roundTyped_ = true;
+      rounds_.Typed();
+      pool_.NoteUse(step.keycode, rounds_.round(), step.level);
     }
   }
   return plan.done;
 }
 
-void XTestKeyOutput::WatchFocusOf(unsigned long target) {
-  if (target == focus_.Watched()) return;
-  XErrorTrap trap(display_);
-  if (focus_.Watched() != 0) XSelectInput(display_, focus_.Watched(), NoEventMask);
-  if (target != 0) XSelectInput(display_, target, FocusChangeMask);
-  // A window gone meanwhile has no focus to watch.
-  trap.Failed();
-  focus_.Watch(target);
-}
-
-void XTestKeyOutput::NoteFocusChanges(unsigned long target) {
-  if (target == 0 || target != focus_.Watched()) return;
-  XEvent e;
-  auto window = static_cast<Window>(target);
-  while (XCheckIfEvent(
-      display_, &e,
-      [](Display*, XEvent* event, XPointer arg) -> Bool {
-        return (event->type == FocusIn || event->type == FocusOut) &&
-               event->xfocus.window == *reinterpret_cast<Window*>(arg);
-      },
-      reinterpret_cast<XPointer>(&window))) {
-    focus_.Note(e.xfocus.serial, e.type == FocusIn, e.xfocus.mode, e.xfocus.detail);
-  }
-}
-
-std::optional<UndeliveredText> XTestKeyOutput::KeysAway(unsigned long target,
-                                                        const std::vector<KeyEvent>& batch,
-                                                        size_t sent, const KeySteps& plan,
-                                                        const std::vector<unsigned long>& serials,
-                                                        bool shiftBefore) {
-  if (focus_.Changes().empty()) return std::nullopt;
-  const std::vector<bool> away = StepsAway(serials, focus_.Changes());
-  std::vector<bool> eventAway(batch.size(), false);
-  bool any = false;
-  for (size_t i = 0; i < away.size(); ++i) {
-    if (!away[i] || !plan.steps[i].down) continue;
-    eventAway[plan.eventOf[i]] = true;
-    any = true;
-  }
-  if (!any) return std::nullopt;
-  // The batch's Shift keys that went out stay in, whoever got them: they
-  // give its letters their case.
-  std::deque<KeyEvent> keys;
-  for (size_t e = 0; e < std::min(sent, batch.size()); ++e) {
-    if (eventAway[e] || IsShiftKeysym(batch[e].keysym)) keys.push_back(batch[e]);
-  }
-  UndeliveredText lost = DescribeUndelivered(target, keys, keys.size(), shiftBefore);
-  lost.cause = UndeliveredText::Cause::Elsewhere;
-  return lost;
-}
-
-size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
-  const bool answers = AnswersPings(typingInto_);
+size_t TypingThread::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels) {
+  const bool answers = rounds_.AnswersPings(rounds_.typingInto());
   for (size_t i = 0; i < ahead.size(); ++i) {
     const KeyEvent& e = ahead[i];
     if (!e.down) continue;
@@ -342,87 +237,13 @@ size_t XTestKeyOutput::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned le
       if (pool_.size() != 0) break;
       continue;
     }
-    if (TwinWaits(kc)) return i;
-    if (answers) {
-      twins_.Pressed(kc, round_);
-    } else {
-      twins_.Clear();
-    }
+    if (rounds_.TwinWaits(kc)) return i;
+    rounds_.TwinPressed(kc, answers);
   }
   return ahead.size();
 }
 
-bool XTestKeyOutput::TwinWaits(unsigned keycode) {
-  const SparePool::Round first = twins_.Awaits(keycode);
-  if (first == 0) return false;
-  if (first == round_) {
-    // The first press's round is still open: it is ended after this batch
-    // and the receiver asked to answer for it.
-    if (!roundTyped_) roundWindow_ = typingInto_;
-    roundTyped_ = true;
-    return true;
-  }
-  if (std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
-        return p.window == typingInto_ && p.round <= first;
-      }))
-    return true;
-  twins_.Clear();
-  return false;
-}
-
-unsigned XTestKeyOutput::UsableLevels() {
-  userShift_ = userLevel3_ = false;
-  if (pool_.levels() < 2) return SparePool::kAnyLevel;
-  // Shift held by the user turns every key to a level with Shift, and the
-  // third-level key to one with it: only those slots type what they hold.
-  // (Shift held by the text is stepped around.)
-  if (!ReadUserModifiers(userShift_, userLevel3_)) return SparePool::kAnyLevel;
-  unsigned levels = TypableLevels(pool_.levels(), userShift_, userLevel3_);
-  // Without a third-level key (a layout that has none), its levels are out.
-  if (pool_.levels() > 2 && shiftLevels_.level3Keycode == 0) levels &= 0b11;
-  return levels;
-}
-
-namespace {
-
-// Shift and the third-level key held by the user in base modifiers (Shift
-// held by the text does not count).
-void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool fourLevels,
-                  bool& shift, bool& level3) {
-  shift = (baseMods & ShiftMask) != 0 && !textShift;
-  level3 = fourLevels && (baseMods & level3Mask) != 0;
-}
-
-}  // namespace
-
-bool XTestKeyOutput::ReadUserModifiers(bool& shift, bool& level3) {
-  // Read from the server once; then the state events say every change (one
-  // not seen yet comes ahead of the batch grab's reply, and the batch is
-  // planned again).
-  if (!modifiers_.Known()) {
-    XkbStateRec state;
-    const unsigned long serial = NextRequest(display_);
-    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
-    modifiers_.Read(serial, state.base_mods);
-  }
-  const bool textShift = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
-  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
-               level3);
-  return true;
-}
-
-bool XTestKeyOutput::UserModifiersChanged() {
-  bool shift = false;
-  bool level3 = false;
-  const bool textShift = std::any_of(down_.begin(), down_.end(),
-                                     [](const auto& held) { return IsShiftKeysym(held.first); });
-  UserLevelsOf(modifiers_.Latest(), textShift, shiftLevels_.level3Mask, pool_.levels() > 2, shift,
-               level3);
-  return shift != userShift_ || level3 != userLevel3_;
-}
-
-std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
+std::vector<TypingThread::Row> TypingThread::RowsAfter(
     const std::vector<SparePool::Change>& changes) const {
   std::vector<Row> rows;
   for (const SparePool::Change& c : changes) {
@@ -434,36 +255,30 @@ std::vector<XTestKeyOutput::Row> XTestKeyOutput::RowsAfter(
   return rows;
 }
 
-bool XTestKeyOutput::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
+bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
   if (core) {
-    return CoreChangeRows(display_, KeyRows(rows.begin(), rows.end()),
-                          [this](unsigned first, unsigned count) {
-                            ++keymapChanges_;
-                            KeymapChangeMade();
-                            if (!watch_) return;
-                            issued_.push_back({nextSerial_++, first, count, round_});
-                            if (issued_.size() > 512) issued_.pop_front();
-                          },
-                          true);
+    return CoreChangeRows(
+        display_, KeyRows(rows.begin(), rows.end()),
+        [this](unsigned first, unsigned count) {
+          ++keymapChanges_;
+          rounds_.ChangeSent(first, count);
+        },
+        true);
   }
   for (const Row& r : rows) {
     lo = std::min(lo, r.first);
     hi = std::max(hi, r.first);
   }
   ++keymapChanges_;
-  KeymapChangeMade();
-  if (watch_) {
-    issued_.push_back({nextSerial_++, lo, hi - lo + 1, round_});
-    if (issued_.size() > 512) issued_.pop_front();
-  }
+  rounds_.ChangeSent(lo, hi - lo + 1);
   // The callers read the key map before their grab, and catch its errors.
   return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
                     shiftLevels_.fourLevelType, true);
 }
 
-bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
-                                  const std::vector<unsigned>& range) {
+bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
+                                const std::vector<unsigned>& range) {
   // The layout and the rows about ours are read before the grab; the grab
   // awaits one answer, the claims (read and written back as one), and any
   // key-map change since the reads comes as an event ahead of it.
@@ -472,7 +287,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // Errors of the change are caught, and waited for once the grab is over.
   std::optional<XErrorTrap> trap(std::in_place, display_);
   GrabServer(display_);
-  const std::vector<Claim> claims = ReadClaims(display_, claimAtom_);
+  const std::vector<Claim> claims = claims_.Read();
   PumpEvents();
   if (keymapSuspect_) {
     UngrabServer(display_);
@@ -482,7 +297,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // characters planned on them wait for keycodes of ours.
   std::set<unsigned> taken;
   for (const Claim& c : claims) {
-    if (c.owner != owner_) taken.insert(c.keycode);
+    if (c.owner != claims_.owner()) taken.insert(c.keycode);
   }
   std::vector<SparePool::Change> changes;
   for (const SparePool::Change& c : planned) {
@@ -492,7 +307,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     UngrabServer(display_);
     return true;
   }
-  RecordClaims(changes, &claims);
+  claims_.Record(RowsAfter(changes), &claims);
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
@@ -529,7 +344,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // looked at again with the next plan.
   auto planAgain = [&] {
     applyAccepted();
-    lastChangeRound_ = round_;
+    rounds_.MarkChangeRound();
     return false;
   };
   auto check = [&](const std::vector<Row>& which) {
@@ -573,7 +388,7 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
     trap.reset();
     for (const Row& r : retry) check({r});
   }
-  lastChangeRound_ = round_;
+  rounds_.MarkChangeRound();
   applyAccepted();
   for (const Row& r : refused) {
     std::fprintf(stderr,
@@ -582,13 +397,13 @@ bool XTestKeyOutput::ApplyChanges(const std::vector<SparePool::Change>& planned,
                  r.second[0] != 0 ? r.second[0] : (r.second.size() > 1 ? r.second[1] : 0), r.first);
     pool_.Remove(r.first);
     for (auto& half : halves_) std::erase(half, r.first);
-    std::lock_guard<std::mutex> lock(mutex_);
     std::erase(spareKeycodes_, r.first);
+    keys_.PublishSpares(spareKeycodes_);
   }
   return refused.empty();
 }
 
-bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
+bool TypingThread::FallBackToTwoLevels(const std::vector<Row>& accepted) {
   // Cleanly only while none of our keycodes holds a character: else those
   // refused leave the pool, as any keycode the server refuses.
   if (!accepted.empty() || pool_.AnyMapped()) return false;
@@ -596,9 +411,7 @@ bool XTestKeyOutput::FallBackToTwoLevels(const std::vector<Row>& accepted) {
   TellCorePath();
   FindLevels();
   SetPool(spareKeycodes_);
-  GrabServer(display_);
-  RecordClaims({});
-  UngrabServer(display_);
+  claims_.RecordAlone();
   return true;
 }
 

@@ -14,7 +14,7 @@ namespace korvane {
 struct KeyEvent {
   unsigned long keysym = 0;
   bool down = true;
-  bool text = false;  // part of finished text (KeyOutput::BeginText)
+  bool text = false;         // part of finished text (KeyOutput::BeginText)
   unsigned long target = 0;  // the window it is meant for (0: the one that has the focus)
   friend bool operator==(const KeyEvent&, const KeyEvent&) = default;
 };
@@ -22,6 +22,10 @@ struct KeyEvent {
 // The keysym of a character: Latin-1 keysyms equal their code points, a few
 // control characters have keys of their own, the rest use the Unicode range.
 unsigned long KeysymOfChar(char32_t ch);
+
+// The keysym of a virtual key (the base, unshifted symbol of its key), 0
+// when it has none.
+unsigned long KeysymOfVk(uint16_t vk);
 
 class RecordDecoder {
  public:

@@ -3,11 +3,11 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/TypingThread.h"
 
 namespace korvane {
 
-void XTestKeyOutput::FindLevels() {
+void TypingThread::FindLevels() {
   shiftLevels_ = FindShiftLevels(display_, xkb_);
   // The core request writes two levels of a key (its other columns are
   // another group's).
@@ -20,9 +20,9 @@ void XTestKeyOutput::FindLevels() {
   slotLevels_ = shiftLevels_.levels;
 }
 
-unsigned long XTestKeyOutput::PressOnLevel(unsigned keycode, unsigned level,
-                                           const std::vector<unsigned>& textShifts) {
-  const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), userShift_, userLevel3_);
+unsigned long TypingThread::PressOnLevel(unsigned keycode, unsigned level,
+                                         const std::vector<unsigned>& textShifts) {
+  const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), user_.shift(), user_.level3());
   const unsigned level3 = steps.pressLevel3 ? shiftLevels_.level3Keycode : 0;
   const unsigned shift = steps.pressShift ? shiftKeycode_ : 0;
   if (level3 != 0) XTestFakeKeyEvent(display_, level3, True, CurrentTime);

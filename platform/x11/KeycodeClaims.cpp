@@ -1,7 +1,7 @@
 // The spare keycodes shared among the typing programs of a display: the
 // claims each records on the root window, each one's share, and the claims
 // of programs that are gone.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/KeycodeClaims.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -26,8 +26,18 @@ namespace korvane {
 
 using namespace keyout;
 
-void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
-                                  const std::vector<Claim>* current) {
+KeycodeClaims::KeycodeClaims(const SparePool& pool,
+                             std::function<void(const std::vector<unsigned>&)> giveBack)
+    : pool_(pool), giveBack_(std::move(giveBack)) {}
+
+void KeycodeClaims::Open(Display* display, unsigned long atom) {
+  display_ = display;
+  atom_ = atom;
+}
+
+std::vector<Claim> KeycodeClaims::Read() const { return ReadClaims(display_, atom_); }
+
+void KeycodeClaims::Record(const std::vector<Row>& changedRows, const std::vector<Claim>* current) {
   // Our claims: the keycodes mapped now and those about to be, each with
   // what it will hold and what it holds now.
   struct Rows {
@@ -37,7 +47,7 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
   for (const SparePool::Change& c : pool_.MappedAsEmpty()) {
     ours[c.keycode] = {pool_.Row(c.keycode), pool_.Row(c.keycode)};
   }
-  for (const Row& row : RowsAfter(changes)) {
+  for (const Row& row : changedRows) {
     bool any = false;
     for (unsigned long sym : row.second) any = any || sym != 0;
     if (any) {
@@ -48,8 +58,7 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
   }
   std::vector<Claim> kept;
   std::vector<std::vector<unsigned long>> before, wanted;
-  const std::vector<Claim> read = current == nullptr ? ReadClaims(display_, claimAtom_)
-                                                     : std::vector<Claim>();
+  const std::vector<Claim> read = current == nullptr ? Read() : std::vector<Claim>();
   for (const Claim& c : current == nullptr ? read : *current) {
     if (c.owner == owner_) {
       before.push_back(ClaimValues(c));
@@ -74,15 +83,21 @@ void XTestKeyOutput::RecordClaims(const std::vector<SparePool::Change>& changes,
     kept.push_back(claim);
   }
   if (before == wanted) return;
-  WriteClaims(display_, claimAtom_, kept);
+  WriteClaims(display_, atom_, kept);
 }
 
-std::vector<unsigned> XTestKeyOutput::SparesNow() {
-  std::vector<unsigned> spares = keymap_.EmptyKeycodes();
-  if (xkb_ != nullptr) {
-    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+void KeycodeClaims::RecordAlone() {
+  GrabServer(display_);
+  Record({});
+  UngrabServer(display_);
+}
+
+std::vector<unsigned> KeycodeClaims::SparesNow(const CoreKeymap& keymap, XkbDescPtr xkb) {
+  std::vector<unsigned> spares = keymap.EmptyKeycodes();
+  if (xkb != nullptr) {
+    for (const Claim& c : Read()) {
       if (c.owner == owner_ || c.keycode == 0 || !OwnerAlive(c.owner)) continue;
-      if (HoldsWhatWasMapped(xkb_, c)) spares.push_back(c.keycode);
+      if (HoldsWhatWasMapped(xkb, c)) spares.push_back(c.keycode);
     }
   }
   std::sort(spares.begin(), spares.end());
@@ -90,7 +105,7 @@ std::vector<unsigned> XTestKeyOutput::SparesNow() {
   return spares;
 }
 
-bool XTestKeyOutput::OwnerAlive(unsigned long owner) {
+bool KeycodeClaims::OwnerAlive(unsigned long owner) {
   constexpr auto kRecheck = std::chrono::seconds(1);
   const auto now = Clock::now();
   auto known = owners_.find(owner);
@@ -100,11 +115,11 @@ bool XTestKeyOutput::OwnerAlive(unsigned long owner) {
   return alive;
 }
 
-std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
+std::vector<KeycodeClaim> KeycodeClaims::LiveClaims() {
   for (int attempt = 0; attempt < 2; ++attempt) {
     std::vector<KeycodeClaim> live;
     bool gone = false;
-    for (const Claim& c : ReadClaims(display_, claimAtom_)) {
+    for (const Claim& c : Read()) {
       if (c.owner == owner_) continue;
       if (OwnerAlive(c.owner)) {
         live.push_back({c.owner, c.keycode});
@@ -121,33 +136,39 @@ std::vector<KeycodeClaim> XTestKeyOutput::LiveClaims() {
   return {};
 }
 
-std::vector<unsigned> XTestKeyOutput::ShareOf(bool wanting) {
-  claimsChanged_ = false;
+std::vector<unsigned> KeycodeClaims::Usable(const std::vector<unsigned>& keycodes,
+                                            const std::vector<unsigned>& spares, bool wanting) {
+  std::vector<unsigned> usable = keycodes;
+  if (!wanting && !changed_) return usable;
+  const auto now = Clock::now();
+  if (!shareKnown_ || changed_ || wantsKeycodes_ != wanting || now - shareAt_ >= kShareRecheck) {
+    share_ = ShareOf(spares, wanting);
+    shareKnown_ = true;
+    shareAt_ = now;
+  }
+  std::erase_if(usable, [&](unsigned kc) {
+    return std::find(share_.begin(), share_.end(), kc) == share_.end();
+  });
+  return usable;
+}
+
+std::vector<unsigned> KeycodeClaims::ShareOf(const std::vector<unsigned>& spares, bool wanting) {
+  changed_ = false;
   const std::vector<KeycodeClaim> claims = LiveClaims();
-  const KeycodeShare share = ShareKeycodes(spareKeycodes_, claims, owner_, pool_.MappedKeycodes(),
-                                           pool_.ReleasedOldestFirst());
-  if (!share.giveBack.empty()) {
-    std::vector<SparePool::Change> empty;
-    for (unsigned kc : share.giveBack) {
-      for (unsigned level = 0; level < pool_.levels(); ++level) empty.push_back({kc, 0, level});
-    }
-    ApplyChanges(empty, {});
-  }
+  const KeycodeShare share =
+      ShareKeycodes(spares, claims, owner_, pool_.MappedKeycodes(), pool_.ReleasedOldestFirst());
+  if (!share.giveBack.empty()) giveBack_(share.giveBack);
   wantsKeycodes_ = wanting;
-  if (!pool_.AnyMapped() && markerRecorded_ != wanting) {
-    GrabServer(display_);
-    RecordClaims({});
-    UngrabServer(display_);
-  }
+  if (!pool_.AnyMapped() && markerRecorded_ != wanting) RecordAlone();
   return share.usable;
 }
 
-void XTestKeyOutput::RestoreLeftovers(Display* display, unsigned long owner) {
+void KeycodeClaims::RestoreLeftovers(Display* display, unsigned long owner) {
   RestoreClaimsOf(display, owner);
 }
 
 void keyout::RestoreClaimsOf(Display* display, unsigned long owner) {
-  Atom claim = XInternAtom(display, XTestKeyOutput::kClaimProperty, False);
+  Atom claim = XInternAtom(display, KeycodeClaims::kProperty, False);
   // The owners that are gone, looked up before the grab: the server notices
   // a closed connection (and destroys its windows) only while it serves
   // other clients.

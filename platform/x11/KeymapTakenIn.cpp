@@ -24,7 +24,7 @@
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/ReceiverRounds.h"
 
 namespace korvane {
 
@@ -48,9 +48,7 @@ unsigned UnusedModifier(Display* display) {
 
 }  // namespace
 
-void XTestKeyOutput::KeymapChangeMade() { changeNotTakenIn_ = true; }
-
-bool XTestKeyOutput::KeymapChangesTakenIn() {
+bool ReceiverRounds::KeymapChangesTakenIn() {
   // The window asked has lost the focus before it answered (it may have
   // stopped reading): the window typed into now is asked instead.
   if (!pool_.IsRead(takenInRound_) && takenInWindow_ != typingInto_) changeNotTakenIn_ = true;
@@ -59,9 +57,9 @@ bool XTestKeyOutput::KeymapChangesTakenIn() {
     takenInRound_ = 0;
     const unsigned long window = typingInto_;
     if (window != 0 && AnswersPings(window)) {
-      if (const unsigned mod = UnusedModifier(display_); mod != 0 && xkbEvent_ >= 0) {
-        XkbLockModifiers(display_, XkbUseCoreKbd, mod, mod);
-        XkbLockModifiers(display_, XkbUseCoreKbd, mod, 0);
+      if (const unsigned mod = UnusedModifier(link_.display); mod != 0 && link_.xkbEvent >= 0) {
+        XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, mod);
+        XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, 0);
       }
       // One ping answers for the rounds typed before the change and for the
       // change: a round of its own, typed or not.

@@ -1,7 +1,5 @@
 // The user's layout switches: the key map read again when it is stale, and a
 // switch seen before the typing grab taken over.
-#include "platform/x11/XTestKeyOutput.h"
-
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -18,37 +16,37 @@
 #include "platform/x11/KeyOutputRequests.h"
 #include "platform/x11/KeyOutputTimes.h"
 #include "platform/x11/ServerGrab.h"
+#include "platform/x11/TypingThread.h"
 #include "platform/x11/XErrorTrap.h"
 
 namespace korvane {
 
 using namespace keyout;
 
-void XTestKeyOutput::ReloadKeymapIfStale() {
+void TypingThread::ReloadKeymapIfStale() {
   if (pool_.AnyMapped() || !down_.empty() || Clock::now() - keymapLoaded_ <= kKeymapMaxAge) return;
   // The keymap and the claims, read as one without a grab: read again
   // while a key-map change or a change of the claims came during the reads
   // (their events come before the answer of the round trip after them).
   std::vector<unsigned> spares;
   const unsigned levels = slotLevels_;
-  const bool claimsChanged = claimsChanged_;
-  ReadUnchanged(
-      [this](bool forget) { return KeymapOrClaimsChanged(forget); },
-      [&] {
-        keymap_.Load(display_);
-        keymapLoaded_ = Clock::now();
-        if (xkb_ != nullptr) {
-          XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
-          FindLevels();
-          spares = SparesNow();
-        }
-      });
-  claimsChanged_ = claimsChanged_ || claimsChanged;
+  const bool claimsChanged = claims_.Changed();
+  ReadUnchanged([this](bool forget) { return KeymapOrClaimsChanged(forget); },
+                [&] {
+                  keymap_.Load(display_);
+                  keymapLoaded_ = Clock::now();
+                  if (xkb_ != nullptr) {
+                    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+                    FindLevels();
+                    spares = claims_.SparesNow(keymap_, xkb_);
+                  }
+                });
+  if (claimsChanged) claims_.NoteChanged();
   if (xkb_ == nullptr || (spares == pool_.Keycodes() && slotLevels_ == levels)) return;
   SetPool(spares);
 }
 
-bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
+bool TypingThread::KeymapAsExpected(const CoreKeymap& now) const {
   if (now.minKeycode != keymap_.minKeycode || now.maxKeycode != keymap_.maxKeycode) return false;
   const int levels = std::max(now.perKeycode, keymap_.perKeycode);
   for (int k = now.minKeycode; k <= now.maxKeycode; ++k) {
@@ -71,15 +69,18 @@ bool XTestKeyOutput::KeymapAsExpected(const CoreKeymap& now) const {
   return true;
 }
 
-bool XTestKeyOutput::KeymapOrClaimsChanged(bool forget) {
+bool TypingThread::KeymapOrClaimsChanged(bool forget) {
   XSync(display_, False);
   PumpEvents();
-  const bool changed = keymapSuspect_ || claimsChanged_;
-  if (forget) keymapSuspect_ = claimsChanged_ = false;
+  const bool changed = keymapSuspect_ || claims_.Changed();
+  if (forget) {
+    keymapSuspect_ = false;
+    claims_.ClearChanged();
+  }
   return changed;
 }
 
-bool XTestKeyOutput::LayoutChanged() {
+bool TypingThread::LayoutChanged() {
   // Announcements of changes carried out so far are here once the server
   // has answered.
   XSync(display_, False);
@@ -93,7 +94,7 @@ bool XTestKeyOutput::LayoutChanged() {
   return true;
 }
 
-void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
+void TypingThread::AdoptLayout(const CoreKeymap& now) {
   // Our keycodes that still hold what we mapped keep it.
   std::vector<unsigned> still;
   for (unsigned kc : pool_.MappedKeycodes()) {
@@ -123,7 +124,7 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
         if (row[l] != 0) slotLevels_ = pool_.levels();
       }
     }
-    spares = SparesNow();
+    spares = claims_.SparesNow(keymap_, xkb_);
     spares.insert(spares.end(), still.begin(), still.end());
     std::sort(spares.begin(), spares.end());
     spares.erase(std::unique(spares.begin(), spares.end()), spares.end());
@@ -131,10 +132,8 @@ void XTestKeyOutput::AdoptLayout(const CoreKeymap& now) {
     still.clear();
   }
   SetPool(spares, still);
-  GrabServer(display_);
-  RecordClaims({});
-  UngrabServer(display_);
-  KeymapChangeMade();
+  claims_.RecordAlone();
+  rounds_.KeymapChangeMade();
   std::fprintf(stderr,
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
                "layout\n");

@@ -63,8 +63,8 @@
 // SetUndeliveredHandler), never typed into another window. A focus on no
 // window, or one that follows the pointer (PointerRoot), is on none: text
 // picked then is reported at once. Text
-// still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes typed in them
-// until it reads them: a window that stops reading holds up no other.
+// still queued when the program ends is reported on stderr. Its rounds hold only the spare keycodes
+// typed in them until it reads them: a window that stops reading holds up no other.
 //
 // The keycodes in use are recorded on the root window with the window that
 // owns them (read and written under a server grab, with the change of the
@@ -75,46 +75,38 @@
 // default action ends the program (while it has that action), an X I/O
 // error, exit() and the destructor restore the key map and release the keys
 // still down (SignalRestore.h).
+//
+// The parts, each with its own state: KeyQueue (what the callers' threads
+// share with the typing thread), QueryConnection (the callers' connection:
+// KeyScan, the modifiers, the window of a send), and TypingThread (the
+// typing connection, the keymap and its levels, layout switches, the batch
+// and its grab), which holds KeycodeClaims (the claims on the root window),
+// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch, the wait
+// for key-map changes taken in), FocusWatch (the focus checks and the keys
+// that went elsewhere), InputMethodHold (the input method around finished
+// text) and UserModifiers (the user's Shift and third-level key). This
+// class is the KeyOutput over them, and what the emergency paths
+// (KeyOutputRegistry) find.
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/InputMethodSwitch.h"
-#include "platform/x11/BatchPlan.h"
 #include "platform/KeyOutput.h"
 #include "platform/x11/Delivery.h"
-#include "platform/x11/HandledMappings.h"
-#include "platform/x11/HandedBackKeys.h"
-#include "platform/x11/KeyEvents.h"
-#include "platform/x11/KeycodeShare.h"
-#include "platform/x11/KeymapFetchWatch.h"
-#include "platform/x11/ModifierNotes.h"
-#include "platform/x11/ShiftLevels.h"
-#include "platform/x11/SparePool.h"
-#include "platform/x11/TargetFocus.h"
-#include "platform/x11/TwinPresses.h"
+#include "platform/x11/KeyQueue.h"
+#include "platform/x11/KeycodeClaims.h"
+#include "platform/x11/QueryConnection.h"
+#include "platform/x11/TypingThread.h"
 
 typedef struct _XDisplay Display;
-typedef struct _XkbDesc* XkbDescPtr;
 
 namespace korvane {
-
-namespace keyout {
-struct Claim;
-}
 
 class XTestKeyOutput : public KeyOutput {
  public:
@@ -126,7 +118,7 @@ class XTestKeyOutput : public KeyOutput {
 
   // False when the display or the XTest extension is missing (then every
   // call does nothing; the reason went to stderr once).
-  bool ok() const { return display_ != nullptr; }
+  bool ok() const { return typist_.display() != nullptr; }
 
   void Send(const std::vector<KeyRecord>& records) override;
   int16_t KeyScan(char16_t ch) override;
@@ -149,301 +141,28 @@ class XTestKeyOutput : public KeyOutput {
   bool WaitTyped(std::chrono::milliseconds timeout = std::chrono::seconds(60));
   // Spare keycodes in the pool, characters it holds at once, and the key-map
   // changes made so far (for tests, benchmarks and diagnostics).
-  size_t SparePoolSize() const { return spareKeycodes_.size(); }
-  size_t SpareSlots() const { return spareKeycodes_.size() * slotLevels_; }
-  unsigned KeymapChanges() const { return keymapChanges_.load(); }
+  size_t SparePoolSize() { return keys_.Spares().size(); }
+  size_t SpareSlots() { return keys_.Spares().size() * typist_.SlotLevels(); }
+  unsigned KeymapChanges() const { return typist_.KeymapChanges(); }
 
   // The name of the root-window property that records the keycodes in use.
-  static constexpr const char* kClaimProperty = "_KORVANE_SPARE_KEYCODES";
+  static constexpr const char* kClaimProperty = KeycodeClaims::kProperty;
 
  private:
-  using Clock = std::chrono::steady_clock;
-  struct Pending {
-    SparePool::Round round = 0;
-    Clock::time_point sent;
-    unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
-    unsigned long window = 0;    // the window typed into
-    bool fetchable = false;      // answers by fetching the rows of a later change
-    Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
-    bool translated = false;     // an Xt client has translated it (HandledMappings)
-  };
-  // A MappingNotify of ours on its way: its window, and the rounds typed before it.
-  struct SentNotify {
-    unsigned long window = 0;
-    SparePool::Round typedBefore = 0;
-  };
-  // A key-map change of ours: the rows it names, and the round typed after it.
-  struct Issued {
-    uint64_t serial = 0;
-    unsigned first = 0, count = 0;
-    SparePool::Round round = 0;
-  };
-  // A keycode row as written: its keycode and the keysym of each level.
-  using Row = std::pair<unsigned, std::vector<unsigned long>>;
-  // The core keymap, as the translation of keysyms to keycodes needs it.
-  struct CoreKeymap {
-    int minKeycode = 8;
-    int maxKeycode = 255;
-    int perKeycode = 0;
-    std::vector<unsigned long> syms;
-    void Load(Display* display);
-    unsigned long Sym(unsigned keycode, int level) const;
-    std::vector<unsigned> EmptyKeycodes() const;
-    // Keycode and Shift level of keysym on a key outside skip, 0 when none.
-    unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
-  };
-
-  // Modifiers of mask in the keyboard's state: locked ones, or those held.
-  bool ModifiersOn(unsigned mask, bool locked);
-
-  // The typing thread and its parts; all of them use display_ only.
-  void Run();
-  bool TypeSome();
-  // Maps the characters without a key that come next in ahead (a run of
-  // one window) on the spare keycodes; nullopt when the batch may be sent,
-  // else what TypeSome returns (false: wait; true: look again at once).
-  std::optional<bool> MapAhead(const std::vector<KeyEvent>& ahead, unsigned levels);
-  // The keycodes of keycodes this program may map now (its share).
-  std::vector<unsigned> UsableKeycodes(const std::vector<unsigned>& keycodes, bool wanting);
-  // Sends the keys of ahead that can be typed now under a server grab, as
-  // long as the layout, the user's modifiers and the focus are as planned
-  // (the grab awaits one answer, the focus's; the rest is read before it or
-  // from the events that come before that answer); true when some were
-  // typed or the batch is to be planned again.
-  bool SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target, unsigned levels);
-  // Sends the steps of plan, noting the serial of each press in serials;
-  // how many events of the batch went out. Every 32 keys, at a place where
-  // no key is down, grabAgain lets the grab go and takes it again with a
-  // look of its own; when it finds a change (the server then let go), the
-  // batch ends there.
-  size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
-                   const std::function<bool()>& grabAgain);
-  // Watches target's focus changes (FocusIn and FocusOut), the window before left alone.
-  void WatchFocusOf(unsigned long target);
-  // Notes the focus changes target has seen, in focus_.
-  void NoteFocusChanges(unsigned long target);
-  // The keys of a batch that went out (its first sent events) while the
-  // focus was away from target (the X server moves the focus when a client
-  // dies, even under a grab), as a report; none when every key met the
-  // focus on target.
-  std::optional<UndeliveredText> KeysAway(unsigned long target,
-                                          const std::vector<KeyEvent>& batch, size_t sent,
-                                          const KeySteps& plan,
-                                          const std::vector<unsigned long>& serials,
-                                          bool shiftBefore);
-  // Says on stderr what was not typed where it was meant to be, and tells the handler.
-  void Report(const UndeliveredText& lost);
-  bool InputMethodReady(const std::vector<KeyEvent>& ahead);
-  // The input method may have its state back once window has read the
-  // finished text: its rounds are read, and an input method that the
-  // window hands its keys to (XIM) has handed back the last of them.
-  bool TextReadBy(unsigned long window);
-  // From now on the keys window hands to its input method, and those the
-  // input method's servers hand back, are recorded (windows that answer no
-  // ping: their reading says nothing of the input method's).
-  void WatchHandedKeys(unsigned long window);
-  void ResumeInputMethod();
-  void EndRound();
-  void PumpEvents();
-  void AcknowledgeByTime();
-  bool ApplyChanges(const std::vector<SparePool::Change>& changes,
-                    const std::vector<unsigned>& range);
-  // One key-map change over the rows (the range lo..hi widened to cover
-  // them) through the keyboard extension; with core, through the core
-  // request, a change for each run of adjacent keycodes.
-  bool SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core = false);
-  void ReadFetches();
-  // Marks the rounds an Xt client has translated, from one recorded request.
-  void ReadHandledMappings(const KeymapFetchWatch::Record& r);
-  // A MappingNotify to the window, which an Xt client answers by rebuilding
-  // its key tables once it has translated the keys before it.
-  void SendMappingNotify(unsigned long window, SparePool::Round typedBefore);
-  // One to each Xt client with rounds still to translate whose next rebuild
-  // would wait for one.
-  void NotifyWaitingXtClients();
-  bool RebuildsTables(unsigned long window) const;
-  // Root structure events (where answers to pings come) only while a ping is
-  // unanswered: else every window move on the display wakes the thread.
-  void SelectPingAnswers(bool on);
-  bool AwaitingAnswers() const;
-  // A press of keycode follows a press of the same key that the receiver has
-  // not answered for yet (its open round is then marked for ending).
-  bool TwinWaits(unsigned keycode);
-  // How many events of ahead come before the first press that waits so
-  // (all of them when none does); notes the presses before it.
-  size_t UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels);
-  bool Fetchable(unsigned long window);
-  std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
-  unsigned UsableLevels();
-  // The keyboard's levels for spare keycodes, found afresh (a new layout);
-  // a pool with more levels than the keyboard now gives keeps to these.
-  void FindLevels();
-  // Presses a spare keycode on its level, with the modifiers of exactly
-  // that level (textShifts: the Shift keys the text holds); the serial of
-  // the key's own press.
-  unsigned long PressOnLevel(unsigned keycode, unsigned level,
-                             const std::vector<unsigned>& textShifts);
-  // The keyboard extension refused a change of four-level rows (XWayland):
-  // the rest is typed through the core request, on two levels. False when
-  // it cannot be done cleanly (some of our rows hold characters already).
-  bool FallBackToTwoLevels(const std::vector<Row>& accepted);
-  // Shift and the third-level key as the user holds them (Shift held by
-  // the text's own Shift key does not count), read from the server the
-  // first time (modifiers_), then from its state events; false when unreadable.
-  bool ReadUserModifiers(bool& shift, bool& level3);
-  // Either differs from what the batch was planned with, as the state
-  // events seen since the read have it (no request).
-  bool UserModifiersChanged();
-  // The pool over keycodes; those of stillHeld keep what they hold.
-  void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
-  // Writes our claims (with changes about to be made) among the others';
-  // the claims as read under the same grab, else read here.
-  void RecordClaims(const std::vector<SparePool::Change>& changes,
-                    const std::vector<keyout::Claim>* current = nullptr);
-  // Sharing the spare keycodes with the other typing programs: the claims of
-  // the others that are alive (the claims of gone ones are cleared first),
-  // and the keycodes of the pool this one may map now (giving back those
-  // beyond its share).
-  std::vector<KeycodeClaim> LiveClaims();
-  bool OwnerAlive(unsigned long owner);
-  std::vector<unsigned> ShareOf(bool wanting);
-  // The spare keycodes now: empty ones, and those the others have mapped.
-  std::vector<unsigned> SparesNow();
-  // Before a grab: whether the key map changed other than by our changes
-  // since it was read (after a round trip, from the key-map events); if so,
-  // the keymap and the pool are set up afresh for it. A change after this
-  // look comes as an event before the answer the grab awaits.
-  bool LayoutChanged();
-  // After a round trip, whether the key map or the claims changed since the
-  // last forget (which clears what was seen).
-  bool KeymapOrClaimsChanged(bool forget);
-  bool KeymapAsExpected(const CoreKeymap& now) const;
-  void AdoptLayout(const CoreKeymap& now);
-  // Keys typed after a key-map change wait until a receiver that answers
-  // pings has taken the change in (KeymapTakenIn.cpp): a change was sent;
-  // whether the keys may be typed now (a ping sent when not yet asked).
-  void KeymapChangeMade();
-  bool KeymapChangesTakenIn();
-  void ReleaseHeldKeys();
   // The window a send is meant for: the one with the focus (one look for
   // a whole stretch of finished text).
   unsigned long SendTarget();
-  // The run of queued keys meant for window, which lost the focus, is taken
-  // out of the queue and reported.
-  void DropUndelivered(unsigned long window);
-  // The queue left when the program ends (a signal, exit()) is reported as
-  // not typed on stderr, window by window (shiftHeld: the text holds Shift
-  // down). Not to the handler: the program goes before it could use it.
-  void ReportAbandoned(bool shiftHeld);
-  bool PendingFor(unsigned long window) const;
-  // Reads the events of the caller's connection (with queryMutex_ held):
-  // a change of the active window makes the one kept stale.
-  void DrainQueryEvents();
-  // Whether a window manager runs (its check window is watched for its end).
-  bool WindowManagerRuns();
-  void RestoreAll();
-  void ReloadKeymapIfStale();
-  unsigned long ActiveWindow();
-  bool AnswersPings(unsigned long window);
   void Abort();
   void EmergencyRestore();
-  static void RestoreLeftovers(Display* display, unsigned long owner);
 
   friend struct KeyOutputRegistry;
 
-  Display* display_ = nullptr;  // the typing thread's connection
-  Display* query_ = nullptr;    // KeyScan and CapsLockOn, from the caller's thread
+  QueryConnection query_;  // KeyScan, CapsLockOn and the send's window, from the callers' threads
   std::string displayName_;
-  unsigned long owner_ = 0;  // a window of ours that names our claims
-  unsigned long claimAtom_ = 0, pingAtom_ = 0, protocolsAtom_ = 0, activeAtom_ = 0;
-  unsigned long wmCheckAtom_ = 0, stateAtom_ = 0;
-
-  // Typing thread state.
-  CoreKeymap keymap_;
-  XkbDescPtr xkb_ = nullptr;
-  SparePool pool_;
-  unsigned slotLevels_ = 1;          // 2 behind Shift too, 4 behind the third-level key too
-  unsigned shiftKeycode_ = 0;        // the Shift key pressed for them
-  ShiftLevels shiftLevels_;          // the keys and key type of the levels
-  bool userShift_ = false;           // Shift held by the user (not by the text) for this batch
-  bool userLevel3_ = false;          // the third-level key held by the user for this batch
-  ModifierNotes modifiers_;          // the keyboard's base modifiers, read and then from events
-  std::vector<unsigned> halves_[2];  // the spare keycodes, lower and upper half
-  unsigned nextHalf_ = 0;
-  bool corePath_ = false;  // the server refused a change through the keyboard extension
-  std::unique_ptr<KeymapFetchWatch> watch_;
-  unsigned long ownClient_ = 0;
-  uint64_t nextSerial_ = 0;
-  std::deque<Issued> issued_;                      // sent, not yet seen by the watch
-  std::deque<Issued> seen_;                        // seen by the watch, oldest first
-  std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
-  SparePool::Round lastChangeRound_ = 0;
-  std::map<unsigned long, unsigned> down_;       // keysym -> keycode pressed
-  std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
-  std::deque<Pending> pending_;
-  SparePool::Round round_ = 1;
-  bool roundTyped_ = false;
-  TwinPresses twins_;
-  Clock::time_point lastTyped_{};
-  Clock::time_point keymapLoaded_{};
-  std::map<unsigned long, bool> answersPings_;
-  HandledMappings handled_;
-  HandedBackKeys handedBack_;
-  unsigned long ximServersAtom_ = 0;  // XIM_SERVERS, once it exists
-  std::deque<SentNotify> notifies_;
-  bool rootSelected_ = false;
-  bool toldStall_ = false;            // said that the receiver has not read for long
-  Clock::time_point lastProgress_{};  // when the receiver last read a round
-  bool stopSeen_ = false;
-  bool imSuspended_ = false;  // the input method passes keys on for finished text
-  Clock::time_point lastGoneCheck_{};
-  int xkbEvent_ = -1;              // the keyboard extension's event code
-  bool keymapSuspect_ = false;     // a key-map change was announced since the last look
-  bool claimsChanged_ = false;     // the claims on the root window changed
-  bool wantsKeycodes_ = false;     // characters wait for spare keycodes
-  bool markerRecorded_ = false;    // the claims say we wait while holding none
-  Clock::time_point syncUntil_{};  // but no longer than this
-  std::vector<unsigned> share_;    // the keycodes we may map, as last worked out
-  bool shareKnown_ = false;
-  Clock::time_point shareAt_{};
-  std::map<unsigned long, std::pair<bool, Clock::time_point>> owners_;  // alive, when checked
-  bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
-  SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
-  unsigned long takenInWindow_ = 0;    // the window asked to read it
-  TargetCheck targetCheck_{std::chrono::milliseconds(500)};
-  unsigned long typingInto_ = 0;   // the window the keys of this pass go to
-  TargetFocus focus_;  // the window whose focus changes are selected, and what it saw
-  unsigned long roundWindow_ = 0;  // the window the round being typed goes to
-
-  // Shared with the callers' threads.
-  std::vector<unsigned> spareKeycodes_;  // fixed at start
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::deque<KeyEvent> queue_;
-  RecordDecoder decoder_;
-  bool busy_ = false;
-  bool stopping_ = false;
-  bool aborting_ = false;
-  bool finished_ = false;
-  int textDepth_ = 0;
-  InputMethodSwitch* inputMethods_ = nullptr;
-  std::function<void(const UndeliveredText&)> onUndelivered_;
-  unsigned long textTarget_ = 0;  // the window of the stretch of finished text being sent
-  bool textTargetKnown_ = false;
-  int wakeFds_[2] = {-1, -1};
-  std::atomic<unsigned> keymapChanges_{0};
+  KeyQueue keys_;               // shared by the callers' threads and the typing thread
+  TypingThread typist_{keys_};  // the typing thread's own state
   std::thread worker_;
   std::thread::id workerId_;
-
-  // The query connection's keymap.
-  std::mutex queryMutex_;
-  CoreKeymap queryKeymap_;
-  Clock::time_point queryLoaded_{};
-  unsigned long active_ = 0;       // the window manager's active window, for sends
-  bool activeKnown_ = false;       // active_ holds until the window manager changes it
-  Clock::time_point activeAt_{};   // when it was read
-  bool wmKnown_ = false;           // wmCheck_ holds until the window manager ends or changes
-  unsigned long wmCheck_ = 0;      // the running window manager's check window, 0 when none
 };
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 // Rounds of typed keys and how the receiver answers for them: pings, fetches
 // of the key map's rows, an Xt client's rebuild, or time.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/ReceiverRounds.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -23,16 +23,107 @@ namespace korvane {
 
 using namespace keyout;
 
-bool XTestKeyOutput::AnswersPings(unsigned long window) {
+ReceiverRounds::ReceiverRounds(SparePool& pool, const CoreKeymap& keymap)
+    : pool_(pool), keymap_(keymap) {}
+
+void ReceiverRounds::WatchFetches(const char* displayName) {
+  watch_ = std::make_unique<KeymapFetchWatch>(displayName);
+  if (!watch_->ok()) watch_.reset();
+  ownClient_ = KeymapFetchWatch::ClientOfConnection(link_.display);
+}
+
+unsigned long ReceiverRounds::ActiveWindow() {
+  return ActiveWindowOf(link_.display, link_.activeAtom);
+}
+
+void ReceiverRounds::TypeInto(unsigned long window) {
+  typingInto_ = window;
+  // A round is read by one window: the keys of another begin a new one.
+  if (roundTyped_ && roundWindow_ != typingInto_) EndRound();
+}
+
+void ReceiverRounds::Typed() {
+  if (!roundTyped_) roundWindow_ = typingInto_;
+  roundTyped_ = true;
+}
+
+void ReceiverRounds::EndOpenRound() {
+  if (roundTyped_) EndRound();
+}
+
+void ReceiverRounds::Answered(unsigned long window, SparePool::Round round) {
+  // The window has read everything typed before this round's ping.
+  for (Pending& p : pending_) {
+    if (p.round <= round && p.pinged == window) p.pinged = ~0ul;
+  }
+}
+
+ReceiverRounds::Clock::time_point ReceiverRounds::WakeBy(Clock::time_point wake) const {
+  for (const Pending& p : pending_) {
+    // A window that answers wakes the thread itself; it is checked for being gone now and then.
+    if (p.pinged != 0 || RebuildsTables(p.window)) {
+      wake = std::min(wake, std::max(p.sent, lastGoneCheck_) + kGoneCheck);
+    } else {
+      wake = std::min(wake, p.sent + kUnpingedHold);
+    }
+    if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
+  }
+  return wake;
+}
+
+bool ReceiverRounds::TextReadBy(unsigned long window) {
+  if (PendingFor(window)) return false;
+  return !watch_ || window == 0 ||
+         !handedBack_.Awaiting(watch_->ClientOf(window), Clock::now(), kHandBackPatience);
+}
+
+bool ReceiverRounds::PendingFor(unsigned long window) const {
+  return std::any_of(pending_.begin(), pending_.end(),
+                     [window](const Pending& p) { return p.window == window; });
+}
+
+bool ReceiverRounds::TwinWaits(unsigned keycode) {
+  const SparePool::Round first = twins_.Awaits(keycode);
+  if (first == 0) return false;
+  if (first == round_) {
+    // The first press's round is still open: it is ended after this batch
+    // and the receiver asked to answer for it.
+    Typed();
+    return true;
+  }
+  if (std::any_of(pending_.begin(), pending_.end(),
+                  [&](const Pending& p) { return p.window == typingInto_ && p.round <= first; }))
+    return true;
+  twins_.Clear();
+  return false;
+}
+
+void ReceiverRounds::TwinPressed(unsigned keycode, bool answers) {
+  if (answers) {
+    twins_.Pressed(keycode, round_);
+  } else {
+    twins_.Clear();
+  }
+}
+
+void ReceiverRounds::ChangeSent(unsigned first, unsigned count) {
+  KeymapChangeMade();
+  if (!watch_) return;
+  issued_.push_back({nextSerial_++, first, count, round_});
+  if (issued_.size() > 512) issued_.pop_front();
+}
+
+bool ReceiverRounds::AnswersPings(unsigned long window) {
   auto known = answersPings_.find(window);
   if (known != answersPings_.end()) return known->second;
   bool answers = false;
   {
-    XErrorTrap trap(display_);
+    XErrorTrap trap(link_.display);
     Atom* protocols = nullptr;
     int n = 0;
-    if (XGetWMProtocols(display_, static_cast<Window>(window), &protocols, &n) != 0) {
-      answers = std::find(protocols, protocols + n, static_cast<Atom>(pingAtom_)) != protocols + n;
+    if (XGetWMProtocols(link_.display, static_cast<Window>(window), &protocols, &n) != 0) {
+      answers =
+          std::find(protocols, protocols + n, static_cast<Atom>(link_.pingAtom)) != protocols + n;
       XFree(protocols);
     }
     if (trap.Failed()) answers = false;
@@ -41,43 +132,43 @@ bool XTestKeyOutput::AnswersPings(unsigned long window) {
   return answers;
 }
 
-void XTestKeyOutput::EndRound() {
+void ReceiverRounds::EndRound() {
   Pending p{round_, Clock::now(), 0};
   unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
-                         : typingInto_ != 0              ? typingInto_
-                                                         : ActiveWindow();
+                         : typingInto_ != 0               ? typingInto_
+                                                          : ActiveWindow();
   p.window = window;
   p.fetchable = Fetchable(window);
   if (window != 0 && AnswersPings(window)) {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = static_cast<Window>(window);
-    e.xclient.message_type = static_cast<Atom>(protocolsAtom_);
+    e.xclient.message_type = static_cast<Atom>(link_.protocolsAtom);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(pingAtom_);
+    e.xclient.data.l[0] = static_cast<long>(link_.pingAtom);
     e.xclient.data.l[1] = static_cast<long>(round_);
     e.xclient.data.l[2] = static_cast<long>(window);
     // Our own marks, carried back in the answer.
-    e.xclient.data.l[3] = static_cast<long>(owner_);
+    e.xclient.data.l[3] = static_cast<long>(link_.owner);
     e.xclient.data.l[4] = static_cast<long>(round_);
     SelectPingAnswers(true);
-    XErrorTrap trap(display_);
-    XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+    XErrorTrap trap(link_.display);
+    XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
     if (!trap.Failed()) p.pinged = window;
   } else if (window != 0 && watch_) {
     SendMappingNotify(window, round_);
   }
-  XFlush(display_);
+  XFlush(link_.display);
   pending_.push_back(p);
   ++round_;
   roundTyped_ = false;
 }
 
-bool XTestKeyOutput::Fetchable(unsigned long window) {
+bool ReceiverRounds::Fetchable(unsigned long window) {
   return window != 0 && watch_ != nullptr && !AnswersPings(window);
 }
 
-void XTestKeyOutput::ReadFetches() {
+void ReceiverRounds::ReadFetches() {
   if (!watch_) return;
   const auto now = Clock::now();
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
@@ -132,7 +223,7 @@ void XTestKeyOutput::ReadFetches() {
   }
 }
 
-void XTestKeyOutput::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
+void ReceiverRounds::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
   if (r.sentTo != 0) {
     if (r.client != ownClient_) return;
     // Ours reach the server in the order they were sent.
@@ -172,20 +263,20 @@ void XTestKeyOutput::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
     handled_.WholeMapFetch(r.client, r.sequence);
 }
 
-void XTestKeyOutput::SendMappingNotify(unsigned long window, SparePool::Round typedBefore) {
+void ReceiverRounds::SendMappingNotify(unsigned long window, SparePool::Round typedBefore) {
   XEvent e{};
   e.xmapping.type = MappingNotify;
   e.xmapping.window = static_cast<Window>(window);
   e.xmapping.request = MappingKeyboard;
   e.xmapping.first_keycode = keymap_.minKeycode;
   e.xmapping.count = 1;
-  XSendEvent(display_, static_cast<Window>(window), False, NoEventMask, &e);
+  XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
   notifies_.push_back({window, typedBefore});
   if (notifies_.size() > 512) notifies_.pop_front();
   handled_.Sending(watch_->ClientOf(window));
 }
 
-void XTestKeyOutput::NotifyWaitingXtClients() {
+void ReceiverRounds::NotifyWaitingXtClients() {
   if (!watch_) return;
   std::set<unsigned long> asked;
   for (const Pending& p : pending_) {
@@ -194,24 +285,25 @@ void XTestKeyOutput::NotifyWaitingXtClients() {
     if (asked.count(client) != 0 || !handled_.NeedsNotify(client)) continue;
     asked.insert(client);
     SendMappingNotify(p.window, round_ - 1);
-    XFlush(display_);
+    XFlush(link_.display);
   }
 }
 
-bool XTestKeyOutput::RebuildsTables(unsigned long window) const {
+bool ReceiverRounds::RebuildsTables(unsigned long window) const {
   return window != 0 && watch_ && handled_.Rebuilds(watch_->ClientOf(window));
 }
 
-void XTestKeyOutput::SelectPingAnswers(bool on) {
+void ReceiverRounds::SelectPingAnswers(bool on) {
   if (on == rootSelected_) return;
   rootSelected_ = on;
   // Answers to our pings come to the root window (Qt sends them to the
   // root's structure listeners, GTK to its substructure listeners).
-  XSelectInput(display_, DefaultRootWindow(display_),
-               PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
+  XSelectInput(
+      link_.display, DefaultRootWindow(link_.display),
+      PropertyChangeMask | (on ? StructureNotifyMask | SubstructureNotifyMask : NoEventMask));
 }
 
-bool XTestKeyOutput::AwaitingAnswers() const {
+bool ReceiverRounds::AwaitingAnswers() const {
   // Rounds typed into a fetching window since the last change are answered
   // only once another change is made: waiting would not free them.
   // Only the window typed into now: another one may have stopped reading.
@@ -221,7 +313,7 @@ bool XTestKeyOutput::AwaitingAnswers() const {
   });
 }
 
-void XTestKeyOutput::AcknowledgeByTime() {
+void ReceiverRounds::AcknowledgeByTime() {
   const auto now = Clock::now();
   if (pending_.empty()) lastProgress_ = now;
   // Since when the receiver has read nothing (as of this call: the rounds it
@@ -245,7 +337,7 @@ void XTestKeyOutput::AcknowledgeByTime() {
     // A window closed before it answered reads nothing more.
     if (!read && answers && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
       lastGoneCheck_ = now;
-      read = !WindowExists(display_, p.pinged != 0 ? p.pinged : p.window);
+      read = !WindowExists(link_.display, p.pinged != 0 ? p.pinged : p.window);
     }
     const auto waiting = now - std::max(p.sent, progress);
     if (!read && !answered && waiting >= kStallReport && !toldStall_) {
@@ -266,7 +358,7 @@ void XTestKeyOutput::AcknowledgeByTime() {
     if (!read && p.pinged != 0 && now - p.sent >= kStallReport) {
       if (p.window != lookedAt) {
         lookedAt = p.window;
-        hasFocus = FocusHolder(display_, p.window) == p.window;
+        hasFocus = FocusHolder(link_.display, p.window) == p.window;
       }
       if (!hasFocus) read = givenUp = true;
     }

@@ -1,6 +1,6 @@
 // The receiver's input method set aside around finished text, and given its
 // state back once the receiver has read the text.
-#include "platform/x11/XTestKeyOutput.h"
+#include "platform/x11/InputMethodHold.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -23,42 +23,33 @@ namespace korvane {
 
 using namespace keyout;
 
-bool XTestKeyOutput::InputMethodReady(const std::vector<KeyEvent>& ahead) {
-  InputMethodSwitch* inputMethods = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inputMethods = inputMethods_;
-  }
+bool InputMethodHold::Ready(const std::vector<KeyEvent>& ahead) {
+  InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr || ahead.empty()) return true;
   if (ahead.front().text) {
     // Characters outside Latin-1 pass an input method as they are; Latin
     // letters, digits and punctuation it would compose or convert.
     const bool latin = std::any_of(ahead.begin(), ahead.end(),
                                    [](const KeyEvent& e) { return e.down && e.keysym < 0x100; });
-    if (latin && !imSuspended_) {
+    if (latin && !held_) {
       WatchHandedKeys(ahead.front().target);
-      imSuspended_ = inputMethods->Suspend();
+      held_ = inputMethods->Suspend();
     }
     return true;
   }
-  if (!imSuspended_) return true;
+  if (!held_) return true;
   // Keys go to the input method again only once the receiver has read the
   // finished text.
-  if (roundTyped_) EndRound();
-  if (!TextReadBy(typingInto_)) return false;
-  ResumeInputMethod();
+  rounds_.EndOpenRound();
+  if (!rounds_.TextReadBy(rounds_.typingInto())) return false;
+  Resume();
   return true;
 }
 
-bool XTestKeyOutput::TextReadBy(unsigned long window) {
-  if (PendingFor(window)) return false;
-  return !watch_ || window == 0 ||
-         !handedBack_.Awaiting(watch_->ClientOf(window), Clock::now(), kHandBackPatience);
-}
-
-void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
-  if (!Fetchable(window)) return;
-  std::vector<unsigned long> clients{watch_->ClientOf(window)};
+void InputMethodHold::WatchHandedKeys(unsigned long window) {
+  if (!rounds_.Fetchable(window)) return;
+  KeymapFetchWatch* watch = rounds_.watch();
+  std::vector<unsigned long> clients{watch->ClientOf(window)};
   // The input method servers: the owners of the selections that the root
   // window's XIM_SERVERS names.
   if (ximServersAtom_ == 0) ximServersAtom_ = XInternAtom(display_, "XIM_SERVERS", True);
@@ -75,23 +66,19 @@ void XTestKeyOutput::WatchHandedKeys(unsigned long window) {
         const auto* servers = reinterpret_cast<const Atom*>(data);
         for (unsigned long i = 0; i < count; ++i) {
           const Window owner = XGetSelectionOwner(display_, servers[i]);
-          if (owner != None) clients.push_back(watch_->ClientOf(owner));
+          if (owner != None) clients.push_back(watch->ClientOf(owner));
         }
       }
       XFree(data);
     }
   }
-  watch_->WatchHandedKeys(clients);
+  watch->WatchHandedKeys(clients);
 }
 
-void XTestKeyOutput::ResumeInputMethod() {
-  if (!imSuspended_) return;
-  imSuspended_ = false;
-  InputMethodSwitch* inputMethods = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    inputMethods = inputMethods_;
-  }
+void InputMethodHold::Resume() {
+  if (!held_) return;
+  held_ = false;
+  InputMethodSwitch* inputMethods = keys_.InputMethods();
   if (inputMethods == nullptr) return;
   // The receiver hands the keys it has read to the input method on a
   // connection of its own: let those arrive before the switch back.

@@ -1,0 +1,24 @@
+// The core keymap of a connection, as the translation of keysyms to
+// keycodes needs it: the keysyms of every keycode, level by level.
+#pragma once
+
+#include <vector>
+
+typedef struct _XDisplay Display;
+
+namespace korvane {
+
+struct CoreKeymap {
+  int minKeycode = 8;
+  int maxKeycode = 255;
+  int perKeycode = 0;
+  std::vector<unsigned long> syms;
+  // Reads the keymap from the server.
+  void Load(Display* display);
+  unsigned long Sym(unsigned keycode, int level) const;
+  std::vector<unsigned> EmptyKeycodes() const;
+  // Keycode and Shift level of keysym on a key outside skip, 0 when none.
+  unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
+};
+
+}  // namespace korvane

@@ -1,0 +1,166 @@
+// The rounds of keys typed into a receiver and how it answers for them: a
+// _NET_WM_PING after each round, a MappingNotify to an Xt client (which
+// rebuilds its key tables in its turn, seen through RECORD: HandledMappings),
+// the fetch of the rows of a later key-map change (KeymapFetchWatch), or
+// time. It owns the rounds not yet read, the open round and the window it
+// goes to, the window typed into now, the fetch watch and what it has seen
+// of our key-map changes and MappingNotifies, the keys the receivers hand
+// to their input method and back (HandedBackKeys), the twin presses, the
+// stall report, and the wait for a key-map change to be taken in
+// (KeymapTakenIn.cpp). A round's spare keycodes are given back to the pool
+// once it is read.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/x11/CoreKeymap.h"
+#include "platform/x11/HandedBackKeys.h"
+#include "platform/x11/HandledMappings.h"
+#include "platform/x11/KeymapFetchWatch.h"
+#include "platform/x11/SparePool.h"
+#include "platform/x11/TwinPresses.h"
+
+typedef struct _XDisplay Display;
+
+namespace korvane {
+
+class ReceiverRounds {
+ public:
+  using Clock = std::chrono::steady_clock;
+  // What the rounds are sent and answered on: the typing thread's
+  // connection, our window (the pings carry it back), the atoms of the
+  // pings and of the active window, and the keyboard extension's event code.
+  struct Link {
+    Display* display = nullptr;
+    unsigned long owner = 0;
+    unsigned long pingAtom = 0, protocolsAtom = 0, activeAtom = 0;
+    int xkbEvent = -1;
+  };
+  // pool: its slots are acknowledged as rounds are read; keymap: the
+  // typing thread's (its range of keycodes).
+  ReceiverRounds(SparePool& pool, const CoreKeymap& keymap);
+
+  void Open(const Link& link) { link_ = link; }
+  // Watches the fetches of the key map's rows on the display named.
+  void WatchFetches(const char* displayName);
+  KeymapFetchWatch* watch() const { return watch_.get(); }
+  // The window manager's active window.
+  unsigned long ActiveWindow();
+
+  // The keys of this pass go to window: an open round of another is ended.
+  void TypeInto(unsigned long window);
+  unsigned long typingInto() const { return typingInto_; }
+  SparePool::Round round() const { return round_; }
+  // A key went out in the open round (to the window typed into now).
+  void Typed();
+  // Ends the open round, if keys were typed in it, asking its window to answer.
+  void EndOpenRound();
+  // The window answered the ping of round (a ClientMessage back on the root).
+  void Answered(unsigned long window, SparePool::Round round);
+  // Reads what the fetch watch recorded.
+  void ReadFetches();
+  // A MappingNotify to each Xt client with rounds still to translate whose
+  // next rebuild would wait for one.
+  void NotifyWaitingXtClients();
+  // Rounds read by time or gone windows, and the stall report.
+  void AcknowledgeByTime();
+  // The key output is being destroyed: a receiver that stopped reading
+  // holds the end up for a while only.
+  void NoteStop(bool stopping) { stopSeen_ = stopping; }
+  // wake, or earlier when a round is due for a look.
+  Clock::time_point WakeBy(Clock::time_point wake) const;
+  bool AllRead() const { return pending_.empty(); }
+
+  bool AnswersPings(unsigned long window);
+  bool Fetchable(unsigned long window);
+  bool RebuildsTables(unsigned long window) const;
+  // Rounds of the window typed into now that waiting frees.
+  bool AwaitingAnswers() const;
+  // The window has read every round typed into it, and an input method it
+  // hands its keys to (XIM) has handed back the last of them.
+  bool TextReadBy(unsigned long window);
+
+  // A press of keycode follows a press of the same key that the receiver has
+  // not answered for yet (its open round is then marked for ending).
+  bool TwinWaits(unsigned keycode);
+  // A press of keycode in the open round; answers: the window answers pings.
+  void TwinPressed(unsigned keycode, bool answers);
+
+  // A key-map change of ours over count rows from first was sent.
+  void ChangeSent(unsigned first, unsigned count);
+  // The rounds typed before now are answered by the fetch of a later change.
+  void MarkChangeRound() { lastChangeRound_ = round_; }
+  // Keys typed after a key-map change wait until a receiver that answers
+  // pings has taken the change in (KeymapTakenIn.cpp): a change was made;
+  // whether the keys may be typed now (a ping sent when not yet asked).
+  void KeymapChangeMade() { changeNotTakenIn_ = true; }
+  bool KeymapChangesTakenIn();
+
+ private:
+  struct Pending {
+    SparePool::Round round = 0;
+    Clock::time_point sent;
+    unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
+    unsigned long window = 0;    // the window typed into
+    bool fetchable = false;      // answers by fetching the rows of a later change
+    Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
+    bool translated = false;     // an Xt client has translated it (HandledMappings)
+  };
+  // A MappingNotify of ours on its way: its window, and the rounds typed before it.
+  struct SentNotify {
+    unsigned long window = 0;
+    SparePool::Round typedBefore = 0;
+  };
+  // A key-map change of ours: the rows it names, and the round typed after it.
+  struct Issued {
+    uint64_t serial = 0;
+    unsigned first = 0, count = 0;
+    SparePool::Round round = 0;
+  };
+
+  void EndRound();
+  // Marks the rounds an Xt client has translated, from one recorded request.
+  void ReadHandledMappings(const KeymapFetchWatch::Record& r);
+  // A MappingNotify to the window, which an Xt client answers by rebuilding
+  // its key tables once it has translated the keys before it.
+  void SendMappingNotify(unsigned long window, SparePool::Round typedBefore);
+  // Root structure events (where answers to pings come) only while a ping is
+  // unanswered: else every window move on the display wakes the thread.
+  void SelectPingAnswers(bool on);
+  bool PendingFor(unsigned long window) const;
+
+  SparePool& pool_;
+  const CoreKeymap& keymap_;
+  Link link_;
+  std::unique_ptr<KeymapFetchWatch> watch_;
+  unsigned long ownClient_ = 0;
+  uint64_t nextSerial_ = 0;
+  std::deque<Issued> issued_;                      // sent, not yet seen by the watch
+  std::deque<Issued> seen_;                        // seen by the watch, oldest first
+  std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
+  SparePool::Round lastChangeRound_ = 0;
+  std::deque<Pending> pending_;
+  SparePool::Round round_ = 1;
+  bool roundTyped_ = false;
+  unsigned long roundWindow_ = 0;  // the window the round being typed goes to
+  unsigned long typingInto_ = 0;   // the window the keys of this pass go to
+  TwinPresses twins_;
+  std::map<unsigned long, bool> answersPings_;
+  HandledMappings handled_;
+  HandedBackKeys handedBack_;
+  std::deque<SentNotify> notifies_;
+  bool rootSelected_ = false;
+  bool toldStall_ = false;            // said that the receiver has not read for long
+  Clock::time_point lastProgress_{};  // when the receiver last read a round
+  Clock::time_point lastGoneCheck_{};
+  bool stopSeen_ = false;
+  bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
+  SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
+  unsigned long takenInWindow_ = 0;    // the window asked to read it
+};
+
+}  // namespace korvane
