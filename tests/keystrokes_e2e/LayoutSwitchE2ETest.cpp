@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/Xlib.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -66,9 +67,9 @@ bool SetLayout(const std::string& layout) {
 // us → de → us while 1,000 characters are typed, several times in a row, into
 // a receiver that fetches the key map when it translates the next key (GTK)
 // and one that reads the whole map afresh as soon as it handles any change
-// (Qt). On a loaded machine the receiver lags behind the typing, and the
-// switch comes while keys typed before it, and the key-map changes they were
-// typed with, wait in its queue.
+// (Qt). The receiver is held still over each switch, so the switch comes
+// while keys typed before it, and the key-map changes they were typed with,
+// wait in its queue (on a loaded machine it lags behind the typing anyway).
 TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
@@ -100,8 +101,14 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
       for (const auto& [layout, after] : {std::pair{"de", 250u}, std::pair{"us", 600u}}) {
         ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= after; }, 120s))
             << "received " << CharCount(receiver.Text()) << " before the switch to " << layout;
-        ASSERT_TRUE(SetLayout(layout)) << layout;
-        EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was typed before the switch";
+        // The receiver holds still over the switch: the keys typed before
+        // it, and the key-map changes they were typed with, wait in its
+        // queue however fast the rest of the text would have come.
+        ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
+        EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was read before the switch";
+        const bool switched = SetLayout(layout);
+        ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
+        ASSERT_TRUE(switched) << layout;
       }
       const std::string want = Utf8(text);
       const bool exact = receiver.WaitForText(want, 120s);
