@@ -184,8 +184,28 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   }
   bool TitleBecomes(const std::string& title) {
     bool ok = WaitUntil([&] { return x.Title(window_) == title; }, 10s);
-    if (!ok) ADD_FAILURE() << "title \"" << x.Title(window_) << "\", not \"" << title << "\"";
+    if (!ok)
+      ADD_FAILURE() << "title \"" << x.Title(window_) << "\", not \"" << title << "\""
+                    << PadState();
     return ok;
+  }
+  // What the pad was doing, for a failure: its threads' stacks (where gdb
+  // is installed and may attach) and its stderr so far (when it has a log).
+  std::string PadState() const {
+    std::string state;
+    if (pelmora_ && !FindProgram("gdb").empty()) {
+      const std::string command = "gdb -p " + std::to_string(pelmora_->pid()) +
+                                  " -batch -ex 'thread apply all bt' 2>&1";
+      if (FILE* gdb = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, gdb)) > 0) state.append(buffer, n);
+        pclose(gdb);
+      }
+      state = "\nthe pad's threads:\n" + state;
+    }
+    if (fs::exists(Log())) state += "\nthe pad's stderr:\n" + ReadFile(Log());
+    return state;
   }
   // The pixels of candidate cell n (1 .. 6) that differ from the cell's own
   // background: the ink of the caption shown there.
