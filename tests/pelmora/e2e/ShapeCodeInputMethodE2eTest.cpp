@@ -147,16 +147,12 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     double column = static_cast<double>(std::string("eiovaj").find(key[0]));
     return {720 + 405 * column + 200, 405.0 * (key[1] - '1') + 200};
   }
-  // Each pointer event is handled by the pad before the next; with
-  // `handled` false they are only sent (while IBus is stopped, the pad
-  // answers a ping only once IBus answers it).
-  void Tap(double xTwips, double yTwips, bool handled = true) {
+  // Each pointer event is handled by the pad before the next.
+  void Tap(double xTwips, double yTwips) {
     pad_ = x.GeometryOf(window_);
-    x.Click(X(xTwips), Y(yTwips), handled ? window_ : 0);
+    x.Click(X(xTwips), Y(yTwips), window_);
   }
-  void TapKey(const std::string& key, bool handled = true) {
-    Tap(Key(key).first, Key(key).second, handled);
-  }
+  void TapKey(const std::string& key) { Tap(Key(key).first, Key(key).second); }
   // A stroke from one key to another: the pad slides against the pointer,
   // so the pointer covers half the distance on the screen; small steps, a
   // few to and fro at the end, each handled before the next.
@@ -581,14 +577,33 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   receiver.Focus();
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
   // The pad takes the focus again while IBus is stopped, and is tapped.
-  ibus.Pause(true);
-  const auto stopped = std::chrono::steady_clock::now();
-  x.Activate(window_);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+  // After every change of the global engine (the pad's own switch above)
+  // Qt's IBus input context asks IBus for the engine and waits for the
+  // answer on the pad's thread: stopped before that answer, IBus would hold
+  // the whole pad, taps and pings alike, until it answers again. So IBus is
+  // stopped while the pad answers pings, which a free pad does at once; a
+  // pad that does not answer for seconds waits so, and IBus goes on until
+  // it has answered.
+  auto stopped = std::chrono::steady_clock::now();
+  bool padFree = false;
+  for (int attempt = 0; attempt < 5 && !padFree; ++attempt) {
+    ibus.Pause(true);
+    stopped = std::chrono::steady_clock::now();
+    x.Activate(window_);
+    ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
+    padFree = x.PingProgram(window_, 5s);
+    if (!padFree) {
+      ibus.Pause(false);
+      ASSERT_TRUE(x.CaughtUp(window_)) << "the pad does not answer with IBus going on";
+      receiver.Focus();
+      ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+    }
+  }
+  ASSERT_TRUE(padFree) << "the pad answered no ping while IBus was stopped";
   const std::string before = QGuiApplication::clipboard()->text().toStdString();
-  TapKey("i3", false);
+  TapKey("i3");
   EXPECT_TRUE(TitleBecomes("扌"));
-  Tap(3195 + 300, 810 + 200, false);
+  Tap(3195 + 300, 810 + 200);
   // Stopped for 5 s in all, well past the 2 s a question may take.
   std::this_thread::sleep_for(5s - (std::chrono::steady_clock::now() - stopped));
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), before);
