@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -574,18 +573,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(log));
   ASSERT_TRUE(WaitUntil([&] { return ibus.Engine() == kIbusTable; }))
       << "current engine: " << ibus.Engine();
-  // Another window takes the focus: one without an input method. A receiver
-  // on IBus at times waits there for long on a busy machine (the key of its
-  // focus check is not handed back), which is not what this test is about.
-  const char* imModule = std::getenv("QT_IM_MODULE");
-  const std::optional<std::string> padImModule =
-      imModule != nullptr ? std::optional<std::string>(imModule) : std::nullopt;
-  setenv("QT_IM_MODULE", "compose", 1);
   Receiver receiver(x);
-  if (padImModule)
-    setenv("QT_IM_MODULE", padImModule->c_str(), 1);
-  else
-    unsetenv("QT_IM_MODULE");
   receiver.Focus();
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
   // The pad takes the focus again while IBus is stopped, and is tapped.
