@@ -71,21 +71,6 @@ std::vector<pid_t> ChildrenOf(pid_t parent) {
   return children;
 }
 
-// The call stacks of every thread of pid, taken with gdb (where it is
-// installed): where a program that should have shown a window stands.
-std::string StacksOf(pid_t pid) {
-  const std::string command = "timeout 60 gdb -batch -nx -p " + std::to_string(pid) +
-                              " -ex 'thread apply all bt 25' 2>&1";
-  std::string text;
-  if (FILE* out = popen(command.c_str(), "r")) {
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
-    pclose(out);
-  }
-  return text;
-}
-
 // Each thread of pid: its state and the CPU time it has had (ms), twice a
 // second apart. A thread that stays runnable ("R") without more CPU time is
 // held back by the scheduler (a loaded machine), not by the program.

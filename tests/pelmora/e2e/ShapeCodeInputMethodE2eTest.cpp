@@ -189,17 +189,8 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
   // is installed and may attach) and its stderr so far (when it has a log).
   std::string PadState() const {
     std::string state;
-    if (pelmora_ && !FindProgram("gdb").empty()) {
-      const std::string command = "gdb -p " + std::to_string(pelmora_->pid()) +
-                                  " -batch -ex 'thread apply all bt' 2>&1";
-      if (FILE* gdb = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, gdb)) > 0) state.append(buffer, n);
-        pclose(gdb);
-      }
-      state = "\nthe pad's threads:\n" + state;
-    }
+    if (pelmora_ && !FindProgram("gdb").empty())
+      state = "\nthe pad's threads:\n" + StacksOf(pelmora_->pid());
     if (fs::exists(Log())) state += "\nthe pad's stderr:\n" + ReadFile(Log());
     return state;
   }
@@ -584,7 +575,7 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   // stopped while the pad answers pings, which a free pad does at once; a
   // pad that does not answer for seconds waits so, and IBus goes on until
   // it has answered.
-  auto stopped = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point stopped;
   bool padFree = false;
   for (int attempt = 0; attempt < 5 && !padFree; ++attempt) {
     ibus.Pause(true);

@@ -671,4 +671,17 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+std::string StacksOf(pid_t pid) {
+  const std::string command = "timeout 60 gdb -batch -nx -p " + std::to_string(pid) +
+                              " -ex 'thread apply all bt 25' 2>&1";
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, out)) > 0) text.append(buffer, n);
+    pclose(out);
+  }
+  return text;
+}
+
 }  // namespace korvane::e2e

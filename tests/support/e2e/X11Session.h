@@ -198,5 +198,8 @@ std::string BinaryDir();
 // into BinaryDir()/quenda3.
 std::string ProgramPath(const std::string& name);
 std::string ReadFile(const std::string& path);
+// The call stacks of every thread of pid, taken with gdb (where it is
+// installed): where a program that should have answered stands.
+std::string StacksOf(pid_t pid);
 
 }  // namespace korvane::e2e
