@@ -14,6 +14,7 @@
 #include "pelmora/app/InputMethodFocus.h"
 #include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
+#include "pelmora/app/ShowInFront.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -80,9 +81,7 @@ PelmoView::~PelmoView() { forms_.Remove(this); }
 
 void PelmoView::ShowPad() {
   if (!loaded_) move(Px(4635), Px(690));
-  show();
-  raise();
-  activateWindow();
+  ShowInFront(*this);
   text1_->setFocus();
   if (!loaded_) {
     loaded_ = true;

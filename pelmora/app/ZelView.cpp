@@ -15,6 +15,7 @@
 #include "pelmora/app/InputMethodFocus.h"
 #include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
+#include "pelmora/app/ShowInFront.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -74,9 +75,7 @@ void ZelView::ShowPad() {
     Guarded("loading the shape-code pad", [&] { form_.FormLoad(); });
     loaded_ = true;
   }
-  show();
-  raise();
-  activateWindow();
+  ShowInFront(*this);
   text1_->setFocus();
 }
 

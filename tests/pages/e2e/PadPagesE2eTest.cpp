@@ -203,7 +203,9 @@ class StockTapsE2e : public PadPagesE2e {
         << " characters arrived, " << CharCount(Reported()) << " were reported, of "
         << taken_ * kNameLength << "; stderr: " << ReadFile(dir_ + "/stderr");
     EXPECT_LE(count(), taps_ * kNameLength);
-    EXPECT_EQ(count() % kNameLength, 0u) << "taps typed or reported in part";
+    EXPECT_EQ(count() % kNameLength, 0u)
+        << "taps typed or reported in part; received: " << receiver->Text()
+        << "\nstderr: " << ReadFile(dir_ + "/stderr");
     std::printf("%zu taps, %zu of them taken: %zu characters typed, %zu reported\n", taps_,
                 taken_, CharCount(receiver->Text()), CharCount(Reported()));
     EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();

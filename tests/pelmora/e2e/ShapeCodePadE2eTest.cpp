@@ -144,6 +144,62 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   WaitUntil([&] { return !pelmora.Running(); });
 }
 
+// A pad opened from the toolbar and mapped late (the window manager slow)
+// gets the focus from the window manager; once the user has put the focus
+// elsewhere, the pad's late handling of its own map takes nothing back.
+TEST_F(ShapeCodePadE2e, APadMappedLateTakesNoFocusBack) {
+  ASSERT_TRUE(x.ok());
+  Receiver receiver(x);
+  ASSERT_NE(receiver.window(), 0u) << "no receiver";
+  Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
+  XWindow main = x.WaitForWindow("股票与帮助");
+  ASSERT_NE(main, 0u) << "no start window";
+  x.Activate(main);
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
+  x.CaughtUp(main);
+  const pid_t wm = WindowManagerProcess();
+  ASSERT_GT(wm, 0) << "no openbox runs on this display";
+  // However the test ends, both run on.
+  struct Resume {
+    pid_t pid;
+    ~Resume() { kill(pid, SIGCONT); }
+  } resumeManager{wm}, resumePelmora{pelmora.pid()};
+
+  // The toolbar's 形码 clicked while pelmora is stopped, and taken in once
+  // the window manager is stopped: the pad asks to be mapped, and nothing
+  // maps it yet.
+  ASSERT_EQ(kill(pelmora.pid(), SIGSTOP), 0);
+  Geometry m = x.GeometryOf(main);
+  x.MovePointer(m.x + 105, m.y + 44);
+  x.Button(true);
+  ASSERT_TRUE(x.PingWindowManager());  // the press is passed on
+  x.Button(false);
+  ASSERT_TRUE(x.PingWindowManager());
+  ASSERT_EQ(kill(wm, SIGSTOP), 0);
+  ASSERT_EQ(kill(pelmora.pid(), SIGCONT), 0);
+  ASSERT_TRUE(x.PingProgram(main)) << "pelmora did not take the click in";
+
+  // The window manager maps the pad and gives it the focus while pelmora
+  // is stopped; the user then puts the focus on the receiver.
+  ASSERT_EQ(kill(pelmora.pid(), SIGSTOP), 0);
+  ASSERT_EQ(kill(wm, SIGCONT), 0);
+  const XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
+  ASSERT_NE(pad, 0u) << "the toolbar did not open the shape-code pad";
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pad; }))
+      << "the window manager did not give the new pad the focus";
+  x.Activate(receiver.window());
+  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == receiver.window(); }));
+
+  // Pelmora goes on and handles the map; the focus stays with the receiver.
+  ASSERT_EQ(kill(pelmora.pid(), SIGCONT), 0);
+  ASSERT_TRUE(x.PingProgram(pad));
+  ASSERT_TRUE(x.PingWindowManager());
+  EXPECT_EQ(x.ActiveWindow(), receiver.window()) << "the pad took the focus back";
+
+  kill(pelmora.pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora.Running(); });
+}
+
 // The pinyin pad's mode key hands its text over: the shape-code pad shows,
 // the pinyin pad hides, and the shape-code pad's edit pad goes on from the
 // pinyin pad's text; its pinyin key hands the text back.
