@@ -195,17 +195,24 @@ class StockTapsE2e : public PadPagesE2e {
     return text;
   }
   // Every taken tap's characters arrive or are reported; those of taps that
-  // may not have reached quenda3 may come too.
+  // may not have reached quenda3 may come too. A tap's text is typed a
+  // batch at a time after the tap is handled: the count is whole taps once
+  // the typing is over, and is waited for so (a tap's text found in part
+  // for the whole minute is one typed or reported in part).
   void ExpectEveryTakenTapTypedOrReported() {
     const auto count = [&] { return CharCount(receiver->Text()) + CharCount(Reported()); };
-    EXPECT_TRUE(WaitUntil([&] { return count() >= taken_ * kNameLength; }, 60s))
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const size_t n = count();
+          return n >= taken_ * kNameLength && n % kNameLength == 0;
+        },
+        60s))
         << taken_ << " taps of " << taps_ << " were taken; " << CharCount(receiver->Text())
         << " characters arrived, " << CharCount(Reported()) << " were reported, of "
-        << taken_ * kNameLength << "; stderr: " << ReadFile(dir_ + "/stderr");
-    EXPECT_LE(count(), taps_ * kNameLength);
-    EXPECT_EQ(count() % kNameLength, 0u)
-        << "taps typed or reported in part; received: " << receiver->Text()
+        << taken_ * kNameLength << " (a tap's text is " << kNameLength
+        << " characters); received: " << receiver->Text()
         << "\nstderr: " << ReadFile(dir_ + "/stderr");
+    EXPECT_LE(count(), taps_ * kNameLength);
     std::printf("%zu taps, %zu of them taken: %zu characters typed, %zu reported\n", taps_,
                 taken_, CharCount(receiver->Text()), CharCount(Reported()));
     EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
