@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -636,21 +637,54 @@ bool StartWindowManager(X11Session& x, const std::vector<std::string>& args) {
   std::vector<char*> argv{const_cast<char*>("openbox")};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  // Its output goes nowhere: it outlives the test, and a test runner waits
-  // for every holder of the test's output to close it.
+  // Its output goes to a file without a name, read when it does not come
+  // up: it outlives the test, and a test runner waits for every holder of
+  // the test's output to close it.
+  char logName[] = "/tmp/korvane-openbox-XXXXXX";
+  const int log = mkstemp(logName);
+  if (log != -1) unlink(logName);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  if (log != -1) {
+    posix_spawn_file_actions_adddup2(&quiet, log, 1);
+    posix_spawn_file_actions_adddup2(&quiet, log, 2);
+  } else {
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  }
   pid_t pid = 0;
   const bool started = posix_spawnp(&pid, "openbox", &quiet, nullptr, argv.data(), environ) == 0;
   posix_spawn_file_actions_destroy(&quiet);
-  return started && WaitUntil([&] {
-           const XWindow now = CheckWindow(x.display());
-           return now != before && Alive(x.display(), now);
-         }) &&
-         // A request made while it starts up may go unanswered: asked again.
-         WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); });
+  XWindow now = 0;
+  const bool announced = started && WaitUntil([&] {
+                           now = CheckWindow(x.display());
+                           return now != before && Alive(x.display(), now);
+                         });
+  // A request made while it starts up may go unanswered: asked again.
+  const bool up =
+      announced && WaitUntil([&] { return x.PingWindowManager(std::chrono::seconds(1)); });
+  if (!up) {
+    std::string output;
+    char buffer[4096];
+    ssize_t n = 0;
+    for (off_t at = 0; log != -1 && (n = pread(log, buffer, sizeof buffer, at)) > 0; at += n)
+      output.append(buffer, static_cast<size_t>(n));
+    int status = 0;
+    std::string state = "running";
+    if (started && waitpid(pid, &status, WNOHANG) == pid)
+      state = WIFEXITED(status) ? "exited with " + std::to_string(WEXITSTATUS(status))
+                                : "ended by signal " + std::to_string(WTERMSIG(status));
+    std::fprintf(stderr,
+                 "openbox %s: %s (pid %d, %s); check window 0x%lx before, 0x%lx now; its "
+                 "output:\n%s\n",
+                 args.empty() ? "" : args[0].c_str(),
+                 !started    ? "did not start"
+                 : announced ? "announced itself but answers no request"
+                             : "did not announce itself",
+                 static_cast<int>(pid), state.c_str(), before, now, output.c_str());
+  }
+  if (log != -1) close(log);
+  return up;
 }
 
 std::string BinaryDir() {
