@@ -71,16 +71,29 @@ class ShapeCodePadE2e : public ::testing::Test {
   // Starts Pelmora with its shape-code pad and gives the pad the focus: the
   // pad's window, 0 when it did not show.
   XWindow StartShapeCodePad() {
-    pelmora_ = std::make_unique<Process>(
-        BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
-        std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string(),
-                                 "KORVANE_PELMORA_PAD=shapecode"});
+    pelmora_ =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
+                                  std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string(),
+                                                           "KORVANE_PELMORA_PAD=shapecode"});
     XWindow pad = x.WaitForWindow("形码笔画输入板 — 字根笔画设计");
     if (pad == 0) return 0;
     x.Activate(pad);
     if (!WaitUntil([&] { return x.ActiveWindow() == pad; })) return 0;
     x.CaughtUp(pad);
     return pad;
+  }
+  // Starts Pelmora and gives its start window the focus: the window, 0
+  // when it did not show or take the focus.
+  XWindow StartWithTheStartWindow() {
+    pelmora_ =
+        std::make_unique<Process>(BinaryDir() + "/quenda3/pelmora", std::vector<std::string>{},
+                                  std::vector<std::string>{"XDG_CONFIG_HOME=" + config_.string()});
+    const XWindow main = x.WaitForWindow("股票与帮助");
+    if (main == 0) return 0;
+    x.Activate(main);
+    if (!WaitUntil([&] { return x.ActiveWindow() == main; })) return 0;
+    x.CaughtUp(main);
+    return main;
   }
   // Waits until the clipboard holds the text.
   bool ClipboardBecomes(const std::string& text) {
@@ -96,12 +109,8 @@ class ShapeCodePadE2e : public ::testing::Test {
 };
 
 TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
-  Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
-  XWindow main = x.WaitForWindow("股票与帮助");
-  ASSERT_NE(main, 0u) << "no start window";
-  x.Activate(main);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
-  x.CaughtUp(main);
+  const XWindow main = StartWithTheStartWindow();
+  ASSERT_NE(main, 0u) << "no start window with the focus";
 
   // The toolbar's third key, 形码, below the menu bar.
   const std::string title = "形码笔画输入板 — 字根笔画设计";
@@ -140,8 +149,8 @@ TEST_F(ShapeCodePadE2e, ATapAndAStrokeTypeTheirLettersIntoTheEditPad) {
   EXPECT_TRUE(ClipboardBecomes("kkx,"));
   EXPECT_EQ(x.Title(pad), "(忄八)");
 
-  kill(pelmora.pid(), SIGTERM);
-  WaitUntil([&] { return !pelmora.Running(); });
+  kill(pelmora_->pid(), SIGTERM);
+  WaitUntil([&] { return !pelmora_->Running(); });
 }
 
 // A pad opened from the toolbar and mapped late (the window manager slow)
@@ -151,12 +160,9 @@ TEST_F(ShapeCodePadE2e, APadMappedLateTakesNoFocusBack) {
   ASSERT_TRUE(x.ok());
   Receiver receiver(x);
   ASSERT_NE(receiver.window(), 0u) << "no receiver";
-  Process pelmora(BinaryDir() + "/quenda3/pelmora", {}, {"XDG_CONFIG_HOME=" + config_.string()});
-  XWindow main = x.WaitForWindow("股票与帮助");
-  ASSERT_NE(main, 0u) << "no start window";
-  x.Activate(main);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == main; }));
-  x.CaughtUp(main);
+  const XWindow main = StartWithTheStartWindow();
+  ASSERT_NE(main, 0u) << "no start window with the focus";
+  Process& pelmora = *pelmora_;
   const pid_t wm = WindowManagerProcess();
   ASSERT_GT(wm, 0) << "no openbox runs on this display";
   // However the test ends, both run on.
