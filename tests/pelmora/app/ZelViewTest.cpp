@@ -67,14 +67,23 @@ void Commit(QWidget* edit, const QString& text) {
   QApplication::sendEvent(edit, &e);
 }
 
-// Counts the questions the pad asks.
+// Counts the questions the pad asks, and misses as many switches as told
+// (an input method that says yes and stays as it was: it had not yet learnt
+// which window has the focus).
 class CountingInputMethodSwitch : public FakeInputMethodSwitch {
  public:
   void QueryCurrent(std::function<void(const std::string&)> answer) override {
     ++queries;
     answer(current);
   }
+  bool Activate(const std::string& name) override {
+    if (misses == 0) return FakeInputMethodSwitch::Activate(name);
+    --misses;
+    activated.push_back(name);
+    return true;
+  }
   int queries = 0;
+  int misses = 0;
 };
 
 class ZelViewTest : public ::testing::Test {
@@ -204,13 +213,17 @@ TEST_F(ZelViewTest, ClicksAndDoubleClicksOnTheEditPad) {
 // learns of the focused edit pad on its own time); an input method the user
 // picks while typing is noted and comes back with the focus.
 TEST_F(ZelViewTest, TheEditPadMakesItsInputMethodCurrentOnceItHasTheFocus) {
-  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }, 5000)) << "no focus offscreen";
-  // The switch at loading went to the window that had the focus then.
+  // The switch at loading went to the window that had the focus then, and
+  // the input method misses the switch made once the edit pad has the focus
+  // (the window gets it as the events are handled, below).
+  ASSERT_EQ(inputMethods.activated, std::vector<std::string>{"zhengma"});
   inputMethods.current = "keyboard-us";
+  inputMethods.misses = 1;
+  ASSERT_TRUE(WaitFor([&] { return edit->hasFocus(); }, 5000)) << "no focus offscreen";
+  // A later look finds it missed, and switches again.
   EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000))
       << testing::PrintToString(inputMethods.activated);
-  inputMethods.current = "keyboard-us";  // the input method missed it
-  EXPECT_TRUE(WaitFor([&] { return inputMethods.current == "zhengma"; }, 5000));
+  EXPECT_EQ(inputMethods.activated, (std::vector<std::string>{"zhengma", "zhengma", "zhengma"}));
 
   // The two checks, then the first note: the user's choice from now on.
   ASSERT_TRUE(WaitFor([&] { return inputMethods.queries >= 3; }, 5000));
