@@ -312,13 +312,24 @@ TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
   ASSERT_TRUE(x.ok()) << "no X display";
   e2e::Receiver first(x, "korvane-menu", e2e::ReceiverKind::Gtk);
   ASSERT_NE(first.window(), 0u);
-  // Whether another client holds the keyboard grabbed: a grab of our own fails.
+  // Whether another client took the keyboard grabbed, as the window with the
+  // focus hears it (a FocusOut of mode NotifyGrab), on a connection of its
+  // own. A grab of ours to find out would refuse the menu's own grab when
+  // held at that moment, and the menu would close.
+  Display* focusWatch = XOpenDisplay(nullptr);
+  ASSERT_NE(focusWatch, nullptr);
+  struct Close {
+    Display* d;
+    ~Close() { XCloseDisplay(d); }
+  } closeWatch{focusWatch};
+  XSelectInput(focusWatch, first.window(), FocusChangeMask);
+  XSync(focusWatch, False);
   auto grabbed = [&] {
-    const int status = XGrabKeyboard(x.display(), DefaultRootWindow(x.display()), False,
-                                     GrabModeAsync, GrabModeAsync, CurrentTime);
-    if (status == GrabSuccess) XUngrabKeyboard(x.display(), CurrentTime);
-    x.Sync();
-    return status == AlreadyGrabbed;
+    XEvent e;
+    XSync(focusWatch, False);
+    while (XCheckTypedWindowEvent(focusWatch, first.window(), FocusOut, &e))
+      if (e.xfocus.mode == NotifyGrab) return true;
+    return false;
   };
   {
     XTestKeyOutput keys;
@@ -328,7 +339,9 @@ TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
     const std::string after = e2e::ChineseText(700, 500, 62);
     TypeUnicode(keys, before);
     ASSERT_TRUE(first.WaitForText(before, 90s)) << "received " << CharCount(first.Text());
-    // A right click on the entry opens its menu.
+    // A right click on the entry opens its menu (what the window heard
+    // before does not count).
+    grabbed();
     const e2e::Geometry g = x.GeometryOf(first.window());
     x.MovePointer(g.x + g.width / 2, g.y + g.height / 2);
     XTestFakeButtonEvent(x.display(), 3, True, CurrentTime);
