@@ -15,6 +15,9 @@
 //    connection of their own, written out every 32 taps, timed until the
 //    receiver shows them all: the fastest the server and the receiver take
 //    that many keys. of_ceiling is the typing's rate over that one;
+//    cjk_ceiling the same with Chinese characters mapped once on spare
+//    keycodes (a receiver draws those slower than letters), of_cjk_ceiling
+//    the typing's rate over it;
 //  - the typing program's round trips (the reply waits of its connections,
 //    by the Xlib call that waited: rt_<call>, those inside a server grab
 //    rtg_<call>), its server grabs, and how long the server was grabbed:
@@ -203,6 +206,76 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
   return exact ? seconds : 0;
 }
 
+// The same for n taps of Chinese characters: the text's first distinct
+// characters (26, or as many as there are keycodes with no symbols; at
+// least 8), each mapped once on such a keycode before the taps and taken in
+// by the receiver (a tap of each is shown first). What the receiver itself
+// takes to show that many of the text's characters, with no key-map change
+// among them; 0 when they did not arrive exactly.
+double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n) {
+  if (!ClearReceiver(x, receiver, kind)) return 0;
+  std::vector<std::string> chars;
+  const std::string& text = Text1000();
+  for (size_t i = 0; i < text.size() && chars.size() < 26;) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    std::string c = text.substr(i, len);
+    i += len;
+    if (len == 3 && std::find(chars.begin(), chars.end(), c) == chars.end()) chars.push_back(c);
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) return 0;
+  int lo = 0, hi = 0, per = 0;
+  XDisplayKeycodes(display, &lo, &hi);
+  KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(lo), hi - lo + 1, &per);
+  std::vector<KeyCode> codes;
+  for (int kc = hi; kc >= lo && codes.size() < chars.size(); --kc) {
+    bool empty = true;
+    for (int l = 0; l < per; ++l) empty = empty && map[(kc - lo) * per + l] == NoSymbol;
+    if (empty) codes.push_back(static_cast<KeyCode>(kc));
+  }
+  XFree(map);
+  chars.resize(std::min(chars.size(), codes.size()));
+  if (chars.size() < 8) {
+    XCloseDisplay(display);
+    return 0;
+  }
+  for (size_t i = 0; i < chars.size(); ++i) {
+    const auto* u = reinterpret_cast<const unsigned char*>(chars[i].data());
+    KeySym sym = 0x01000000 | ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+    XChangeKeyboardMapping(display, codes[i], 1, &sym, 1);
+  }
+  XSync(display, False);
+  auto tap = [&](int count, std::string* expect) {
+    for (int i = 0; i < count; ++i) {
+      XTestFakeKeyEvent(display, codes[i % chars.size()], True, CurrentTime);
+      XTestFakeKeyEvent(display, codes[i % chars.size()], False, CurrentTime);
+      *expect += chars[i % chars.size()];
+      if (i % 32 == 31) XFlush(display);
+    }
+    XFlush(display);
+  };
+  std::string warm;
+  tap(static_cast<int>(chars.size()), &warm);
+  double seconds = 0;
+  const bool warmed = receiver.WaitForText(warm, 60s);
+  if (warmed && ClearReceiver(x, receiver, kind)) {
+    std::string expect;
+    XSync(display, False);
+    const auto start = Clock::now();
+    tap(n, &expect);
+    const bool exact = receiver.WaitForText(expect, 120s);
+    seconds = exact ? std::chrono::duration<double>(Clock::now() - start).count() : 0;
+  }
+  for (KeyCode kc : codes) {
+    KeySym none = NoSymbol;
+    XChangeKeyboardMapping(display, kc, 1, &none, 1);
+  }
+  XSync(display, False);
+  XCloseDisplay(display);
+  return seconds;
+}
+
 // args: receiver kind, busy loops.
 void BM_TypeChineseText(benchmark::State& state) {
   if (!NeedDisplay(state)) return;
@@ -213,7 +286,7 @@ void BM_TypeChineseText(benchmark::State& state) {
   const std::string& text = Text1000();
   double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0;
   int runs = 0;
-  std::vector<double> times, ceilings;
+  std::vector<double> times, ceilings, cjkCeilings;
   bench::RoundTripCounts trips;
   for (auto _ : state) {
     state.PauseTiming();
@@ -255,6 +328,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     if (exact) {
       auto ceilingLoad = std::make_unique<e2e::BusyLoops>(loops);
       ceilings.push_back(XTestCeiling(x, receiver, kind, 1000));
+      cjkCeilings.push_back(XTestCjkCeiling(x, receiver, kind, 1000));
     }
     state.ResumeTiming();
     if (!exact) {
@@ -268,6 +342,10 @@ void BM_TypeChineseText(benchmark::State& state) {
   const double ceiling = ceilings.empty() ? 0 : ceilings[ceilings.size() / 2];
   const double ceilingRate = ceiling > 0 ? 1000.0 / ceiling : 0;
   state.counters["ceiling_chars_per_s"] = ceilingRate;
+  std::sort(cjkCeilings.begin(), cjkCeilings.end());
+  const double cjk = cjkCeilings.empty() ? 0 : cjkCeilings[cjkCeilings.size() / 2];
+  state.counters["cjk_ceiling_chars_per_s"] = cjk > 0 ? 1000.0 / cjk : 0;
+  state.counters["of_cjk_ceiling"] = cjk > 0 && median > 0 ? cjk / median : 0;
   state.counters["of_ceiling"] = ceilingRate > 0 && median > 0 ? 1000.0 / median / ceilingRate : 0;
   state.counters["grabs"] = static_cast<double>(trips.grabs) / runs;
   state.counters["grabbed_ms"] = 1000 * trips.grabbedSeconds / runs;

@@ -20,6 +20,13 @@ TargetCheck::Step FocusWatch::Check(unsigned long target) {
     // tell whether another window holds the keyboard grabbed (a menu of its
     // own): then the keys would go there, and it counts as away.
     WatchFocusOf(target);
+    // The focus found inside target at the last look (this one's, or the
+    // batch grab's) is still there while none of target's focus events has
+    // come since: no look, no round trip. This is the look before a batch
+    // and the look while keys wait for the receiver; the batch's grab looks
+    // again, and finds any move whose event was not read yet.
+    if (XEventsQueued(display_, QueuedAfterReading) > 0) NoteChanges(target);
+    if (focus_.StillInside()) return check_.Check(target, target, TargetCheck::Clock::now());
     // The focus window found inside target last time needs no new look at
     // its ancestors; the grab compares the focus with the one found here.
     unsigned long focusWindow = 0;

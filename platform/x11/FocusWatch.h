@@ -43,6 +43,9 @@ class FocusWatch {
   }
   // The next look finds the focus window afresh.
   void LookAgain() { focus_.SeenInside(0); }
+  // Under the batch's grab, the look found the focus as before: it is
+  // known there until one of its changes comes.
+  void LookedAt(unsigned long focusNow) { focus_.SeenInside(focusNow); }
   // What the window saw so far does not bear on the keys to come.
   void Forget() { focus_.Forget(); }
   // The keys of a batch that went out (its first sent events) while the

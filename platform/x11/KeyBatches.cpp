@@ -119,8 +119,10 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     if (!keymapSuspect_ &&
         !(pool_.levels() >= 2 &&
           user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
-        (target == 0 || focus_.AsLookedAt(focusNow)))
+        (target == 0 || focus_.AsLookedAt(focusNow))) {
+      if (target != 0) focus_.LookedAt(focusNow);
       return true;
+    }
     UngrabServer(display_);
     if (target != 0) focus_.LookAgain();
     return false;

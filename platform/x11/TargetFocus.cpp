@@ -8,10 +8,12 @@ void TargetFocus::Watch(unsigned long window) {
   window_ = window;
   seenInside_ = 0;
   grabbed_ = false;
+  movedSinceLook_ = false;
   changes_.clear();
 }
 
 void TargetFocus::Note(unsigned long serial, bool in, int mode, int detail) {
+  movedSinceLook_ = true;
   // A move to or from a window inside it keeps the focus in the window; the
   // pointer's details belong to a focus that follows the pointer (PointerRoot),
   // which counts as away whatever window the pointer is over.

@@ -28,13 +28,20 @@ class TargetFocus {
   void Forget() { changes_.clear(); }
   // The X focus window found in the watched window at the last look (the
   // window itself, or a toolkit's focus window inside it); 0 when none.
-  void SeenInside(unsigned long focusWindow) { seenInside_ = focusWindow; }
+  void SeenInside(unsigned long focusWindow) {
+    seenInside_ = focusWindow;
+    movedSinceLook_ = false;
+  }
   unsigned long SeenInside() const { return seenInside_; }
+  // The focus is where the last look found it inside the window, as far as
+  // the events read tell: none of its focus changes came since.
+  bool StillInside() const { return seenInside_ != 0 && !movedSinceLook_ && !grabbed_; }
 
  private:
   unsigned long window_ = 0;
   unsigned long seenInside_ = 0;
   bool grabbed_ = false;
+  bool movedSinceLook_ = false;
   std::vector<FocusChange> changes_;
 };
 

@@ -80,6 +80,43 @@ TEST(Delivery, AKeyboardGrabOfAnotherWindowTakesTheKeysAwayUntilItEnds) {
   EXPECT_TRUE(focus.Changes().empty());
 }
 
+// The focus a look found inside the window is taken as still there, with no
+// new look, only until any of the window's focus events is read: each one,
+// also a move between windows inside it, asks for a new look; and none is
+// taken as still there while another window holds the keyboard grabbed.
+TEST(Delivery, TheFocusFoundInsideIsLookedAtAgainAfterAnyOfItsFocusEvents) {
+  struct Event {
+    bool in;
+    int mode, detail;
+  };
+  const Event events[] = {
+      {false, NotifyNormal, NotifyNonlinear},      {false, NotifyNormal, NotifyInferior},
+      {true, NotifyNormal, NotifyInferior},        {true, NotifyNormal, NotifyPointer},
+      {false, NotifyGrab, NotifyNonlinear},        {true, NotifyUngrab, NotifyNonlinear},
+      {true, NotifyWhileGrabbed, NotifyNonlinear}, {false, NotifyNormal, NotifyVirtual},
+  };
+  for (const Event& e : events) {
+    TargetFocus focus;
+    focus.Watch(5);
+    EXPECT_FALSE(focus.StillInside()) << "no look yet";
+    focus.SeenInside(7);
+    EXPECT_TRUE(focus.StillInside());
+    focus.Note(11, e.in, e.mode, e.detail);
+    EXPECT_FALSE(focus.StillInside()) << "mode " << e.mode << ", detail " << e.detail;
+    focus.SeenInside(7);
+    EXPECT_EQ(focus.StillInside(), !focus.Grabbed())
+        << "mode " << e.mode << ", detail " << e.detail;
+  }
+  TargetFocus focus;
+  focus.Watch(5);
+  focus.SeenInside(7);
+  focus.SeenInside(0);  // a look that found the focus elsewhere
+  EXPECT_FALSE(focus.StillInside());
+  focus.SeenInside(7);
+  focus.Watch(6);  // another window
+  EXPECT_FALSE(focus.StillInside());
+}
+
 TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
   constexpr unsigned long kShift = 0xFFE1, kReturn = 0xFF0D, kLeft = 0xFF51;
   std::deque<KeyEvent> queue;
