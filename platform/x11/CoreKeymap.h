@@ -2,6 +2,7 @@
 // keycodes needs it: the keysyms of every keycode, level by level.
 #pragma once
 
+#include <tuple>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -15,10 +16,18 @@ struct CoreKeymap {
   std::vector<unsigned long> syms;
   // Reads the keymap from the server.
   void Load(Display* display);
+  // Takes the keysyms of keycodes first to last, perKeycode of each.
+  void Assign(int first, int last, int perKeycode, std::vector<unsigned long> keysyms);
   unsigned long Sym(unsigned keycode, int level) const;
   std::vector<unsigned> EmptyKeycodes() const;
   // Keycode and Shift level of keysym on a key outside skip, 0 when none.
   unsigned Find(unsigned long keysym, const std::vector<unsigned>& skip, bool* shift) const;
+
+ private:
+  // The keysyms of levels 0 and 1 with their keycodes, in the order Find
+  // prefers them (by keysym, then level, then keycode): a text's characters
+  // are looked up many times each, and most have no key.
+  std::vector<std::tuple<unsigned long, int, unsigned>> byKeysym_;
 };
 
 }  // namespace korvane

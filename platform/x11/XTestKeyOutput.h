@@ -56,7 +56,8 @@
 // Each key is queued with the window that has the focus when it is sent (the
 // window manager's active window; while none runs, the client window that
 // holds the input focus), and typed only while that window holds the X input
-// focus (looked at before each batch and again under its grab) and no other
+// focus (looked at under each batch's grab, and before a batch when one of
+// its focus events came since the last look) and no other
 // window holds the keyboard grabbed (its FocusOut of mode NotifyGrab: a menu
 // opened with a grab takes every key): one that lost the focus gets the rest
 // of its text reported as not typed (stderr, and the handler,
