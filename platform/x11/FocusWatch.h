@@ -36,10 +36,12 @@ class FocusWatch {
   bool Note(unsigned long window, unsigned long serial, bool in, int mode, int detail);
   // Notes the focus changes target has seen (those read from the connection).
   void NoteChanges(unsigned long target);
-  // Under the batch's grab: focusNow is the focus window found at the look
-  // before it, and no other window holds the keyboard grabbed.
-  bool AsLookedAt(unsigned long focusNow) const {
-    return focusNow != 0 && focusNow == focus_.SeenInside() && !focus_.Grabbed();
+  // Under the batch's grab: focusNow, found by the look sent as request
+  // lookSerial, is the focus window found at the look before it, no other
+  // window holds the keyboard grabbed, and the focus has not moved since the
+  // look (its change may come with the look's answer).
+  bool AsLookedAt(unsigned long focusNow, unsigned long lookSerial) const {
+    return focus_.AsLookedAt(focusNow, lookSerial);
   }
   // The next look finds the focus window afresh.
   void LookAgain() { focus_.SeenInside(0); }

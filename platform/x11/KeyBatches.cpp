@@ -113,13 +113,14 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   // anything changed.
   auto grabAsPlanned = [&] {
     GrabServer(display_);
+    const unsigned long lookSerial = NextRequest(display_);
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
     focus_.NoteChanges(target);
     if (!keymapSuspect_ &&
         !(pool_.levels() >= 2 &&
           user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
-        (target == 0 || focus_.AsLookedAt(focusNow))) {
+        (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
       if (target != 0) focus_.LookedAt(focusNow);
       return true;
     }

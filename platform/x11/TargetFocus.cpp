@@ -2,6 +2,8 @@
 
 #include <X11/X.h>
 
+#include <algorithm>
+
 namespace korvane {
 
 void TargetFocus::Watch(unsigned long window) {
@@ -26,6 +28,12 @@ void TargetFocus::Note(unsigned long serial, bool in, int mode, int detail) {
   const bool left = !in || mode == NotifyWhileGrabbed;
   grabbed_ = (!in && mode == NotifyGrab) || mode == NotifyWhileGrabbed;
   changes_.push_back({serial, left});
+}
+
+bool TargetFocus::AsLookedAt(unsigned long focusWindow, unsigned long lookSerial) const {
+  return focusWindow != 0 && focusWindow == seenInside_ && !grabbed_ &&
+         std::none_of(changes_.begin(), changes_.end(),
+                      [&](const FocusChange& c) { return c.serial >= lookSerial; });
 }
 
 }  // namespace korvane

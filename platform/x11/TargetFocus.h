@@ -36,6 +36,13 @@ class TargetFocus {
   // The focus is where the last look found it inside the window, as far as
   // the events read tell: none of its focus changes came since.
   bool StillInside() const { return seenInside_ != 0 && !movedSinceLook_ && !grabbed_; }
+  // A look (request lookSerial) found focusWindow holding the focus: it is
+  // the one found inside the window before, no other window holds the
+  // keyboard grabbed, and none of the changes read came after the look. An
+  // event carries the serial of the last request handled before it, so one
+  // sent after the look carries lookSerial or later; it may be read with the
+  // look's answer, and the focus has moved since then.
+  bool AsLookedAt(unsigned long focusWindow, unsigned long lookSerial) const;
 
  private:
   unsigned long window_ = 0;

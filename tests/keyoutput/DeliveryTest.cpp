@@ -117,6 +117,43 @@ TEST(Delivery, TheFocusFoundInsideIsLookedAtAgainAfterAnyOfItsFocusEvents) {
   EXPECT_FALSE(focus.StillInside());
 }
 
+// The grab's look (request 30 here) confirms the focus found before only
+// while no change read came after it: a FocusOut sent after the look carries
+// its serial or a later one, and may be read together with its answer.
+TEST(Delivery, TheGrabsLookHoldsOnlyWhileNoChangeCameAfterIt) {
+  struct Case {
+    unsigned long serial;  // of a change read with the look's answer (0: none)
+    bool in;
+    int mode;
+    unsigned long focusNow;
+    bool asLookedAt;
+  } cases[] = {
+      {0, false, NotifyNormal, 7, true},    // nothing moved
+      {0, false, NotifyNormal, 8, false},   // the look found another window
+      {0, false, NotifyNormal, 0, false},   // or none
+      {29, false, NotifyNormal, 7, true},   // it left and came back before the look
+      {30, false, NotifyNormal, 7, false},  // it left after the look
+      {31, false, NotifyNormal, 7, false},
+      {30, true, NotifyNormal, 7, false},  // any change after the look
+      {29, false, NotifyGrab, 7, false},   // another window holds the keyboard
+  };
+  for (const Case& c : cases) {
+    TargetFocus focus;
+    focus.Watch(5);
+    focus.SeenInside(7);
+    if (c.serial != 0) {
+      if (c.serial < 30 && c.mode == NotifyNormal) {
+        focus.Note(c.serial - 1, false, NotifyNormal, NotifyNonlinear);
+        focus.Note(c.serial, true, NotifyNormal, NotifyNonlinear);
+      } else {
+        focus.Note(c.serial, c.in, c.mode, NotifyNonlinear);
+      }
+    }
+    EXPECT_EQ(focus.AsLookedAt(c.focusNow, 30), c.asLookedAt)
+        << "change at " << c.serial << ", focus on " << c.focusNow;
+  }
+}
+
 TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
   constexpr unsigned long kShift = 0xFFE1, kReturn = 0xFF0D, kLeft = 0xFF51;
   std::deque<KeyEvent> queue;
