@@ -41,7 +41,9 @@ TEST(CoreKeymap, AKeysymIsFoundOnItsOwnKeyBeforeShiftAndNeverOnAKeycodeSkipped) 
     bool shift = !c.shift;
     const unsigned found = keymap.Find(c.keysym, c.skip, c.askShift ? &shift : nullptr);
     EXPECT_EQ(found, c.keycode) << "keysym 0x" << std::hex << c.keysym;
-    if (c.askShift && found != 0) EXPECT_EQ(shift, c.shift) << "keysym 0x" << std::hex << c.keysym;
+    if (c.askShift && found != 0) {
+      EXPECT_EQ(shift, c.shift) << "keysym 0x" << std::hex << c.keysym;
+    }
   }
   EXPECT_EQ(keymap.Sym(13, 2), kHan);
   EXPECT_EQ(keymap.EmptyKeycodes(), std::vector<unsigned>{});

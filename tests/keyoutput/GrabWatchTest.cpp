@@ -61,12 +61,15 @@ class GrabWatchTest : public ::testing::Test {
     ASSERT_EQ(pipe(fromChild_), 0);
   }
   void TearDown() override {
+    // A child a failed test left waiting for its word is ended (it holds
+    // the test's output open); one already reaped is not ours any more.
+    if (child_ > 0 && waitpid(child_, nullptr, WNOHANG) == 0) EndChild(child_);
     for (int fd : {toChild_[0], toChild_[1], fromChild_[0], fromChild_[1]}) close(fd);
   }
   // The program: takes a grab, stops itself inside it, says it runs again,
   // waits for a word from the test, releases the grab and ends.
   pid_t StartProgram() {
-    const pid_t child = fork();
+    const pid_t child = child_ = fork();
     if (child == 0) {
       HoldStopsWhileGrabbed();
       NoteGrabTaken();
@@ -81,7 +84,7 @@ class GrabWatchTest : public ::testing::Test {
   // The same program, which first says it has started (its watcher with
   // it) and takes the grab only once told; its stderr goes to errors.
   pid_t StartProgramWaitingForWord(const std::string& errors) {
-    const pid_t child = fork();
+    const pid_t child = child_ = fork();
     if (child == 0) {
       const int said = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(3);
@@ -102,6 +105,7 @@ class GrabWatchTest : public ::testing::Test {
     char c = 0;
     ASSERT_EQ(read(fromChild_[0], &c, 1), 1);
   }
+  pid_t child_ = 0;
   int toChild_[2] = {-1, -1};
   int fromChild_[2] = {-1, -1};
 };
@@ -175,7 +179,12 @@ TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
   ASSERT_GT(child, 0);
   char c = 0;
   ASSERT_EQ(read(fromChild_[0], &c, 1), 1);
+  // The watcher is started before the program says it runs, and takes its
+  // name once its program is loaded.
   std::vector<pid_t> first = WatchersOf(child);
+  for (const auto until = std::chrono::steady_clock::now() + 30s;
+       first.empty() && std::chrono::steady_clock::now() < until; first = WatchersOf(child))
+    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(first.size(), 1u) << "the program started no watcher";
   ASSERT_EQ(kill(first[0], SIGKILL), 0);
   // Gone for good (a zombie until the program looks).
@@ -191,7 +200,10 @@ TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
   if (next.kind != Change::Continued) EndChild(child);
   ASSERT_EQ(next.kind, Change::Continued) << "no new watcher let the program go on";
   AwaitRunning();
-  const std::vector<pid_t> again = WatchersOf(child);
+  std::vector<pid_t> again = WatchersOf(child);
+  for (const auto until = std::chrono::steady_clock::now() + 30s;
+       again.empty() && std::chrono::steady_clock::now() < until; again = WatchersOf(child))
+    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(again[0], first[0]);
   Tell();
