@@ -46,6 +46,7 @@
 #include "platform/FakeWindowHost.h"
 #include "platform/Gbk.h"
 #include "platform/Launcher.h"
+#include "platform/x11/KeyEvents.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "bench/keystrokes/XRoundTrips.h"
 #include <X11/extensions/XTest.h>
@@ -214,14 +215,9 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
 // among them; 0 when they did not arrive exactly.
 double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n) {
   if (!ClearReceiver(x, receiver, kind)) return 0;
-  std::vector<std::string> chars;
-  const std::string& text = Text1000();
-  for (size_t i = 0; i < text.size() && chars.size() < 26;) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    std::string c = text.substr(i, len);
-    i += len;
-    if (len == 3 && std::find(chars.begin(), chars.end(), c) == chars.end()) chars.push_back(c);
+  std::u16string chars;
+  for (char16_t c : Cp936ToUtf16(Utf8ToCp936(Text1000()))) {
+    if (chars.size() < 26 && c >= 0x100 && chars.find(c) == std::u16string::npos) chars += c;
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 0;
@@ -240,17 +236,18 @@ double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::Receive
     XCloseDisplay(display);
     return 0;
   }
+  std::vector<std::string> shown;  // each character as the receiver shows it
   for (size_t i = 0; i < chars.size(); ++i) {
-    const auto* u = reinterpret_cast<const unsigned char*>(chars[i].data());
-    KeySym sym = 0x01000000 | ((u[0] & 0x0F) << 12) | ((u[1] & 0x3F) << 6) | (u[2] & 0x3F);
+    KeySym sym = KeysymOfChar(chars[i]);
     XChangeKeyboardMapping(display, codes[i], 1, &sym, 1);
+    shown.push_back(Cp936ToUtf8(Utf16ToCp936(chars.substr(i, 1))));
   }
   XSync(display, False);
   auto tap = [&](int count, std::string* expect) {
     for (int i = 0; i < count; ++i) {
       XTestFakeKeyEvent(display, codes[i % chars.size()], True, CurrentTime);
       XTestFakeKeyEvent(display, codes[i % chars.size()], False, CurrentTime);
-      *expect += chars[i % chars.size()];
+      *expect += shown[i % chars.size()];
       if (i % 32 == 31) XFlush(display);
     }
     XFlush(display);

@@ -28,13 +28,7 @@ void CoreKeymap::Assign(int first, int last, int per, std::vector<unsigned long>
   perKeycode = per;
   syms = std::move(keysyms);
   byKeysym_.clear();
-  for (int level = 0; level < 2 && level < perKeycode; ++level) {
-    for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
-      const unsigned long sym = syms[static_cast<size_t>((kc - minKeycode) * perKeycode + level)];
-      if (sym != NoSymbol) byKeysym_.emplace_back(sym, level, static_cast<unsigned>(kc));
-    }
-  }
-  std::sort(byKeysym_.begin(), byKeysym_.end());
+  indexed_ = false;
 }
 
 unsigned long CoreKeymap::Sym(unsigned keycode, int level) const {
@@ -62,6 +56,16 @@ unsigned CoreKeymap::Find(unsigned long keysym, const std::vector<unsigned>& ski
   // Level 0 first, then (when asked) level 1, over the whole keymap, so a
   // symbol that has a key of its own is preferred to one behind Shift.
   const int levels = shift != nullptr ? 2 : 1;
+  if (!indexed_) {
+    for (int level = 0; level < 2 && level < perKeycode; ++level) {
+      for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
+        const unsigned long sym = syms[static_cast<size_t>((kc - minKeycode) * perKeycode + level)];
+        if (sym != NoSymbol) byKeysym_.emplace_back(sym, level, static_cast<unsigned>(kc));
+      }
+    }
+    std::sort(byKeysym_.begin(), byKeysym_.end());
+    indexed_ = true;
+  }
   auto it = std::lower_bound(byKeysym_.begin(), byKeysym_.end(), std::make_tuple(keysym, 0, 0u));
   for (; it != byKeysym_.end() && std::get<0>(*it) == keysym; ++it) {
     const auto [sym, level, kc] = *it;

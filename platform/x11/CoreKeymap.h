@@ -26,8 +26,11 @@ struct CoreKeymap {
  private:
   // The keysyms of levels 0 and 1 with their keycodes, in the order Find
   // prefers them (by keysym, then level, then keycode): a text's characters
-  // are looked up many times each, and most have no key.
-  std::vector<std::tuple<unsigned long, int, unsigned>> byKeysym_;
+  // are looked up many times each, and most have no key. Made at the first
+  // Find after the keysyms were taken (a map read only to be compared with
+  // another needs none); a keymap is used by one thread at a time.
+  mutable std::vector<std::tuple<unsigned long, int, unsigned>> byKeysym_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace korvane

@@ -186,12 +186,7 @@ TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
   ASSERT_GT(child, 0);
   char c = 0;
   ASSERT_EQ(read(fromChild_[0], &c, 1), 1);
-  // The watcher is started before the program says it runs, and takes its
-  // name once its program is loaded.
   std::vector<pid_t> first = WatchersOf(child);
-  for (const auto until = std::chrono::steady_clock::now() + 30s;
-       first.empty() && std::chrono::steady_clock::now() < until; first = WatchersOf(child))
-    std::this_thread::sleep_for(1ms);
   ASSERT_EQ(first.size(), 1u) << "the program started no watcher";
   ASSERT_EQ(kill(first[0], SIGKILL), 0);
   // Gone for good (a zombie until the program looks).
@@ -207,10 +202,7 @@ TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
   if (next.kind != Change::Continued) EndChild(child);
   ASSERT_EQ(next.kind, Change::Continued) << "no new watcher let the program go on";
   AwaitRunning();
-  std::vector<pid_t> again = WatchersOf(child);
-  for (const auto until = std::chrono::steady_clock::now() + 30s;
-       again.empty() && std::chrono::steady_clock::now() < until; again = WatchersOf(child))
-    std::this_thread::sleep_for(1ms);
+  const std::vector<pid_t> again = WatchersOf(child);
   ASSERT_EQ(again.size(), 1u);
   EXPECT_NE(again[0], first[0]);
   Tell();
