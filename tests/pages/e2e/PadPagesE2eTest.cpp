@@ -233,8 +233,12 @@ TEST_F(StockTapsE2e, TheWindowManagerReplacedWhileTapsAreTyped) {
   for (int i = 0; i < 3; ++i) TapHere();
   bool replaced = false;
   std::atomic<bool> done{false};
+  // The new manager is awaited on connections of its own: Xlib's are not
+  // to be shared between threads, and the taps' pings take every event of
+  // theirs that is not their answer, the manager's answers too.
   std::thread replace([&] {
-    replaced = StartWindowManager(x, {"--replace"});
+    X11Session own;
+    replaced = StartWindowManager(own, {"--replace"});
     done = true;
   });
   while (!done) TapHere();
