@@ -2,7 +2,8 @@
 // three receiving programs, as a user's desktop would see it:
 //  - ms per character and characters per second, exact every run (a run that
 //    does not arrive exactly is an error), also under 8 busy loops;
-//  - key-map changes made, and the window manager's CPU time during the
+//  - key-map changes made, the map notices a client of the core keyboard
+//    gets for them (one each), and the window manager's CPU time during the
 //    typing and after it, until it has been idle for a second;
 //  - `xdotool type` into the same receiver at the smallest delay at which it
 //    arrives exactly (searched on a 200-character prefix, whose rate is
@@ -37,7 +38,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -104,43 +104,6 @@ double CpuSeconds(pid_t pid) {
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
-
-// Counts the key-map changes that every client of the display is told of.
-class MappingCounter {
- public:
-  MappingCounter() : display_(XOpenDisplay(nullptr)) {
-    if (display_ == nullptr) return;
-    int opcode = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
-    if (!XkbQueryExtension(display_, &opcode, &xkbEvent_, &error, &major, &minor)) return;
-    XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
-    XSync(display_, False);
-    thread_ = std::thread([this] { Loop(); });
-  }
-  ~MappingCounter() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    if (display_ != nullptr) XCloseDisplay(display_);
-  }
-  unsigned count() const { return count_.load(); }
-
- private:
-  void Loop() {
-    while (!stop_) {
-      while (XPending(display_) > 0) {
-        XEvent e;
-        XNextEvent(display_, &e);
-        if (e.type == xkbEvent_ && reinterpret_cast<XkbEvent&>(e).any.xkb_type == XkbMapNotify)
-          ++count_;
-      }
-      std::this_thread::sleep_for(2ms);
-    }
-  }
-  Display* display_;
-  int xkbEvent_ = -1;
-  std::atomic<bool> stop_{false};
-  std::atomic<unsigned> count_{0};
-  std::thread thread_;
-};
 
 // After the typing: until the window manager has been idle for a second (at
 // most the limit given); its CPU time then.
@@ -294,7 +257,7 @@ void BM_TypeChineseText(benchmark::State& state) {
       return;
     }
     auto load = std::make_unique<e2e::BusyLoops>(loops);
-    MappingCounter counter;
+    e2e::KeyMapNotices counter;
     bench::StartCapturing();
     XTestKeyOutput keys;
     bench::StopCapturing();
@@ -320,7 +283,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     wmDuring += wm1 - wm0;
     wmAfter += last - wm1;
     changes += keys.KeymapChanges();
-    notifies += counter.count();
+    notifies += counter.Count();
     ++runs;
     if (exact) {
       auto ceilingLoad = std::make_unique<e2e::BusyLoops>(loops);

@@ -173,6 +173,12 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
   record.changed = XkbKeySymsMask;
   record.first_key_sym = static_cast<KeyCode>(lo);
   record.num_key_syms = static_cast<unsigned char>(hi - lo + 1);
+  // The change names the core keyboard, not its device number (which the
+  // map read from the server carries): the server applies a change named by
+  // number to that device twice (once for it, once more with the devices it
+  // leads), so every client of the display hears of it twice and reads the
+  // whole key map again twice.
+  xkb->device_spec = XkbUseCoreKbd;
   if (underGrab) return XkbChangeMap(display, xkb, &record);
   XErrorTrap trap(display);
   Bool sent = XkbChangeMap(display, xkb, &record);

@@ -99,7 +99,9 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
   // Eight busy loops, and a receiver that stops reading for a second in the
   // middle while later characters need its keycodes: the text arrives
   // exactly, in one key-map change per batch (through the core request, one
-  // per run of adjacent spare keycodes), and the key map is restored.
+  // per run of adjacent spare keycodes), each change told once to a client
+  // of the core keyboard (which reads the whole key map again for each
+  // notice), and the key map is restored.
   void TypeManyDistinctUnderLoadAndAStall(bool coreRequest) {
     unsigned changesPerBatch = 1;
     if (coreRequest) {
@@ -122,12 +124,21 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
     unsigned changes = 0;
     {
       e2e::BusyLoops load(8);
+      e2e::KeyMapNotices notices;
+      ASSERT_TRUE(notices.ok());
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
       TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
       EXPECT_TRUE(receiver.WaitForText(text, 90s))
           << "received " << CharCount(receiver.Text()) << " of 150";
       changes = keys.KeymapChanges();
+      // Through the core request a change the keyboard extension refused
+      // first is counted and told of nothing.
+      if (coreRequest) {
+        EXPECT_LE(notices.Count(), changes);
+      } else {
+        EXPECT_EQ(notices.Count(), changes) << "key-map notices for " << changes << " changes";
+      }
       if (keys.SparePoolSize() >= 19) {
         EXPECT_LE(changes, (150u / 15 + 1) * changesPerBatch);
       }

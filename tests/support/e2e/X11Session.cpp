@@ -421,6 +421,37 @@ Process::~Process() {
   waitpid(pid_, nullptr, 0);
 }
 
+KeyMapNotices::KeyMapNotices() : display_(XOpenDisplay(nullptr)) {
+  if (display_ == nullptr) return;
+  int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
+  if (!XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor)) return;
+  XkbDescPtr core = XkbGetMap(display_, XkbKeyTypesMask, XkbUseCoreKbd);  // carries its device number
+  if (core == nullptr) return;
+  coreDevice_ = core->device_spec;
+  XkbFreeKeyboard(core, 0, True);
+  XkbSelectEvents(display_, XkbUseCoreKbd, XkbMapNotifyMask, XkbMapNotifyMask);
+  XSync(display_, False);
+  xkbEvent_ = event;
+}
+
+KeyMapNotices::~KeyMapNotices() {
+  if (display_ != nullptr) XCloseDisplay(display_);
+}
+
+unsigned KeyMapNotices::Count() {
+  if (!ok()) return 0;
+  // Every event sent before the reply is queued once it has come.
+  XSync(display_, False);
+  while (XPending(display_) > 0) {
+    XEvent e;
+    XNextEvent(display_, &e);
+    const auto& xkb = reinterpret_cast<const XkbEvent&>(e);
+    if (e.type == xkbEvent_ && xkb.any.xkb_type == XkbMapNotify && xkb.any.device == static_cast<unsigned>(coreDevice_))
+      ++count_;
+  }
+  return count_;
+}
+
 BusyLoops::BusyLoops(int n) {
   for (int i = 0; i < n; ++i) {
     loops_.push_back(std::make_unique<Process>(

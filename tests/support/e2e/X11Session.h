@@ -151,6 +151,26 @@ class BusyLoops {
   std::vector<std::unique_ptr<Process>> loops_;
 };
 
+// The key-map changes that a client of the core keyboard is told of (the
+// keyboard extension's map notices for that device), counted from the
+// moment it is made on a connection of its own.
+class KeyMapNotices {
+ public:
+  KeyMapNotices();
+  ~KeyMapNotices();
+  KeyMapNotices(const KeyMapNotices&) = delete;
+  KeyMapNotices& operator=(const KeyMapNotices&) = delete;
+  bool ok() const { return xkbEvent_ >= 0; }
+  // Every notice the server sent before the call, counted.
+  unsigned Count();
+
+ private:
+  Display* display_ = nullptr;
+  int xkbEvent_ = -1;
+  int coreDevice_ = -1;
+  unsigned count_ = 0;
+};
+
 // The receiving program: a window with a line edit that logs what arrives.
 // With stallAfter > 0 it stops reading events for one second once its text
 // first holds that many characters. With dropsTwins (the Qt receiver) it
