@@ -124,10 +124,12 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
     unsigned changes = 0;
     {
       e2e::BusyLoops load(8);
-      e2e::KeyMapNotices notices;
-      ASSERT_TRUE(notices.ok());
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
+      // Counted from here: the key output has emptied, as it opened, the
+      // keycodes of any typing program gone before it.
+      e2e::KeyMapNotices notices;
+      ASSERT_TRUE(notices.ok());
       TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(text)));
       EXPECT_TRUE(receiver.WaitForText(text, 90s))
           << "received " << CharCount(receiver.Text()) << " of 150";
