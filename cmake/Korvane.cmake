@@ -51,10 +51,16 @@ endfunction()
 # does not open pelmora's windows over the windows under test (pelmora's own
 # tests take it away to start the real one).
 set(KORVANE_QUIET_COMPANION_DIR ${PROJECT_BINARY_DIR}/tests/quiet-companion)
+# The system monitor that quenda3's monitor key starts is a stand-in of the
+# same kind (KORVANE_SYSTEM_MONITOR), so that a key that a test's taps or
+# strokes happen to make never opens a terminal over the windows under test;
+# a test of that key names a monitor of its own.
 if(KORVANE_TESTS)
-  file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/pelmora CONTENT "#!/bin/sh\nexit 0\n")
-  file(CHMOD ${KORVANE_QUIET_COMPANION_DIR}/pelmora PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-       GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  foreach(quiet pelmora system-monitor)
+    file(CONFIGURE OUTPUT ${KORVANE_QUIET_COMPANION_DIR}/${quiet} CONTENT "#!/bin/sh\nexit 0\n")
+    file(CHMOD ${KORVANE_QUIET_COMPANION_DIR}/${quiet} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+         GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endforeach()
 endif()
 
 # korvane_e2e_test(<name> SOURCES ... LIBS ...)
@@ -66,7 +72,8 @@ function(korvane_e2e_test name)
   target_compile_definitions(${name} PRIVATE KORVANE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
   set(env KORVANE_BINARY_DIR=${PROJECT_BINARY_DIR} KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}
-      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR} KORVANE_PROGRAM_DIR=${KORVANE_QUIET_COMPANION_DIR})
+      KORVANE_QUIET_COMPANION_DIR=${KORVANE_QUIET_COMPANION_DIR} KORVANE_PROGRAM_DIR=${KORVANE_QUIET_COMPANION_DIR}
+      KORVANE_SYSTEM_MONITOR=${KORVANE_QUIET_COMPANION_DIR}/system-monitor)
   set_tests_properties(${name} PROPERTIES LABELS e2e RUN_SERIAL TRUE TIMEOUT 300
     ENVIRONMENT "${env}"
     ENVIRONMENT_MODIFICATION "PATH=path_list_prepend:${KORVANE_QUIET_COMPANION_DIR}")
