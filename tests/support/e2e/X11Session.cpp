@@ -425,7 +425,8 @@ KeyMapNotices::KeyMapNotices() : display_(XOpenDisplay(nullptr)) {
   if (display_ == nullptr) return;
   int opcode = 0, event = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
   if (!XkbQueryExtension(display_, &opcode, &event, &error, &major, &minor)) return;
-  XkbDescPtr core = XkbGetMap(display_, XkbKeyTypesMask, XkbUseCoreKbd);  // carries its device number
+  // The map read carries the core keyboard's device number.
+  XkbDescPtr core = XkbGetMap(display_, XkbKeyTypesMask, XkbUseCoreKbd);
   if (core == nullptr) return;
   coreDevice_ = core->device_spec;
   XkbFreeKeyboard(core, 0, True);
@@ -446,7 +447,8 @@ unsigned KeyMapNotices::Count() {
     XEvent e;
     XNextEvent(display_, &e);
     const auto& xkb = reinterpret_cast<const XkbEvent&>(e);
-    if (e.type == xkbEvent_ && xkb.any.xkb_type == XkbMapNotify && xkb.any.device == static_cast<unsigned>(coreDevice_))
+    if (e.type == xkbEvent_ && xkb.any.xkb_type == XkbMapNotify &&
+        xkb.any.device == static_cast<unsigned>(coreDevice_))
       ++count_;
   }
   return count_;
