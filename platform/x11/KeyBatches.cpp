@@ -260,24 +260,30 @@ std::vector<TypingThread::Row> TypingThread::RowsAfter(
 
 bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned hi, bool core) {
   if (rows.empty()) return true;
+  for (const Row& r : rows) {
+    lo = std::min(lo, r.first);
+    hi = std::max(hi, r.first);
+  }
+  // Sent under the callers' grab: the notices of these requests are ours.
+  const unsigned long from = NextRequest(display_);
+  bool sent = false;
   if (core) {
-    return CoreChangeRows(
+    sent = CoreChangeRows(
         display_, KeyRows(rows.begin(), rows.end()),
         [this](unsigned first, unsigned count) {
           ++keymapChanges_;
           rounds_.ChangeSent(first, count);
         },
         true);
+  } else {
+    ++keymapChanges_;
+    rounds_.ChangeSent(lo, hi - lo + 1);
+    // The callers read the key map before their grab, and catch its errors.
+    sent = ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
+                      shiftLevels_.fourLevelType, true);
   }
-  for (const Row& r : rows) {
-    lo = std::min(lo, r.first);
-    hi = std::max(hi, r.first);
-  }
-  ++keymapChanges_;
-  rounds_.ChangeSent(lo, hi - lo + 1);
-  // The callers read the key map before their grab, and catch its errors.
-  return ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
-                    shiftLevels_.fourLevelType, true);
+  own_.Add(from, NextRequest(display_), lo, hi);
+  return sent;
 }
 
 bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
@@ -286,7 +292,10 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // awaits one answer, the claims (read and written back as one), and any
   // key-map change since the reads comes as an event ahead of it.
   if (LayoutChanged()) return false;  // plan again on the new layout
-  if (!corePath_) XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+  if (!corePath_ && !xkbCurrent_) {
+    XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+    xkbCurrent_ = true;
+  }
   // Errors of the change are caught, and waited for once the grab is over.
   std::optional<XErrorTrap> trap(std::in_place, display_);
   GrabServer(display_);
@@ -310,7 +319,9 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
     UngrabServer(display_);
     return true;
   }
+  const unsigned long recorded = NextRequest(display_);
   claims_.Record(RowsAfter(changes), &claims);
+  own_.Add(recorded, NextRequest(display_));
   // The change names every row of the keycodes it was planned on (a half, or
   // the pool), so that two changes in a row name different rows.
   const std::vector<Row> rows = RowsAfter(changes);
@@ -318,8 +329,6 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
                        corePath_);
   const unsigned long released = NextRequest(display_);
   UngrabServer(display_);
-  sent = !trap->Failed() && sent;
-  trap.reset();
   // Read the rows back once the server is free: a change refused, or undone
   // by another client, is never typed as a wrong character. A second try
   // goes under a grab of its own that begins with a look for a layout change
@@ -359,6 +368,11 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
     }
   };
   check(rows);
+  // The errors of the change came ahead of the answer of that read.
+  sent = !trap->Failed() && sent;
+  trap.reset();
+  // A row the server does not hold as sent is no longer what xkb_ says.
+  if (!sent || !refused.empty()) xkbCurrent_ = false;
   // Rows another client changed after the grab (a layout switch) were not
   // refused: those that hold ours are ours, and the rest is planned again
   // on the new layout.

@@ -57,7 +57,8 @@ bool ReceiverRounds::KeymapChangesTakenIn() {
     takenInRound_ = 0;
     const unsigned long window = typingInto_;
     if (window != 0 && AnswersPings(window)) {
-      if (const unsigned mod = UnusedModifier(link_.display); mod != 0 && link_.xkbEvent >= 0) {
+      if (!unusedModifier_) unusedModifier_ = UnusedModifier(link_.display);
+      if (const unsigned mod = *unusedModifier_; mod != 0 && link_.xkbEvent >= 0) {
         XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, mod);
         XkbLockModifiers(link_.display, XkbUseCoreKbd, mod, 0);
       }

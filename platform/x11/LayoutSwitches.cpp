@@ -81,9 +81,9 @@ bool TypingThread::KeymapOrClaimsChanged(bool forget) {
 }
 
 bool TypingThread::LayoutChanged() {
-  // Announcements of changes carried out so far are here once the server
-  // has answered.
-  XSync(display_, False);
+  // The announcements read so far: no round trip for this look, since a
+  // change not read yet comes as an event before the answer that the grab
+  // which follows awaits, and the grab is let go for it.
   PumpEvents();
   if (!keymapSuspect_) return false;
   keymapSuspect_ = false;

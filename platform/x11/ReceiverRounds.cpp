@@ -152,9 +152,11 @@ void ReceiverRounds::EndRound() {
     e.xclient.data.l[3] = static_cast<long>(link_.owner);
     e.xclient.data.l[4] = static_cast<long>(round_);
     SelectPingAnswers(true);
-    XErrorTrap trap(link_.display);
+    // A window gone meanwhile cannot be asked: its error is looked at after
+    // the next round trip (AcknowledgeByTime), not waited for here.
+    p.pinged = window;
+    p.pingSerial = KeepErrorOfNext(link_.display);
     XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
-    if (!trap.Failed()) p.pinged = window;
   } else if (window != 0 && watch_) {
     SendMappingNotify(window, round_);
   }
@@ -325,7 +327,13 @@ void ReceiverRounds::AcknowledgeByTime() {
   bool hasFocus = false;
   // Each window reads its rounds in order; the windows apart from each other.
   for (auto it = pending_.begin(); it != pending_.end();) {
-    const Pending& p = *it;
+    Pending& p = *it;
+    if (p.pingSerial != 0) {
+      if (const std::optional<int> error = KeptError(link_.display, p.pingSerial)) {
+        p.pingSerial = 0;
+        if (*error != 0 && p.pinged != ~0ul) p.pinged = 0;
+      }
+    }
     // A window that answers (a ping, or an Xt client's rebuild) is waited
     // for; one that cannot is given time.
     const bool answers = p.pinged != 0 || RebuildsTables(p.window);
@@ -367,6 +375,7 @@ void ReceiverRounds::AcknowledgeByTime() {
       continue;
     }
     pool_.AcknowledgeOne(p.round);
+    if (p.pingSerial != 0) DropKeptError(link_.display, p.pingSerial);
     it = pending_.erase(it);
     answered = answered || !givenUp;
   }

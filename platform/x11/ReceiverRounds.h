@@ -16,6 +16,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/x11/CoreKeymap.h"
 #include "platform/x11/HandedBackKeys.h"
@@ -98,6 +99,9 @@ class ReceiverRounds {
   // pings has taken the change in (KeymapTakenIn.cpp): a change was made;
   // whether the keys may be typed now (a ping sent when not yet asked).
   void KeymapChangeMade() { changeNotTakenIn_ = true; }
+  // The key map changed other than by us: the modifier no key sets is
+  // looked up again.
+  void ForgetModifiers() { unusedModifier_.reset(); }
   bool KeymapChangesTakenIn();
 
  private:
@@ -105,6 +109,7 @@ class ReceiverRounds {
     SparePool::Round round = 0;
     Clock::time_point sent;
     unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
+    unsigned long pingSerial = 0;  // the ping's request, while its error is not looked at
     unsigned long window = 0;    // the window typed into
     bool fetchable = false;      // answers by fetching the rows of a later change
     Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
@@ -161,6 +166,7 @@ class ReceiverRounds {
   bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
   SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
   unsigned long takenInWindow_ = 0;    // the window asked to read it
+  std::optional<unsigned> unusedModifier_;  // a modifier no key sets (0: none), once looked up
 };
 
 }  // namespace korvane

@@ -134,6 +134,7 @@ void TypingThread::Close() {
   if (xkb_ != nullptr) XkbFreeKeyboard(xkb_, 0, True);
   xkb_ = nullptr;
   XDestroyWindow(display_, claims_.owner());
+  DropKeptError(display_, 0);
   XCloseDisplay(display_);
   display_ = nullptr;
 }
@@ -220,8 +221,12 @@ void TypingThread::PumpEvents() {
   while (XPending(display_) > 0) {
     XEvent e;
     XNextEvent(display_, &e);
+    // Our own writes of the claims and our own key-map changes are
+    // announced to us too: they change nothing we do not know.
     if (e.type == PropertyNotify) {
-      if (e.xproperty.window == root && e.xproperty.atom == claims_.atom()) claims_.NoteChanged();
+      if (e.xproperty.window == root && e.xproperty.atom == claims_.atom() &&
+          !own_.Made(e.xproperty.serial))
+        claims_.NoteChanged();
       continue;
     }
     // The focus changes of the window typed into, between the looks at them.
@@ -235,11 +240,31 @@ void TypingThread::PumpEvents() {
       user_.Note(state.serial, static_cast<unsigned>(state.base_mods));
       continue;
     }
-    if (e.type == MappingNotify ||
-        (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
-         (reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbNewKeyboardNotify ||
-          reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbMapNotify))) {
+    if (e.type == MappingNotify) {
+      const XMappingEvent& m = e.xmapping;
+      if (m.request != MappingKeyboard || m.count <= 0 ||
+          !own_.Made(m.serial, static_cast<unsigned>(m.first_keycode),
+                     static_cast<unsigned>(m.first_keycode + m.count - 1)))
+        keymapSuspect_ = true;
+      continue;
+    }
+    if (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
+        reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbNewKeyboardNotify) {
       keymapSuspect_ = true;
+      continue;
+    }
+    if (xkbEvent_ >= 0 && e.type == xkbEvent_ &&
+        reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbMapNotify) {
+      // Ours changes the symbols of our keycodes (and the server their
+      // actions with them), nothing else.
+      const auto& m = reinterpret_cast<const XkbMapNotifyEvent&>(e);
+      auto made = [&](int first, int count) {
+        return count == 0 || (count > 0 && own_.Made(m.serial, static_cast<unsigned>(first),
+                                                     static_cast<unsigned>(first + count - 1)));
+      };
+      if ((m.changed & ~(XkbKeySymsMask | XkbKeyActionsMask)) != 0 || m.num_key_syms == 0 ||
+          !made(m.first_key_sym, m.num_key_syms) || !made(m.first_key_act, m.num_key_acts))
+        keymapSuspect_ = true;
       continue;
     }
     if (e.type != ClientMessage || e.xclient.window != root ||
@@ -251,6 +276,15 @@ void TypingThread::PumpEvents() {
     const auto round = static_cast<SparePool::Round>(e.xclient.data.l[4]);
     const auto window = static_cast<unsigned long>(e.xclient.data.l[2]);
     rounds_.Answered(window, round);
+  }
+  // The queue is empty: every event of a request the server has answered
+  // has been looked at.
+  own_.Forget(LastKnownRequestProcessed(display_));
+  // A change of the key map not ours: what was read of it is read again
+  // when next needed.
+  if (keymapSuspect_) {
+    xkbCurrent_ = false;
+    rounds_.ForgetModifiers();
   }
 }
 
@@ -284,7 +318,10 @@ void TypingThread::RestoreAll() {
     for (const SparePool::Change& c : empty) {
       if (rows.empty() || rows.back().first != c.keycode) rows.push_back({c.keycode, {}});
     }
-    if (!corePath_) XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+    if (!corePath_ && !xkbCurrent_) {
+      XkbGetUpdatedMap(display_, XkbKeySymsMask | XkbKeyTypesMask, xkb_);
+      xkbCurrent_ = true;
+    }
     GrabServer(display_);
     const std::vector<keyout::Claim> claims = claims_.Read();
     PumpEvents();
@@ -295,7 +332,9 @@ void TypingThread::RestoreAll() {
     }
     SendRows(rows, 255, 0, corePath_);
     pool_.Apply(empty);
+    const unsigned long recorded = NextRequest(display_);
     claims_.Record({}, &claims);
+    own_.Add(recorded, NextRequest(display_));
     released = NextRequest(display_);
     UngrabServer(display_);
     break;
@@ -305,6 +344,7 @@ void TypingThread::RestoreAll() {
   // are emptied through the core request (no answer awaited); not those
   // another client changed after the grab (a layout switch).
   KeyRows refused = RowsNotHeld(display_, KeyRows(rows.begin(), rows.end()));
+  if (!refused.empty()) xkbCurrent_ = false;
   if (!refused.empty() && !corePath_ && !KeyMapChangedSince(display_, xkbEvent_, released)) {
     trap.emplace(display_);
     GrabServer(display_);

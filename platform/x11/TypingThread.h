@@ -25,6 +25,7 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeyQueue.h"
 #include "platform/x11/KeycodeClaims.h"
+#include "platform/x11/OwnRequests.h"
 #include "platform/x11/QueryConnection.h"
 #include "platform/x11/ReceiverRounds.h"
 #include "platform/x11/ShiftLevels.h"
@@ -110,9 +111,9 @@ class TypingThread {
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   // Before a grab: whether the key map changed other than by our changes
-  // since it was read (after a round trip, from the key-map events); if so,
-  // the keymap and the pool are set up afresh for it. A change after this
-  // look comes as an event before the answer the grab awaits.
+  // since it was read (from the key-map events read so far); if so, the
+  // keymap and the pool are set up afresh for it. A change not read yet
+  // comes as an event before the answer the grab awaits.
   bool LayoutChanged();
   // After a round trip, whether the key map or the claims changed since the
   // last forget (which clears what was seen).
@@ -141,12 +142,16 @@ class TypingThread {
   std::vector<unsigned> halves_[2];        // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension
+  // xkb_ is the server's map as it stands: read since the last change that
+  // was not ours as planned (ours are written into it as they are sent).
+  bool xkbCurrent_ = false;
   std::map<unsigned long, unsigned> down_;       // keysym -> keycode pressed
   std::map<unsigned long, unsigned> downLevel_;  // keysym -> level, for spare keycodes
   Clock::time_point lastTyped_{};
   Clock::time_point keymapLoaded_{};
   int xkbEvent_ = -1;           // the keyboard extension's event code
   bool keymapSuspect_ = false;  // a key-map change was announced since the last look
+  OwnRequests own_;             // our key-map changes and writes of the claims, by serial
   FocusWatch focus_;            // the focus of the window typed into
 
   // The spare keycodes (the callers' copy is in keys_).

@@ -5,9 +5,29 @@
 // program).
 #pragma once
 
+#include <optional>
+
 typedef struct _XDisplay Display;
 
 namespace korvane {
+
+// The error of one request looked at later, after a round trip made anyway,
+// rather than waited for at once: KeepErrorOfNext marks the next request on
+// display (its serial is returned), and an error of that request is kept
+// for it, on whichever thread's trap or read it comes (it is not given to
+// a trap, nor reported). KeptError says, once the server has answered for
+// the request, its error code (0: none), and forgets it; nullopt before.
+// DropKeptError forgets one not looked at (serial 0: every one of display,
+// before it is closed). One thread's, as the traps are.
+unsigned long KeepErrorOfNext(Display* display);
+std::optional<int> KeptError(Display* display, unsigned long serial);
+void DropKeptError(Display* display, unsigned long serial);
+
+// Waits until the server has handled every request sent so far: one round
+// trip, or none when an answer (a reply, an event or an error) of the last
+// of them has come already, since every error and event of the requests
+// before it came ahead of that answer.
+void AwaitRequests(Display* display);
 
 class XErrorTrap {
  public:
