@@ -108,12 +108,12 @@ class ReceiverRounds {
   struct Pending {
     SparePool::Round round = 0;
     Clock::time_point sent;
-    unsigned long pinged = 0;    // the window asked, 0 when none could be; ~0 answered
+    unsigned long pinged = 0;      // the window asked, 0 when none could be; ~0 answered
     unsigned long pingSerial = 0;  // the ping's request, while its error is not looked at
-    unsigned long window = 0;    // the window typed into
-    bool fetchable = false;      // answers by fetching the rows of a later change
-    Clock::time_point readBy{};  // once it fetched them: when it has translated the keys
-    bool translated = false;     // an Xt client has translated it (HandledMappings)
+    unsigned long window = 0;      // the window typed into
+    bool fetchable = false;        // answers by fetching the rows of a later change
+    Clock::time_point readBy{};    // once it fetched them: when it has translated the keys
+    bool translated = false;       // an Xt client has translated it (HandledMappings)
   };
   // A MappingNotify of ours on its way: its window, and the rounds typed before it.
   struct SentNotify {
@@ -163,9 +163,9 @@ class ReceiverRounds {
   Clock::time_point lastProgress_{};  // when the receiver last read a round
   Clock::time_point lastGoneCheck_{};
   bool stopSeen_ = false;
-  bool changeNotTakenIn_ = false;      // a key-map change was made since the last ping for one
-  SparePool::Round takenInRound_ = 0;  // keys wait until the receiver has read this round
-  unsigned long takenInWindow_ = 0;    // the window asked to read it
+  bool changeNotTakenIn_ = false;           // a key-map change was made since the last ping for one
+  SparePool::Round takenInRound_ = 0;       // keys wait until the receiver has read this round
+  unsigned long takenInWindow_ = 0;         // the window asked to read it
   std::optional<unsigned> unusedModifier_;  // a modifier no key sets (0: none), once looked up
 };
 
