@@ -152,26 +152,35 @@ TEST_P(StoppedTypistE2E, AStopInsideAnyOfItsGrabsWaitsForTheGrabsEnd) {
               held_);
 }
 
-// Stops at random moments while the typist types.
+// Stops at random moments while the typist types, ten at least: a text
+// typed before ten have landed (a fast machine types one between a few
+// stops) is followed by another, from a typist of its own.
 TEST_P(StoppedTypistE2E, StopsAtRandomMomentsHoldNoOtherClientUp) {
-  const std::string text = e2e::ChineseText(1000, 600, 32);
-  StartTypist(text, false);
-  // The stops begin once the text has begun to arrive.
-  ASSERT_TRUE(e2e::WaitUntil([&] { return !receiver_->Text().empty(); }, 60s))
-      << "nothing arrived";
   std::mt19937 random(32);
   std::uniform_int_distribution<int> pause(1, 40);
-  while (stops_ < 60 && receiver_->Text() != text) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
-    ASSERT_EQ(kill(typist_->pid(), GetParam()), 0);
-    ASSERT_TRUE(e2e::WaitUntil([&] { return StateOf(typist_->pid()) == 'T'; }, 10s))
-        << "the typist did not stop";
-    ProbeWhileStopped();
+  std::string all;
+  for (int round = 0; round < 20 && stops_ < 10; ++round) {
+    const std::string text = e2e::ChineseText(1000, 600, 32 + round);
+    const size_t before = all.size();
+    all += text;
+    typist_.reset();
+    StartTypist(text, false);
+    // The stops begin once the text has begun to arrive.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return receiver_->Text().size() > before; }, 60s))
+        << "nothing of text " << round + 1 << " arrived";
+    while (stops_ < 60 && receiver_->Text() != all) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(pause(random)));
+      ASSERT_EQ(kill(typist_->pid(), GetParam()), 0);
+      ASSERT_TRUE(e2e::WaitUntil([&] { return StateOf(typist_->pid()) == 'T'; }, 10s))
+          << "the typist did not stop";
+      ProbeWhileStopped();
+    }
+    ASSERT_TRUE(receiver_->WaitForText(all, 120s))
+        << "received " << CharCount(receiver_->Text()) << " of " << CharCount(all);
   }
-  EXPECT_GE(stops_, 10) << "the text was typed before the stops";
-  EXPECT_TRUE(receiver_->WaitForText(text, 120s))
-      << "received " << CharCount(receiver_->Text()) << " of " << CharCount(text);
-  std::printf("%d stops at random moments; %d held another client up\n", stops_, held_);
+  EXPECT_GE(stops_, 10);
+  std::printf("%d stops at random moments in %zu characters; %d held another client up\n",
+              stops_, CharCount(all), held_);
 }
 
 // A stop can hold the display only while the typist awaits a reply under a
