@@ -14,8 +14,8 @@ namespace korvane {
 // The error of one request looked at later, after a round trip made anyway,
 // rather than waited for at once: KeepErrorOfNext marks the next request on
 // display (its serial is returned), and an error of that request is kept
-// for it, on whichever thread's trap or read it comes (it is not given to
-// a trap, nor reported). KeptError says, once the server has answered for
+// for it, whichever trap is open when it comes (it is not given to a trap,
+// nor reported). KeptError says, once the server has answered for
 // the request, its error code (0: none), and forgets it; nullopt before.
 // DropKeptError forgets one not looked at (serial 0: every one of display,
 // before it is closed). One thread's, as the traps are.
@@ -31,8 +31,8 @@ void AwaitRequests(Display* display);
 
 class XErrorTrap {
  public:
-  // Flushes what was sent before, so that only the requests made while the
-  // trap is open are caught.
+  // Waits for what was sent before and is not answered yet (AwaitRequests),
+  // so that only the requests made while the trap is open are caught.
   explicit XErrorTrap(Display* display);
   ~XErrorTrap();
   XErrorTrap(const XErrorTrap&) = delete;
