@@ -38,6 +38,14 @@ KeysymsToMap PlanKeysymsToMap(const std::vector<KeyEvent>& ahead, size_t limit,
   return out;
 }
 
+bool ChangeWaits(const std::vector<KeyEvent>& ahead,
+                 const std::function<bool(unsigned long)>& mapped, size_t maps, size_t batch) {
+  const auto press =
+      std::find_if(ahead.begin(), ahead.end(), [](const KeyEvent& e) { return e.down; });
+  if (press != ahead.end() && !mapped(press->keysym)) return false;
+  return 2 * maps < batch;
+}
+
 KeySteps PlanKeySteps(const std::vector<KeyEvent>& ahead,
                       const std::function<KeyPlace(unsigned long)>& find,
                       const std::function<bool(unsigned)>& isSpare, bool poolEmpty, HeldKeys held) {

@@ -33,6 +33,16 @@ struct KeysymsToMap {
 KeysymsToMap PlanKeysymsToMap(const std::vector<KeyEvent>& ahead, size_t limit,
                               const std::function<bool(unsigned long)>& hasKey, unsigned levels);
 
+// Whether the key-map change planned now (it maps new keysyms, out of
+// the batch's slots) waits. Every change makes each client of the keyboard
+// read the key map again, so while the head of ahead can still be typed as
+// the keys are mapped (mapped says whether a keysym is), a change waits
+// until it maps at least half the batch: the text typed meanwhile frees
+// more slots, and a text takes fewer, fuller changes. A change the head's
+// first press needs does not wait.
+bool ChangeWaits(const std::vector<KeyEvent>& ahead,
+                 const std::function<bool(unsigned long)>& mapped, size_t maps, size_t batch);
+
 // Where a keysym is typed: a key of its own, or a level of a spare keycode;
 // keycode 0 when it has neither.
 struct KeyPlace {

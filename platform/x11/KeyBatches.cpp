@@ -79,6 +79,12 @@ std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, u
   std::vector<unsigned> usable = claims_.Usable(keycodes, spareKeycodes_, !wanted.keysyms.empty());
   if (wanted.keysyms.empty()) return std::nullopt;
   SparePool::Plan plan = pool_.PlanBatch(wanted.keysyms, usable, wanted.levels);
+  // A small change waits while the keys mapped can be typed.
+  const auto mapped = [&](unsigned long keysym) {
+    return keymap_.Find(keysym, spareKeycodes_, nullptr) != 0 ||
+           pool_.Find(keysym, LevelsFor(keysym, levels)).keycode != 0;
+  };
+  if (ChangeWaits(ahead, mapped, plan.changes.size(), batch)) return std::nullopt;
   if (plan.covered < wanted.keysyms.size()) {
     // Slots the receiver may still be reading: wait for it rather than
     // reuse them early or make a small batch now.

@@ -65,6 +65,28 @@ TEST(BatchPlan, TheKeysymsToMapAreTheDistinctKeylessPressesInOrderUpToTheLimit) 
   }
 }
 
+TEST(BatchPlan, ASmallChangeWaitsWhileTheHeadCanBeTypedAsMapped) {
+  const auto mapped = [](unsigned long keysym) { return keysym != kHao; };
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> ahead;
+    size_t maps;
+    bool waits;
+  };
+  const Case cases[] = {
+      {"a quarter of the batch, the head mapped",
+       {Press(kZhong), Release(kZhong), Press(kHao)},
+       2,
+       true},
+      {"half of the batch", {Press(kZhong), Release(kZhong), Press(kHao)}, 4, false},
+      {"the head needs it", {Press(kHao), Release(kHao)}, 1, false},
+      {"a release first, then a press that needs it", {Release(kZhong), Press(kHao)}, 1, false},
+      {"nothing to map", {Press(kZhong)}, 0, true},
+      {"no press ahead", {Release(kZhong)}, 1, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ChangeWaits(c.ahead, mapped, c.maps, 8), c.waits) << c.what;
+}
+
 // A keyboard of two keys of their own (a on 38, Shift on 50) and spare
 // keycodes 200 and 201, 中 mapped on 200's second level.
 struct Keyboard {
@@ -205,9 +227,9 @@ TEST(BatchPlan, ABatchBreaksOnlyWhereNoKeyIsDown) {
       {Press('a'), Press('a'), Release('a')}, [&](unsigned long k) { return keyboard.Find(k); },
       [](unsigned keycode) { return keycode >= 200; }, false, {held, heldLevels});
   EXPECT_EQ(again.steps, (std::vector<KeyStep>{{38, true, false, 0, {}},
-                                                 {38, false, false, 0, {}},
-                                                 {38, true, false, 0, {}},
-                                                 {38, false, false, 0, {}}}));
+                                               {38, false, false, 0, {}},
+                                               {38, true, false, 0, {}},
+                                               {38, false, false, 0, {}}}));
   EXPECT_EQ(again.eventOf, (std::vector<size_t>{0, 1, 1, 2}));
 }
 
@@ -225,8 +247,11 @@ TEST(BatchPlan, AKeyIsAwayWhenTheLastFocusChangeBeforeItLeftTheWindow) {
       {"no change", {}, {false, false, false, false, false, false, false}},
       {"left after request 12", {{12, true}}, {false, false, false, false, true, false, true}},
       {"left before the first key", {{9, true}}, {true, false, true, false, true, false, true}},
-      {"left and came back", {{10, true}, {13, false}}, {false, false, true, false, false, false, false}},
-      {"changes given out of order", {{13, false}, {10, true}},
+      {"left and came back",
+       {{10, true}, {13, false}},
+       {false, false, true, false, false, false, false}},
+      {"changes given out of order",
+       {{13, false}, {10, true}},
        {false, false, true, false, false, false, false}},
       {"left after the last key", {{16, true}}, {false, false, false, false, false, false, false}},
   };

@@ -23,8 +23,8 @@
 #include "platform/InputMethodSwitch.h"
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/XTestKeyOutput.h"
-#include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/Compositor.h"
+#include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
 
 namespace korvane {
@@ -99,7 +99,8 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
   // Eight busy loops, and a receiver that stops reading for a second in the
   // middle while later characters need its keycodes: the text arrives
   // exactly, in one key-map change per batch (through the core request, one
-  // per run of adjacent spare keycodes), each change told once to a client
+  // per run of adjacent spare keycodes) and few, full batches, each change
+  // told once to a client
   // of the core keyboard (which reads the whole key map again for each
   // notice), and the key map is restored.
   void TypeManyDistinctUnderLoadAndAStall(bool coreRequest) {
@@ -118,7 +119,8 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
         if (empty(kc) && (kc == 0 || !empty(kc - 1))) ++changesPerBatch;
       }
     }
-    const std::string text = e2e::ChineseText(150, 100);
+    constexpr size_t kDistinct = 100;
+    const std::string text = e2e::ChineseText(150, kDistinct);
     e2e::Receiver receiver(x, "korvane-typing", GetParam(), 40);
     ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
     unsigned changes = 0;
@@ -141,8 +143,13 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
       } else {
         EXPECT_EQ(notices.Count(), changes) << "key-map notices for " << changes << " changes";
       }
-      if (keys.SparePoolSize() >= 19) {
-        EXPECT_LE(changes, (150u / 15 + 1) * changesPerBatch);
+      // Every change but the last maps at least half the slots (one more
+      // for a first change made before the receiver is known).
+      const size_t half = keys.SpareSlots() / 2;
+      if (half > 0) {
+        EXPECT_LE(changes, ((kDistinct + half - 1) / half + 1) * changesPerBatch)
+            << "key-map changes for " << kDistinct << " distinct characters on "
+            << keys.SpareSlots() << " slots";
       }
     }
     EXPECT_GE(changes, 2u);
