@@ -114,6 +114,15 @@ fi
 lintian --fail-on error "$deb" || fail "lintian reports errors on $deb"
 
 echo "== check-install: dpkg -i, quenda3 from the menu entry, dpkg -r"
+# One check at a time installs the package: another one on this machine
+# (a second test run) would find it installed, or hold dpkg's lock.
+lock=/tmp/korvane-check-install.lock
+touch "$lock" 2>/dev/null || true
+exec 9<"$lock" || fail "cannot open $lock"
+if ! flock -n 9; then
+  echo "check-install: waiting for another check's install to end" >&2
+  flock -w 3600 9 || fail "another check held $lock for an hour"
+fi
 if dpkg-query -W -f='${Status}' korvane 2>/dev/null | grep -q "install ok installed"; then
   echo "check-install: korvane is installed already; the package is not installed over it" >&2
   exit 0
