@@ -113,6 +113,18 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   // go and the batch planned again, with the layout, the modifiers and the
   // focus as they are then. The keys, and the release of the grab, are
   // written out together.
+  // A batch that begins with a press waiting for the receiver's answer to
+  // the same key pressed just before it types nothing until that answer:
+  // it waits without a grab (other events wake the thread meanwhile).
+  if (ahead.front().down) {
+    const unsigned long keysym = ahead.front().keysym;
+    unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr);
+    if (kc == 0) kc = pool_.Find(keysym, LevelsFor(keysym, levels)).keycode;
+    if (kc != 0 && rounds_.TwinWaits(kc)) {
+      rounds_.EndOpenRound();
+      return false;
+    }
+  }
   focus_.WatchFocusOf(target);
   if (LayoutChanged()) return true;
   // Takes the server with that one look; false (the server let go) when
