@@ -65,9 +65,13 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
                                      const std::vector<unsigned>& levelMasks) const {
   Plan plan;
   auto usable = [](const Slot& s, unsigned mask) { return (mask >> s.level & 1u) != 0; };
-  auto free = [&](const Slot& s, unsigned mask) {
-    return usable(s, mask) && s.unread.empty() &&  // else the receiver may still read it
-           std::find(keycodes.begin(), keycodes.end(), s.keycode) != keycodes.end();
+  // The slots on the keycodes named, looked up once for every keysym.
+  std::vector<bool> named(slots_.size());
+  for (size_t i = 0; i < slots_.size(); ++i)
+    named[i] = std::find(keycodes.begin(), keycodes.end(), slots_[i].keycode) != keycodes.end();
+  auto free = [&](size_t i, unsigned mask) {
+    return named[i] && usable(slots_[i], mask) &&
+           slots_[i].unread.empty();  // else the receiver may still read it
   };
   std::vector<bool> taken(slots_.size(), false);
   // Keysyms of the batch that are already held keep their slots.
@@ -92,7 +96,7 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
     int best = -1;
     for (size_t i = 0; i < slots_.size(); ++i) {
       const Slot& s = slots_[i];
-      if (taken[i] || !free(s, levelMasks[w])) continue;
+      if (taken[i] || !free(i, levelMasks[w])) continue;
       // Lower levels first: a character on the key alone is typed without
       // modifier keys, one behind Shift or the third-level key with them.
       if (s.keysym == 0) {
@@ -116,7 +120,7 @@ SparePool::Plan SparePool::PlanBatch(const std::vector<unsigned long>& wanted,
       // of its own. Else the batch would stop here for good.
       size_t latest = 0;
       for (size_t i = 0; i < slots_.size(); ++i) {
-        if (!taken[i] || given[i] || !free(slots_[i], levelMasks[w])) continue;
+        if (!taken[i] || given[i] || !free(i, levelMasks[w])) continue;
         const auto at =
             static_cast<size_t>(std::find(wanted.begin() + static_cast<std::ptrdiff_t>(w) + 1,
                                           wanted.end(), slots_[i].keysym) -
