@@ -80,10 +80,7 @@ std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, u
   if (wanted.keysyms.empty()) return std::nullopt;
   SparePool::Plan plan = pool_.PlanBatch(wanted.keysyms, usable, wanted.levels);
   // A small change waits while the keys mapped can be typed.
-  const auto mapped = [&](unsigned long keysym) {
-    return keymap_.Find(keysym, spareKeycodes_, nullptr) != 0 ||
-           pool_.Find(keysym, LevelsFor(keysym, levels)).keycode != 0;
-  };
+  const auto mapped = [&](unsigned long keysym) { return KeycodeFor(keysym, levels) != 0; };
   if (ChangeWaits(ahead, mapped, plan.changes.size(), batch)) return std::nullopt;
   if (plan.covered < wanted.keysyms.size()) {
     // Slots the receiver may still be reading: wait for it rather than
@@ -103,6 +100,16 @@ std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, u
 
 bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long target,
                              unsigned levels) {
+  // A batch that begins with a press waiting for the receiver's answer to
+  // the same key pressed just before it types nothing until that answer:
+  // it waits without a grab (other events wake the thread meanwhile).
+  if (ahead.front().down) {
+    const unsigned kc = KeycodeFor(ahead.front().keysym, levels);
+    if (kc != 0 && rounds_.TwinWaits(kc)) {
+      rounds_.EndOpenRound();
+      return false;
+    }
+  }
   // The batch is sent under a server grab that awaits one answer: where
   // the focus is. Everything else was read before it, and what changed
   // since comes as events ahead of that answer: a key-map change (no key of
@@ -113,18 +120,6 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   // go and the batch planned again, with the layout, the modifiers and the
   // focus as they are then. The keys, and the release of the grab, are
   // written out together.
-  // A batch that begins with a press waiting for the receiver's answer to
-  // the same key pressed just before it types nothing until that answer:
-  // it waits without a grab (other events wake the thread meanwhile).
-  if (ahead.front().down) {
-    const unsigned long keysym = ahead.front().keysym;
-    unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr);
-    if (kc == 0) kc = pool_.Find(keysym, LevelsFor(keysym, levels)).keycode;
-    if (kc != 0 && rounds_.TwinWaits(kc)) {
-      rounds_.EndOpenRound();
-      return false;
-    }
-  }
   focus_.WatchFocusOf(target);
   if (LayoutChanged()) return true;
   // Takes the server with that one look; false (the server let go) when
@@ -251,8 +246,7 @@ size_t TypingThread::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned leve
   for (size_t i = 0; i < ahead.size(); ++i) {
     const KeyEvent& e = ahead[i];
     if (!e.down) continue;
-    unsigned kc = keymap_.Find(e.keysym, spareKeycodes_, nullptr);
-    if (kc == 0) kc = pool_.Find(e.keysym, LevelsFor(e.keysym, levels)).keycode;
+    const unsigned kc = KeycodeFor(e.keysym, levels);
     if (kc == 0) {
       // The plan stops at a keysym that waits for a spare keycode.
       if (pool_.size() != 0) break;
@@ -262,6 +256,11 @@ size_t TypingThread::UntilTwin(const std::vector<KeyEvent>& ahead, unsigned leve
     rounds_.TwinPressed(kc, answers);
   }
   return ahead.size();
+}
+
+unsigned TypingThread::KeycodeFor(unsigned long keysym, unsigned levels) const {
+  if (unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr)) return kc;
+  return pool_.Find(keysym, LevelsFor(keysym, levels)).keycode;
 }
 
 std::vector<TypingThread::Row> TypingThread::RowsAfter(

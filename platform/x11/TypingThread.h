@@ -93,6 +93,9 @@ class TypingThread {
   // How many events of ahead come before the first press that waits so
   // (all of them when none does); notes the presses before it.
   size_t UntilTwin(const std::vector<KeyEvent>& ahead, unsigned levels);
+  // The keycode keysym is typed on: a key of its own, or a spare keycode
+  // holding it on one of its levels (of levels); 0 when none.
+  unsigned KeycodeFor(unsigned long keysym, unsigned levels) const;
   std::vector<Row> RowsAfter(const std::vector<SparePool::Change>& changes) const;
   // The keyboard's levels for spare keycodes, found afresh (a new layout);
   // a pool with more levels than the keyboard now gives keeps to these.
