@@ -136,13 +136,17 @@ class TypingE2E : public ::testing::TestWithParam<e2e::ReceiverKind> {
       EXPECT_TRUE(receiver.WaitForText(text, 90s))
           << "received " << CharCount(receiver.Text()) << " of 150";
       changes = keys.KeymapChanges();
-      // Through the core request a change the keyboard extension refused
-      // first is counted and told of nothing.
-      if (coreRequest) {
-        EXPECT_LE(notices.Count(), changes);
-      } else {
-        EXPECT_EQ(notices.Count(), changes) << "key-map notices for " << changes << " changes";
-      }
+      // The two counts are compared while no change is on its way: the
+      // restore of the key map a second after the typing may come between
+      // them. Through the core request a change the keyboard extension
+      // refused first is counted and told of nothing.
+      unsigned made = 0, told = 0;
+      const bool matched = e2e::WaitUntil([&] {
+        made = keys.KeymapChanges();
+        told = notices.Count();
+        return (coreRequest ? told <= made : told == made) && keys.KeymapChanges() == made;
+      });
+      EXPECT_TRUE(matched) << told << " key-map notices for " << made << " changes";
       // Every change but the last maps at least half the slots (one more
       // for a first change made before the receiver is known).
       const size_t half = keys.SpareSlots() / 2;
