@@ -19,6 +19,9 @@
 //    cjk_ceiling the same with Chinese characters mapped once on spare
 //    keycodes (a receiver draws those slower than letters), of_cjk_ceiling
 //    the typing's rate over it;
+//  - the CPU time of the threads the key output started (its typing
+//    thread), from the start of the text until the receiver shows it
+//    (typist_cpu_ms);
 //  - the typing program's round trips (the reply waits of its connections,
 //    by the Xlib call that waited: rt_<call>, those inside a server grab
 //    rtg_<call>), its server grabs, and how long the server was grabbed:
@@ -40,6 +43,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -103,6 +107,31 @@ double CpuSeconds(pid_t pid) {
     if (i == 15) stime = std::stoull(field);
   }
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// This process's threads.
+std::vector<std::string> Threads() {
+  std::vector<std::string> tids;
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return tids;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') tids.emplace_back(entry->d_name);
+  }
+  closedir(tasks);
+  std::sort(tids.begin(), tids.end());
+  return tids;
+}
+
+// The CPU time of the threads named, in ms (the scheduler's count, in ns:
+// the typing thread's few ms a run are below the tick of /proc's stat).
+double ThreadsCpuMs(const std::vector<std::string>& tids) {
+  double ns = 0;
+  for (const std::string& tid : tids) {
+    std::istringstream stat(e2e::ReadFile("/proc/self/task/" + tid + "/schedstat"));
+    double onCpu = 0;
+    if (stat >> onCpu) ns += onCpu;
+  }
+  return ns / 1e6;
 }
 
 // After the typing: until the window manager has been idle for a second (at
@@ -244,7 +273,7 @@ void BM_TypeChineseText(benchmark::State& state) {
   e2e::X11Session x;
   const pid_t wm = WindowManagerPid();
   const std::string& text = Text1000();
-  double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0;
+  double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0, typistCpu = 0;
   int runs = 0;
   std::vector<double> times, ceilings, cjkCeilings;
   bench::RoundTripCounts trips;
@@ -259,10 +288,15 @@ void BM_TypeChineseText(benchmark::State& state) {
     auto load = std::make_unique<e2e::BusyLoops>(loops);
     e2e::KeyMapNotices counter;
     bench::StartCapturing();
+    const std::vector<std::string> threadsBefore = Threads();
     XTestKeyOutput keys;
+    // The key output's own threads (the typing thread): those it started.
+    std::vector<std::string> typist;
+    std::ranges::set_difference(Threads(), threadsBefore, std::back_inserter(typist));
     bench::StopCapturing();
     bench::TakeRoundTrips();
     const double wm0 = CpuSeconds(wm);
+    const double typist0 = ThreadsCpuMs(typist);
     state.ResumeTiming();
     const auto start = Clock::now();
     TypeUtf8(keys, text);
@@ -271,6 +305,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     state.SetIterationTime(seconds);
     times.push_back(seconds);
     state.PauseTiming();
+    typistCpu += ThreadsCpuMs(typist) - typist0;
     const bench::RoundTripCounts run = bench::TakeRoundTrips();
     for (const auto& [name, n] : run.all) trips.all[name] += n;
     for (const auto& [name, n] : run.inGrab) trips.inGrab[name] += n;
@@ -332,6 +367,7 @@ void BM_TypeChineseText(benchmark::State& state) {
   state.counters["wm_cpu_after_s"] = wmAfter / runs;
   // The budget's figure: during and after together, per 1,000 characters.
   state.counters["wm_cpu_s"] = (wmDuring + wmAfter) / runs;
+  state.counters["typist_cpu_ms"] = typistCpu / runs;
 }
 
 // xdotool type at the smallest exact delay, args: receiver kind.
