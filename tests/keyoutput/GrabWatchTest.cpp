@@ -47,6 +47,15 @@ Change NextChange(pid_t child, std::chrono::milliseconds limit = 60s) {
   return {};
 }
 
+// The program stopped inside its grab and was let go on by its watcher:
+// Continued once both came. A watcher quicker than this test's look leaves
+// only the continue to be seen (the kernel reports the latest of the two),
+// which comes after a stop alone.
+Change StopAndContinue(pid_t child, std::chrono::milliseconds limit = 60s) {
+  const Change first = NextChange(child, limit);
+  return first.kind == Change::Stopped ? NextChange(child, limit) : first;
+}
+
 void EndChild(pid_t child) {
   kill(child, SIGKILL);
   kill(child, SIGCONT);
@@ -113,9 +122,8 @@ class GrabWatchTest : public ::testing::Test {
 TEST_F(GrabWatchTest, AStopInsideAGrabIsTakenOnceTheGrabIsReleased) {
   const pid_t child = StartProgram();
   ASSERT_GT(child, 0);
-  ASSERT_EQ(NextChange(child).kind, Change::Stopped);
   // Let go on by the watcher, with no help from here.
-  const Change next = NextChange(child);
+  const Change next = StopAndContinue(child);
   if (next.kind != Change::Continued) EndChild(child);
   ASSERT_EQ(next.kind, Change::Continued) << "the program stayed stopped inside its grab";
   AwaitRunning();
@@ -135,8 +143,7 @@ TEST_F(GrabWatchTest, AStopInsideAGrabIsTakenOnceTheGrabIsReleased) {
 TEST_F(GrabWatchTest, AContinueFromAnyoneElseCancelsTheSecondStop) {
   const pid_t child = StartProgram();
   ASSERT_GT(child, 0);
-  ASSERT_EQ(NextChange(child).kind, Change::Stopped);
-  const Change next = NextChange(child);
+  const Change next = StopAndContinue(child);
   if (next.kind != Change::Continued) EndChild(child);
   ASSERT_EQ(next.kind, Change::Continued) << "the program stayed stopped inside its grab";
   AwaitRunning();
@@ -197,8 +204,7 @@ TEST_F(GrabWatchTest, AKilledWatcherIsStartedAgainAndSaidSoOnce) {
   // The next grab finds it gone and starts another, which lets the program
   // go on from its stop inside the grab.
   Tell();
-  ASSERT_EQ(NextChange(child).kind, Change::Stopped);
-  const Change next = NextChange(child, 30s);
+  const Change next = StopAndContinue(child, 30s);
   if (next.kind != Change::Continued) EndChild(child);
   ASSERT_EQ(next.kind, Change::Continued) << "no new watcher let the program go on";
   AwaitRunning();
