@@ -26,7 +26,9 @@
 //    by the Xlib call that waited: rt_<call>, those inside a server grab
 //    rtg_<call>), its server grabs, and how long the server was grabbed:
 //    from the moment a grab was written out to the moment its release was
-//    (a grab written out together with its release counts no time).
+//    (a grab written out together with its release counts no time); on
+//    stderr, each call's round trips with the time spent waiting for their
+//    replies (all of them, reply_wait_ms).
 // Budgets: at most one key-map change per 18 characters on every receiver;
 // window manager CPU at most 3 s for the whole text, during and after
 // together; xterm at least 300 characters a second idle and 150 under load,
@@ -312,6 +314,8 @@ void BM_TypeChineseText(benchmark::State& state) {
     trips.grabs += run.grabs;
     trips.grabbedSeconds += run.grabbedSeconds;
     trips.waitSeconds += run.waitSeconds;
+    for (const auto& [name, t] : run.waitOf) trips.waitOf[name] += t;
+    for (const auto& [name, t] : run.waitInGrabOf) trips.waitInGrabOf[name] += t;
     const double wm1 = CpuSeconds(wm);
     load.reset();
     const double last = WaitForIdleWindowManager(wm, wm1);
@@ -347,18 +351,27 @@ void BM_TypeChineseText(benchmark::State& state) {
   state.counters["reply_wait_ms"] = 1000 * trips.waitSeconds / runs;
   state.counters["round_trips"] = static_cast<double>(trips.Total(false)) / runs;
   state.counters["round_trips_in_grabs"] = static_cast<double>(trips.Total(true)) / runs;
-  std::string line;
-  for (const auto& [name, n] : trips.all) {
+  // Each call's round trips per run, and the milliseconds spent waiting for
+  // their replies.
+  const auto perRun = [runs](const std::map<std::string, unsigned>& counts,
+                             const std::map<std::string, double>& waits) {
+    std::string line;
+    for (const auto& [name, n] : counts) {
+      const auto wait = waits.find(name);
+      char ms[32];
+      std::snprintf(ms, sizeof ms, "%.1f",
+                    wait == waits.end() ? 0.0 : 1000 * wait->second / runs);
+      line += " " + name + "=" + std::to_string(n / runs) + " (" + ms + " ms)";
+    }
+    return line;
+  };
+  for (const auto& [name, n] : trips.all)
     state.counters["rt_" + name] = static_cast<double>(n) / runs;
-    line += " " + name + "=" + std::to_string(n / runs);
-  }
-  std::string inGrab;
-  for (const auto& [name, n] : trips.inGrab) {
+  for (const auto& [name, n] : trips.inGrab)
     state.counters["rtg_" + name] = static_cast<double>(n) / runs;
-    inGrab += " " + name + "=" + std::to_string(n / runs);
-  }
   std::fprintf(stderr, "%s, %d busy: round trips per run:%s; inside grabs:%s\n",
-               e2e::ReceiverKindName(kind), loops, line.c_str(), inGrab.c_str());
+               e2e::ReceiverKindName(kind), loops, perRun(trips.all, trips.waitOf).c_str(),
+               perRun(trips.inGrab, trips.waitInGrabOf).c_str());
   state.counters["ms_per_char"] = median;  // seconds per 1,000 characters
   state.counters["chars_per_s"] = median > 0 ? 1000.0 / median : 0;
   state.counters["keymap_changes"] = changes / runs;

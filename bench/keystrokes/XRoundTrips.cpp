@@ -165,8 +165,12 @@ Status _XReply(Display* display, xReply* reply, int extra, Bool discard) {
   if (name.empty()) name = NameOf(caller);
   ++S().counts.all[name];
   S().counts.waitSeconds += waited;
+  S().counts.waitOf[name] += waited;
   auto it = S().grabs.find(display);
-  if (it != S().grabs.end() && it->second.held) ++S().counts.inGrab[name];
+  if (it != S().grabs.end() && it->second.held) {
+    ++S().counts.inGrab[name];
+    S().counts.waitInGrabOf[name] += waited;
+  }
   return status;
 }
 

@@ -17,6 +17,8 @@ struct RoundTripCounts {
   // after it) to the moment its release was written out.
   double grabbedSeconds = 0;
   double waitSeconds = 0;  // spent waiting for replies
+  // The same by the Xlib call, and of those inside grabs.
+  std::map<std::string, double> waitOf, waitInGrabOf;
   unsigned Total(bool grabbed) const;
 };
 
