@@ -21,7 +21,9 @@
 //    the typing's rate over it;
 //  - the CPU time of the threads the key output started (its typing
 //    thread), from the start of the text until the receiver shows it
-//    (typist_cpu_ms);
+//    (typist_cpu_ms), and of the X server and the receiver over the same
+//    time (server_cpu_ms, receiver_cpu_ms) and over each XTest ceiling's
+//    taps (ceiling_..., cjk_ceiling_server_cpu_ms and _receiver_cpu_ms);
 //  - the typing program's round trips (the reply waits of its connections,
 //    by the Xlib call that waited: rt_<call>, those inside a server grab
 //    rtg_<call>), its server grabs, and how long the server was grabbed:
@@ -96,6 +98,30 @@ pid_t WindowManagerPid() {
   return found;
 }
 
+// The X server's process: the Xvfb (or Xorg) serving our display.
+pid_t ServerPid() {
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr) return -1;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return -1;
+  pid_t found = -1;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    const std::string dir = std::string("/proc/") + entry->d_name;
+    std::string comm;
+    std::getline(std::ifstream(dir + "/comm"), comm);
+    if (comm != "Xvfb" && comm != "Xorg") continue;
+    std::istringstream args(e2e::ReadFile(dir + "/cmdline"));
+    std::string arg;
+    while (std::getline(args, arg, '\0')) {
+      if (arg == display) found = pid;
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
 double CpuSeconds(pid_t pid) {
   if (pid <= 0) return 0;
   std::string stat = e2e::ReadFile("/proc/" + std::to_string(pid) + "/stat");
@@ -111,10 +137,10 @@ double CpuSeconds(pid_t pid) {
   return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-// This process's threads.
-std::vector<std::string> Threads() {
+// The threads of a process (this one's by default).
+std::vector<std::string> Threads(const std::string& process = "self") {
   std::vector<std::string> tids;
-  DIR* tasks = opendir("/proc/self/task");
+  DIR* tasks = opendir(("/proc/" + process + "/task").c_str());
   if (tasks == nullptr) return tids;
   while (dirent* entry = readdir(tasks)) {
     if (entry->d_name[0] != '.') tids.emplace_back(entry->d_name);
@@ -126,15 +152,53 @@ std::vector<std::string> Threads() {
 
 // The CPU time of the threads named, in ms (the scheduler's count, in ns:
 // the typing thread's few ms a run are below the tick of /proc's stat).
-double ThreadsCpuMs(const std::vector<std::string>& tids) {
+double ThreadsCpuMs(const std::vector<std::string>& tids, const std::string& process = "self") {
   double ns = 0;
   for (const std::string& tid : tids) {
-    std::istringstream stat(e2e::ReadFile("/proc/self/task/" + tid + "/schedstat"));
+    std::istringstream stat(e2e::ReadFile("/proc/" + process + "/task/" + tid + "/schedstat"));
     double onCpu = 0;
     if (stat >> onCpu) ns += onCpu;
   }
   return ns / 1e6;
 }
+
+// The CPU time of every thread of a process, in ms (0 for none).
+double ProcessCpuMs(pid_t pid) {
+  if (pid <= 0) return 0;
+  const std::string process = std::to_string(pid);
+  return ThreadsCpuMs(Threads(process), process);
+}
+
+// The CPU time of the X server and of the receiver, summed over runs.
+struct PeerCpu {
+  double serverMs = 0, receiverMs = 0;
+};
+
+// Adds their CPU time from its making to its end to sum.
+class PeerCpuSpan {
+ public:
+  PeerCpuSpan(pid_t server, pid_t receiver, PeerCpu* sum)
+      : server_(server), receiver_(receiver), sum_(sum),
+        server0_(ProcessCpuMs(server)), receiver0_(ProcessCpuMs(receiver)) {}
+  ~PeerCpuSpan() {
+    if (sum_ == nullptr) return;
+    sum_->serverMs += ProcessCpuMs(server_) - server0_;
+    sum_->receiverMs += ProcessCpuMs(receiver_) - receiver0_;
+  }
+  PeerCpuSpan(const PeerCpuSpan&) = delete;
+  PeerCpuSpan& operator=(const PeerCpuSpan&) = delete;
+
+ private:
+  pid_t server_, receiver_;
+  PeerCpu* sum_;
+  double server0_, receiver0_;
+};
+
+// Where a ceiling adds the CPU time of its timed taps.
+struct CeilingCpu {
+  pid_t server = -1;
+  PeerCpu* sum = nullptr;
+};
 
 // After the typing: until the window manager has been idle for a second (at
 // most the limit given); its CPU time then.
@@ -179,7 +243,8 @@ bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKin
 // Types n letters a to z in turn as plain XTest taps, written out every 32
 // taps, and waits until the receiver shows them; the seconds it took (0 when
 // they did not arrive exactly).
-double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n) {
+double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n,
+                    CeilingCpu cpu) {
   if (!ClearReceiver(x, receiver, kind)) return 0;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 0;
@@ -189,13 +254,17 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
   for (int i = 0; i < n; ++i) expect.push_back(static_cast<char>('a' + i % 26));
   XSync(display, False);
   const auto start = Clock::now();
-  for (int i = 0; i < n; ++i) {
-    XTestFakeKeyEvent(display, codes[i % 26], True, CurrentTime);
-    XTestFakeKeyEvent(display, codes[i % 26], False, CurrentTime);
-    if (i % 32 == 31) XFlush(display);
+  bool exact = false;
+  {
+    const PeerCpuSpan span(cpu.server, receiver.pid(), cpu.sum);
+    for (int i = 0; i < n; ++i) {
+      XTestFakeKeyEvent(display, codes[i % 26], True, CurrentTime);
+      XTestFakeKeyEvent(display, codes[i % 26], False, CurrentTime);
+      if (i % 32 == 31) XFlush(display);
+    }
+    XFlush(display);
+    exact = receiver.WaitForText(expect, 120s);
   }
-  XFlush(display);
-  const bool exact = receiver.WaitForText(expect, 120s);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   XCloseDisplay(display);
   return exact ? seconds : 0;
@@ -207,7 +276,8 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
 // by the receiver (a tap of each is shown first). What the receiver itself
 // takes to show that many of the text's characters, with no key-map change
 // among them; 0 when they did not arrive exactly.
-double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n) {
+double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n,
+                       CeilingCpu cpu) {
   if (!ClearReceiver(x, receiver, kind)) return 0;
   std::u16string chars;
   for (char16_t c : Cp936ToUtf16(Utf8ToCp936(Text1000()))) {
@@ -254,8 +324,12 @@ double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::Receive
     std::string expect;
     XSync(display, False);
     const auto start = Clock::now();
-    tap(n, &expect);
-    const bool exact = receiver.WaitForText(expect, 120s);
+    bool exact = false;
+    {
+      const PeerCpuSpan span(cpu.server, receiver.pid(), cpu.sum);
+      tap(n, &expect);
+      exact = receiver.WaitForText(expect, 120s);
+    }
     seconds = exact ? std::chrono::duration<double>(Clock::now() - start).count() : 0;
   }
   for (KeyCode kc : codes) {
@@ -275,7 +349,9 @@ void BM_TypeChineseText(benchmark::State& state) {
   e2e::X11Session x;
   const pid_t wm = WindowManagerPid();
   const std::string& text = Text1000();
+  const pid_t server = ServerPid();
   double changes = 0, wmDuring = 0, wmAfter = 0, notifies = 0, typistCpu = 0;
+  PeerCpu typingPeers, ceilingPeers, cjkCeilingPeers;
   int runs = 0;
   std::vector<double> times, ceilings, cjkCeilings;
   bench::RoundTripCounts trips;
@@ -301,8 +377,12 @@ void BM_TypeChineseText(benchmark::State& state) {
     const double typist0 = ThreadsCpuMs(typist);
     state.ResumeTiming();
     const auto start = Clock::now();
-    TypeUtf8(keys, text);
-    const bool exact = receiver.WaitForText(text, 300s);
+    bool exact = false;
+    {
+      const PeerCpuSpan cpu(server, receiver.pid(), &typingPeers);
+      TypeUtf8(keys, text);
+      exact = receiver.WaitForText(text, 300s);
+    }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(seconds);
     times.push_back(seconds);
@@ -326,8 +406,8 @@ void BM_TypeChineseText(benchmark::State& state) {
     ++runs;
     if (exact) {
       auto ceilingLoad = std::make_unique<e2e::BusyLoops>(loops);
-      ceilings.push_back(XTestCeiling(x, receiver, kind, 1000));
-      cjkCeilings.push_back(XTestCjkCeiling(x, receiver, kind, 1000));
+      ceilings.push_back(XTestCeiling(x, receiver, kind, 1000, {server, &ceilingPeers}));
+      cjkCeilings.push_back(XTestCjkCeiling(x, receiver, kind, 1000, {server, &cjkCeilingPeers}));
     }
     state.ResumeTiming();
     if (!exact) {
@@ -381,6 +461,12 @@ void BM_TypeChineseText(benchmark::State& state) {
   // The budget's figure: during and after together, per 1,000 characters.
   state.counters["wm_cpu_s"] = (wmDuring + wmAfter) / runs;
   state.counters["typist_cpu_ms"] = typistCpu / runs;
+  state.counters["server_cpu_ms"] = typingPeers.serverMs / runs;
+  state.counters["receiver_cpu_ms"] = typingPeers.receiverMs / runs;
+  state.counters["ceiling_server_cpu_ms"] = ceilingPeers.serverMs / runs;
+  state.counters["ceiling_receiver_cpu_ms"] = ceilingPeers.receiverMs / runs;
+  state.counters["cjk_ceiling_server_cpu_ms"] = cjkCeilingPeers.serverMs / runs;
+  state.counters["cjk_ceiling_receiver_cpu_ms"] = cjkCeilingPeers.receiverMs / runs;
 }
 
 // xdotool type at the smallest exact delay, args: receiver kind.
