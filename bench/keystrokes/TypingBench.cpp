@@ -47,8 +47,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 #include "platform/FakeWindowHost.h"
@@ -73,53 +75,40 @@ const std::string& Text1000() {
   return text;
 }
 
-// The window manager's process: openbox on our display.
-pid_t WindowManagerPid() {
-  const char* display = std::getenv("DISPLAY");
-  const std::string want = std::string("DISPLAY=") + (display ? display : "");
+// A process named one of names (its comm) that has an entry of its file
+// ("environ" or "cmdline", NUL-separated) equal to entry; -1 when none.
+pid_t ProcessWith(std::initializer_list<std::string_view> names, const std::string& file,
+                  const std::string& entry) {
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return -1;
   pid_t found = -1;
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = std::atoi(entry->d_name);
+  while (dirent* dirEntry = readdir(proc)) {
+    const pid_t pid = std::atoi(dirEntry->d_name);
     if (pid <= 0) continue;
-    const std::string dir = std::string("/proc/") + entry->d_name;
+    const std::string dir = std::string("/proc/") + dirEntry->d_name;
     std::string comm;
     std::getline(std::ifstream(dir + "/comm"), comm);
-    if (comm != "openbox") continue;
-    std::string environ = e2e::ReadFile(dir + "/environ");
-    std::istringstream vars(environ);
-    std::string var;
-    while (std::getline(vars, var, '\0')) {
-      if (var == want) found = pid;
+    if (std::find(names.begin(), names.end(), comm) == names.end()) continue;
+    std::istringstream entries(e2e::ReadFile(dir + "/" + file));
+    std::string each;
+    while (std::getline(entries, each, '\0')) {
+      if (each == entry) found = pid;
     }
   }
   closedir(proc);
   return found;
 }
 
+// The window manager's process: openbox on our display.
+pid_t WindowManagerPid() {
+  const char* display = std::getenv("DISPLAY");
+  return ProcessWith({"openbox"}, "environ", std::string("DISPLAY=") + (display ? display : ""));
+}
+
 // The X server's process: the Xvfb (or Xorg) serving our display.
 pid_t ServerPid() {
   const char* display = std::getenv("DISPLAY");
-  if (display == nullptr) return -1;
-  DIR* proc = opendir("/proc");
-  if (proc == nullptr) return -1;
-  pid_t found = -1;
-  while (dirent* entry = readdir(proc)) {
-    const pid_t pid = std::atoi(entry->d_name);
-    if (pid <= 0) continue;
-    const std::string dir = std::string("/proc/") + entry->d_name;
-    std::string comm;
-    std::getline(std::ifstream(dir + "/comm"), comm);
-    if (comm != "Xvfb" && comm != "Xorg") continue;
-    std::istringstream args(e2e::ReadFile(dir + "/cmdline"));
-    std::string arg;
-    while (std::getline(args, arg, '\0')) {
-      if (arg == display) found = pid;
-    }
-  }
-  closedir(proc);
-  return found;
+  return display == nullptr ? -1 : ProcessWith({"Xvfb", "Xorg"}, "cmdline", display);
 }
 
 double CpuSeconds(pid_t pid) {
