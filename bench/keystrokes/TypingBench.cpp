@@ -166,27 +166,20 @@ struct PeerCpu {
 // Adds their CPU time from its making to its end to sum.
 class PeerCpuSpan {
  public:
-  PeerCpuSpan(pid_t server, pid_t receiver, PeerCpu* sum)
+  PeerCpuSpan(pid_t server, pid_t receiver, PeerCpu& sum)
       : server_(server), receiver_(receiver), sum_(sum),
         server0_(ProcessCpuMs(server)), receiver0_(ProcessCpuMs(receiver)) {}
   ~PeerCpuSpan() {
-    if (sum_ == nullptr) return;
-    sum_->serverMs += ProcessCpuMs(server_) - server0_;
-    sum_->receiverMs += ProcessCpuMs(receiver_) - receiver0_;
+    sum_.serverMs += ProcessCpuMs(server_) - server0_;
+    sum_.receiverMs += ProcessCpuMs(receiver_) - receiver0_;
   }
   PeerCpuSpan(const PeerCpuSpan&) = delete;
   PeerCpuSpan& operator=(const PeerCpuSpan&) = delete;
 
  private:
   pid_t server_, receiver_;
-  PeerCpu* sum_;
+  PeerCpu& sum_;
   double server0_, receiver0_;
-};
-
-// Where a ceiling adds the CPU time of its timed taps.
-struct CeilingCpu {
-  pid_t server = -1;
-  PeerCpu* sum = nullptr;
 };
 
 // After the typing: until the window manager has been idle for a second (at
@@ -231,9 +224,10 @@ bool ClearReceiver(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKin
 
 // Types n letters a to z in turn as plain XTest taps, written out every 32
 // taps, and waits until the receiver shows them; the seconds it took (0 when
-// they did not arrive exactly).
+// they did not arrive exactly). The CPU time of the server and the receiver
+// over the taps is added to cpu.
 double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n,
-                    CeilingCpu cpu) {
+                    pid_t server, PeerCpu& cpu) {
   if (!ClearReceiver(x, receiver, kind)) return 0;
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 0;
@@ -245,7 +239,7 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
   const auto start = Clock::now();
   bool exact = false;
   {
-    const PeerCpuSpan span(cpu.server, receiver.pid(), cpu.sum);
+    const PeerCpuSpan span(server, receiver.pid(), cpu);
     for (int i = 0; i < n; ++i) {
       XTestFakeKeyEvent(display, codes[i % 26], True, CurrentTime);
       XTestFakeKeyEvent(display, codes[i % 26], False, CurrentTime);
@@ -264,9 +258,10 @@ double XTestCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKi
 // least 8), each mapped once on such a keycode before the taps and taken in
 // by the receiver (a tap of each is shown first). What the receiver itself
 // takes to show that many of the text's characters, with no key-map change
-// among them; 0 when they did not arrive exactly.
+// among them; 0 when they did not arrive exactly. The CPU time of the
+// server and the receiver over the timed taps is added to cpu.
 double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::ReceiverKind kind, int n,
-                       CeilingCpu cpu) {
+                       pid_t server, PeerCpu& cpu) {
   if (!ClearReceiver(x, receiver, kind)) return 0;
   std::u16string chars;
   for (char16_t c : Cp936ToUtf16(Utf8ToCp936(Text1000()))) {
@@ -315,7 +310,7 @@ double XTestCjkCeiling(e2e::X11Session& x, e2e::Receiver& receiver, e2e::Receive
     const auto start = Clock::now();
     bool exact = false;
     {
-      const PeerCpuSpan span(cpu.server, receiver.pid(), cpu.sum);
+      const PeerCpuSpan span(server, receiver.pid(), cpu);
       tap(n, &expect);
       exact = receiver.WaitForText(expect, 120s);
     }
@@ -368,7 +363,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     const auto start = Clock::now();
     bool exact = false;
     {
-      const PeerCpuSpan cpu(server, receiver.pid(), &typingPeers);
+      const PeerCpuSpan cpu(server, receiver.pid(), typingPeers);
       TypeUtf8(keys, text);
       exact = receiver.WaitForText(text, 300s);
     }
@@ -377,14 +372,7 @@ void BM_TypeChineseText(benchmark::State& state) {
     times.push_back(seconds);
     state.PauseTiming();
     typistCpu += ThreadsCpuMs(typist) - typist0;
-    const bench::RoundTripCounts run = bench::TakeRoundTrips();
-    for (const auto& [name, n] : run.all) trips.all[name] += n;
-    for (const auto& [name, n] : run.inGrab) trips.inGrab[name] += n;
-    trips.grabs += run.grabs;
-    trips.grabbedSeconds += run.grabbedSeconds;
-    trips.waitSeconds += run.waitSeconds;
-    for (const auto& [name, t] : run.waitOf) trips.waitOf[name] += t;
-    for (const auto& [name, t] : run.waitInGrabOf) trips.waitInGrabOf[name] += t;
+    trips.Add(bench::TakeRoundTrips());
     const double wm1 = CpuSeconds(wm);
     load.reset();
     const double last = WaitForIdleWindowManager(wm, wm1);
@@ -395,8 +383,8 @@ void BM_TypeChineseText(benchmark::State& state) {
     ++runs;
     if (exact) {
       auto ceilingLoad = std::make_unique<e2e::BusyLoops>(loops);
-      ceilings.push_back(XTestCeiling(x, receiver, kind, 1000, {server, &ceilingPeers}));
-      cjkCeilings.push_back(XTestCjkCeiling(x, receiver, kind, 1000, {server, &cjkCeilingPeers}));
+      ceilings.push_back(XTestCeiling(x, receiver, kind, 1000, server, ceilingPeers));
+      cjkCeilings.push_back(XTestCjkCeiling(x, receiver, kind, 1000, server, cjkCeilingPeers));
     }
     state.ResumeTiming();
     if (!exact) {
@@ -417,30 +405,25 @@ void BM_TypeChineseText(benchmark::State& state) {
   state.counters["of_ceiling"] = ceilingRate > 0 && median > 0 ? 1000.0 / median / ceilingRate : 0;
   state.counters["grabs"] = static_cast<double>(trips.grabs) / runs;
   state.counters["grabbed_ms"] = 1000 * trips.grabbedSeconds / runs;
-  state.counters["reply_wait_ms"] = 1000 * trips.waitSeconds / runs;
+  state.counters["reply_wait_ms"] = 1000 * trips.WaitSeconds() / runs;
   state.counters["round_trips"] = static_cast<double>(trips.Total(false)) / runs;
   state.counters["round_trips_in_grabs"] = static_cast<double>(trips.Total(true)) / runs;
-  // Each call's round trips per run, and the milliseconds spent waiting for
-  // their replies.
-  const auto perRun = [runs](const std::map<std::string, unsigned>& counts,
-                             const std::map<std::string, double>& waits) {
+  // Each call's round trips per run (the rt_ and rtg_ counters), and on
+  // stderr with the milliseconds spent waiting for their replies.
+  const auto perRun = [&](const std::map<std::string, bench::ReplyWaits>& calls,
+                          const std::string& counter) {
     std::string line;
-    for (const auto& [name, n] : counts) {
-      const auto wait = waits.find(name);
+    for (const auto& [name, waits] : calls) {
+      state.counters[counter + name] = static_cast<double>(waits.count) / runs;
       char ms[32];
-      std::snprintf(ms, sizeof ms, "%.1f",
-                    wait == waits.end() ? 0.0 : 1000 * wait->second / runs);
-      line += " " + name + "=" + std::to_string(n / runs) + " (" + ms + " ms)";
+      std::snprintf(ms, sizeof ms, "%.1f", 1000 * waits.seconds / runs);
+      line += " " + name + "=" + std::to_string(waits.count / runs) + " (" + ms + " ms)";
     }
     return line;
   };
-  for (const auto& [name, n] : trips.all)
-    state.counters["rt_" + name] = static_cast<double>(n) / runs;
-  for (const auto& [name, n] : trips.inGrab)
-    state.counters["rtg_" + name] = static_cast<double>(n) / runs;
+  const std::string all = perRun(trips.all, "rt_"), inGrab = perRun(trips.inGrab, "rtg_");
   std::fprintf(stderr, "%s, %d busy: round trips per run:%s; inside grabs:%s\n",
-               e2e::ReceiverKindName(kind), loops, perRun(trips.all, trips.waitOf).c_str(),
-               perRun(trips.inGrab, trips.waitInGrabOf).c_str());
+               e2e::ReceiverKindName(kind), loops, all.c_str(), inGrab.c_str());
   state.counters["ms_per_char"] = median;  // seconds per 1,000 characters
   state.counters["chars_per_s"] = median > 0 ? 1000.0 / median : 0;
   state.counters["keymap_changes"] = changes / runs;

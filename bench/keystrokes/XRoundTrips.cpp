@@ -64,8 +64,28 @@ void Written(Display* display) {
 
 unsigned RoundTripCounts::Total(bool grabbed) const {
   unsigned n = 0;
-  for (const auto& [name, count] : grabbed ? inGrab : all) n += count;
+  for (const auto& [name, waits] : grabbed ? inGrab : all) n += waits.count;
   return n;
+}
+
+double RoundTripCounts::WaitSeconds() const {
+  double seconds = 0;
+  for (const auto& [name, waits] : all) seconds += waits.seconds;
+  return seconds;
+}
+
+void RoundTripCounts::Add(const RoundTripCounts& run) {
+  using Calls = std::map<std::string, ReplyWaits>;
+  auto add = [](Calls& to, const Calls& from) {
+    for (const auto& [name, waits] : from) {
+      to[name].count += waits.count;
+      to[name].seconds += waits.seconds;
+    }
+  };
+  add(all, run.all);
+  add(inGrab, run.inGrab);
+  grabs += run.grabs;
+  grabbedSeconds += run.grabbedSeconds;
 }
 
 void StartCapturing() {
@@ -163,14 +183,13 @@ Status _XReply(Display* display, xReply* reply, int extra, Bool discard) {
   std::lock_guard<std::mutex> lock(S().mutex);
   std::string& name = S().names[caller];
   if (name.empty()) name = NameOf(caller);
-  ++S().counts.all[name];
-  S().counts.waitSeconds += waited;
-  S().counts.waitOf[name] += waited;
+  auto note = [&](ReplyWaits& waits) {
+    ++waits.count;
+    waits.seconds += waited;
+  };
+  note(S().counts.all[name]);
   auto it = S().grabs.find(display);
-  if (it != S().grabs.end() && it->second.held) {
-    ++S().counts.inGrab[name];
-    S().counts.waitInGrabOf[name] += waited;
-  }
+  if (it != S().grabs.end() && it->second.held) note(S().counts.inGrab[name]);
   return status;
 }
 

@@ -9,17 +9,23 @@
 
 namespace korvane::bench {
 
+// The reply waits of one Xlib call: how many, and the time spent in them.
+struct ReplyWaits {
+  unsigned count = 0;
+  double seconds = 0;
+};
+
 struct RoundTripCounts {
   // By the Xlib call that waited for the reply (XSync, XGetInputFocus, ...).
-  std::map<std::string, unsigned> all, inGrab;
+  std::map<std::string, ReplyWaits> all, inGrab;
   unsigned grabs = 0;
   // From the moment a grab was first written out (a flush or a reply wait
   // after it) to the moment its release was written out.
   double grabbedSeconds = 0;
-  double waitSeconds = 0;  // spent waiting for replies
-  // The same by the Xlib call, and of those inside grabs.
-  std::map<std::string, double> waitOf, waitInGrabOf;
   unsigned Total(bool grabbed) const;
+  double WaitSeconds() const;  // spent waiting for replies, all of them
+  // Adds another run's counts to these.
+  void Add(const RoundTripCounts& run);
 };
 
 // Connections opened from now until StopCapturing are counted.
