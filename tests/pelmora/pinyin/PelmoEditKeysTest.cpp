@@ -55,7 +55,7 @@ TEST_F(PelmoTest, BackspaceReachingCommittedTextStopsAfterOne) {
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+  EXPECT_EQ(window.caption, "");
 }
 
 TEST_F(PelmoTest, ClearSendsOneBackspacePerCharacter) {
@@ -85,7 +85,7 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
-  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+  EXPECT_EQ(window.caption, "");
   EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PelmoTest, EveryChangeOfTheEditPadGoesToTheClipboard) {
     EXPECT_EQ(clipboard.calls.back(), std::string("set:") + text);
     EXPECT_EQ(pad.TypedHistory, "");
     EXPECT_EQ(pad.PieceLengths, "");
-    EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+    EXPECT_EQ(window.caption, "");
   }
 }
 
@@ -170,6 +170,59 @@ TEST(PelmoInputMethod, TheConfiguredInputMethodIsActivatedFirst) {
   pad.FormLoad();
   pad.Text1GotFocus();
   EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"rime"});
+}
+
+// The window's caption through the pad's events: the pad's name when it is
+// loaded, then the syllables typed, emptied by Esc tapped inside and by a
+// change of the edit pad (to a text or to none); Enter and Backspace
+// released outside leave it. With no input method to type into, the title
+// says so throughout, the strokes and edit keys notwithstanding.
+TEST(PelmoCaption, EscAndEveryChangeOfTheEditPadEmptyItUnlessNoInputMethod) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> switchable;
+    const char* loaded;
+    const char* typed;
+    const char* emptied;
+  };
+  const Case cases[] = {
+      {"an input method", {"pinyin"}, kPelmoTitle, "b", ""},
+      {"none", {"keyboard-us"}, "No input method", "No input method", "No input method"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FakePelmoWindow window;
+    FakeClipboard clipboard;
+    FakeInputMethodSwitch inputMethods;
+    inputMethods.switchable = c.switchable;
+    RecordingShapeCodePad shapeCodePad;
+    Pelmo pad(window, [](const std::string&) {}, clipboard, inputMethods, shapeCodePad);
+    testing::internal::CaptureStderr();
+    pad.FormLoad();
+    pad.FormResize(6570, 2790);
+    pad.Text1GotFocus();
+    EXPECT_EQ(window.caption, c.loaded);
+    auto tap = [&](double x, double y, double releaseX, double releaseY) {
+      pad.PointerPress(kLeftButton, x, y);
+      pad.PointerRelease(kLeftButton, releaseX, releaseY);
+    };
+    auto strokeB = [&] { tap(675 + 200, 870 + 200, 675 + 200, 870 + 200); };
+    strokeB();
+    EXPECT_EQ(window.caption, c.typed);
+    tap(10, 1400, 10, 2000);  // Esc/Enter released outside: Enter
+    tap(10, 1000, 800, 1000);  // Backspace/Clear released outside: clear
+    EXPECT_EQ(window.caption, c.typed);
+    tap(10, 1400, 10, 1400);  // Esc inside
+    EXPECT_EQ(window.caption, c.emptied) << "after Esc";
+    for (const char* text : {"你好", ""}) {
+      strokeB();
+      EXPECT_EQ(window.caption, c.typed);
+      window.text = text;
+      pad.Text1Change();
+      EXPECT_EQ(window.caption, c.emptied) << "after a change to \"" << text << "\"";
+    }
+    testing::internal::GetCapturedStderr();
+  }
 }
 
 }  // namespace
