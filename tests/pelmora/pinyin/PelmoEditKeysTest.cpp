@@ -172,6 +172,31 @@ TEST(PelmoInputMethod, TheConfiguredInputMethodIsActivatedFirst) {
   EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"rime"});
 }
 
+// A pinyin pad, loaded and focused, whose framework can switch to
+// `switchable` alone; the keys it types in `sent`.
+struct PadUnderFramework {
+  explicit PadUnderFramework(const std::vector<std::string>& switchable) {
+    inputMethods.switchable = switchable;
+    testing::internal::CaptureStderr();
+    pad.FormLoad();
+    pad.FormResize(6570, 2790);
+    pad.Text1GotFocus();
+    testing::internal::GetCapturedStderr();
+  }
+  // A left press and release on the initial b.
+  void TapB() {
+    pad.PointerPress(kLeftButton, 675 + 200, 870 + 200);
+    pad.PointerRelease(kLeftButton, 675 + 200, 870 + 200);
+  }
+  FakePelmoWindow window;
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  RecordingShapeCodePad shapeCodePad;
+  std::vector<std::string> sent;
+  Pelmo pad{window, [this](const std::string& keys) { sent.push_back(keys); }, clipboard,
+            inputMethods, shapeCodePad};
+};
+
 // The window's caption through the pad's events: the pad's name when it is
 // loaded, then the syllables typed, emptied by Esc tapped inside and by a
 // change of the edit pad (to a text or to none); Enter and Backspace
@@ -191,23 +216,16 @@ TEST(PelmoCaption, EscAndEveryChangeOfTheEditPadEmptyItUnlessNoInputMethod) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FakePelmoWindow window;
-    FakeClipboard clipboard;
-    FakeInputMethodSwitch inputMethods;
-    inputMethods.switchable = c.switchable;
-    RecordingShapeCodePad shapeCodePad;
-    Pelmo pad(window, [](const std::string&) {}, clipboard, inputMethods, shapeCodePad);
-    testing::internal::CaptureStderr();
-    pad.FormLoad();
-    pad.FormResize(6570, 2790);
-    pad.Text1GotFocus();
+    PadUnderFramework under(c.switchable);
+    Pelmo& pad = under.pad;
+    FakePelmoWindow& window = under.window;
     EXPECT_EQ(window.caption, c.loaded);
     auto tap = [&](double x, double y, double releaseX, double releaseY) {
       pad.PointerPress(kLeftButton, x, y);
       pad.PointerRelease(kLeftButton, releaseX, releaseY);
     };
-    auto strokeB = [&] { tap(675 + 200, 870 + 200, 675 + 200, 870 + 200); };
-    strokeB();
+    testing::internal::CaptureStderr();
+    under.TapB();
     EXPECT_EQ(window.caption, c.typed);
     tap(10, 1400, 10, 2000);  // Esc/Enter released outside: Enter
     tap(10, 1000, 800, 1000);  // Backspace/Clear released outside: clear
@@ -215,7 +233,7 @@ TEST(PelmoCaption, EscAndEveryChangeOfTheEditPadEmptyItUnlessNoInputMethod) {
     tap(10, 1400, 10, 1400);  // Esc inside
     EXPECT_EQ(window.caption, c.emptied) << "after Esc";
     for (const char* text : {"你好", ""}) {
-      strokeB();
+      under.TapB();
       EXPECT_EQ(window.caption, c.typed);
       window.text = text;
       pad.Text1Change();
@@ -242,25 +260,13 @@ TEST(PelmoInputMethod, ThePadTakesAPinyinEngineTheFrameworkCanSwitchTo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    FakePelmoWindow window;
-    FakeClipboard clipboard;
-    FakeInputMethodSwitch inputMethods;
-    inputMethods.switchable = c.switchable;
-    RecordingShapeCodePad shapeCodePad;
-    std::vector<std::string> sent;
-    Pelmo pad(
-        window, [&](const std::string& keys) { sent.push_back(keys); }, clipboard, inputMethods,
-        shapeCodePad);
+    PadUnderFramework under(c.switchable);
     testing::internal::CaptureStderr();
-    pad.FormLoad();
-    pad.FormResize(6570, 2790);
-    pad.Text1GotFocus();
-    pad.PointerPress(kLeftButton, 675 + 200, 870 + 200);
-    pad.PointerRelease(kLeftButton, 675 + 200, 870 + 200);
+    under.TapB();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(inputMethods.activated, c.activated);
-    EXPECT_EQ(sent, c.sent);
-    EXPECT_EQ(window.caption, c.title);
+    EXPECT_EQ(under.inputMethods.activated, c.activated);
+    EXPECT_EQ(under.sent, c.sent);
+    EXPECT_EQ(under.window.caption, c.title);
   }
 }
 
