@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
+#include "tests/platform/dbus/SwitchTestLoop.h"
 
 namespace korvane {
 
@@ -556,18 +557,6 @@ class ScopedVariable {
   bool had_ = false;
 };
 
-// Runs the event loop until `done` holds, at most `limit`.
-bool LoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QObject timers;
-    QTimer::singleShot(20, &timers, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
-  }
-  return true;
-}
-
 // IBus started after the program in a home where it never ran: neither its
 // address file nor the folders on the way there exist yet (not even the
 // configuration folder of a new account). The daemon makes them, the
@@ -643,40 +632,6 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
         << reported;
   }
 }
-
-// Where stderr goes while it lives: a file that can be read meanwhile.
-class StderrToFile {
- public:
-  StderrToFile() : file_(std::tmpfile()) {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    if (file_ != nullptr) dup2(fileno(file_), STDERR_FILENO);
-  }
-  ~StderrToFile() {
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-    if (file_ != nullptr) std::fclose(file_);
-  }
-  std::string Text() {
-    std::fflush(stderr);
-    std::string text;
-    if (file_ == nullptr) return text;
-    char buffer[4096];
-    const int fd = fileno(file_);
-    for (off_t at = 0;;) {
-      const ssize_t n = pread(fd, buffer, sizeof buffer, at);
-      if (n <= 0) break;
-      text.append(buffer, static_cast<size_t>(n));
-      at += n;
-    }
-    return text;
-  }
-
- private:
-  FILE* file_;
-  int saved_ = -1;
-};
 
 // fcitx5 ends (killed, or its IBus front end did not get to empty the file):
 // the IBus address file it wrote stays behind and names the session bus,
