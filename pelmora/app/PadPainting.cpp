@@ -105,13 +105,13 @@ namespace {
 bool Overlap(int a0, int a1, int b0, int b1) { return a0 <= b1 && b0 <= a1; }
 
 // Splits two overlapping rooms, the first above (across) or left of the
-// other, where the second begins.
-void SplitAt(QRect& first, QRect& second, bool across, int at) {
+// other, where the second begins; `gap` pixels between them stay empty.
+void SplitAt(QRect& first, QRect& second, bool across, int at, int gap = 0) {
   if (across) {
-    first.setBottom(at - 1);
+    first.setBottom(at - 1 - gap);
     second.setTop(at);
   } else {
-    first.setRight(at - 1);
+    first.setRight(at - 1 - gap);
     second.setLeft(at);
   }
 }
@@ -334,7 +334,9 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
     for (size_t j = 0; j < labels.size() && !room.isEmpty(); ++j) {
       if (j == i || !captioned(j) || !others[j].intersects(room)) continue;
       // Side by side or stacked, split nearest the middle where both are
-      // readable (the other one as readable as it was).
+      // readable (the other one as readable as it was), with a pixel
+      // between them: the caption drawn in front of another key's face
+      // reads apart from that key's own.
       auto split = [&](bool across) {
         const QRect other = others[j];
         auto before = [across](const QRect& a, const QRect& b) {
@@ -351,7 +353,20 @@ std::vector<QRect> CaptionRooms(const std::vector<PadLabel>& labels, const Twips
           for (int at : {middle - d, middle + d}) {
             if (at < first || at > last) continue;
             QRect a = room, b = other;
-            SplitAt(roomFirst ? a : b, roomFirst ? b : a, across, at);
+            SplitAt(roomFirst ? a : b, roomFirst ? b : a, across, at, 1);
+            // The other, right of it, may take more of its face on its
+            // right, where nothing else is drawn.
+            if (!across && roomFirst) {
+              const QRect limit = limitOf(j);
+              while (!readable(j, b) && b.right() < limit.right()) {
+                const QRect strip(b.right() + 1, b.top(), 1, b.height());
+                bool taken = coveredInFront(j, strip);
+                for (size_t k = 0; k < labels.size() && !taken; ++k)
+                  taken = k != i && k != j && captioned(k) && others[k].intersects(strip);
+                if (taken) break;
+                b.setRight(b.right() + 1);
+              }
+            }
             if (readable(i, a) && (readable(j, b) || !readable(j, other))) {
               room = a;
               others[j] = b;

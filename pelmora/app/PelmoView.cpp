@@ -16,6 +16,10 @@
 #include "pelmora/app/PadPainting.h"
 #include "pelmora/app/ShowInFront.h"
 
+// Xlib's macros after every other header.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
 namespace korvane::pelmora {
 namespace {
 
@@ -42,6 +46,20 @@ QIcon PadIcon() {
 std::string StartInputMethod(Settings& settings) {
   std::optional<std::string> name = settings.Read(kPinyinPadSection, kPinyinInputMethodKey);
   return name && !name->empty() ? *name : kDefaultPinyinInputMethod;
+}
+
+// Qt names a window without a title after the application: the title is
+// emptied on the window itself.
+void ClearNativeTitle(QWidget* window) {
+  auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  if (!x11 || !x11->display() || !window->windowHandle()) return;
+  Display* display = x11->display();
+  ::Window id = static_cast<::Window>(window->winId());
+  const unsigned char nothing[] = "";
+  XChangeProperty(display, id, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace, nothing, 0);
+  XChangeProperty(display, id, XA_WM_NAME, XA_STRING, 8, PropModeReplace, nothing, 0);
+  XFlush(display);
 }
 
 }  // namespace
@@ -94,7 +112,10 @@ void PelmoView::ShowPadWithText(const std::string& utf8) {
   text1Text_->Set(Q(utf8));
 }
 
-void PelmoView::SetCaption(const std::string& utf8) { setWindowTitle(Q(utf8)); }
+void PelmoView::SetCaption(const std::string& utf8) {
+  setWindowTitle(Q(utf8));
+  if (utf8.empty()) ClearNativeTitle(this);
+}
 
 std::pair<double, double> PelmoView::Position() {
   QRect frame = frameGeometry();

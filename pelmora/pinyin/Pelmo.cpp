@@ -263,11 +263,9 @@ const PadLabel& Pelmo::Label(std::string_view name, int index) const {
 
 void Pelmo::SetCaption(const std::string& caption) {
   caption_ = caption;
-  // A window without a title is named by the window manager ("Unnamed
-  // Window"): with no syllables typed, the pad's name stands there. With
-  // no input method to type into, the title goes on saying so.
+  // With no input method to type into, the title goes on saying so.
   const std::string& unavailable = editPadInputMethod_.Unavailable();
-  window_.SetCaption(!unavailable.empty() ? unavailable : caption.empty() ? kPelmoTitle : caption);
+  window_.SetCaption(!unavailable.empty() ? unavailable : caption);
 }
 
 void Pelmo::ResetTyped() {

@@ -37,7 +37,8 @@ inline constexpr char kDefaultPinyinInputMethod[] = "pinyin";
 // The pinyin input methods that stand in where the framework cannot switch
 // to the pad's own: fcitx5's (and ibus-pinyin's) and ibus-libpinyin's.
 inline const std::vector<std::string> kPinyinInputMethods = {"pinyin", "libpinyin"};
-// The window's title while the caption shows no syllables.
+// The window's title when the pad is loaded, until the caption shows the
+// syllables typed (Esc and every change of the edit pad empty it).
 inline constexpr char kPelmoTitle[] = "Korvane 拼音板 · 笔划设计 Korvane";
 
 // The pinyin pad needs no more of its window than every pad does.

@@ -354,7 +354,7 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
     if (file.open(QIODevice::ReadOnly)) address = IbusAddressFromFile(file.readAll().toStdString());
   }
   if (ibusConnected_ && address == ibusAddress_ && QDBusConnection(kIbusConnection).isConnected())
-    return Framework::Ibus;
+    return IbusAnswers() ? Framework::Ibus : Framework::None;
   // Another daemon, none, or the connection broke.
   if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
   ibusConnected_ = false;
@@ -363,7 +363,18 @@ DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
   QDBusConnection ibus =
       QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
   ibusConnected_ = true;
-  return ibus.isConnected() ? Framework::Ibus : Framework::None;
+  return ibus.isConnected() && IbusAnswers() ? Framework::Ibus : Framework::None;
+}
+
+bool DBusInputMethodSwitch::IbusAnswers() {
+  // fcitx5's IBus front end names the session bus in the address file and
+  // may leave the file behind when it ends: the bus is there, IBus is not.
+  QDBusMessage ping = QDBusMessage::createMethodCall(kIbusService, kIbusPath,
+                                                     "org.freedesktop.DBus.Peer", "Ping");
+  ping.setAutoStartService(false);
+  const QDBusMessage reply =
+      QDBusConnection(kIbusConnection).call(ping, QDBus::Block, kAnswerTimeoutMs);
+  return reply.type() == QDBusMessage::ReplyMessage;
 }
 
 void DBusInputMethodSwitch::ReportOnce(const std::string& what) {

@@ -83,8 +83,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // one $QT_IM_MODULE names.
   ImFramework NamesOf() const;
   // The framework that runs now; connects to IBus's bus anew when its
-  // address changed or the connection broke.
+  // address changed or the connection broke. IBus counts only once it
+  // answers on its bus.
   Framework Find();
+  // IBus answers on the connection to its bus (waited for, as the
+  // connection's own greeting is, at most two seconds).
+  bool IbusAnswers();
   // Watches fcitx5's bus name and IBus's address file (on the thread that
   // made the switch), and finds the framework again when they change.
   void Follow();

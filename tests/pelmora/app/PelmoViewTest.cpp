@@ -66,8 +66,21 @@ TEST_F(PelmoViewTest, PaintsTheStripAndRoutesAStroke) {
   EXPECT_EQ(edit->geometry(), QRect(0, 120, 438, 66));
   edit->setText("你好");
   EXPECT_EQ(clipboard.text, "你好");
-  // No syllables typed: the window's title names the pad.
+  // A change of the edit pad ends the syllables, and empties the title.
+  EXPECT_EQ(view->windowTitle(), "");
+}
+
+// The window's title: the pad's name when it is loaded, the syllables
+// typed, and empty after Esc tapped inside (its key at the left edge, pixels
+// 0-32 x 88-112).
+TEST_F(PelmoViewTest, EscInsideEmptiesTheTitle) {
   EXPECT_EQ(view->windowTitle().toStdString(), kPelmoTitle);
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 80, 100);  // t
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 80, 100);
+  EXPECT_EQ(view->windowTitle(), "t");
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, 10, 100);
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, 10, 100);
+  EXPECT_EQ(view->windowTitle(), "");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <algorithm>
 #include <cmath>
@@ -551,6 +552,18 @@ class LeastCaptionSizeTest : public ::testing::Test {
       ++checked;
     }
   }
+  // The shape-code pad loaded with the built-in hints and laid out, and
+  // the part of its window that its labels show in (above the edit pad).
+  static std::unique_ptr<Pad> LoadedShapeCodePad() {
+    auto pad = std::make_unique<Pad>(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
+    pad->Load();
+    pad->form.FormResize();
+    return pad;
+  }
+  static QRect ShapeCodeLabelArea(const Pad& pad, const TwipsScale& scale) {
+    return QRect(0, 0, scale.XToPixels(pad.window.clientWidth),
+                 scale.YToPixels(pad.window.editPad.top));
+  }
   QFont base;
   int checked = 0;
   int cramps = 0;
@@ -559,12 +572,10 @@ class LeastCaptionSizeTest : public ::testing::Test {
 TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
   QWidget device;
   for (double dpi : {96.0, 144.0, 192.0}) {
-    Pad pad(std::nullopt, shapecode::ApplyBuiltInPhraseHints);
-    pad.Load();
-    pad.form.FormResize();
+    const std::unique_ptr<Pad> loaded = LoadedShapeCodePad();
+    Pad& pad = *loaded;
     const TwipsScale scale(dpi, dpi);
-    const QRect area(0, 0, scale.XToPixels(pad.window.clientWidth),
-                     scale.YToPixels(pad.window.editPad.top));
+    const QRect area = ShapeCodeLabelArea(pad, scale);
     const std::string at = " at " + std::to_string(static_cast<int>(dpi)) + " dpi";
     ExpectLeastSize("loaded" + at, pad.form.Controls(), scale, area, device);
     pad.form.Text1Change();
@@ -574,6 +585,98 @@ TEST_F(LeastCaptionSizeTest, ShapeCodePad) {
   }
   EXPECT_GT(checked, 60);
   EXPECT_EQ(cramps, 3 * 3 * 2);
+}
+
+// The help key's legends (帮助, 写法), drawn in front of the special key's
+// face, and the special key's captions (井, 开, and 拷贝 or 编辑) read as
+// words of their own: at 96, 144 and 192 dpi a pixel at least lies between
+// the ink of the two keys' texts, in every direction, the diagonals
+// included, and the legends still draw at the least caption size (or their
+// own, where that is smaller) and whole, as the pad paints them (each
+// clipped to its room).
+TEST_F(LeastCaptionSizeTest, TheHelpKeysLegendsStandApartFromTheSpecialKeysCaptions) {
+  QWidget device;
+  const qreal ratio = device.devicePixelRatioF();
+  const std::set<std::string> help{"Label16(0)", "Label16(1)"};
+  const std::set<std::string> special{"Label6(70)", "Label6(71)", "Label6(72)"};
+  int compared = 0;
+  for (double dpi : {96.0, 144.0, 192.0}) {
+    const std::unique_ptr<Pad> loaded = LoadedShapeCodePad();
+    Pad& pad = *loaded;
+    const TwipsScale scale(dpi, dpi);
+    const QRect area = ShapeCodeLabelArea(pad, scale);
+    const int least = LeastCaptionPixels(scale);
+    // As loaded (拷贝), and with copying switched off (编辑).
+    for (const char* copy : {"拷贝", "编辑"}) {
+      if (std::string(copy) == "编辑") {
+        pad.form.MouseDown("Label7", 1, 1, 100, 100);
+        pad.form.MouseUp("Label7", 1, 1, 2000, 100);
+      }
+      const std::vector<PadLabel>& labels = pad.form.Controls();
+      const std::vector<QRect> rooms = CaptionRooms(labels, scale, area, base, &device);
+      const std::string at = std::string(copy) + " at " + std::to_string(static_cast<int>(dpi)) +
+                             " dpi" + On(device);
+      // Each key's ink, in the device's pixels.
+      const int width = static_cast<int>(std::ceil(area.width() * ratio));
+      const int height = static_cast<int>(std::ceil(area.height() * ratio));
+      auto ink = [&](const std::set<std::string>& names) {
+        QImage image(width, height, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        for (size_t i = 0; i < labels.size(); ++i) {
+          const PadLabel& l = labels[i];
+          if (!names.count(l.FullName())) continue;
+          const std::string what = at + ": " + l.FullName() + " \"" + l.caption + "\"";
+          EXPECT_FALSE(rooms[i].isEmpty()) << what << " draws nothing";
+          if (rooms[i].isEmpty()) continue;
+          const LabelDrawing d = Drawing(l, rooms[i], base, scale, &device);
+          const int designed = Pixels(PadFont(l.font, base, scale, &device), device);
+          EXPECT_GE(Pixels(d.fit.font, device), std::min(least, designed)) << what;
+          if (help.count(l.FullName())) {
+            EXPECT_GE(Width(d.fit.font), kLegibleWidth) << what;
+            // Whole: the room holds the caption's ink as fitted.
+            EXPECT_GE(rooms[i].height(),
+                      InkHeight(PadText(l.caption), d.fit.font, FontPixels(d.fit.font, &device),
+                                &device))
+                << what;
+          }
+          p.save();
+          p.setClipRect(d.box);
+          DrawCaption(p, d);
+          p.restore();
+        }
+        p.end();
+        return image;
+      };
+      const QImage helpInk = ink(help), specialInk = ink(special);
+      auto inked = [](const QImage& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() &&
+               qAlpha(image.pixel(x, y)) != 0;
+      };
+      int helpPixels = 0, touching = 0;
+      QRect where;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          if (!inked(helpInk, x, y)) continue;
+          ++helpPixels;
+          for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+              if (inked(specialInk, x + dx, y + dy)) {
+                ++touching;
+                where |= QRect(x, y, 1, 1);
+              }
+        }
+      }
+      EXPECT_GT(helpPixels, 0) << at;
+      EXPECT_EQ(touching, 0) << at << ": the help key's legends meet the special key's captions at x "
+                             << where.left() << "-" << where.right() << ", y " << where.top()
+                             << "-" << where.bottom() << " (device pixels)";
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 3 * 2);
 }
 
 TEST_F(LeastCaptionSizeTest, PinyinPad) {

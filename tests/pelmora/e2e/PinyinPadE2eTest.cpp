@@ -183,9 +183,9 @@ void PinyinPadE2e::TypeNihaoAndPick() {
     return clip == "你好";
   })) << "clipboard: "
       << clip;
-  // The commit changed the edit pad, which ends the syllable bookkeeping:
-  // the window shows the pad's name again.
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == kPadTitle; })) << x.Title(w);
+  // The commit changed the edit pad, which ends the syllable bookkeeping
+  // and empties the window's title.
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w).empty(); })) << x.Title(w);
 }
 
 TEST_P(PinyinPadE2e, StrokesTypeNihaoAndAPickPutsNiHaoOnTheClipboard) {

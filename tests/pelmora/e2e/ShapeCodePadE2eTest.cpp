@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -220,9 +221,8 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
   x.CaughtUp(pinyin);
   for (unsigned long key : {XK_p, XK_i, XK_n}) x.TapKeysym(key);
   ASSERT_TRUE(ClipboardBecomes("pin"));
-  // The change of the edit pad empties the caption: the title names the pad
-  // (a window without one is named by the window manager).
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin) == pinyinTitle; })) << x.Title(pinyin);
+  // The change of the edit pad empties the caption, and the window's title.
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(pinyin).empty(); })) << x.Title(pinyin);
 
   // The mode key: Left 0, Top 1680, 495 x 180 twips.
   Geometry p = x.GeometryOf(pinyin);
@@ -261,17 +261,26 @@ TEST_F(ShapeCodePadE2e, ThePinyinPadsModeKeyShowsThePadWithItsText) {
 }
 
 // The shape-code pad's pinyin key opens the pinyin pad for the first time:
-// it shows with its title and goes on from the shape-code pad's text.
-TEST_F(ShapeCodePadE2e, ThePinyinKeyOpensThePinyinPadWithItsTitle) {
+// it shows and goes on from the shape-code pad's text, which, a change of
+// its edit pad, empties its title.
+TEST_F(ShapeCodePadE2e, ThePinyinKeyOpensThePinyinPadWithTheText) {
   const XWindow pad = StartShapeCodePad();
   ASSERT_NE(pad, 0u) << "no shape-code pad with the focus";
   Geometry g = x.GeometryOf(pad);
   x.Click(g.x + 48 + (1620 + 200) / 15, g.y + 200 / 15, pad);  // a tap on a1
   ASSERT_TRUE(ClipboardBecomes("k"));
+  const std::vector<XWindow> before = x.ClientWindows();
   // The pinyin key: Left 0, Top 840, 185 x 375 twips.
   x.Click(g.x + 6, g.y + 68, pad);
-  XWindow pinyin = x.WaitForWindow("Korvane 拼音板 · 笔划设计 Korvane");
-  ASSERT_NE(pinyin, 0u) << "no pinyin pad with its title";
+  // A new window without a title (Pelmora's other windows have theirs).
+  XWindow pinyin = 0;
+  WaitUntil([&] {
+    for (XWindow w : x.ClientWindows())
+      if (std::find(before.begin(), before.end(), w) == before.end() && x.Title(w).empty())
+        pinyin = w;
+    return pinyin != 0;
+  });
+  ASSERT_NE(pinyin, 0u) << "no pinyin pad with an empty title";
   x.Activate(pinyin);
   ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == pinyin; }));
   x.CaughtUp(pinyin);

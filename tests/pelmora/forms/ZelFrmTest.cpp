@@ -3,6 +3,8 @@
 // radical panels, grid strokes, the slide, key colours and the edit pad.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "shapecode/PhraseHints.h"
 #include "tests/pelmora/forms/ZelFrmFixture.h"
 
@@ -116,6 +118,60 @@ TEST(ZelFrmLayout, AnInputMethodTheFrameworkCannotSwitchToGivesWayToATableItCan)
       EXPECT_EQ(pad.inputMethods.activated, std::vector<std::string>{c.taken});
     }
   }
+}
+
+// With no input method to type into, every key the pad would type is
+// dropped, the digits of the candidate pad's number block alone excepted:
+// with nothing composed they go into the edit pad as text. That is a tap
+// on cell 2, 3 or 6 (4, 1, 7) and a stroke from one of them out of the pad
+// to the right or above (5, 2, 8) or to the left or below (6, 3, 9). Every
+// stroke between cells, from any cell out of the pad, and with another
+// button is checked, also after a tap on the grid (its composition dropped
+// with its keys).
+TEST(ZelFrmLayout, UnderNoInputMethodOnlyTheNumberBlockTypes) {
+  Pad pad;
+  pad.inputMethods.switchable = std::vector<std::string>{"keyboard-us"};
+  testing::internal::CaptureStderr();
+  pad.Load();
+  pad.form.Text1Change();
+  ASSERT_EQ(pad.window.caption, "No input method");
+  // The middle of each cell, and the points out of the pad.
+  auto middle = [](int cell) {
+    return std::pair<double, double>{600.0 * ((cell - 1) / 3) + 300, 405.0 * ((cell - 1) % 3) + 200};
+  };
+  const std::pair<const char*, std::pair<double, double>> outside[] = {
+      {"right", {1500, 600}}, {"above", {300, -100}}, {"left", {-100, 600}}, {"below", {300, 1400}}};
+  const std::map<std::string, std::string> digits = {
+      {"2-2", "4"},     {"3-3", "1"},     {"6-6", "7"},     {"2-right", "5"}, {"2-above", "5"},
+      {"3-right", "2"}, {"3-above", "2"}, {"6-right", "8"}, {"6-above", "8"}, {"2-left", "6"},
+      {"2-below", "6"}, {"3-left", "3"},  {"3-below", "3"}, {"6-left", "9"},  {"6-below", "9"}};
+  for (bool afterGridTap : {false, true}) {
+    for (int start = 1; start <= 6; ++start) {
+      std::vector<std::pair<std::string, std::pair<double, double>>> ends;
+      for (int end = 1; end <= 6; ++end) ends.push_back({std::to_string(end), middle(end)});
+      for (const auto& [name, point] : outside) ends.push_back({name, point});
+      for (const auto& [end, point] : ends) {
+        const std::string stroke = std::to_string(start) + "-" + end;
+        SCOPED_TRACE(stroke + (afterGridTap ? " after a grid tap" : ""));
+        if (afterGridTap) pad.Stroke("i3", "i3");
+        EXPECT_EQ(pad.form.CompositionCode, "");
+        pad.window.replaced.clear();
+        const auto [x0, y0] = middle(start);
+        pad.form.MouseDown("Label13", 0, 1, x0, y0);
+        pad.form.MouseUp("Label13", 0, 1, point.first, point.second);
+        const auto digit = digits.find(stroke);
+        EXPECT_EQ(pad.window.replaced, digit == digits.end()
+                                           ? std::vector<std::string>{}
+                                           : std::vector<std::string>{digit->second});
+        // Another button on the cell.
+        pad.form.MouseDown("Label13", 0, 2, x0, y0);
+        pad.form.MouseUp("Label13", 0, 2, x0, y0);
+      }
+    }
+  }
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(pad.typed.empty()) << pad.typed.front();
+  EXPECT_TRUE(pad.inputMethods.activated.empty());
 }
 
 TEST(ZelFrmLayout, TheEditPadKeepsTheInputMethodActiveWhenItLostTheFocus) {

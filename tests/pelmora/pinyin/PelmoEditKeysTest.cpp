@@ -55,7 +55,7 @@ TEST_F(PelmoTest, BackspaceReachingCommittedTextStopsAfterOne) {
   sent.clear();
   Stroke(kLeftButton, {10, 1000});
   EXPECT_EQ(sent.size(), 1u);
-  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+  EXPECT_EQ(window.caption, "");
 }
 
 TEST_F(PelmoTest, ClearSendsOneBackspacePerCharacter) {
@@ -85,7 +85,7 @@ TEST_F(PelmoTest, EscForgetsTheSyllablesEnterKeepsThem) {
   EXPECT_EQ(sent, std::vector<std::string>{"{ESC}"});
   EXPECT_EQ(pad.TypedHistory, "");
   EXPECT_EQ(pad.PieceLengths, "");
-  EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+  EXPECT_EQ(window.caption, "");
   EXPECT_EQ(pad.Label("Label1", 1).back, 0xC000u);
 }
 
@@ -127,7 +127,7 @@ TEST_F(PelmoTest, EveryChangeOfTheEditPadGoesToTheClipboard) {
     EXPECT_EQ(clipboard.calls.back(), std::string("set:") + text);
     EXPECT_EQ(pad.TypedHistory, "");
     EXPECT_EQ(pad.PieceLengths, "");
-    EXPECT_EQ(window.caption, kPelmoTitle);  // no syllables: the pad's name
+    EXPECT_EQ(window.caption, "");
   }
 }
 
@@ -172,6 +172,77 @@ TEST(PelmoInputMethod, TheConfiguredInputMethodIsActivatedFirst) {
   EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"rime"});
 }
 
+// A pinyin pad, loaded and focused, whose framework can switch to
+// `switchable` alone; the keys it types in `sent`.
+struct PadUnderFramework {
+  explicit PadUnderFramework(const std::vector<std::string>& switchable) {
+    inputMethods.switchable = switchable;
+    testing::internal::CaptureStderr();
+    pad.FormLoad();
+    pad.FormResize(6570, 2790);
+    pad.Text1GotFocus();
+    testing::internal::GetCapturedStderr();
+  }
+  // A left press and release on the initial b.
+  void TapB() {
+    pad.PointerPress(kLeftButton, 675 + 200, 870 + 200);
+    pad.PointerRelease(kLeftButton, 675 + 200, 870 + 200);
+  }
+  FakePelmoWindow window;
+  FakeClipboard clipboard;
+  FakeInputMethodSwitch inputMethods;
+  RecordingShapeCodePad shapeCodePad;
+  std::vector<std::string> sent;
+  Pelmo pad{window, [this](const std::string& keys) { sent.push_back(keys); }, clipboard,
+            inputMethods, shapeCodePad};
+};
+
+// The window's caption through the pad's events: the pad's name when it is
+// loaded, then the syllables typed, emptied by Esc tapped inside and by a
+// change of the edit pad (to a text or to none); Enter and Backspace
+// released outside leave it. With no input method to type into, the title
+// says so throughout, the strokes and edit keys notwithstanding.
+TEST(PelmoCaption, EscAndEveryChangeOfTheEditPadEmptyItUnlessNoInputMethod) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> switchable;
+    const char* loaded;
+    const char* typed;
+    const char* emptied;
+  };
+  const Case cases[] = {
+      {"an input method", {"pinyin"}, kPelmoTitle, "b", ""},
+      {"none", {"keyboard-us"}, "No input method", "No input method", "No input method"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PadUnderFramework under(c.switchable);
+    Pelmo& pad = under.pad;
+    FakePelmoWindow& window = under.window;
+    EXPECT_EQ(window.caption, c.loaded);
+    auto tap = [&](double x, double y, double releaseX, double releaseY) {
+      pad.PointerPress(kLeftButton, x, y);
+      pad.PointerRelease(kLeftButton, releaseX, releaseY);
+    };
+    testing::internal::CaptureStderr();
+    under.TapB();
+    EXPECT_EQ(window.caption, c.typed);
+    tap(10, 1400, 10, 2000);  // Esc/Enter released outside: Enter
+    tap(10, 1000, 800, 1000);  // Backspace/Clear released outside: clear
+    EXPECT_EQ(window.caption, c.typed);
+    tap(10, 1400, 10, 1400);  // Esc inside
+    EXPECT_EQ(window.caption, c.emptied) << "after Esc";
+    for (const char* text : {"你好", ""}) {
+      under.TapB();
+      EXPECT_EQ(window.caption, c.typed);
+      window.text = text;
+      pad.Text1Change();
+      EXPECT_EQ(window.caption, c.emptied) << "after a change to \"" << text << "\"";
+    }
+    testing::internal::GetCapturedStderr();
+  }
+}
+
 }  // namespace
 // The framework cannot switch to the pad's input method: the pad takes the
 // pinyin engine it can switch to, or, with none, says so in its title and
@@ -189,25 +260,13 @@ TEST(PelmoInputMethod, ThePadTakesAPinyinEngineTheFrameworkCanSwitchTo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.title);
-    FakePelmoWindow window;
-    FakeClipboard clipboard;
-    FakeInputMethodSwitch inputMethods;
-    inputMethods.switchable = c.switchable;
-    RecordingShapeCodePad shapeCodePad;
-    std::vector<std::string> sent;
-    Pelmo pad(
-        window, [&](const std::string& keys) { sent.push_back(keys); }, clipboard, inputMethods,
-        shapeCodePad);
+    PadUnderFramework under(c.switchable);
     testing::internal::CaptureStderr();
-    pad.FormLoad();
-    pad.FormResize(6570, 2790);
-    pad.Text1GotFocus();
-    pad.PointerPress(kLeftButton, 675 + 200, 870 + 200);
-    pad.PointerRelease(kLeftButton, 675 + 200, 870 + 200);
+    under.TapB();
     testing::internal::GetCapturedStderr();
-    EXPECT_EQ(inputMethods.activated, c.activated);
-    EXPECT_EQ(sent, c.sent);
-    EXPECT_EQ(window.caption, c.title);
+    EXPECT_EQ(under.inputMethods.activated, c.activated);
+    EXPECT_EQ(under.sent, c.sent);
+    EXPECT_EQ(under.window.caption, c.title);
   }
 }
 

@@ -38,6 +38,7 @@
 #include <vector>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
+#include "tests/platform/dbus/SwitchTestLoop.h"
 
 namespace korvane {
 
@@ -556,18 +557,6 @@ class ScopedVariable {
   bool had_ = false;
 };
 
-// Runs the event loop until `done` holds, at most `limit`.
-bool LoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto until = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    QObject timers;
-    QTimer::singleShot(20, &timers, [] { QCoreApplication::quit(); });
-    QCoreApplication::exec();
-  }
-  return true;
-}
-
 // IBus started after the program in a home where it never ran: neither its
 // address file nor the folders on the way there exist yet (not even the
 // configuration folder of a new account). The daemon makes them, the
@@ -642,6 +631,69 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
               std::string::npos)
         << reported;
   }
+}
+
+// fcitx5 ends (killed, or its IBus front end did not get to empty the file):
+// the IBus address file it wrote stays behind and names the session bus,
+// which is still there, but nothing on it answers as IBus. The switch says
+// that the framework is now none, and never names IBus, also when the file
+// changes afterwards; fcitx5 started again is found.
+TEST_F(IbusSwitchTest, Fcitx5EndingWithItsIbusAddressFileLeftIsNoIbus) {
+  const std::string address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  QTemporaryDir temporaryHome;
+  ASSERT_TRUE(temporaryHome.isValid());
+  const std::string home = temporaryHome.path().toStdString();
+  unsetenv("IBUS_ADDRESS");
+  ScopedVariable homeVariable("HOME", home);
+  unsetenv("XDG_CONFIG_HOME");
+  ScopedVariable display("DISPLAY", ":94");
+  QFile idFile("/etc/machine-id");
+  if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
+  ASSERT_TRUE(idFile.isOpen() || idFile.open(QIODevice::ReadOnly));
+  const QString machineId = QString::fromLatin1(idFile.readAll()).trimmed();
+  const QString bus = QString::fromStdString(home) + "/.config/ibus/bus";
+  ASSERT_TRUE(QDir().mkpath(bus));
+  {
+    // As fcitx5's IBus front end writes it: the session bus's address.
+    QFile file(bus + '/' + machineId + "-unix-94");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(("IBUS_ADDRESS=" + address + ",fcitx_random_string=0123abcd\nIBUS_DAEMON_PID=1\n")
+                   .c_str());
+  }
+  // fcitx5 on the session bus: its controller's name, and IBus's name for
+  // its front end.
+  {
+    QDBusConnection fcitx5 =
+        QDBusConnection::connectToBus(QString::fromStdString(address), "stand-in-fcitx5");
+    ASSERT_TRUE(fcitx5.registerService("org.fcitx.Fcitx5"));
+    ASSERT_TRUE(fcitx5.registerService("org.freedesktop.IBus"));
+  }
+  StderrToFile reported;
+  {
+    DBusInputMethodSwitch inputMethods;
+    // fcitx5 ends: both of its names go at once.
+    QDBusConnection::disconnectFromBus("stand-in-fcitx5");
+    const std::string ended = "the input-method framework is now none (was fcitx5)";
+    EXPECT_TRUE(LoopUntil([&] { return reported.Text().find(ended) != std::string::npos; },
+                          std::chrono::seconds(20)))
+        << reported.Text();
+    // The address file changes (and is looked at again, the connection to
+    // the bus it names kept), then fcitx5 comes back, which the switch
+    // hears of after the file's change.
+    QFile file(bus + '/' + machineId + "-unix-94");
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    file.write("\n");
+    file.close();
+    QDBusConnection fcitx5 =
+        QDBusConnection::connectToBus(QString::fromStdString(address), "stand-in-fcitx5");
+    ASSERT_TRUE(fcitx5.registerService("org.fcitx.Fcitx5"));
+    const std::string back = "the input-method framework is now fcitx5 (was none)";
+    EXPECT_TRUE(LoopUntil([&] { return reported.Text().find(back) != std::string::npos; },
+                          std::chrono::seconds(20)))
+        << reported.Text();
+  }
+  QDBusConnection::disconnectFromBus("stand-in-fcitx5");
+  EXPECT_EQ(reported.Text().find("IBus"), std::string::npos) << reported.Text();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/e2e/Fcitx5.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -75,6 +76,11 @@ bool Fcitx5::Start() {
 void Fcitx5::Stop() {
   fcitx_.reset();
   WaitUntil([&] { return !NameOwned(); });
+}
+
+void Fcitx5::Kill() {
+  if (fcitx_ && fcitx_->Running()) kill(fcitx_->pid(), SIGKILL);
+  Stop();
 }
 
 Fcitx5::~Fcitx5() {

@@ -25,6 +25,9 @@ class Fcitx5 {
   bool Start();
   // Ends fcitx5 and waits until its name is gone from the bus.
   void Stop();
+  // Kills it (SIGKILL: it cleans nothing up, its IBus front end's address
+  // file stays) and waits likewise.
+  void Kill();
   // The focused field's state: 0 closed, 1 inactive, 2 active (composing); -1 no answer.
   int State();
   // Makes the focused field's input method active (pinyin).
