@@ -79,6 +79,10 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   void TypeNihaoAndPick();
   // Starts Pelmora with the pad named open (its stderr to log_).
   void StartPelmora(const std::string& pad);
+  // Starts Pelmora with the pad named open and gives its window, titled
+  // `title`, the focus: the window, 0 when it did not show or take the
+  // focus.
+  XWindow StartWithPadFocused(const std::string& pad, const std::string& title);
   // Gives the pinyin pad `w` the focus (unless it has it), waits until its
   // edit pad has made the pinyin engine current, types "ni" and "hao" and
   // picks 你好 with "1".
@@ -120,6 +124,11 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   void XTestButton(int button, bool down);
 
   X11Session x;
+  // The arguments of the test's application (its clipboard, its look at
+  // the framework).
+  int argc_ = 1;
+  char name_[16] = "pinyin_pad_e2e";
+  char* argv_[2] = {name_, nullptr};
   XWindow window_ = 0;  // the pad's
   std::unique_ptr<InputMethodFramework> framework_;
   std::unique_ptr<Process> pelmora_;
@@ -180,11 +189,18 @@ void PinyinPadE2e::StartPelmora(const std::string& pad) {
       std::vector<std::string>{"KORVANE_PELMORA_PAD=" + pad});
 }
 
+XWindow PinyinPadE2e::StartWithPadFocused(const std::string& pad, const std::string& title) {
+  StartPelmora(pad);
+  const XWindow w = x.WaitForWindow(title, 60s);
+  if (w == 0) return 0;
+  x.Activate(w);
+  if (!WaitUntil([&] { return x.ActiveWindow() == w; })) return 0;
+  x.CaughtUp(w);
+  return w;
+}
+
 void PinyinPadE2e::TypeNihaoAndPick() {
-  int argc = 1;
-  char name[] = "pinyin_pad_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
+  QGuiApplication application(argc_, argv_);
   DBusInputMethodSwitch inputMethods;
   StartPelmora("pinyin");
   XWindow w = x.WaitForWindow(kPadTitle, 60s);
@@ -243,16 +259,9 @@ TEST_P(PinyinPadFallbackE2e, ThePadTakesThePinyinEngineOfTheFramework) {
 // The pad is open and has the focus before the framework starts, and keeps
 // it.
 TEST_P(PinyinPadLateFrameworkE2e, APadOpenBeforeTheFrameworkStartsComposesThroughIt) {
-  int argc = 1;
-  char name[] = "pinyin_pad_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  StartPelmora("pinyin");
-  const XWindow w = x.WaitForWindow(kPadTitle, 60s);
-  ASSERT_NE(w, 0u) << "the pinyin pad did not appear";
-  x.Activate(w);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == w; }));
-  x.CaughtUp(w);
+  QGuiApplication application(argc_, argv_);
+  const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus";
   // The framework comes 3 s later, as a session's autostart may start it:
   // after the pad's own checks of its switch (the last 1.5 s after the
   // focus came). This is the time between two starts, not a wait for a
@@ -267,16 +276,9 @@ TEST_P(PinyinPadLateFrameworkE2e, APadOpenBeforeTheFrameworkStartsComposesThroug
 // The shape-code pad is open when IBus starts; once Pelmora has noticed
 // IBus, the shape-code pad's pinyin key opens the pinyin pad.
 TEST_P(PinyinPadLateFrameworkE2e, APinyinPadOpenedAfterTheFrameworkCameComposesThroughIt) {
-  int argc = 1;
-  char name[] = "pinyin_pad_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  StartPelmora("shapecode");
-  const XWindow shapeCode = x.WaitForWindow("形码笔画输入板 — 字根笔画设计", 60s);
-  ASSERT_NE(shapeCode, 0u) << "the shape-code pad did not appear";
-  x.Activate(shapeCode);
-  ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == shapeCode; }));
-  x.CaughtUp(shapeCode);
+  QGuiApplication application(argc_, argv_);
+  const XWindow shapeCode = StartWithPadFocused("shapecode", "形码笔画输入板 — 字根笔画设计");
+  ASSERT_NE(shapeCode, 0u) << "no shape-code pad with the focus";
   ASSERT_TRUE(framework_->Start(false)) << framework_->problem();
   const std::string came = std::string("the input-method framework is now ") +
                            (GetParam() == FrameworkKind::Ibus ? "IBus" : "fcitx5");
