@@ -652,7 +652,8 @@ bool LoopUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
 // address file nor the folders on the way there exist yet (not even the
 // configuration folder of a new account). The daemon makes them, the
 // folders at once or one by one, and writes the file (a temporary file
-// renamed into place); the switch follows them down and finds IBus.
+// renamed into place); the switch follows them down, finds IBus and tells
+// those that watch it.
 TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
   struct Case {
     const char* name;
@@ -682,6 +683,10 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
     {
       DBusInputMethodSwitch inputMethods;
       EXPECT_EQ(inputMethods.Current(), "");
+      EXPECT_EQ(inputMethods.IbusAddress(), "");
+      // Those that watch are told once, with IBus's address known by then.
+      std::vector<std::string> told;
+      inputMethods.WhenFrameworkChanges([&] { told.push_back(inputMethods.IbusAddress()); });
       QFile idFile("/etc/machine-id");
       if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
       ASSERT_TRUE(idFile.isOpen() || idFile.open(QIODevice::ReadOnly));
@@ -715,6 +720,7 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
           },
           std::chrono::seconds(20));
       EXPECT_TRUE(found) << "the engine known: \"" << current << "\"";
+      EXPECT_EQ(told, std::vector<std::string>{address});
     }
     reported = testing::internal::GetCapturedStderr();
     setenv("IBUS_ADDRESS", address.c_str(), 1);
