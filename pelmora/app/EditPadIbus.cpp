@@ -106,7 +106,8 @@ void EditPadIbus::Follow() {
   context_ = std::make_unique<IbusInputContext>(address, std::move(handlers));
   std::fprintf(stderr,
                "pelmora: the pads' edit pads type through IBus's own input context (Qt's input "
-               "module does not reach the IBus that started after pelmora)\n");
+               "module does not reach IBus: it started after pelmora, or QT_IM_MODULE does not "
+               "name ibus)\n");
   qApp->installEventFilter(this);
   FocusChanged(QGuiApplication::focusObject());
 }
