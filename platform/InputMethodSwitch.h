@@ -53,6 +53,11 @@ class InputMethodSwitch {
     (void)names;
     answer(std::nullopt);
   }
+  // Calls `changed` each time another framework runs from then on (one
+  // started after the program, one that ended, or another in its place),
+  // on the caller's thread, for as long as the switch lives: the names the
+  // framework knows and which of them is current have changed with it.
+  virtual void WhenFrameworkChanges(std::function<void()> changed) { (void)changed; }
 };
 
 // Recording switch for tests.
@@ -86,6 +91,14 @@ class FakeInputMethodSwitch : public InputMethodSwitch {
     answers.swap(held);
     for (auto& give : answers) give();
   }
+  void WhenFrameworkChanges(std::function<void()> changed) override {
+    frameworkWatchers.push_back(std::move(changed));
+  }
+  // Another framework runs: tells those that watch.
+  void ChangeFramework() {
+    for (auto& changed : frameworkWatchers) changed();
+  }
+  std::vector<std::function<void()>> frameworkWatchers;
   std::string current;
   std::vector<std::string> activated;
   bool succeed = true;

@@ -20,13 +20,23 @@ void InputMethodFocus::Later(int ms, const std::function<void()>& step) {
   });
 }
 
+void InputMethodFocus::Refocus() {
+  if (!edit_->hasFocus()) return;
+  notes_->stop();
+  FocusCame();
+}
+
+void InputMethodFocus::FocusCame() {
+  ++focusChanges_;
+  Later(kSwitchDelay, handlers_.gotFocus);
+  for (int later : kSettleDelays) Later(later, handlers_.settle);
+  Later(kSettleDelays[1] + kNoteEvery, [this] { notes_->start(); });
+}
+
 bool InputMethodFocus::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_) return false;
   if (event->type() == QEvent::FocusIn) {
-    ++focusChanges_;
-    Later(kSwitchDelay, handlers_.gotFocus);
-    for (int later : kSettleDelays) Later(later, handlers_.settle);
-    Later(kSettleDelays[1] + kNoteEvery, [this] { notes_->start(); });
+    FocusCame();
   } else if (event->type() == QEvent::FocusOut) {
     ++focusChanges_;
     notes_->stop();

@@ -33,11 +33,16 @@ class InputMethodFocus : public QObject {
   static constexpr int kNoteEvery = 1000;
 
   InputMethodFocus(QWidget* edit, Handlers handlers);
+  // While the edit pad has the focus: the steps of a focus that came now
+  // (another input-method framework runs, and knows nothing of the switch).
+  void Refocus();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Schedules the switch, the checks and the notes of a focus that came.
+  void FocusCame();
   // Runs the step later, only while the focus that scheduled it lasts.
   void Later(int ms, const std::function<void()>& step);
 

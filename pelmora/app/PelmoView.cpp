@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -87,10 +88,15 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   // method's pending input.
   text1Text_ = new EditPadText(
       text1_, [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
-  new InputMethodFocus(
+  auto* focus = new InputMethodFocus(
       text1_, {[this] { Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); }});
+  inputMethods.WhenFrameworkChanges([view = QPointer<PelmoView>(this), focus] {
+    if (!view || !view->loaded_) return;
+    Guarded("pinyin pad input method", [&] { view->pad_.InputMethodFrameworkChanged(); });
+    focus->Refocus();
+  });
   resize(Px(kPadDesignWidth), Px(kPadDesignHeight));
   forms_.Add(this);
 }

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <chrono>
@@ -48,9 +49,18 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
       if (loaded_) Guarded("the edit pad's focus", [&] { (form_.*handler)(); });
     };
   };
-  new InputMethodFocus(
+  auto* focus = new InputMethodFocus(
       text1_, {whenLoaded(&ZelFrm::Text1GotFocus), whenLoaded(&ZelFrm::Text1SettleInputMethod),
                whenLoaded(&ZelFrm::Text1LostFocus)});
+  // The services went to the form; their switch is a reference, which the
+  // move leaves in place.
+  services.inputMethods.WhenFrameworkChanges(
+      [view = QPointer<ZelView>(this), changed = whenLoaded(&ZelFrm::InputMethodFrameworkChanged),
+       focus] {
+        if (!view) return;
+        changed();
+        focus->Refocus();
+      });
   // The change handling follows the committed text, never the input
   // method's pending input.
   text1Text_ = new EditPadText(text1_, [this] {
@@ -190,7 +200,8 @@ void ZelView::paintEvent(QPaintEvent*) {
   QPainter p(this);
   // The labels show above the edit pad.
   PaintPad(p, *this, kFormColour, form_.Controls(), Scale(),
-           QRect(0, 0, width(), text1_->geometry().top()), [this](QPainter& painter, const QRect& box) { PaintGridPicture(painter, box); });
+           QRect(0, 0, width(), text1_->geometry().top()),
+           [this](QPainter& painter, const QRect& box) { PaintGridPicture(painter, box); });
 }
 
 std::pair<double, double> ZelView::InPressed(const QPointF& global) const {

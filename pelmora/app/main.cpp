@@ -24,6 +24,7 @@
 #include "pelmora/app/BrowserView.h"
 #include "pelmora/app/Desktop.h"
 #include "pelmora/app/DesktopPads.h"
+#include "pelmora/app/EditPadIbus.h"
 #include "pelmora/app/MainView.h"
 #include "pelmora/app/PinyinPadHost.h"
 #include "pelmora/forms/Module1.h"
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;
+  // Made before the pads: it hears of a framework that came before they do.
+  korvane::pelmora::EditPadIbus editPadIbus(desktop.inputMethods);
   korvane::pelmora::LoadedForms forms;
   korvane::pelmora::DesktopPads pads(desktop, forms);
   korvane::pelmora::PinyinPadHost pinyinPad(desktop, pads, forms);

@@ -20,6 +20,9 @@ std::string Joined(const std::vector<std::string>& names) {
 void EditPadInputMethod::Choose(const std::vector<std::string>& fallbacks,
                                 std::function<void(const std::string& message)> unavailable) {
   sayUnavailable_ = std::move(unavailable);
+  fallbacks_ = fallbacks;
+  if (!chosen_) own_ = name_;
+  chosen_ = true;
   unavailable_.clear();
   // No input method named: there is nothing to stand in for.
   if (name_.empty()) return;
@@ -27,13 +30,22 @@ void EditPadInputMethod::Choose(const std::vector<std::string>& fallbacks,
   for (const std::string& name : fallbacks)
     if (std::find(asked.begin(), asked.end(), name) == asked.end()) asked.push_back(name);
   choosing_ = true;
+  const unsigned question = ++questions_;
   std::weak_ptr<int> alive = alive_;
   Guarded(what_, [&] {
     inputMethods_.QuerySwitchable(
-        asked, [this, alive, asked](const InputMethodSwitch::Switchable& switchable) {
-          if (!alive.expired()) Guarded(what_, [&] { Chosen(asked, switchable); });
+        asked, [this, alive, asked, question](const InputMethodSwitch::Switchable& switchable) {
+          if (!alive.expired() && question == questions_)
+            Guarded(what_, [&] { Chosen(asked, switchable); });
         });
   });
+}
+
+void EditPadInputMethod::FrameworkChanged() {
+  if (!chosen_) return;
+  name_ = own_;
+  const std::vector<std::string> fallbacks = fallbacks_;
+  Choose(fallbacks, sayUnavailable_);
 }
 
 void EditPadInputMethod::Chosen(const std::vector<std::string>& asked,

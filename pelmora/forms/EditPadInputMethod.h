@@ -38,6 +38,11 @@ class EditPadInputMethod {
   // runs) leaves the pad's own input method as it is.
   void Choose(const std::vector<std::string>& fallbacks,
               std::function<void(const std::string& message)> unavailable);
+  // Another framework runs: chooses again from the pad's own input method
+  // (not the one picked under the framework before) and its stand-ins, as
+  // Choose does. The next Activate waits for the answer. Nothing before
+  // the first Choose.
+  void FrameworkChanged();
   // What the pad says while the framework can switch to none of its input
   // methods, "" otherwise.
   const std::string& Unavailable() const { return unavailable_; }
@@ -62,6 +67,13 @@ class EditPadInputMethod {
  private:
   InputMethodSwitch& inputMethods_;
   std::string& name_;
+  // The pad's own input method and its stand-ins, as Choose got them.
+  std::string own_;
+  std::vector<std::string> fallbacks_;
+  bool chosen_ = false;
+  // Counts Choose's questions: the answer to one asked before another
+  // counts for nothing.
+  unsigned questions_ = 0;
   std::string what_;
   std::function<void()> dropped_;
   // Keys waiting for the switch, in order, and whether they are being typed.
@@ -77,7 +89,8 @@ class EditPadInputMethod {
   bool activateAsked_ = false;  // while choosing
   std::string unavailable_;
   std::function<void(const std::string&)> sayUnavailable_;
-  void Chosen(const std::vector<std::string>& asked, const InputMethodSwitch::Switchable& switchable);
+  void Chosen(const std::vector<std::string>& asked,
+              const InputMethodSwitch::Switchable& switchable);
   // Waits for the switch, then types the keys held.
   void TypeWhenSwitched();
   void TypeHeld(bool made);

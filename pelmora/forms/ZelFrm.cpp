@@ -142,6 +142,8 @@ void ZelFrm::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void ZelFrm::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
+void ZelFrm::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
+
 void ZelFrm::Text1DblClick() {
   AltKeyColours();
   StartHelpViewer();

@@ -153,6 +153,9 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   // learns of a newly focused edit pad on its own time). Not when there is
   // no framework to ask.
   void Text1SettleInputMethod();
+  // Another input-method framework runs: the pad's input method is chosen
+  // again for it.
+  void InputMethodFrameworkChanged();
   void Text1DblClick();
   // The edit pad's text changed (typed, committed or set).
   void Text1Change();

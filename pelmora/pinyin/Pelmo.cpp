@@ -664,4 +664,6 @@ void Pelmo::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void Pelmo::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
+void Pelmo::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
+
 }  // namespace korvane::pelmora

@@ -145,6 +145,9 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   // learns of a new edit pad on its own time). Not when there is no
   // framework to ask.
   void Text1SettleInputMethod();
+  // Another input-method framework runs: the pad's input method is chosen
+  // again for it.
+  void InputMethodFrameworkChanged();
 
   // The composer and its helpers.
   void ComposeSyllable(std::string& track);

@@ -305,6 +305,7 @@ void DBusInputMethodSwitch::WatchIbusAddress() {
 
 void DBusInputMethodSwitch::Refind(int retries) {
   const Framework before = framework_;
+  const std::string addressBefore = ibusAddress_;
   const Framework now = Find();
   if (now != before) {
     framework_ = now;
@@ -317,10 +318,24 @@ void DBusInputMethodSwitch::Refind(int retries) {
     std::fprintf(stderr, "korvane: the input-method framework is now %s (was %s)\n",
                  FrameworkName(now), FrameworkName(before));
   }
+  // IBus started again is a daemon of its own, with input contexts of its
+  // own. A watcher may add another meanwhile.
+  if (now != before || (now == Framework::Ibus && ibusAddress_ != addressBefore)) {
+    const std::vector<std::function<void()>> watchers = frameworkWatchers_;
+    for (const auto& changed : watchers) changed();
+  }
   // IBus's address is there, but its daemon does not listen yet.
   if (now == Framework::None && !ibusAddress_.empty() && retries > 0 && watch_ != nullptr) {
     QTimer::singleShot(kConnectAgain, watch_.get(), [this, retries] { Refind(retries - 1); });
   }
+}
+
+void DBusInputMethodSwitch::WhenFrameworkChanges(std::function<void()> changed) {
+  frameworkWatchers_.push_back(std::move(changed));
+}
+
+std::string DBusInputMethodSwitch::IbusAddress() const {
+  return framework_ == Framework::Ibus ? ibusAddress_ : std::string();
 }
 
 void DBusInputMethodSwitch::BusGone(const QDBusMessage& reply) {

@@ -72,6 +72,10 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   void QuerySwitchable(const std::vector<std::string>& names,
                        std::function<void(const Switchable&)> answer) override;
 
+  void WhenFrameworkChanges(std::function<void()> changed) override;
+  // The address of IBus's bus while IBus is the framework, "" otherwise.
+  std::string IbusAddress() const;
+
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
   static std::string IbusAddressFromFile(const std::string& text);
@@ -160,6 +164,7 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   std::unique_ptr<QObject> watch_;
   QFileSystemWatcher* ibusFileWatch_ = nullptr;
   std::set<std::string> reported_;
+  std::vector<std::function<void()>> frameworkWatchers_;
   // Owns the watchers of the calls on their way.
   std::unique_ptr<QObject> calls_;
   std::mutex mutex_;  // the fields below and reported_, for callers on other threads

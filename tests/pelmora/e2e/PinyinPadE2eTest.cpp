@@ -5,7 +5,9 @@
 // press on the vowel block types "1", which picks 你好: the edit pad commits
 // it and the pad puts it on the clipboard. With no input method named, under
 // a fresh IBus with no engine current, the pad takes IBus's pinyin engine in
-// place of fcitx5's name, says so, and makes the first switch.
+// place of fcitx5's name, says so, and makes the first switch. A framework
+// that starts after Pelmora (fcitx5; IBus in a home where it never ran) is
+// used by a pad open before it came and by one opened after it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -75,6 +77,16 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   // Starts the pinyin pad (its stderr to log_), types "ni" and "hao" and
   // picks 你好 with "1".
   void TypeNihaoAndPick();
+  // Starts Pelmora with the pad named open (its stderr to log_).
+  void StartPelmora(const std::string& pad);
+  // Starts Pelmora with the pad named open and gives its window, titled
+  // `title`, the focus: the window, 0 when it did not show or take the
+  // focus.
+  XWindow StartWithPadFocused(const std::string& pad, const std::string& title);
+  // Gives the pinyin pad `w` the focus (unless it has it), waits until its
+  // edit pad has made the pinyin engine current, types "ni" and "hao" and
+  // picks 你好 with "1".
+  void StrokeNihaoAndPick(XWindow w, DBusInputMethodSwitch& inputMethods, bool focus = true);
   // Pelmora's stderr so far.
   std::string Log() const {
     std::ifstream in(log_);
@@ -112,6 +124,11 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   void XTestButton(int button, bool down);
 
   X11Session x;
+  // The arguments of the test's application (its clipboard, its look at
+  // the framework).
+  int argc_ = 1;
+  char name_[16] = "pinyin_pad_e2e";
+  char* argv_[2] = {name_, nullptr};
   XWindow window_ = 0;  // the pad's
   std::unique_ptr<InputMethodFramework> framework_;
   std::unique_ptr<Process> pelmora_;
@@ -123,6 +140,29 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
 class PinyinPadFallbackE2e : public PinyinPadE2e {
  protected:
   void SetUp() override { SetUpFramework(false, false); }
+};
+
+// The framework starts after Pelmora, in a home where it never ran (IBus's
+// configuration folder is not there yet), with no pad setting: fcitx5's
+// pinyin, else IBus's libpinyin in its place.
+class PinyinPadLateFrameworkE2e : public PinyinPadE2e {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    framework_ = std::make_unique<InputMethodFramework>(GetParam(), false, true);
+    if (!framework_->problem().empty()) GTEST_SKIP() << framework_->problem();
+    const std::string why = WhyNoQtPlugin(GetParam());
+    if (!why.empty()) GTEST_SKIP() << why;
+    char log[] = "/tmp/korvane-pelmora-log-XXXXXX";
+    const int fd = mkstemp(log);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    log_ = log;
+  }
+  void TearDown() override {
+    PinyinPadE2e::TearDown();
+    if (!log_.empty()) fs::remove(log_);
+  }
 };
 
 }  // namespace
@@ -141,22 +181,36 @@ void PinyinPadE2e::XTestButton(int button, bool down) {
   x.CaughtUp(window_);
 }
 
-void PinyinPadE2e::TypeNihaoAndPick() {
-  int argc = 1;
-  char name[] = "pinyin_pad_e2e";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  DBusInputMethodSwitch inputMethods;
-
+void PinyinPadE2e::StartPelmora(const std::string& pad) {
   // The framework's settings for the programs it serves came with it.
   const std::string program = BinaryDir() + "/quenda3/pelmora";
   pelmora_ = std::make_unique<Process>(
       "/bin/sh", std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", program, log_},
-      std::vector<std::string>{"KORVANE_PELMORA_PAD=pinyin"});
+      std::vector<std::string>{"KORVANE_PELMORA_PAD=" + pad});
+}
+
+XWindow PinyinPadE2e::StartWithPadFocused(const std::string& pad, const std::string& title) {
+  StartPelmora(pad);
+  const XWindow w = x.WaitForWindow(title, 60s);
+  if (w == 0) return 0;
+  x.Activate(w);
+  if (!WaitUntil([&] { return x.ActiveWindow() == w; })) return 0;
+  x.CaughtUp(w);
+  return w;
+}
+
+void PinyinPadE2e::TypeNihaoAndPick() {
+  QGuiApplication application(argc_, argv_);
+  DBusInputMethodSwitch inputMethods;
+  StartPelmora("pinyin");
   XWindow w = x.WaitForWindow(kPadTitle, 60s);
   ASSERT_NE(w, 0u) << "the pinyin pad did not appear";
+  StrokeNihaoAndPick(w, inputMethods);
+}
+
+void PinyinPadE2e::StrokeNihaoAndPick(XWindow w, DBusInputMethodSwitch& inputMethods, bool focus) {
   window_ = w;
-  x.Activate(w);
+  if (focus) x.Activate(w);
   // The edit pad has the focus and has made the pinyin engine current.
   ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == framework_->PinyinEngine(); }))
       << "current input method: " << inputMethods.Current();
@@ -202,12 +256,58 @@ TEST_P(PinyinPadFallbackE2e, ThePadTakesThePinyinEngineOfTheFramework) {
       << Log();
 }
 
+// The pad is open and has the focus before the framework starts, and keeps
+// it.
+TEST_P(PinyinPadLateFrameworkE2e, APadOpenBeforeTheFrameworkStartsComposesThroughIt) {
+  QGuiApplication application(argc_, argv_);
+  const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus";
+  // The framework comes 3 s later, as a session's autostart may start it:
+  // after the pad's own checks of its switch (the last 1.5 s after the
+  // focus came). This is the time between two starts, not a wait for a
+  // condition.
+  std::this_thread::sleep_for(3s);
+  ASSERT_TRUE(framework_->Start(false)) << framework_->problem();
+  // The test's own look at the framework, once it runs.
+  DBusInputMethodSwitch inputMethods;
+  ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
+}
+
+// The shape-code pad is open when IBus starts; once Pelmora has noticed
+// IBus, the shape-code pad's pinyin key opens the pinyin pad.
+TEST_P(PinyinPadLateFrameworkE2e, APinyinPadOpenedAfterTheFrameworkCameComposesThroughIt) {
+  QGuiApplication application(argc_, argv_);
+  const XWindow shapeCode = StartWithPadFocused("shapecode", "形码笔画输入板 — 字根笔画设计");
+  ASSERT_NE(shapeCode, 0u) << "no shape-code pad with the focus";
+  ASSERT_TRUE(framework_->Start(false)) << framework_->problem();
+  const std::string came = std::string("the input-method framework is now ") +
+                           (GetParam() == FrameworkKind::Ibus ? "IBus" : "fcitx5");
+  ASSERT_TRUE(WaitUntil([&] { return Log().find(came) != std::string::npos; })) << Log();
+  DBusInputMethodSwitch inputMethods;
+  // The shape-code pad's pinyin key: Left 0, Top 840, 185 x 375 twips.
+  const Geometry g = x.GeometryOf(shapeCode);
+  x.Click(g.x + 6, g.y + 68, shapeCode);
+  const XWindow w = x.WaitForWindow(kPadTitle, 60s);
+  ASSERT_NE(w, 0u) << "the pinyin key did not open the pinyin pad";
+  ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods)) << Log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadLateFrameworkE2e,
+                         ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
+                         [](const auto& info) {
+                           return std::string(FrameworkKindName(info.param));
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadFallbackE2e, ::testing::Values(FrameworkKind::Ibus),
-                         [](const auto& info) { return std::string(FrameworkKindName(info.param)); });
+                         [](const auto& info) {
+                           return std::string(FrameworkKindName(info.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadE2e,
                          ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
-                         [](const auto& info) { return std::string(FrameworkKindName(info.param)); });
+                         [](const auto& info) {
+                           return std::string(FrameworkKindName(info.param));
+                         });
 
 }  // namespace
 }  // namespace korvane::e2e

@@ -182,13 +182,26 @@ TEST(EditPadInputMethodTest, TheFirstSwitchGoesToAnInputMethodTheFrameworkCanSwi
   };
   const std::vector<std::string> none;
   const Case cases[] = {
-      {"Own", std::vector<std::string>{"cangjie", "zhengma"}, "zhengma", {"zhengma"}, "f|f1", "",
+      {"Own",
+       std::vector<std::string>{"cangjie", "zhengma"},
+       "zhengma",
+       {"zhengma"},
+       "f|f1",
+       "",
        0},
-      {"StandIn", std::vector<std::string>{"cangjie"}, "cangjie", {"cangjie"}, "f|f1",
+      {"StandIn",
+       std::vector<std::string>{"cangjie"},
+       "cangjie",
+       {"cangjie"},
+       "f|f1",
        "pelmora: the pad's input method zhengma cannot be made current (not among those the "
        "input-method framework can switch to); it uses cangjie instead\n",
        0},
-      {"NothingFits", none, "zhengma", {}, "",
+      {"NothingFits",
+       none,
+       "zhengma",
+       {},
+       "",
        "pelmora: the pad's input method zhengma cannot be made current, nor can any of its "
        "stand-ins (the input-method framework can switch to none of zhengma, wbx, cangjie); "
        "the pad's keys are not typed\n"
@@ -227,9 +240,40 @@ TEST(EditPadInputMethodTest, TheFirstSwitchGoesToAnInputMethodTheFrameworkCanSwi
     EXPECT_EQ(typed, c.typed);
     EXPECT_EQ(static_cast<int>(told.size()), c.told);
     EXPECT_EQ(dropped, c.told == 0 ? 0 : c.told - 1);
-    for (const std::string& message : told)
-      EXPECT_EQ(message, "No input method");
+    for (const std::string& message : told) EXPECT_EQ(message, "No input method");
   }
+}
+
+// Another framework runs (one started after the program): the pad asks it
+// again from its own input method, not from the stand-in or the user's pick
+// under the framework before; of two questions on their way, the answer to
+// the earlier counts for nothing. Before the first choice nothing is asked.
+TEST(EditPadInputMethodTest, AnotherFrameworkIsAskedAgainFromThePadsOwnInputMethod) {
+  FakeInputMethodSwitch inputMethods;
+  inputMethods.holdAnswers = true;
+  std::string name = "zhengma";
+  EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+  pad.FrameworkChanged();
+  EXPECT_TRUE(inputMethods.held.empty()) << "asked before the first choice";
+
+  testing::internal::CaptureStderr();
+  inputMethods.switchable = std::vector<std::string>{"cangjie"};
+  pad.Choose({"cangjie"}, {});
+  inputMethods.AnswerSwitchable();
+  EXPECT_EQ(name, "cangjie");
+  name = "shuangpin";  // the user's pick, as NoteCurrent notes it
+
+  pad.FrameworkChanged();
+  inputMethods.switchable = std::vector<std::string>{"zhengma", "cangjie"};
+  pad.FrameworkChanged();
+  pad.Activate();
+  EXPECT_TRUE(inputMethods.activated.empty()) << "before the answer";
+  inputMethods.AnswerSwitchable();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "pelmora: the pad's input method zhengma cannot be made current (not among those "
+            "the input-method framework can switch to); it uses cangjie instead\n");
+  EXPECT_EQ(name, "zhengma");
+  EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"zhengma"});
 }
 
 }  // namespace

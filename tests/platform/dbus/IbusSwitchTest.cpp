@@ -3,7 +3,8 @@
 // engine before it current again, asked as quenda3's typing thread asks
 // (from a thread of its own while the window thread's event loop runs); a
 // pad's switch leaves an engine alone that is current or starting, and
-// reports a switch that failed, and only that.
+// reports a switch that failed, and only that. An input context of the
+// program's own takes the keys IBus takes and brings what it composes.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <QDBusContext>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
@@ -38,6 +40,7 @@
 #include <vector>
 
 #include "platform/dbus/DBusInputMethodSwitch.h"
+#include "platform/dbus/IbusInputContext.h"
 #include "tests/platform/dbus/SwitchTestLoop.h"
 
 namespace korvane {
@@ -90,6 +93,16 @@ class StandInIbus : public QObject, protected QDBusContext {
     if (answers == When::AtOnce) return;
     setDelayedReply(true);
     held.push_back({name, message().createReply()});
+  }
+  // The input context (StandInContext) at kContextPath, unless `refusal`.
+  QDBusObjectPath CreateInputContext(const QString& client) {
+    (void)client;
+    QMutexLocker lock(&mutex);
+    if (!refusal.isEmpty()) {
+      sendErrorReply(QDBusError::Failed, refusal);
+      return {};
+    }
+    return QDBusObjectPath(QStringLiteral("/org/freedesktop/IBus/InputContext_1"));
   }
 
  public:
@@ -145,6 +158,63 @@ class StandInIbus : public QObject, protected QDBusContext {
   QStringList installed{"xkb:us::eng", "libpinyin", "table:wubi-jidian86"};
 };
 
+// IBus's input context with a pinyin engine, as far as a context of the
+// program's own uses it: it takes the letters' presses, composing them,
+// and a press of 1 while composing, which commits 你; it leaves every
+// other key, and the releases. It keeps what it was told.
+class StandInContext : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.IBus.InputContext")
+ public slots:
+  bool ProcessKeyEvent(uint keysym, uint keycode, uint state) {
+    QMutexLocker lock(&mutex);
+    keys << QStringLiteral("%1/%2/%3").arg(keysym, 0, 16).arg(keycode).arg(state, 0, 16);
+    if (state != 0) return false;
+    if (keysym >= 'a' && keysym <= 'z') {
+      composed += QChar(keysym);
+      emit UpdatePreeditText(Text(composed), composed.size(), true);
+      return true;
+    }
+    if (keysym == '1' && !composed.isEmpty()) {
+      composed.clear();
+      emit CommitText(Text(QStringLiteral("你")));
+      emit UpdatePreeditText(Text(QString()), 0, false);
+      return true;
+    }
+    return false;
+  }
+  void SetCapabilities(uint given) {
+    QMutexLocker lock(&mutex);
+    capabilities = given;
+  }
+  void FocusIn() {
+    QMutexLocker lock(&mutex);
+    focused = true;
+  }
+  void FocusOut() {
+    QMutexLocker lock(&mutex);
+    focused = false;
+  }
+ signals:
+  void CommitText(const QDBusVariant& text);
+  void UpdatePreeditText(const QDBusVariant& text, uint caret, bool visible);
+
+ public:
+  // IBus's text: its type name, attachments, string and attributes.
+  static QDBusVariant Text(const QString& string) {
+    QDBusArgument text;
+    text.beginStructure();
+    text << QStringLiteral("IBusText") << QVariantMap() << string << QDBusVariant(0u);
+    text.endStructure();
+    return QDBusVariant(QVariant::fromValue(text));
+  }
+  QMutex mutex;
+  QString composed;
+  QStringList keys;
+  uint capabilities = 0;
+  bool focused = false;
+};
+
 namespace {
 
 // A bus daemon of the test's own, named to the switch as IBus's bus (and
@@ -198,17 +268,29 @@ class IbusOnTheBus {
     thread.start();
     bus_ = std::make_unique<QDBusConnection>(
         QDBusConnection::connectToBus(QString::fromStdString(address), "stand-in-ibus"));
-    ok = bus_->registerObject("/org/freedesktop/IBus", &ibus, QDBusConnection::ExportAllSlots) &&
+    // Its signals' relay is a child made here, which goes with it.
+    const bool contextOk =
+        bus_->registerObject(kContextPath, context.get(),
+                             QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals);
+    context->moveToThread(&thread);
+    ok = contextOk &&
+         bus_->registerObject("/org/freedesktop/IBus", &ibus, QDBusConnection::ExportAllSlots) &&
          bus_->registerService("org.freedesktop.IBus");
   }
   ~IbusOnTheBus() {
+    bus_->unregisterObject(kContextPath);
+    // Ended on its thread, while the connection that relays its signals is there.
+    QMetaObject::invokeMethod(
+        &ibus, [this] { context.reset(); }, Qt::BlockingQueuedConnection);
     bus_->unregisterObject("/org/freedesktop/IBus");
     bus_.reset();
     QDBusConnection::disconnectFromBus("stand-in-ibus");
     thread.quit();
     thread.wait();
   }
+  static constexpr char kContextPath[] = "/org/freedesktop/IBus/InputContext_1";
   StandInIbus ibus;
+  std::unique_ptr<StandInContext> context = std::make_unique<StandInContext>();
   QThread thread;
   bool ok = false;
 
@@ -399,9 +481,8 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
        Then::WhileStarting, Then::WhileStarting, 1, table, "", "made table:wubi-jidian86"},
       // Asked before the loop runs, the switch waits two seconds for its
       // answer, which comes later: the engine runs when it is checked.
-      {"LateAnswerBeforeTheLoop", "", When::AtOnce, When::OnRelease, false, true,
-       milliseconds(600), Then::WhileStarting, Then::AfterSettled, 1, table, "",
-       "made table:wubi-jidian86"},
+      {"LateAnswerBeforeTheLoop", "", When::AtOnce, When::OnRelease, false, true, milliseconds(600),
+       Then::WhileStarting, Then::AfterSettled, 1, table, "", "made table:wubi-jidian86"},
       // The limit is seconds here: the stand-in makes the engine current
       // before the limit, however busy the machine.
       {"MadeWithoutAnAnswer", "", When::AtOnce, When::Never, false, false, milliseconds(5000),
@@ -419,8 +500,8 @@ TEST_F(IbusSwitchTest, ASwitchIsReportedOnlyWhenItFailed) {
       // IBus answers nothing for a while (a daemon stopped, or busy): the
       // question is asked again until it answers, the switch goes out once,
       // the keys wait for it, and nothing is reported.
-      {"SilentForAWhile", "", When::AtOnce, When::AtOnce, true, false, standard,
-       Then::WhileSilent, Then::WhileSilent, 1, table, "", "made table:wubi-jidian86"},
+      {"SilentForAWhile", "", When::AtOnce, When::AtOnce, true, false, standard, Then::WhileSilent,
+       Then::WhileSilent, 1, table, "", "made table:wubi-jidian86"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -505,8 +586,7 @@ TEST_F(IbusSwitchTest, ThePadsLearnWhichEnginesIbusHas) {
     std::vector<std::string> found;
   };
   const Case cases[] = {
-      {{"zhengma", "wbx", "table:wubi-haifeng86", "table:wubi-jidian86"},
-       {"table:wubi-jidian86"}},
+      {{"zhengma", "wbx", "table:wubi-haifeng86", "table:wubi-jidian86"}, {"table:wubi-jidian86"}},
       {{"pinyin", "libpinyin"}, {"libpinyin"}},
       {{"table:wubi-jidian86", "libpinyin", "xkb:us::eng"},
        {"table:wubi-jidian86", "libpinyin", "xkb:us::eng"}},
@@ -561,12 +641,13 @@ class ScopedVariable {
 // address file nor the folders on the way there exist yet (not even the
 // configuration folder of a new account). The daemon makes them, the
 // folders at once or one by one, and writes the file (a temporary file
-// renamed into place); the switch follows them down and finds IBus.
+// renamed into place); the switch follows them down, finds IBus and tells
+// those that watch it.
 TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
   struct Case {
     const char* name;
-    const char* existing;   // below the home, there before the start
-    bool oneByOne;          // the event loop runs between the folders
+    const char* existing;  // below the home, there before the start
+    bool oneByOne;         // the event loop runs between the folders
   };
   const Case cases[] = {
       {"NoConfigFolder", "", false},
@@ -591,6 +672,10 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
     {
       DBusInputMethodSwitch inputMethods;
       EXPECT_EQ(inputMethods.Current(), "");
+      EXPECT_EQ(inputMethods.IbusAddress(), "");
+      // Those that watch are told once, with IBus's address known by then.
+      std::vector<std::string> told;
+      inputMethods.WhenFrameworkChanges([&] { told.push_back(inputMethods.IbusAddress()); });
       QFile idFile("/etc/machine-id");
       if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
       ASSERT_TRUE(idFile.isOpen() || idFile.open(QIODevice::ReadOnly));
@@ -624,11 +709,11 @@ TEST_F(IbusSwitchTest, AnIbusStartedLaterInAFreshHomeIsFound) {
           },
           std::chrono::seconds(20));
       EXPECT_TRUE(found) << "the engine known: \"" << current << "\"";
+      EXPECT_EQ(told, std::vector<std::string>{address});
     }
     reported = testing::internal::GetCapturedStderr();
     setenv("IBUS_ADDRESS", address.c_str(), 1);
-    EXPECT_NE(reported.find("the input-method framework is now IBus (was none)"),
-              std::string::npos)
+    EXPECT_NE(reported.find("the input-method framework is now IBus (was none)"), std::string::npos)
         << reported;
   }
 }
@@ -694,6 +779,65 @@ TEST_F(IbusSwitchTest, Fcitx5EndingWithItsIbusAddressFileLeftIsNoIbus) {
   }
   QDBusConnection::disconnectFromBus("stand-in-fcitx5");
   EXPECT_EQ(reported.Text().find("IBus"), std::string::npos) << reported.Text();
+}
+
+// A context of the program's own: the keys given before IBus has made it
+// wait for it and go in order; IBus's answers say which it took; what it
+// composes and commits comes to the handlers; it is told of the focus and
+// that the program shows the text being composed. When IBus makes no
+// context, the keys come back untaken and the problem is named.
+TEST_F(IbusSwitchTest, AContextOfTheProgramsOwnTakesTheKeysIbusTakes) {
+  for (const bool refused : {false, true}) {
+    SCOPED_TRACE(refused ? "Refused" : "Made");
+    const std::unique_ptr<IbusOnTheBus> ibus = StandIn(QStringLiteral("libpinyin"), false);
+    ASSERT_TRUE(ibus->ok);
+    if (refused) ibus->ibus.refusal = QStringLiteral("no more contexts");
+    QStringList events;
+    IbusInputContext::Handlers handlers;
+    handlers.commit = [&](const QString& text) { events << "commit " + text; };
+    handlers.compose = [&](const QString& text, int caret) {
+      events << QStringLiteral("compose %1 %2").arg(text).arg(caret);
+    };
+    testing::internal::CaptureStderr();
+    IbusInputContext context(std::getenv("IBUS_ADDRESS"), std::move(handlers));
+    context.FocusIn();
+    QStringList taken;
+    // n, i, the release of i, 1, Space (X keycodes less 8).
+    const std::vector<std::tuple<unsigned, unsigned, unsigned>> keys = {
+        {'n', 49, 0},
+        {'i', 23, 0},
+        {'i', 23, IbusInputContext::kReleaseMask},
+        {'1', 2, 0},
+        {' ', 57, 0}};
+    for (const auto& [keysym, keycode, state] : keys) {
+      const QString key = keysym == ' ' ? QStringLiteral("Space") : QString(QChar(keysym));
+      context.ProcessKey(keysym, keycode, state, [&taken, key, state = state](bool took) {
+        taken << key + (state != 0 ? "^" : "") + (took ? "+" : "-");
+      });
+    }
+    EXPECT_TRUE(LoopUntil([&] { return taken.size() == static_cast<int>(keys.size()); },
+                          std::chrono::seconds(10)))
+        << taken.join(' ').toStdString();
+    const std::string reported = testing::internal::GetCapturedStderr();
+    if (refused) {
+      EXPECT_EQ(taken.join(' ').toStdString(), "n- i- i^- 1- Space-");
+      EXPECT_EQ(context.problem(), "IBus makes no input context: no more contexts");
+      EXPECT_EQ(reported, "korvane: IBus makes no input context: no more contexts\n");
+      EXPECT_TRUE(events.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(taken.join(' ').toStdString(), "n+ i+ i^- 1+ Space-");
+    EXPECT_EQ(context.problem(), "");
+    EXPECT_EQ(reported, "");
+    // The signals come after the answers to the keys that set them off.
+    EXPECT_TRUE(LoopUntil([&] { return events.size() == 4; }, std::chrono::seconds(10)));
+    EXPECT_EQ(events.join('|').toStdString(), "compose n 1|compose ni 2|commit 你|compose  0");
+    QMutexLocker lock(&ibus->context->mutex);
+    EXPECT_EQ(ibus->context->keys.join(' ').toStdString(),
+              "6e/49/0 69/23/0 69/23/40000000 31/2/0 20/57/0");
+    EXPECT_EQ(ibus->context->capabilities, 9u) << "the text being composed, the focus";
+    EXPECT_TRUE(ibus->context->focused);
+  }
 }
 
 }  // namespace
