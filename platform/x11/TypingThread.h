@@ -82,7 +82,7 @@ class TypingThread {
   // look of its own; when it finds a change (the server then let go), the
   // batch ends there.
   size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
-                   const std::function<bool()>& grabAgain);
+                   const std::function<bool()>& grabAgain, std::vector<ReceiverRounds::Cut>& cuts);
   void PumpEvents();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
