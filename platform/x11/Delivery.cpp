@@ -84,6 +84,14 @@ std::string UndeliveredText::Message() const {
     case Cause::Unread:
       line += "the window " + std::string(window) + " went away before it read its text: ";
       break;
+    case Cause::LayoutChanged:
+      line += "the keyboard layout changed before the window " + std::string(window) +
+              " read its text: ";
+      break;
+    case Cause::Grabbed:
+      line += "another window took the keyboard before the window " + std::string(window) +
+              " read its text: ";
+      break;
   }
   line += std::to_string(characters.size()) + " characters";
   if (otherKeys > 0) line += " and " + std::to_string(otherKeys) + " other keys";
@@ -93,6 +101,10 @@ std::string UndeliveredText::Message() const {
       break;
     case Cause::Unread:
       line += " were sent to it and not read";
+      break;
+    case Cause::LayoutChanged:
+    case Cause::Grabbed:
+      line += " may not have arrived as typed";
       break;
     default:
       line += " were not typed";

@@ -50,6 +50,8 @@ class FocusWatch {
   void LookedAt(unsigned long focusNow) { focus_.SeenInside(focusNow); }
   // What the window saw so far does not bear on the keys to come.
   void Forget() { focus_.Forget(); }
+  // Another window holds the keyboard grabbed, as the events read tell.
+  bool Grabbed() const { return focus_.Grabbed(); }
   // Which events of a batch that went out (its first sent events) met the
   // focus away from target (the X server moves the focus when a client
   // dies, even under a grab); empty when every key met it on target.

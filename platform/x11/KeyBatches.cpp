@@ -39,7 +39,14 @@ bool TypingThread::TypeSome() {
   // Text picked while no window had the focus (target 0) was meant for
   // none: it is reported (TargetCheck).
   const unsigned long target = ahead.front().target;
-  switch (focus_.Check(target)) {
+  const TargetCheck::Step step = focus_.Check(target);
+  if (step != TargetCheck::Step::Type && target != 0 && focus_.Grabbed()) {
+    // Another window took the keyboard: the keys target had not read when
+    // it did may go to it (the answers read so far tell which were read).
+    PumpEvents();
+    ReportUncertain(target, UndeliveredText::Cause::Grabbed);
+  }
+  switch (step) {
     case TargetCheck::Step::Wait:
       rounds_.EndOpenRound();
       return false;
@@ -204,6 +211,8 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     rounds_.EndOpenRound();
     rounds_.CheckGone(target);
     for (const UndeliveredText& lost : rounds_.TakeUnread()) keys_.Report(lost);
+    // Or another window took the keyboard: what it had not read may go there.
+    if (focus_.Grabbed()) ReportUncertain(target, UndeliveredText::Cause::Grabbed);
     keys_.Report(*away);
   }
   if (done > 0) lastTyped_ = Clock::now();

@@ -211,6 +211,13 @@ void ReceiverRounds::ReadFetches() {
   if (!watch_) return;
   const auto now = Clock::now();
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    if (r.layout) {
+      // A window that answers no ping translates each key it reads with the
+      // layout of then: what it has not read may not arrive as typed.
+      for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged))
+        unread_.push_back(std::move(t));
+      continue;
+    }
     if (r.handedTo != 0) {
       handedBack_.Handed(r.client, watch_->ClientOf(r.handedTo), r.key, now);
       continue;
@@ -511,6 +518,35 @@ void ReceiverRounds::Describe(const Pending& p, UndeliveredText::Cause cause,
   } else {
     out.push_back(std::move(text));
   }
+}
+
+std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
+                                                           UndeliveredText::Cause cause) {
+  std::vector<Pending*> rounds;
+  for (auto* list : {&givenUp_, &pending_}) {
+    for (Pending& p : *list) {
+      const bool unsure = window != 0 ? p.window == window && p.pinged != ~0ul && !p.translated
+                                      : p.pinged == 0 && !p.pingFailed && !p.translated;
+      if (unsure && !p.keys.empty()) rounds.push_back(&p);
+    }
+  }
+  std::sort(rounds.begin(), rounds.end(),
+            [](const Pending* a, const Pending* b) { return a->round < b->round; });
+  // The open round's keys were sent after every round's, to its window.
+  Pending open;
+  if (roundTyped_ && !openKeys_.empty() && (window != 0 ? roundWindow_ == window
+                                                        : !AnswersPings(roundWindow_))) {
+    open.window = roundWindow_;
+    open.keys.swap(openKeys_);
+    open.shiftBefore = openShift_;
+    rounds.push_back(&open);
+  }
+  std::vector<UndeliveredText> out;
+  for (Pending* p : rounds) {
+    Describe(*p, cause, out);
+    p->keys.clear();
+  }
+  return out;
 }
 
 std::vector<UndeliveredText> ReceiverRounds::TakeUnread() {

@@ -98,8 +98,16 @@ class ReceiverRounds {
   // that waited for it.
   void CheckGone(unsigned long window);
   // The text of the rounds sent to windows that went away before they read
-  // them, found since the last call, oldest first.
+  // them, and of those a window that answers no ping had not read when the
+  // layout was switched (as the fetch watch saw it, in order with the
+  // window's fetches), found since the last call, oldest first.
   std::vector<UndeliveredText> TakeUnread();
+  // The text of the rounds not yet read that may not arrive as typed, as
+  // reports of cause: with window, that window's rounds not answered yet
+  // (another window took the keyboard); else those of every window that
+  // answers no ping (the layout changed: such a program translates the keys
+  // it reads with the layout of then). Each round's text is told once.
+  std::vector<UndeliveredText> TakeUncertain(unsigned long window, UndeliveredText::Cause cause);
   // The key output is being destroyed: a receiver that stopped reading
   // holds the end up for a while only.
   void NoteStop(bool stopping) { stopSeen_ = stopping; }

@@ -356,6 +356,10 @@ void TypingThread::RestoreAll() {
   XSync(display_, False);
 }
 
+void TypingThread::ReportUncertain(unsigned long window, UndeliveredText::Cause cause) {
+  for (const UndeliveredText& text : rounds_.TakeUncertain(window, cause)) keys_.Report(text);
+}
+
 void TypingThread::DropUndelivered(unsigned long window) {
   // What a window gone away never read comes before what waited for it.
   rounds_.CheckGone(window);

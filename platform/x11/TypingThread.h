@@ -127,6 +127,9 @@ class TypingThread {
   // The run of queued keys meant for window, which lost the focus, is taken
   // out of the queue and reported.
   void DropUndelivered(unsigned long window);
+  // Reports the text of the rounds not read yet that may not arrive as
+  // typed (ReceiverRounds::TakeUncertain).
+  void ReportUncertain(unsigned long window, UndeliveredText::Cause cause);
   void RestoreAll();
   void ReloadKeymapIfStale();
 

@@ -203,6 +203,22 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
                                   "characters and 1 other keys were sent to it and not read"),
             std::string::npos)
       << unread.Message();
+  // Keys sent and not read when the layout changed or another window took
+  // the keyboard: they may not have arrived as typed.
+  UndeliveredText relaid = lost;
+  relaid.cause = UndeliveredText::Cause::LayoutChanged;
+  EXPECT_NE(relaid.Message().find("the keyboard layout changed before the window 0x5 read its "
+                                  "text: 6 characters and 1 other keys may not have arrived as "
+                                  "typed"),
+            std::string::npos)
+      << relaid.Message();
+  UndeliveredText grabbed = lost;
+  grabbed.cause = UndeliveredText::Cause::Grabbed;
+  EXPECT_NE(grabbed.Message().find("another window took the keyboard before the window 0x5 read "
+                                   "its text: 6 characters and 1 other keys may not have arrived "
+                                   "as typed"),
+            std::string::npos)
+      << grabbed.Message();
   // Shift pressed before the run (typed already) shifts its first keys.
   std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
                             {'2', true, false, 5}};

@@ -426,6 +426,49 @@ TEST(DestroyedWindowE2E, TheKeysItNeverReadAreReportedAheadOfTheRest) {
       << CharCount(away) << " were reported as gone elsewhere";
 }
 
+// The receiver's menu opened while a long text is typed into it: the keys the
+// server had given the entry before the menu took the keyboard and that the
+// entry had not read go into the menu. They are reported as may not have
+// arrived as typed, then the rest as not typed: every character is in the
+// entry or reported, in order.
+TEST(GrabbedKeyboardE2E, AMenuOpenedMidTextHasTheKeysItMayHaveTakenReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-menu-mid", e2e::ReceiverKind::Gtk);
+  ASSERT_NE(first.window(), 0u);
+  MenuWatch menu(x, first.window());
+  ASSERT_TRUE(menu.ok());
+  auto grabbed = [&] { return menu.Grabbed(); };
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  Reports reports(keys);
+  const std::string text = LongText(keys, 63);
+  ASSERT_TRUE(Begun(keys, first, text));
+  menu.Open();
+  ASSERT_TRUE(e2e::WaitUntil(grabbed)) << "the menu did not grab the keyboard";
+  // Open until the rest was reported.
+  const bool reported = e2e::WaitUntil(
+      [&] { return !reports.Because(first.window(), UndeliveredText::Cause::FocusLost).empty(); },
+      30s);
+  x.TapKeysym(XK_Escape);
+  x.Sync();
+  EXPECT_TRUE(reported) << "no report while the menu was open";
+  EXPECT_TRUE(keys.WaitTyped());
+  const std::string read = first.Text();
+  const std::string lost = reports.For(first.window());
+  ASSERT_EQ(text.rfind(read, 0), 0u) << "the entry has more than the text's beginning";
+  EXPECT_GE(CharCount(read) + CharCount(lost), CharCount(text))
+      << "the entry has " << CharCount(read) << " characters, " << CharCount(lost)
+      << " were reported, of " << CharCount(text);
+  EXPECT_TRUE(text.size() >= lost.size() &&
+              text.compare(text.size() - lost.size(), lost.size(), lost) == 0)
+      << "the reported text is not the end of the text, in order";
+  const size_t unsure = CharCount(reports.Because(first.window(), UndeliveredText::Cause::Grabbed));
+  std::printf("%zu characters in the entry, %zu reported, %zu of them as maybe taken by the menu\n",
+              CharCount(read), CharCount(lost), unsure);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !grabbed(); })) << "the menu stays open";
+}
+
 // A typing program ended by SIGTERM while text waits in its queue (its
 // receiver stopped reading) reports that text on stderr; the receiver has
 // exactly the text before it.
