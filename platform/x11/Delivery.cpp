@@ -81,21 +81,44 @@ std::string UndeliveredText::Message() const {
     case Cause::Elsewhere:
       line += "the window " + std::string(window) + " lost the focus while its text was typed: ";
       break;
+    case Cause::Unread:
+      line += "the window " + std::string(window) + " went away before it read its text: ";
+      break;
+    case Cause::LayoutChanged:
+      line += "the keyboard layout changed before the window " + std::string(window) +
+              " read its text: ";
+      break;
+    case Cause::Grabbed:
+      line += "another window took the keyboard before the window " + std::string(window) +
+              " read its text: ";
+      break;
   }
   line += std::to_string(characters.size()) + " characters";
   if (otherKeys > 0) line += " and " + std::to_string(otherKeys) + " other keys";
-  line += cause == Cause::Elsewhere ? " went to the window that took the focus, or to none"
-                                    : " were not typed";
+  switch (cause) {
+    case Cause::Elsewhere:
+      line += " went to the window that took the focus, or to none";
+      break;
+    case Cause::Unread:
+      line += " were sent to it and not read";
+      break;
+    case Cause::LayoutChanged:
+    case Cause::Grabbed:
+      line += " may not have arrived as typed";
+      break;
+    default:
+      line += " were not typed";
+      break;
+  }
   return line;
 }
 
 void UndeliveredParts::Add(const UndeliveredText& lost, Clock::time_point now) {
-  if (!any_ || lost.window != window_ || now - last_ > together_) {
+  if (!any_ || now - last_ > together_) {
     text_.clear();
     count_ = 0;
   }
   any_ = true;
-  window_ = lost.window;
   last_ = now;
   text_ += lost.Utf8();
   count_ += lost.characters.size();

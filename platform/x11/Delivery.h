@@ -46,9 +46,15 @@ class TargetCheck {
 struct UndeliveredText {
   // Why it was not typed: its window lost the focus (or, for window 0, no
   // window had it when the text was picked), the program ended
-  // (a signal, exit()) with the text still queued, or its keys went out
-  // while the focus was away (to the window that took it, or to none).
-  enum class Cause { FocusLost, Ended, Elsewhere };
+  // (a signal, exit()) with the text still queued, its keys went out
+  // while the focus was away (to the window that took it, or to none), or
+  // they were sent to the window and it went away (its program killed, the
+  // window destroyed) before it read them. Text that may not have arrived as
+  // typed: its keys were sent to the window, which had not read them when
+  // the keyboard layout changed (a program that translates keys with the
+  // layout of when it reads them), or when another window took the
+  // keyboard (a menu that then handles the keys the window reads).
+  enum class Cause { FocusLost, Ended, Elsewhere, Unread, LayoutChanged, Grabbed };
   unsigned long window = 0;
   Cause cause = Cause::FocusLost;
   std::u32string characters;
@@ -59,9 +65,11 @@ struct UndeliveredText {
 };
 
 // The text a program keeps for the user of the reports it was given (on the
-// clipboard): the parts of one window's text reported within a while of each
-// other (the keys that met the focus moved, then the rest) make one text; a
-// report for another window, or one after a pause, starts anew.
+// clipboard): the parts reported within a while of each other (the keys that
+// met the focus moved, then the rest; the text a closed window never read,
+// then what waited for it; a text picked for no window between two others)
+// make one text, in the order reported, whatever window each was meant for;
+// a report after a pause starts anew.
 class UndeliveredParts {
  public:
   using Clock = std::chrono::steady_clock;
@@ -73,7 +81,6 @@ class UndeliveredParts {
 
  private:
   Clock::duration together_;
-  unsigned long window_ = 0;
   Clock::time_point last_{};
   bool any_ = false;
   std::string text_;

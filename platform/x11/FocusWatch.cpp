@@ -72,12 +72,9 @@ void FocusWatch::NoteChanges(unsigned long target) {
   }
 }
 
-std::optional<UndeliveredText> FocusWatch::KeysAway(unsigned long target,
-                                                    const std::vector<KeyEvent>& batch, size_t sent,
-                                                    const KeySteps& plan,
-                                                    const std::vector<unsigned long>& serials,
-                                                    bool shiftBefore) const {
-  if (focus_.Changes().empty()) return std::nullopt;
+std::vector<bool> FocusWatch::EventsAway(const std::vector<KeyEvent>& batch, const KeySteps& plan,
+                                         const std::vector<unsigned long>& serials) const {
+  if (focus_.Changes().empty()) return {};
   const std::vector<bool> away = StepsAway(serials, focus_.Changes());
   std::vector<bool> eventAway(batch.size(), false);
   bool any = false;
@@ -86,7 +83,15 @@ std::optional<UndeliveredText> FocusWatch::KeysAway(unsigned long target,
     eventAway[plan.eventOf[i]] = true;
     any = true;
   }
-  if (!any) return std::nullopt;
+  if (!any) return {};
+  return eventAway;
+}
+
+std::optional<UndeliveredText> FocusWatch::KeysAway(unsigned long target,
+                                                    const std::vector<KeyEvent>& batch, size_t sent,
+                                                    const std::vector<bool>& eventAway,
+                                                    bool shiftBefore) {
+  if (eventAway.empty()) return std::nullopt;
   // The batch's Shift keys that went out stay in, whoever got them: they
   // give its letters their case.
   std::deque<KeyEvent> keys;

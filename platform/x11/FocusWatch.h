@@ -50,14 +50,17 @@ class FocusWatch {
   void LookedAt(unsigned long focusNow) { focus_.SeenInside(focusNow); }
   // What the window saw so far does not bear on the keys to come.
   void Forget() { focus_.Forget(); }
-  // The keys of a batch that went out (its first sent events) while the
-  // focus was away from target (the X server moves the focus when a client
-  // dies, even under a grab), as a report; none when every key met the
-  // focus on target.
-  std::optional<UndeliveredText> KeysAway(unsigned long target, const std::vector<KeyEvent>& batch,
-                                          size_t sent, const KeySteps& plan,
-                                          const std::vector<unsigned long>& serials,
-                                          bool shiftBefore) const;
+  // Another window holds the keyboard grabbed, as the events read tell.
+  bool Grabbed() const { return focus_.Grabbed(); }
+  // Which events of a batch that went out (its first sent events) met the
+  // focus away from target (the X server moves the focus when a client
+  // dies, even under a grab); empty when every key met it on target.
+  std::vector<bool> EventsAway(const std::vector<KeyEvent>& batch, const KeySteps& plan,
+                               const std::vector<unsigned long>& serials) const;
+  // Those keys (away: from EventsAway) as a report; none when there are none.
+  static std::optional<UndeliveredText> KeysAway(unsigned long target,
+                                                 const std::vector<KeyEvent>& batch, size_t sent,
+                                                 const std::vector<bool>& away, bool shiftBefore);
 
  private:
   Display* display_ = nullptr;

@@ -39,7 +39,14 @@ bool TypingThread::TypeSome() {
   // Text picked while no window had the focus (target 0) was meant for
   // none: it is reported (TargetCheck).
   const unsigned long target = ahead.front().target;
-  switch (focus_.Check(target)) {
+  const TargetCheck::Step step = focus_.Check(target);
+  if (step != TargetCheck::Step::Type && target != 0 && focus_.Grabbed()) {
+    // Another window took the keyboard: the keys target had not read when
+    // it did may go to it (the answers read so far tell which were read).
+    PumpEvents();
+    ReportUncertain(target, UndeliveredText::Cause::Grabbed);
+  }
+  switch (step) {
     case TargetCheck::Step::Wait:
       rounds_.EndOpenRound();
       return false;
@@ -162,11 +169,15 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
       {down_, downLevel_});
   std::vector<unsigned long> serials(plan.steps.size(), 0);
   bool held = true;
-  const size_t done = SendSteps(plan, target, serials, [&] {
-    UngrabServer(display_);
-    held = grabAsPlanned();
-    return held;
-  });
+  std::vector<ReceiverRounds::Cut> cuts;
+  const size_t done = SendSteps(
+      plan, target, serials,
+      [&] {
+        UngrabServer(display_);
+        held = grabAsPlanned();
+        return held;
+      },
+      cuts);
   // Finished text typed past the input method: its round is answered
   // before the input method has keys again.
   if (done > 0 && inputMethod_.held() && ahead.front().text) rounds_.Typed();
@@ -175,19 +186,35 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   // client dies, even under the grab) are known by their serials: a change
   // after the release of the grab comes after every key.
   std::optional<UndeliveredText> away;
+  std::vector<bool> eventAway;
   if (target != 0) {
     XSync(display_, False);
     focus_.NoteChanges(target);
-    away = focus_.KeysAway(target, batch, done, plan, serials, shiftBefore);
+    eventAway = focus_.EventsAway(batch, plan, serials);
+    away = FocusWatch::KeysAway(target, batch, done, eventAway, shiftBefore);
     focus_.Forget();
   }
+  // Every key sent to a window that answers pings is in a round it is asked
+  // to answer for: should the window go away first, the keys it never read
+  // are reported.
+  if (done > 0 && target != 0 && rounds_.AnswersPings(target)) rounds_.Typed();
+  rounds_.KeysSent(batch, done, eventAway, shiftBefore, cuts);
   // Said once the server is free (a write to the terminal may stop the
   // program).
   for (unsigned long keysym : plan.keyless) {
     std::fprintf(stderr, "korvane: no key and no spare keycode for keysym 0x%lX; it is not typed\n",
                  keysym);
   }
-  if (away) keys_.Report(*away);
+  if (away) {
+    // The window may have gone (its program killed, the window destroyed):
+    // what it never read came before the keys that met the focus elsewhere.
+    rounds_.EndOpenRound();
+    rounds_.CheckGone(target);
+    for (const UndeliveredText& lost : rounds_.TakeUnread()) keys_.Report(lost);
+    // Or another window took the keyboard: what it had not read may go there.
+    if (focus_.Grabbed()) ReportUncertain(target, UndeliveredText::Cause::Grabbed);
+    keys_.Report(*away);
+  }
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   if (keys_.TakeTyped(done, &nowEmpty)) return true;
@@ -197,7 +224,8 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
 
 size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
                                std::vector<unsigned long>& serials,
-                               const std::function<bool()>& grabAgain) {
+                               const std::function<bool()>& grabAgain,
+                               std::vector<ReceiverRounds::Cut>& cuts) {
   // The grab does not hold everything still: the server closes the
   // connection of a client that died (a killed window manager) whenever it
   // waits for this one's next request, and the focus may move then. So
@@ -207,6 +235,9 @@ size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
   // went out after the focus moved are known afterwards from the serials of
   // target's focus changes, and reported.
   size_t released = 0, sinceLook = 0;
+  // The presses since the round began, when the window answers pings.
+  const bool cut = target != 0 && rounds_.AnswersPings(target);
+  size_t inRound = 0;
   auto nextBreak = plan.breaks.begin();
   for (size_t i = 0; i < plan.steps.size(); ++i) {
     const KeyStep& step = plan.steps[i];
@@ -220,6 +251,15 @@ size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
         return nextBreak->events;
       }
     }
+    if (cut && inRound >= ReceiverRounds::kCharactersPerRound && nextBreak != plan.breaks.end() &&
+        nextBreak->step == i) {
+      // The ping goes out after the keys before it, written with the next ones.
+      cuts.push_back({rounds_.round(), nextBreak->events});
+      rounds_.Typed();
+      rounds_.EndOpenRound(false);
+      inRound = 0;
+    }
+    if (step.down) ++inRound;
     if (step.down && step.spare) {
       serials[i] = PressOnLevel(step.keycode, step.level, step.shifts);
     } else {

@@ -19,6 +19,8 @@ namespace {
 // The keyboard extension's requests that carry key symbols.
 constexpr int kXkbGetMap = 8;
 constexpr int kXkbSetMap = 9;
+// The request that loads a whole key map (a layout switch).
+constexpr int kXkbGetKbdByName = 23;
 // The core requests that carry them.
 constexpr int kChangeKeyboardMapping = 100;
 constexpr int kGetKeyboardMapping = 101;
@@ -39,11 +41,11 @@ unsigned long Card32(const unsigned char* p) {
 }
 
 // The requests recorded: the key-map changes and fetches, the modifier
-// map's fetches and SendEvent, in three ranges so that the core requests
-// between them (drawing) are not recorded; with handed keys, the property
-// changes too.
+// map's fetches, SendEvent and the loads of a whole key map, in four ranges
+// so that the requests between them (drawing) are not recorded; with handed
+// keys, the property changes too.
 struct RecordRanges {
-  static constexpr int kKeymap = 3;
+  static constexpr int kKeymap = 4;
   XRecordRange* ranges[kKeymap + 1] = {};
   int count = kKeymap;
   RecordRanges(int xkbOpcode, bool handedKeys) : count(handedKeys ? kKeymap + 1 : kKeymap) {
@@ -57,7 +59,11 @@ struct RecordRanges {
     ranges[0]->core_requests.last = kGetKeyboardMapping;
     ranges[1]->core_requests.first = ranges[1]->core_requests.last = kGetModifierMapping;
     ranges[2]->core_requests.first = ranges[2]->core_requests.last = kSendEvent;
-    if (handedKeys) ranges[3]->core_requests.first = ranges[3]->core_requests.last = kChangeProperty;
+    ranges[3]->ext_requests.ext_major.first = static_cast<unsigned char>(xkbOpcode);
+    ranges[3]->ext_requests.ext_major.last = static_cast<unsigned char>(xkbOpcode);
+    ranges[3]->ext_requests.ext_minor.first = kXkbGetKbdByName;
+    ranges[3]->ext_requests.ext_minor.last = kXkbGetKbdByName;
+    if (handedKeys) ranges[4]->core_requests.first = ranges[4]->core_requests.last = kChangeProperty;
   }
   ~RecordRanges() {
     for (XRecordRange* range : ranges) {
@@ -124,6 +130,13 @@ bool KeymapFetchWatch::Parse(const unsigned char* request, size_t length, int xk
     // deviceSpec, present, flags, min and max keycode, types, then the keys.
     if ((Card16(request + 6) & XkbKeySymsMask) == 0 || request[15] == 0) return false;
     *out = {true, 0, request[14], request[15]};
+    return true;
+  }
+  if (request[1] == kXkbGetKbdByName) {
+    // deviceSpec, need, want, load: only a load makes it the keyboard's map.
+    if (length < 12 || request[10] == 0) return false;
+    *out = {};
+    out->layout = true;
     return true;
   }
   if (request[1] == kXkbGetMap) {

@@ -1,5 +1,5 @@
 // Watches, through the RECORD extension, the key-map changes made on the
-// display, the key symbols and modifier maps its clients fetch (through the
+// display (layout switches among them), the key symbols and modifier maps its clients fetch (through the
 // keyboard extension or the core requests), and the MappingNotify events our
 // own connection sends, in the order the server carried them out.
 //
@@ -38,6 +38,7 @@ class KeymapFetchWatch {
     unsigned long sentTo = 0;    // a MappingNotify sent to this window
     unsigned long sequence = 0;  // the request's number on its connection
     unsigned long handedTo = 0;  // a key event handed on to this window (XIM)
+    bool layout = false;         // a whole key map loaded (a layout switch: setxkbmap)
     uint64_t key = 0;            // that key event: its type, keycode and time
     friend bool operator==(const Record&, const Record&) = default;
   };

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -47,13 +48,45 @@ void ReceiverRounds::Typed() {
   roundTyped_ = true;
 }
 
-void ReceiverRounds::EndOpenRound() {
-  if (roundTyped_) EndRound();
+void ReceiverRounds::KeysSent(const std::vector<KeyEvent>& batch, size_t sent,
+                              const std::vector<bool>& away, bool shiftBefore,
+                              const std::vector<Cut>& cuts) {
+  sent = std::min(sent, batch.size());
+  int shifts = shiftBefore ? 1 : 0;
+  size_t e = 0;
+  // The keys of events up to end into keys (Shift followed from shiftBefore).
+  auto take = [&](size_t end, std::vector<KeyEvent>& keys) {
+    for (; e < std::min(end, sent); ++e) {
+      const KeyEvent& k = batch[e];
+      if (IsShiftKeysym(k.keysym)) shifts = k.down ? shifts + 1 : std::max(shifts - 1, 0);
+      // Its Shift keys stay, wherever they went: they give its letters their case.
+      if (e < away.size() && away[e] && !IsShiftKeysym(k.keysym)) continue;
+      keys.push_back(k);
+    }
+  };
+  for (const Cut& c : cuts) {
+    auto p = std::find_if(pending_.rbegin(), pending_.rend(),
+                          [&](const Pending& q) { return q.round == c.round; });
+    std::vector<KeyEvent> unused;
+    if (p != pending_.rend()) p->shiftBefore = shifts > 0;
+    take(c.end, p != pending_.rend() ? p->keys : unused);
+  }
+  if (!cuts.empty()) twins_.MovedTo(round_);
+  if (!roundTyped_) return;
+  if (openKeys_.empty()) openShift_ = shifts > 0;
+  take(sent, openKeys_);
+}
+
+void ReceiverRounds::EndOpenRound(bool flush) {
+  if (roundTyped_) EndRound(flush);
 }
 
 void ReceiverRounds::Answered(unsigned long window, SparePool::Round round) {
   // The window has read everything typed before this round's ping.
   for (Pending& p : pending_) {
+    if (p.round <= round && p.pinged == window) p.pinged = ~0ul;
+  }
+  for (Pending& p : givenUp_) {
     if (p.round <= round && p.pinged == window) p.pinged = ~0ul;
   }
 }
@@ -68,6 +101,7 @@ ReceiverRounds::Clock::time_point ReceiverRounds::WakeBy(Clock::time_point wake)
     }
     if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
   }
+  if (!givenUp_.empty()) wake = std::min(wake, lastGoneCheck_ + kGoneCheck);
   return wake;
 }
 
@@ -132,13 +166,16 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
   return answers;
 }
 
-void ReceiverRounds::EndRound() {
+void ReceiverRounds::EndRound(bool flush) {
   Pending p{round_, Clock::now(), 0};
   unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
                          : typingInto_ != 0               ? typingInto_
                                                           : ActiveWindow();
   p.window = window;
   p.fetchable = Fetchable(window);
+  p.keys.swap(openKeys_);
+  p.shiftBefore = openShift_;
+  openKeys_.clear();
   if (window != 0 && AnswersPings(window)) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -160,8 +197,8 @@ void ReceiverRounds::EndRound() {
   } else if (window != 0 && watch_) {
     SendMappingNotify(window, round_);
   }
-  XFlush(link_.display);
-  pending_.push_back(p);
+  if (flush) XFlush(link_.display);
+  pending_.push_back(std::move(p));
   ++round_;
   roundTyped_ = false;
 }
@@ -174,6 +211,13 @@ void ReceiverRounds::ReadFetches() {
   if (!watch_) return;
   const auto now = Clock::now();
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
+    if (r.layout) {
+      // A window that answers no ping translates each key it reads with the
+      // layout of then: what it has not read may not arrive as typed.
+      for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged))
+        unread_.push_back(std::move(t));
+      continue;
+    }
     if (r.handedTo != 0) {
       handedBack_.Handed(r.client, watch_->ClientOf(r.handedTo), r.key, now);
       continue;
@@ -315,7 +359,7 @@ bool ReceiverRounds::AwaitingAnswers() const {
   });
 }
 
-void ReceiverRounds::AcknowledgeByTime() {
+void ReceiverRounds::AcknowledgeByTime(bool queued) {
   const auto now = Clock::now();
   if (pending_.empty()) lastProgress_ = now;
   // Since when the receiver has read nothing (as of this call: the rounds it
@@ -325,13 +369,37 @@ void ReceiverRounds::AcknowledgeByTime() {
   // Whether the window last looked at has the input focus (looked up when needed).
   unsigned long lookedAt = ~0ul;
   bool hasFocus = false;
+  // Windows that keep rounds unanswered are looked for now and then, each
+  // once in a look.
+  const bool lookForGone = now - lastGoneCheck_ >= kGoneCheck;
+  std::map<unsigned long, bool> gone;
+  auto isGone = [&](unsigned long window) {
+    auto [it, fresh] = gone.try_emplace(window, false);
+    if (fresh) {
+      lastGoneCheck_ = now;
+      it->second = !WindowExists(link_.display, window);
+    }
+    return it->second;
+  };
+  std::vector<Pending> lost;
+  // Rounds given up on: read once answered, lost with their window.
+  for (auto it = givenUp_.begin(); it != givenUp_.end();) {
+    const bool read = it->pinged == ~0ul;
+    const bool without = !read && lookForGone && isGone(it->window);
+    if (without) lost.push_back(std::move(*it));
+    it = read || without ? givenUp_.erase(it) : it + 1;
+  }
   // Each window reads its rounds in order; the windows apart from each other.
   for (auto it = pending_.begin(); it != pending_.end();) {
     Pending& p = *it;
     if (p.pingSerial != 0) {
       if (const std::optional<int> error = KeptError(link_.display, p.pingSerial)) {
         p.pingSerial = 0;
-        if (*error != 0 && p.pinged != ~0ul) p.pinged = 0;
+        if (*error != 0 && p.pinged != ~0ul) {
+          // The window was gone when the ping came: it reads no more.
+          p.pinged = 0;
+          p.pingFailed = true;
+        }
       }
     }
     // A window that answers (a ping, or an Xt client's rebuild) is waited
@@ -343,16 +411,17 @@ void ReceiverRounds::AcknowledgeByTime() {
       if (!read && p.readBy != Clock::time_point{}) read = now >= p.readBy;
     }
     // A window closed before it answered reads nothing more.
-    if (!read && answers && now - p.sent >= kGoneCheck && now - lastGoneCheck_ >= kGoneCheck) {
-      lastGoneCheck_ = now;
-      read = !WindowExists(link_.display, p.pinged != 0 ? p.pinged : p.window);
-    }
+    bool without = p.pingFailed;
+    if (!read && answers && now - p.sent >= kGoneCheck && lookForGone)
+      read = without = isGone(p.window);
     const auto waiting = now - std::max(p.sent, progress);
     if (!read && !answered && waiting >= kStallReport && !toldStall_) {
       std::fprintf(stderr,
-                   "korvane: the receiving window has read no keys for %llds; the rest of the "
-                   "text waits for it\n",
-                   static_cast<long long>(kStallReport.count()));
+                   "korvane: the window 0x%lx has read no keys for %llds: %zu characters were "
+                   "sent to it and not read%s\n",
+                   p.window, static_cast<long long>(kStallReport.count()),
+                   UnreadCharacters(p.window),
+                   queued ? "; the text queued after them waits" : "");
       toldStall_ = true;
     }
     // When the key output is destroyed, a receiver that has stopped reading
@@ -376,9 +445,17 @@ void ReceiverRounds::AcknowledgeByTime() {
     }
     pool_.AcknowledgeOne(p.round);
     if (p.pingSerial != 0) DropKeptError(link_.display, p.pingSerial);
+    if (without) {
+      lost.push_back(std::move(p));
+    } else if (givenUp && p.pinged != 0 && p.pinged != ~0ul && !p.keys.empty()) {
+      // It may still read them once it goes on: its answer is awaited still.
+      p.pingSerial = 0;
+      givenUp_.push_back(std::move(p));
+    }
     it = pending_.erase(it);
     answered = answered || !givenUp;
   }
+  Lose(std::move(lost));
   // Every round before the oldest unread one (or before this one) is read.
   SparePool::Round oldest = round_;
   for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
@@ -387,9 +464,105 @@ void ReceiverRounds::AcknowledgeByTime() {
     lastProgress_ = now;
     toldStall_ = false;
   }
-  SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(), [](const Pending& p) {
-    return p.pinged != 0 && p.pinged != ~0ul;
-  }));
+  SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(),
+                                [](const Pending& p) {
+                                  return p.pinged != 0 && p.pinged != ~0ul;
+                                }) ||
+                    !givenUp_.empty());
+}
+
+void ReceiverRounds::CheckGone(unsigned long window) {
+  const auto of = [window](const Pending& p) { return p.window == window && p.pinged != ~0ul; };
+  if (window == 0 ||
+      (std::none_of(pending_.begin(), pending_.end(), of) &&
+       std::none_of(givenUp_.begin(), givenUp_.end(), of)) ||
+      WindowExists(link_.display, window))
+    return;
+  std::vector<Pending> lost;
+  for (auto it = givenUp_.begin(); it != givenUp_.end();) {
+    if (!of(*it)) {
+      ++it;
+      continue;
+    }
+    lost.push_back(std::move(*it));
+    it = givenUp_.erase(it);
+  }
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if (!of(*it)) {
+      ++it;
+      continue;
+    }
+    pool_.AcknowledgeOne(it->round);
+    if (it->pingSerial != 0) DropKeptError(link_.display, it->pingSerial);
+    lost.push_back(std::move(*it));
+    it = pending_.erase(it);
+  }
+  Lose(std::move(lost));
+}
+
+void ReceiverRounds::Lose(std::vector<Pending> lost) {
+  std::sort(lost.begin(), lost.end(),
+            [](const Pending& a, const Pending& b) { return a.round < b.round; });
+  for (const Pending& p : lost) Describe(p, UndeliveredText::Cause::Unread, unread_);
+}
+
+void ReceiverRounds::Describe(const Pending& p, UndeliveredText::Cause cause,
+                              std::vector<UndeliveredText>& out) {
+  const std::deque<KeyEvent> keys(p.keys.begin(), p.keys.end());
+  UndeliveredText text = DescribeUndelivered(p.window, keys, keys.size(), p.shiftBefore);
+  if (text.characters.empty() && text.otherKeys == 0) return;
+  text.cause = cause;
+  if (!out.empty() && out.back().window == p.window && out.back().cause == cause) {
+    out.back().characters += text.characters;
+    out.back().otherKeys += text.otherKeys;
+  } else {
+    out.push_back(std::move(text));
+  }
+}
+
+std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
+                                                           UndeliveredText::Cause cause) {
+  std::vector<Pending*> rounds;
+  for (auto* list : {&givenUp_, &pending_}) {
+    for (Pending& p : *list) {
+      const bool unsure = window != 0 ? p.window == window && p.pinged != ~0ul && !p.translated
+                                      : p.pinged == 0 && !p.pingFailed && !p.translated;
+      if (unsure && !p.keys.empty()) rounds.push_back(&p);
+    }
+  }
+  std::sort(rounds.begin(), rounds.end(),
+            [](const Pending* a, const Pending* b) { return a->round < b->round; });
+  // The open round's keys were sent after every round's, to its window.
+  Pending open;
+  if (roundTyped_ && !openKeys_.empty() && (window != 0 ? roundWindow_ == window
+                                                        : !AnswersPings(roundWindow_))) {
+    open.window = roundWindow_;
+    open.keys.swap(openKeys_);
+    open.shiftBefore = openShift_;
+    rounds.push_back(&open);
+  }
+  std::vector<UndeliveredText> out;
+  for (Pending* p : rounds) {
+    Describe(*p, cause, out);
+    p->keys.clear();
+  }
+  return out;
+}
+
+std::vector<UndeliveredText> ReceiverRounds::TakeUnread() {
+  std::vector<UndeliveredText> out;
+  out.swap(unread_);
+  return out;
+}
+
+size_t ReceiverRounds::UnreadCharacters(unsigned long window) const {
+  size_t n = 0;
+  for (const Pending& p : pending_) {
+    if (p.window != window || p.pinged == ~0ul) continue;
+    const std::deque<KeyEvent> keys(p.keys.begin(), p.keys.end());
+    n += DescribeUndelivered(window, keys, keys.size(), p.shiftBefore).characters.size();
+  }
+  return n;
 }
 
 }  // namespace korvane

@@ -3,7 +3,9 @@
 // rebuilds its key tables in its turn, seen through RECORD: HandledMappings),
 // the fetch of the rows of a later key-map change (KeymapFetchWatch), or
 // time. It owns the rounds not yet read, the open round and the window it
-// goes to, the window typed into now, the fetch watch and what it has seen
+// goes to with the keys sent in each, the rounds given up on while their
+// window may still read them, the text of rounds whose window went away
+// unread, the window typed into now, the fetch watch and what it has seen
 // of our key-map changes and MappingNotifies, the keys the receivers hand
 // to their input method and back (HandedBackKeys), the twin presses, the
 // stall report, and the wait for a key-map change to be taken in
@@ -19,8 +21,10 @@
 #include <optional>
 
 #include "platform/x11/CoreKeymap.h"
+#include "platform/x11/Delivery.h"
 #include "platform/x11/HandedBackKeys.h"
 #include "platform/x11/HandledMappings.h"
+#include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeymapFetchWatch.h"
 #include "platform/x11/SparePool.h"
 #include "platform/x11/TwinPresses.h"
@@ -58,8 +62,27 @@ class ReceiverRounds {
   SparePool::Round round() const { return round_; }
   // A key went out in the open round (to the window typed into now).
   void Typed();
-  // Ends the open round, if keys were typed in it, asking its window to answer.
-  void EndOpenRound();
+  // Where a batch's keys were cut into rounds: the events before `end` (and
+  // after the cut before) went in round `round`.
+  struct Cut {
+    SparePool::Round round = 0;
+    size_t end = 0;
+  };
+  // A batch typed into a window that answers pings is cut into rounds of
+  // this many characters, each asked to answer: of the keys a window that
+  // goes away has been sent, at most the round it was reading is reported
+  // though it read some of them.
+  static constexpr size_t kCharactersPerRound = 8;
+  // The first `sent` events of batch went out, cut into rounds at cuts and
+  // the rest in the open round; those of away (when not empty) met the focus
+  // elsewhere and are not its window's. shiftBefore: the text held Shift
+  // down before them. A round that is being typed keeps its window's keys
+  // until it is read, to report them should the window go away first.
+  void KeysSent(const std::vector<KeyEvent>& batch, size_t sent, const std::vector<bool>& away,
+                bool shiftBefore, const std::vector<Cut>& cuts = {});
+  // Ends the open round, if keys were typed in it, asking its window to
+  // answer; with flush, the request is written at once.
+  void EndOpenRound(bool flush = true);
   // The window answered the ping of round (a ClientMessage back on the root).
   void Answered(unsigned long window, SparePool::Round round);
   // Reads what the fetch watch recorded.
@@ -67,8 +90,24 @@ class ReceiverRounds {
   // A MappingNotify to each Xt client with rounds still to translate whose
   // next rebuild would wait for one.
   void NotifyWaitingXtClients();
-  // Rounds read by time or gone windows, and the stall report.
-  void AcknowledgeByTime();
+  // Rounds read by time or gone windows, and the stall report (queued: text
+  // waits in the queue).
+  void AcknowledgeByTime(bool queued);
+  // The window that lost the focus for good: when it is gone, every round
+  // it did not read is taken as lost now (TakeUnread), ahead of the text
+  // that waited for it.
+  void CheckGone(unsigned long window);
+  // The text of the rounds sent to windows that went away before they read
+  // them, and of those a window that answers no ping had not read when the
+  // layout was switched (as the fetch watch saw it, in order with the
+  // window's fetches), found since the last call, oldest first.
+  std::vector<UndeliveredText> TakeUnread();
+  // The text of the rounds not yet read that may not arrive as typed, as
+  // reports of cause: with window, that window's rounds not answered yet
+  // (another window took the keyboard); else those of every window that
+  // answers no ping (the layout changed: such a program translates the keys
+  // it reads with the layout of then). Each round's text is told once.
+  std::vector<UndeliveredText> TakeUncertain(unsigned long window, UndeliveredText::Cause cause);
   // The key output is being destroyed: a receiver that stopped reading
   // holds the end up for a while only.
   void NoteStop(bool stopping) { stopSeen_ = stopping; }
@@ -114,6 +153,9 @@ class ReceiverRounds {
     bool fetchable = false;        // answers by fetching the rows of a later change
     Clock::time_point readBy{};    // once it fetched them: when it has translated the keys
     bool translated = false;       // an Xt client has translated it (HandledMappings)
+    bool pingFailed = false;       // the window was gone when the ping reached the server
+    std::vector<KeyEvent> keys;    // the keys it sent its window
+    bool shiftBefore = false;      // the text held Shift down before them
   };
   // A MappingNotify of ours on its way: its window, and the rounds typed before it.
   struct SentNotify {
@@ -127,7 +169,7 @@ class ReceiverRounds {
     SparePool::Round round = 0;
   };
 
-  void EndRound();
+  void EndRound(bool flush = true);
   // Marks the rounds an Xt client has translated, from one recorded request.
   void ReadHandledMappings(const KeymapFetchWatch::Record& r);
   // A MappingNotify to the window, which an Xt client answers by rebuilding
@@ -137,6 +179,14 @@ class ReceiverRounds {
   // unanswered: else every window move on the display wakes the thread.
   void SelectPingAnswers(bool on);
   bool PendingFor(unsigned long window) const;
+  // Takes the rounds lost with their windows, in the order typed, as reports.
+  void Lose(std::vector<Pending> lost);
+  // Adds the text of round p to the reports of cause in out (the rounds of
+  // one window one after another are one report).
+  static void Describe(const Pending& p, UndeliveredText::Cause cause,
+                       std::vector<UndeliveredText>& out);
+  // The characters of the rounds of window not yet read.
+  size_t UnreadCharacters(unsigned long window) const;
 
   SparePool& pool_;
   const CoreKeymap& keymap_;
@@ -149,6 +199,13 @@ class ReceiverRounds {
   std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
   SparePool::Round lastChangeRound_ = 0;
   std::deque<Pending> pending_;
+  // Rounds no longer waited for (their window stopped reading and lost the
+  // focus) while the window may still read them: an answer drops them, the
+  // window gone reports them.
+  std::deque<Pending> givenUp_;
+  std::vector<UndeliveredText> unread_;  // reported by TakeUnread
+  std::vector<KeyEvent> openKeys_;       // the keys of the open round
+  bool openShift_ = false;               // Shift held before them
   SparePool::Round round_ = 1;
   bool roundTyped_ = false;
   unsigned long roundWindow_ = 0;  // the window the round being typed goes to

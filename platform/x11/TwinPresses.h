@@ -18,6 +18,11 @@ class TwinPresses {
     keycode_ = keycode;
     round_ = round;
   }
+  // The last press went out in a later round than planned (its batch was
+  // cut into rounds): it is answered for with that one.
+  void MovedTo(SparePool::Round round) {
+    if (keycode_ != 0) round_ = round;
+  }
   // A press into a window that cannot answer: nothing to wait for.
   void Clear() { keycode_ = 0; }
   // The round whose answer a press of keycode waits for: that of the press

@@ -153,9 +153,10 @@ void TypingThread::Run() {
   bool idle = true;
   for (;;) {
     PumpEvents();
-    rounds_.AcknowledgeByTime();
     const auto [abort, stop, empty] = keys_.LookAt();
     if (abort) break;
+    rounds_.AcknowledgeByTime(!empty);
+    for (const UndeliveredText& lost : rounds_.TakeUnread()) keys_.Report(lost);
     rounds_.NoteStop(stop);
     rounds_.NotifyWaitingXtClients();
     if (!empty) {
@@ -355,7 +356,14 @@ void TypingThread::RestoreAll() {
   XSync(display_, False);
 }
 
+void TypingThread::ReportUncertain(unsigned long window, UndeliveredText::Cause cause) {
+  for (const UndeliveredText& text : rounds_.TakeUncertain(window, cause)) keys_.Report(text);
+}
+
 void TypingThread::DropUndelivered(unsigned long window) {
+  // What a window gone away never read comes before what waited for it.
+  rounds_.CheckGone(window);
+  for (const UndeliveredText& lost : rounds_.TakeUnread()) keys_.Report(lost);
   const bool shiftHeld = TextShift();
   const std::deque<KeyEvent> run = keys_.TakeRun();
   const UndeliveredText lost = DescribeUndelivered(window, run, run.size(), shiftHeld);

@@ -82,7 +82,7 @@ class TypingThread {
   // look of its own; when it finds a change (the server then let go), the
   // batch ends there.
   size_t SendSteps(const KeySteps& plan, unsigned long target, std::vector<unsigned long>& serials,
-                   const std::function<bool()>& grabAgain);
+                   const std::function<bool()>& grabAgain, std::vector<ReceiverRounds::Cut>& cuts);
   void PumpEvents();
   bool ApplyChanges(const std::vector<SparePool::Change>& changes,
                     const std::vector<unsigned>& range);
@@ -127,6 +127,9 @@ class TypingThread {
   // The run of queued keys meant for window, which lost the focus, is taken
   // out of the queue and reported.
   void DropUndelivered(unsigned long window);
+  // Reports the text of the rounds not read yet that may not arrive as
+  // typed (ReceiverRounds::TakeUncertain).
+  void ReportUncertain(unsigned long window, UndeliveredText::Cause cause);
   void RestoreAll();
   void ReloadKeymapIfStale();
 

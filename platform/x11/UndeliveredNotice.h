@@ -2,9 +2,10 @@
 // (the key output's reports, taken in on the thread of the window): the text
 // goes on the clipboard, to be pasted where it belongs, and the window's
 // caption says how many characters were not typed and that they are on the
-// clipboard. The parts of one window's text reported close together (the
-// keys that met the focus moved, then the rest) go there as one text; a
-// report of another window's text, or one after a pause, replaces it. A
+// clipboard. The parts reported close together (the keys that met the focus
+// moved, then the rest; a closed window's unread text, then what waited for
+// it; other windows' parts between them) go there as one text, in order; a
+// report after a pause replaces it. A
 // report of keys without characters leaves the clipboard as it is. The line
 // on stderr is the key output's own.
 #pragma once

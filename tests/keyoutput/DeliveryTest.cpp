@@ -196,15 +196,38 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
                                 "focus, or to none"),
             std::string::npos)
       << away.Message();
+  // Keys sent to a window that went away before it read them.
+  UndeliveredText unread = lost;
+  unread.cause = UndeliveredText::Cause::Unread;
+  EXPECT_NE(unread.Message().find("the window 0x5 went away before it read its text: 6 "
+                                  "characters and 1 other keys were sent to it and not read"),
+            std::string::npos)
+      << unread.Message();
+  // Keys sent and not read when the layout changed or another window took
+  // the keyboard: they may not have arrived as typed.
+  UndeliveredText relaid = lost;
+  relaid.cause = UndeliveredText::Cause::LayoutChanged;
+  EXPECT_NE(relaid.Message().find("the keyboard layout changed before the window 0x5 read its "
+                                  "text: 6 characters and 1 other keys may not have arrived as "
+                                  "typed"),
+            std::string::npos)
+      << relaid.Message();
+  UndeliveredText grabbed = lost;
+  grabbed.cause = UndeliveredText::Cause::Grabbed;
+  EXPECT_NE(grabbed.Message().find("another window took the keyboard before the window 0x5 read "
+                                   "its text: 6 characters and 1 other keys may not have arrived "
+                                   "as typed"),
+            std::string::npos)
+      << grabbed.Message();
   // Shift pressed before the run (typed already) shifts its first keys.
   std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
                             {'2', true, false, 5}};
   EXPECT_EQ(DescribeUndelivered(5, tail, tail.size(), true).Utf8(), "@2");
 }
 
-// What is kept for the clipboard: the parts of one window's text reported
-// close together make one text; another window or a pause starts anew.
-TEST(Delivery, PartsOfOneWindowsTextReportedCloseTogetherAreKeptAsOne) {
+// What is kept for the clipboard: the parts reported close together make one
+// text, in order, whatever window each was meant for; a pause starts anew.
+TEST(Delivery, PartsReportedCloseTogetherAreKeptAsOne) {
   using Clock = UndeliveredParts::Clock;
   const Clock::time_point t0{};
   auto report = [](unsigned long window, std::u32string characters, size_t otherKeys = 0) {
@@ -226,11 +249,13 @@ TEST(Delivery, PartsOfOneWindowsTextReportedCloseTogetherAreKeptAsOne) {
       {report(7, U"人民"), std::chrono::seconds(3), "中国人民", 4},
       // Only other keys: nothing to add, the text stays.
       {report(7, U"", 2), std::chrono::seconds(4), "中国人民", 4},
-      // Another window's text replaces it.
-      {report(9, U"ab"), std::chrono::seconds(5), "ab", 2},
-      // The same window after a pause: a text of its own.
-      {report(9, U"c"), std::chrono::seconds(16), "c", 1},
-      {report(9, U"d"), std::chrono::seconds(25), "cd", 2},
+      // Another window's text (or a text picked for none) goes after it.
+      {report(9, U"ab"), std::chrono::seconds(5), "中国人民ab", 6},
+      {report(0, U"x"), std::chrono::seconds(6), "中国人民abx", 7},
+      {report(9, U"y"), std::chrono::seconds(7), "中国人民abxy", 8},
+      // After a pause: a text of its own.
+      {report(9, U"c"), std::chrono::seconds(18), "c", 1},
+      {report(7, U"d"), std::chrono::seconds(27), "cd", 2},
   };
   UndeliveredParts kept(std::chrono::seconds(10));
   for (const Part& s : parts) {

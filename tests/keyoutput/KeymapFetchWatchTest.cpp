@@ -89,6 +89,26 @@ TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
   }
 }
 
+// XkbGetKbdByName (minor 23): deviceSpec, need, want, then load at 10. Only
+// a load makes the map the keyboard's (setxkbmap); a look at one does not.
+TEST(KeymapFetchWatch, ParsesTheLoadOfAWholeKeyMap) {
+  const auto request = [](int minor, bool load) {
+    std::array<unsigned char, 16> r{};
+    r[0] = kXkb;
+    r[1] = static_cast<unsigned char>(minor);
+    r[2] = 4;
+    r[5] = 0x01;
+    r[10] = load ? 1 : 0;
+    return r;
+  };
+  KeymapFetchWatch::Record layout;
+  layout.layout = true;
+  ExpectParse(request(23, true).data(), 16, layout, "a layout loaded");
+  ExpectParse(request(23, false).data(), 16, std::nullopt, "a layout looked at");
+  ExpectParse(request(23, true).data(), 8, std::nullopt, "a request cut short");
+  ExpectParse(request(22, true).data(), 16, std::nullopt, "a list of components");
+}
+
 // ChangeProperty (opcode 18, mode, length, window at 4, property, type,
 // format at 16, the data's length at 20) whose data is a message of the X
 // input method protocol: XIM_FORWARD_EVENT (60, minor 0, length 10), input

@@ -43,10 +43,12 @@ TEST(UndeliveredNotice, TheClipboardHoldsTheTextAndTheCaptionCountsIt) {
        {{7, U"中", 0}, {7, U"国", 11}},
        {"set:中", "set:国"},
        {"未输入的 1 个字已放入剪贴板", "未输入的 1 个字已放入剪贴板"}},
+      // Every part reported close together, in order, whatever its window:
+      // the text picked while no window had the focus between two others too.
       {"another window's text",
-       {{7, U"ab", 0}, {9, U"c", 1}},
-       {"set:ab", "set:c"},
-       {"未输入的 2 个字已放入剪贴板", "未输入的 1 个字已放入剪贴板"}},
+       {{7, U"ab", 0}, {0, U"x", 1}, {9, U"c", 2}},
+       {"set:ab", "set:abx", "set:abxc"},
+       {"未输入的 2 个字已放入剪贴板", "未输入的 3 个字已放入剪贴板", "未输入的 4 个字已放入剪贴板"}},
       // Text picked while no window had the focus.
       {"no window", {{0, U"x", 0}}, {"set:x"}, {"未输入的 1 个字已放入剪贴板"}},
       // The window closed while its text was typed: the keys sent as it went,

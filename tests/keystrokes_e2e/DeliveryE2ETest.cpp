@@ -121,11 +121,14 @@ class Reports {
   }
   // What of it was reported as typed while the focus was away.
   std::string AwayFrom(unsigned long window) {
+    return Because(window, UndeliveredText::Cause::Elsewhere);
+  }
+  // What of it was reported for cause.
+  std::string Because(unsigned long window, UndeliveredText::Cause cause) {
     std::lock_guard<std::mutex> lock(mutex_);
     std::string text;
     for (const UndeliveredText& lost : got_) {
-      if (lost.window == window && lost.cause == UndeliveredText::Cause::Elsewhere)
-        text += lost.Utf8();
+      if (lost.window == window && lost.cause == cause) text += lost.Utf8();
     }
     return text;
   }
@@ -303,6 +306,47 @@ TEST_P(DeliveryE2E, AReceiverUnmappedForAWhileHasItsRestReported) {
   }
 }
 
+// Whether another client took the keyboard grabbed, as the window with the
+// focus hears it (a FocusOut of mode NotifyGrab), on a connection of its
+// own. A grab of ours to find out would refuse the menu's own grab when held
+// at that moment, and the menu would close.
+class MenuWatch {
+ public:
+  MenuWatch(e2e::X11Session& x, Window window)
+      : x_(x), window_(window), display_(XOpenDisplay(nullptr)) {
+    if (display_ == nullptr) return;
+    XSelectInput(display_, window_, FocusChangeMask);
+    XSync(display_, False);
+  }
+  ~MenuWatch() {
+    if (display_ != nullptr) XCloseDisplay(display_);
+  }
+  bool ok() const { return display_ != nullptr; }
+  // A grab came since the last call.
+  bool Grabbed() {
+    XEvent e;
+    XSync(display_, False);
+    while (XCheckTypedWindowEvent(display_, window_, FocusOut, &e))
+      if (e.xfocus.mode == NotifyGrab) return true;
+    return false;
+  }
+  // A right click on the entry opens its menu (what the window heard before
+  // does not count).
+  void Open() {
+    Grabbed();
+    const e2e::Geometry g = x_.GeometryOf(window_);
+    x_.MovePointer(g.x + g.width / 2, g.y + g.height / 2);
+    XTestFakeButtonEvent(x_.display(), 3, True, CurrentTime);
+    XTestFakeButtonEvent(x_.display(), 3, False, CurrentTime);
+    x_.Sync();
+  }
+
+ private:
+  e2e::X11Session& x_;
+  Window window_;
+  Display* display_;
+};
+
 // The receiver's context menu opened between two parts of a text: a GTK
 // menu grabs the keyboard, and every key would go into the menu. The rest
 // waits as for a window that lost the focus and is then reported; the
@@ -312,25 +356,9 @@ TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
   ASSERT_TRUE(x.ok()) << "no X display";
   e2e::Receiver first(x, "korvane-menu", e2e::ReceiverKind::Gtk);
   ASSERT_NE(first.window(), 0u);
-  // Whether another client took the keyboard grabbed, as the window with the
-  // focus hears it (a FocusOut of mode NotifyGrab), on a connection of its
-  // own. A grab of ours to find out would refuse the menu's own grab when
-  // held at that moment, and the menu would close.
-  Display* focusWatch = XOpenDisplay(nullptr);
-  ASSERT_NE(focusWatch, nullptr);
-  struct Close {
-    Display* d;
-    ~Close() { XCloseDisplay(d); }
-  } closeWatch{focusWatch};
-  XSelectInput(focusWatch, first.window(), FocusChangeMask);
-  XSync(focusWatch, False);
-  auto grabbed = [&] {
-    XEvent e;
-    XSync(focusWatch, False);
-    while (XCheckTypedWindowEvent(focusWatch, first.window(), FocusOut, &e))
-      if (e.xfocus.mode == NotifyGrab) return true;
-    return false;
-  };
+  MenuWatch menu(x, first.window());
+  ASSERT_TRUE(menu.ok());
+  auto grabbed = [&] { return menu.Grabbed(); };
   {
     XTestKeyOutput keys;
     ASSERT_TRUE(keys.ok());
@@ -339,14 +367,7 @@ TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
     const std::string after = e2e::ChineseText(700, 500, 62);
     TypeUnicode(keys, before);
     ASSERT_TRUE(first.WaitForText(before, 90s)) << "received " << CharCount(first.Text());
-    // A right click on the entry opens its menu (what the window heard
-    // before does not count).
-    grabbed();
-    const e2e::Geometry g = x.GeometryOf(first.window());
-    x.MovePointer(g.x + g.width / 2, g.y + g.height / 2);
-    XTestFakeButtonEvent(x.display(), 3, True, CurrentTime);
-    XTestFakeButtonEvent(x.display(), 3, False, CurrentTime);
-    x.Sync();
+    menu.Open();
     ASSERT_TRUE(e2e::WaitUntil(grabbed)) << "the menu did not grab the keyboard";
     TypeUnicode(keys, after);
     // Open until the text was reported, or for ten seconds when never.
@@ -359,6 +380,93 @@ TEST(GrabbedKeyboardE2E, AReceiversMenuOpenHoldsTheTextUpAndItIsReported) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return !grabbed(); })) << "the menu stays open";
     EXPECT_EQ(first.Text(), before);
   }
+}
+
+// A GTK program destroys the window being typed into (its focused window)
+// once 150 characters have arrived, before it reads the keys queued after
+// them, and at once shows a new window of its own, which takes the focus.
+// Every character of the text arrived in the first window or is reported, in
+// order: the keys it never read, those that met the new window (which has
+// exactly as many), and the rest, which waited for the first window. Of what
+// it read, only the round it was reading (the keys after its last answer) may
+// be reported too.
+TEST(DestroyedWindowE2E, TheKeysItNeverReadAreReportedAheadOfTheRest) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-destroyed", e2e::ReceiverKind::Gtk, 150, false, true);
+  ASSERT_NE(first.window(), 0u);
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  Reports reports(keys);
+  const std::string text = LongText(keys, 51);
+  TypeUnicode(keys, text);
+  EXPECT_TRUE(keys.WaitTyped());
+  const std::string read = first.Text();
+  ASSERT_GE(CharCount(read), 150u);
+  ASSERT_EQ(text.rfind(read, 0), 0u) << "the first window has more than the text's beginning";
+  std::string lost;
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] {
+        lost = reports.For(first.window());
+        return CharCount(read) + CharCount(lost) >= CharCount(text);
+      },
+      30s))
+      << "the first window has " << CharCount(read) << " characters, " << CharCount(lost)
+      << " were reported, of " << CharCount(text);
+  EXPECT_TRUE(text.size() >= lost.size() &&
+              text.compare(text.size() - lost.size(), lost.size(), lost) == 0)
+      << "the reported text is not the end of the text, in order: \"" << lost << "\"";
+  const size_t both = CharCount(read) + CharCount(lost) - std::min(CharCount(text), CharCount(read) + CharCount(lost));
+  std::printf("%zu characters read, %zu reported, %zu of them read too, of %zu\n",
+              CharCount(read), CharCount(lost), both, CharCount(text));
+  const std::string away = reports.AwayFrom(first.window());
+  EXPECT_TRUE(e2e::WaitUntil(
+      [&] { return CharCount(first.Replacement()) == CharCount(away); }, 10s))
+      << "the new window got " << CharCount(first.Replacement()) << " characters, "
+      << CharCount(away) << " were reported as gone elsewhere";
+}
+
+// The receiver's menu opened while a long text is typed into it: the keys the
+// server had given the entry before the menu took the keyboard and that the
+// entry had not read go into the menu. They are reported as may not have
+// arrived as typed, then the rest as not typed: every character is in the
+// entry or reported, in order.
+TEST(GrabbedKeyboardE2E, AMenuOpenedMidTextHasTheKeysItMayHaveTakenReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  e2e::Receiver first(x, "korvane-menu-mid", e2e::ReceiverKind::Gtk);
+  ASSERT_NE(first.window(), 0u);
+  MenuWatch menu(x, first.window());
+  ASSERT_TRUE(menu.ok());
+  auto grabbed = [&] { return menu.Grabbed(); };
+  XTestKeyOutput keys;
+  ASSERT_TRUE(keys.ok());
+  Reports reports(keys);
+  const std::string text = LongText(keys, 63);
+  ASSERT_TRUE(Begun(keys, first, text));
+  menu.Open();
+  ASSERT_TRUE(e2e::WaitUntil(grabbed)) << "the menu did not grab the keyboard";
+  // Open until the rest was reported.
+  const bool reported = e2e::WaitUntil(
+      [&] { return !reports.Because(first.window(), UndeliveredText::Cause::FocusLost).empty(); },
+      30s);
+  x.TapKeysym(XK_Escape);
+  x.Sync();
+  EXPECT_TRUE(reported) << "no report while the menu was open";
+  EXPECT_TRUE(keys.WaitTyped());
+  const std::string read = first.Text();
+  const std::string lost = reports.For(first.window());
+  ASSERT_EQ(text.rfind(read, 0), 0u) << "the entry has more than the text's beginning";
+  EXPECT_GE(CharCount(read) + CharCount(lost), CharCount(text))
+      << "the entry has " << CharCount(read) << " characters, " << CharCount(lost)
+      << " were reported, of " << CharCount(text);
+  EXPECT_TRUE(text.size() >= lost.size() &&
+              text.compare(text.size() - lost.size(), lost.size(), lost) == 0)
+      << "the reported text is not the end of the text, in order";
+  const size_t unsure = CharCount(reports.Because(first.window(), UndeliveredText::Cause::Grabbed));
+  std::printf("%zu characters in the entry, %zu reported, %zu of them as maybe taken by the menu\n",
+              CharCount(read), CharCount(lost), unsure);
+  EXPECT_TRUE(e2e::WaitUntil([&] { return !grabbed(); })) << "the menu stays open";
 }
 
 // A typing program ended by SIGTERM while text waits in its queue (its

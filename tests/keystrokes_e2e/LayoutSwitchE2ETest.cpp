@@ -7,6 +7,7 @@
 #include <X11/Xlib.h>
 #include <signal.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,29 @@ bool SetLayout(const std::string& layout) {
          setxkbmap.Ended() == "exit status 0";
 }
 
+void Type(XTestKeyOutput& keys, const std::u16string& text) {
+  for (char16_t u : text) {
+    keys.Send({{0, u, kKeyEventUnicode}});
+    keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
+  }
+}
+
+// Switches to de once 250 characters of the text arrived, then back to us
+// once 600 did. The receiver holds still over each switch: the keys typed
+// before it, and the key-map changes they were typed with, wait in its queue
+// however fast the rest of the text would have come.
+void SwitchWhileStopped(e2e::Receiver& receiver) {
+  for (const auto& [layout, after] : {std::pair{"de", 250u}, std::pair{"us", 600u}}) {
+    ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= after; }, 120s))
+        << "received " << CharCount(receiver.Text()) << " before the switch to " << layout;
+    ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
+    EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was read before the switch";
+    const bool switched = SetLayout(layout);
+    ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
+    ASSERT_TRUE(switched) << layout;
+  }
+}
+
 // us → de → us while 1,000 characters are typed, several times in a row, into
 // a receiver that fetches the key map when it translates the next key (GTK)
 // and one that reads the whole map afresh as soon as it handles any change
@@ -94,22 +118,9 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
     {
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
-      for (char16_t u : text) {
-        keys.Send({{0, u, kKeyEventUnicode}});
-        keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
-      }
-      for (const auto& [layout, after] : {std::pair{"de", 250u}, std::pair{"us", 600u}}) {
-        ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= after; }, 120s))
-            << "received " << CharCount(receiver.Text()) << " before the switch to " << layout;
-        // The receiver holds still over the switch: the keys typed before
-        // it, and the key-map changes they were typed with, wait in its
-        // queue however fast the rest of the text would have come.
-        ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
-        EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was read before the switch";
-        const bool switched = SetLayout(layout);
-        ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
-        ASSERT_TRUE(switched) << layout;
-      }
+      Type(keys, text);
+      SwitchWhileStopped(receiver);
+      if (HasFatalFailure()) return;
       const std::string want = Utf8(text);
       const bool exact = receiver.WaitForText(want, 120s);
       const std::string got = receiver.Text();
@@ -147,10 +158,7 @@ TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) 
     {
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
-      for (char16_t u : text) {
-        keys.Send({{0, u, kKeyEventUnicode}});
-        keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
-      }
+      Type(keys, text);
       ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 50; }, 120s));
       while (!keys.WaitTyped(0ms) && switches < 400) {
         ASSERT_TRUE(SetLayout(switches % 2 == 0 ? "de" : "us"));
@@ -174,6 +182,84 @@ TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) 
     EXPECT_EQ(x.Keymap(), keymapBefore);
     EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
   }
+}
+
+// xterm (an Xlib program) translates each key it reads with the layout of
+// when it reads it: a layout switched while it has keys unread loses those of
+// the spare keycodes and changes others (y for z). The text of the rounds it
+// had not read at the switch is reported as may not have arrived as typed:
+// every stretch of the text that was not reported arrives as typed, in
+// order.
+TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout("us"));
+  size_t reportedTotal = 0, differing = 0;
+  for (uint32_t seed : {31u, 32u, 33u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    e2e::Receiver receiver(x, "korvane-xterm-layouts", e2e::ReceiverKind::Xterm);
+    ASSERT_NE(receiver.window(), 0u) << "xterm did not show its window";
+    // The end is marked by keys that no switch touches, typed with the us layout.
+    const std::u16string text = MixedText(1000, seed);
+    const std::u16string end = u"!!!";
+    std::mutex mutex;
+    std::vector<std::string> reports;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      keys.SetUndeliveredHandler([&](const UndeliveredText& lost) {
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(lost.window, receiver.window());
+        EXPECT_EQ(lost.cause, UndeliveredText::Cause::LayoutChanged) << lost.Message();
+        reports.push_back(lost.Utf8());
+      });
+      Type(keys, text);
+      SwitchWhileStopped(receiver);
+      if (HasFatalFailure()) return;
+      EXPECT_TRUE(keys.WaitTyped());
+      Type(keys, end);
+      EXPECT_TRUE(keys.WaitTyped());
+    }
+    const std::string marker = Utf8(end);
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+          const std::string got = receiver.Text();
+          return got.size() >= marker.size() &&
+                 got.compare(got.size() - marker.size(), marker.size(), marker) == 0;
+        },
+        120s))
+        << "the end never arrived: " << receiver.Text();
+    const std::string want = Utf8(text) + marker;
+    const std::string got = receiver.Text();
+    // The text cut at the reported stretches (found in order): each part
+    // between them arrives whole, in order.
+    std::vector<std::string> kept;
+    size_t at = 0, reported = 0;
+    for (const std::string& r : reports) {
+      const size_t found = want.find(r, at);
+      ASSERT_NE(found, std::string::npos) << "a report that is not the text's, in order: " << r;
+      kept.push_back(want.substr(at, found - at));
+      at = found + r.size();
+      reported += CharCount(r);
+    }
+    kept.push_back(want.substr(at));
+    size_t from = 0;
+    for (size_t k = 0; k < kept.size(); ++k) {
+      const size_t found = k == 0 ? (got.rfind(kept[0], 0) == 0 ? 0 : std::string::npos)
+                                  : got.find(kept[k], from);
+      EXPECT_NE(found, std::string::npos)
+          << "the text after report " << k << " did not arrive as typed: \"" << kept[k] << "\"";
+      if (found == std::string::npos) break;
+      from = found + kept[k].size();
+    }
+    EXPECT_EQ(from, got.size()) << "xterm has more after the text";
+    if (got != want) ++differing;
+    reportedTotal += reported;
+    std::printf("seed %u: %zu reports, %zu characters reported; xterm %s the text\n", seed,
+                reports.size(), reported, got == want ? "has exactly" : "differs from");
+  }
+  std::printf("%zu characters reported over three texts; %zu of the texts arrived otherwise than typed\n",
+              reportedTotal, differing);
 }
 
 }  // namespace

@@ -267,6 +267,47 @@ TEST_F(StockTapsE2e, TheWindowManagerKilledWhileTapsAreTyped) {
   ExpectEveryTakenTapTypedOrReported();
 }
 
+// The receiver stops reading (SIGSTOP) between two taps and is killed seconds
+// later, while quenda3 goes on typing the taps into it without a key-map
+// change (the name's characters stay mapped): every key it sent the receiver
+// waits unread in the receiver's queue, and goes with it. What the receiver
+// read and what quenda3 reports are every tap's text, in order, on stderr
+// and on the clipboard, and the caption counts it; the stall's line says
+// what was sent and not read.
+TEST_F(StockTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
+  const auto taps = [&](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += name_;
+    return text;
+  };
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapHere()) << "tap " << i << " missed quenda3";
+  ASSERT_TRUE(receiver->WaitForText(taps(5))) << "received: " << receiver->Text();
+  // Every ping before this one is answered too: the rounds of the five taps are read.
+  ASSERT_TRUE(x.PingProgram(receiver->window()));
+  ASSERT_EQ(kill(receiver->pid(), SIGSTOP), 0);
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(TapHere()) << "tap " << i + 5 << " missed quenda3";
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ReadFile(dir_ + "/stderr").find("has read no keys") != std::string::npos; },
+      60s))
+      << "stderr: " << ReadFile(dir_ + "/stderr");
+  const std::string stall = ReadFile(dir_ + "/stderr");
+  EXPECT_NE(stall.find("characters were sent to it and not read"), std::string::npos) << stall;
+  EXPECT_EQ(stall.find("the rest of the text waits"), std::string::npos) << stall;
+  ASSERT_EQ(kill(receiver->pid(), SIGKILL), 0);
+  const std::string read = receiver->Text();
+  EXPECT_TRUE(WaitUntil([&] { return read + Reported() == taps(20); }, 60s))
+      << CharCount(read) << " characters were read, " << CharCount(Reported())
+      << " reported, of " << 20 * kNameLength << "\nstderr: " << ReadFile(dir_ + "/stderr");
+  const std::string reported = Reported();
+  std::printf("%zu characters read, %zu reported after the kill, of %zu\n", CharCount(read),
+              CharCount(reported), 20 * kNameLength);
+  EXPECT_EQ(x.ClipboardText(), reported);
+  const std::string caption = "未输入的 " + std::to_string(CharCount(reported)) + " 个字";
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(window).find(caption) == 0; }))
+      << "caption: " << x.Title(window);
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
 // The receiver under an input-method framework with its pinyin engine
 // composing (fcitx5, IBus), or under none: an amount and a stock name
 // arrive as they stand, the input method stays as it was, and quenda3 runs

@@ -210,6 +210,36 @@ std::vector<XWindow> X11Session::ClientWindows() {
   return out;
 }
 
+std::string X11Session::ClipboardText(std::chrono::milliseconds timeout) {
+  Display* d = XOpenDisplay(DisplayString(display_));
+  if (d == nullptr) return "";
+  const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+  const Atom into = XInternAtom(d, "KORVANE_TEST_CLIPBOARD", False);
+  XConvertSelection(d, clipboard, utf8, into, w, CurrentTime);
+  XFlush(d);
+  std::string text;
+  XEvent e;
+  const bool answered = WaitUntil(
+      [&] { return XCheckTypedWindowEvent(d, w, SelectionNotify, &e) != 0; }, timeout);
+  if (answered && e.xselection.property != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, w, into, 0, 1 << 24, True, AnyPropertyType, &type, &format, &n,
+                           &after, &data) == Success &&
+        data != nullptr) {
+      if (format == 8) text.assign(reinterpret_cast<char*>(data), n);
+      XFree(data);
+    }
+  }
+  XDestroyWindow(d, w);
+  XCloseDisplay(d);
+  return text;
+}
+
 std::string X11Session::Title(XWindow w) {
   Atom prop = XInternAtom(display_, "_NET_WM_NAME", False);
   Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
@@ -500,7 +530,7 @@ ScratchDir::~ScratchDir() {
 }
 
 Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, int stallAfter,
-                   bool dropsTwins)
+                   bool dropsTwins, bool replacesWindow)
     : x_(x), kind_(kind), dir_("korvane-receiver") {
   log_ = dir_.path() + "/log";
   // A title of its own, so a closing window of an earlier receiver is never taken for it.
@@ -519,7 +549,8 @@ Receiver::Receiver(X11Session& x, const std::string& title, ReceiverKind kind, i
     case ReceiverKind::Gtk:
       process_ = std::make_unique<Process>(
           "/usr/bin/python3",
-          std::vector<std::string>{scripts + "gtk_receiver.py", log_, unique, stall});
+          std::vector<std::string>{scripts + "gtk_receiver.py", log_, unique, stall,
+                                   replacesWindow ? "replace" : ""});
       break;
     case ReceiverKind::Xterm:
       process_ = std::make_unique<Process>(
@@ -577,6 +608,14 @@ std::string Receiver::Text() {
   std::string text;
   for (const auto& line : LogLines()) {
     if (line.rfind("text ", 0) == 0) text = HexDecode(line.substr(5));
+  }
+  return text;
+}
+
+std::string Receiver::Replacement() {
+  std::string text;
+  for (const auto& line : LogLines()) {
+    if (line.rfind("other ", 0) == 0) text = HexDecode(line.substr(6));
   }
   return text;
 }

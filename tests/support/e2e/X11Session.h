@@ -83,6 +83,9 @@ class X11Session {
   std::vector<unsigned long> Keymap();
   std::vector<unsigned> KeysDown();
   bool LockOn(unsigned long lockKeysym);
+  // The text on the clipboard (the CLIPBOARD selection as UTF-8), on a
+  // connection of its own; "" when none owns it or no answer came in time.
+  std::string ClipboardText(std::chrono::milliseconds timeout = kPatience);
 
  private:
   Display* display_ = nullptr;
@@ -175,16 +178,21 @@ class KeyMapNotices {
 // With stallAfter > 0 it stops reading events for one second once its text
 // first holds that many characters. With dropsTwins (the Qt receiver) it
 // drops a press of the key pressed just before it unless a ping came between.
+// With replacesWindow (the GTK receiver) it destroys its window instead once
+// its text holds stallAfter characters, before it reads another event, and
+// shows a new window of its own with the focus (its text: Replacement()).
 class Receiver {
  public:
   explicit Receiver(X11Session& x, const std::string& title = "korvane-receiver",
                     ReceiverKind kind = ReceiverKind::Qt, int stallAfter = 0,
-                    bool dropsTwins = false);
+                    bool dropsTwins = false, bool replacesWindow = false);
   XWindow window() const { return window_; }
   // The receiving program's process (the X client: xterm itself for the terminal).
   pid_t pid() const;
   // The line edit's text as UTF-8 (the last "text" line of the log).
   std::string Text();
+  // The text of the window shown in place of the first (replacesWindow).
+  std::string Replacement();
   // Every "press" line (the Qt receiver only), decoded: "<qt key hex> <modifiers hex> <text utf8>".
   std::vector<std::string> Presses();
   // Every "release" line: "<qt key hex> <modifiers hex>". A key that the
