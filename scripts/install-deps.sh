@@ -22,7 +22,7 @@ PACKAGES=(
   # instruction counts per stroke (scripts/stroke-instructions.sh, callgrind)
   valgrind
   # the call stacks an e2e test shows of a program that stalls (gdb -p); the
-  # load of the README's loaded test runs
+  # load of the loaded test runs (docs/testing.md)
   gdb stress-ng
   # round trips counted from outside the program (bench/pointer's pointer_bench)
   xtrace
