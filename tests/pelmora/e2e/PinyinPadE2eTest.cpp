@@ -17,6 +17,7 @@
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -286,8 +287,20 @@ TEST_P(PinyinPadLateFrameworkE2e, APinyinPadOpenedAfterTheFrameworkCameComposesT
   DBusInputMethodSwitch inputMethods;
   // The shape-code pad's pinyin key: Left 0, Top 840, 185 x 375 twips.
   const Geometry g = x.GeometryOf(shapeCode);
+  const std::vector<XWindow> before = x.ClientWindows();
   x.Click(g.x + 6, g.y + 68, shapeCode);
-  const XWindow w = x.WaitForWindow(kPadTitle, 60s);
+  // A new window, with the pad's name or, once the handed-over text changed
+  // its edit pad, no title (Pelmora's other windows have theirs).
+  XWindow w = 0;
+  WaitUntil([&] {
+    for (XWindow window : x.ClientWindows()) {
+      const std::string title = x.Title(window);
+      if (std::find(before.begin(), before.end(), window) == before.end() &&
+          (title.empty() || title == kPadTitle))
+        w = window;
+    }
+    return w != 0;
+  });
   ASSERT_NE(w, 0u) << "the pinyin key did not open the pinyin pad";
   ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods)) << Log();
 }
