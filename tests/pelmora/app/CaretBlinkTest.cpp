@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -20,6 +19,7 @@
 #include <optional>
 
 #include "pelmora/app/CaretBlink.h"
+#include "tests/pelmora/app/EventLoop.h"
 
 namespace korvane::pelmora {
 namespace {
@@ -31,22 +31,6 @@ void EnsureApplication() {
   static char name[] = "caret_blink_tests";
   static char* argv[] = {name, nullptr};
   if (!qApp) new QApplication(argc, argv);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
-void Spin(int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // Counts the paints a widget gets.
