@@ -155,7 +155,8 @@ run_pelmora() {
       xterm -geometry 40x5+0+0 -title idle-cpu-away &
       other=$!
       started+=("$other")
-      wait_for 30 xdotool search --sync --limit 1 --name '^idle-cpu-away$'
+      wait_for 30 xdotool search --limit 1 --name '^idle-cpu-away$' ||
+        { echo "idle-cpu: the xterm to put the focus on did not show" >&2; return 1; }
       xdotool windowactivate --sync "$(xdotool search --limit 1 --name '^idle-cpu-away$')"
       ;;
   esac
@@ -170,13 +171,11 @@ run_quenda3() {
   mkdir -p "$config" "$quiet"
   printf '#!/bin/sh\nexit 0\n' >"$quiet/pelmora"
   chmod +x "$quiet/pelmora"
-  (cd "$config" && env XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config" KORVANE_PROGRAM_DIR="$quiet" \
-    "$quenda3" >"$work/quenda3.log" 2>&1) &
+  # (in the folder of its stock list)
+  (cd "$config" && exec env XDG_CONFIG_HOME="$config" XDG_STATE_HOME="$config" \
+    KORVANE_PROGRAM_DIR="$quiet" "$quenda3" >"$work/quenda3.log" 2>&1) &
   pid=$!
   started+=("$pid")
-  # The subshell's child is quenda3 itself.
-  wait_for 60 pgrep -P "$pid" -x quenda3
-  pid=$(pgrep -P "$pid" -x quenda3)
   if ! wait_for 120 has_visible_window "$pid"; then
     echo "idle-cpu: quenda3's window did not show; its output:" >&2
     cat "$work/quenda3.log" >&2
