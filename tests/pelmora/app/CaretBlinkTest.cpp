@@ -72,15 +72,18 @@ struct EditWindow {
     edit->setFocus();
     if (plain) plain->moveCursor(QTextCursor::End);
   }
-  // The edit widget's caret shows in its image: some pixel of the caret's
-  // rectangle is dark (the texts end left of it).
+  // The edit widget's caret shows in its image: a dark line as tall as the
+  // caret, in the middle of its rectangle (the text ends left of it).
   bool CaretShows() {
     QRect caret = edit->inputMethodQuery(Qt::ImCursorRectangle).toRect();
     caret.moveTopLeft(painted->mapFrom(&window, edit->mapTo(&window, caret.topLeft())));
     const QImage image = painted->grab().toImage();
-    for (int y = caret.top(); y <= caret.bottom(); ++y)
-      for (int x = caret.left() - 1; x <= caret.right() + 1; ++x)
-        if (image.valid(x, y) && qGray(image.pixel(x, y)) < 96) return true;
+    for (int x = caret.center().x() - 2; x <= caret.center().x() + 2; ++x) {
+      bool line = true;
+      for (int y = caret.top() + 2; y <= caret.bottom() - 2 && line; ++y)
+        line = image.valid(x, y) && qGray(image.pixel(x, y)) < 128;
+      if (line) return true;
+    }
     return false;
   }
 
@@ -117,6 +120,10 @@ TEST_P(CaretBlinkTest, StopsWhenNobodyTypesAndStaysShown) {
   Spin(2 * flashTime);
   EXPECT_EQ(count.paints, 0);
   EXPECT_TRUE(w.CaretShows());
+
+  // Without the focus there is no caret to see.
+  w.edit->clearFocus();
+  EXPECT_FALSE(w.CaretShows());
 
   // Gone with the watch, the desktop's flash time is back.
   blink.reset();
