@@ -22,6 +22,7 @@
 
 #include "common/CommandLine.h"
 #include "pelmora/app/BrowserView.h"
+#include "pelmora/app/CaretBlink.h"
 #include "pelmora/app/Desktop.h"
 #include "pelmora/app/DesktopPads.h"
 #include "pelmora/app/EditPadIbus.h"
@@ -182,6 +183,10 @@ int main(int argc, char** argv) {
   korvane::AvoidWaitingForTheAccessibilityBus();
   // Pings are answered once the input before them is handled.
   korvane::InOrderPings pings;
+  // The carets blink only for a while after the last input: each blink
+  // repaints, and in the browser window each repaint composes the whole
+  // window again.
+  korvane::pelmora::CaretBlink caretBlink;
   if (!OpenGlWorks()) UseSoftwareRendering();
 
   korvane::pelmora::Desktop desktop;

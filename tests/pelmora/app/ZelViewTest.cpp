@@ -10,7 +10,6 @@
 // clang-format on
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -28,20 +27,11 @@
 #include "platform/Launcher.h"
 #include "platform/Settings.h"
 #include "shapecode/PhraseHints.h"
+#include "tests/pelmora/app/EventLoop.h"
 #include "tests/pelmora/app/PinyinPadWindow.h"
 
 namespace korvane::pelmora {
 namespace {
-
-bool WaitFor(const std::function<bool()>& condition, int ms) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!condition()) {
-    if (clock.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
 
 void EnsureApplication() {
   static int argc = 1;
