@@ -1,6 +1,10 @@
 #include "pelmora/app/InputMethodFocus.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 
 namespace korvane::pelmora {
 
@@ -24,6 +28,12 @@ void InputMethodFocus::Refocus() {
   if (!edit_->hasFocus()) return;
   notes_->stop();
   FocusCame();
+}
+
+void InputMethodFocus::DropComposition() {
+  if (edit_->hasFocus()) QGuiApplication::inputMethod()->reset();
+  QInputMethodEvent none;
+  QCoreApplication::sendEvent(edit_, &none);
 }
 
 void InputMethodFocus::FocusCame() {

@@ -94,6 +94,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); }});
   inputMethods.WhenFrameworkChanges([view = QPointer<PelmoView>(this), focus] {
     if (!view || !view->loaded_) return;
+    focus->DropComposition();
     Guarded("pinyin pad input method", [&] { view->pad_.InputMethodFrameworkChanged(); });
     focus->Refocus();
   });

@@ -58,6 +58,7 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
       [view = QPointer<ZelView>(this), changed = whenLoaded(&ZelFrm::InputMethodFrameworkChanged),
        focus] {
         if (!view) return;
+        focus->DropComposition();
         changed();
         focus->Refocus();
       });

@@ -293,8 +293,9 @@ void Pelmo::FormLoad() {
   Guarded("pinyin pad load", [&] { ImeLayout = startInputMethod_; });
   Guarded("pinyin pad load", [&] { SetFeedbackKeys(false); });
   SetCaption(caption_);
-  editPadInputMethod_.Choose(kPinyinInputMethods,
-                             [this](const std::string& message) { SetCaption(message); });
+  // The title says "No input method" while it holds, and then shows the
+  // caption again.
+  editPadInputMethod_.Choose(kPinyinInputMethods, [this](const std::string&) { SetCaption(caption_); });
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {

@@ -194,9 +194,13 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
-  // Keys dropped for a switch that failed leave no syllables behind.
+  // Keys dropped for a switch that failed leave no syllables behind, nor
+  // does a framework that ended. With none typed the caption stays.
   EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "the pinyin pad's input method",
-                                         [this] { ResetTyped(); }};
+                                         [this] {
+                                           if (!TypedHistory.empty() || !PieceLengths.empty())
+                                             ResetTyped();
+                                         }};
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).

@@ -73,6 +73,10 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
                        std::function<void(const Switchable&)> answer) override;
 
   void WhenFrameworkChanges(std::function<void()> changed) override;
+  // A framework ran and none runs now. Under IBus, a connection to its bus
+  // that broke (a daemon killed leaves its address file behind) counts at
+  // once, and the framework is looked for again through the event loop.
+  bool FrameworkGone() override;
   // The address of IBus's bus while IBus is the framework, "" otherwise.
   std::string IbusAddress() const;
 
@@ -153,6 +157,13 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
 
   // Read on any thread, changed on the thread that made the switch.
   std::atomic<Framework> framework_{Framework::None};
+  // A framework has run since the start.
+  bool ran_ = false;
+  // The owner of fcitx5's name on the session bus when it was looked for:
+  // fcitx5 restarted in place (`fcitx5 -r`) takes the name over at once.
+  std::string fcitxOwner_;
+  // A look for the framework is queued for a connection to IBus that broke.
+  bool lostIbusQueued_ = false;
   std::chrono::milliseconds switchAnswerLimit_;
   bool ibusConnected_ = false;
   std::string ibusAddress_;  // the address of the connection to IBus
