@@ -331,11 +331,10 @@ void DBusInputMethodSwitch::Refind(int retries) {
       std::fprintf(stderr, "korvane: the input-method framework %s started again\n",
                    FrameworkName(now));
   }
-  // A watcher may add another meanwhile.
-  if (now != before || restarted) {
-    const std::vector<std::function<void()>> watchers = frameworkWatchers_;
-    for (const auto& changed : watchers) changed();
-  }
+  if (now == Framework::Fcitx5 && (now != before || restarted))
+    TellWhenFcitx5Answers(kConnectRetries);
+  else if (now != before || restarted)
+    TellFrameworkChanged();
   // IBus's address is there, but its daemon does not listen yet.
   if (now == Framework::None && !ibusAddress_.empty() && retries > 0 && watch_ != nullptr) {
     QTimer::singleShot(kConnectAgain, watch_.get(), [this, retries] { Refind(retries - 1); });
@@ -344,6 +343,36 @@ void DBusInputMethodSwitch::Refind(int retries) {
 
 void DBusInputMethodSwitch::WhenFrameworkChanges(std::function<void()> changed) {
   frameworkWatchers_.push_back(std::move(changed));
+}
+
+void DBusInputMethodSwitch::TellFrameworkChanged() {
+  // A watcher may add another meanwhile.
+  const std::vector<std::function<void()>> watchers = frameworkWatchers_;
+  for (const auto& changed : watchers) changed();
+}
+
+void DBusInputMethodSwitch::TellWhenFcitx5Answers(int retries) {
+  if (watch_ == nullptr) {
+    TellFrameworkChanged();
+    return;
+  }
+  const std::string owner = fcitxOwner_;
+  auto* watcher = new QDBusPendingCallWatcher(
+      QDBusConnection::sessionBus().asyncCall(CurrentCall(), kAnswerTimeoutMs), watch_.get());
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watch_.get(),
+                   [this, watcher, owner, retries] {
+                     watcher->deleteLater();
+                     // Another change since: that one tells.
+                     if (framework_ != Framework::Fcitx5 || fcitxOwner_ != owner) return;
+                     if (watcher->isError() && retries > 0) {
+                       QTimer::singleShot(kConnectAgain, watch_.get(), [this, owner, retries] {
+                         if (framework_ == Framework::Fcitx5 && fcitxOwner_ == owner)
+                           TellWhenFcitx5Answers(retries - 1);
+                       });
+                       return;
+                     }
+                     TellFrameworkChanged();
+                   });
 }
 
 bool DBusInputMethodSwitch::FrameworkGone() {

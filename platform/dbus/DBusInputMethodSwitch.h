@@ -79,6 +79,8 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   bool FrameworkGone() override;
   // The address of IBus's bus while IBus is the framework, "" otherwise.
   std::string IbusAddress() const;
+  // fcitx5 is the framework.
+  bool Fcitx5Runs() const { return framework_ == Framework::Fcitx5; }
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -105,6 +107,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // try again a moment later while IBus's address names a bus that cannot
   // be reached yet (a daemon that writes its address before it listens).
   void Refind(int retries = 0);
+  // Calls those that WhenFrameworkChanges named.
+  void TellFrameworkChanged();
+  // fcitx5 owns its name on the bus before it answers there (it loads its
+  // input methods first): tells the change once it answers, or once it has
+  // been asked `retries` more times.
+  void TellWhenFcitx5Answers(int retries);
   // The IBus address file and its nearest existing folder, watched.
   void WatchIbusAddress();
   // From any thread: a call found the framework's bus gone; it is looked
