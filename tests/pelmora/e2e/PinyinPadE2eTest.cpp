@@ -365,14 +365,7 @@ TEST_P(PinyinPadKilledE2e, KilledMidCompositionItCommitsNothingAndTypesNoLetter)
   x.CaughtUp(w);
   pad.at = x.GeometryOf(w);
   Stroke(pad, 1, {3400, 1000}, {{3500, 650, 10}, {3000, 200, 6}});
-  auto drops = [&] {
-    const std::string text = Log();
-    int count = 0;
-    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
-         at = text.find("the keys are dropped: ", at + 1))
-      ++count;
-    return count;
-  };
+  auto drops = [&] { return Occurrences(Log(), "the keys are dropped: "); };
   EXPECT_TRUE(WaitUntil([&] { return drops() >= 2; }, 30s)) << Log();
   x.CaughtUp(w);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");

@@ -431,14 +431,7 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
       << said();
   TapKey("i3");
   Tap(3195 + 300, 200);
-  auto drops = [&] {
-    const std::string text = said();
-    int count = 0;
-    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
-         at = text.find("the keys are dropped: ", at + 1))
-      ++count;
-    return count;
-  };
+  auto drops = [&] { return Occurrences(said(), "the keys are dropped: "); };
   EXPECT_TRUE(WaitUntil([&] { return drops() == 3; }, 20s)) << said();
   x.CaughtUp(window_);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
@@ -642,14 +635,7 @@ TEST_F(ShapeCodeInputMethodE2e, WithFcitx5KilledTapsAreDroppedUntilItRunsAgain) 
   TapKey("i3");
   EXPECT_TRUE(TitleBecomes("No input method"));
   Stroke("o1", "a1");
-  auto drops = [&] {
-    const std::string text = ReadFile(Log());
-    int count = 0;
-    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
-         at = text.find("the keys are dropped: ", at + 1))
-      ++count;
-    return count;
-  };
+  auto drops = [&] { return Occurrences(ReadFile(Log()), "the keys are dropped: "); };
   EXPECT_TRUE(WaitUntil([&] { return drops() >= 2; }, 20s)) << PadState();
   x.CaughtUp(window_);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
