@@ -295,7 +295,8 @@ void Pelmo::FormLoad() {
   SetCaption(caption_);
   // The title says "No input method" while it holds, and then shows the
   // caption again.
-  editPadInputMethod_.Choose(kPinyinInputMethods, [this](const std::string&) { SetCaption(caption_); });
+  editPadInputMethod_.Choose(kPinyinInputMethods,
+                             [this](const std::string&) { SetCaption(caption_); });
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {

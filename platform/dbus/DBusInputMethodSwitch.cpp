@@ -314,8 +314,9 @@ void DBusInputMethodSwitch::Refind(int retries) {
   // fcitx5 restarted in place, or IBus started again, is a framework of
   // its own, with input contexts of its own and none of the switches made
   // before.
-  const bool restarted = now == before && ((now == Framework::Fcitx5 && fcitxOwner_ != ownerBefore) ||
-                                           (now == Framework::Ibus && ibusAddress_ != addressBefore));
+  const bool restarted =
+      now == before && ((now == Framework::Fcitx5 && fcitxOwner_ != ownerBefore) ||
+                        (now == Framework::Ibus && ibusAddress_ != addressBefore));
   if (now != before || restarted) {
     framework_ = now;
     {

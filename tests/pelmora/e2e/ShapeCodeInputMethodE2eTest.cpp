@@ -625,7 +625,10 @@ TEST_F(ShapeCodeInputMethodE2e, WithFcitx5KilledTapsAreDroppedUntilItRunsAgain) 
   kill(fcitx_->pid(), SIGKILL);
   ASSERT_TRUE(WaitUntil([&] { return !fcitx_->Running(); }));
   ASSERT_TRUE(WaitUntil([] {
-    return !QDBusConnection::sessionBus().interface()->isServiceRegistered("org.fcitx.Fcitx5").value();
+    return !QDBusConnection::sessionBus()
+                .interface()
+                ->isServiceRegistered("org.fcitx.Fcitx5")
+                .value();
   }));
   // The pad mirrors its edit pad to the clipboard: whatever it typed would
   // replace this.

@@ -78,9 +78,9 @@ bool Fcitx5::Restart() {
       "/usr/bin/fcitx5", std::vector<std::string>{"-r", "--disable=wayland,waylandim"});
   // The old one hands its name over and ends; the new one answers a while
   // after it owns the name.
-  const bool handedOver = WaitUntil(
-      [&] { return (fcitx_ == nullptr || !fcitx_->Running()) || !replacing->Running(); },
-      std::chrono::seconds(60));
+  const bool handedOver =
+      WaitUntil([&] { return (fcitx_ == nullptr || !fcitx_->Running()) || !replacing->Running(); },
+                std::chrono::seconds(60));
   if (!handedOver || !replacing->Running()) {
     problem_ = "fcitx5 -r did not replace the fcitx5 that ran";
     return false;
