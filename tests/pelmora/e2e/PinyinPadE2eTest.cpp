@@ -371,7 +371,9 @@ TEST_P(PinyinPadKilledE2e, KilledMidCompositionItCommitsNothingAndTypesNoLetter)
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
   EXPECT_EQ(x.Title(w), "No input method");
 
-  ASSERT_TRUE(framework_->Start(true)) << framework_->problem();
+  // A daemon started again has no engine current until the first switch
+  // (the pad's): none is set from here, which would cancel the pad's.
+  ASSERT_TRUE(framework_->Start(false)) << framework_->problem();
   EXPECT_TRUE(WaitUntil([&] { return x.Title(w) != "No input method"; }, 30s))
       << x.Title(w) << "\n" << Log();
   DBusInputMethodSwitch inputMethods;
