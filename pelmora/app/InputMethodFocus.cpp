@@ -50,6 +50,7 @@ bool InputMethodFocus::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::FocusOut) {
     ++focusChanges_;
     notes_->stop();
+    if (handlers_.left) handlers_.left();
   }
   return false;
 }

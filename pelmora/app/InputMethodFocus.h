@@ -25,6 +25,7 @@ class InputMethodFocus : public QObject {
     std::function<void()> gotFocus;  // the pad's switch
     std::function<void()> settle;    // the check that it took
     std::function<void()> remember;  // notes the input method now current
+    std::function<void()> left;      // the focus left the edit pad
   };
   // After the focus came: the switch, then the two checks, then the notes
   // (ms).

@@ -125,12 +125,13 @@ void EditPadInputMethod::Settle() {
 void EditPadInputMethod::NoteCurrent() {
   if (choosing_ || !unavailable_.empty()) return;
   std::weak_ptr<int> alive = alive_;
+  const unsigned left = focusLeft_;
   Guarded(what_, [&] {
-    inputMethods_.WhenSwitched([this, alive](bool made) {
-      if (alive.expired() || !made) return;
+    inputMethods_.WhenSwitched([this, alive, left](bool made) {
+      if (alive.expired() || !made || left != focusLeft_) return;
       Guarded(what_, [&] {
-        inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-          if (!alive.expired() && !current.empty()) name_ = current;
+        inputMethods_.QueryCurrent([this, alive, left](const std::string& current) {
+          if (!alive.expired() && !current.empty() && left == focusLeft_) name_ = current;
         });
       });
     });

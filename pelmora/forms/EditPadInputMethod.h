@@ -64,6 +64,9 @@ class EditPadInputMethod {
   // switch on its way is waited for (until then the framework names the
   // input method before it); after one that failed nothing is noted.
   void NoteCurrent();
+  // The edit pad lost the focus: the answer to a NoteCurrent asked before
+  // may speak of the window that got it, and counts for nothing.
+  void FocusLeft() { ++focusLeft_; }
   // Types the keys with `type`: at once when no switch is on its way, else
   // once it has been answered, after the keys held before them. Keys held
   // for a switch that failed are not typed, since the input method current
@@ -79,6 +82,8 @@ class EditPadInputMethod {
   std::string own_;
   std::vector<std::string> fallbacks_;
   bool chosen_ = false;
+  // Counts the times the edit pad lost the focus.
+  unsigned focusLeft_ = 0;
   // Counts Choose's questions: the answer to one asked before another
   // counts for nothing.
   unsigned questions_ = 0;

@@ -144,6 +144,8 @@ void ZelFrm::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void ZelFrm::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
+void ZelFrm::Text1FocusLeft() { editPadInputMethod_.FocusLeft(); }
+
 void ZelFrm::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
 
 void ZelFrm::Text1DblClick() {

@@ -666,6 +666,8 @@ void Pelmo::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void Pelmo::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
 
+void Pelmo::Text1FocusLeft() { editPadInputMethod_.FocusLeft(); }
+
 void Pelmo::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
 
 }  // namespace korvane::pelmora

@@ -140,6 +140,8 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   void Text1Change();
   void Text1GotFocus();
   void Text1LostFocus();
+  // The edit pad has lost the focus.
+  void Text1FocusLeft();
   // Shortly after the edit pad got the focus: makes the pad's input method
   // current again when the input method did not take the first switch (it
   // learns of a new edit pad on its own time). Not when there is no

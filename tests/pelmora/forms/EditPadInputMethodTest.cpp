@@ -66,6 +66,24 @@ TEST(EditPadInputMethodTest, SettlingSwitchesOnlyWhenTheFrameworkNamesAnother) {
   }
 }
 
+// The answer to "which is current" comes after the edit pad lost the focus:
+// it may name the input method of the window that got it, and is not taken
+// as the user's pick.
+TEST(EditPadInputMethodTest, AnAnswerThatComesAfterTheFocusLeftIsNotNoted) {
+  DeferredInputMethodSwitch inputMethods;
+  std::string name = "pinyin";
+  EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+  pad.NoteCurrent();
+  pad.FocusLeft();
+  inputMethods.current = "keyboard-us";
+  inputMethods.Answer();
+  EXPECT_EQ(name, "pinyin");
+  pad.NoteCurrent();
+  inputMethods.current = "shuangpin";
+  inputMethods.Answer();
+  EXPECT_EQ(name, "shuangpin");
+}
+
 TEST(EditPadInputMethodTest, LosingTheFocusNotesThePickAndActivatingUsesIt) {
   DeferredInputMethodSwitch inputMethods;
   std::string name = "zhengma";
