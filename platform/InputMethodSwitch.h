@@ -58,6 +58,11 @@ class InputMethodSwitch {
   // on the caller's thread, for as long as the switch lives: the names the
   // framework knows and which of them is current have changed with it.
   virtual void WhenFrameworkChanges(std::function<void()> changed) { (void)changed; }
+  // Whether the framework that ran has ended and no other runs: no input
+  // method can be made current until one comes (WhenFrameworkChanges tells
+  // when). False while one runs, and while none has run since the program
+  // started.
+  virtual bool FrameworkGone() { return false; }
 };
 
 // Recording switch for tests.
@@ -94,10 +99,14 @@ class FakeInputMethodSwitch : public InputMethodSwitch {
   void WhenFrameworkChanges(std::function<void()> changed) override {
     frameworkWatchers.push_back(std::move(changed));
   }
-  // Another framework runs: tells those that watch.
-  void ChangeFramework() {
+  // Another framework runs (or, with `gone`, the one that ran has ended and
+  // none runs): tells those that watch.
+  void ChangeFramework(bool gone = false) {
+    this->gone = gone;
     for (auto& changed : frameworkWatchers) changed();
   }
+  bool FrameworkGone() override { return gone; }
+  bool gone = false;
   std::vector<std::function<void()>> frameworkWatchers;
   std::string current;
   std::vector<std::string> activated;

@@ -66,6 +66,19 @@ EditPadIbus::EditPadIbus(DBusInputMethodSwitch& inputMethods) : inputMethods_(in
 EditPadIbus::~EditPadIbus() = default;
 
 void EditPadIbus::Follow() {
+  // fcitx5 offers an IBus front end, which Qt's IBus module reaches; there
+  // the pads' switch of input method has been seen not to take, and their
+  // keys arrived as plain letters.
+  const char* module = std::getenv("QT_IM_MODULE");
+  if (module != nullptr && std::string(module) == "ibus" && inputMethods_.Fcitx5Runs() &&
+      !toldFcitx5ByIbus_) {
+    toldFcitx5ByIbus_ = true;
+    std::fprintf(stderr,
+                 "pelmora: fcitx5 is the input-method framework, but QT_IM_MODULE is ibus: the "
+                 "pads' edit pads reach fcitx5 through its IBus front end, where their input "
+                 "method may not be made current and their keys typed as plain letters; start "
+                 "Pelmora with QT_IM_MODULE=fcitx\n");
+  }
   const std::string address = qtReachesIbus_ ? std::string() : inputMethods_.IbusAddress();
   if (context_ && context_->address() == address) return;
   if (context_) {

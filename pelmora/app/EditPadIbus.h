@@ -43,6 +43,8 @@ class EditPadIbus : public QObject {
   // The edit pad with the focus, while the context is there.
   QPointer<QObject> focused_;
   bool giving_ = false;
+  // stderr has said that Qt reaches fcitx5 through its IBus front end.
+  bool toldFcitx5ByIbus_ = false;
 };
 
 }  // namespace korvane::pelmora

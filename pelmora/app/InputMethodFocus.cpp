@@ -1,6 +1,10 @@
 #include "pelmora/app/InputMethodFocus.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 
 namespace korvane::pelmora {
 
@@ -26,6 +30,12 @@ void InputMethodFocus::Refocus() {
   FocusCame();
 }
 
+void InputMethodFocus::DropComposition() {
+  if (edit_->hasFocus()) QGuiApplication::inputMethod()->reset();
+  QInputMethodEvent none;
+  QCoreApplication::sendEvent(edit_, &none);
+}
+
 void InputMethodFocus::FocusCame() {
   ++focusChanges_;
   Later(kSwitchDelay, handlers_.gotFocus);
@@ -40,6 +50,7 @@ bool InputMethodFocus::eventFilter(QObject* watched, QEvent* event) {
   } else if (event->type() == QEvent::FocusOut) {
     ++focusChanges_;
     notes_->stop();
+    if (handlers_.left) handlers_.left();
   }
   return false;
 }

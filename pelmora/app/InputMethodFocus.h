@@ -25,6 +25,7 @@ class InputMethodFocus : public QObject {
     std::function<void()> gotFocus;  // the pad's switch
     std::function<void()> settle;    // the check that it took
     std::function<void()> remember;  // notes the input method now current
+    std::function<void()> left;      // the focus left the edit pad
   };
   // After the focus came: the switch, then the two checks, then the notes
   // (ms).
@@ -36,6 +37,11 @@ class InputMethodFocus : public QObject {
   // While the edit pad has the focus: the steps of a focus that came now
   // (another input-method framework runs, and knows nothing of the switch).
   void Refocus();
+  // The framework ended or another runs: what the edit pad shows of the
+  // composition went with the framework before. It is cleared there and in
+  // Qt's input context, never committed (the framework's first candidate
+  // is not what the user picked).
+  void DropComposition();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

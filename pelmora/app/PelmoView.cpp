@@ -91,9 +91,11 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   auto* focus = new InputMethodFocus(
       text1_, {[this] { Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
-               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); }});
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); },
+               [this] { Guarded("pinyin pad focus", [&] { pad_.Text1FocusLeft(); }); }});
   inputMethods.WhenFrameworkChanges([view = QPointer<PelmoView>(this), focus] {
     if (!view || !view->loaded_) return;
+    focus->DropComposition();
     Guarded("pinyin pad input method", [&] { view->pad_.InputMethodFrameworkChanged(); });
     focus->Refocus();
   });

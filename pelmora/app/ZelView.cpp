@@ -51,13 +51,14 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
   };
   auto* focus = new InputMethodFocus(
       text1_, {whenLoaded(&ZelFrm::Text1GotFocus), whenLoaded(&ZelFrm::Text1SettleInputMethod),
-               whenLoaded(&ZelFrm::Text1LostFocus)});
+               whenLoaded(&ZelFrm::Text1LostFocus), whenLoaded(&ZelFrm::Text1FocusLeft)});
   // The services went to the form; their switch is a reference, which the
   // move leaves in place.
   services.inputMethods.WhenFrameworkChanges(
       [view = QPointer<ZelView>(this), changed = whenLoaded(&ZelFrm::InputMethodFrameworkChanged),
        focus] {
         if (!view) return;
+        focus->DropComposition();
         changed();
         focus->Refocus();
       });

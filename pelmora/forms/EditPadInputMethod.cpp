@@ -23,9 +23,19 @@ void EditPadInputMethod::Choose(const std::vector<std::string>& fallbacks,
   fallbacks_ = fallbacks;
   if (!chosen_) own_ = name_;
   chosen_ = true;
-  unavailable_.clear();
+  // The framework that ran has ended and none runs: nothing to ask.
+  if (inputMethods_.FrameworkGone()) {
+    choosing_ = false;
+    ++questions_;
+    Gone();
+    if (!held_.empty()) TypeWhenSwitched();
+    return;
+  }
   // No input method named: there is nothing to stand in for.
-  if (name_.empty()) return;
+  if (name_.empty()) {
+    ShowAvailable();
+    return;
+  }
   std::vector<std::string> asked{name_};
   for (const std::string& name : fallbacks)
     if (std::find(asked.begin(), asked.end(), name) == asked.end()) asked.push_back(name);
@@ -43,6 +53,8 @@ void EditPadInputMethod::Choose(const std::vector<std::string>& fallbacks,
 
 void EditPadInputMethod::FrameworkChanged() {
   if (!chosen_) return;
+  // What was composed went with the framework before.
+  if (dropped_) Guarded(what_, dropped_);
   name_ = own_;
   const std::vector<std::string> fallbacks = fallbacks_;
   Choose(fallbacks, sayUnavailable_);
@@ -53,7 +65,7 @@ void EditPadInputMethod::Chosen(const std::vector<std::string>& asked,
   choosing_ = false;
   if (switchable && switchable->empty()) {
     // Short enough for the pad's caption; stderr names them.
-    unavailable_ = "No input method";
+    unavailable_ = kNoInputMethod;
     std::fprintf(stderr,
                  "pelmora: %s %s cannot be made current, nor can any of its stand-ins (the "
                  "input-method framework can switch to none of %s); the pad's keys are not "
@@ -68,11 +80,29 @@ void EditPadInputMethod::Chosen(const std::vector<std::string>& asked,
                  what_.c_str(), name_.c_str(), switchable->front().c_str());
     name_ = switchable->front();
   }
+  if (!switchable || !switchable->empty()) ShowAvailable();
   if (activateAsked_) Activate();
   if (!held_.empty()) TypeWhenSwitched();
 }
 
+void EditPadInputMethod::Gone() {
+  if (unavailable_ == kNoInputMethod) return;
+  unavailable_ = kNoInputMethod;
+  std::fprintf(stderr,
+               "pelmora: %s: the input-method framework has ended and none runs; the pad's "
+               "keys are not typed until one does\n",
+               what_.c_str());
+  if (sayUnavailable_) Guarded(what_, [&] { sayUnavailable_(unavailable_); });
+}
+
+void EditPadInputMethod::ShowAvailable() {
+  if (unavailable_.empty()) return;
+  unavailable_.clear();
+  if (sayUnavailable_) Guarded(what_, [&] { sayUnavailable_(unavailable_); });
+}
+
 void EditPadInputMethod::Activate() {
+  if (!choosing_ && inputMethods_.FrameworkGone()) Gone();
   // Made once the input method is chosen.
   activateAsked_ = choosing_;
   if (choosing_ || !unavailable_.empty()) return;
@@ -95,12 +125,13 @@ void EditPadInputMethod::Settle() {
 void EditPadInputMethod::NoteCurrent() {
   if (choosing_ || !unavailable_.empty()) return;
   std::weak_ptr<int> alive = alive_;
+  const unsigned left = focusLeft_;
   Guarded(what_, [&] {
-    inputMethods_.WhenSwitched([this, alive](bool made) {
-      if (alive.expired() || !made) return;
+    inputMethods_.WhenSwitched([this, alive, left](bool made) {
+      if (alive.expired() || !made || left != focusLeft_) return;
       Guarded(what_, [&] {
-        inputMethods_.QueryCurrent([this, alive](const std::string& current) {
-          if (!alive.expired() && !current.empty()) name_ = current;
+        inputMethods_.QueryCurrent([this, alive, left](const std::string& current) {
+          if (!alive.expired() && !current.empty() && left == focusLeft_) name_ = current;
         });
       });
     });
@@ -109,6 +140,9 @@ void EditPadInputMethod::NoteCurrent() {
 
 void EditPadInputMethod::Type(const std::string& keys,
                               std::function<void(const std::string&)> type) {
+  // A framework that ended since the last look: the keys would be typed
+  // as they are.
+  if (!choosing_ && inputMethods_.FrameworkGone()) Gone();
   held_.push_back({keys, std::move(type)});
   // Those held before wait already, or are being typed and these follow;
   // all wait for the input method to be chosen.

@@ -15,6 +15,8 @@ namespace korvane::pelmora {
 
 class EditPadInputMethod {
  public:
+  // What a pad shows while it has no input method to type into.
+  static constexpr char kNoInputMethod[] = "No input method";
   // name: the pad's field that holds the input method's name; what: the
   // pad's words for it in messages; dropped: what the pad does when keys
   // held for a switch that failed were not typed.
@@ -35,13 +37,17 @@ class EditPadInputMethod {
   // and keys typed from then on are dropped rather than typed as letters
   // (`unavailable` is told again each time). Keys typed while the question
   // is on its way wait for the answer. A framework that cannot tell (none
-  // runs) leaves the pad's own input method as it is.
+  // runs) leaves the pad's own input method as it is; one that ran and has
+  // ended, with none in its place, leaves the pad with no input method
+  // (`unavailable` says so) until another runs. `unavailable` gets "" once
+  // the pad has an input method again.
   void Choose(const std::vector<std::string>& fallbacks,
               std::function<void(const std::string& message)> unavailable);
-  // Another framework runs: chooses again from the pad's own input method
-  // (not the one picked under the framework before) and its stand-ins, as
-  // Choose does. The next Activate waits for the answer. Nothing before
-  // the first Choose.
+  // Another framework runs, or the one that ran has ended: what was
+  // composed went with it (`dropped` runs), and the pad chooses again from
+  // its own input method (not the one picked under the framework before)
+  // and its stand-ins, as Choose does. The next Activate waits for the
+  // answer. Nothing before the first Choose.
   void FrameworkChanged();
   // What the pad says while the framework can switch to none of its input
   // methods, "" otherwise.
@@ -58,10 +64,15 @@ class EditPadInputMethod {
   // switch on its way is waited for (until then the framework names the
   // input method before it); after one that failed nothing is noted.
   void NoteCurrent();
+  // The edit pad lost the focus: the answer to a NoteCurrent asked before
+  // may speak of the window that got it, and counts for nothing.
+  void FocusLeft() { ++focusLeft_; }
   // Types the keys with `type`: at once when no switch is on its way, else
   // once it has been answered, after the keys held before them. Keys held
   // for a switch that failed are not typed, since the input method current
   // then would take them as they are: stderr names them, and `dropped` runs.
+  // So are keys typed once the framework has ended (the pad finds it out
+  // here before it types, and says so as Choose does).
   void Type(const std::string& keys, std::function<void(const std::string&)> type);
 
  private:
@@ -71,6 +82,8 @@ class EditPadInputMethod {
   std::string own_;
   std::vector<std::string> fallbacks_;
   bool chosen_ = false;
+  // Counts the times the edit pad lost the focus.
+  unsigned focusLeft_ = 0;
   // Counts Choose's questions: the answer to one asked before another
   // counts for nothing.
   unsigned questions_ = 0;
@@ -89,6 +102,10 @@ class EditPadInputMethod {
   bool activateAsked_ = false;  // while choosing
   std::string unavailable_;
   std::function<void(const std::string&)> sayUnavailable_;
+  // The framework ended and none runs: keys are dropped from now on.
+  void Gone();
+  // The pad has an input method again: `unavailable` is told so.
+  void ShowAvailable();
   void Chosen(const std::vector<std::string>& asked,
               const InputMethodSwitch::Switchable& switchable);
   // Waits for the switch, then types the keys held.

@@ -108,8 +108,10 @@ void ZelFrm::FormLoad() {
   // to the layout's own; the first switch goes out once it is chosen.
   std::vector<std::string> tables = TableInputMethods(ImFramework::Fcitx5);
   for (const std::string& name : TableInputMethods(ImFramework::Ibus)) tables.push_back(name);
+  // The caption says "No input method" while it holds, and then shows the
+  // strokes echoed, or the pad's title, again.
   editPadInputMethod_.Choose(tables, [this](const std::string& message) {
-    Caption = message;
+    Caption = !message.empty() ? message : !StrokeEcho.empty() ? StrokeEcho : kZelFrmTitle;
     window_.SetCaption(Caption);
   });
   editPadInputMethod_.Activate();
@@ -141,6 +143,8 @@ void ZelFrm::Text1GotFocus() {
 void ZelFrm::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void ZelFrm::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
+
+void ZelFrm::Text1FocusLeft() { editPadInputMethod_.FocusLeft(); }
 
 void ZelFrm::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
 

@@ -148,6 +148,8 @@ class ZelFrm : public ZelCodeState, public ZelStrokeRecords, public ZelEchoState
   void AltKeyColours();
   void Text1GotFocus();
   void Text1LostFocus();
+  // The edit pad has lost the focus.
+  void Text1FocusLeft();
   // Shortly after the edit pad got the focus: makes the pad's input method
   // current again when the input method did not take the first switch (it
   // learns of a newly focused edit pad on its own time). Not when there is

@@ -293,8 +293,10 @@ void Pelmo::FormLoad() {
   Guarded("pinyin pad load", [&] { ImeLayout = startInputMethod_; });
   Guarded("pinyin pad load", [&] { SetFeedbackKeys(false); });
   SetCaption(caption_);
+  // The title says "No input method" while it holds, and then shows the
+  // caption again.
   editPadInputMethod_.Choose(kPinyinInputMethods,
-                             [this](const std::string& message) { SetCaption(message); });
+                             [this](const std::string&) { SetCaption(caption_); });
 }
 
 void Pelmo::FormResize(double clientWidth, double clientHeight) {
@@ -663,6 +665,8 @@ void Pelmo::Text1GotFocus() {
 void Pelmo::Text1SettleInputMethod() { editPadInputMethod_.Settle(); }
 
 void Pelmo::Text1LostFocus() { editPadInputMethod_.NoteCurrent(); }
+
+void Pelmo::Text1FocusLeft() { editPadInputMethod_.FocusLeft(); }
 
 void Pelmo::InputMethodFrameworkChanged() { editPadInputMethod_.FrameworkChanged(); }
 

@@ -140,6 +140,8 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   void Text1Change();
   void Text1GotFocus();
   void Text1LostFocus();
+  // The edit pad has lost the focus.
+  void Text1FocusLeft();
   // Shortly after the edit pad got the focus: makes the pad's input method
   // current again when the input method did not take the first switch (it
   // learns of a new edit pad on its own time). Not when there is no
@@ -194,9 +196,13 @@ class Pelmo : public PelmoStrokeState, public PelmoHeldState, public PelmoTypedS
   std::string captured_;  // the label that holds the pointer, "" for none
   int capturedButton_ = 0;
   double capturedLeft_ = 0, capturedTop_ = 0;
-  // Keys dropped for a switch that failed leave no syllables behind.
+  // Keys dropped for a switch that failed leave no syllables behind, nor
+  // does a framework that ended. With none typed the caption stays.
   EditPadInputMethod editPadInputMethod_{inputMethods_, ImeLayout, "the pinyin pad's input method",
-                                         [this] { ResetTyped(); }};
+                                         [this] {
+                                           if (!TypedHistory.empty() || !PieceLengths.empty())
+                                             ResetTyped();
+                                         }};
 };
 
 // The hit cells of the strip (half-open rectangles, client twips).

@@ -7,6 +7,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QDBusVariant>
 #include <QDir>
@@ -97,6 +98,7 @@ DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAns
   // Watched first: a framework that comes while it is looked for is news.
   Follow();
   framework_ = Find();
+  ran_ = framework_ != Framework::None;
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
@@ -306,8 +308,16 @@ void DBusInputMethodSwitch::WatchIbusAddress() {
 void DBusInputMethodSwitch::Refind(int retries) {
   const Framework before = framework_;
   const std::string addressBefore = ibusAddress_;
+  const std::string ownerBefore = fcitxOwner_;
   const Framework now = Find();
-  if (now != before) {
+  if (now != Framework::None) ran_ = true;
+  // fcitx5 restarted in place, or IBus started again, is a framework of
+  // its own, with input contexts of its own and none of the switches made
+  // before.
+  const bool restarted =
+      now == before && ((now == Framework::Fcitx5 && fcitxOwner_ != ownerBefore) ||
+                        (now == Framework::Ibus && ibusAddress_ != addressBefore));
+  if (now != before || restarted) {
     framework_ = now;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -315,15 +325,17 @@ void DBusInputMethodSwitch::Refind(int retries) {
       // What was reported of the framework before may happen again.
       reported_.clear();
     }
-    std::fprintf(stderr, "korvane: the input-method framework is now %s (was %s)\n",
-                 FrameworkName(now), FrameworkName(before));
+    if (now != before)
+      std::fprintf(stderr, "korvane: the input-method framework is now %s (was %s)\n",
+                   FrameworkName(now), FrameworkName(before));
+    else
+      std::fprintf(stderr, "korvane: the input-method framework %s started again\n",
+                   FrameworkName(now));
   }
-  // IBus started again is a daemon of its own, with input contexts of its
-  // own. A watcher may add another meanwhile.
-  if (now != before || (now == Framework::Ibus && ibusAddress_ != addressBefore)) {
-    const std::vector<std::function<void()>> watchers = frameworkWatchers_;
-    for (const auto& changed : watchers) changed();
-  }
+  if (now == Framework::Fcitx5 && (now != before || restarted))
+    TellWhenFcitx5Answers(kConnectRetries);
+  else if (now != before || restarted)
+    TellFrameworkChanged();
   // IBus's address is there, but its daemon does not listen yet.
   if (now == Framework::None && !ibusAddress_.empty() && retries > 0 && watch_ != nullptr) {
     QTimer::singleShot(kConnectAgain, watch_.get(), [this, retries] { Refind(retries - 1); });
@@ -332,6 +344,54 @@ void DBusInputMethodSwitch::Refind(int retries) {
 
 void DBusInputMethodSwitch::WhenFrameworkChanges(std::function<void()> changed) {
   frameworkWatchers_.push_back(std::move(changed));
+}
+
+void DBusInputMethodSwitch::TellFrameworkChanged() {
+  // A watcher may add another meanwhile.
+  const std::vector<std::function<void()>> watchers = frameworkWatchers_;
+  for (const auto& changed : watchers) changed();
+}
+
+void DBusInputMethodSwitch::TellWhenFcitx5Answers(int retries) {
+  if (watch_ == nullptr) {
+    TellFrameworkChanged();
+    return;
+  }
+  const std::string owner = fcitxOwner_;
+  auto* watcher = new QDBusPendingCallWatcher(
+      QDBusConnection::sessionBus().asyncCall(CurrentCall(), kAnswerTimeoutMs), watch_.get());
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watch_.get(),
+                   [this, watcher, owner, retries] {
+                     watcher->deleteLater();
+                     // Another change since: that one tells.
+                     if (framework_ != Framework::Fcitx5 || fcitxOwner_ != owner) return;
+                     if (watcher->isError() && retries > 0) {
+                       QTimer::singleShot(kConnectAgain, watch_.get(), [this, owner, retries] {
+                         if (framework_ == Framework::Fcitx5 && fcitxOwner_ == owner)
+                           TellWhenFcitx5Answers(retries - 1);
+                       });
+                       return;
+                     }
+                     TellFrameworkChanged();
+                   });
+}
+
+bool DBusInputMethodSwitch::FrameworkGone() {
+  const Framework framework = framework_;
+  if (framework == Framework::Ibus && !QDBusConnection(kIbusConnection).isConnected()) {
+    if (watch_ != nullptr && !lostIbusQueued_) {
+      lostIbusQueued_ = true;
+      QMetaObject::invokeMethod(
+          watch_.get(),
+          [this] {
+            lostIbusQueued_ = false;
+            Refind(kConnectRetries);
+          },
+          Qt::QueuedConnection);
+    }
+    return true;
+  }
+  return framework == Framework::None && ran_;
 }
 
 std::string DBusInputMethodSwitch::IbusAddress() const {
@@ -360,8 +420,14 @@ std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) 
 
 DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
   QDBusConnection session = QDBusConnection::sessionBus();
-  if (session.isConnected() && session.interface()->isServiceRegistered(kFcitxService))
-    return Framework::Fcitx5;
+  fcitxOwner_.clear();
+  if (session.isConnected()) {
+    const QDBusReply<QString> owner = session.interface()->serviceOwner(kFcitxService);
+    if (owner.isValid() && !owner.value().isEmpty()) {
+      fcitxOwner_ = owner.value().toStdString();
+      return Framework::Fcitx5;
+    }
+  }
   std::string address;
   if (const char* env = std::getenv("IBUS_ADDRESS")) address = env;
   if (address.empty()) {

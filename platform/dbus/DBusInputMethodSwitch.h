@@ -73,8 +73,14 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
                        std::function<void(const Switchable&)> answer) override;
 
   void WhenFrameworkChanges(std::function<void()> changed) override;
+  // A framework ran and none runs now. Under IBus, a connection to its bus
+  // that broke (a daemon killed leaves its address file behind) counts at
+  // once, and the framework is looked for again through the event loop.
+  bool FrameworkGone() override;
   // The address of IBus's bus while IBus is the framework, "" otherwise.
   std::string IbusAddress() const;
+  // fcitx5 is the framework.
+  bool Fcitx5Runs() const { return framework_ == Framework::Fcitx5; }
 
   // The IBus bus address read from the text of its address file, "" when
   // the text names none.
@@ -101,6 +107,12 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // try again a moment later while IBus's address names a bus that cannot
   // be reached yet (a daemon that writes its address before it listens).
   void Refind(int retries = 0);
+  // Calls those that WhenFrameworkChanges named.
+  void TellFrameworkChanged();
+  // fcitx5 owns its name on the bus before it answers there (it loads its
+  // input methods first): tells the change once it answers, or once it has
+  // been asked `retries` more times.
+  void TellWhenFcitx5Answers(int retries);
   // The IBus address file and its nearest existing folder, watched.
   void WatchIbusAddress();
   // From any thread: a call found the framework's bus gone; it is looked
@@ -153,6 +165,13 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
 
   // Read on any thread, changed on the thread that made the switch.
   std::atomic<Framework> framework_{Framework::None};
+  // A framework has run since the start.
+  bool ran_ = false;
+  // The owner of fcitx5's name on the session bus when it was looked for:
+  // fcitx5 restarted in place (`fcitx5 -r`) takes the name over at once.
+  std::string fcitxOwner_;
+  // A look for the framework is queued for a connection to IBus that broke.
+  bool lostIbusQueued_ = false;
   std::chrono::milliseconds switchAnswerLimit_;
   bool ibusConnected_ = false;
   std::string ibusAddress_;  // the address of the connection to IBus

@@ -166,6 +166,12 @@ class PinyinPadLateFrameworkE2e : public PinyinPadE2e {
   }
 };
 
+// The framework started before Pelmora, with the pad's input method named,
+// and restarted in place (fcitx5) or killed and started again (IBus) while
+// the pad is open.
+class PinyinPadRestartE2e : public PinyinPadE2e {};
+class PinyinPadKilledE2e : public PinyinPadE2e {};
+
 }  // namespace
 }  // namespace korvane::e2e
 
@@ -262,7 +268,7 @@ TEST_P(PinyinPadFallbackE2e, ThePadTakesThePinyinEngineOfTheFramework) {
 TEST_P(PinyinPadLateFrameworkE2e, APadOpenBeforeTheFrameworkStartsComposesThroughIt) {
   QGuiApplication application(argc_, argv_);
   const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
-  ASSERT_NE(w, 0u) << "no pinyin pad with the focus";
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus\n" << Log();
   // The framework comes 3 s later, as a session's autostart may start it:
   // after the pad's own checks of its switch (the last 1.5 s after the
   // focus came). This is the time between two starts, not a wait for a
@@ -305,8 +311,87 @@ TEST_P(PinyinPadLateFrameworkE2e, APinyinPadOpenedAfterTheFrameworkCameComposesT
   ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods)) << Log();
 }
 
+// fcitx5 restarted in place (`fcitx5 -r`, its Restart menu entry) while
+// the pad is open and has the focus: the new fcitx5 took the name over and
+// knows nothing of the pad's switch; the pad makes its input method current
+// again, without a focus change.
+TEST_P(PinyinPadRestartE2e, RestartedInPlaceItIsTheFrameworkToComposeThroughAgain) {
+  QGuiApplication application(argc_, argv_);
+  const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus\n" << Log();
+  {
+    DBusInputMethodSwitch before;
+    ASSERT_TRUE(WaitUntil([&] { return before.Current() == framework_->PinyinEngine(); }))
+        << "current input method: " << before.Current();
+  }
+  ASSERT_TRUE(framework_->RestartInPlace()) << framework_->problem();
+  // The test's own look at the new fcitx5.
+  DBusInputMethodSwitch inputMethods;
+  ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
+}
+
+// IBus killed while the pad composes "ni" (its address file stays), and
+// started again: the composition is not committed as IBus's first
+// candidate (你), the pick and the strokes made while no IBus runs are not
+// typed as letters but dropped, with a line on stderr each, and the title
+// says "No input method" until IBus is back, when it says so no more
+// without a stroke; then "ni", "hao" and the pick give 你好, and the edit
+// pad holds that alone.
+TEST_P(PinyinPadKilledE2e, KilledMidCompositionItCommitsNothingAndTypesNoLetter) {
+  QGuiApplication application(argc_, argv_);
+  const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus\n" << Log();
+  window_ = w;
+  {
+    DBusInputMethodSwitch before;
+    ASSERT_TRUE(WaitUntil([&] { return before.Current() == framework_->PinyinEngine(); }))
+        << "current input method: " << before.Current();
+  }
+  x.CaughtUp(w);
+  Pad pad{x.GeometryOf(w)};
+  Stroke(pad, 1, {1700, 1500}, {{2200, 650, 6}});
+  ASSERT_TRUE(WaitUntil([&] { return x.Title(w) == "ni"; })) << x.Title(w);
+  // The pad mirrors its edit pad to the clipboard: what it commits or types
+  // would replace this.
+  QGuiApplication::clipboard()->setText("before");
+
+  framework_->Kill();
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) == "No input method"; }, 30s))
+      << x.Title(w) << "\n" << Log();
+  // The pick and "hao" while no IBus runs.
+  x.CaughtUp(w);
+  pad.at = x.GeometryOf(w);
+  Stroke(pad, 3, {100, 100});
+  x.CaughtUp(w);
+  pad.at = x.GeometryOf(w);
+  Stroke(pad, 1, {3400, 1000}, {{3500, 650, 10}, {3000, 200, 6}});
+  auto drops = [&] { return Occurrences(Log(), "the keys are dropped: "); };
+  EXPECT_TRUE(WaitUntil([&] { return drops() >= 2; }, 30s)) << Log();
+  x.CaughtUp(w);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+  EXPECT_EQ(x.Title(w), "No input method");
+
+  // A daemon started again has no engine current until the first switch
+  // (the pad's): none is set from here, which would cancel the pad's.
+  ASSERT_TRUE(framework_->Start(false)) << framework_->problem();
+  EXPECT_TRUE(WaitUntil([&] { return x.Title(w) != "No input method"; }, 30s))
+      << x.Title(w) << "\n" << Log();
+  DBusInputMethodSwitch inputMethods;
+  ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadLateFrameworkE2e,
                          ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
+                         [](const auto& info) {
+                           return std::string(FrameworkKindName(info.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadRestartE2e, ::testing::Values(FrameworkKind::Fcitx5),
+                         [](const auto& info) {
+                           return std::string(FrameworkKindName(info.param));
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadKilledE2e, ::testing::Values(FrameworkKind::Ibus),
                          [](const auto& info) {
                            return std::string(FrameworkKindName(info.param));
                          });

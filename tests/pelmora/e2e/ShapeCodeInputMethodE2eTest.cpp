@@ -7,6 +7,7 @@
 // candidate cell picks the input method's candidate, and the pad's input
 // method is current again once the focus came back from another window.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <QClipboard>
@@ -430,14 +431,7 @@ TEST_F(ShapeCodeInputMethodE2e, ATableOutsideTheProfileIsNotTakenAndTapsAreNotTy
       << said();
   TapKey("i3");
   Tap(3195 + 300, 200);
-  auto drops = [&] {
-    const std::string text = said();
-    int count = 0;
-    for (size_t at = text.find("the keys are dropped: "); at != std::string::npos;
-         at = text.find("the keys are dropped: ", at + 1))
-      ++count;
-    return count;
-  };
+  auto drops = [&] { return Occurrences(said(), "the keys are dropped: "); };
   EXPECT_TRUE(WaitUntil([&] { return drops() == 3; }, 20s)) << said();
   x.CaughtUp(window_);
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
@@ -606,6 +600,59 @@ TEST_F(ShapeCodeInputMethodE2e, UnderIbusTapsWhileIbusIsStoppedWaitForIt) {
   std::stringstream said;
   said << in.rdbuf();
   EXPECT_EQ(said.str().find("not current"), std::string::npos) << said.str();
+}
+
+// fcitx5 killed while the pad is open and has the focus, and none other
+// runs: no input method can be made current, so the pad's taps are dropped
+// (each with a line on stderr) rather than typed as they are, and its
+// caption says so; once fcitx5 runs again the pad makes its input method
+// current, and the caption says no more of it without a stroke.
+TEST_F(ShapeCodeInputMethodE2e, WithFcitx5KilledTapsAreDroppedUntilItRunsAgain) {
+  std::string why = WhyNoFcitx5();
+  if (!why.empty()) GTEST_SKIP() << why;
+  std::ofstream(config_ / "korvane" / "Pelmora.ini")
+      << "[InputMethods]\nE0200804=" << kInputMethod << "\n";
+  StartFcitx5();
+  MakeApplication();
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(Log()));
+  ASSERT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
+      << "current input method: " << CurrentInputMethod();
+
+  // Killed: it cleans nothing up. Only the fcitx5 this test started.
+  kill(fcitx_->pid(), SIGKILL);
+  ASSERT_TRUE(WaitUntil([&] { return !fcitx_->Running(); }));
+  ASSERT_TRUE(WaitUntil([] {
+    return !QDBusConnection::sessionBus()
+                .interface()
+                ->isServiceRegistered("org.fcitx.Fcitx5")
+                .value();
+  }));
+  // The pad mirrors its edit pad to the clipboard: whatever it typed would
+  // replace this.
+  QGuiApplication::clipboard()->setText("before");
+  // 扌 (f), 口 twice as a stroke (its letters), the special key's token
+  // ("，" and "；" from the special key are typed through the same road).
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("No input method"));
+  Stroke("o1", "a1");
+  auto drops = [&] { return Occurrences(ReadFile(Log()), "the keys are dropped: "); };
+  EXPECT_TRUE(WaitUntil([&] { return drops() >= 2; }, 20s)) << PadState();
+  x.CaughtUp(window_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+  EXPECT_EQ(x.Title(window_), "No input method");
+
+  // fcitx5 again, the same profile: no stroke, and the caption is the pad's.
+  StartFcitx5();
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up again on the session bus";
+  EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 30s))
+      << "current input method: " << CurrentInputMethod() << PadState();
+  EXPECT_TRUE(TitleBecomes(kPadTitle));
+  // And it composes through it: 扌 waits in the table's composition.
+  TapKey("i3");
+  EXPECT_TRUE(TitleBecomes("扌"));
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ TEST(EditPadInputMethodTest, SettlingSwitchesOnlyWhenTheFrameworkNamesAnother) {
   }
 }
 
+// The answer to "which is current" comes after the edit pad lost the focus:
+// it may name the input method of the window that got it, and is not taken
+// as the user's pick.
+TEST(EditPadInputMethodTest, AnAnswerThatComesAfterTheFocusLeftIsNotNoted) {
+  DeferredInputMethodSwitch inputMethods;
+  std::string name = "pinyin";
+  EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+  pad.NoteCurrent();
+  pad.FocusLeft();
+  inputMethods.current = "keyboard-us";
+  inputMethods.Answer();
+  EXPECT_EQ(name, "pinyin");
+  pad.NoteCurrent();
+  inputMethods.current = "shuangpin";
+  inputMethods.Answer();
+  EXPECT_EQ(name, "shuangpin");
+}
+
 TEST(EditPadInputMethodTest, LosingTheFocusNotesThePickAndActivatingUsesIt) {
   DeferredInputMethodSwitch inputMethods;
   std::string name = "zhengma";
@@ -274,6 +292,84 @@ TEST(EditPadInputMethodTest, AnotherFrameworkIsAskedAgainFromThePadsOwnInputMeth
             "the input-method framework can switch to); it uses cangjie instead\n");
   EXPECT_EQ(name, "zhengma");
   EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"zhengma"});
+}
+
+// The framework that ran ends and none runs: the pad has no input method
+// until one runs again. It learns so from the framework's news, or, when
+// that has not come yet, from the switch itself before it types (a
+// connection that broke); either way keys are dropped (not typed as they
+// are), the composition goes, and the caption is told once; once another
+// framework runs and can switch to the pad's input method, the caption is
+// told "" without a key, and keys are typed again.
+TEST(EditPadInputMethodTest, WhileTheFrameworkIsGoneKeysAreDroppedAndTheCaptionSaysSo) {
+  for (const bool news : {true, false}) {
+    SCOPED_TRACE(news ? "the framework's news came" : "found out before typing");
+    FakeInputMethodSwitch inputMethods;
+    inputMethods.switchable = std::vector<std::string>{"pinyin"};
+    std::string name = "pinyin";
+    int dropped = 0;
+    EditPadInputMethod pad(inputMethods, name, "the pad's input method", [&] { ++dropped; });
+    std::vector<std::string> told;
+    pad.Choose({}, [&](const std::string& message) { told.push_back(message); });
+    std::string typed;
+    auto type = [&](const std::string& keys) { typed += (typed.empty() ? "" : "|") + keys; };
+    pad.Type("hu", type);
+    ASSERT_EQ(typed, "hu");
+
+    testing::internal::CaptureStderr();
+    inputMethods.gone = true;
+    if (news) pad.FrameworkChanged();
+    pad.Activate();
+    pad.Type("1", type);
+    pad.Type("ni", type);
+    EXPECT_EQ(typed, "hu");
+    EXPECT_EQ(pad.Unavailable(), "No input method");
+    EXPECT_EQ(told, std::vector<std::string>(3, "No input method"));
+    // The framework's news drops the composition too.
+    EXPECT_EQ(dropped, news ? 3 : 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "pelmora: the pad's input method: the input-method framework has ended and none "
+              "runs; the pad's keys are not typed until one does\n"
+              "pelmora: the pad's input method: no input method to switch to; the keys are "
+              "dropped: 1\n"
+              "pelmora: the pad's input method: no input method to switch to; the keys are "
+              "dropped: ni\n");
+    EXPECT_EQ(inputMethods.activated, std::vector<std::string>{}) << "a switch with none to ask";
+
+    inputMethods.gone = false;
+    pad.FrameworkChanged();
+    EXPECT_EQ(pad.Unavailable(), "");
+    ASSERT_EQ(told.size(), 4u);
+    EXPECT_EQ(told.back(), "");
+    pad.Activate();
+    pad.Type("ni", type);
+    EXPECT_EQ(typed, "hu|ni");
+    EXPECT_EQ(inputMethods.activated, std::vector<std::string>{"pinyin"});
+  }
+}
+
+// "No input method" because the framework could switch to none of the
+// pad's input methods: the framework started again with one of them, and
+// the caption is told "" once the answer came, without a key.
+TEST(EditPadInputMethodTest, NoInputMethodEndsOnceAnotherFrameworkCanSwitchToOne) {
+  FakeInputMethodSwitch inputMethods;
+  inputMethods.switchable = std::vector<std::string>{};
+  inputMethods.holdAnswers = true;
+  std::string name = "zhengma";
+  EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+  std::vector<std::string> told;
+  testing::internal::CaptureStderr();
+  pad.Choose({"wbx"}, [&](const std::string& message) { told.push_back(message); });
+  inputMethods.AnswerSwitchable();
+  ASSERT_EQ(told, std::vector<std::string>{"No input method"});
+  inputMethods.switchable = std::vector<std::string>{"wbx"};
+  pad.FrameworkChanged();
+  EXPECT_EQ(pad.Unavailable(), "No input method") << "before the answer";
+  inputMethods.AnswerSwitchable();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pad.Unavailable(), "");
+  EXPECT_EQ(told, (std::vector<std::string>{"No input method", ""}));
+  EXPECT_EQ(name, "wbx");
 }
 
 }  // namespace

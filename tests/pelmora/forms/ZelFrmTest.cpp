@@ -120,6 +120,31 @@ TEST(ZelFrmLayout, AnInputMethodTheFrameworkCannotSwitchToGivesWayToATableItCan)
   }
 }
 
+// fcitx5 ends with the pad loaded and none other runs: a tap types nothing
+// (its composition and echo go), the caption says "No input method"; once
+// a framework runs again the caption is the pad's title, without a tap.
+TEST(ZelFrmLayout, AFrameworkThatEndedLeavesNoInputMethodUntilOneRunsAgain) {
+  Pad pad;
+  pad.inputMethods.switchable = std::vector<std::string>{kDefaultShapeCodeInputMethod};
+  testing::internal::CaptureStderr();
+  pad.Load();
+  pad.Stroke("i3", "i3");
+  ASSERT_EQ(pad.typed, std::vector<std::string>{"f"});
+  pad.inputMethods.gone = true;
+  pad.form.InputMethodFrameworkChanged();
+  EXPECT_EQ(pad.window.caption, "No input method");
+  pad.Stroke("i3", "i3");
+  EXPECT_EQ(pad.typed, std::vector<std::string>{"f"});
+  EXPECT_EQ(pad.window.caption, "No input method");
+  pad.inputMethods.gone = false;
+  pad.form.InputMethodFrameworkChanged();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(pad.window.caption, kZelFrmTitle);
+  pad.Stroke("i3", "i3");
+  EXPECT_EQ(pad.typed, (std::vector<std::string>{"f", "f"}));
+  EXPECT_EQ(pad.window.caption, "扌");
+}
+
 // With no input method to type into, every key the pad would type is
 // dropped, the digits of the candidate pad's number block alone excepted:
 // with nothing composed they go into the edit pad as text. That is a tap

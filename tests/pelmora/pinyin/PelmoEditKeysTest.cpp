@@ -270,4 +270,30 @@ TEST(PelmoInputMethod, ThePadTakesAPinyinEngineTheFrameworkCanSwitchTo) {
   }
 }
 
+// The framework ends while syllables are typed, and comes back: the title
+// says "No input method" while none runs (the syllables went with the
+// framework, and a tap types nothing), and shows the pad's caption again
+// once the framework is back, without a tap.
+TEST(PelmoInputMethod, AFrameworkThatEndedAndCameBackLeavesNoInputMethodBehind) {
+  PadUnderFramework under({"pinyin"});
+  under.TapB();
+  ASSERT_EQ(under.window.caption, "b");
+  testing::internal::CaptureStderr();
+  under.inputMethods.gone = true;
+  under.pad.InputMethodFrameworkChanged();
+  EXPECT_EQ(under.window.caption, "No input method");
+  under.TapB();
+  EXPECT_EQ(under.sent, std::vector<std::string>{"b"});
+  EXPECT_EQ(under.window.caption, "No input method");
+  under.inputMethods.gone = false;
+  under.pad.InputMethodFrameworkChanged();
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(under.window.caption, "");
+  EXPECT_EQ(under.pad.TypedHistory, "");
+  under.pad.Text1GotFocus();
+  under.TapB();
+  EXPECT_EQ(under.sent, (std::vector<std::string>{"b", "b"}));
+  EXPECT_EQ(under.window.caption, "b");
+}
+
 }  // namespace korvane::pelmora

@@ -73,6 +73,25 @@ bool Fcitx5::Start() {
   return problem_.empty();
 }
 
+bool Fcitx5::Restart() {
+  auto replacing = std::make_unique<Process>(
+      "/usr/bin/fcitx5", std::vector<std::string>{"-r", "--disable=wayland,waylandim"});
+  // The old one hands its name over and ends; the new one answers a while
+  // after it owns the name.
+  const bool handedOver =
+      WaitUntil([&] { return (fcitx_ == nullptr || !fcitx_->Running()) || !replacing->Running(); },
+                std::chrono::seconds(60));
+  if (!handedOver || !replacing->Running()) {
+    problem_ = "fcitx5 -r did not replace the fcitx5 that ran";
+    return false;
+  }
+  fcitx_ = std::move(replacing);
+  const bool up = WaitUntil([&] { return (NameOwned() && State() >= 0) || !fcitx_->Running(); },
+                            std::chrono::seconds(60));
+  if (!up || State() < 0) problem_ = "fcitx5 did not come up again on the session bus";
+  return problem_.empty();
+}
+
 void Fcitx5::Stop() {
   fcitx_.reset();
   WaitUntil([&] { return !NameOwned(); });

@@ -25,6 +25,11 @@ class Fcitx5 {
   bool Start();
   // Ends fcitx5 and waits until its name is gone from the bus.
   void Stop();
+  // Restarts it in place as its Restart menu entry does (`fcitx5 -r`: a new
+  // fcitx5 takes its name on the bus over, and the old one ends) and waits
+  // until the new one answers: false, with problem() saying why, when it
+  // does not.
+  bool Restart();
   // Kills it (SIGKILL: it cleans nothing up, its IBus front end's address
   // file stays) and waits likewise.
   void Kill();

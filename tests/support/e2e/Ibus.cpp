@@ -86,6 +86,14 @@ void Ibus::Stop() {
   daemon_.reset();
 }
 
+void Ibus::Kill() {
+  if (daemon_ != nullptr && daemon_->Running()) {
+    kill(daemon_->pid(), SIGKILL);
+    WaitUntil([&] { return !daemon_->Running(); });
+  }
+  daemon_.reset();
+}
+
 void Ibus::Pause(bool paused) {
   if (daemon_ != nullptr) kill(daemon_->pid(), paused ? SIGSTOP : SIGCONT);
 }

@@ -37,6 +37,9 @@ class Ibus {
   bool Start(bool withEngine = true);
   // Ends ibus-daemon.
   void Stop();
+  // Kills it (SIGKILL: it cleans nothing up, its address file stays) and
+  // waits until it has ended.
+  void Kill();
   // Stops ibus-daemon (SIGSTOP) or lets it go on (SIGCONT): a daemon that
   // does not answer for a while.
   void Pause(bool paused);

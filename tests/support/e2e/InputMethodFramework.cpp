@@ -70,6 +70,21 @@ void InputMethodFramework::Stop() {
   if (ibus_) ibus_->Stop();
 }
 
+void InputMethodFramework::Kill() {
+  if (fcitx5_) fcitx5_->Kill();
+  if (ibus_) ibus_->Kill();
+}
+
+bool InputMethodFramework::RestartInPlace() {
+  if (!fcitx5_) {
+    problem_ = "only fcitx5 restarts in place";
+    return false;
+  }
+  fcitx5_->Restart();
+  problem_ = fcitx5_->problem();
+  return problem_.empty();
+}
+
 bool InputMethodFramework::StartPinyin() {
   switch (kind_) {
     case FrameworkKind::None:

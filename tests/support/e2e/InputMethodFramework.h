@@ -38,6 +38,11 @@ class InputMethodFramework {
   bool Start(bool withEngine = true);
   // Ends it.
   void Stop();
+  // Kills it (SIGKILL: it cleans nothing up) and waits until it has ended.
+  void Kill();
+  // fcitx5: restarts it in place (`fcitx5 -r`); false when the new one does
+  // not come up (problem() says why). IBus: not done (false).
+  bool RestartInPlace();
   // Makes its pinyin engine current and composing in the focused window and
   // waits until it is; false when it does not become so.
   bool StartPinyin();

@@ -226,6 +226,8 @@ std::string BinaryDir();
 // into BinaryDir()/quenda3.
 std::string ProgramPath(const std::string& name);
 std::string ReadFile(const std::string& path);
+// How many times `part` occurs in `text` (a program's stderr, say).
+int Occurrences(const std::string& text, const std::string& part);
 // The call stacks of every thread of pid, taken with gdb (where it is
 // installed): where a program that should have answered stands.
 std::string StacksOf(pid_t pid);
