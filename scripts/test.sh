@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what Korvane needs, builds it and runs every test: the unit tests,
-# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the end-to-end tests on an Xvfb display with openbox, five minutes of
-# seeded random pointer use among them.
+# Installs what building, running and testing Korvane need, builds it and
+# runs every test: the unit tests, the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the end-to-end tests on an Xvfb display
+# with openbox, five minutes of seeded random pointer use among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 jobs="$(nproc)"
 
 # What the failing tests of a build tree's last ctest run reported, printed
