@@ -22,6 +22,9 @@ RUN_PACKAGES=(
 TEST_PACKAGES=(
   # the test and benchmark frameworks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the fuzz drivers built as libFuzzer programs (docs/testing.md): clang and
+  # its fuzzer runtime
+  clang libclang-rt-14-dev
   # the test display
   xvfb openbox dbus dbus-x11 x11-utils xdotool
   # receiving programs of the typing tests: xterm and a GTK 3 entry

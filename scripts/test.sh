@@ -41,3 +41,26 @@ exit $rc'
 # lintian, and the package installed with dpkg, run from its menu entry and
 # removed (scripts/check-install.sh).
 scripts/check-install.sh build
+
+# Every other set of build options that the README and docs/ name must
+# configure and build. Each is configured in the main tree and built there,
+# where ninja builds only what that set adds or builds differently (a tree
+# without tests still builds the benchmarks and their helpers); the main set
+# comes back at the end. The libFuzzer set has a tree of its own (clang) and
+# builds the fuzz driver that docs/testing.md names.
+options_start=$(date +%s)
+for options in "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF" \
+               "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON" \
+               "-DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF"; do
+  echo "Build options: $options"
+  # shellcheck disable=SC2086
+  cmake -S . -B build $options > build/options.log || { cat build/options.log; exit 1; }
+  cmake --build build -j"$jobs"
+done
+cmake -S . -B build -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON > build/options.log
+cmake --build build -j"$jobs"
+echo "Build options: -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON (clang)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON > build/options.log || { cat build/options.log; exit 1; }
+cmake --build build-fuzz -j"$jobs" --target lookup_pipeline_fuzz
+echo "The build option sets took $(( $(date +%s) - options_start )) s"
