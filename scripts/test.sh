@@ -46,8 +46,9 @@ scripts/check-install.sh build
 # configure and build. Each is configured in the main tree and built there,
 # where ninja builds only what that set adds or builds differently (a tree
 # without tests still builds the benchmarks and their helpers); the main set
-# comes back at the end. The libFuzzer set has a tree of its own (clang) and
-# builds the fuzz driver that docs/testing.md names.
+# comes back at the end. The libFuzzer set is configured in a tree of its own
+# (clang) and not built: it compiles everything again with clang and the
+# sanitizers, which no other set shares.
 options_start=$(date +%s)
 for options in "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF" \
                "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON" \
@@ -62,5 +63,4 @@ cmake --build build -j"$jobs"
 echo "Build options: -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON (clang)"
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
       -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON > build/options.log || { cat build/options.log; exit 1; }
-cmake --build build-fuzz -j"$jobs" --target lookup_pipeline_fuzz
 echo "The build option sets took $(( $(date +%s) - options_start )) s"
