@@ -1,17 +1,32 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Korvane need.
+# Installs the Debian packages Korvane needs.
+#   scripts/install-deps.sh run    what building and running quenda3 and pelmora need
+#   scripts/install-deps.sh test   that and what the tests, benchmarks,
+#                                  screenshots and the package need (the default)
+#   scripts/install-deps.sh --list run|test   prints the packages, installs nothing
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PACKAGES=(
-  # build
+
+RUN_PACKAGES=(
+  # build: the compiler, Qt 6 Widgets, Qt WebEngine for pelmora's browser, X11
+  # and XTest for the key output
   cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libx11-dev libxtst-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  qt6-webengine-dev
   # dictionary sources read by the generators
   python3 python3-jieba unicode-data rime-data-pinyin-simp wamerican-huge scowl
   # fonts ("Arial" and "Courier New" as Liberation Sans and Mono, the Chinese
-  # labels in WenQuanYi Micro Hei) and the test display
-  fonts-wqy-microhei fonts-liberation xvfb openbox dbus dbus-x11 x11-utils xdotool
+  # labels in WenQuanYi Micro Hei)
+  fonts-wqy-microhei fonts-liberation
+)
+TEST_PACKAGES=(
+  # the test and benchmark frameworks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # the fuzz drivers built as libFuzzer programs (docs/testing.md): clang and
+  # its fuzzer runtime
+  clang libclang-rt-14-dev
+  # the test display
+  xvfb openbox dbus dbus-x11 x11-utils xdotool
   # receiving programs of the typing tests: xterm and a GTK 3 entry
   xterm python3-gi gir1.2-gtk-3.0
   # the README screenshots (scripts/screenshots.sh)
@@ -26,8 +41,6 @@ PACKAGES=(
   gdb stress-ng
   # round trips counted from outside the program (bench/pointer's pointer_bench)
   xtrace
-  # pelmora: the browser and the input-method switch over D-Bus
-  qt6-webengine-dev
   # pelmora's pinyin pad: the input method its edit pad feeds (fcitx5, its
   # pinyin engine, its Qt 6 input-context plugin)
   fcitx5 fcitx5-pinyin fcitx5-frontend-qt6
@@ -49,6 +62,16 @@ PACKAGES=(
   # (wayland_e2e; 178 packages, 345 MB installed, without recommends)
   mutter kwin-wayland sway
 )
+
+list_only=0
+if [ "${1:-}" = "--list" ]; then list_only=1; shift; fi
+case "${1:-test}" in
+  run) PACKAGES=("${RUN_PACKAGES[@]}") ;;
+  test) PACKAGES=("${RUN_PACKAGES[@]}" "${TEST_PACKAGES[@]}") ;;
+  *) echo "usage: $0 [--list] [run|test]" >&2; exit 2 ;;
+esac
+if [ "$list_only" = 1 ]; then printf '%s\n' "${PACKAGES[@]}"; exit 0; fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

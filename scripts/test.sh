@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Installs what Korvane needs, builds it and runs every test: the unit tests,
-# the unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the end-to-end tests on an Xvfb display with openbox, five minutes of
-# seeded random pointer use among them.
+# Installs what building, running and testing Korvane need, builds it and
+# runs every test: the unit tests, the unit tests again under AddressSanitizer
+# and UndefinedBehaviorSanitizer, and the end-to-end tests on an Xvfb display
+# with openbox, five minutes of seeded random pointer use among them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh test
 jobs="$(nproc)"
 
 # What the failing tests of a build tree's last ctest run reported, printed
@@ -41,3 +41,26 @@ exit $rc'
 # lintian, and the package installed with dpkg, run from its menu entry and
 # removed (scripts/check-install.sh).
 scripts/check-install.sh build
+
+# Every other set of build options that the README and docs/ name must
+# configure and build. Each is configured in the main tree and built there,
+# where ninja builds only what that set adds or builds differently (a tree
+# without tests still builds the benchmarks and their helpers); the main set
+# comes back at the end. The libFuzzer set is configured in a tree of its own
+# (clang) and not built: it compiles everything again with clang and the
+# sanitizers, which no other set shares.
+options_start=$(date +%s)
+for options in "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=OFF" \
+               "-DKORVANE_TESTS=OFF -DKORVANE_BENCH=ON" \
+               "-DKORVANE_TESTS=ON -DKORVANE_BENCH=OFF"; do
+  echo "Build options: $options"
+  # shellcheck disable=SC2086
+  cmake -S . -B build $options > build/options.log || { cat build/options.log; exit 1; }
+  cmake --build build -j"$jobs"
+done
+cmake -S . -B build -DKORVANE_TESTS=ON -DKORVANE_BENCH=ON > build/options.log
+cmake --build build -j"$jobs"
+echo "Build options: -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON (clang)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+      -DKORVANE_LIBFUZZER=ON -DKORVANE_TESTS=ON > build/options.log || { cat build/options.log; exit 1; }
+echo "The build option sets took $(( $(date +%s) - options_start )) s"
