@@ -240,16 +240,24 @@ TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) 
       ASSERT_TRUE(keys.ok());
       reports.Watch(keys, receiver.window());
       e2e::TypeUnicode(keys, text);
+      // Each load once 120 more characters arrived (some are lost at a
+      // load), while text is still to come.
       const char* layouts[] = {"de", "us", "de", "us", "de"};
+      size_t loads = 0, before = 0;
       for (size_t i = 0; i < 5; ++i) {
-        const size_t after = 150 * (i + 1);
-        ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= after; }, 120s))
+        ASSERT_TRUE(e2e::WaitUntil(
+            [&] { return CharCount(receiver.Text()) >= before + 120 || keys.WaitTyped(0ms); },
+            120s))
             << "received " << CharCount(receiver.Text()) << " before load " << i;
+        if (keys.WaitTyped(0ms)) break;
+        before = CharCount(receiver.Text());
+        ++loads;
         ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
         const bool loaded = load(layouts[i]);
         ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
         ASSERT_TRUE(loaded) << layouts[i];
       }
+      EXPECT_GE(loads, 3u) << "the text was typed before the loads";
       EXPECT_TRUE(keys.WaitTyped());
       e2e::TypeUnicode(keys, end);
       EXPECT_TRUE(keys.WaitTyped());
