@@ -82,8 +82,8 @@
 // KeyScan, the modifiers, the window of a send), and TypingThread (the
 // typing connection, the keymap and its levels, layout switches, the batch
 // and its grab), which holds KeycodeClaims (the claims on the root window),
-// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch, the wait
-// for key-map changes taken in), FocusWatch (the focus checks and the keys
+// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch read
+// through RecordedReads, the wait for key-map changes taken in), FocusWatch (the focus checks and the keys
 // that went elsewhere), InputMethodHold (the input method around finished
 // text) and UserModifiers (the user's Shift and third-level key). This
 // class is the KeyOutput over them, and what the emergency paths
