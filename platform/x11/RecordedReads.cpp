@@ -27,8 +27,16 @@ std::vector<RecordedReads::Seen> RecordedReads::Take() {
   std::vector<Seen> out;
   if (!watch_) return out;
   const auto now = Clock::now();
+  auto spare = [this](unsigned keycode) {
+    return std::binary_search(spares_.begin(), spares_.end(), keycode);
+  };
   for (const KeymapFetchWatch::Record& r : watch_->Read()) {
-    if (r.layout) {
+    // Keys another client changed (xmodmap, a layout tool), unless they
+    // are a typing program's, which maps spare keycodes only and names a
+    // range from one to another.
+    const bool othersKeys =
+        r.change && r.client != ownClient_ && !(spare(r.first) && spare(r.first + r.count - 1));
+    if (r.layout || othersKeys) {
       out.push_back({Seen::Kind::Loaded, r.client, 0});
       continue;
     }

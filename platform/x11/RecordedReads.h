@@ -34,7 +34,7 @@ class RecordedReads {
     enum class Kind {
       Fetched,     // client has taken in every key typed before round
       Translated,  // client (an Xt one) has translated the keys of the rounds up to round
-      Loaded,      // a whole key map was loaded (a layout switch)
+      Loaded,      // another layout was loaded, or keys changed by a client other than a typist's
     };
     Kind kind = Kind::Fetched;
     unsigned long client = 0;
@@ -53,6 +53,10 @@ class RecordedReads {
   // The rounds typed before round are answered by the fetch of a later change.
   void MarkChangeRound(Round round) { lastChangeRound_ = round; }
   Round lastChangeRound() const { return lastChangeRound_; }
+  // The spare keycodes of the display (ours and the other typing
+  // programs'): a change of another client's that begins and ends on one is
+  // a typing program's; any other is a layout switch, as a load is.
+  void NoteSpares(std::vector<unsigned> keycodes) { spares_ = std::move(keycodes); }
   // What the watch recorded since the last call, in order.
   std::vector<Seen> Take();
   // A MappingNotify to the window, which an Xt client answers by rebuilding
@@ -95,6 +99,7 @@ class RecordedReads {
   HandledMappings handled_;
   HandedBackKeys handedBack_;
   std::deque<SentNotify> notifies_;
+  std::vector<unsigned> spares_;  // sorted
 };
 
 }  // namespace korvane

@@ -214,6 +214,7 @@ void TypingThread::SetPool(std::vector<unsigned> keycodes, const std::vector<uns
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
   nextHalf_ = 0;
   spareKeycodes_ = keycodes;
+  rounds_.reads().NoteSpares(keycodes);
   keys_.PublishSpares(spareKeycodes_);
 }
 

@@ -205,9 +205,10 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
 
 // The German and the US key maps loaded by xkbcomp (XkbSetMap, as
 // `setxkbmap -print | xkbcomp - $DISPLAY`, custom-layout tools and layout
-// daemons do) five times while 1,000 characters are typed into xterm, each
-// while xterm holds keys unread: every stretch of the text arrives as typed
-// or is reported.
+// daemons do) four times, and y and z swapped by xmodmap (the core
+// ChangeKeyboardMapping) once, while 1,000 characters are typed into xterm,
+// each while xterm holds keys unread: every stretch of the text arrives as
+// typed or is reported.
 TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
@@ -223,6 +224,13 @@ TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) 
     ASSERT_EQ(print.Ended(), "exit status 0");
   }
   auto load = [&](const std::string& layout) {
+    if (layout == "xmodmap") {
+      // y and z swapped on the US keys, one core change each.
+      e2e::Process xmodmap("/usr/bin/xmodmap",
+                           {"-e", "keycode 29 = z Z", "-e", "keycode 52 = y Y"});
+      return e2e::WaitUntil([&] { return !xmodmap.Running(); }, 30s) &&
+             xmodmap.Ended() == "exit status 0";
+    }
     e2e::Process xkbcomp("/usr/bin/xkbcomp", {"-w", "0", keymapFile(layout), display});
     return e2e::WaitUntil([&] { return !xkbcomp.Running(); }, 30s) &&
            xkbcomp.Ended() == "exit status 0";
@@ -242,7 +250,7 @@ TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) 
       e2e::TypeUnicode(keys, text);
       // Each load once 120 more characters arrived (some are lost at a
       // load), while text is still to come.
-      const char* layouts[] = {"de", "us", "de", "us", "de"};
+      const char* layouts[] = {"de", "us", "xmodmap", "us", "de"};
       size_t loads = 0, before = 0;
       for (size_t i = 0; i < 5; ++i) {
         ASSERT_TRUE(e2e::WaitUntil(
