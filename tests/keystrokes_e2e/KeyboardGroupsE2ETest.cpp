@@ -83,11 +83,46 @@ void ExpectArrived(e2e::ReceiverKind kind, const std::string& want, const std::s
   }
 }
 
+// Sends text as quenda3 types finished text: the key the layout gives a
+// character (KeyScan), with Shift where it says so, else the character.
+void TypeByKeys(XTestKeyOutput& keys, const std::u16string& text) {
+  constexpr uint16_t kVkShift = 0x10;
+  for (char16_t u : text) {
+    const int16_t scan = keys.KeyScan(u);
+    if (scan == -1) {
+      e2e::TypeUnicode(keys, std::u16string(1, u));
+      continue;
+    }
+    const auto vk = static_cast<uint16_t>(scan & 0xFF);
+    const bool shift = (scan & 0x100) != 0;
+    if (shift) keys.Send({{kVkShift, 0, 0}});
+    keys.Send({{vk, 0, 0}, {vk, 0, kKeyEventKeyUp}});
+    if (shift) keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
+  }
+}
+
+// Checks what arrived (ExpectArrived), says how much was wrong (label: the
+// case), and that the key map is as before and no key is left down; the
+// characters wrong.
+size_t CheckCase(e2e::X11Session& x, e2e::ReceiverKind kind, const std::string& want,
+                 const std::string& got, Reports& reports,
+                 const std::vector<unsigned long>& keymapBefore, const std::string& label) {
+  ExpectArrived(kind, want, got, reports);
+  const size_t wrong = e2e::WrongCharacters(want, got);
+  std::printf("%s, %s: %zu of %zu characters wrong, %zu reported\n", label.c_str(),
+              e2e::ReceiverKindName(kind), wrong, CharCount(want), reports.Characters());
+  x.Sync();
+  EXPECT_EQ(x.Keymap(), keymapBefore);
+  EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+  return wrong;
+}
+
 const e2e::ReceiverKind kReceivers[] = {e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk,
                                         e2e::ReceiverKind::Xterm};
 
 // us,ru and us,de with the second group locked: the letters, the
-// punctuation and the symbols arrive as picked (before, the keys of the
+// punctuation and the symbols arrive as picked, sent as characters and as
+// quenda3 sends finished text (the layout's keys where KeyScan names one) (before, the keys of the
 // layout's own letters gave the second group's: "Hуддщб Wщкдв!", "xzy
 // qwertz ü+öä#"), and the key map is as it was afterwards.
 TEST(KeyboardGroupsE2E, TextArrivesAsPickedWithTheSecondLayoutLocked) {
@@ -103,29 +138,28 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWithTheSecondLayoutLocked) {
     LockGroup(x.display(), 1);
     const std::vector<unsigned long> keymapBefore = x.Keymap();
     for (e2e::ReceiverKind kind : kReceivers) {
-      SCOPED_TRACE(std::string(layouts) + ", " + e2e::ReceiverKindName(kind));
-      e2e::Receiver receiver(x, "korvane-groups", kind);
-      ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
-      Reports reports;
-      {
-        XTestKeyOutput keys;
-        ASSERT_TRUE(keys.ok());
-        reports.Watch(keys, receiver.window());
-        e2e::TypeUnicode(keys, text);
-        EXPECT_TRUE(keys.WaitTyped());
+      for (const bool byKeys : {false, true}) {
+        const std::string label = std::string(layouts) + ", second group locked, " +
+                                  (byKeys ? "keys where the layout has them" : "characters");
+        SCOPED_TRACE(label + ", " + e2e::ReceiverKindName(kind));
+        e2e::Receiver receiver(x, "korvane-groups", kind);
+        ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+        Reports reports;
+        {
+          XTestKeyOutput keys;
+          ASSERT_TRUE(keys.ok());
+          reports.Watch(keys, receiver.window());
+          if (byKeys) {
+            TypeByKeys(keys, text);
+          } else {
+            e2e::TypeUnicode(keys, text);
+          }
+          EXPECT_TRUE(keys.WaitTyped());
+        }
+        // The digits at the end are the same in both groups.
+        EXPECT_TRUE(WaitForEnd(receiver, "123")) << "the end never arrived: " << receiver.Text();
+        wrongTotal += CheckCase(x, kind, want, receiver.Text(), reports, keymapBefore, label);
       }
-      // The digits at the end are the same in both groups.
-      EXPECT_TRUE(WaitForEnd(receiver, "123")) << "the end never arrived: " << receiver.Text();
-      const std::string got = receiver.Text();
-      ExpectArrived(kind, want, got, reports);
-      const size_t wrong = e2e::WrongCharacters(want, got);
-      wrongTotal += wrong;
-      std::printf("%s, second group locked, %s: %zu of %zu characters wrong, %zu reported\n",
-                  layouts, e2e::ReceiverKindName(kind), wrong, CharCount(want),
-                  reports.Characters());
-      x.Sync();
-      EXPECT_EQ(x.Keymap(), keymapBefore);
-      EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
     }
     LockGroup(x.display(), 0);
   }
@@ -188,16 +222,8 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
     EXPECT_GE(switches, 8) << "the text was read before the group switched";
     ASSERT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
     const std::string want = Utf8(text + end);
-    const std::string got = receiver.Text();
-    ExpectArrived(kind, want, got, reports);
-    const size_t wrong = e2e::WrongCharacters(want, got);
-    wrongTotal += wrong;
-    std::printf("us,de switched %d times, %s: %zu of %zu characters wrong, %zu reported\n",
-                switches, e2e::ReceiverKindName(kind), wrong, CharCount(want),
-                reports.Characters());
-    x.Sync();
-    EXPECT_EQ(x.Keymap(), keymapBefore);
-    EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+    wrongTotal += CheckCase(x, kind, want, receiver.Text(), reports, keymapBefore,
+                            "us,de switched " + std::to_string(switches) + " times");
   }
   std::printf("%zu characters wrong in all\n", wrongTotal);
   ASSERT_TRUE(SetLayout({"-layout", "us"}));
@@ -247,25 +273,22 @@ TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) 
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
       reports.Watch(keys, receiver.window());
-      e2e::TypeUnicode(keys, text);
-      // Each load once 120 more characters arrived (some are lost at a
-      // load), while text is still to come.
+      // The text picked in five parts of 200 characters; each load once
+      // 100 characters of its part arrived, while xterm has more to read.
       const char* layouts[] = {"de", "us", "xmodmap", "us", "de"};
-      size_t loads = 0, before = 0;
+      size_t before = 0;
       for (size_t i = 0; i < 5; ++i) {
-        ASSERT_TRUE(e2e::WaitUntil(
-            [&] { return CharCount(receiver.Text()) >= before + 120 || keys.WaitTyped(0ms); },
-            120s))
+        e2e::TypeUnicode(keys, text.substr(200 * i, 200));
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= before + 100; }, 120s))
             << "received " << CharCount(receiver.Text()) << " before load " << i;
-        if (keys.WaitTyped(0ms)) break;
-        before = CharCount(receiver.Text());
-        ++loads;
         ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
         const bool loaded = load(layouts[i]);
         ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
         ASSERT_TRUE(loaded) << layouts[i];
+        EXPECT_TRUE(keys.WaitTyped());
+        before = CharCount(receiver.Text());
       }
-      EXPECT_GE(loads, 3u) << "the text was typed before the loads";
       EXPECT_TRUE(keys.WaitTyped());
       e2e::TypeUnicode(keys, end);
       EXPECT_TRUE(keys.WaitTyped());
