@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
@@ -40,6 +43,31 @@ void Describe(unsigned long window, const std::vector<KeyEvent>& typed, bool shi
   } else {
     out.push_back(std::move(text));
   }
+}
+
+// An answer to one of our pings (a ClientMessage on the root window).
+Bool IsOurAnswer(Display*, XEvent* e, XPointer arg) {
+  const auto& link = *reinterpret_cast<const ReceiverRounds::Link*>(arg);
+  return e->type == ClientMessage && e->xclient.window == DefaultRootWindow(link.display) &&
+                 e->xclient.message_type == link.protocolsAtom &&
+                 static_cast<unsigned long>(e->xclient.data.l[0]) == link.pingAtom &&
+                 static_cast<unsigned long>(e->xclient.data.l[3]) == link.owner
+             ? True
+             : False;
+}
+
+// Takes the answers to our pings already in the connection's queue (those
+// that came ahead of a reply just read) out of it: the windows, and the
+// rounds they answer for.
+std::vector<std::pair<unsigned long, SparePool::Round>> QueuedAnswers(
+    const ReceiverRounds::Link& link) {
+  std::vector<std::pair<unsigned long, SparePool::Round>> out;
+  XEvent e;
+  while (XCheckIfEvent(link.display, &e, IsOurAnswer,
+                       reinterpret_cast<XPointer>(const_cast<ReceiverRounds::Link*>(&link))))
+    out.emplace_back(static_cast<unsigned long>(e.xclient.data.l[2]),
+                     static_cast<SparePool::Round>(e.xclient.data.l[4]));
+  return out;
 }
 
 }  // namespace
@@ -175,7 +203,10 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
 }
 
 void ReceiverRounds::EndRound(bool flush) {
-  Pending p{round_, Clock::now(), 0};
+  Pending p;
+  p.round = round_;
+  p.sent = Clock::now();
+  p.running = stall_.Running(p.sent);
   unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
                          : typingInto_ != 0               ? typingInto_
                                                           : ActiveWindow();
@@ -278,10 +309,9 @@ bool ReceiverRounds::AwaitingAnswers() const {
 
 void ReceiverRounds::AcknowledgeByTime(bool queued) {
   const auto now = Clock::now();
-  if (pending_.empty()) lastProgress_ = now;
-  // Since when the receiver has read nothing (as of this call: the rounds it
-  // answers for together count as one read).
-  const auto progress = lastProgress_;
+  stall_.Look(now);
+  if (pending_.empty()) stall_.Progress(now);
+  // The rounds the receiver answers for in this call count as one read.
   bool answered = false;
   // Whether the window last looked at has the input focus (looked up when needed).
   unsigned long lookedAt = ~0ul;
@@ -295,14 +325,20 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     if (fresh) {
       lastGoneCheck_ = now;
       it->second = !WindowExists(link_.display, window);
+      // Its answers sent before it went came ahead of that reply.
+      if (it->second) {
+        for (const auto& [from, round] : QueuedAnswers(link_)) Answered(from, round);
+      }
     }
     return it->second;
   };
   std::vector<Pending> lost;
   // Rounds given up on: read once answered, lost with their window.
   for (auto it = givenUp_.begin(); it != givenUp_.end();) {
+    bool without = it->pinged != ~0ul && lookForGone && isGone(it->window);
+    // An answer to it was still queued.
+    if (without && it->pinged == ~0ul) without = false;
     const bool read = it->pinged == ~0ul;
-    const bool without = !read && lookForGone && isGone(it->window);
     if (without) lost.push_back(std::move(*it));
     it = read || without ? givenUp_.erase(it) : it + 1;
   }
@@ -329,17 +365,16 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     }
     // A window closed before it answered reads nothing more.
     bool without = p.pingFailed;
-    if (!read && answers && now - p.sent >= kGoneCheck && lookForGone)
+    if (!read && answers && now - p.sent >= kGoneCheck && lookForGone) {
       read = without = isGone(p.window);
-    const auto waiting = now - std::max(p.sent, progress);
-    if (!read && !answered && waiting >= kStallReport && !toldStall_) {
-      std::fprintf(stderr,
-                   "korvane: the window 0x%lx has read no keys for %llds: %zu characters were "
-                   "sent to it and not read%s\n",
-                   p.window, static_cast<long long>(kStallReport.count()),
-                   UnreadCharacters(p.window),
-                   queued ? "; the text queued after them waits" : "");
-      toldStall_ = true;
+      // An answer to it was still queued.
+      if (without && p.pinged == ~0ul) without = false;
+    }
+    const auto waiting = stall_.Waited(p.running);
+    if (!read && !answered) {
+      const std::string line =
+          stall_.Check(p.window, p.running, UnreadCharacters(p.window), queued, kStallReport);
+      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     }
     // When the key output is destroyed, a receiver that has stopped reading
     // holds the end up for a while only.
@@ -377,10 +412,7 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
   SparePool::Round oldest = round_;
   for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
   pool_.Acknowledge(oldest - 1);
-  if (answered) {
-    lastProgress_ = now;
-    toldStall_ = false;
-  }
+  if (answered) stall_.Progress(now);
   SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(),
                                 [](const Pending& p) {
                                   return p.pinged != 0 && p.pinged != ~0ul;
@@ -395,6 +427,8 @@ void ReceiverRounds::CheckGone(unsigned long window) {
        std::none_of(givenUp_.begin(), givenUp_.end(), of)) ||
       WindowExists(link_.display, window))
     return;
+  // Its answers sent before it went came ahead of that reply.
+  for (const auto& [from, round] : QueuedAnswers(link_)) Answered(from, round);
   std::vector<Pending> lost;
   for (auto it = givenUp_.begin(); it != givenUp_.end();) {
     if (!of(*it)) {

@@ -23,6 +23,7 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/RecordedReads.h"
 #include "platform/x11/SparePool.h"
+#include "platform/x11/StallReport.h"
 #include "platform/x11/TwinPresses.h"
 
 typedef struct _XDisplay Display;
@@ -138,7 +139,8 @@ class ReceiverRounds {
  private:
   struct Pending {
     SparePool::Round round = 0;
-    Clock::time_point sent;
+    Clock::time_point sent{};
+    Clock::duration running{};     // when it was sent, in the thread's running time (StallReport)
     unsigned long pinged = 0;      // the window asked, 0 when none could be; ~0 answered
     unsigned long pingSerial = 0;  // the ping's request, while its error is not looked at
     unsigned long window = 0;      // the window typed into
@@ -178,8 +180,7 @@ class ReceiverRounds {
   TwinPresses twins_;
   std::map<unsigned long, bool> answersPings_;
   bool rootSelected_ = false;
-  bool toldStall_ = false;            // said that the receiver has not read for long
-  Clock::time_point lastProgress_{};  // when the receiver last read a round
+  StallReport stall_;
   Clock::time_point lastGoneCheck_{};
   bool stopSeen_ = false;
   bool changeNotTakenIn_ = false;           // a key-map change was made since the last ping for one
