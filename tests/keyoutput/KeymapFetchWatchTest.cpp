@@ -63,7 +63,9 @@ void ExpectParse(const unsigned char* request, size_t length,
   KeymapFetchWatch::Record r;
   const bool parsed = KeymapFetchWatch::Parse(request, length, kXkb, &r);
   EXPECT_EQ(parsed, want.has_value()) << what;
-  if (parsed && want) EXPECT_EQ(r, *want) << what;
+  if (parsed && want) {
+    EXPECT_EQ(r, *want) << what;
+  }
 }
 
 TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
