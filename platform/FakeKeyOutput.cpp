@@ -6,7 +6,10 @@
 
 namespace korvane {
 
-int16_t FakeKeyOutput::KeyScan(char16_t ch) { return UsLayoutKeyScan(ch); }
+int16_t FakeKeyOutput::KeyScan(char16_t ch) {
+  if (noKey.find(ch) != std::u16string::npos) return -1;
+  return UsLayoutKeyScan(ch);
+}
 
 static std::string VkName(uint16_t vk) {
   if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))

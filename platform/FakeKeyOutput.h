@@ -28,6 +28,8 @@ class FakeKeyOutput : public KeyOutput {
   std::vector<std::vector<KeyRecord>> textSends;
   int textDepth = 0;
   bool capsLock = false;
+  // Characters the layout has no key for (KeyScan answers -1).
+  std::u16string noKey;
   // Nonzero: only the latest logLimit sends are kept.
   std::size_t logLimit = 0;
   bool shiftDown = false;

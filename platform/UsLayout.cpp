@@ -52,4 +52,14 @@ int16_t UsLayoutKeyScan(char16_t ch) {
   }
 }
 
+char16_t UsLayoutCharOnKeyOf(char16_t ch, bool shift) {
+  const int16_t scan = UsLayoutKeyScan(ch);
+  if (scan == -1) return 0;
+  const int16_t want = static_cast<int16_t>((scan & 0xFF) | (shift ? 0x100 : 0));
+  for (char16_t c = 0x20; c < 0x7F; ++c) {
+    if (UsLayoutKeyScan(c) == want) return c;
+  }
+  return 0;
+}
+
 }  // namespace korvane

@@ -9,4 +9,9 @@ namespace korvane {
 
 int16_t UsLayoutKeyScan(char16_t ch);
 
+// The printable character the US layout's key of ch gives with Shift or
+// without it (the letter's case, a digit's symbol); 0 when ch has no key
+// there.
+char16_t UsLayoutCharOnKeyOf(char16_t ch, bool shift);
+
 }  // namespace korvane

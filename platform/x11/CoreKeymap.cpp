@@ -1,5 +1,6 @@
 #include "platform/x11/CoreKeymap.h"
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -20,6 +21,44 @@ void CoreKeymap::Load(Display* display) {
     per = 0;
   }
   Assign(first, last, per, std::move(keysyms));
+  if (XkbDescPtr xkb = XkbGetMap(display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd)) {
+    NoteGroups(xkb);
+    XkbFreeKeyboard(xkb, 0, True);
+  }
+}
+
+void CoreKeymap::SetGroupDependent(unsigned keycode, unsigned levels) {
+  if (static_cast<int>(keycode) < minKeycode || static_cast<int>(keycode) > maxKeycode) return;
+  if (groupDependent_.empty())
+    groupDependent_.assign(static_cast<size_t>(maxKeycode - minKeycode + 1), 0);
+  groupDependent_[keycode - static_cast<unsigned>(minKeycode)] = static_cast<uint8_t>(levels & 3u);
+  byKeysym_.clear();
+  indexed_ = false;
+}
+
+void CoreKeymap::NoteGroups(XkbDescPtr xkb) {
+  groupDependent_.clear();
+  byKeysym_.clear();
+  indexed_ = false;
+  if (xkb == nullptr || xkb->map == nullptr) return;
+  const int lo = std::max(minKeycode, static_cast<int>(xkb->min_key_code));
+  const int hi = std::min(maxKeycode, static_cast<int>(xkb->max_key_code));
+  for (int k = lo; k <= hi; ++k) {
+    const auto kc = static_cast<KeyCode>(k);
+    const int groups = XkbKeyNumGroups(xkb, kc);
+    unsigned levels = 0;
+    for (int level = 0; level < 2; ++level) {
+      // A level past a group's width gives no keysym in that group.
+      auto sym = [&](int group) {
+        return level < XkbKeyGroupWidth(xkb, kc, group) ? XkbKeySymEntry(xkb, kc, level, group)
+                                                        : NoSymbol;
+      };
+      for (int group = 1; group < groups; ++group) {
+        if (sym(group) != sym(0)) levels |= 1u << level;
+      }
+    }
+    if (levels != 0) SetGroupDependent(static_cast<unsigned>(k), levels);
+  }
 }
 
 void CoreKeymap::Assign(int first, int last, int per, std::vector<unsigned long> keysyms) {
@@ -29,6 +68,7 @@ void CoreKeymap::Assign(int first, int last, int per, std::vector<unsigned long>
   syms = std::move(keysyms);
   byKeysym_.clear();
   indexed_ = false;
+  groupDependent_.clear();
 }
 
 unsigned long CoreKeymap::Sym(unsigned keycode, int level) const {
@@ -60,7 +100,11 @@ unsigned CoreKeymap::Find(unsigned long keysym, const std::vector<unsigned>& ski
     for (int level = 0; level < 2 && level < perKeycode; ++level) {
       for (int kc = minKeycode; kc <= maxKeycode; ++kc) {
         const unsigned long sym = syms[static_cast<size_t>((kc - minKeycode) * perKeycode + level)];
-        if (sym != NoSymbol) byKeysym_.emplace_back(sym, level, static_cast<unsigned>(kc));
+        const bool dependent =
+            !groupDependent_.empty() &&
+            (groupDependent_[static_cast<size_t>(kc - minKeycode)] >> level & 1u) != 0;
+        if (sym != NoSymbol && !dependent)
+          byKeysym_.emplace_back(sym, level, static_cast<unsigned>(kc));
       }
     }
     std::sort(byKeysym_.begin(), byKeysym_.end());

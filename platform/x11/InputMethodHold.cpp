@@ -48,7 +48,7 @@ bool InputMethodHold::Ready(const std::vector<KeyEvent>& ahead) {
 
 void InputMethodHold::WatchHandedKeys(unsigned long window) {
   if (!rounds_.Fetchable(window)) return;
-  KeymapFetchWatch* watch = rounds_.watch();
+  KeymapFetchWatch* watch = rounds_.reads().watch();
   std::vector<unsigned long> clients{watch->ClientOf(window)};
   // The input method servers: the owners of the selections that the root
   // window's XIM_SERVERS names.

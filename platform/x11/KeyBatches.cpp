@@ -72,8 +72,8 @@ std::optional<bool> TypingThread::MapAhead(const std::vector<KeyEvent>& ahead, u
   // rebuilds its key tables, which says when it has translated every key
   // before a change): one key-map change maps them all.
   const unsigned long active = rounds_.typingInto();
-  const bool split = rounds_.watch() != nullptr && !halves_[1].empty() &&
-                     rounds_.Fetchable(active) && !rounds_.RebuildsTables(active);
+  const bool split = rounds_.reads().watch() != nullptr && !halves_[1].empty() &&
+                     rounds_.Fetchable(active) && !rounds_.reads().RebuildsTables(active);
   const std::vector<unsigned>& keycodes = split ? halves_[nextHalf_] : spareKeycodes_;
   const size_t batch =
       keycodes.size() * static_cast<size_t>(std::popcount(levels & ((1u << pool_.levels()) - 1)));
@@ -413,7 +413,7 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
   // looked at again with the next plan.
   auto planAgain = [&] {
     applyAccepted();
-    rounds_.MarkChangeRound();
+    rounds_.reads().MarkChangeRound(rounds_.round());
     return false;
   };
   auto check = [&](const std::vector<Row>& which) {
@@ -462,7 +462,7 @@ bool TypingThread::ApplyChanges(const std::vector<SparePool::Change>& planned,
     trap.reset();
     for (const Row& r : retry) check({r});
   }
-  rounds_.MarkChangeRound();
+  rounds_.reads().MarkChangeRound(rounds_.round());
   applyAccepted();
   for (const Row& r : refused) {
     std::fprintf(stderr,

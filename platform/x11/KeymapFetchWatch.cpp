@@ -128,7 +128,16 @@ bool KeymapFetchWatch::Parse(const unsigned char* request, size_t length, int xk
   if (length < 16 || xkbOpcode < 0 || request[0] != xkbOpcode) return false;
   if (request[1] == kXkbSetMap) {
     // deviceSpec, present, flags, min and max keycode, types, then the keys.
-    if ((Card16(request + 6) & XkbKeySymsMask) == 0 || request[15] == 0) return false;
+    // A typing program changes the symbols of keys (and the server their
+    // actions with them); a map set with key types, modifiers or behaviours
+    // is another keyboard layout (xkbcomp loading one, a layout tool).
+    const unsigned present = Card16(request + 6);
+    if ((present & ~static_cast<unsigned>(XkbKeySymsMask | XkbKeyActionsMask)) != 0) {
+      *out = {};
+      out->layout = true;
+      return true;
+    }
+    if ((present & XkbKeySymsMask) == 0 || request[15] == 0) return false;
     *out = {true, 0, request[14], request[15]};
     return true;
   }

@@ -38,7 +38,7 @@ class KeymapFetchWatch {
     unsigned long sentTo = 0;    // a MappingNotify sent to this window
     unsigned long sequence = 0;  // the request's number on its connection
     unsigned long handedTo = 0;  // a key event handed on to this window (XIM)
-    bool layout = false;         // a whole key map loaded (a layout switch: setxkbmap)
+    bool layout = false;         // another layout loaded (setxkbmap, or a map set with key types)
     uint64_t key = 0;            // that key event: its type, keycode and time
     friend bool operator==(const Record&, const Record&) = default;
   };
@@ -66,9 +66,10 @@ class KeymapFetchWatch {
 
   // One recorded request, of the keyboard extension or the core protocol
   // (little-endian, as this machine's clients send them): false when it is
-  // none of a change of key symbols, a fetch of some rows of them, a fetch
-  // of the modifier map, a MappingNotify sent to a window, or a key event
-  // handed on through the input method protocol.
+  // none of a change of key symbols, the load of a layout (a whole map, or
+  // one set with key types, modifiers or behaviours), a fetch of some rows
+  // of them, a fetch of the modifier map, a MappingNotify sent to a window,
+  // or a key event handed on through the input method protocol.
   static bool Parse(const unsigned char* request, size_t length, int xkbOpcode, Record* out);
 
  private:

@@ -140,7 +140,7 @@ void TypingThread::AdoptLayout(const CoreKeymap& now) {
   // A window that answers no ping translates the keys it reads with the
   // layout of then: those it had not read may not arrive as typed. The fetch
   // watch tells them at the switch itself; without it, those still unread now.
-  if (rounds_.watch() == nullptr) ReportUncertain(0, UndeliveredText::Cause::LayoutChanged);
+  if (rounds_.reads().watch() == nullptr) ReportUncertain(0, UndeliveredText::Cause::LayoutChanged);
 }
 
 }  // namespace korvane

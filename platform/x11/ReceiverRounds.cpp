@@ -13,7 +13,10 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/KeyOutputRequests.h"
@@ -24,14 +27,53 @@ namespace korvane {
 
 using namespace keyout;
 
-ReceiverRounds::ReceiverRounds(SparePool& pool, const CoreKeymap& keymap)
-    : pool_(pool), keymap_(keymap) {}
+namespace {
 
-void ReceiverRounds::WatchFetches(const char* displayName) {
-  watch_ = std::make_unique<KeymapFetchWatch>(displayName);
-  if (!watch_->ok()) watch_.reset();
-  ownClient_ = KeymapFetchWatch::ClientOfConnection(link_.display);
+// Adds the text of keys typed into window to the reports of cause in out
+// (the rounds of one window one after another are one report).
+void Describe(unsigned long window, const std::vector<KeyEvent>& typed, bool shiftBefore,
+              UndeliveredText::Cause cause, std::vector<UndeliveredText>& out) {
+  const std::deque<KeyEvent> keys(typed.begin(), typed.end());
+  UndeliveredText text = DescribeUndelivered(window, keys, keys.size(), shiftBefore);
+  if (text.characters.empty() && text.otherKeys == 0) return;
+  text.cause = cause;
+  if (!out.empty() && out.back().window == window && out.back().cause == cause) {
+    out.back().characters += text.characters;
+    out.back().otherKeys += text.otherKeys;
+  } else {
+    out.push_back(std::move(text));
+  }
 }
+
+// An answer to one of our pings (a ClientMessage on the root window).
+Bool IsOurAnswer(Display*, XEvent* e, XPointer arg) {
+  const auto& link = *reinterpret_cast<const ReceiverRounds::Link*>(arg);
+  return e->type == ClientMessage && e->xclient.window == DefaultRootWindow(link.display) &&
+                 e->xclient.message_type == link.protocolsAtom &&
+                 static_cast<unsigned long>(e->xclient.data.l[0]) == link.pingAtom &&
+                 static_cast<unsigned long>(e->xclient.data.l[3]) == link.owner
+             ? True
+             : False;
+}
+
+// Takes the answers to our pings already in the connection's queue (those
+// that came ahead of a reply just read) out of it: the windows, and the
+// rounds they answer for.
+std::vector<std::pair<unsigned long, SparePool::Round>> QueuedAnswers(
+    const ReceiverRounds::Link& link) {
+  std::vector<std::pair<unsigned long, SparePool::Round>> out;
+  XEvent e;
+  while (XCheckIfEvent(link.display, &e, IsOurAnswer,
+                       reinterpret_cast<XPointer>(const_cast<ReceiverRounds::Link*>(&link))))
+    out.emplace_back(static_cast<unsigned long>(e.xclient.data.l[2]),
+                     static_cast<SparePool::Round>(e.xclient.data.l[4]));
+  return out;
+}
+
+}  // namespace
+
+ReceiverRounds::ReceiverRounds(SparePool& pool, const CoreKeymap& keymap)
+    : pool_(pool), keymap_(keymap), reads_(keymap) {}
 
 unsigned long ReceiverRounds::ActiveWindow() {
   return ActiveWindowOf(link_.display, link_.activeAtom);
@@ -94,7 +136,7 @@ void ReceiverRounds::Answered(unsigned long window, SparePool::Round round) {
 ReceiverRounds::Clock::time_point ReceiverRounds::WakeBy(Clock::time_point wake) const {
   for (const Pending& p : pending_) {
     // A window that answers wakes the thread itself; it is checked for being gone now and then.
-    if (p.pinged != 0 || RebuildsTables(p.window)) {
+    if (p.pinged != 0 || reads_.RebuildsTables(p.window)) {
       wake = std::min(wake, std::max(p.sent, lastGoneCheck_) + kGoneCheck);
     } else {
       wake = std::min(wake, p.sent + kUnpingedHold);
@@ -106,14 +148,10 @@ ReceiverRounds::Clock::time_point ReceiverRounds::WakeBy(Clock::time_point wake)
 }
 
 bool ReceiverRounds::TextReadBy(unsigned long window) {
-  if (PendingFor(window)) return false;
-  return !watch_ || window == 0 ||
-         !handedBack_.Awaiting(watch_->ClientOf(window), Clock::now(), kHandBackPatience);
-}
-
-bool ReceiverRounds::PendingFor(unsigned long window) const {
-  return std::any_of(pending_.begin(), pending_.end(),
-                     [window](const Pending& p) { return p.window == window; });
+  if (std::any_of(pending_.begin(), pending_.end(),
+                  [window](const Pending& p) { return p.window == window; }))
+    return false;
+  return !reads_.HandBackAwaited(window);
 }
 
 bool ReceiverRounds::TwinWaits(unsigned keycode) {
@@ -142,9 +180,7 @@ void ReceiverRounds::TwinPressed(unsigned keycode, bool answers) {
 
 void ReceiverRounds::ChangeSent(unsigned first, unsigned count) {
   KeymapChangeMade();
-  if (!watch_) return;
-  issued_.push_back({nextSerial_++, first, count, round_});
-  if (issued_.size() > 512) issued_.pop_front();
+  reads_.ChangeSent(first, count, round_);
 }
 
 bool ReceiverRounds::AnswersPings(unsigned long window) {
@@ -167,7 +203,10 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
 }
 
 void ReceiverRounds::EndRound(bool flush) {
-  Pending p{round_, Clock::now(), 0};
+  Pending p;
+  p.round = round_;
+  p.sent = Clock::now();
+  p.running = stall_.Running(p.sent);
   unsigned long window = roundTyped_ && roundWindow_ != 0 ? roundWindow_
                          : typingInto_ != 0               ? typingInto_
                                                           : ActiveWindow();
@@ -194,8 +233,8 @@ void ReceiverRounds::EndRound(bool flush) {
     p.pinged = window;
     p.pingSerial = KeepErrorOfNext(link_.display);
     XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
-  } else if (window != 0 && watch_) {
-    SendMappingNotify(window, round_);
+  } else if (window != 0 && reads_.watch()) {
+    reads_.SendMappingNotify(link_.display, window, round_);
   }
   if (flush) XFlush(link_.display);
   pending_.push_back(std::move(p));
@@ -204,139 +243,47 @@ void ReceiverRounds::EndRound(bool flush) {
 }
 
 bool ReceiverRounds::Fetchable(unsigned long window) {
-  return window != 0 && watch_ != nullptr && !AnswersPings(window);
+  return window != 0 && reads_.watch() != nullptr && !AnswersPings(window);
 }
 
 void ReceiverRounds::ReadFetches() {
-  if (!watch_) return;
   const auto now = Clock::now();
-  for (const KeymapFetchWatch::Record& r : watch_->Read()) {
-    if (r.layout) {
-      // A window that answers no ping translates each key it reads with the
-      // layout of then: what it has not read may not arrive as typed.
-      for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged))
-        unread_.push_back(std::move(t));
-      continue;
-    }
-    if (r.handedTo != 0) {
-      handedBack_.Handed(r.client, watch_->ClientOf(r.handedTo), r.key, now);
-      continue;
-    }
-    ReadHandledMappings(r);
-    if (r.sentTo != 0 || r.modifiers) continue;
-    if (r.change) {
-      if (r.client != ownClient_) continue;
-      // Our changes reach the server in the order they were sent.
-      while (!issued_.empty() &&
-             (issued_.front().first != r.first || issued_.front().count != r.count))
-        issued_.pop_front();
-      if (issued_.empty()) continue;
-      seen_.push_back(issued_.front());
-      issued_.pop_front();
-      if (seen_.size() > 512) seen_.pop_front();
-      continue;
-    }
-    // A client reads the changes in order and, before it translates its next
-    // key, fetches the rows of those it has read since its last fetch (the
-    // span of their rows). This fetch is taken for the shortest run of
-    // changes it has not fetched yet whose rows span the same: the client has
-    // taken in every key typed before the last change of the run.
-    if (r.client == ownClient_ || handled_.Rebuilds(r.client)) continue;
-    uint64_t& upTo = fetchedUpTo_[r.client];
-    const unsigned lo = r.first, hi = r.first + r.count - 1;
-    size_t end = seen_.size();
-    for (size_t j = 0; j < end; ++j) {
-      if (seen_[j].serial < upTo) continue;
-      unsigned first = 255, last = 0;
-      for (size_t k = j; k < end; ++k) {
-        first = std::min(first, seen_[k].first);
-        last = std::max(last, seen_[k].first + seen_[k].count - 1);
-        if (first < lo || last > hi) break;
-        if (first == lo && last == hi) {
-          end = k;
-          break;
+  for (const RecordedReads::Seen& seen : reads_.Take()) {
+    switch (seen.kind) {
+      case RecordedReads::Seen::Kind::Loaded:
+        // A window that answers no ping translates each key it reads with the
+        // layout of then: what it has not read may not arrive as typed.
+        for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged))
+          unread_.push_back(std::move(t));
+        break;
+      case RecordedReads::Seen::Kind::Fetched:
+        for (Pending& p : pending_) {
+          if (p.fetchable && p.round < seen.round && p.readBy == Clock::time_point{} &&
+              reads_.ClientOf(p.window) == seen.client)
+            p.readBy = now + kFetchGrace;
         }
-      }
-    }
-    if (end == seen_.size()) continue;
-    const Issued& c = seen_[end];
-    upTo = c.serial + 1;
-    for (Pending& p : pending_) {
-      if (p.fetchable && p.round < c.round && p.readBy == Clock::time_point{} &&
-          watch_->ClientOf(p.window) == r.client)
-        p.readBy = now + kFetchGrace;
-    }
-  }
-}
-
-void ReceiverRounds::ReadHandledMappings(const KeymapFetchWatch::Record& r) {
-  if (r.sentTo != 0) {
-    if (r.client != ownClient_) return;
-    // Ours reach the server in the order they were sent.
-    while (!notifies_.empty() && notifies_.front().window != r.sentTo) notifies_.pop_front();
-    if (notifies_.empty()) return;
-    handled_.Sent(watch_->ClientOf(r.sentTo), notifies_.front().typedBefore);
-    notifies_.pop_front();
-    return;
-  }
-  if (r.change) {
-    SparePool::Round typedBefore = 0;
-    if (r.client == ownClient_) {
-      // The round typed after one of our changes; the changes are matched
-      // to what was sent by ReadFetches.
-      for (const Issued& c : issued_) {
-        if (c.first == r.first && c.count == r.count) {
-          typedBefore = c.round - 1;
-          break;
+        break;
+      case RecordedReads::Seen::Kind::Translated:
+        for (Pending& p : pending_) {
+          if (p.round <= seen.round && p.window != 0 && reads_.ClientOf(p.window) == seen.client)
+            p.translated = true;
         }
-      }
+        break;
     }
-    handled_.Change(typedBefore);
-    return;
   }
-  if (r.client == ownClient_) return;
-  if (r.modifiers) {
-    const SparePool::Round done = handled_.ModifierFetch(r.client, r.sequence);
-    if (done == 0) return;
-    for (Pending& p : pending_) {
-      if (p.round <= done && p.window != 0 && watch_->ClientOf(p.window) == r.client)
-        p.translated = true;
-    }
-    return;
-  }
-  const auto whole = static_cast<unsigned>(keymap_.maxKeycode - keymap_.minKeycode + 1);
-  if (r.core && r.first == static_cast<unsigned>(keymap_.minKeycode) && r.count == whole)
-    handled_.WholeMapFetch(r.client, r.sequence);
-}
-
-void ReceiverRounds::SendMappingNotify(unsigned long window, SparePool::Round typedBefore) {
-  XEvent e{};
-  e.xmapping.type = MappingNotify;
-  e.xmapping.window = static_cast<Window>(window);
-  e.xmapping.request = MappingKeyboard;
-  e.xmapping.first_keycode = keymap_.minKeycode;
-  e.xmapping.count = 1;
-  XSendEvent(link_.display, static_cast<Window>(window), False, NoEventMask, &e);
-  notifies_.push_back({window, typedBefore});
-  if (notifies_.size() > 512) notifies_.pop_front();
-  handled_.Sending(watch_->ClientOf(window));
 }
 
 void ReceiverRounds::NotifyWaitingXtClients() {
-  if (!watch_) return;
+  if (!reads_.watch()) return;
   std::set<unsigned long> asked;
   for (const Pending& p : pending_) {
     if (p.translated || p.pinged != 0 || p.window == 0) continue;
-    const unsigned long client = watch_->ClientOf(p.window);
-    if (asked.count(client) != 0 || !handled_.NeedsNotify(client)) continue;
+    const unsigned long client = reads_.ClientOf(p.window);
+    if (asked.count(client) != 0 || !reads_.NeedsNotify(p.window)) continue;
     asked.insert(client);
-    SendMappingNotify(p.window, round_ - 1);
+    reads_.SendMappingNotify(link_.display, p.window, round_ - 1);
     XFlush(link_.display);
   }
-}
-
-bool ReceiverRounds::RebuildsTables(unsigned long window) const {
-  return window != 0 && watch_ && handled_.Rebuilds(watch_->ClientOf(window));
 }
 
 void ReceiverRounds::SelectPingAnswers(bool on) {
@@ -355,16 +302,16 @@ bool ReceiverRounds::AwaitingAnswers() const {
   // Only the window typed into now: another one may have stopped reading.
   return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
     return p.window == typingInto_ &&
-           (!p.fetchable || p.round < lastChangeRound_ || RebuildsTables(p.window));
+           (!p.fetchable || p.round < reads_.lastChangeRound() ||
+            reads_.RebuildsTables(p.window));
   });
 }
 
 void ReceiverRounds::AcknowledgeByTime(bool queued) {
   const auto now = Clock::now();
-  if (pending_.empty()) lastProgress_ = now;
-  // Since when the receiver has read nothing (as of this call: the rounds it
-  // answers for together count as one read).
-  const auto progress = lastProgress_;
+  stall_.Look(now);
+  if (pending_.empty()) stall_.Progress(now);
+  // The rounds the receiver answers for in this call count as one read.
   bool answered = false;
   // Whether the window last looked at has the input focus (looked up when needed).
   unsigned long lookedAt = ~0ul;
@@ -378,14 +325,20 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     if (fresh) {
       lastGoneCheck_ = now;
       it->second = !WindowExists(link_.display, window);
+      // Its answers sent before it went came ahead of that reply.
+      if (it->second) {
+        for (const auto& [from, round] : QueuedAnswers(link_)) Answered(from, round);
+      }
     }
     return it->second;
   };
   std::vector<Pending> lost;
   // Rounds given up on: read once answered, lost with their window.
   for (auto it = givenUp_.begin(); it != givenUp_.end();) {
+    bool without = it->pinged != ~0ul && lookForGone && isGone(it->window);
+    // An answer to it was still queued.
+    if (without && it->pinged == ~0ul) without = false;
     const bool read = it->pinged == ~0ul;
-    const bool without = !read && lookForGone && isGone(it->window);
     if (without) lost.push_back(std::move(*it));
     it = read || without ? givenUp_.erase(it) : it + 1;
   }
@@ -404,7 +357,7 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     }
     // A window that answers (a ping, or an Xt client's rebuild) is waited
     // for; one that cannot is given time.
-    const bool answers = p.pinged != 0 || RebuildsTables(p.window);
+    const bool answers = p.pinged != 0 || reads_.RebuildsTables(p.window);
     bool read = p.pinged == ~0ul || p.translated;
     if (!read && !answers) {
       read = now - p.sent >= kUnpingedHold;
@@ -412,17 +365,16 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     }
     // A window closed before it answered reads nothing more.
     bool without = p.pingFailed;
-    if (!read && answers && now - p.sent >= kGoneCheck && lookForGone)
+    if (!read && answers && now - p.sent >= kGoneCheck && lookForGone) {
       read = without = isGone(p.window);
-    const auto waiting = now - std::max(p.sent, progress);
-    if (!read && !answered && waiting >= kStallReport && !toldStall_) {
-      std::fprintf(stderr,
-                   "korvane: the window 0x%lx has read no keys for %llds: %zu characters were "
-                   "sent to it and not read%s\n",
-                   p.window, static_cast<long long>(kStallReport.count()),
-                   UnreadCharacters(p.window),
-                   queued ? "; the text queued after them waits" : "");
-      toldStall_ = true;
+      // An answer to it was still queued.
+      if (without && p.pinged == ~0ul) without = false;
+    }
+    const auto waiting = stall_.Waited(p.running);
+    if (!read && !answered) {
+      const std::string line =
+          stall_.Check(p.window, p.running, UnreadCharacters(p.window), queued, kStallReport);
+      if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     }
     // When the key output is destroyed, a receiver that has stopped reading
     // holds the end up for a while only.
@@ -460,10 +412,7 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
   SparePool::Round oldest = round_;
   for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
   pool_.Acknowledge(oldest - 1);
-  if (answered) {
-    lastProgress_ = now;
-    toldStall_ = false;
-  }
+  if (answered) stall_.Progress(now);
   SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(),
                                 [](const Pending& p) {
                                   return p.pinged != 0 && p.pinged != ~0ul;
@@ -478,6 +427,8 @@ void ReceiverRounds::CheckGone(unsigned long window) {
        std::none_of(givenUp_.begin(), givenUp_.end(), of)) ||
       WindowExists(link_.display, window))
     return;
+  // Its answers sent before it went came ahead of that reply.
+  for (const auto& [from, round] : QueuedAnswers(link_)) Answered(from, round);
   std::vector<Pending> lost;
   for (auto it = givenUp_.begin(); it != givenUp_.end();) {
     if (!of(*it)) {
@@ -503,21 +454,8 @@ void ReceiverRounds::CheckGone(unsigned long window) {
 void ReceiverRounds::Lose(std::vector<Pending> lost) {
   std::sort(lost.begin(), lost.end(),
             [](const Pending& a, const Pending& b) { return a.round < b.round; });
-  for (const Pending& p : lost) Describe(p, UndeliveredText::Cause::Unread, unread_);
-}
-
-void ReceiverRounds::Describe(const Pending& p, UndeliveredText::Cause cause,
-                              std::vector<UndeliveredText>& out) {
-  const std::deque<KeyEvent> keys(p.keys.begin(), p.keys.end());
-  UndeliveredText text = DescribeUndelivered(p.window, keys, keys.size(), p.shiftBefore);
-  if (text.characters.empty() && text.otherKeys == 0) return;
-  text.cause = cause;
-  if (!out.empty() && out.back().window == p.window && out.back().cause == cause) {
-    out.back().characters += text.characters;
-    out.back().otherKeys += text.otherKeys;
-  } else {
-    out.push_back(std::move(text));
-  }
+  for (const Pending& p : lost)
+    Describe(p.window, p.keys, p.shiftBefore, UndeliveredText::Cause::Unread, unread_);
 }
 
 std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
@@ -543,7 +481,7 @@ std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
   }
   std::vector<UndeliveredText> out;
   for (Pending* p : rounds) {
-    Describe(*p, cause, out);
+    Describe(p->window, p->keys, p->shiftBefore, cause, out);
     p->keys.clear();
   }
   return out;

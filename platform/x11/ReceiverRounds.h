@@ -1,16 +1,14 @@
 // The rounds of keys typed into a receiver and how it answers for them: a
 // _NET_WM_PING after each round, a MappingNotify to an Xt client (which
-// rebuilds its key tables in its turn, seen through RECORD: HandledMappings),
-// the fetch of the rows of a later key-map change (KeymapFetchWatch), or
-// time. It owns the rounds not yet read, the open round and the window it
-// goes to with the keys sent in each, the rounds given up on while their
-// window may still read them, the text of rounds whose window went away
-// unread, the window typed into now, the fetch watch and what it has seen
-// of our key-map changes and MappingNotifies, the keys the receivers hand
-// to their input method and back (HandedBackKeys), the twin presses, the
-// stall report, and the wait for a key-map change to be taken in
-// (KeymapTakenIn.cpp). A round's spare keycodes are given back to the pool
-// once it is read.
+// rebuilds its key tables in its turn), the fetch of the rows of a later
+// key-map change, both seen through RECORD (RecordedReads), or time. It owns
+// the rounds not yet read, the open round and the window it goes to with the
+// keys sent in each, the rounds given up on while their window may still
+// read them, the text of rounds whose window went away unread, the window
+// typed into now, what the fetch watch records (RecordedReads), the twin
+// presses, the stall report, and the wait for a key-map change to be taken
+// in (KeymapTakenIn.cpp). A round's spare keycodes are given back to the
+// pool once it is read.
 #pragma once
 
 #include <chrono>
@@ -22,11 +20,10 @@
 
 #include "platform/x11/CoreKeymap.h"
 #include "platform/x11/Delivery.h"
-#include "platform/x11/HandedBackKeys.h"
-#include "platform/x11/HandledMappings.h"
 #include "platform/x11/KeyEvents.h"
-#include "platform/x11/KeymapFetchWatch.h"
+#include "platform/x11/RecordedReads.h"
 #include "platform/x11/SparePool.h"
+#include "platform/x11/StallReport.h"
 #include "platform/x11/TwinPresses.h"
 
 typedef struct _XDisplay Display;
@@ -50,9 +47,8 @@ class ReceiverRounds {
   ReceiverRounds(SparePool& pool, const CoreKeymap& keymap);
 
   void Open(const Link& link) { link_ = link; }
-  // Watches the fetches of the key map's rows on the display named.
-  void WatchFetches(const char* displayName);
-  KeymapFetchWatch* watch() const { return watch_.get(); }
+  // What the fetch watch records (none watched until its Watch).
+  RecordedReads& reads() { return reads_; }
   // The window manager's active window.
   unsigned long ActiveWindow();
 
@@ -117,7 +113,6 @@ class ReceiverRounds {
 
   bool AnswersPings(unsigned long window);
   bool Fetchable(unsigned long window);
-  bool RebuildsTables(unsigned long window) const;
   // Rounds of the window typed into now that waiting frees.
   bool AwaitingAnswers() const;
   // The window has read every round typed into it, and an input method it
@@ -132,8 +127,6 @@ class ReceiverRounds {
 
   // A key-map change of ours over count rows from first was sent.
   void ChangeSent(unsigned first, unsigned count);
-  // The rounds typed before now are answered by the fetch of a later change.
-  void MarkChangeRound() { lastChangeRound_ = round_; }
   // Keys typed after a key-map change wait until a receiver that answers
   // pings has taken the change in (KeymapTakenIn.cpp): a change was made;
   // whether the keys may be typed now (a ping sent when not yet asked).
@@ -146,7 +139,8 @@ class ReceiverRounds {
  private:
   struct Pending {
     SparePool::Round round = 0;
-    Clock::time_point sent;
+    Clock::time_point sent{};
+    Clock::duration running{};     // when it was sent, in the thread's running time (StallReport)
     unsigned long pinged = 0;      // the window asked, 0 when none could be; ~0 answered
     unsigned long pingSerial = 0;  // the ping's request, while its error is not looked at
     unsigned long window = 0;      // the window typed into
@@ -157,47 +151,20 @@ class ReceiverRounds {
     std::vector<KeyEvent> keys;    // the keys it sent its window
     bool shiftBefore = false;      // the text held Shift down before them
   };
-  // A MappingNotify of ours on its way: its window, and the rounds typed before it.
-  struct SentNotify {
-    unsigned long window = 0;
-    SparePool::Round typedBefore = 0;
-  };
-  // A key-map change of ours: the rows it names, and the round typed after it.
-  struct Issued {
-    uint64_t serial = 0;
-    unsigned first = 0, count = 0;
-    SparePool::Round round = 0;
-  };
 
   void EndRound(bool flush = true);
-  // Marks the rounds an Xt client has translated, from one recorded request.
-  void ReadHandledMappings(const KeymapFetchWatch::Record& r);
-  // A MappingNotify to the window, which an Xt client answers by rebuilding
-  // its key tables once it has translated the keys before it.
-  void SendMappingNotify(unsigned long window, SparePool::Round typedBefore);
   // Root structure events (where answers to pings come) only while a ping is
   // unanswered: else every window move on the display wakes the thread.
   void SelectPingAnswers(bool on);
-  bool PendingFor(unsigned long window) const;
   // Takes the rounds lost with their windows, in the order typed, as reports.
   void Lose(std::vector<Pending> lost);
-  // Adds the text of round p to the reports of cause in out (the rounds of
-  // one window one after another are one report).
-  static void Describe(const Pending& p, UndeliveredText::Cause cause,
-                       std::vector<UndeliveredText>& out);
   // The characters of the rounds of window not yet read.
   size_t UnreadCharacters(unsigned long window) const;
 
   SparePool& pool_;
   const CoreKeymap& keymap_;
   Link link_;
-  std::unique_ptr<KeymapFetchWatch> watch_;
-  unsigned long ownClient_ = 0;
-  uint64_t nextSerial_ = 0;
-  std::deque<Issued> issued_;                      // sent, not yet seen by the watch
-  std::deque<Issued> seen_;                        // seen by the watch, oldest first
-  std::map<unsigned long, uint64_t> fetchedUpTo_;  // per client: the next change it may fetch
-  SparePool::Round lastChangeRound_ = 0;
+  RecordedReads reads_;
   std::deque<Pending> pending_;
   // Rounds no longer waited for (their window stopped reading and lost the
   // focus) while the window may still read them: an answer drops them, the
@@ -212,12 +179,8 @@ class ReceiverRounds {
   unsigned long typingInto_ = 0;   // the window the keys of this pass go to
   TwinPresses twins_;
   std::map<unsigned long, bool> answersPings_;
-  HandledMappings handled_;
-  HandedBackKeys handedBack_;
-  std::deque<SentNotify> notifies_;
   bool rootSelected_ = false;
-  bool toldStall_ = false;            // said that the receiver has not read for long
-  Clock::time_point lastProgress_{};  // when the receiver last read a round
+  StallReport stall_;
   Clock::time_point lastGoneCheck_{};
   bool stopSeen_ = false;
   bool changeNotTakenIn_ = false;           // a key-map change was made since the last ping for one

@@ -10,12 +10,17 @@ namespace korvane {
 
 namespace {
 
-// The keycode whose first level (of its first group) is keysym, 0 when none.
+// The keycode whose first level is keysym in every group of the key (the
+// group the user has locked does not change what pressing it does), 0 when
+// none.
 unsigned KeyOf(XkbDescPtr xkb, unsigned long keysym) {
   for (int kc = xkb->min_key_code; kc <= xkb->max_key_code; ++kc) {
     const auto k = static_cast<KeyCode>(kc);
-    if (XkbKeyNumGroups(xkb, k) > 0 && XkbKeySymEntry(xkb, k, 0, 0) == keysym)
-      return static_cast<unsigned>(kc);
+    const int groups = XkbKeyNumGroups(xkb, k);
+    bool every = groups > 0;
+    for (int group = 0; group < groups && every; ++group)
+      every = XkbKeyGroupWidth(xkb, k, group) > 0 && XkbKeySymEntry(xkb, k, 0, group) == keysym;
+    if (every) return static_cast<unsigned>(kc);
   }
   return 0;
 }

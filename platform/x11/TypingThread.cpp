@@ -124,7 +124,7 @@ bool TypingThread::Open(const char* displayName, QueryConnection& query) {
         "korvane: the keymap has no spare keycode; characters without a key cannot be typed\n");
   }
   query.Start(activeAtom, wmCheckAtom, stateAtom);
-  if (xkb_ != nullptr && spareKeycodes_.size() >= 2) rounds_.WatchFetches(displayName);
+  if (xkb_ != nullptr && spareKeycodes_.size() >= 2) rounds_.reads().Watch(displayName, display_);
   XSync(display_, False);
   return true;
 }
@@ -186,9 +186,10 @@ void TypingThread::Run() {
     int ms = static_cast<int>(
                  std::chrono::duration_cast<std::chrono::milliseconds>(wake - now).count()) +
              1;
-    pollfd fds[3] = {{ConnectionNumber(display_), POLLIN, 0},
-                     {keys_.WakeFd(), POLLIN, 0},
-                     {rounds_.watch() != nullptr ? rounds_.watch()->fd() : -1, POLLIN, 0}};
+    pollfd fds[3] = {
+        {ConnectionNumber(display_), POLLIN, 0},
+        {keys_.WakeFd(), POLLIN, 0},
+        {rounds_.reads().watch() != nullptr ? rounds_.reads().watch()->fd() : -1, POLLIN, 0}};
     poll(fds, 3, std::max(ms, 1));
     keys_.DrainWake();
   }
@@ -213,6 +214,7 @@ void TypingThread::SetPool(std::vector<unsigned> keycodes, const std::vector<uns
   halves_[1].assign(keycodes.begin() + static_cast<std::ptrdiff_t>(lower), keycodes.end());
   nextHalf_ = 0;
   spareKeycodes_ = keycodes;
+  rounds_.reads().NoteSpares(keycodes);
   keys_.PublishSpares(spareKeycodes_);
 }
 

@@ -3,7 +3,9 @@
 // Send only queues the records: a typing thread of its own types them in
 // order, so the window keeps painting and following the pointer while a long
 // text is typed. Virtual keys are translated to keysyms and then to keycodes
-// of the current keymap. A character without a key is mapped on a spare
+// of the current keymap, where a key gives the keysym in every group of the
+// keyboard (the group the user locked would change it else). A character
+// without such a key is mapped on a spare
 // keycode (a keycode without any symbol), on the key alone or behind Shift,
 // and where the keyboard has a third-level key, behind it and behind both
 // (see ShiftLevels), so each spare keycode holds two or four: the typing
@@ -40,7 +42,8 @@
 // are recorded too (RECORD, see HandedBackKeys), and the input method gets
 // its state back only once the last key of the stretch has come back.
 //
-// A change of the keyboard's layout by another client (setxkbmap) is seen
+// A change of the keyboard's layout by another client (setxkbmap, xkbcomp,
+// xmodmap) is seen
 // before each batch is typed, under a server grab that lasts while the batch
 // is sent: the keymap is read again, the spare keycodes are found afresh, and
 // the rest of the text is typed with the new layout.
@@ -82,8 +85,8 @@
 // KeyScan, the modifiers, the window of a send), and TypingThread (the
 // typing connection, the keymap and its levels, layout switches, the batch
 // and its grab), which holds KeycodeClaims (the claims on the root window),
-// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch, the wait
-// for key-map changes taken in), FocusWatch (the focus checks and the keys
+// ReceiverRounds (rounds, pings, MappingNotify, the fetch watch read
+// through RecordedReads, the wait for key-map changes taken in), FocusWatch (the focus checks and the keys
 // that went elsewhere), InputMethodHold (the input method around finished
 // text) and UserModifiers (the user's Shift and third-level key). This
 // class is the KeyOutput over them, and what the emergency paths

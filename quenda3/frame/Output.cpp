@@ -5,6 +5,7 @@
 
 #include "common/ByteString.h"
 #include "platform/Gbk.h"
+#include "platform/UsLayout.h"
 #include "quenda3/frame/MainFrame.h"
 
 namespace korvane {
@@ -25,13 +26,20 @@ bool NoShift(unsigned char, size_t) { return false; }
 
 // The core of the byte typers: taps the layout key of every byte of text
 // that `typed` accepts, with Shift where `shifted` (the byte and its index)
-// says so. A byte the layout has no key for is passed over.
+// says so. A byte the layout has no dependable key for (none, or one that
+// gives another character in the keyboard's other layout) is typed as the
+// character that tap gives on the US layout.
 template <class Typed, class Shifted>
 void TypeBytes(PageHost& frame, const CString& text, Typed typed, Shifted shifted) {
   for (size_t i = 0; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!typed(c)) continue;
-    if (uint16_t key = LayoutKey(frame.Keys, c)) frame.TapKey(key, shifted(c, i) ? 1 : 0);
+    const bool shift = shifted(c, i);
+    if (uint16_t key = LayoutKey(frame.Keys, c)) {
+      frame.TapKey(key, shift ? 1 : 0);
+    } else if (const char16_t ch[] = {UsLayoutCharOnKeyOf(c, shift), u'\0'}; ch[0] != 0) {
+      frame.SendUnicodeChar(ch);
+    }
   }
 }
 

@@ -53,5 +53,46 @@ TEST(CoreKeymap, AKeysymIsFoundOnItsOwnKeyBeforeShiftAndNeverOnAKeycodeSkipped) 
   EXPECT_EQ(keymap.Find(kHan, {}, nullptr), 0u);
 }
 
+// With a second group (us,ru; us,de), a key event carries the group the
+// user locked and the receiver translates it there: a level that gives
+// another keysym in another group is never chosen, on its own or behind
+// Shift, so that its keysym goes on a spare keycode instead; a level the
+// same in every group still is (the digits of us,ru, whose Shift level
+// differs).
+TEST(CoreKeymap, ALevelThatDiffersBetweenGroupsIsNeverFound) {
+  constexpr unsigned long NoSymbol = 0;
+  CoreKeymap keymap;
+  keymap.Assign(10, 13, 2,
+                {
+                    XK_a, XK_A,          // 10: ф Ф in the second group
+                    XK_2, XK_at,         // 11: 2 " in the second group
+                    XK_z, XK_Z,          // 12: the same in every group
+                    XK_space, NoSymbol,  // 13: one group
+                });
+  keymap.SetGroupDependent(10, 3);
+  keymap.SetGroupDependent(11, 2);
+  struct Case {
+    unsigned long keysym;
+    bool askShift;
+    unsigned keycode;
+  } cases[] = {
+      {XK_a, true, 0},  {XK_A, true, 0},   {XK_a, false, 0}, {XK_2, false, 11},
+      {XK_at, true, 0}, {XK_z, false, 12}, {XK_Z, true, 12}, {XK_space, false, 13},
+  };
+  for (const Case& c : cases) {
+    bool shift = false;
+    EXPECT_EQ(keymap.Find(c.keysym, {}, c.askShift ? &shift : nullptr), c.keycode)
+        << "keysym 0x" << std::hex << c.keysym;
+  }
+  // A keymap taken afresh is the same in every group until told otherwise.
+  keymap.Assign(10, 11, 2, {XK_a, XK_A, XK_2, XK_at});
+  EXPECT_EQ(keymap.Find(XK_a, {}, nullptr), 10u);
+  // Outside the keymap: nothing changes.
+  keymap.SetGroupDependent(200, 3);
+  bool shift = false;
+  EXPECT_EQ(keymap.Find(XK_at, {}, &shift), 11u);
+  EXPECT_TRUE(shift);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -63,7 +63,9 @@ void ExpectParse(const unsigned char* request, size_t length,
   KeymapFetchWatch::Record r;
   const bool parsed = KeymapFetchWatch::Parse(request, length, kXkb, &r);
   EXPECT_EQ(parsed, want.has_value()) << what;
-  if (parsed && want) EXPECT_EQ(r, *want) << what;
+  if (parsed && want) {
+    EXPECT_EQ(r, *want) << what;
+  }
 }
 
 TEST(KeymapFetchWatch, ParsesTheMappingNotifyEventsSentToAWindow) {
@@ -107,6 +109,12 @@ TEST(KeymapFetchWatch, ParsesTheLoadOfAWholeKeyMap) {
   ExpectParse(request(23, false).data(), 16, std::nullopt, "a layout looked at");
   ExpectParse(request(23, true).data(), 8, std::nullopt, "a request cut short");
   ExpectParse(request(22, true).data(), 16, std::nullopt, "a list of components");
+  // XkbSetMap (minor 9) with more than key symbols and their actions: a
+  // layout set key by key (xkbcomp, a layout tool), whatever rows it names.
+  ExpectParse(Request(kXkb, 9, 6, 0xFF, 14, 8, 248).data(), 16, layout, "a whole map set");
+  ExpectParse(Request(kXkb, 9, 6, 0x1, 14, 183, 66).data(), 16, layout, "key types set");
+  ExpectParse(Request(kXkb, 9, 6, 0x6, 14, 38, 1).data(), 16, layout,
+              "a key's symbols and the modifier map set");
 }
 
 // ChangeProperty (opcode 18, mode, length, window at 4, property, type,
@@ -186,7 +194,12 @@ TEST(KeymapFetchWatch, ParsesChangesAndRowFetchesOnly) {
        16,
        true,
        {false, 0, 183, 31}},
-      {"a change of types only", Request(kXkb, 9, 6, 0x1, 14, 183, 66), 16, false, {}},
+      {"a change of key symbols and their actions",
+       Request(kXkb, 9, 6, 0x12, 14, 183, 66),
+       16,
+       true,
+       {true, 0, 183, 66}},
+      {"a change of actions only", Request(kXkb, 9, 6, 0x10, 14, 183, 66), 16, false, {}},
       {"a fetch of the whole map", Request(kXkb, 8, 8, 0x0, 12, 0, 0), 16, false, {}},
       {"a fetch naming no rows", Request(kXkb, 8, 8, 0x2, 12, 8, 0), 16, false, {}},
       {"another minor request", Request(kXkb, 4, 8, 0x2, 12, 8, 1), 16, false, {}},

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/x11/XTestKeyOutput.h"
+#include "tests/support/e2e/LayoutTyping.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
 
@@ -22,55 +23,9 @@ using namespace std::chrono_literals;
 
 using e2e::CharCount;
 
-// length characters: Chinese (on spare keycodes), letters and symbols whose
-// keys differ between the US and the German layout, and the German letters
-// (keys of their own in one layout, spare keycodes in the other).
-std::u16string MixedText(size_t length, uint32_t seed) {
-  const std::u16string latin = u"yzYZaqwm[]/;'-=()@#~|<>{}\"^&*_+";
-  const std::u16string german = u"äöüßÄÖÜ";
-  const std::string chinese = e2e::ChineseText(length, length / 5, seed);
-  std::u16string chineseUnits;
-  for (size_t i = 0; i < chinese.size(); i += 3) {
-    chineseUnits += static_cast<char16_t>((chinese[i] & 0x0F) << 12 | (chinese[i + 1] & 0x3F) << 6 |
-                                          (chinese[i + 2] & 0x3F));
-  }
-  uint32_t state = seed * 2654435761u + 7;
-  auto next = [&state] {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-  };
-  std::u16string out;
-  for (size_t i = 0; i < length; ++i) {
-    const uint32_t pick = next() % 10;
-    if (pick < 5) {
-      out += chineseUnits[i];
-    } else if (pick < 8) {
-      out += latin[next() % latin.size()];
-    } else {
-      out += german[next() % german.size()];
-    }
-  }
-  return out;
-}
-
-std::string Utf8(const std::u16string& text) {
-  std::string out;
-  for (char16_t u : text) out += e2e::Utf8Of(u);
-  return out;
-}
-
-bool SetLayout(const std::string& layout) {
-  e2e::Process setxkbmap("/usr/bin/setxkbmap", {layout});
-  return e2e::WaitUntil([&] { return !setxkbmap.Running(); }, 30s) &&
-         setxkbmap.Ended() == "exit status 0";
-}
-
-void Type(XTestKeyOutput& keys, const std::u16string& text) {
-  for (char16_t u : text) {
-    keys.Send({{0, u, kKeyEventUnicode}});
-    keys.Send({{0, u, kKeyEventUnicode | kKeyEventKeyUp}});
-  }
-}
+using e2e::MixedLayoutText;
+using e2e::SetLayout;
+using e2e::Utf8;
 
 // Switches to de once 250 characters of the text arrived, then back to us
 // once 600 did. The receiver holds still over each switch: the keys typed
@@ -82,7 +37,7 @@ void SwitchWhileStopped(e2e::Receiver& receiver) {
         << "received " << CharCount(receiver.Text()) << " before the switch to " << layout;
     ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
     EXPECT_LT(CharCount(receiver.Text()), 1000u) << "the text was read before the switch";
-    const bool switched = SetLayout(layout);
+    const bool switched = SetLayout({layout});
     ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
     ASSERT_TRUE(switched) << layout;
   }
@@ -97,7 +52,7 @@ void SwitchWhileStopped(e2e::Receiver& receiver) {
 TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
-  ASSERT_TRUE(SetLayout("us"));
+  ASSERT_TRUE(SetLayout({"us"}));
   const std::vector<unsigned long> keymapBefore = x.Keymap();
   struct Case {
     e2e::ReceiverKind receiver;
@@ -114,11 +69,11 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
     e2e::Receiver receiver(x, "korvane-layouts", c.receiver);
     e2e::BusyLoops load(c.busyLoops);
     ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
-    const std::u16string text = MixedText(1000, c.seed);
+    const std::u16string text = MixedLayoutText(1000, c.seed);
     {
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
-      Type(keys, text);
+      e2e::TypeUnicode(keys, text);
       SwitchWhileStopped(receiver);
       if (HasFatalFailure()) return;
       const std::string want = Utf8(text);
@@ -145,27 +100,27 @@ TEST(LayoutSwitchE2E, TextTypedAcrossLayoutSwitchesArrivesExactly) {
 TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
-  ASSERT_TRUE(SetLayout("us"));
+  ASSERT_TRUE(SetLayout({"us"}));
   const std::vector<unsigned long> keymapBefore = x.Keymap();
   for (uint32_t seed : {21u, 22u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     e2e::Receiver receiver(x, "korvane-switching", e2e::ReceiverKind::Gtk);
     ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
     e2e::BusyLoops load(8);
-    const std::u16string text = MixedText(1000, seed);
+    const std::u16string text = MixedLayoutText(1000, seed);
     const std::string want = Utf8(text);
     int switches = 0;
     {
       XTestKeyOutput keys;
       ASSERT_TRUE(keys.ok());
-      Type(keys, text);
+      e2e::TypeUnicode(keys, text);
       ASSERT_TRUE(e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= 50; }, 120s));
       while (!keys.WaitTyped(0ms) && switches < 400) {
-        ASSERT_TRUE(SetLayout(switches % 2 == 0 ? "de" : "us"));
+        ASSERT_TRUE(SetLayout({switches % 2 == 0 ? "de" : "us"}));
         ++switches;
       }
       if (switches % 2 != 0) {
-        ASSERT_TRUE(SetLayout("us"));
+        ASSERT_TRUE(SetLayout({"us"}));
       }
       EXPECT_GE(switches, 4) << "the text was typed before the switches";
       const bool exact = receiver.WaitForText(want, 120s);
@@ -193,14 +148,14 @@ TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) 
 TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
-  ASSERT_TRUE(SetLayout("us"));
+  ASSERT_TRUE(SetLayout({"us"}));
   size_t reportedTotal = 0, differing = 0;
   for (uint32_t seed : {31u, 32u, 33u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     e2e::Receiver receiver(x, "korvane-xterm-layouts", e2e::ReceiverKind::Xterm);
     ASSERT_NE(receiver.window(), 0u) << "xterm did not show its window";
     // The end is marked by keys that no switch touches, typed with the us layout.
-    const std::u16string text = MixedText(1000, seed);
+    const std::u16string text = MixedLayoutText(1000, seed);
     const std::u16string end = u"!!!";
     std::mutex mutex;
     std::vector<std::string> reports;
@@ -213,11 +168,11 @@ TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
         EXPECT_EQ(lost.cause, UndeliveredText::Cause::LayoutChanged) << lost.Message();
         reports.push_back(lost.Utf8());
       });
-      Type(keys, text);
+      e2e::TypeUnicode(keys, text);
       SwitchWhileStopped(receiver);
       if (HasFatalFailure()) return;
       EXPECT_TRUE(keys.WaitTyped());
-      Type(keys, end);
+      e2e::TypeUnicode(keys, end);
       EXPECT_TRUE(keys.WaitTyped());
     }
     const std::string marker = Utf8(end);
@@ -233,33 +188,17 @@ TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
     const std::string got = receiver.Text();
     // The text cut at the reported stretches (found in order): each part
     // between them arrives whole, in order.
-    std::vector<std::string> kept;
-    size_t at = 0, reported = 0;
-    for (const std::string& r : reports) {
-      const size_t found = want.find(r, at);
-      ASSERT_NE(found, std::string::npos) << "a report that is not the text's, in order: " << r;
-      kept.push_back(want.substr(at, found - at));
-      at = found + r.size();
-      reported += CharCount(r);
-    }
-    kept.push_back(want.substr(at));
-    size_t from = 0;
-    for (size_t k = 0; k < kept.size(); ++k) {
-      const size_t found = k == 0 ? (got.rfind(kept[0], 0) == 0 ? 0 : std::string::npos)
-                                  : got.find(kept[k], from);
-      EXPECT_NE(found, std::string::npos)
-          << "the text after report " << k << " did not arrive as typed: \"" << kept[k] << "\"";
-      if (found == std::string::npos) break;
-      from = found + kept[k].size();
-    }
-    EXPECT_EQ(from, got.size()) << "xterm has more after the text";
+    EXPECT_EQ(e2e::TypedOrReported(want, got, reports), "");
+    size_t reported = 0;
+    for (const std::string& r : reports) reported += CharCount(r);
     if (got != want) ++differing;
     reportedTotal += reported;
     std::printf("seed %u: %zu reports, %zu characters reported; xterm %s the text\n", seed,
                 reports.size(), reported, got == want ? "has exactly" : "differs from");
   }
-  std::printf("%zu characters reported over three texts; %zu of the texts arrived otherwise than typed\n",
-              reportedTotal, differing);
+  std::printf(
+      "%zu characters reported over three texts; %zu of the texts arrived otherwise than typed\n",
+      reportedTotal, differing);
 }
 
 }  // namespace

@@ -339,14 +339,14 @@ TEST_P(TypingE2E, AReceiverStoppedForSecondsGetsTheTextExactlyWithOneReport) {
     TypeUnicode(keys, Cp936ToUtf16(Utf8ToCp936(rest)));
     // The stall itself: until the key output reports it, longer than it
     // ever holds a round.
-    EXPECT_TRUE(e2e::WaitUntil([&] { return errors.Lines("has read no keys") > 0; }, 120s))
+    EXPECT_TRUE(e2e::WaitUntil([&] { return errors.Lines("has not answered for") > 0; }, 120s))
         << "the stall was not reported";
     ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
     EXPECT_TRUE(receiver.WaitForText(first + rest, 90s))
         << "received " << CharCount(receiver.Text()) << " of 260: " << receiver.Text();
   }
   errors.Restore();
-  EXPECT_EQ(errors.Lines("has read no keys"), 1);
+  EXPECT_EQ(errors.Lines("has not answered for"), 1);
   EXPECT_EQ(KeyMap(x.display()), keymapBefore);
   EXPECT_FALSE(ClaimsRecorded(x.display()));
 }

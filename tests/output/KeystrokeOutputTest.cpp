@@ -45,6 +45,27 @@ INSTANTIATE_TEST_SUITE_P(
         OutputCase{"LettersShiftCapitalsSkipDigits",
                    [](CMainFrame& f, FakeKeyOutput&) { f.TypeLetters("aB1"); },
                    "A+A^ Shift B+B^ Shift^"},
+        // A layout whose keys for these characters give others in its
+        // second group: the tap's character goes as a character.
+        OutputCase{"LettersWithoutADependableKeyGoAsCharacters",
+                   [](CMainFrame& f, FakeKeyOutput& keys) {
+                     keys.noKey = u"aBzZ";
+                     f.TypeLetters("aBc");
+                   },
+                   "u0061 u0061^ u0042 u0042^ C+C^"},
+        OutputCase{"LatchedSymbolWithoutADependableKeyGoesAsTheShiftedCharacter",
+                   [](CMainFrame& f, FakeKeyOutput& keys) {
+                     keys.noKey = u"2@h";
+                     f.ShiftLatch = 1;
+                     f.TypeWordWithShiftLatch(" 2h");
+                   },
+                   "Space+Space^ u0040 u0040^ u0068 u0068^"},
+        OutputCase{"UnshiftedLettersWithoutADependableKeyGoAsSmallLetters",
+                   [](CMainFrame& f, FakeKeyOutput& keys) {
+                     keys.noKey = u"ZzHhs";
+                     f.TypeLettersUnshifted("ZhS");
+                   },
+                   "u007A u007A^ u0068 u0068^ S+S^"},
         OutputCase{"DigitsSkipComma", [](CMainFrame& f, FakeKeyOutput&) { f.TypeDigits("1,000"); },
                    "1+1^ 0+0^ 0+0^ 0+0^"},
         OutputCase{"LettersUnshifted",

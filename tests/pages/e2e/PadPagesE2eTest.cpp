@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -139,11 +140,12 @@ class StockTapsE2e : public PadPagesE2e {
     dir_ = dir;
     name_ = ChineseText(kNameLength, kNameLength, 70);
     std::ofstream(dir_ + "/股票.txt") << "600001 " << name_ << "\n";
-    Start(ReceiverKind::Qt, "1", dir_);
+    Start(Kind(), "1", dir_);
     if (HasFatalFailure()) return;
     namePoint_ = StockNamePoint();
     PointAtClient(namePoint_);
   }
+  virtual ReceiverKind Kind() const { return ReceiverKind::Qt; }
   void TearDown() override {
     quenda3.reset();
     if (WindowManagerProcess() == 0) {
@@ -271,10 +273,17 @@ TEST_F(StockTapsE2e, TheWindowManagerKilledWhileTapsAreTyped) {
 // later, while quenda3 goes on typing the taps into it without a key-map
 // change (the name's characters stay mapped): every key it sent the receiver
 // waits unread in the receiver's queue, and goes with it. What the receiver
-// read and what quenda3 reports are every tap's text, in order, on stderr
-// and on the clipboard, and the caption counts it; the stall's line says
-// what was sent and not read.
-TEST_F(StockTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
+// read and what quenda3 reports are every tap's text, in order (of what it
+// read, at most one round's eight characters reported too), on stderr and on
+// the clipboard, and the caption counts it; the stall's line says what was
+// sent and not answered for.
+class StoppedReceiverTapsE2e : public StockTapsE2e,
+                               public ::testing::WithParamInterface<ReceiverKind> {
+ protected:
+  ReceiverKind Kind() const override { return GetParam(); }
+};
+
+TEST_P(StoppedReceiverTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
   const auto taps = [&](size_t n) {
     std::string text;
     for (size_t i = 0; i < n; ++i) text += name_;
@@ -287,26 +296,45 @@ TEST_F(StockTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
   ASSERT_EQ(kill(receiver->pid(), SIGSTOP), 0);
   for (int i = 0; i < 15; ++i) ASSERT_TRUE(TapHere()) << "tap " << i + 5 << " missed quenda3";
   EXPECT_TRUE(WaitUntil(
-      [&] { return ReadFile(dir_ + "/stderr").find("has read no keys") != std::string::npos; },
+      [&] { return ReadFile(dir_ + "/stderr").find("has not answered for") != std::string::npos; },
       60s))
       << "stderr: " << ReadFile(dir_ + "/stderr");
   const std::string stall = ReadFile(dir_ + "/stderr");
-  EXPECT_NE(stall.find("characters were sent to it and not read"), std::string::npos) << stall;
+  EXPECT_NE(stall.find("characters sent to it may not have been read yet"), std::string::npos)
+      << stall;
   EXPECT_EQ(stall.find("the rest of the text waits"), std::string::npos) << stall;
   ASSERT_EQ(kill(receiver->pid(), SIGKILL), 0);
   const std::string read = receiver->Text();
-  EXPECT_TRUE(WaitUntil([&] { return read + Reported() == taps(20); }, 60s))
+  // The characters both read and reported: the end of what was read that
+  // begins what was reported.
+  const auto twice = [&](const std::string& reported) -> std::optional<size_t> {
+    for (size_t n = 0; n <= std::min(read.size(), reported.size()); ++n) {
+      if (read.compare(read.size() - n, n, reported, 0, n) == 0 &&
+          read + reported.substr(n) == taps(20))
+        return CharCount(reported.substr(0, n));
+    }
+    return std::nullopt;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return twice(Reported()).has_value(); }, 60s))
       << CharCount(read) << " characters were read, " << CharCount(Reported())
-      << " reported, of " << 20 * kNameLength << "\nstderr: " << ReadFile(dir_ + "/stderr");
+      << " reported, of " << 20 * kNameLength << "\nread: " << read
+      << "\nreported: " << Reported() << "\nstderr: " << ReadFile(dir_ + "/stderr");
   const std::string reported = Reported();
-  std::printf("%zu characters read, %zu reported after the kill, of %zu\n", CharCount(read),
-              CharCount(reported), 20 * kNameLength);
+  EXPECT_LE(twice(reported).value_or(0), 8u)
+      << "characters the receiver read that were reported too";
+  std::printf("%zu characters read, %zu reported after the kill (%zu of them read), of %zu\n",
+              CharCount(read), CharCount(reported), twice(reported).value_or(0),
+              20 * kNameLength);
   EXPECT_EQ(x.ClipboardText(), reported);
   const std::string caption = "未输入的 " + std::to_string(CharCount(reported)) + " 个字";
   EXPECT_TRUE(WaitUntil([&] { return x.Title(window).find(caption) == 0; }))
       << "caption: " << x.Title(window);
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
+
+INSTANTIATE_TEST_SUITE_P(Receivers, StoppedReceiverTapsE2e,
+                         ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
+                         [](const auto& info) { return std::string(ReceiverKindName(info.param)); });
 
 // The receiver under an input-method framework with its pinyin engine
 // composing (fcitx5, IBus), or under none: an amount and a stock name

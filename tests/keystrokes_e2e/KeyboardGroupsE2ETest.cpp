@@ -1,0 +1,314 @@
+// A keyboard with two layouts (setxkbmap -layout us,ru): each key event
+// carries the group the user has locked (Alt+Shift, a panel's switcher), and
+// the receiver translates it there. Whatever group is locked, and however
+// often it is switched while a text is typed, the text arrives as picked; a
+// layout loaded otherwise than by setxkbmap (xkbcomp) while a text is typed
+// into xterm leaves every character typed or reported.
+#include <gtest/gtest.h>
+// After gtest, whose None the X headers' macro would clash with.
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/x11/XTestKeyOutput.h"
+#include "tests/support/e2e/LayoutTyping.h"
+#include "tests/support/e2e/TypingText.h"
+#include "tests/support/e2e/X11Session.h"
+
+namespace korvane {
+namespace {
+
+using namespace std::chrono_literals;
+
+using e2e::CharCount;
+using e2e::SetLayout;
+using e2e::Utf8;
+
+void LockGroup(Display* display, unsigned group) {
+  XkbLockGroup(display, XkbUseCoreKbd, group);
+  XSync(display, False);
+}
+
+// The reports of text not typed, kept as they come (on the typing thread).
+struct Reports {
+  std::mutex mutex;
+  std::vector<std::string> texts;
+  void Watch(XTestKeyOutput& keys, unsigned long window) {
+    keys.SetUndeliveredHandler([this, window](const UndeliveredText& lost) {
+      std::lock_guard<std::mutex> lock(mutex);
+      EXPECT_EQ(lost.window, window);
+      EXPECT_EQ(lost.cause, UndeliveredText::Cause::LayoutChanged) << lost.Message();
+      texts.push_back(lost.Utf8());
+    });
+  }
+  size_t Characters() {
+    std::lock_guard<std::mutex> lock(mutex);
+    size_t n = 0;
+    for (const std::string& t : texts) n += CharCount(t);
+    return n;
+  }
+};
+
+// Waits until the receiver's text ends with marker (typed last, with nothing
+// switching any more).
+bool WaitForEnd(e2e::Receiver& receiver, const std::string& marker) {
+  return e2e::WaitUntil(
+      [&] {
+        const std::string got = receiver.Text();
+        return got.size() >= marker.size() &&
+               got.compare(got.size() - marker.size(), marker.size(), marker) == 0;
+      },
+      120s);
+}
+
+// Qt and GTK receivers translate with the group each key event carries (or
+// the state the server announced with it) and get every character exactly;
+// xterm gets each exactly, or the text is reported.
+void ExpectArrived(e2e::ReceiverKind kind, const std::string& want, const std::string& got,
+                   Reports& reports) {
+  std::lock_guard<std::mutex> lock(reports.mutex);
+  if (kind == e2e::ReceiverKind::Xterm) {
+    EXPECT_EQ(e2e::TypedOrReported(want, got, reports.texts), "");
+  } else {
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(reports.texts, std::vector<std::string>{});
+  }
+}
+
+// Sends text as quenda3 types finished text: the key the layout gives a
+// character (KeyScan), with Shift where it says so, else the character.
+void TypeByKeys(XTestKeyOutput& keys, const std::u16string& text) {
+  constexpr uint16_t kVkShift = 0x10;
+  for (char16_t u : text) {
+    const int16_t scan = keys.KeyScan(u);
+    if (scan == -1) {
+      e2e::TypeUnicode(keys, std::u16string(1, u));
+      continue;
+    }
+    const auto vk = static_cast<uint16_t>(scan & 0xFF);
+    const bool shift = (scan & 0x100) != 0;
+    if (shift) keys.Send({{kVkShift, 0, 0}});
+    keys.Send({{vk, 0, 0}, {vk, 0, kKeyEventKeyUp}});
+    if (shift) keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
+  }
+}
+
+// Checks what arrived (ExpectArrived), says how much was wrong (label: the
+// case), and that the key map is as before and no key is left down; the
+// characters wrong.
+size_t CheckCase(e2e::X11Session& x, e2e::ReceiverKind kind, const std::string& want,
+                 const std::string& got, Reports& reports,
+                 const std::vector<unsigned long>& keymapBefore, const std::string& label) {
+  ExpectArrived(kind, want, got, reports);
+  const size_t wrong = e2e::WrongCharacters(want, got);
+  std::printf("%s, %s: %zu of %zu characters wrong, %zu reported\n", label.c_str(),
+              e2e::ReceiverKindName(kind), wrong, CharCount(want), reports.Characters());
+  x.Sync();
+  EXPECT_EQ(x.Keymap(), keymapBefore);
+  EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+  return wrong;
+}
+
+const e2e::ReceiverKind kReceivers[] = {e2e::ReceiverKind::Qt, e2e::ReceiverKind::Gtk,
+                                        e2e::ReceiverKind::Xterm};
+
+// us,ru and us,de with the second group locked: the letters, the
+// punctuation and the symbols arrive as picked, sent as characters and as
+// quenda3 sends finished text (the layout's keys where KeyScan names one) (before, the keys of the
+// layout's own letters gave the second group's: "Hуддщб Wщкдв!", "xzy
+// qwertz ü+öä#"), and the key map is as it was afterwards.
+TEST(KeyboardGroupsE2E, TextArrivesAsPickedWithTheSecondLayoutLocked) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  const std::u16string text =
+      u"Hello, World! abc xyz qwerty [];'\\,./ 中国 ~`@#$%^&*()_+-={}|:\"<>? "
+      u"The quick brown fox jumps over the lazy dog. THE QUICK BROWN FOX 123";
+  const std::string want = Utf8(text);
+  size_t wrongTotal = 0;
+  for (const char* layouts : {"us,ru", "us,de"}) {
+    ASSERT_TRUE(SetLayout({"-layout", layouts}));
+    LockGroup(x.display(), 1);
+    const std::vector<unsigned long> keymapBefore = x.Keymap();
+    for (e2e::ReceiverKind kind : kReceivers) {
+      for (const bool byKeys : {false, true}) {
+        const std::string label = std::string(layouts) + ", second group locked, " +
+                                  (byKeys ? "keys where the layout has them" : "characters");
+        SCOPED_TRACE(label + ", " + e2e::ReceiverKindName(kind));
+        e2e::Receiver receiver(x, "korvane-groups", kind);
+        ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+        Reports reports;
+        {
+          XTestKeyOutput keys;
+          ASSERT_TRUE(keys.ok());
+          reports.Watch(keys, receiver.window());
+          if (byKeys) {
+            TypeByKeys(keys, text);
+          } else {
+            e2e::TypeUnicode(keys, text);
+          }
+          EXPECT_TRUE(keys.WaitTyped());
+        }
+        // The digits at the end are the same in both groups.
+        EXPECT_TRUE(WaitForEnd(receiver, "123")) << "the end never arrived: " << receiver.Text();
+        wrongTotal += CheckCase(x, kind, want, receiver.Text(), reports, keymapBefore, label);
+      }
+    }
+    LockGroup(x.display(), 0);
+  }
+  std::printf("%zu characters wrong in all\n", wrongTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+}
+
+// us,de with the group switched every 150 ms by another client while 600
+// characters are typed and read (y and z swap, the punctuation moves, the
+// German letters have keys of their own in one group only).
+TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout({"-layout", "us,de"}));
+  LockGroup(x.display(), 0);
+  const std::vector<unsigned long> keymapBefore = x.Keymap();
+  uint32_t seed = 40;
+  size_t wrongTotal = 0;
+  for (e2e::ReceiverKind kind : kReceivers) {
+    ++seed;
+    SCOPED_TRACE(e2e::ReceiverKindName(kind));
+    e2e::Receiver receiver(x, "korvane-group-switches", kind);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    const std::u16string text = e2e::MixedLayoutText(600, seed);
+    const std::u16string end = u"!!!";
+    Reports reports;
+    int switches = 0;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      reports.Watch(keys, receiver.window());
+      std::atomic<bool> stop{false};
+      std::thread switcher([&] {
+        Display* own = XOpenDisplay(nullptr);
+        if (own == nullptr) return;
+        unsigned group = 0;
+        while (!stop.load()) {
+          group ^= 1u;
+          LockGroup(own, group);
+          ++switches;
+          std::this_thread::sleep_for(150ms);
+        }
+        LockGroup(own, 0);
+        XCloseDisplay(own);
+      });
+      // Picked 20 characters at a time, 50 ms apart: the switches fall all
+      // through the text, whatever the receiver's pace.
+      for (size_t i = 0; i < text.size(); i += 20) {
+        e2e::TypeUnicode(keys, text.substr(i, 20));
+        std::this_thread::sleep_for(50ms);
+      }
+      EXPECT_TRUE(keys.WaitTyped());
+      // Until the receiver has read the text (or the text went wrong).
+      e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= text.size(); }, 60s);
+      stop = true;
+      switcher.join();
+      e2e::TypeUnicode(keys, end);
+      EXPECT_TRUE(keys.WaitTyped());
+    }
+    EXPECT_GE(switches, 8) << "the text was read before the group switched";
+    ASSERT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
+    const std::string want = Utf8(text + end);
+    wrongTotal += CheckCase(x, kind, want, receiver.Text(), reports, keymapBefore,
+                            "us,de switched " + std::to_string(switches) + " times");
+  }
+  std::printf("%zu characters wrong in all\n", wrongTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+}
+
+// The German and the US key maps loaded by xkbcomp (XkbSetMap, as
+// `setxkbmap -print | xkbcomp - $DISPLAY`, custom-layout tools and layout
+// daemons do) four times, and y and z swapped by xmodmap (the core
+// ChangeKeyboardMapping) once, while 1,000 characters are typed into xterm,
+// each while xterm holds keys unread: every stretch of the text arrives as
+// typed or is reported.
+TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+  const char* display = std::getenv("DISPLAY");
+  ASSERT_NE(display, nullptr);
+  e2e::ScratchDir dir("korvane-xkbcomp");
+  auto keymapFile = [&](const std::string& layout) { return dir.path() + "/" + layout + ".xkb"; };
+  for (const char* layout : {"us", "de"}) {
+    e2e::Process print("/bin/sh", {"-c", std::string("setxkbmap -print -layout ") + layout + " > " +
+                                             keymapFile(layout)});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !print.Running(); }, 30s));
+    ASSERT_EQ(print.Ended(), "exit status 0");
+  }
+  auto load = [&](const std::string& layout) {
+    if (layout == "xmodmap") {
+      // y and z swapped on the US keys, one core change each.
+      e2e::Process xmodmap("/usr/bin/xmodmap",
+                           {"-e", "keycode 29 = z Z", "-e", "keycode 52 = y Y"});
+      return e2e::WaitUntil([&] { return !xmodmap.Running(); }, 30s) &&
+             xmodmap.Ended() == "exit status 0";
+    }
+    e2e::Process xkbcomp("/usr/bin/xkbcomp", {"-w", "0", keymapFile(layout), display});
+    return e2e::WaitUntil([&] { return !xkbcomp.Running(); }, 30s) &&
+           xkbcomp.Ended() == "exit status 0";
+  };
+  size_t reportedTotal = 0, lostTotal = 0;
+  for (uint32_t seed : {51u, 52u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    e2e::Receiver receiver(x, "korvane-xterm-xkbcomp", e2e::ReceiverKind::Xterm);
+    ASSERT_NE(receiver.window(), 0u) << "xterm did not show its window";
+    const std::u16string text = e2e::MixedLayoutText(1000, seed);
+    const std::u16string end = u"!!!";
+    Reports reports;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      reports.Watch(keys, receiver.window());
+      // The text picked in five parts of 200 characters; each load once
+      // 100 characters of its part arrived, while xterm has more to read.
+      const char* layouts[] = {"de", "us", "xmodmap", "us", "de"};
+      size_t before = 0;
+      for (size_t i = 0; i < 5; ++i) {
+        e2e::TypeUnicode(keys, text.substr(200 * i, 200));
+        ASSERT_TRUE(
+            e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= before + 100; }, 120s))
+            << "received " << CharCount(receiver.Text()) << " before load " << i;
+        ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
+        const bool loaded = load(layouts[i]);
+        ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
+        ASSERT_TRUE(loaded) << layouts[i];
+        EXPECT_TRUE(keys.WaitTyped());
+        before = CharCount(receiver.Text());
+      }
+      EXPECT_TRUE(keys.WaitTyped());
+      e2e::TypeUnicode(keys, end);
+      EXPECT_TRUE(keys.WaitTyped());
+    }
+    ASSERT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
+    const std::string want = Utf8(text + end);
+    const std::string got = receiver.Text();
+    ExpectArrived(e2e::ReceiverKind::Xterm, want, got, reports);
+    const size_t lost = CharCount(want) > CharCount(got) ? CharCount(want) - CharCount(got) : 0;
+    reportedTotal += reports.Characters();
+    lostTotal += lost;
+    std::printf("xkbcomp, seed %u: %zu of %zu characters arrived (%zu fewer), %zu reported; %s\n",
+                seed, CharCount(got), CharCount(want), lost, reports.Characters(),
+                e2e::TypedOrReported(want, got, reports.texts).empty()
+                    ? "every character typed or reported"
+                    : "some neither typed nor reported");
+    ASSERT_TRUE(SetLayout({"-layout", "us"}));
+  }
+  std::printf("%zu characters fewer, %zu reported over two texts\n", lostTotal, reportedTotal);
+}
+
+}  // namespace
+}  // namespace korvane
