@@ -103,7 +103,12 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   forms_.Add(this);
 }
 
-PelmoView::~PelmoView() { forms_.Remove(this); }
+PelmoView::~PelmoView() {
+  // The edit pad loses the focus when the window's children go, after this
+  // class is gone: its focus watch must not call into the view then.
+  delete text1_->findChild<InputMethodFocus*>(Qt::FindDirectChildrenOnly);
+  forms_.Remove(this);
+}
 
 void PelmoView::ShowPad() {
   if (!loaded_) move(Px(4635), Px(690));

@@ -70,7 +70,12 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
   });
 }
 
-ZelView::~ZelView() { forms_.Remove(this); }
+ZelView::~ZelView() {
+  // The edit pad loses the focus when the window's children go, after this
+  // class is gone: its focus watch must not call into the view then.
+  delete text1_->findChild<InputMethodFocus*>(Qt::FindDirectChildrenOnly);
+  forms_.Remove(this);
+}
 
 TwipsScale ZelView::Scale() const {
   QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
