@@ -88,7 +88,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
   // method's pending input.
   text1Text_ = new EditPadText(
       text1_, [this] { Guarded("pinyin pad edit pad", [&] { pad_.Text1Change(); }); });
-  auto* focus = new InputMethodFocus(
+  auto* focus = focus_ = new InputMethodFocus(
       text1_, {[this] { Guarded("pinyin pad focus", [&] { pad_.Text1GotFocus(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); },
@@ -106,7 +106,7 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
 PelmoView::~PelmoView() {
   // The edit pad loses the focus when the window's children go, after this
   // class is gone: its focus watch must not call into the view then.
-  delete text1_->findChild<InputMethodFocus*>(Qt::FindDirectChildrenOnly);
+  delete focus_;
   forms_.Remove(this);
 }
 

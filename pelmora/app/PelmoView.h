@@ -17,6 +17,8 @@
 
 namespace korvane::pelmora {
 
+class InputMethodFocus;
+
 class PelmoView : public QWidget, public PelmoWindow, public Form {
   Q_OBJECT
  public:
@@ -67,6 +69,7 @@ class PelmoView : public QWidget, public PelmoWindow, public Form {
   LoadedForms& forms_;
   QLineEdit* text1_ = nullptr;
   EditPadText* text1Text_ = nullptr;
+  InputMethodFocus* focus_ = nullptr;  // the edit pad's focus watch
   bool loaded_ = false;
   // The client area's screen position, kept from the moves this pad makes.
   QPoint clientOrigin_;

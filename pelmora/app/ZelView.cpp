@@ -49,7 +49,7 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
       if (loaded_) Guarded("the edit pad's focus", [&] { (form_.*handler)(); });
     };
   };
-  auto* focus = new InputMethodFocus(
+  auto* focus = focus_ = new InputMethodFocus(
       text1_, {whenLoaded(&ZelFrm::Text1GotFocus), whenLoaded(&ZelFrm::Text1SettleInputMethod),
                whenLoaded(&ZelFrm::Text1LostFocus), whenLoaded(&ZelFrm::Text1FocusLeft)});
   // The services went to the form; their switch is a reference, which the
@@ -73,7 +73,7 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
 ZelView::~ZelView() {
   // The edit pad loses the focus when the window's children go, after this
   // class is gone: its focus watch must not call into the view then.
-  delete text1_->findChild<InputMethodFocus*>(Qt::FindDirectChildrenOnly);
+  delete focus_;
   forms_.Remove(this);
 }
 

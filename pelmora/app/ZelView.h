@@ -12,6 +12,8 @@
 
 namespace korvane::pelmora {
 
+class InputMethodFocus;
+
 class ZelView : public QWidget, public ZelFrmWindow, public Form {
   Q_OBJECT
  public:
@@ -67,6 +69,7 @@ class ZelView : public QWidget, public ZelFrmWindow, public Form {
   LoadedForms& forms_;
   QPlainTextEdit* text1_;
   EditPadText* text1Text_;
+  InputMethodFocus* focus_ = nullptr;  // the edit pad's focus watch
   bool loaded_ = false;
   // The label that holds the mouse between a press and its release.
   std::string pressedName_;
