@@ -1,6 +1,7 @@
 // Start-up: the window's start size and creation, and the stock list file.
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "platform/Gbk.h"
 #include "platform/RegularFile.h"
@@ -81,19 +82,31 @@ std::string_view LineText(std::string_view bytes, std::size_t start, std::size_t
 // Whether the file is UTF-8 text: every line UTF-8, but for a character cut
 // off at a line's end, and at least one whole character beyond ASCII. Bytes
 // that read both ways, such as a lone cut character after ASCII, stay GBK.
-bool IsUtf8Text(std::string_view bytes) {
+// *cutLines gets the numbers of the lines that end inside a character.
+bool IsUtf8Text(std::string_view bytes, std::vector<std::size_t>* cutLines) {
   bool wide = false;
+  std::size_t number = 0;
   for (std::size_t start = 0; start < bytes.size();) {
     const Utf8Line line = ReadUtf8Line(LineText(bytes, start, &start));
+    ++number;
     if (!line.valid) return false;
+    if (line.cut > 0) cutLines->push_back(number);
     wide = wide || line.wide;
   }
   return wide;
 }
 
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+// The UTF-8 text without the characters that its lines' ends cut off.
+std::string WithoutCutCharacters(std::string_view bytes) {
+  std::string whole;
+  whole.reserve(bytes.size());
+  for (std::size_t start = 0; start < bytes.size();) {
+    const std::size_t lineStart = start;
+    const std::string_view line = LineText(bytes, start, &start);
+    whole.append(line.substr(0, line.size() - ReadUtf8Line(line).cut));
+    whole.append(bytes.substr(lineStart + line.size(), start - lineStart - line.size()));
+  }
+  return whole;
 }
 
 // What a control character is called in a message.
@@ -159,9 +172,18 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   }
   // A byte-order mark is no part of the first entry.
   if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
-  // A list written as UTF-8 is taken as the characters it holds, line by
-  // line, so that what is changed is said with the line it is on.
-  const bool utf8 = IsUtf8Text(bytes);
+  // A list written as UTF-8 is taken as the characters it holds; a character
+  // that a line's end cuts off is dropped.
+  std::vector<std::size_t> cutLines;
+  std::string written;  // the UTF-8 text, kept only to find the characters GBK lacks
+  if (IsUtf8Text(bytes, &cutLines)) {
+    std::string text = cutLines.empty() ? std::move(bytes) : WithoutCutCharacters(bytes);
+    std::size_t replaced = 0;
+    bytes = Utf8ToCp936(text, &replaced);
+    if (replaced > 0) written = std::move(text);
+  } else {
+    cutLines.clear();
+  }
 
   LineTally skipped;     // not text
   LineTally tooLong;     // longer than the bar
@@ -169,21 +191,22 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
   LineTally controls;    // control characters dropped
   LineTally outsideGbk;  // characters GBK lacks, each typed as ?; counts characters
   bool controlSeen[0x80] = {};
+  std::size_t nextCut = 0;
+  std::size_t writtenStart = 0;
   std::size_t lineNumber = 0;
   std::size_t start = 0;
   CStringArray entries = Bars().StockList();
   while (start < bytes.size() && entries.size() < kStockEntriesLimit) {
-    std::string_view line = LineText(bytes, start, &start);
+    std::string_view text = LineText(bytes, start, &start);
     ++lineNumber;
-    std::string text;
-    std::size_t cutBytes = 0;
+    const bool lineCut = nextCut < cutLines.size() && cutLines[nextCut] == lineNumber;
+    if (lineCut) ++nextCut;
+    // A character GBK lacks became a '?' that the line as written does not have.
     std::size_t replaced = 0;
-    if (utf8) {
-      cutBytes = ReadUtf8Line(line).cut;
-      line.remove_suffix(cutBytes);
-      text = IsAscii(line) ? std::string(line) : Utf8ToCp936(line, &replaced);
-    } else {
-      text = line;
+    if (!written.empty()) {
+      const std::string_view line = LineText(written, writtenStart, &writtenStart);
+      replaced = static_cast<std::size_t>(std::count(text.begin(), text.end(), '?') -
+                                          std::count(line.begin(), line.end(), '?'));
     }
     if (!IsGbkLine(text)) {
       skipped.Note(lineNumber);
@@ -207,7 +230,7 @@ void CMainFrame::LoadStockQuickList(const std::string& fileName) {
       tooLong.Note(lineNumber);
       continue;
     }
-    if (cutBytes > 0) cut.Note(lineNumber);
+    if (lineCut) cut.Note(lineNumber);
     if (dropped) controls.Note(lineNumber);
     if (replaced > 0) {
       if (outsideGbk.count == 0) outsideGbk.first = lineNumber;
