@@ -353,11 +353,17 @@ TEST_F(StockListTest, EachChangeOfALineIsSaidWithItsLine) {
        cutLine + "3\n" +
            "quenda3: 股票.txt has 1 line whose control characters (tab) are dropped; the first "
            "is line 3\n"},
-      {"characters GBK lacks",
-       "601398 工商银行\n600000 A😀\n600001 B😀😀\n",
-       {"601398 " + icbc, "600000 A?", "600001 B??"},
-       "quenda3: 股票.txt has 3 characters that GBK lacks; each is shown and typed as ?; the first "
-       "is on line 2\n"},
+      {"characters GBK lacks, beside a ? of the line's own",
+       "601398 工商银行\n600000 A?\n600001 B😀?😀\n",
+       {"601398 " + icbc, "600000 A?", "600001 B???"},
+       "quenda3: 股票.txt has 2 characters that GBK lacks; each is shown and typed as ?; the first "
+       "is on line 3\n"},
+      {"a character GBK lacks before a cut line",
+       "600000 A😀\n601398 工商银\xE8\n",
+       {"600000 A?", "601398 " + icbc.substr(0, 6)},
+       cutLine + "2\n" +
+           "quenda3: 股票.txt has 1 character that GBK lacks; each is shown and typed as ?; the "
+           "first is on line 1\n"},
       {"a skipped line's changes are not said, only its skip",
        "600000 A\n600001\t" + std::string(200, 'B') + "\n",
        {"600000 A"},
