@@ -306,6 +306,94 @@ TEST_F(StockListTest, WhatIsNotAStockListIsReportedAndPassedOver) {
   }
 }
 
+// Every line that is taken changed is said on stderr, one line for each kind
+// of change, with the first line it happened on; what is no change (a line
+// end, a byte-order mark) is not said.
+TEST_F(StockListTest, EachChangeOfALineIsSaidWithItsLine) {
+  // The names in GBK.
+  const std::string icbc = "\xB9\xA4\xC9\xCC\xD2\xF8\xD0\xD0";  // 工商银行
+  const std::string cmb = "\xD5\xD0\xC9\xCC\xD2\xF8";           // 招商银
+  const std::string spdb = "\xC6\xD6\xB7\xA2\xD2\xF8\xD0\xD0";  // 浦发银行
+  const std::string cutLine =
+      "quenda3: 股票.txt has 1 line that ends inside a UTF-8 character; that character is "
+      "dropped; the first is line ";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    CStringArray entries;
+    std::string err;  // all of stderr
+  };
+  const Case cases[] = {
+      {"a UTF-8 line cut after the first byte of a character",
+       "601398 工商银行\n600036 招商银\xE8\n",
+       {"601398 " + icbc, "600036 " + cmb},
+       cutLine + "2\n"},
+      {"cut after two bytes, CR LF line ends, no line end at the end",
+       "600000 浦发银行\r\n601398 工商银\xE8\xA1",
+       {"600000 " + spdb, "601398 " + icbc.substr(0, 6)},
+       cutLine + "2\n"},
+      {"a four-byte character cut after three, then the line end",
+       "600000 A\xF0\x9F\x98\n601398 工商银行\r\n",
+       {"600000 A", "601398 " + icbc},
+       cutLine + "1\n"},
+      {"two cut lines",
+       "600000 浦\xE5\x8F\n601398 工\xE5\n601399 工商\n",
+       {"600000 " + spdb.substr(0, 2), "601398 " + icbc.substr(0, 2),
+        "601399 " + icbc.substr(0, 4)},
+       "quenda3: 股票.txt has 2 lines that end inside a UTF-8 character; that character is "
+       "dropped; the first is line 1\n"},
+      {"control characters in GBK lines",
+       "600000\tA\n600001 B\x1B\n600002 \xB9\xA4\xC9\xCC\x7F\n600003\rD\x1A\r\n600004 E\n",
+       {"600000A", "600001 B", "600002 \xB9\xA4\xC9\xCC", "600003D", "600004 E"},
+       "quenda3: 股票.txt has 4 lines whose control characters (tab, CR, U+001A, ESC, DEL) are "
+       "dropped; the first is line 1\n"},
+      {"a control character in a UTF-8 line that is also cut",
+       "601398 工商银行\n600000 A\n600036\t招商银\xE8\xA1\n",
+       {"601398 " + icbc, "600000 A", "600036" + cmb},
+       cutLine + "3\n" +
+           "quenda3: 股票.txt has 1 line whose control characters (tab) are dropped; the first "
+           "is line 3\n"},
+      {"characters GBK lacks, beside a ? of the line's own",
+       "601398 工商银行\n600000 A?\n600001 B😀?😀\n",
+       {"601398 " + icbc, "600000 A?", "600001 B???"},
+       "quenda3: 股票.txt has 2 characters that GBK lacks; each is shown and typed as ?; the first "
+       "is on line 3\n"},
+      {"a character GBK lacks before a cut line",
+       "600000 A😀\n601398 工商银\xE8\n",
+       {"600000 A?", "601398 " + icbc.substr(0, 6)},
+       cutLine + "2\n" +
+           "quenda3: 股票.txt has 1 character that GBK lacks; each is shown and typed as ?; the "
+           "first is on line 1\n"},
+      {"a skipped line's changes are not said, only its skip",
+       "600000 A\n600001\t" + std::string(200, 'B') + "\n",
+       {"600000 A"},
+       "quenda3: 股票.txt has 1 line skipped as longer than 131 bytes (a code and a name); the "
+       "first is line 2\n"},
+      {"CR LF line ends and a byte-order mark are no change",
+       "\xEF\xBB\xBF"
+       "601398 工商银行\r\n\r\n600000 A\r\n",
+       {"601398 " + icbc, "", "600000 A"},
+       ""},
+      // 宸 in GBK reads as a UTF-8 character cut after two bytes: with no whole
+      // UTF-8 character beyond ASCII the file stays GBK.
+      {"a GBK name that looks like a cut UTF-8 character",
+       "600001 \xE5\xB7\n600000 A\n",
+       {"600001 \xE5\xB7", "600000 A"},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteStockFile(c.bytes);
+    FrameFixture f;
+    BarsKept(f.frame).StockQuickList.clear();
+    testing::internal::CaptureStderr();
+    f.frame.LoadStockQuickList("股票.txt");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(BarsKept(f.frame).StockQuickList, c.entries);
+    EXPECT_EQ(err, c.err);
+  }
+}
+
 TEST_F(StockListTest, TheConstructorReadsTheFileInTheCurrentDirectory) {
   WriteStockFile("600000 A\n600036 B\n");
   FakeKeyOutput keys;
