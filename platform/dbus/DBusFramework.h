@@ -32,7 +32,7 @@ struct DBusTalk {
 
 // The names of `wanted` that are among `have`, in the order of `wanted`.
 inline InputMethodSwitch::Switchable Among(const std::vector<std::string>& wanted,
-                                          const std::vector<std::string>& have) {
+                                           const std::vector<std::string>& have) {
   std::vector<std::string> found;
   for (const std::string& name : wanted)
     if (std::find(have.begin(), have.end(), name) != have.end()) found.push_back(name);
@@ -52,6 +52,9 @@ class DBusFramework {
   // again, with input contexts of its own and none of the switches made
   // before ("" when none was found).
   virtual std::string Run() const = 0;
+  // Whether the run named (from Run) is the one that runs now, asked at
+  // once where it can be; true when it cannot tell.
+  virtual bool RunsNow(const std::string& run) const = 0;
   // Watches its coming and going (on the thread that made the switch, under
   // `parent`): `changed` gets how many times more to look again a moment
   // later while it cannot be reached yet.
@@ -76,8 +79,9 @@ class DBusFramework {
   // told once it answers.
   virtual bool AnswersLate() const { return false; }
   // Which of `names` it can make current (see InputMethodSwitch).
-  virtual void QuerySwitchable(DBusTalk& talk, const std::vector<std::string>& names,
-                               std::function<void(const InputMethodSwitch::Switchable&)> answer) = 0;
+  virtual void QuerySwitchable(
+      DBusTalk& talk, const std::vector<std::string>& names,
+      std::function<void(const InputMethodSwitch::Switchable&)> answer) = 0;
   // Sets it aside for finished text (see InputMethodSwitch::Suspend) and
   // gives its state back; `current` and `switchTo` are the switch's.
   virtual bool Suspend(DBusTalk& talk, const std::function<std::string()>& current,

@@ -209,6 +209,20 @@ bool DBusInputMethodSwitch::FrameworkGone() {
   return framework == Framework::None && ran_;
 }
 
+std::string DBusInputMethodSwitch::FrameworkRun() {
+  const DBusFramework* running = Running();
+  if (running == nullptr) return {};
+  return std::string(running->Name()) + ' ' + running->Run();
+}
+
+bool DBusInputMethodSwitch::StillRuns(const std::string& run) {
+  for (const DBusFramework* framework : {Of(Framework::Fcitx5), Of(Framework::Ibus)}) {
+    const std::string name = std::string(framework->Name()) + ' ';
+    if (run.rfind(name, 0) == 0) return framework->RunsNow(run.substr(name.size()));
+  }
+  return true;
+}
+
 std::string DBusInputMethodSwitch::IbusAddress() const {
   return framework_ == Framework::Ibus ? ibus_->Address() : std::string();
 }

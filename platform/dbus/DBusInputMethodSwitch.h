@@ -83,6 +83,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // that broke (a daemon killed leaves its address file behind) counts at
   // once, and the framework is looked for again through the event loop.
   bool FrameworkGone() override;
+  // "fcitx5 <its owner on the session bus>", "IBus <its bus's address>".
+  std::string FrameworkRun() override;
+  bool StillRuns(const std::string& run) override;
   // The address of IBus's bus while IBus is the framework, "" otherwise.
   std::string IbusAddress() const;
   // fcitx5 is the framework.

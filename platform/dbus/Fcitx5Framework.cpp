@@ -57,11 +57,24 @@ bool Fcitx5Framework::Find() {
   return true;
 }
 
+bool Fcitx5Framework::RunsNow(const std::string& run) const {
+  QDBusConnection session = QDBusConnection::sessionBus();
+  if (!session.isConnected()) return true;
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner");
+  call << QString::fromLatin1(kService);
+  const QDBusMessage reply = session.call(call, QDBus::Block, kAnswerTimeoutMs);
+  if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+    return reply.arguments().first().toString().toStdString() == run;
+  // The bus says that nobody owns the name; another error tells nothing.
+  return reply.errorName() != QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner");
+}
+
 void Fcitx5Framework::Follow(QObject* parent, std::function<void(int retries)> changed) {
   QDBusConnection session = QDBusConnection::sessionBus();
   if (!session.isConnected()) return;
-  auto* watcher = new QDBusServiceWatcher(kService, session,
-                                          QDBusServiceWatcher::WatchForOwnerChange, parent);
+  auto* watcher =
+      new QDBusServiceWatcher(kService, session, QDBusServiceWatcher::WatchForOwnerChange, parent);
   QObject::connect(watcher, &QDBusServiceWatcher::serviceOwnerChanged, parent,
                    [changed = std::move(changed)] { changed(0); });
 }
@@ -76,8 +89,8 @@ QDBusMessage Fcitx5Framework::SwitchCall(const std::string& name) const {
 
 std::string Fcitx5Framework::NameFrom(const QDBusMessage& reply, std::string& problem) const {
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    problem = "fcitx5 does not say which input method is current: " +
-              reply.errorMessage().toStdString();
+    problem =
+        "fcitx5 does not say which input method is current: " + reply.errorMessage().toStdString();
     return {};
   }
   return reply.arguments().first().toString().toStdString();

@@ -17,6 +17,9 @@ class Fcitx5Framework : public DBusFramework {
   ImFramework Names() const override { return ImFramework::Fcitx5; }
   bool Find() override;
   std::string Run() const override { return owner_; }
+  // The owner of its name on the session bus, asked of the bus (not of
+  // fcitx5).
+  bool RunsNow(const std::string& run) const override;
   void Follow(QObject* parent, std::function<void(int retries)> changed) override;
   QDBusConnection Bus() const override { return QDBusConnection::sessionBus(); }
   QDBusMessage CurrentCall() const override;

@@ -105,7 +105,8 @@ bool IbusFramework::Find() {
   connected_ = false;
   address_ = address;
   if (address.empty()) return false;
-  QDBusConnection ibus = QDBusConnection::connectToBus(QString::fromStdString(address), kConnection);
+  QDBusConnection ibus =
+      QDBusConnection::connectToBus(QString::fromStdString(address), kConnection);
   connected_ = true;
   return ibus.isConnected() && Answers();
 }
@@ -184,8 +185,8 @@ bool IbusFramework::NoneYet(const QDBusMessage& reply) const {
 std::string IbusFramework::NameFrom(const QDBusMessage& reply, std::string& problem) const {
   if (NoneYet(reply)) return {};
   if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    problem = "IBus does not say which input method is current: " +
-              reply.errorMessage().toStdString();
+    problem =
+        "IBus does not say which input method is current: " + reply.errorMessage().toStdString();
     return {};
   }
   // The engine description, a structure (type name, attachments, engine
@@ -220,16 +221,16 @@ void IbusFramework::QuerySwitchable(
   QStringList asked;
   for (const std::string& name : names) asked << QString::fromStdString(name);
   call << asked;
-  talk.send(call, kAnswerTimeoutMs,
-            [&talk, names, answer = std::move(answer)](const QDBusMessage& reply) {
-              if (reply.type() != QDBusMessage::ReplyMessage) {
-                talk.report("IBus does not list its engines: " +
-                            reply.errorMessage().toStdString());
-                answer(std::nullopt);
-                return;
-              }
-              answer(Among(names, EngineNames(reply)));
-            });
+  talk.send(
+      call, kAnswerTimeoutMs,
+      [&talk, names, answer = std::move(answer)](const QDBusMessage& reply) {
+        if (reply.type() != QDBusMessage::ReplyMessage) {
+          talk.report("IBus does not list its engines: " + reply.errorMessage().toStdString());
+          answer(std::nullopt);
+          return;
+        }
+        answer(Among(names, EngineNames(reply)));
+      });
 }
 
 bool IbusFramework::Suspend(DBusTalk& talk, const std::function<std::string()>& current,

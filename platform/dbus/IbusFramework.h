@@ -29,6 +29,8 @@ class IbusFramework : public DBusFramework {
   // connection broke.
   bool Find() override;
   std::string Run() const override { return address_; }
+  // The connection to the address named is there.
+  bool RunsNow(const std::string& run) const override { return run == address_ && Connected(); }
   // Watches the address file as the daemon writes it anew or removes it.
   void Follow(QObject* parent, std::function<void(int retries)> changed) override;
   QDBusConnection Bus() const override;
