@@ -50,10 +50,22 @@ DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAns
     Send(call, loopTimeoutMs, std::move(done));
   };
   talk_.report = [this](const std::string& what) { ReportOnce(what); };
+  sessionBusProblem_ = Fcitx5Framework::SessionBusProblem();
   // Watched first: a framework that comes while it is looked for is news.
   Follow();
   framework_ = Find();
   ran_ = framework_ != Framework::None;
+  // Without the session bus, fcitx5 cannot be asked (and its IBus front end
+  // is no IBus): said at once, as the pads go on typing their keys as they
+  // are.
+  if (!sessionBusProblem_.empty() && framework_ == Framework::None) ReportOnce(NoFramework());
+}
+
+std::string DBusInputMethodSwitch::NoFramework() const {
+  if (!sessionBusProblem_.empty())
+    return "the session bus cannot be reached (" + sessionBusProblem_ +
+           "): no input-method framework can be asked, and the input method stays as it is";
+  return "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is";
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
@@ -466,7 +478,7 @@ void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t nu
 bool DBusInputMethodSwitch::Switch(const std::string& name) {
   const DBusFramework* running = Running();
   if (running == nullptr) {
-    ReportOnce("no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
+    ReportOnce(NoFramework());
     return false;
   }
   const QDBusMessage call = running->SwitchCall(name);

@@ -114,6 +114,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // try again a moment later while IBus's address names a bus that cannot
   // be reached yet (a daemon that writes its address before it listens).
   void Refind(int retries = 0);
+  // What a switch with no framework says: none runs, or none can be asked
+  // (the session bus cannot be reached).
+  std::string NoFramework() const;
   // Calls those that WhenFrameworkChanges named.
   void TellFrameworkChanged();
   // A framework that owns its name on the bus before it answers there (it
@@ -173,6 +176,8 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   std::atomic<Framework> framework_{Framework::None};
   // A framework has run since the start.
   bool ran_ = false;
+  // Why the session bus cannot be reached, "" when it can.
+  std::string sessionBusProblem_;
   // A look for the framework is queued for a connection to IBus that broke.
   bool lostIbusQueued_ = false;
   std::chrono::milliseconds switchAnswerLimit_;

@@ -2,9 +2,11 @@
 
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusError>
 #include <QDBusReply>
 #include <QDBusServiceWatcher>
 #include <QString>
+#include <cstdlib>
 
 namespace korvane {
 
@@ -46,6 +48,16 @@ std::vector<std::string> GroupItems(const QDBusMessage& reply) {
 }
 
 }  // namespace
+
+std::string Fcitx5Framework::SessionBusProblem() {
+  const QDBusConnection session = QDBusConnection::sessionBus();
+  if (session.isConnected()) return {};
+  const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  std::string why = session.lastError().message().toStdString();
+  if (why.empty()) why = "no connection";
+  return address != nullptr ? std::string("DBUS_SESSION_BUS_ADDRESS=") + address + ": " + why
+                            : "DBUS_SESSION_BUS_ADDRESS is not set: " + why;
+}
 
 bool Fcitx5Framework::Find() {
   QDBusConnection session = QDBusConnection::sessionBus();

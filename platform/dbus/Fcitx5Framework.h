@@ -16,6 +16,8 @@ class Fcitx5Framework : public DBusFramework {
   const char* Name() const override { return "fcitx5"; }
   ImFramework Names() const override { return ImFramework::Fcitx5; }
   bool Find() override;
+  // Why the session bus cannot be reached, "" when it can.
+  static std::string SessionBusProblem();
   std::string Run() const override { return owner_; }
   // The owner of its name on the session bus, asked of the bus (not of
   // fcitx5).

@@ -120,7 +120,15 @@ bool IbusFramework::Answers() {
       QDBusMessage::createMethodCall(kService, kPath, "org.freedesktop.DBus.Peer", "Ping");
   ping.setAutoStartService(false);
   const QDBusMessage reply = Bus().call(ping, QDBus::Block, kAnswerTimeoutMs);
-  return reply.type() == QDBusMessage::ReplyMessage;
+  if (reply.type() != QDBusMessage::ReplyMessage) return false;
+  // While fcitx5 runs, its front end answers there for IBus: that is fcitx5
+  // (reached as such on the session bus, when the program reaches that).
+  QDBusMessage owner = QDBusMessage::createMethodCall(
+      "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner");
+  owner << QStringLiteral("org.fcitx.Fcitx5");
+  const QDBusMessage fcitx5 = Bus().call(owner, QDBus::Block, kAnswerTimeoutMs);
+  return fcitx5.type() != QDBusMessage::ReplyMessage || fcitx5.arguments().isEmpty() ||
+         !fcitx5.arguments().first().toBool();
 }
 
 void IbusFramework::Follow(QObject* parent, std::function<void(int retries)> changed) {
