@@ -13,13 +13,18 @@
 namespace korvane::pelmora {
 
 StrandedComposition::StrandedComposition(QWidget* edit, InputMethodSwitch& inputMethods)
-    : QObject(edit), edit_(edit), inputMethods_(inputMethods) {
+    : QObject(edit),
+      edit_(edit),
+      inputMethods_(inputMethods),
+      knownRun_(inputMethods.FrameworkRun()) {
   edit->installEventFilter(this);
 }
 
 void StrandedComposition::DropComposition() {
   const QString pending = pending_;
-  droppedSince_.start();
+  const std::string run = inputMethods_.FrameworkRun();
+  if (!knownRun_.empty() && knownRun_ != run) droppedSince_.start();
+  knownRun_ = run;
   droppingAll_ = true;
   if (edit_->hasFocus()) QGuiApplication::inputMethod()->reset();
   droppingAll_ = false;
@@ -65,6 +70,7 @@ void StrandedComposition::Dropped(const QString& commit) {
 
 bool StrandedComposition::eventFilter(QObject* watched, QEvent* event) {
   if (watched != edit_ || clearing_) return false;
+  if (event->type() == QEvent::FocusIn) knownRun_ = inputMethods_.FrameworkRun();
   if (event->type() == QEvent::KeyPress) {
     const QString text = static_cast<QKeyEvent*>(event)->text();
     if (text.isEmpty() || !text[0].isPrint() || !CameBack()) return false;

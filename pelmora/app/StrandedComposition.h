@@ -18,7 +18,7 @@
 // they are, and would land as letters: a key with text that reaches the edit
 // pad is dropped too while the bus says that the framework run known runs no
 // more, and for a moment after the composition was dropped for a framework
-// that went.
+// that went (not for one that came where none ran).
 // Each drop says so on stderr. Any other commit or key goes through, and so
 // does one of a framework that still runs.
 #pragma once
@@ -74,6 +74,9 @@ class StrandedComposition : public QObject {
   QElapsedTimer strandedSince_;
   // Since the composition was dropped for a framework that went.
   QElapsedTimer droppedSince_;
+  // The framework run when the edit pad last got the focus or the
+  // composition was last dropped.
+  std::string knownRun_;
   // Every commit is dropped (while the input context is reset).
   bool droppingAll_ = false;
   // The event that clears the edit pad's composition is on its way.

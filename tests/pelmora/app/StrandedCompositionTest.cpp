@@ -27,7 +27,7 @@ void EnsureApplication() {
 
 // One step: what comes to the edit pad, or what happens to the framework.
 struct Step {
-  enum Kind { Compose, Commit, Key, FrameworkGoes, Drop, Restarted } kind;
+  enum Kind { Compose, Commit, Key, FrameworkGoes, Drop, Restarted, Ended } kind;
   std::string text;
 };
 
@@ -35,6 +35,8 @@ struct Case {
   const char* name;
   std::vector<Step> steps;
   const char* kept;  // the edit pad's text at the end
+  // No framework runs when the edit pad is made.
+  bool noneAtFirst = false;
 };
 
 class StrandedCompositionTest : public ::testing::TestWithParam<Case> {};
@@ -42,7 +44,7 @@ class StrandedCompositionTest : public ::testing::TestWithParam<Case> {};
 TEST_P(StrandedCompositionTest, KeepsOnlyWhatWasPickedOrTyped) {
   EnsureApplication();
   FakeInputMethodSwitch inputMethods;
-  inputMethods.run = inputMethods.runsNow = "fcitx5 :1.1";
+  inputMethods.run = inputMethods.runsNow = GetParam().noneAtFirst ? "" : "fcitx5 :1.1";
   QLineEdit edit;
   StrandedComposition stranded(&edit, inputMethods);
   for (const Step& step : GetParam().steps) {
@@ -68,6 +70,10 @@ TEST_P(StrandedCompositionTest, KeepsOnlyWhatWasPickedOrTyped) {
       case Step::FrameworkGoes:
         // The bus says so; the switch has not heard of it yet.
         inputMethods.runsNow = "";
+        break;
+      case Step::Ended:
+        // The switch has heard that none runs.
+        inputMethods.run = inputMethods.runsNow = "";
         break;
       case Step::Restarted:
         // The switch has heard of the new run, which runs.
@@ -116,6 +122,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"KeysBackAfterTheDrop",
              {{Step::Restarted, ""}, {Step::Drop, ""}, {Step::Key, "n"}},
              ""},
+        Case{"KeysBackAfterTheDropForNone",
+             {{Step::Ended, ""}, {Step::Drop, ""}, {Step::Key, "n"}},
+             ""},
+        // A framework that came where none ran took no keys before: the
+        // keys it passes on at once are typed.
+        Case{"KeysAfterAFrameworkCame",
+             {{Step::Restarted, ""}, {Step::Drop, ""}, {Step::Key, "k"}},
+             "k",
+             true},
         // Keys a running framework passes on are typed.
         Case{"KeysWhileItRuns", {{Step::Key, "k"}, {Step::Key, "a"}}, "ka"}),
     [](const auto& info) { return std::string(info.param.name); });
