@@ -63,6 +63,17 @@ class InputMethodSwitch {
   // when). False while one runs, and while none has run since the program
   // started.
   virtual bool FrameworkGone() { return false; }
+  // Names the run of the framework known now ("" when none runs): the same
+  // framework started again, or another, is another run. Asks nothing.
+  virtual std::string FrameworkRun() { return {}; }
+  // Whether the run named (from FrameworkRun) is still the one that runs,
+  // asked at once where it can be (of the bus, never of the framework): an
+  // input-method module may hear that the framework went before the switch
+  // does. True when it cannot tell.
+  virtual bool StillRuns(const std::string& run) {
+    (void)run;
+    return true;
+  }
 };
 
 // Recording switch for tests.
@@ -106,7 +117,12 @@ class FakeInputMethodSwitch : public InputMethodSwitch {
     for (auto& changed : frameworkWatchers) changed();
   }
   bool FrameworkGone() override { return gone; }
+  std::string FrameworkRun() override { return run; }
+  bool StillRuns(const std::string& asked) override { return asked == runsNow; }
   bool gone = false;
+  // The run known (FrameworkRun) and the one that runs now (StillRuns).
+  std::string run;
+  std::string runsNow;
   std::vector<std::function<void()>> frameworkWatchers;
   std::string current;
   std::vector<std::string> activated;

@@ -30,12 +30,6 @@ void InputMethodFocus::Refocus() {
   FocusCame();
 }
 
-void InputMethodFocus::DropComposition() {
-  if (edit_->hasFocus()) QGuiApplication::inputMethod()->reset();
-  QInputMethodEvent none;
-  QCoreApplication::sendEvent(edit_, &none);
-}
-
 void InputMethodFocus::FocusCame() {
   ++focusChanges_;
   Later(kSwitchDelay, handlers_.gotFocus);

@@ -37,11 +37,6 @@ class InputMethodFocus : public QObject {
   // While the edit pad has the focus: the steps of a focus that came now
   // (another input-method framework runs, and knows nothing of the switch).
   void Refocus();
-  // The framework ended or another runs: what the edit pad shows of the
-  // composition went with the framework before. It is cleared there and in
-  // Qt's input context, never committed (the framework's first candidate
-  // is not what the user picked).
-  void DropComposition();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -16,6 +16,7 @@
 #include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
 #include "pelmora/app/ShowInFront.h"
+#include "pelmora/app/StrandedComposition.h"
 
 // Xlib's macros after every other header.
 #include <X11/Xatom.h>
@@ -93,9 +94,11 @@ PelmoView::PelmoView(KeystrokeSender& keystrokes, Clipboard& clipboard,
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1SettleInputMethod(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1LostFocus(); }); },
                [this] { Guarded("pinyin pad focus", [&] { pad_.Text1FocusLeft(); }); }});
-  inputMethods.WhenFrameworkChanges([view = QPointer<PelmoView>(this), focus] {
+  // Sees the input-method events before the watches above (it may drop one).
+  auto* stranded = new StrandedComposition(text1_, inputMethods);
+  inputMethods.WhenFrameworkChanges([view = QPointer<PelmoView>(this), focus, stranded] {
     if (!view || !view->loaded_) return;
-    focus->DropComposition();
+    stranded->DropComposition();
     Guarded("pinyin pad input method", [&] { view->pad_.InputMethodFrameworkChanged(); });
     focus->Refocus();
   });

@@ -17,6 +17,7 @@
 #include "pelmora/app/PadButtons.h"
 #include "pelmora/app/PadPainting.h"
 #include "pelmora/app/ShowInFront.h"
+#include "pelmora/app/StrandedComposition.h"
 #include "shapecode/StrokeTokens.h"
 
 namespace korvane::pelmora {
@@ -54,11 +55,12 @@ ZelView::ZelView(ZelFrmServices services, LoadedForms& forms)
                whenLoaded(&ZelFrm::Text1LostFocus), whenLoaded(&ZelFrm::Text1FocusLeft)});
   // The services went to the form; their switch is a reference, which the
   // move leaves in place.
+  auto* stranded = new StrandedComposition(text1_, services.inputMethods);
   services.inputMethods.WhenFrameworkChanges(
       [view = QPointer<ZelView>(this), changed = whenLoaded(&ZelFrm::InputMethodFrameworkChanged),
-       focus] {
+       focus, stranded] {
         if (!view) return;
-        focus->DropComposition();
+        stranded->DropComposition();
         changed();
         focus->Refocus();
       });

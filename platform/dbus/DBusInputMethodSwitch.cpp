@@ -1,67 +1,32 @@
 #include "platform/dbus/DBusInputMethodSwitch.h"
 
 #include <QCoreApplication>
-#include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QDBusReply>
-#include <QDBusServiceWatcher>
-#include <QDBusVariant>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QStandardPaths>
-#include <QString>
 #include <QThread>
 #include <QTimer>
-#include <QVariantMap>
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+
+#include "platform/dbus/Fcitx5Framework.h"
+#include "platform/dbus/IbusFramework.h"
 
 namespace korvane {
 
 namespace {
 
-const char kFcitxService[] = "org.fcitx.Fcitx5";
-const char kFcitxPath[] = "/controller";
-const char kFcitxInterface[] = "org.fcitx.Fcitx.Controller1";
-const char kIbusService[] = "org.freedesktop.IBus";
-const char kIbusPath[] = "/org/freedesktop/IBus";
-const char kIbusInterface[] = "org.freedesktop.IBus";
-const char kIbusConnection[] = "korvane-ibus";
 // How long an answer may take before the call counts as failed (the
 // windows go on meanwhile).
 constexpr std::chrono::milliseconds kAnswerTimeout{2000};
 constexpr int kAnswerTimeoutMs = static_cast<int>(kAnswerTimeout.count());
 // How soon an IBus that gave no answer is asked again before a switch.
 constexpr std::chrono::milliseconds kAskAgain{300};
-// How soon, and how many times, an IBus address that cannot be reached yet
-// is tried again.
+// How soon, and how many times, a framework that cannot be reached yet is
+// tried again.
 constexpr std::chrono::milliseconds kConnectAgain{500};
 constexpr int kConnectRetries = 20;
-
-// Calls never start a framework that does not run (the bus would start
-// fcitx5 by its service file, with a profile of its own, and a framework
-// that ended stays ended).
-QDBusMessage FcitxCall(const char* method) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kFcitxService, kFcitxPath, kFcitxInterface, method);
-  call.setAutoStartService(false);
-  return call;
-}
-
-QDBusMessage IbusCall(const char* method) {
-  QDBusMessage call =
-      QDBusMessage::createMethodCall(kIbusService, kIbusPath, kIbusInterface, method);
-  call.setAutoStartService(false);
-  return call;
-}
 
 // "25 s", "0.6 s".
 std::string Seconds(std::chrono::milliseconds time) {
@@ -73,39 +38,40 @@ std::string Seconds(std::chrono::milliseconds time) {
   return text;
 }
 
-// The file IBus writes its address to: <config>/ibus/bus/<machine id>-<host>-<display number>.
-QString IbusAddressFilePath() {
-  QFile idFile("/etc/machine-id");
-  if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
-  if (!idFile.isOpen() && !idFile.open(QIODevice::ReadOnly)) return {};
-  QString machineId = QString::fromLatin1(idFile.readAll()).trimmed();
-  QString display = QString::fromLocal8Bit(qgetenv("DISPLAY"));
-  int colon = display.lastIndexOf(':');
-  if (colon < 0) return {};
-  QString host = display.left(colon);
-  if (host.isEmpty()) host = "unix";
-  QString number = display.mid(colon + 1);
-  int dot = number.indexOf('.');
-  if (dot >= 0) number = number.left(dot);
-  QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-  return config + "/ibus/bus/" + machineId + '-' + host + '-' + number;
-}
-
 }  // namespace
 
 DBusInputMethodSwitch::DBusInputMethodSwitch(std::chrono::milliseconds switchAnswerLimit)
-    : switchAnswerLimit_(switchAnswerLimit), calls_(std::make_unique<QObject>()) {
+    : fcitx5_(std::make_unique<Fcitx5Framework>()),
+      ibus_(std::make_unique<IbusFramework>()),
+      switchAnswerLimit_(switchAnswerLimit),
+      calls_(std::make_unique<QObject>()) {
+  talk_.send = [this](const QDBusMessage& call, int loopTimeoutMs,
+                      std::function<void(const QDBusMessage&)> done) {
+    Send(call, loopTimeoutMs, std::move(done));
+  };
+  talk_.report = [this](const std::string& what) { ReportOnce(what); };
+  sessionBusProblem_ = Fcitx5Framework::SessionBusProblem();
   // Watched first: a framework that comes while it is looked for is news.
   Follow();
   framework_ = Find();
   ran_ = framework_ != Framework::None;
+  // Without the session bus, fcitx5 cannot be asked (and its IBus front end
+  // is no IBus): said at once, as the pads go on typing their keys as they
+  // are.
+  if (!sessionBusProblem_.empty() && framework_ == Framework::None) ReportOnce(NoFramework());
+}
+
+std::string DBusInputMethodSwitch::NoFramework() const {
+  if (!sessionBusProblem_.empty())
+    return "the session bus cannot be reached (" + sessionBusProblem_ +
+           "): no input-method framework can be asked, and the input method stays as it is";
+  return "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is";
 }
 
 DBusInputMethodSwitch::~DBusInputMethodSwitch() {
   // Answers still on their way go nowhere, and so do the watchers' news.
   calls_.reset();
   watch_.reset();
-  if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
 }
 
 const char* DBusInputMethodSwitch::FrameworkName(Framework framework) {
@@ -120,15 +86,20 @@ const char* DBusInputMethodSwitch::FrameworkName(Framework framework) {
   return "none";
 }
 
-ImFramework DBusInputMethodSwitch::NamesOf() const {
-  switch (framework_.load()) {
+DBusFramework* DBusInputMethodSwitch::Of(Framework framework) const {
+  switch (framework) {
     case Framework::Fcitx5:
-      return ImFramework::Fcitx5;
+      return fcitx5_.get();
     case Framework::Ibus:
-      return ImFramework::Ibus;
+      return ibus_.get();
     case Framework::None:
       break;
   }
+  return nullptr;
+}
+
+ImFramework DBusInputMethodSwitch::NamesOf() const {
+  if (const DBusFramework* running = Running()) return running->Names();
   const char* module = std::getenv("QT_IM_MODULE");
   const std::string name = module != nullptr ? module : "";
   if (name.rfind("fcitx", 0) == 0) return ImFramework::Fcitx5;
@@ -136,187 +107,38 @@ ImFramework DBusInputMethodSwitch::NamesOf() const {
   return ImFramework::None;
 }
 
-namespace {
-
-// The names of `wanted` that are among `have`, in the order of `wanted`.
-InputMethodSwitch::Switchable Among(const std::vector<std::string>& wanted,
-                                    const std::vector<std::string>& have) {
-  std::vector<std::string> found;
-  for (const std::string& name : wanted)
-    if (std::find(have.begin(), have.end(), name) != have.end()) found.push_back(name);
-  return found;
-}
-
-// fcitx5's group: its keyboard layout and its items, a(ss) of input method
-// and layout. Read through const arguments (see NameFrom).
-std::vector<std::string> GroupItems(const QDBusMessage& reply) {
-  std::vector<std::string> names;
-  if (reply.arguments().size() < 2) return names;
-  const QVariant items = reply.arguments().at(1);
-  if (items.userType() != qMetaTypeId<QDBusArgument>()) return names;
-  const QDBusArgument list = items.value<QDBusArgument>();
-  if (list.currentSignature() != QLatin1String("a(ss)")) return names;
-  list.beginArray();
-  while (!list.atEnd()) {
-    QString name, layout;
-    list.beginStructure();
-    list >> name >> layout;
-    list.endStructure();
-    names.push_back(name.toStdString());
-  }
-  list.endArray();
-  return names;
-}
-
-// IBus's engine descriptions (av of structures that begin with the type
-// name, attachments and engine name): the engines' names.
-std::vector<std::string> EngineNames(const QDBusMessage& reply) {
-  std::vector<std::string> names;
-  if (reply.arguments().isEmpty()) return names;
-  const QVariant engines = reply.arguments().first();
-  if (engines.userType() != qMetaTypeId<QDBusArgument>()) return names;
-  const QDBusArgument list = engines.value<QDBusArgument>();
-  if (list.currentSignature() != QLatin1String("av")) return names;
-  list.beginArray();
-  while (!list.atEnd()) {
-    QDBusVariant each;
-    list >> each;
-    const QVariant variant = each.variant();
-    if (variant.userType() != qMetaTypeId<QDBusArgument>()) continue;
-    const QDBusArgument description = variant.value<QDBusArgument>();
-    if (!description.currentSignature().startsWith(QLatin1String("(sa{sv}s"))) continue;
-    QString typeName, engine;
-    QVariantMap attachments;
-    description.beginStructure();
-    description >> typeName >> attachments >> engine;
-    description.endStructure();
-    names.push_back(engine.toStdString());
-  }
-  list.endArray();
-  return names;
-}
-
-}  // namespace
-
 void DBusInputMethodSwitch::QuerySwitchable(const std::vector<std::string>& names,
                                             std::function<void(const Switchable&)> answer) {
-  switch (framework_.load()) {
-    case Framework::None: {
-      const ImFramework named = NamesOf();
-      std::vector<std::string> installed;
-      for (const std::string& name : names)
-        if (named != ImFramework::None && InputMethodInstalled(named, name, DataFolders()))
-          installed.push_back(name);
-      answer(installed.empty() ? Switchable() : Switchable(installed));
-      return;
-    }
-    case Framework::Fcitx5:
-      Send(FcitxCall("CurrentInputMethodGroup"), kAnswerTimeoutMs,
-           [this, names, answer = std::move(answer)](const QDBusMessage& reply) {
-             if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-               ReportOnce("fcitx5 does not name its input-method group: " +
-                          reply.errorMessage().toStdString());
-               answer(std::nullopt);
-               return;
-             }
-             QDBusMessage call = FcitxCall("InputMethodGroupInfo");
-             call << reply.arguments().first().toString();
-             Send(call, kAnswerTimeoutMs, [this, names, answer](const QDBusMessage& group) {
-               if (group.type() != QDBusMessage::ReplyMessage) {
-                 ReportOnce("fcitx5 does not list its input methods: " +
-                            group.errorMessage().toStdString());
-                 answer(std::nullopt);
-                 return;
-               }
-               answer(Among(names, GroupItems(group)));
-             });
-           });
-      return;
-    case Framework::Ibus: {
-      QDBusMessage call = IbusCall("GetEnginesByNames");
-      QStringList asked;
-      for (const std::string& name : names) asked << QString::fromStdString(name);
-      call << asked;
-      Send(call, kAnswerTimeoutMs,
-           [this, names, answer = std::move(answer)](const QDBusMessage& reply) {
-             if (reply.type() != QDBusMessage::ReplyMessage) {
-               ReportOnce("IBus does not list its engines: " + reply.errorMessage().toStdString());
-               answer(std::nullopt);
-               return;
-             }
-             answer(Among(names, EngineNames(reply)));
-           });
-      return;
-    }
+  DBusFramework* running = Running();
+  if (running != nullptr) {
+    running->QuerySwitchable(talk_, names, std::move(answer));
+    return;
   }
+  const ImFramework named = NamesOf();
+  std::vector<std::string> installed;
+  for (const std::string& name : names)
+    if (named != ImFramework::None && InputMethodInstalled(named, name, DataFolders()))
+      installed.push_back(name);
+  answer(installed.empty() ? Switchable() : Switchable(installed));
 }
 
 void DBusInputMethodSwitch::Follow() {
   // Without an application there is no event loop to bring the news.
   if (QCoreApplication::instance() == nullptr) return;
   watch_ = std::make_unique<QObject>();
-  QDBusConnection session = QDBusConnection::sessionBus();
-  if (session.isConnected()) {
-    auto* fcitx = new QDBusServiceWatcher(kFcitxService, session,
-                                          QDBusServiceWatcher::WatchForOwnerChange, watch_.get());
-    QObject::connect(fcitx, &QDBusServiceWatcher::serviceOwnerChanged, watch_.get(),
-                     [this] { Refind(); });
-  }
-  ibusFileWatch_ = new QFileSystemWatcher(watch_.get());
-  auto changed = [this] {
-    WatchIbusAddress();
-    Refind(kConnectRetries);
-  };
-  QObject::connect(ibusFileWatch_, &QFileSystemWatcher::fileChanged, watch_.get(), changed);
-  QObject::connect(ibusFileWatch_, &QFileSystemWatcher::directoryChanged, watch_.get(), changed);
-  WatchIbusAddress();
-}
-
-void DBusInputMethodSwitch::WatchIbusAddress() {
-  if (ibusFileWatch_ == nullptr) return;
-  const QString file = IbusAddressFilePath();
-  if (file.isEmpty()) return;
-  // The file, and the nearest folder on its path that exists: IBus makes
-  // the folders and the file when it first starts (in a new home the
-  // configuration folder too), and writes the file anew at every start.
-  // Each folder is watched as it appears, down to the file's. A folder or
-  // the file made while the watches were being set is found on the next
-  // look.
-  QStringList watching;
-  for (int look = 0; look < 8; ++look) {
-    QStringList paths;
-    if (QFileInfo(file).isFile()) paths << file;
-    QString folder = QFileInfo(file).path();
-    while (!QFileInfo(folder).isDir()) {
-      const QString parent = QFileInfo(folder).path();
-      if (parent == folder) break;
-      folder = parent;
-    }
-    paths << folder;
-    if (paths == watching) break;
-    const QStringList watched = ibusFileWatch_->files() + ibusFileWatch_->directories();
-    for (const QString& path : watched) {
-      if (!paths.contains(path)) ibusFileWatch_->removePath(path);
-    }
-    for (const QString& path : paths) {
-      if (!watched.contains(path)) ibusFileWatch_->addPath(path);
-    }
-    watching = paths;
-  }
+  fcitx5_->Follow(watch_.get(), [this](int retries) { Refind(retries); });
+  ibus_->Follow(watch_.get(), [this](int retries) { Refind(retries); });
 }
 
 void DBusInputMethodSwitch::Refind(int retries) {
   const Framework before = framework_;
-  const std::string addressBefore = ibusAddress_;
-  const std::string ownerBefore = fcitxOwner_;
+  const std::string runBefore = before == Framework::None ? std::string() : Running()->Run();
   const Framework now = Find();
   if (now != Framework::None) ran_ = true;
-  // fcitx5 restarted in place, or IBus started again, is a framework of
-  // its own, with input contexts of its own and none of the switches made
-  // before.
-  const bool restarted =
-      now == before && ((now == Framework::Fcitx5 && fcitxOwner_ != ownerBefore) ||
-                        (now == Framework::Ibus && ibusAddress_ != addressBefore));
+  // A framework started again (fcitx5 restarted in place, IBus started
+  // again) is a framework of its own, with input contexts of its own and
+  // none of the switches made before.
+  const bool restarted = now == before && now != Framework::None && Of(now)->Run() != runBefore;
   if (now != before || restarted) {
     framework_ = now;
     {
@@ -331,13 +153,13 @@ void DBusInputMethodSwitch::Refind(int retries) {
     else
       std::fprintf(stderr, "korvane: the input-method framework %s started again\n",
                    FrameworkName(now));
+    if (Of(now) != nullptr && Of(now)->AnswersLate())
+      TellWhenItAnswers(kConnectRetries);
+    else
+      TellFrameworkChanged();
   }
-  if (now == Framework::Fcitx5 && (now != before || restarted))
-    TellWhenFcitx5Answers(kConnectRetries);
-  else if (now != before || restarted)
-    TellFrameworkChanged();
   // IBus's address is there, but its daemon does not listen yet.
-  if (now == Framework::None && !ibusAddress_.empty() && retries > 0 && watch_ != nullptr) {
+  if (now == Framework::None && !ibus_->Address().empty() && retries > 0 && watch_ != nullptr) {
     QTimer::singleShot(kConnectAgain, watch_.get(), [this, retries] { Refind(retries - 1); });
   }
 }
@@ -352,33 +174,38 @@ void DBusInputMethodSwitch::TellFrameworkChanged() {
   for (const auto& changed : watchers) changed();
 }
 
-void DBusInputMethodSwitch::TellWhenFcitx5Answers(int retries) {
+void DBusInputMethodSwitch::TellWhenItAnswers(int retries) {
   if (watch_ == nullptr) {
     TellFrameworkChanged();
     return;
   }
-  const std::string owner = fcitxOwner_;
+  const Framework framework = framework_;
+  DBusFramework* running = Running();
+  const std::string run = running->Run();
   auto* watcher = new QDBusPendingCallWatcher(
-      QDBusConnection::sessionBus().asyncCall(CurrentCall(), kAnswerTimeoutMs), watch_.get());
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watch_.get(),
-                   [this, watcher, owner, retries] {
-                     watcher->deleteLater();
-                     // Another change since: that one tells.
-                     if (framework_ != Framework::Fcitx5 || fcitxOwner_ != owner) return;
-                     if (watcher->isError() && retries > 0) {
-                       QTimer::singleShot(kConnectAgain, watch_.get(), [this, owner, retries] {
-                         if (framework_ == Framework::Fcitx5 && fcitxOwner_ == owner)
-                           TellWhenFcitx5Answers(retries - 1);
-                       });
-                       return;
-                     }
-                     TellFrameworkChanged();
-                   });
+      running->Bus().asyncCall(running->CurrentCall(), kAnswerTimeoutMs), watch_.get());
+  QObject::connect(
+      watcher, &QDBusPendingCallWatcher::finished, watch_.get(),
+      [this, watcher, framework, run, retries] {
+        watcher->deleteLater();
+        // Another change since: that one tells.
+        auto same = [this, framework, run] {
+          return framework_ == framework && Running()->Run() == run;
+        };
+        if (!same()) return;
+        if (watcher->isError() && retries > 0) {
+          QTimer::singleShot(kConnectAgain, watch_.get(), [this, same, retries] {
+            if (same()) TellWhenItAnswers(retries - 1);
+          });
+          return;
+        }
+        TellFrameworkChanged();
+      });
 }
 
 bool DBusInputMethodSwitch::FrameworkGone() {
   const Framework framework = framework_;
-  if (framework == Framework::Ibus && !QDBusConnection(kIbusConnection).isConnected()) {
+  if (framework == Framework::Ibus && !ibus_->Connected()) {
     if (watch_ != nullptr && !lostIbusQueued_) {
       lostIbusQueued_ = true;
       QMetaObject::invokeMethod(
@@ -394,8 +221,22 @@ bool DBusInputMethodSwitch::FrameworkGone() {
   return framework == Framework::None && ran_;
 }
 
+std::string DBusInputMethodSwitch::FrameworkRun() {
+  const DBusFramework* running = Running();
+  if (running == nullptr) return {};
+  return std::string(running->Name()) + ' ' + running->Run();
+}
+
+bool DBusInputMethodSwitch::StillRuns(const std::string& run) {
+  for (const DBusFramework* framework : {Of(Framework::Fcitx5), Of(Framework::Ibus)}) {
+    const std::string name = std::string(framework->Name()) + ' ';
+    if (run.rfind(name, 0) == 0) return framework->RunsNow(run.substr(name.size()));
+  }
+  return true;
+}
+
 std::string DBusInputMethodSwitch::IbusAddress() const {
-  return framework_ == Framework::Ibus ? ibusAddress_ : std::string();
+  return framework_ == Framework::Ibus ? ibus_->Address() : std::string();
 }
 
 void DBusInputMethodSwitch::BusGone(const QDBusMessage& reply) {
@@ -409,53 +250,13 @@ void DBusInputMethodSwitch::BusGone(const QDBusMessage& reply) {
 }
 
 std::string DBusInputMethodSwitch::IbusAddressFromFile(const std::string& text) {
-  std::istringstream lines(text);
-  std::string line;
-  const std::string prefix = "IBUS_ADDRESS=";
-  while (std::getline(lines, line)) {
-    if (line.compare(0, prefix.size(), prefix) == 0) return line.substr(prefix.size());
-  }
-  return {};
+  return IbusFramework::AddressFromFile(text);
 }
 
 DBusInputMethodSwitch::Framework DBusInputMethodSwitch::Find() {
-  QDBusConnection session = QDBusConnection::sessionBus();
-  fcitxOwner_.clear();
-  if (session.isConnected()) {
-    const QDBusReply<QString> owner = session.interface()->serviceOwner(kFcitxService);
-    if (owner.isValid() && !owner.value().isEmpty()) {
-      fcitxOwner_ = owner.value().toStdString();
-      return Framework::Fcitx5;
-    }
-  }
-  std::string address;
-  if (const char* env = std::getenv("IBUS_ADDRESS")) address = env;
-  if (address.empty()) {
-    QFile file(IbusAddressFilePath());
-    if (file.open(QIODevice::ReadOnly)) address = IbusAddressFromFile(file.readAll().toStdString());
-  }
-  if (ibusConnected_ && address == ibusAddress_ && QDBusConnection(kIbusConnection).isConnected())
-    return IbusAnswers() ? Framework::Ibus : Framework::None;
-  // Another daemon, none, or the connection broke.
-  if (ibusConnected_) QDBusConnection::disconnectFromBus(kIbusConnection);
-  ibusConnected_ = false;
-  ibusAddress_ = address;
-  if (address.empty()) return Framework::None;
-  QDBusConnection ibus =
-      QDBusConnection::connectToBus(QString::fromStdString(address), kIbusConnection);
-  ibusConnected_ = true;
-  return ibus.isConnected() && IbusAnswers() ? Framework::Ibus : Framework::None;
-}
-
-bool DBusInputMethodSwitch::IbusAnswers() {
-  // fcitx5's IBus front end names the session bus in the address file and
-  // may leave the file behind when it ends: the bus is there, IBus is not.
-  QDBusMessage ping = QDBusMessage::createMethodCall(kIbusService, kIbusPath,
-                                                     "org.freedesktop.DBus.Peer", "Ping");
-  ping.setAutoStartService(false);
-  const QDBusMessage reply =
-      QDBusConnection(kIbusConnection).call(ping, QDBus::Block, kAnswerTimeoutMs);
-  return reply.type() == QDBusMessage::ReplyMessage;
+  if (fcitx5_->Find()) return Framework::Fcitx5;
+  if (ibus_->Find()) return Framework::Ibus;
+  return Framework::None;
 }
 
 void DBusInputMethodSwitch::ReportOnce(const std::string& what) {
@@ -471,8 +272,8 @@ bool DBusInputMethodSwitch::AnswersCome() const {
 
 void DBusInputMethodSwitch::Send(const QDBusMessage& call, int loopTimeoutMs,
                                  std::function<void(const QDBusMessage&)> done) {
-  QDBusConnection bus = framework_ == Framework::Ibus ? QDBusConnection(kIbusConnection)
-                                                      : QDBusConnection::sessionBus();
+  const DBusFramework* running = Running();
+  QDBusConnection bus = running != nullptr ? running->Bus() : QDBusConnection::sessionBus();
   if (!AnswersCome()) {
     const QDBusMessage reply = bus.call(call, QDBus::Block, kAnswerTimeoutMs);
     BusGone(reply);
@@ -532,43 +333,18 @@ void DBusInputMethodSwitch::Failed(uint64_t number) {
   Settled();
 }
 
-bool DBusInputMethodSwitch::NoEngineYet(const QDBusMessage& reply) const {
-  return framework_ == Framework::Ibus && reply.type() == QDBusMessage::ErrorMessage &&
-         QDBusError(reply).type() == QDBusError::Failed;
+bool DBusInputMethodSwitch::NoneYet(const QDBusMessage& reply) const {
+  const DBusFramework* running = Running();
+  return running != nullptr && running->NoneYet(reply);
 }
 
 std::string DBusInputMethodSwitch::NameFrom(const QDBusMessage& reply) {
-  if (NoEngineYet(reply)) return {};
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    ReportOnce(
-        std::string(framework_ == Framework::Ibus ? "IBus" : "fcitx5") +
-        " does not say which input method is current: " + reply.errorMessage().toStdString());
-    return {};
-  }
-  if (framework_ == Framework::Fcitx5) return reply.arguments().first().toString().toStdString();
-  // IBus: the engine description, a structure (type name, attachments,
-  // engine name, ...) in a variant. It is read through a const argument:
-  // the non-const structure calls are the writing ones, which leave a
-  // reply's argument where it is, and libdbus aborts the program when a
-  // string is then read from the structure itself.
-  const QVariant variant = reply.arguments().first().value<QDBusVariant>().variant();
-  if (variant.userType() != qMetaTypeId<QDBusArgument>() ||
-      !variant.value<QDBusArgument>().currentSignature().startsWith(QLatin1String("(sa{sv}s"))) {
-    const QString form = variant.userType() == qMetaTypeId<QDBusArgument>()
-                             ? variant.value<QDBusArgument>().currentSignature()
-                             : QString::fromLatin1(variant.typeName());
-    ReportOnce("IBus describes its engine in a form not known here: " + form.toStdString());
-    return {};
-  }
-  const QDBusArgument description = variant.value<QDBusArgument>();
-  QString typeName;
-  QVariantMap attachments;
-  QString engine;
-  description.beginStructure();
-  description >> typeName >> attachments >> engine;
-  // Frees the reader of the structure (the rest of it is not needed).
-  description.endStructure();
-  return engine.toStdString();
+  const DBusFramework* running = Running();
+  if (running == nullptr) return {};
+  std::string problem;
+  std::string name = running->NameFrom(reply, problem);
+  if (!problem.empty()) ReportOnce(problem);
+  return name;
 }
 
 void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)> answer) {
@@ -576,17 +352,12 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
     answer({});
     return;
   }
-  Send(CurrentCall(), kAnswerTimeoutMs,
+  Send(Running()->CurrentCall(), kAnswerTimeoutMs,
        [this, answer = std::move(answer)](const QDBusMessage& reply) {
          std::string name = NameFrom(reply);
          if (!name.empty()) SetKnown(name);
          answer(name);
        });
-}
-
-QDBusMessage DBusInputMethodSwitch::CurrentCall() const {
-  if (framework_ == Framework::Fcitx5) return FcitxCall("CurrentInputMethod");
-  return IbusCall("GetGlobalEngine");
 }
 
 std::string DBusInputMethodSwitch::Current() {
@@ -614,7 +385,8 @@ std::string DBusInputMethodSwitch::Current() {
 
 bool DBusInputMethodSwitch::Activate(const std::string& name) {
   if (name.empty()) return false;
-  if (framework_ != Framework::Ibus) return Switch(name);
+  const DBusFramework* running = Running();
+  if (running == nullptr || !running->SwitchRestarts()) return Switch(name);
   // IBus starts the engine afresh at every SetGlobalEngine, also when it is
   // the global one already, and the text pending in the engine it replaces
   // is committed as it stands or dropped: a switch made while the user types
@@ -644,11 +416,23 @@ bool DBusInputMethodSwitch::Activate(const std::string& name) {
 void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t number,
                                             std::shared_ptr<bool> refused,
                                             std::chrono::steady_clock::time_point until) {
-  Send(CurrentCall(), kAnswerTimeoutMs,
+  DBusFramework* running = Running();
+  if (running == nullptr) {
+    // The framework ended meanwhile.
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --activating_;
+      if (askingFor_ == name) askingFor_.clear();
+    }
+    *refused = !Switch(name);
+    Failed(number);
+    return;
+  }
+  Send(running->CurrentCall(), kAnswerTimeoutMs,
        [this, name, refused, number, until](const QDBusMessage& reply) {
          // A daemon that has no engine yet (as a fresh one starts) is
          // switched like one whose engine is another.
-         const bool unknown = reply.type() != QDBusMessage::ReplyMessage && !NoEngineYet(reply);
+         const bool unknown = reply.type() != QDBusMessage::ReplyMessage && !NoneYet(reply);
          if (unknown) {
            const QDBusError::ErrorType error = QDBusError(reply).type();
            const bool unanswered = error == QDBusError::NoReply || error == QDBusError::Timeout;
@@ -692,20 +476,12 @@ void DBusInputMethodSwitch::AskBeforeSwitch(const std::string& name, uint64_t nu
 }
 
 bool DBusInputMethodSwitch::Switch(const std::string& name) {
-  QDBusMessage call;
-  switch (framework_) {
-    case Framework::Fcitx5:
-      call = FcitxCall("SetCurrentIM");
-      break;
-    case Framework::Ibus:
-      call = IbusCall("SetGlobalEngine");
-      break;
-    case Framework::None:
-      ReportOnce(
-          "no input-method framework (fcitx5 or IBus) runs; the input method stays as it is");
-      return false;
+  const DBusFramework* running = Running();
+  if (running == nullptr) {
+    ReportOnce(NoFramework());
+    return false;
   }
-  call << QString::fromStdString(name);
+  const QDBusMessage call = running->SwitchCall(name);
   const bool inTheLoop = AnswersCome();
   uint64_t number = 0;
   {
@@ -802,63 +578,22 @@ void DBusInputMethodSwitch::CheckSwitch(const std::string& name, const std::stri
 }
 
 bool DBusInputMethodSwitch::Suspend() {
-  switch (framework_) {
-    case Framework::Fcitx5: {
-      // State: 0 closed, 1 inactive, 2 active (composing).
-      QDBusMessage reply =
-          QDBusConnection::sessionBus().call(FcitxCall("State"), QDBus::Block, 2000);
-      if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-        ReportOnce("fcitx5 does not say whether it is active: " +
-                   reply.errorMessage().toStdString());
-        return false;
-      }
-      if (reply.arguments().first().toInt() != 2) return false;
-      reply = QDBusConnection::sessionBus().call(FcitxCall("Deactivate"), QDBus::Block, 2000);
-      if (reply.type() == QDBusMessage::ErrorMessage) {
-        ReportOnce("cannot make fcitx5 inactive for finished text: " +
-                   reply.errorMessage().toStdString());
-        return false;
-      }
-      suspendedIn_ = Framework::Fcitx5;
-      return true;
-    }
-    case Framework::Ibus: {
-      const std::string engine = Current();
-      if (engine.empty() || engine.rfind("xkb:", 0) == 0) return false;
-      if (!Switch("xkb:us::eng")) return false;
-      suspendedIn_ = Framework::Ibus;
-      suspendedEngine_ = engine;
-      return true;
-    }
-    case Framework::None:
-      return false;
-  }
-  return false;
+  DBusFramework* running = Running();
+  if (running == nullptr) return false;
+  if (!running->Suspend(
+          talk_, [this] { return Current(); },
+          [this](const std::string& name) { return Switch(name); }))
+    return false;
+  suspendedIn_ = framework_;
+  return true;
 }
 
 void DBusInputMethodSwitch::Resume() {
   // A framework that ended or came meanwhile has nothing to be given back.
   const Framework suspended = suspendedIn_;
   suspendedIn_ = Framework::None;
-  if (suspended != framework_) {
-    suspendedEngine_.clear();
-    return;
-  }
-  switch (suspended) {
-    case Framework::Fcitx5: {
-      QDBusMessage reply =
-          QDBusConnection::sessionBus().call(FcitxCall("Activate"), QDBus::Block, 2000);
-      if (reply.type() == QDBusMessage::ErrorMessage)
-        ReportOnce("cannot make fcitx5 active again: " + reply.errorMessage().toStdString());
-      return;
-    }
-    case Framework::Ibus:
-      if (!suspendedEngine_.empty()) Switch(suspendedEngine_);
-      suspendedEngine_.clear();
-      return;
-    case Framework::None:
-      return;
-  }
+  if (suspended != framework_ || suspended == Framework::None) return;
+  Of(suspended)->Resume(talk_, [this](const std::string& name) { return Switch(name); });
 }
 
 }  // namespace korvane

@@ -28,6 +28,9 @@
 // checked and found made or failed. Anywhere else (another thread, or before
 // the loop runs) nothing would bring the answers, so a call waits for its
 // answer, at most two seconds, as a plain D-Bus call does.
+//
+// Each framework's own ways (its calls, its answers, how it is found and
+// followed) are in its class: Fcitx5Framework, IbusFramework.
 #pragma once
 
 #include <QObject>
@@ -43,11 +46,14 @@
 
 #include "platform/InputMethodSwitch.h"
 #include "platform/InstalledInputMethods.h"
+#include "platform/dbus/DBusFramework.h"
 
 class QDBusMessage;
-class QFileSystemWatcher;
 
 namespace korvane {
+
+class Fcitx5Framework;
+class IbusFramework;
 
 class DBusInputMethodSwitch : public InputMethodSwitch {
  public:
@@ -77,6 +83,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // that broke (a daemon killed leaves its address file behind) counts at
   // once, and the framework is looked for again through the event loop.
   bool FrameworkGone() override;
+  // "fcitx5 <its owner on the session bus>", "IBus <its bus's address>".
+  std::string FrameworkRun() override;
+  bool StillRuns(const std::string& run) override;
   // The address of IBus's bus while IBus is the framework, "" otherwise.
   std::string IbusAddress() const;
   // fcitx5 is the framework.
@@ -89,32 +98,31 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
  private:
   enum class Framework { None, Fcitx5, Ibus };
   static const char* FrameworkName(Framework framework);
+  // The framework's class, nullptr for none.
+  DBusFramework* Of(Framework framework) const;
+  DBusFramework* Running() const { return Of(framework_); }
   // Whose input methods the names are: the framework that runs, else the
   // one $QT_IM_MODULE names.
   ImFramework NamesOf() const;
-  // The framework that runs now; connects to IBus's bus anew when its
-  // address changed or the connection broke. IBus counts only once it
-  // answers on its bus.
+  // The framework that runs now (fcitx5 first).
   Framework Find();
-  // IBus answers on the connection to its bus (waited for, as the
-  // connection's own greeting is, at most two seconds).
-  bool IbusAnswers();
-  // Watches fcitx5's bus name and IBus's address file (on the thread that
-  // made the switch), and finds the framework again when they change.
+  // Watches the frameworks' coming and going (on the thread that made the
+  // switch), and finds the framework again when they change.
   void Follow();
   // Finds the framework again (on the thread that made the switch), and
   // says so on stderr when it changed; `retries`: how many times more to
   // try again a moment later while IBus's address names a bus that cannot
   // be reached yet (a daemon that writes its address before it listens).
   void Refind(int retries = 0);
+  // What a switch with no framework says: none runs, or none can be asked
+  // (the session bus cannot be reached).
+  std::string NoFramework() const;
   // Calls those that WhenFrameworkChanges named.
   void TellFrameworkChanged();
-  // fcitx5 owns its name on the bus before it answers there (it loads its
-  // input methods first): tells the change once it answers, or once it has
-  // been asked `retries` more times.
-  void TellWhenFcitx5Answers(int retries);
-  // The IBus address file and its nearest existing folder, watched.
-  void WatchIbusAddress();
+  // A framework that owns its name on the bus before it answers there (it
+  // loads its input methods first): tells the change once it answers, or
+  // once it has been asked `retries` more times.
+  void TellWhenItAnswers(int retries);
   // From any thread: a call found the framework's bus gone; it is looked
   // for again through the event loop.
   void BusGone(const QDBusMessage& reply);
@@ -128,8 +136,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // Whether answers come through the calling thread's event loop.
   bool AnswersCome() const;
   void SetKnown(const std::string& name);
-  // Under IBus: asks which engine is current, and makes the named one
-  // current when another is; while IBus gives no answer, asks again until
+  // For a framework that starts an input method afresh at every switch:
+  // asks which input method is current, and makes the named one current
+  // when another is; while the framework gives no answer, asks again until
   // `until` (through the event loop). `refused` is filled at once where the
   // answers are waited for.
   void AskBeforeSwitch(const std::string& name, uint64_t number, std::shared_ptr<bool> refused,
@@ -155,33 +164,28 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   void Settled();
   // The last switch failed (reported): `number` is the switch it was.
   void Failed(uint64_t number);
-  // The question which input method is current (fcitx5 or IBus).
-  QDBusMessage CurrentCall() const;
   // The current input method's name from an answer, "" for none.
   std::string NameFrom(const QDBusMessage& reply);
-  // IBus's answer that no engine is current yet: a fresh daemon has none
-  // until the first switch.
-  bool NoEngineYet(const QDBusMessage& reply) const;
+  // The framework's answer that no input method is current yet.
+  bool NoneYet(const QDBusMessage& reply) const;
 
+  std::unique_ptr<Fcitx5Framework> fcitx5_;
+  std::unique_ptr<IbusFramework> ibus_;
+  DBusTalk talk_;
   // Read on any thread, changed on the thread that made the switch.
   std::atomic<Framework> framework_{Framework::None};
   // A framework has run since the start.
   bool ran_ = false;
-  // The owner of fcitx5's name on the session bus when it was looked for:
-  // fcitx5 restarted in place (`fcitx5 -r`) takes the name over at once.
-  std::string fcitxOwner_;
+  // Why the session bus cannot be reached, "" when it can.
+  std::string sessionBusProblem_;
   // A look for the framework is queued for a connection to IBus that broke.
   bool lostIbusQueued_ = false;
   std::chrono::milliseconds switchAnswerLimit_;
-  bool ibusConnected_ = false;
-  std::string ibusAddress_;  // the address of the connection to IBus
   // The framework Suspend set aside (Resume gives it back only if it still
-  // runs), and under IBus the engine Resume makes current again.
+  // runs).
   Framework suspendedIn_ = Framework::None;
-  std::string suspendedEngine_;
-  // Owns the watchers of fcitx5's bus name and IBus's address file.
+  // Owns the watchers of the frameworks' coming and going.
   std::unique_ptr<QObject> watch_;
-  QFileSystemWatcher* ibusFileWatch_ = nullptr;
   std::set<std::string> reported_;
   std::vector<std::function<void()>> frameworkWatchers_;
   // Owns the watchers of the calls on their way.
@@ -193,8 +197,8 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   // while its answer is on its way through the event loop ("" otherwise).
   uint64_t switches_ = 0;
   std::string switching_;
-  // The input method Activate asks IBus about before it switches, while
-  // the question is on its way through the event loop.
+  // The input method Activate asks the framework about before it switches,
+  // while the question is on its way through the event loop.
   std::string askingFor_;
   // Activate's questions and the checks of switches on their way, whether
   // the last switch failed, and who waits for them all to end.

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <thread>
 
@@ -97,6 +98,7 @@ class PinyinPadE2e : public ::testing::TestWithParam<FrameworkKind> {
   }
   void TearDown() override {
     pelmora_.reset();
+    if (HasFailure() && !log_.empty()) std::cerr << "pelmora's stderr:\n" << Log();
     framework_.reset();
   }
 
@@ -330,11 +332,13 @@ TEST_P(PinyinPadRestartE2e, RestartedInPlaceItIsTheFrameworkToComposeThroughAgai
   ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
 }
 
-// IBus killed while the pad composes "ni" (its address file stays), and
-// started again: the composition is not committed as IBus's first
-// candidate (你), the pick and the strokes made while no IBus runs are not
-// typed as letters but dropped, with a line on stderr each, and the title
-// says "No input method" until IBus is back, when it says so no more
+// The framework killed while the pad composes "ni" (IBus's address file
+// stays), and started again: the composition is not committed, neither as
+// IBus's first candidate (你) nor as the letters fcitx5's Qt module holds
+// (when fcitx5 leaves the bus, and when the pad drops the composition), the
+// pick and the strokes made while no framework runs are not typed as
+// letters but dropped, with a line on stderr each, and the title says "No
+// input method" until the framework is back, when it says so no more
 // without a stroke; then "ni", "hao" and the pick give 你好, and the edit
 // pad holds that alone.
 TEST_P(PinyinPadKilledE2e, KilledMidCompositionItCommitsNothingAndTypesNoLetter) {
@@ -380,6 +384,38 @@ TEST_P(PinyinPadKilledE2e, KilledMidCompositionItCommitsNothingAndTypesNoLetter)
   ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
 }
 
+// fcitx5 restarted in place while the pad composes "ni": the letters its Qt
+// module holds are committed neither as the old fcitx5 leaves the bus nor
+// as the pad drops the composition for the new one. Once the new fcitx5 is
+// the pad's, the edit pad (mirrored on the clipboard) holds nothing new;
+// "ni", "hao" and the pick give 你好, and the edit pad holds that alone.
+TEST_P(PinyinPadRestartE2e, RestartedMidCompositionItCommitsNothing) {
+  QGuiApplication application(argc_, argv_);
+  const XWindow w = StartWithPadFocused("pinyin", kPadTitle);
+  ASSERT_NE(w, 0u) << "no pinyin pad with the focus\n" << Log();
+  window_ = w;
+  {
+    DBusInputMethodSwitch before;
+    ASSERT_TRUE(WaitUntil([&] { return before.Current() == framework_->PinyinEngine(); }))
+        << "current input method: " << before.Current();
+  }
+  x.CaughtUp(w);
+  Stroke(Pad{x.GeometryOf(w)}, 1, {1700, 1500}, {{2200, 650, 6}});
+  ASSERT_TRUE(WaitUntil([&] { return x.Title(w) == "ni"; })) << x.Title(w);
+  QGuiApplication::clipboard()->setText("before");
+
+  ASSERT_TRUE(framework_->RestartInPlace()) << framework_->problem();
+  ASSERT_TRUE(
+      WaitUntil([&] { return Log().find("fcitx5 started again") != std::string::npos; }, 30s))
+      << Log();
+  DBusInputMethodSwitch inputMethods;
+  ASSERT_TRUE(WaitUntil([&] { return inputMethods.Current() == framework_->PinyinEngine(); }))
+      << "current input method: " << inputMethods.Current();
+  x.CaughtUp(w);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before");
+  ASSERT_NO_FATAL_FAILURE(StrokeNihaoAndPick(w, inputMethods, false)) << Log();
+}
+
 INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadLateFrameworkE2e,
                          ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
                          [](const auto& info) {
@@ -391,7 +427,8 @@ INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadRestartE2e, ::testing::Values(Fram
                            return std::string(FrameworkKindName(info.param));
                          });
 
-INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadKilledE2e, ::testing::Values(FrameworkKind::Ibus),
+INSTANTIATE_TEST_SUITE_P(Frameworks, PinyinPadKilledE2e,
+                         ::testing::Values(FrameworkKind::Fcitx5, FrameworkKind::Ibus),
                          [](const auto& info) {
                            return std::string(FrameworkKindName(info.param));
                          });

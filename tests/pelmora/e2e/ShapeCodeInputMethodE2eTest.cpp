@@ -113,6 +113,15 @@ class ShapeCodeInputMethodE2e : public ::testing::Test {
     fcitx_ = std::make_unique<Process>(FindProgram("fcitx5"),
                                        std::vector<std::string>{"--disable=wayland,waylandim"});
   }
+  // fcitx5 restarted in place, as its Restart menu entry does (`fcitx5 -r`):
+  // the new one takes the name over and the old one ends.
+  void RestartFcitx5() {
+    auto replacing = std::make_unique<Process>(
+        FindProgram("fcitx5"), std::vector<std::string>{"-r", "--disable=wayland,waylandim"});
+    ASSERT_TRUE(WaitUntil([&] { return !fcitx_->Running() || !replacing->Running(); }, 60s));
+    ASSERT_TRUE(replacing->Running()) << "fcitx5 -r did not replace the fcitx5 that ran";
+    fcitx_ = std::move(replacing);
+  }
   // Whether fcitx5 owns its name on the session bus within `limit` (asks the
   // bus only, which starts nothing).
   static bool Fcitx5OnTheBus(std::chrono::seconds limit) {
@@ -654,6 +663,63 @@ TEST_F(ShapeCodeInputMethodE2e, WithFcitx5KilledTapsAreDroppedUntilItRunsAgain) 
   TapKey("i3");
   EXPECT_TRUE(TitleBecomes("扌"));
 }
+
+// fcitx5 killed and started again, or restarted in place, while the pad
+// holds a code ("f" of 扌 waiting in the table's composition): the code is
+// not committed as its letters, neither as fcitx5 leaves the bus nor as the
+// pad drops the composition. Once fcitx5 is back and the table current
+// again, the edit pad (mirrored on the clipboard) holds nothing new, and a
+// tap and a pick give the table's candidate alone.
+enum class Fcitx5Goes { Killed, RestartedInPlace };
+
+class ShapeCodeFcitx5GoesE2e : public ShapeCodeInputMethodE2e,
+                               public ::testing::WithParamInterface<Fcitx5Goes> {};
+
+TEST_P(ShapeCodeFcitx5GoesE2e, TheCodeHeldIsNotCommitted) {
+  std::string why = WhyNoFcitx5();
+  if (!why.empty()) GTEST_SKIP() << why;
+  StartFcitx5();
+  MakeApplication();
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up on the session bus";
+  setenv("QT_IM_MODULE", "fcitx", 1);
+  setenv("XMODIFIERS", "@im=fcitx", 1);
+  ASSERT_NO_FATAL_FAILURE(StartPadWithFocus(Log()));
+  ASSERT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 20s))
+      << "current input method: " << CurrentInputMethod();
+  TapKey("i3");
+  ASSERT_TRUE(TitleBecomes("扌"));
+  QGuiApplication::clipboard()->setText("before");
+
+  if (GetParam() == Fcitx5Goes::Killed) {
+    // Only the fcitx5 this test started.
+    kill(fcitx_->pid(), SIGKILL);
+    ASSERT_TRUE(WaitUntil([&] { return !fcitx_->Running(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return ReadFile(Log()).find("is now none (was fcitx5)") != std::string::npos; }, 30s))
+        << PadState();
+    StartFcitx5();
+  } else {
+    ASSERT_NO_FATAL_FAILURE(RestartFcitx5());
+  }
+  ASSERT_TRUE(Fcitx5OnTheBus(60s)) << "fcitx5 did not come up again on the session bus";
+  EXPECT_TRUE(WaitUntil([] { return CurrentInputMethod() == kInputMethod; }, 30s))
+      << "current input method: " << CurrentInputMethod() << PadState();
+  x.CaughtUp(window_);
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "before") << PadState();
+
+  const QString picked = QString::fromStdString(TapFAndPickCell3());
+  ASSERT_EQ(picked.size(), 1) << picked.toStdString() << PadState();
+  EXPECT_TRUE(picked[0].unicode() >= 0x4E00 && picked[0].unicode() <= 0x9FFF)
+      << picked.toStdString();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), picked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fcitx5, ShapeCodeFcitx5GoesE2e,
+                         ::testing::Values(Fcitx5Goes::Killed, Fcitx5Goes::RestartedInPlace),
+                         [](const auto& info) {
+                           return std::string(
+                               info.param == Fcitx5Goes::Killed ? "Killed" : "RestartedInPlace");
+                         });
 
 }  // namespace
 }  // namespace korvane::e2e

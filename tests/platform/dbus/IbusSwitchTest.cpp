@@ -335,7 +335,6 @@ class IbusSwitchTest : public ::testing::Test {
     thread.join();
   }
 
- private:
   PrivateBus bus_;
 };
 
@@ -779,6 +778,67 @@ TEST_F(IbusSwitchTest, Fcitx5EndingWithItsIbusAddressFileLeftIsNoIbus) {
   }
   QDBusConnection::disconnectFromBus("stand-in-fcitx5");
   EXPECT_EQ(reported.Text().find("IBus"), std::string::npos) << reported.Text();
+}
+
+// The session bus cannot be reached (its address names a socket that is not
+// there) while fcitx5 runs on the bus it is really on: the IBus address
+// file of fcitx5's IBus front end names that bus, where fcitx5 answers for
+// IBus. That is no IBus: one line says that the session bus cannot be
+// reached and that no framework can be asked, and a switch says nothing
+// more. A real IBus on that bus (no fcitx5 there) is used.
+TEST_F(IbusSwitchTest, AnUnreachableSessionBusIsSaidAndFcitx5IsNotTakenForIbus) {
+  QTemporaryDir temporaryHome;
+  ASSERT_TRUE(temporaryHome.isValid());
+  const std::string home = temporaryHome.path().toStdString();
+  unsetenv("IBUS_ADDRESS");
+  ScopedVariable homeVariable("HOME", home);
+  unsetenv("XDG_CONFIG_HOME");
+  ScopedVariable display("DISPLAY", ":95");
+  const std::string missing = "unix:path=" + home + "/no-bus-here";
+  ScopedVariable sessionBus("DBUS_SESSION_BUS_ADDRESS", missing);
+  QFile idFile("/etc/machine-id");
+  if (!idFile.open(QIODevice::ReadOnly)) idFile.setFileName("/var/lib/dbus/machine-id");
+  ASSERT_TRUE(idFile.isOpen() || idFile.open(QIODevice::ReadOnly));
+  const QString machineId = QString::fromLatin1(idFile.readAll()).trimmed();
+  const QString folder = QString::fromStdString(home) + "/.config/ibus/bus";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + '/' + machineId + "-unix-95";
+  {
+    QFile address(file);
+    ASSERT_TRUE(address.open(QIODevice::WriteOnly));
+    address.write(("IBUS_ADDRESS=" + bus_.address + "\nIBUS_DAEMON_PID=1\n").c_str());
+  }
+  QDBusConnection fcitx5 =
+      QDBusConnection::connectToBus(QString::fromStdString(bus_.address), "stand-in-fcitx5");
+  ASSERT_TRUE(fcitx5.registerService("org.fcitx.Fcitx5"));
+  ASSERT_TRUE(fcitx5.registerService("org.freedesktop.IBus"));
+  StderrToFile reported;
+  {
+    DBusInputMethodSwitch inputMethods;
+    EXPECT_FALSE(inputMethods.Fcitx5Runs());
+    EXPECT_EQ(inputMethods.IbusAddress(), "");
+    EXPECT_FALSE(inputMethods.Activate("pinyin"));
+    const std::string said = "korvane: the session bus cannot be reached (DBUS_SESSION_BUS_ADDRESS=" +
+                             missing + ": ";
+    const std::string text = reported.Text();
+    EXPECT_EQ(text.rfind(said, 0), 0u) << text;
+    EXPECT_NE(text.find("): no input-method framework can be asked, and the input method stays "
+                        "as it is\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+
+    // fcitx5 ends and a real IBus answers on that bus: it is used.
+    ASSERT_TRUE(fcitx5.unregisterService("org.fcitx.Fcitx5"));
+    QFile address(file);
+    ASSERT_TRUE(address.open(QIODevice::Append));
+    address.write("\n");
+    address.close();
+    EXPECT_TRUE(LoopUntil([&] { return inputMethods.IbusAddress() == bus_.address; },
+                          std::chrono::seconds(20)))
+        << reported.Text();
+  }
+  QDBusConnection::disconnectFromBus("stand-in-fcitx5");
 }
 
 // A context of the program's own: the keys given before IBus has made it
