@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/dbus/Fcitx5Focus.h"
+
 namespace korvane {
 
 namespace {
@@ -581,6 +583,29 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
          std::string name = NameFrom(reply);
          if (!name.empty()) SetKnown(name);
          answer(name);
+       });
+}
+
+void DBusInputMethodSwitch::QueryFocusedContext(
+    std::function<void(const FocusedContext&)> answer) {
+  if (framework_ != Framework::Fcitx5) {
+    answer({});
+    return;
+  }
+  Send(FcitxCall("DebugInfo"), kAnswerTimeoutMs,
+       [this, answer = std::move(answer)](const QDBusMessage& reply) {
+         std::optional<FocusedContext> focused;
+         if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+           focused = Fcitx5FocusedContext(
+               reply.arguments().first().toString().toStdString(),
+               QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
+         if (!focused)
+           ReportOnce("fcitx5 does not say which input context has its focus (" +
+                      (reply.type() == QDBusMessage::ErrorMessage
+                           ? reply.errorMessage().toStdString()
+                           : std::string("its DebugInfo is in a form not known here")) +
+                      "); the input method picked in a pad is not noted");
+         answer(focused.value_or(FocusedContext{true, "", false}));
        });
 }
 
