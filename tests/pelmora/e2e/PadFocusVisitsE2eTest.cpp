@@ -67,6 +67,19 @@ std::string Ask(const QDBusMessage& call) {
 // The input method of the input context that has fcitx5's focus.
 std::string Current() { return Ask(Controller("CurrentInputMethod")); }
 
+// The program whose input context has fcitx5's focus, "" when none has it.
+std::string FocusedProgram() {
+  std::istringstream lines(Ask(Controller("DebugInfo")));
+  for (std::string line; std::getline(lines, line);) {
+    const size_t program = line.find(" program:");
+    const size_t frontend = line.find(" frontend:");
+    if (program != std::string::npos && frontend != std::string::npos &&
+        line.size() > 8 && line.compare(line.size() - 8, 8, " focus:1") == 0)
+      return line.substr(program + 9, frontend - program - 9);
+  }
+  return "";
+}
+
 class PadFocusVisitsE2e : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -171,6 +184,7 @@ TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
   for (int round = 0; round < kRounds; ++round) {
     Receiver& other = round % 2 == 0 ? gtk : xterm;
     const char* otherName = round % 2 == 0 ? "the GTK entry" : "xterm";
+    const std::string otherProgram = round % 2 == 0 ? "gtk_receiver.py" : "xterm";
     // Every third round Pelmora is stopped before the other window gets the
     // focus, and goes on 1.3 s later.
     const bool held = round % 3 == 2;
@@ -187,6 +201,10 @@ TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
     x.Activate(other.window());
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == other.window(); }))
         << "round " << round << ": " << otherName << " did not get the focus";
+    // fcitx5's focus is in its input context.
+    ASSERT_TRUE(WaitUntil([&] { return FocusedProgram() == otherProgram; }))
+        << "round " << round << ": fcitx5's focus is not in " << otherName << "'s input context"
+        << State();
     if (held) {
       std::this_thread::sleep_until(stopped + 1300ms);
       ASSERT_EQ(kill(pelmora_->pid(), SIGCONT), 0);
