@@ -153,7 +153,7 @@ void EditPadInputMethod::AskCurrent(unsigned left) {
     if (alive.expired() || !answers->before || !answers->current || !answers->after) return;
     const InputMethodSwitch::FocusedContext& before = *answers->before;
     const InputMethodSwitch::FocusedContext& after = *answers->after;
-    const bool ours = !before.perContext ||
+    const bool ours = (!before.perContext && !after.perContext) ||
                       (before.ours && after.ours && !before.id.empty() && before.id == after.id);
     if (ours && !answers->current->empty() && left == focusLeft_) name_ = *answers->current;
   };

@@ -594,17 +594,16 @@ void DBusInputMethodSwitch::QueryFocusedContext(
   }
   Send(FcitxCall("DebugInfo"), kAnswerTimeoutMs,
        [this, answer = std::move(answer)](const QDBusMessage& reply) {
-         std::optional<FocusedContext> focused;
+         // No answer (the question which is current says so): not said.
+         std::optional<FocusedContext> focused = FocusedContext{true, "", false};
          if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
            focused = Fcitx5FocusedContext(
                reply.arguments().first().toString().toStdString(),
                QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString());
          if (!focused)
-           ReportOnce("fcitx5 does not say which input context has its focus (" +
-                      (reply.type() == QDBusMessage::ErrorMessage
-                           ? reply.errorMessage().toStdString()
-                           : std::string("its DebugInfo is in a form not known here")) +
-                      "); the input method picked in a pad is not noted");
+           ReportOnce(
+               "fcitx5 does not say which input context has its focus in a form known here "
+               "(its DebugInfo); the input method picked in a pad is not noted");
          answer(focused.value_or(FocusedContext{true, "", false}));
        });
 }

@@ -122,6 +122,8 @@ TEST(EditPadInputMethodTest, OnlyAnAnswerForThisProgramsFocusedInputContextIsNot
       {"another program's both times", gtk, gtk, false},
       {"in none, or not said", none, none, false},
       {"another of this program's after", pad, otherPad, false},
+      {"one input method for all", Focus{}, Focus{}, true},
+      {"another framework after", Focus{}, gtk, false},
   };
   for (const Case& c : cases) {
     DeferredInputMethodSwitch inputMethods;
