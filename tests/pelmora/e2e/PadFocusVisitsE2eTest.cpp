@@ -1,7 +1,7 @@
-// The shape-code pad and other programs' windows under fcitx5, which keeps
-// an input method for each input context: the focus goes from the pad to a
-// GTK 3 entry or an xterm (the window manager activating it) and back (a
-// click on the edit pad, or the window manager again), many times, leaving
+// Each of Pelmora's pads and other programs' windows under fcitx5, which
+// keeps an input method for each input context: the focus goes from the pad
+// to a GTK 3 entry or an xterm (the window manager activating it) and back (a
+// click on the shape-code pad's edit pad, or the window manager), many times, leaving
 // the pad at moments spread over the second between the pad's notes of the
 // input method current, and in some rounds with Pelmora stopped while the
 // other window takes the focus (its event loop held, as on a loaded
@@ -30,16 +30,30 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-constexpr char kPadTitle[] = "形码笔画输入板 — 字根笔画设计";
-// The pad's own input method, and the one the user picks in it.
-constexpr char kOwn[] = "cangjie";
-constexpr char kPicked[] = "pinyin";
+// A pad: how Pelmora opens it alone, its title, its settings, its own
+// input method and another that the user picks in it, and whether a click
+// at a point of its client area (in twips) gives its edit pad the focus.
+struct PadKind {
+  const char* name;
+  const char* open;
+  const char* title;
+  const char* settings;
+  const char* own;
+  const char* picked;
+  bool clickable;
+  double clickX, clickY;
+};
+const PadKind kShapeCodePad{"ShapeCodePad", "shapecode", "形码笔画输入板 — 字根笔画设计",
+                            "[InputMethods]\nE0200804=cangjie\n", "cangjie", "pinyin", true, 2000,
+                            1500};
+const PadKind kPinyinPad{"PinyinPad", "pinyin", "Korvane 拼音板 · 笔划设计 Korvane",
+                         "[PinyinPad]\nInputMethod=pinyin\n", "pinyin", "cangjie", false, 0, 0};
 
 // Why fcitx5 with the table and pinyin and the front ends cannot run here,
 // "" when it can.
 std::string WhyNoFcitx5() {
   if (access("/usr/bin/fcitx5", X_OK) != 0) return "fcitx5 is not installed (scripts/install-deps.sh)";
-  if (!fs::exists(std::string("/usr/share/fcitx5/inputmethod/") + kOwn + ".conf"))
+  if (!fs::exists("/usr/share/fcitx5/inputmethod/cangjie.conf"))
     return "fcitx5's table input methods are not installed (fcitx5-table)";
   if (!fs::exists("/usr/share/fcitx5/addon/pinyin.conf"))
     return "fcitx5's pinyin engine is not installed (fcitx5-chinese-addons)";
@@ -80,7 +94,7 @@ std::string FocusedProgram() {
   return "";
 }
 
-class PadFocusVisitsE2e : public ::testing::Test {
+class PadFocusVisitsE2e : public ::testing::TestWithParam<PadKind> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(x.ok()) << "no X display";
@@ -95,9 +109,8 @@ class PadFocusVisitsE2e : public ::testing::Test {
         << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
            "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
            "[Groups/0/Items/1]\nName="
-        << kPicked << "\nLayout=\n\n[Groups/0/Items/2]\nName=" << kOwn
-        << "\nLayout=\n\n[GroupOrder]\n0=Default\n";
-    std::ofstream(config / "korvane" / "Pelmora.ini") << "[InputMethods]\nE0200804=" << kOwn << "\n";
+        << "pinyin\nLayout=\n\n[Groups/0/Items/2]\nName=cangjie\nLayout=\n\n[GroupOrder]\n0=Default\n";
+    std::ofstream(config / "korvane" / "Pelmora.ini") << GetParam().settings;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     fcitx_ = std::make_unique<Process>("/usr/bin/fcitx5",
                                        std::vector<std::string>{"--disable=wayland,waylandim"});
@@ -125,14 +138,14 @@ class PadFocusVisitsE2e : public ::testing::Test {
   }
 
   std::string Log() const { return config_.path() + "/pelmora.log"; }
-  // Starts the shape-code pad (its stderr to the log) and gives it the focus.
+  // Starts the pad (its stderr to the log) and gives it the focus.
   void StartPad() {
     pelmora_ = std::make_unique<Process>(
         "/bin/sh",
         std::vector<std::string>{"-c", "exec \"$0\" 2>\"$1\"", ProgramPath("pelmora"), Log()},
-        std::vector<std::string>{"KORVANE_PELMORA_PAD=shapecode"});
-    window_ = x.WaitForWindow(kPadTitle, 60s);
-    ASSERT_NE(window_, 0u) << "the shape-code pad did not appear; stderr: " << ReadFile(Log());
+        std::vector<std::string>{std::string("KORVANE_PELMORA_PAD=") + GetParam().open});
+    window_ = x.WaitForWindow(GetParam().title, 60s);
+    ASSERT_NE(window_, 0u) << "the pad did not appear; stderr: " << ReadFile(Log());
     x.Activate(window_);
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   }
@@ -146,13 +159,13 @@ class PadFocusVisitsE2e : public ::testing::Test {
     ASSERT_TRUE(x.CaughtUp(window_));
     std::this_thread::sleep_for(kLastCheck + 300ms);
     QDBusMessage call = Controller("SetCurrentIM");
-    call << QString(kPicked);
+    call << QString(GetParam().picked);
     QDBusConnection::sessionBus().call(call, QDBus::Block, 60000);
-    ASSERT_EQ(Current(), kPicked) << State();
+    ASSERT_EQ(Current(), GetParam().picked) << State();
     ASSERT_TRUE(x.CaughtUp(window_));
     std::this_thread::sleep_for(kFirstNote + kNoteEvery + 200ms);
     ASSERT_TRUE(x.CaughtUp(window_));
-    ASSERT_EQ(Current(), kPicked) << State();
+    ASSERT_EQ(Current(), GetParam().picked) << State();
   }
 
   // The pad's steps after the focus came: its switch, its two checks
@@ -168,13 +181,14 @@ class PadFocusVisitsE2e : public ::testing::Test {
   XWindow window_ = 0;
 };
 
-TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnotherProgram) {
+TEST_P(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnotherProgram) {
+  const PadKind& pad = GetParam();
   Receiver gtk(x, "korvane-gtk-entry", ReceiverKind::Gtk);
   Receiver xterm(x, "korvane-xterm", ReceiverKind::Xterm);
   ASSERT_NE(gtk.window(), 0u);
   ASSERT_NE(xterm.window(), 0u);
   ASSERT_NO_FATAL_FAILURE(StartPad());
-  ASSERT_TRUE(WaitUntil([] { return Current() == kOwn; })) << "current: " << Current() << State();
+  ASSERT_TRUE(WaitUntil([&] { return Current() == pad.own; })) << "current: " << Current() << State();
   ASSERT_NO_FATAL_FAILURE(Pick());
 
   constexpr int kRounds = 24;
@@ -215,9 +229,10 @@ TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
     ASSERT_TRUE(x.CaughtUp(window_));
     std::this_thread::sleep_for(600ms);
     // Back: a click on the edit pad, or the window manager.
-    if (round % 4 < 2) {
-      const Geometry pad = x.GeometryOf(window_);
-      x.Click(pad.x + 2000 / 15, pad.y + 1500 / 15, window_);
+    if (pad.clickable && round % 4 < 2) {
+      const Geometry at = x.GeometryOf(window_);
+      x.Click(at.x + static_cast<int>(pad.clickX / 15), at.y + static_cast<int>(pad.clickY / 15),
+              window_);
     } else {
       x.Activate(window_);
     }
@@ -228,7 +243,7 @@ TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
     ASSERT_TRUE(x.CaughtUp(window_));
     std::this_thread::sleep_until(back + kLastCheck + 300ms);
     ASSERT_TRUE(x.CaughtUp(window_));
-    if (WaitUntil([] { return Current() == kPicked; }, 10s)) continue;
+    if (WaitUntil([&] { return Current() == pad.picked; }, 10s)) continue;
     wrong.push_back("round " + std::to_string(round) + (held ? " (held)" : "") + " after " +
                     otherName + ": " + Current());
     // Picked again, so that the next round starts as this one did.
@@ -238,10 +253,15 @@ TEST_F(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
   std::string rounds;
   for (const std::string& round : wrong) rounds += "\n  " + round;
   EXPECT_TRUE(wrong.empty()) << wrong.size() << " of " << kRounds << " rounds (" << heldRounds
-                             << " held) came back with another input method than " << kPicked
+                             << " held) came back with another input method than " << pad.picked
                              << ":" << rounds << State();
   EXPECT_EQ(ReadFile(Log()).find("does not say which input context"), std::string::npos) << State();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pads, PadFocusVisitsE2e, ::testing::Values(kShapeCodePad, kPinyinPad),
+                         [](const ::testing::TestParamInfo<PadKind>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace korvane::e2e
