@@ -586,8 +586,7 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
        });
 }
 
-void DBusInputMethodSwitch::QueryFocusedContext(
-    std::function<void(const FocusedContext&)> answer) {
+void DBusInputMethodSwitch::QueryFocusedContext(std::function<void(const FocusedContext&)> answer) {
   if (framework_ != Framework::Fcitx5) {
     answer({});
     return;

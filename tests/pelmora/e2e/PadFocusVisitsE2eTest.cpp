@@ -1,12 +1,12 @@
 // Each of Pelmora's pads and other programs' windows under fcitx5, which
 // keeps an input method for each input context: the focus goes from the pad
-// to a GTK 3 entry or an xterm (the window manager activating it) and back (a
-// click on the shape-code pad's edit pad, or the window manager), many times, leaving
-// the pad at moments spread over the second between the pad's notes of the
-// input method current, and in some rounds with Pelmora stopped while the
-// other window takes the focus (its event loop held, as on a loaded
-// machine). Each time the pad comes back with the input method picked in it,
-// never the other window's.
+// to a GTK 3 entry or an xterm (the window manager activating it) and back
+// (a click on the shape-code pad's edit pad, or the window manager), many
+// times, leaving the pad at moments spread over the second between the
+// pad's notes of the input method current, and in some rounds with Pelmora
+// stopped while the other window takes the focus (its event loop held, as
+// on a loaded machine). Each time the pad comes back with the input method
+// picked in it, never the other window's.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -43,16 +43,30 @@ struct PadKind {
   bool clickable;
   double clickX, clickY;
 };
-const PadKind kShapeCodePad{"ShapeCodePad", "shapecode", "形码笔画输入板 — 字根笔画设计",
-                            "[InputMethods]\nE0200804=cangjie\n", "cangjie", "pinyin", true, 2000,
+const PadKind kShapeCodePad{"ShapeCodePad",
+                            "shapecode",
+                            "形码笔画输入板 — 字根笔画设计",
+                            "[InputMethods]\nE0200804=cangjie\n",
+                            "cangjie",
+                            "pinyin",
+                            true,
+                            2000,
                             1500};
-const PadKind kPinyinPad{"PinyinPad", "pinyin", "Korvane 拼音板 · 笔划设计 Korvane",
-                         "[PinyinPad]\nInputMethod=pinyin\n", "pinyin", "cangjie", false, 0, 0};
+const PadKind kPinyinPad{"PinyinPad",
+                         "pinyin",
+                         "Korvane 拼音板 · 笔划设计 Korvane",
+                         "[PinyinPad]\nInputMethod=pinyin\n",
+                         "pinyin",
+                         "cangjie",
+                         false,
+                         0,
+                         0};
 
 // Why fcitx5 with the table and pinyin and the front ends cannot run here,
 // "" when it can.
 std::string WhyNoFcitx5() {
-  if (access("/usr/bin/fcitx5", X_OK) != 0) return "fcitx5 is not installed (scripts/install-deps.sh)";
+  if (access("/usr/bin/fcitx5", X_OK) != 0)
+    return "fcitx5 is not installed (scripts/install-deps.sh)";
   if (!fs::exists("/usr/share/fcitx5/inputmethod/cangjie.conf"))
     return "fcitx5's table input methods are not installed (fcitx5-table)";
   if (!fs::exists("/usr/share/fcitx5/addon/pinyin.conf"))
@@ -74,7 +88,8 @@ QDBusMessage Controller(const char* method) {
 // What fcitx5 answers (its first argument as text), "(no answer: ...)" else.
 std::string Ask(const QDBusMessage& call) {
   const QDBusMessage reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 60000);
-  if (reply.type() != QDBusMessage::ReplyMessage) return "(no answer: " + reply.errorMessage().toStdString() + ")";
+  if (reply.type() != QDBusMessage::ReplyMessage)
+    return "(no answer: " + reply.errorMessage().toStdString() + ")";
   return reply.arguments().isEmpty() ? "" : reply.arguments().first().toString().toStdString();
 }
 
@@ -87,8 +102,8 @@ std::string FocusedProgram() {
   for (std::string line; std::getline(lines, line);) {
     const size_t program = line.find(" program:");
     const size_t frontend = line.find(" frontend:");
-    if (program != std::string::npos && frontend != std::string::npos &&
-        line.size() > 8 && line.compare(line.size() - 8, 8, " focus:1") == 0)
+    if (program != std::string::npos && frontend != std::string::npos && line.size() > 8 &&
+        line.compare(line.size() - 8, 8, " focus:1") == 0)
       return line.substr(program + 9, frontend - program - 9);
   }
   return "";
@@ -109,7 +124,8 @@ class PadFocusVisitsE2e : public ::testing::TestWithParam<PadKind> {
         << "[Groups/0]\nName=Default\nDefault Layout=us\nDefaultIM=keyboard-us\n\n"
            "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
            "[Groups/0/Items/1]\nName="
-        << "pinyin\nLayout=\n\n[Groups/0/Items/2]\nName=cangjie\nLayout=\n\n[GroupOrder]\n0=Default\n";
+        << "pinyin\nLayout=\n\n[Groups/0/Items/"
+           "2]\nName=cangjie\nLayout=\n\n[GroupOrder]\n0=Default\n";
     std::ofstream(config / "korvane" / "Pelmora.ini") << GetParam().settings;
     setenv("XDG_CONFIG_HOME", config.c_str(), 1);
     fcitx_ = std::make_unique<Process>("/usr/bin/fcitx5",
@@ -120,7 +136,10 @@ class PadFocusVisitsE2e : public ::testing::TestWithParam<PadKind> {
     if (!QCoreApplication::instance()) new QCoreApplication(argc, argv);
     // Asked before fcitx5 owns its name, the bus would start another fcitx5.
     ASSERT_TRUE(WaitUntil([] {
-      return QDBusConnection::sessionBus().interface()->isServiceRegistered("org.fcitx.Fcitx5").value();
+      return QDBusConnection::sessionBus()
+          .interface()
+          ->isServiceRegistered("org.fcitx.Fcitx5")
+          .value();
     })) << "fcitx5 did not come up on the session bus";
     ASSERT_TRUE(WaitUntil([] { return Ask(Controller("State")).rfind("(no answer", 0) != 0; }))
         << "fcitx5 does not answer";
@@ -150,7 +169,9 @@ class PadFocusVisitsE2e : public ::testing::TestWithParam<PadKind> {
     ASSERT_TRUE(WaitUntil([&] { return x.ActiveWindow() == window_; }));
   }
   // What fcitx5 says of its input contexts, and the pad's stderr.
-  std::string State() { return "\nfcitx5: " + Ask(Controller("DebugInfo")) + "\nthe pad's stderr:\n" + ReadFile(Log()); }
+  std::string State() {
+    return "\nfcitx5: " + Ask(Controller("DebugInfo")) + "\nthe pad's stderr:\n" + ReadFile(Log());
+  }
   // Once the pad has made its own input method current and checked it, the
   // user picks another in the pad (as fcitx5's menu does, for the input
   // context with the focus), and the pad has had a note or two since (they
@@ -188,7 +209,8 @@ TEST_P(PadFocusVisitsE2e, ThePadBringsBackItsInputMethodAfterEveryVisitToAnother
   ASSERT_NE(gtk.window(), 0u);
   ASSERT_NE(xterm.window(), 0u);
   ASSERT_NO_FATAL_FAILURE(StartPad());
-  ASSERT_TRUE(WaitUntil([&] { return Current() == pad.own; })) << "current: " << Current() << State();
+  ASSERT_TRUE(WaitUntil([&] { return Current() == pad.own; }))
+      << "current: " << Current() << State();
   ASSERT_NO_FATAL_FAILURE(Pick());
 
   constexpr int kRounds = 24;
