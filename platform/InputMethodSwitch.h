@@ -29,6 +29,29 @@ class InputMethodSwitch {
   // answer), later on the caller's thread for a switch that talks over a
   // bus; the caller never waits for it.
   virtual void QueryCurrent(std::function<void(const std::string&)> answer) { answer(Current()); }
+  // Where the framework's focus is, for whose input method QueryCurrent
+  // names. fcitx5 keeps an input method for each input context (each window
+  // or field of each program, by default) and names the one of the input
+  // context its focus is in, which the window system may have given another
+  // program's window a moment before this program hears of it; IBus keeps
+  // one engine for all.
+  struct FocusedContext {
+    // The framework keeps an input method for each input context; false
+    // when one holds for all (or no framework runs).
+    bool perContext = false;
+    // The input context its focus is in, "" when none has it or the
+    // framework does not say which.
+    std::string id;
+    // That input context is one of this program's.
+    bool ours = false;
+  };
+  // Asks where the framework's focus is and calls `answer` with it, later
+  // on the caller's thread for a switch that talks over a bus. The
+  // framework takes this question and QueryCurrent's in the order they
+  // were asked.
+  virtual void QueryFocusedContext(std::function<void(const FocusedContext&)> answer) {
+    answer({});
+  }
   // Calls `settled` once no switch asked for through Activate is on its
   // way any more: with false when the last one failed (the reason is on
   // stderr), else true. At once when none is on its way; later, on the

@@ -2,9 +2,10 @@
 // The desktop's input method learns of a newly focused edit widget on its
 // own time (its input-method module makes the input context on first use and
 // tells the framework later), so a switch made at the focus event itself may
-// go to the window that had the focus before; and by the time an answer to
-// "which is current" comes after the focus left, the framework may already
-// speak of the window that got it. Both pads therefore make their input
+// go to the window that had the focus before; and an answer to "which is
+// current" may speak of the window that got the focus before Qt says the
+// edit pad lost it (EditPadInputMethod checks whose input context the
+// framework answered for). Both pads therefore make their input
 // method current a moment after their edit pad got the focus (while it still
 // has it), check twice more that the switch took, and from then on, while
 // the edit pad keeps the focus, note every second which input method is

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "pelmora/forms/Forms.h"
 
@@ -129,13 +130,47 @@ void EditPadInputMethod::NoteCurrent() {
   Guarded(what_, [&] {
     inputMethods_.WhenSwitched([this, alive, left](bool made) {
       if (alive.expired() || !made || left != focusLeft_) return;
-      Guarded(what_, [&] {
-        inputMethods_.QueryCurrent([this, alive, left](const std::string& current) {
-          if (!alive.expired() && !current.empty() && left == focusLeft_) name_ = current;
-        });
-      });
+      Guarded(what_, [&] { AskCurrent(left); });
     });
   });
+}
+
+void EditPadInputMethod::AskCurrent(unsigned left) {
+  // The framework may name the input method of the window the window
+  // system gave the focus to before Qt tells the edit pad it lost it (Qt
+  // waits whether another of its windows gets it), and more so while the
+  // event loop is busy. So the question goes out between two about the
+  // framework's own focus, which it takes in that order: an answer counts
+  // only when the focus was in the same input context of this program
+  // before and after it.
+  struct Answers {
+    std::optional<InputMethodSwitch::FocusedContext> before, after;
+    std::optional<std::string> current;
+  };
+  auto answers = std::make_shared<Answers>();
+  std::weak_ptr<int> alive = alive_;
+  auto note = [this, alive, left, answers] {
+    if (alive.expired() || !answers->before || !answers->current || !answers->after) return;
+    const InputMethodSwitch::FocusedContext& before = *answers->before;
+    const InputMethodSwitch::FocusedContext& after = *answers->after;
+    const bool ours = (!before.perContext && !after.perContext) ||
+                      (before.ours && after.ours && !before.id.empty() && before.id == after.id);
+    if (ours && !answers->current->empty() && left == focusLeft_) name_ = *answers->current;
+  };
+  inputMethods_.QueryFocusedContext(
+      [answers, note](const InputMethodSwitch::FocusedContext& focused) {
+        answers->before = focused;
+        note();
+      });
+  inputMethods_.QueryCurrent([answers, note](const std::string& current) {
+    answers->current = current;
+    note();
+  });
+  inputMethods_.QueryFocusedContext(
+      [answers, note](const InputMethodSwitch::FocusedContext& focused) {
+        answers->after = focused;
+        note();
+      });
 }
 
 void EditPadInputMethod::Type(const std::string& keys,

@@ -62,7 +62,9 @@ class EditPadInputMethod {
   // While the edit pad has the focus: the input method current then is the
   // pad's from now on. With no framework to ask, the pad keeps its own. A
   // switch on its way is waited for (until then the framework names the
-  // input method before it); after one that failed nothing is noted.
+  // input method before it); after one that failed nothing is noted. Under
+  // a framework that keeps an input method for each input context, only one
+  // named while its focus is in this program's input context is noted.
   void NoteCurrent();
   // The edit pad lost the focus: the answer to a NoteCurrent asked before
   // may speak of the window that got it, and counts for nothing.
@@ -106,6 +108,9 @@ class EditPadInputMethod {
   void Gone();
   // The pad has an input method again: `unavailable` is told so.
   void ShowAvailable();
+  // NoteCurrent's question, asked while the focus has left the edit pad
+  // `left` times.
+  void AskCurrent(unsigned left);
   void Chosen(const std::vector<std::string>& asked,
               const InputMethodSwitch::Switchable& switchable);
   // Waits for the switch, then types the keys held.

@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,19 @@ class DBusFramework {
   // The current input method's name from an answer to CurrentCall, "" for
   // none; `problem` says why when the answer is not one.
   virtual std::string NameFrom(const QDBusMessage& reply, std::string& problem) const = 0;
+  // It keeps an input method for each input context (fcitx5's default), so
+  // the question which is current is answered for the one with its focus.
+  virtual bool PerContext() const { return false; }
+  // The question which input context has its focus, and the answer read:
+  // nullopt, with `problem` set, when the answer is in a form not known here.
+  virtual QDBusMessage FocusCall() const { return {}; }
+  virtual std::optional<InputMethodSwitch::FocusedContext> FocusedFrom(
+      const QDBusMessage& reply, const std::string& program, std::string& problem) const {
+    (void)reply;
+    (void)program;
+    (void)problem;
+    return InputMethodSwitch::FocusedContext{};
+  }
   // An answer that no input method is current yet (a fresh IBus).
   virtual bool NoneYet(const QDBusMessage& reply) const {
     (void)reply;

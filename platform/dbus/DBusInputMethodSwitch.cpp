@@ -5,6 +5,7 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
+#include <QFileInfo>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -357,6 +358,29 @@ void DBusInputMethodSwitch::QueryCurrent(std::function<void(const std::string&)>
          std::string name = NameFrom(reply);
          if (!name.empty()) SetKnown(name);
          answer(name);
+       });
+}
+
+void DBusInputMethodSwitch::QueryFocusedContext(std::function<void(const FocusedContext&)> answer) {
+  const DBusFramework* running = Running();
+  if (running == nullptr || !running->PerContext()) {
+    answer({});
+    return;
+  }
+  Send(running->FocusCall(), kAnswerTimeoutMs,
+       [this, answer = std::move(answer)](const QDBusMessage& reply) {
+         const DBusFramework* now = Running();
+         // No answer (the question which is current says so): not said.
+         if (now == nullptr || reply.type() != QDBusMessage::ReplyMessage) {
+           answer(FocusedContext{true, "", false});
+           return;
+         }
+         std::string problem;
+         std::optional<FocusedContext> focused = now->FocusedFrom(
+             reply, QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString(),
+             problem);
+         if (!problem.empty()) ReportOnce(problem);
+         answer(focused.value_or(FocusedContext{true, "", false}));
        });
 }
 

@@ -67,6 +67,9 @@ class DBusInputMethodSwitch : public InputMethodSwitch {
   bool Activate(const std::string& name) override;
   void QueryCurrent(std::function<void(const std::string&)> answer) override;
   void WhenSwitched(std::function<void(bool made)> settled) override;
+  // fcitx5: the input context its DebugInfo names as focused, and whether
+  // this program made it; IBus: one engine for all.
+  void QueryFocusedContext(std::function<void(const FocusedContext&)> answer) override;
   // fcitx5: its focused input context made inactive and active again; IBus:
   // its English keyboard engine made current and the engine before it again.
   bool Suspend() override;

@@ -1,5 +1,7 @@
 #include "platform/dbus/Fcitx5Framework.h"
 
+#include "platform/dbus/Fcitx5Focus.h"
+
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusError>
@@ -92,6 +94,20 @@ void Fcitx5Framework::Follow(QObject* parent, std::function<void(int retries)> c
 }
 
 QDBusMessage Fcitx5Framework::CurrentCall() const { return Call("CurrentInputMethod"); }
+
+QDBusMessage Fcitx5Framework::FocusCall() const { return Call("DebugInfo"); }
+
+std::optional<InputMethodSwitch::FocusedContext> Fcitx5Framework::FocusedFrom(
+    const QDBusMessage& reply, const std::string& program, std::string& problem) const {
+  std::optional<InputMethodSwitch::FocusedContext> focused;
+  if (!reply.arguments().isEmpty())
+    focused = Fcitx5FocusedContext(reply.arguments().first().toString().toStdString(), program);
+  if (!focused)
+    problem =
+        "fcitx5 does not say which input context has its focus in a form known here "
+        "(its DebugInfo); the input method picked in a pad is not noted";
+  return focused;
+}
 
 QDBusMessage Fcitx5Framework::SwitchCall(const std::string& name) const {
   QDBusMessage call = Call("SetCurrentIM");

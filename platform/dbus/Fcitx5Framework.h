@@ -27,6 +27,13 @@ class Fcitx5Framework : public DBusFramework {
   QDBusMessage CurrentCall() const override;
   QDBusMessage SwitchCall(const std::string& name) const override;
   std::string NameFrom(const QDBusMessage& reply, std::string& problem) const override;
+  // Its DebugInfo lists each input context with the program that made it
+  // and whether it has the focus.
+  bool PerContext() const override { return true; }
+  QDBusMessage FocusCall() const override;
+  std::optional<InputMethodSwitch::FocusedContext> FocusedFrom(
+      const QDBusMessage& reply, const std::string& program,
+      std::string& problem) const override;
   // It loads its input methods after it took its name.
   bool AnswersLate() const override { return true; }
   // The input methods of its current group.

@@ -42,6 +42,23 @@ class DeferredInputMethodSwitch : public FakeInputMethodSwitch {
   }
   bool switching = false;
   std::vector<std::function<void(bool made)>> waiting;
+  // With perContext, questions about the framework's focus wait for
+  // AnswerFocus, first asked first answered; else one input method holds
+  // for all.
+  void QueryFocusedContext(std::function<void(const FocusedContext&)> answer) override {
+    if (perContext)
+      focusQuestions.push_back(std::move(answer));
+    else
+      answer({});
+  }
+  void AnswerFocus(const FocusedContext& focused) {
+    ASSERT_FALSE(focusQuestions.empty());
+    auto answer = std::move(focusQuestions.front());
+    focusQuestions.erase(focusQuestions.begin());
+    answer(focused);
+  }
+  bool perContext = false;
+  std::vector<std::function<void(const FocusedContext&)>> focusQuestions;
 };
 
 TEST(EditPadInputMethodTest, SettlingSwitchesOnlyWhenTheFrameworkNamesAnother) {
@@ -82,6 +99,46 @@ TEST(EditPadInputMethodTest, AnAnswerThatComesAfterTheFocusLeftIsNotNoted) {
   inputMethods.current = "shuangpin";
   inputMethods.Answer();
   EXPECT_EQ(name, "shuangpin");
+}
+
+// Under a framework that keeps an input method for each input context
+// (fcitx5) the question which is current goes out between two about the
+// framework's focus, and the answer is noted only when that focus was in
+// the same input context of this program both times: else it may name the
+// input method of another program's window that has the focus by now.
+TEST(EditPadInputMethodTest, OnlyAnAnswerForThisProgramsFocusedInputContextIsNoted) {
+  using Focus = InputMethodSwitch::FocusedContext;
+  const Focus pad{true, "0ad4c1cd", true}, otherPad{true, "4caa2a2c", true},
+      gtk{true, "d1a1249f", false}, none{true, "", false};
+  struct Case {
+    const char* what;
+    Focus before, after;
+    bool noted;
+  };
+  const Case cases[] = {
+      {"the pad's both times", pad, pad, true},
+      {"another program's before", gtk, pad, false},
+      {"another program's after", pad, gtk, false},
+      {"another program's both times", gtk, gtk, false},
+      {"in none, or not said", none, none, false},
+      {"another of this program's after", pad, otherPad, false},
+      {"one input method for all", Focus{}, Focus{}, true},
+      {"another framework after", Focus{}, gtk, false},
+  };
+  for (const Case& c : cases) {
+    DeferredInputMethodSwitch inputMethods;
+    inputMethods.perContext = true;
+    std::string name = "pinyin";
+    EditPadInputMethod pad(inputMethods, name, "the pad's input method");
+    pad.NoteCurrent();
+    ASSERT_EQ(inputMethods.focusQuestions.size(), 2u) << c.what;
+    inputMethods.AnswerFocus(c.before);
+    inputMethods.current = "shuangpin";
+    inputMethods.Answer();
+    EXPECT_EQ(name, "pinyin") << c.what << ": before the last answer";
+    inputMethods.AnswerFocus(c.after);
+    EXPECT_EQ(name, c.noted ? "shuangpin" : "pinyin") << c.what;
+  }
 }
 
 TEST(EditPadInputMethodTest, LosingTheFocusNotesThePickAndActivatingUsesIt) {
