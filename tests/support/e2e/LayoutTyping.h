@@ -1,9 +1,10 @@
 // Typing tests across keyboard layouts: the layouts set (setxkbmap), texts
 // whose characters sit on different keys in the US and German layouts, and
-// the check that every stretch of a text either arrived as typed or was
+// the check that every character of a text either arrived as typed or was
 // reported.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -68,47 +69,77 @@ inline std::u16string MixedLayoutText(size_t length, uint32_t seed) {
   return out;
 }
 
+// The characters of s, each as its UTF-8 bytes.
+inline std::vector<std::string> Characters(const std::string& s) {
+  std::vector<std::string> out;
+  for (unsigned char c : s) {
+    if ((c & 0xC0) != 0x80 || out.empty()) out.emplace_back();
+    out.back() += static_cast<char>(c);
+  }
+  return out;
+}
+
 // The characters of got that are not want's at the same place, and those
 // missing or extra at the end.
 inline size_t WrongCharacters(const std::string& want, const std::string& got) {
-  auto split = [](const std::string& s) {
-    std::vector<std::string> out;
-    for (unsigned char c : s) {
-      if ((c & 0xC0) != 0x80 || out.empty()) out.emplace_back();
-      out.back() += static_cast<char>(c);
-    }
-    return out;
-  };
-  const std::vector<std::string> w = split(want), g = split(got);
+  const std::vector<std::string> w = Characters(want), g = Characters(got);
   size_t wrong = w.size() > g.size() ? w.size() - g.size() : g.size() - w.size();
   for (size_t i = 0; i < w.size() && i < g.size(); ++i) wrong += w[i] != g[i];
   return wrong;
 }
 
-// "" when got is want with the stretches reported cut out: the reports are
-// stretches of want, in order, and every part between them arrived whole and
-// in order, with nothing after the last; else what went wrong.
+// Whether part is a subsequence of whole (in order, not necessarily together).
+inline bool InOrderWithin(const std::vector<std::string>& part,
+                          const std::vector<std::string>& whole) {
+  size_t at = 0;
+  for (const std::string& c : whole) {
+    if (at < part.size() && part[at] == c) ++at;
+  }
+  return at == part.size();
+}
+
+// "" when got is want with some of the reported characters changed or
+// missing: the reports, one after another, are characters of want in order
+// (not necessarily together); every other character of want arrived, in
+// order, and nothing else did but at most one character for each reported
+// one. Else what went wrong. (got is lined up with want by their longest
+// common subsequence.)
 inline std::string TypedOrReported(const std::string& want, const std::string& got,
                                    const std::vector<std::string>& reports) {
-  std::vector<std::string> kept;
-  size_t at = 0;
-  for (const std::string& r : reports) {
-    const size_t found = want.find(r, at);
-    if (found == std::string::npos) return "a report that is not the text's, in order: " + r;
-    kept.push_back(want.substr(at, found - at));
-    at = found + r.size();
+  const std::vector<std::string> w = Characters(want), g = Characters(got);
+  std::string all;
+  for (const std::string& r : reports) all += r;
+  const std::vector<std::string> reported = Characters(all);
+  if (!InOrderWithin(reported, w)) return "reports that are not the text's, in order: " + all;
+  // lcs[i][j]: the longest common subsequence of w from i and g from j.
+  const size_t n = w.size(), m = g.size();
+  std::vector<uint16_t> lcs((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;) {
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = w[i] == g[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
+                              : std::max(at(i + 1, j), at(i, j + 1));
   }
-  kept.push_back(want.substr(at));
-  size_t from = 0;
-  for (size_t k = 0; k < kept.size(); ++k) {
-    const size_t found =
-        k == 0 ? (got.rfind(kept[0], 0) == 0 ? 0 : std::string::npos) : got.find(kept[k], from);
-    if (found == std::string::npos)
-      return "the text after report " + std::to_string(k) + " did not arrive as typed: \"" +
-             kept[k] + "\"";
-    from = found + kept[k].size();
+  std::vector<std::string> notArrived;
+  size_t extra = 0;
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && w[i] == g[j]) {
+      ++i, ++j;
+    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+      notArrived.push_back(w[i++]);
+    } else {
+      ++extra, ++j;
+    }
   }
-  if (from != got.size()) return "more arrived after the text: \"" + got.substr(from) + "\"";
+  std::string missing;
+  for (const std::string& c : notArrived) missing += c;
+  if (!InOrderWithin(notArrived, reported))
+    return "characters neither arrived as typed nor reported: \"" + missing + "\" (reported \"" +
+           all + "\")";
+  if (extra > notArrived.size())
+    return std::to_string(extra) + " characters arrived that are not the text's, for " +
+           std::to_string(notArrived.size()) + " reported that did not arrive as typed";
   return "";
 }
 
