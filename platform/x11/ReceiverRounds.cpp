@@ -45,26 +45,37 @@ void Describe(unsigned long window, const std::vector<KeyEvent>& typed, bool shi
   }
 }
 
-// Whether the key pressed as a gives now another keysym than a.reads, in any
-// group of it: 0 when it does not; else 1 and the presses after it that it
-// may now combine with (one after a dead key, two after the compose key).
-int KeyAltered(XkbDescPtr now, const ReceiverRounds::KeyAt& a) {
-  if (a.keycode == 0) return 0;  // not typed
+// What a key-map change did to the key pressed as a: whether it gives now
+// another keysym than a.reads (in any group of it), none at all (a receiver
+// then passes over it, as a key it cannot compose with either), and the
+// presses after it that it may now combine with (one after a dead key, two
+// after the compose key).
+struct Alteration {
+  bool altered = false;
+  bool silent = false;
+  int combines = 0;
+};
+Alteration KeyAltered(XkbDescPtr now, const ReceiverRounds::KeyAt& a) {
+  Alteration out;
+  if (a.keycode == 0) return out;  // not typed
   if (now == nullptr || now->map == nullptr || a.keycode < now->min_key_code ||
-      a.keycode > now->max_key_code)
-    return 1;
+      a.keycode > now->max_key_code) {
+    out.altered = true;
+    return out;
+  }
   const auto kc = static_cast<KeyCode>(a.keycode);
   const int groups = std::max(1, static_cast<int>(XkbKeyNumGroups(now, kc)));
-  int altered = 0;
   for (int group = 0; group < groups; ++group) {
     KeySym sym = NoSymbol;
     unsigned consumed = 0;
     XkbTranslateKeyCode(now, kc, XkbBuildCoreState(a.mods, group), &consumed, &sym);
     if (sym == a.reads) continue;
+    out.altered = true;
+    out.silent = out.silent || sym == NoSymbol;
     const bool dead = sym >= XK_dead_grave && sym <= 0xfe9f;  // the dead keys' range
-    altered = std::max(altered, sym == XK_Multi_key ? 3 : dead ? 2 : 1);
+    out.combines = std::max(out.combines, sym == XK_Multi_key ? 2 : dead ? 1 : 0);
   }
-  return altered;
+  return out;
 }
 
 // An answer to one of our pings (a ClientMessage on the root window).
@@ -548,9 +559,11 @@ std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
       const bool shift = IsShiftKeysym(k.keysym);
       bool altered = false;
       if (k.down && !shift) {
-        const int composes = i < p->at.size() ? KeyAltered(now, a) : 0;
-        altered = composes != 0 || combines > 0 || i >= p->at.size();
-        combines = std::max({combines - 1, composes - 1, 0});
+        const Alteration change = KeyAltered(now, a);
+        altered = change.altered || combines > 0 || i >= p->at.size();
+        // A key that gives nothing leaves a composition where it was.
+        if (a.keycode != 0 && !change.silent) combines = std::max(combines - 1, 0);
+        combines = std::max(combines, change.combines);
       }
       if (shift || altered) told.push_back(k);
       if (!altered) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,11 @@ inline bool InOrderWithin(const std::vector<std::string>& part,
   return at == part.size();
 }
 
-// "" when got is want with some of the reported characters changed or
-// missing: the reports, one after another, are characters of want in order
-// (not necessarily together); every other character of want arrived, in
-// order, and nothing else did but at most one character for each reported
-// one. Else what went wrong. (got is lined up with want by their longest
-// common subsequence.)
+// "" when got is want with some of the reported characters changed (into
+// one character each) or missing: the reports, one after another, are
+// characters of want in order (not necessarily together), and every other
+// character of want arrived, in order, with nothing else between. Else what
+// went wrong.
 inline std::string TypedOrReported(const std::string& want, const std::string& got,
                                    const std::vector<std::string>& reports) {
   const std::vector<std::string> w = Characters(want), g = Characters(got);
@@ -111,35 +111,46 @@ inline std::string TypedOrReported(const std::string& want, const std::string& g
   for (const std::string& r : reports) all += r;
   const std::vector<std::string> reported = Characters(all);
   if (!InOrderWithin(reported, w)) return "reports that are not the text's, in order: " + all;
-  // lcs[i][j]: the longest common subsequence of w from i and g from j.
-  const size_t n = w.size(), m = g.size();
-  std::vector<uint16_t> lcs((n + 1) * (m + 1), 0);
-  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
-  for (size_t i = n; i-- > 0;) {
-    for (size_t j = m; j-- > 0;)
-      at(i, j) = w[i] == g[j] ? static_cast<uint16_t>(at(i + 1, j + 1) + 1)
-                              : std::max(at(i + 1, j), at(i, j + 1));
-  }
-  std::vector<std::string> notArrived;
-  size_t extra = 0;
-  size_t i = 0, j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && w[i] == g[j]) {
-      ++i, ++j;
-    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
-      notArrived.push_back(w[i++]);
-    } else {
-      ++extra, ++j;
+  // where[c]: the places of character c among the reported, in order.
+  std::map<std::string, std::vector<size_t>> where;
+  for (size_t k = 0; k < reported.size(); ++k) where[reported[k]].push_back(k);
+  const size_t none = reported.size() + 1;
+  // The reported characters used up, fewest first, when want's character i
+  // (that did not arrive as typed) is taken as the next reported one after
+  // the first `used`.
+  const std::vector<size_t> nowhere;
+  auto take = [&](size_t used, const std::vector<size_t>& places) {
+    if (used >= none) return none;
+    auto at = std::lower_bound(places.begin(), places.end(), used);
+    return at == places.end() ? none : *at + 1;
+  };
+  // row[j]: the fewest reported characters that account for want up to i
+  // and got up to j, each of want's either arrived as typed, or reported
+  // and missing or changed into got's character there.
+  std::vector<size_t> row(g.size() + 1, none), next(g.size() + 1, none);
+  row[0] = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    next.assign(g.size() + 1, none);
+    const auto found = where.find(w[i]);
+    const std::vector<size_t>& places = found != where.end() ? found->second : nowhere;
+    bool any = false;
+    for (size_t j = 0; j <= g.size(); ++j) {
+      size_t best = take(row[j], places);  // missing
+      if (j > 0) {
+        if (w[i] == g[j - 1]) best = std::min(best, row[j - 1]);  // arrived
+        best = std::min(best, take(row[j - 1], places));          // changed
+      }
+      next[j] = best;
+      any = any || best < none;
+    }
+    row.swap(next);
+    if (!any) {
+      std::string at;
+      for (size_t k = i >= 20 ? i - 20 : 0; k <= i; ++k) at += w[k];
+      return "a character neither arrived as typed nor reported: the last of \"" + at + "\"";
     }
   }
-  std::string missing;
-  for (const std::string& c : notArrived) missing += c;
-  if (!InOrderWithin(notArrived, reported))
-    return "characters neither arrived as typed nor reported: \"" + missing + "\" (reported \"" +
-           all + "\")";
-  if (extra > notArrived.size())
-    return std::to_string(extra) + " characters arrived that are not the text's, for " +
-           std::to_string(notArrived.size()) + " reported that did not arrive as typed";
+  if (row[g.size()] >= none) return "more arrived than the text and the reports account for";
   return "";
 }
 
