@@ -138,6 +138,7 @@ void ReceiverRounds::KeysSent(const std::vector<KeyEvent>& batch, size_t sent,
       // Its Shift keys stay, wherever they went: they give its letters their case.
       if (e < away.size() && away[e] && !IsShiftKeysym(k.keysym)) continue;
       keys.push_back(k);
+      if (at.empty()) continue;
       KeyAt a = e < at.size() ? at[e] : KeyAt{};
       if (a.keycode != 0 && !a.spare && shifts > 0) {
         // A key of the layout's own, read on its Shift level.

@@ -82,7 +82,8 @@ class ReceiverRounds {
   };
   // The first `sent` events of batch went out, cut into rounds at cuts and
   // the rest in the open round; at: where each press went (as many as the
-  // batch's events, or none); those of away (when not empty) met the focus
+  // batch's events; none: not known, every key taken as altered by a change
+  // of the key map); those of away (when not empty) met the focus
   // elsewhere and are not its window's. shiftBefore: the text held Shift
   // down before them. A round that is being typed keeps its window's keys
   // until it is read, to report them should the window go away first.
