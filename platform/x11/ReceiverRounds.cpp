@@ -156,8 +156,7 @@ void ReceiverRounds::KeysSent(const std::vector<KeyEvent>& batch, size_t sent,
     std::vector<KeyEvent> unused;
     std::vector<KeyAt> unusedAt;
     if (p != pending_.rend()) p->shiftBefore = shifts > 0;
-    take(c.end, p != pending_.rend() ? p->keys : unused,
-         p != pending_.rend() ? p->at : unusedAt);
+    take(c.end, p != pending_.rend() ? p->keys : unused, p != pending_.rend() ? p->at : unusedAt);
   }
   if (!cuts.empty()) twins_.MovedTo(round_);
   if (!roundTyped_) return;
@@ -307,8 +306,7 @@ void ReceiverRounds::ReadFetches() {
         // not read.)
         if (changed == nullptr)
           changed = XkbGetMap(link_.display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
-        for (UndeliveredText& t :
-             TakeUncertain(0, UndeliveredText::Cause::LayoutChanged, changed))
+        for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged, changed))
           unread_.push_back(std::move(t));
         break;
       case RecordedReads::Seen::Kind::Fetched:

@@ -260,8 +260,9 @@ XtermAcross TypeIntoXtermAcross(e2e::X11Session& x, const std::vector<std::strin
   auto load = [&](const std::string& change) {
     if (change == "swap" || change == "unswap") {
       const bool swap = change == "swap";
-      e2e::Process xmodmap("/usr/bin/xmodmap", {"-e", swap ? "keycode 29 = z Z" : "keycode 29 = y Y",
-                                                "-e", swap ? "keycode 52 = y Y" : "keycode 52 = z Z"});
+      e2e::Process xmodmap("/usr/bin/xmodmap",
+                           {"-e", swap ? "keycode 29 = z Z" : "keycode 29 = y Y", "-e",
+                            swap ? "keycode 52 = y Y" : "keycode 52 = z Z"});
       return e2e::WaitUntil([&] { return !xmodmap.Running(); }, 30s) &&
              xmodmap.Ended() == "exit status 0";
     }
@@ -283,7 +284,8 @@ XtermAcross TypeIntoXtermAcross(e2e::X11Session& x, const std::vector<std::strin
     const size_t part = length / changes.size();
     size_t before = 0;
     for (size_t i = 0; i < changes.size(); ++i) {
-      e2e::TypeUnicode(keys, text.substr(part * i, i + 1 < changes.size() ? part : std::u16string::npos));
+      e2e::TypeUnicode(keys,
+                       text.substr(part * i, i + 1 < changes.size() ? part : std::u16string::npos));
       const bool arrived =
           e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= before + part / 2; }, 120s);
       EXPECT_TRUE(arrived) << "received " << CharCount(receiver.Text()) << " before change " << i;
@@ -358,10 +360,11 @@ TEST(KeyboardGroupsE2E, XtermTextAcrossAnXmodmapSwapGivesBackOnlyTheKeysSwapped)
     if (c != "y" && c != "z") others += c;
   }
   EXPECT_EQ(others, "") << "given back, though no swap altered their keys";
-  std::printf("xmodmap swaps: %zu of %zu characters arrived, %zu reported (%zu other than y and z), "
-              "%zu wrong\n",
-              CharCount(typed.got), CharCount(typed.want), CharCount(reported), CharCount(others),
-              e2e::WrongCharacters(typed.want, typed.got));
+  std::printf(
+      "xmodmap swaps: %zu of %zu characters arrived, %zu reported (%zu other than y and z), "
+      "%zu wrong\n",
+      CharCount(typed.got), CharCount(typed.want), CharCount(reported), CharCount(others),
+      e2e::WrongCharacters(typed.want, typed.got));
 }
 
 }  // namespace
