@@ -51,8 +51,8 @@ struct UndeliveredText {
   // they were sent to the window and it went away (its program killed, the
   // window destroyed) before it read them. Text that may not have arrived as
   // typed: its keys were sent to the window, which had not read them when
-  // the keyboard layout changed (a program that translates keys with the
-  // layout of when it reads them), or when another window took the
+  // the keyboard layout changed their keysyms (a program that translates
+  // keys with the layout of when it reads them), or when another window took the
   // keyboard (a menu that then handles the keys the window reads).
   enum class Cause { FocusLost, Ended, Elsewhere, Unread, LayoutChanged, Grabbed };
   unsigned long window = 0;

@@ -198,7 +198,20 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   // to answer for: should the window go away first, the keys it never read
   // are reported.
   if (done > 0 && target != 0 && rounds_.AnswersPings(target)) rounds_.Typed();
-  rounds_.KeysSent(batch, done, eventAway, shiftBefore, cuts);
+  // Where each press went, for a window that answers no ping (a later
+  // change of the key map by another client alters only the characters of
+  // the keys it changed; one that answers reads them as typed).
+  std::vector<ReceiverRounds::KeyAt> at;
+  if (target == 0 || !rounds_.AnswersPings(target)) at.resize(batch.size());
+  for (size_t i = 0; i < plan.steps.size() && i < plan.eventOf.size() && !at.empty(); ++i) {
+    const KeyStep& step = plan.steps[i];
+    if (!step.down || plan.eventOf[i] >= at.size()) continue;
+    const unsigned mods = step.spare ? ((step.level & 1u) != 0 ? ShiftMask : 0u) |
+                                           ((step.level & 2u) != 0 ? shiftLevels_.level3Mask : 0u)
+                                     : 0u;
+    at[plan.eventOf[i]] = {0, step.keycode, mods, step.spare};
+  }
+  rounds_.KeysSent(batch, done, eventAway, shiftBefore, at, cuts);
   // Said once the server is free (a write to the terminal may stop the
   // program).
   for (unsigned long keysym : plan.keyless) {

@@ -138,9 +138,14 @@ void TypingThread::AdoptLayout(const CoreKeymap& now) {
                "korvane: the keyboard layout changed while typing; the rest is typed with the new "
                "layout\n");
   // A window that answers no ping translates the keys it reads with the
-  // layout of then: those it had not read may not arrive as typed. The fetch
-  // watch tells them at the switch itself; without it, those still unread now.
-  if (rounds_.reads().watch() == nullptr) ReportUncertain(0, UndeliveredText::Cause::LayoutChanged);
+  // layout of then: those it had not read of the keys the switch altered may
+  // not arrive as typed. The fetch watch tells them at the switch itself;
+  // without it, those still unread now.
+  if (rounds_.reads().watch() == nullptr) {
+    for (const UndeliveredText& text :
+         rounds_.TakeUncertain(0, UndeliveredText::Cause::LayoutChanged, xkb_))
+      keys_.Report(text);
+  }
 }
 
 }  // namespace korvane

@@ -45,6 +45,39 @@ void Describe(unsigned long window, const std::vector<KeyEvent>& typed, bool shi
   }
 }
 
+// What a key-map change did to the key pressed as a: whether it gives now
+// another keysym than a.reads (in any group of it), none at all (a receiver
+// then passes over it, as a key it cannot compose with either), and the
+// presses after it that it may now combine with (one after a dead key, two
+// after the compose key).
+struct Alteration {
+  bool altered = false;
+  bool silent = false;
+  int combines = 0;
+};
+Alteration KeyAltered(XkbDescPtr now, const ReceiverRounds::KeyAt& a) {
+  Alteration out;
+  if (a.keycode == 0) return out;  // not typed
+  if (now == nullptr || now->map == nullptr || a.keycode < now->min_key_code ||
+      a.keycode > now->max_key_code) {
+    out.altered = true;
+    return out;
+  }
+  const auto kc = static_cast<KeyCode>(a.keycode);
+  const int groups = std::max(1, static_cast<int>(XkbKeyNumGroups(now, kc)));
+  for (int group = 0; group < groups; ++group) {
+    KeySym sym = NoSymbol;
+    unsigned consumed = 0;
+    XkbTranslateKeyCode(now, kc, XkbBuildCoreState(a.mods, group), &consumed, &sym);
+    if (sym == a.reads) continue;
+    out.altered = true;
+    out.silent = out.silent || sym == NoSymbol;
+    const bool dead = sym >= XK_dead_grave && sym <= 0xfe9f;  // the dead keys' range
+    out.combines = std::max(out.combines, sym == XK_Multi_key ? 2 : dead ? 1 : 0);
+  }
+  return out;
+}
+
 // An answer to one of our pings (a ClientMessage on the root window).
 Bool IsOurAnswer(Display*, XEvent* e, XPointer arg) {
   const auto& link = *reinterpret_cast<const ReceiverRounds::Link*>(arg);
@@ -92,31 +125,43 @@ void ReceiverRounds::Typed() {
 
 void ReceiverRounds::KeysSent(const std::vector<KeyEvent>& batch, size_t sent,
                               const std::vector<bool>& away, bool shiftBefore,
-                              const std::vector<Cut>& cuts) {
+                              const std::vector<KeyAt>& at, const std::vector<Cut>& cuts) {
   sent = std::min(sent, batch.size());
   int shifts = shiftBefore ? 1 : 0;
   size_t e = 0;
-  // The keys of events up to end into keys (Shift followed from shiftBefore).
-  auto take = [&](size_t end, std::vector<KeyEvent>& keys) {
+  // The keys of events up to end into keys, and where they went into
+  // where (Shift followed from shiftBefore).
+  auto take = [&](size_t end, std::vector<KeyEvent>& keys, std::vector<KeyAt>& where) {
     for (; e < std::min(end, sent); ++e) {
       const KeyEvent& k = batch[e];
       if (IsShiftKeysym(k.keysym)) shifts = k.down ? shifts + 1 : std::max(shifts - 1, 0);
       // Its Shift keys stay, wherever they went: they give its letters their case.
       if (e < away.size() && away[e] && !IsShiftKeysym(k.keysym)) continue;
       keys.push_back(k);
+      if (at.empty()) continue;
+      KeyAt a = e < at.size() ? at[e] : KeyAt{};
+      if (a.keycode != 0 && !a.spare && shifts > 0) {
+        // A key of the layout's own, read on its Shift level.
+        a.mods |= ShiftMask;
+        a.reads = keymap_.Sym(a.keycode, 1);
+      } else {
+        a.reads = k.keysym;
+      }
+      where.push_back(a);
     }
   };
   for (const Cut& c : cuts) {
     auto p = std::find_if(pending_.rbegin(), pending_.rend(),
                           [&](const Pending& q) { return q.round == c.round; });
     std::vector<KeyEvent> unused;
+    std::vector<KeyAt> unusedAt;
     if (p != pending_.rend()) p->shiftBefore = shifts > 0;
-    take(c.end, p != pending_.rend() ? p->keys : unused);
+    take(c.end, p != pending_.rend() ? p->keys : unused, p != pending_.rend() ? p->at : unusedAt);
   }
   if (!cuts.empty()) twins_.MovedTo(round_);
   if (!roundTyped_) return;
   if (openKeys_.empty()) openShift_ = shifts > 0;
-  take(sent, openKeys_);
+  take(sent, openKeys_, openAt_);
 }
 
 void ReceiverRounds::EndOpenRound(bool flush) {
@@ -213,8 +258,10 @@ void ReceiverRounds::EndRound(bool flush) {
   p.window = window;
   p.fetchable = Fetchable(window);
   p.keys.swap(openKeys_);
+  p.at.swap(openAt_);
   p.shiftBefore = openShift_;
   openKeys_.clear();
+  openAt_.clear();
   if (window != 0 && AnswersPings(window)) {
     XEvent e{};
     e.xclient.type = ClientMessage;
@@ -248,12 +295,18 @@ bool ReceiverRounds::Fetchable(unsigned long window) {
 
 void ReceiverRounds::ReadFetches() {
   const auto now = Clock::now();
+  // The key map after the changes seen, read once for them all.
+  XkbDescPtr changed = nullptr;
   for (const RecordedReads::Seen& seen : reads_.Take()) {
     switch (seen.kind) {
       case RecordedReads::Seen::Kind::Loaded:
         // A window that answers no ping translates each key it reads with the
-        // layout of then: what it has not read may not arrive as typed.
-        for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged))
+        // layout of then: what it has not read of the keys the change
+        // altered may not arrive as typed. (Without the map read, all it has
+        // not read.)
+        if (changed == nullptr)
+          changed = XkbGetMap(link_.display, XkbKeySymsMask | XkbKeyTypesMask, XkbUseCoreKbd);
+        for (UndeliveredText& t : TakeUncertain(0, UndeliveredText::Cause::LayoutChanged, changed))
           unread_.push_back(std::move(t));
         break;
       case RecordedReads::Seen::Kind::Fetched:
@@ -271,6 +324,7 @@ void ReceiverRounds::ReadFetches() {
         break;
     }
   }
+  if (changed != nullptr) XkbFreeKeyboard(changed, 0, True);
 }
 
 void ReceiverRounds::NotifyWaitingXtClients() {
@@ -372,8 +426,8 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     }
     const auto waiting = stall_.Waited(p.running);
     if (!read && !answered) {
-      const std::string line =
-          stall_.Check(p.window, p.running, UnreadCharacters(p.window), queued, kStallReport);
+      const std::string line = stall_.Check(
+          p.window, p.running, [&] { return UnreadCharacters(p.window); }, queued, kStallReport);
       if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
     }
     // When the key output is destroyed, a receiver that has stopped reading
@@ -459,7 +513,8 @@ void ReceiverRounds::Lose(std::vector<Pending> lost) {
 }
 
 std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
-                                                           UndeliveredText::Cause cause) {
+                                                           UndeliveredText::Cause cause,
+                                                           XkbDescPtr now) {
   std::vector<Pending*> rounds;
   for (auto* list : {&givenUp_, &pending_}) {
     for (Pending& p : *list) {
@@ -472,17 +527,56 @@ std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
             [](const Pending* a, const Pending* b) { return a->round < b->round; });
   // The open round's keys were sent after every round's, to its window.
   Pending open;
-  if (roundTyped_ && !openKeys_.empty() && (window != 0 ? roundWindow_ == window
-                                                        : !AnswersPings(roundWindow_))) {
+  const bool withOpen = roundTyped_ && !openKeys_.empty() &&
+                        (window != 0 ? roundWindow_ == window : !AnswersPings(roundWindow_));
+  if (withOpen) {
     open.window = roundWindow_;
     open.keys.swap(openKeys_);
+    open.at.swap(openAt_);
     open.shiftBefore = openShift_;
     rounds.push_back(&open);
   }
   std::vector<UndeliveredText> out;
+  // Per window: the presses still to come that a key which now composes
+  // may combine with.
+  std::map<unsigned long, int> composing;
   for (Pending* p : rounds) {
-    Describe(p->window, p->keys, p->shiftBefore, cause, out);
-    p->keys.clear();
+    if (now == nullptr) {
+      Describe(p->window, p->keys, p->shiftBefore, cause, out);
+      p->keys.clear();
+      p->at.clear();
+      continue;
+    }
+    // The altered presses are told (with the Shift keys, for their case);
+    // the rest stay in the round.
+    std::vector<KeyEvent> told, kept;
+    std::vector<KeyAt> keptAt;
+    int& combines = composing[p->window];
+    for (size_t i = 0; i < p->keys.size(); ++i) {
+      const KeyEvent& k = p->keys[i];
+      const KeyAt a = i < p->at.size() ? p->at[i] : KeyAt{};
+      const bool shift = IsShiftKeysym(k.keysym);
+      bool altered = false;
+      if (k.down && !shift) {
+        const Alteration change = KeyAltered(now, a);
+        altered = change.altered || combines > 0 || i >= p->at.size();
+        // A key that gives nothing leaves a composition where it was.
+        if (a.keycode != 0 && !change.silent) combines = std::max(combines - 1, 0);
+        combines = std::max(combines, change.combines);
+      }
+      if (shift || altered) told.push_back(k);
+      if (!altered) {
+        kept.push_back(k);
+        keptAt.push_back(a);
+      }
+    }
+    Describe(p->window, told, p->shiftBefore, cause, out);
+    p->keys.swap(kept);
+    p->at.swap(keptAt);
+  }
+  if (withOpen) {
+    openKeys_.swap(open.keys);
+    openAt_.swap(open.at);
   }
   return out;
 }

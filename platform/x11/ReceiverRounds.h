@@ -27,6 +27,7 @@
 #include "platform/x11/TwinPresses.h"
 
 typedef struct _XDisplay Display;
+typedef struct _XkbDesc* XkbDescPtr;
 
 namespace korvane {
 
@@ -69,13 +70,26 @@ class ReceiverRounds {
   // goes away has been sent, at most the round it was reading is reported
   // though it read some of them.
   static constexpr size_t kCharactersPerRound = 8;
+  // Where a press of a batch went: the keycode pressed (0: none, it was not
+  // typed), whether it is a spare keycode, and the modifiers pressed with it
+  // for its level there; once sent, the keysym the window is to read of it
+  // (a key of the layout's own is read behind the text's Shift, if held).
+  struct KeyAt {
+    unsigned long reads = 0;
+    unsigned keycode = 0;
+    unsigned mods = 0;
+    bool spare = false;
+  };
   // The first `sent` events of batch went out, cut into rounds at cuts and
-  // the rest in the open round; those of away (when not empty) met the focus
+  // the rest in the open round; at: where each press went (as many as the
+  // batch's events; none: not known, every key taken as altered by a change
+  // of the key map); those of away (when not empty) met the focus
   // elsewhere and are not its window's. shiftBefore: the text held Shift
   // down before them. A round that is being typed keeps its window's keys
   // until it is read, to report them should the window go away first.
   void KeysSent(const std::vector<KeyEvent>& batch, size_t sent, const std::vector<bool>& away,
-                bool shiftBefore, const std::vector<Cut>& cuts = {});
+                bool shiftBefore, const std::vector<KeyAt>& at = {},
+                const std::vector<Cut>& cuts = {});
   // Ends the open round, if keys were typed in it, asking its window to
   // answer; with flush, the request is written at once.
   void EndOpenRound(bool flush = true);
@@ -102,8 +116,12 @@ class ReceiverRounds {
   // reports of cause: with window, that window's rounds not answered yet
   // (another window took the keyboard); else those of every window that
   // answers no ping (the layout changed: such a program translates the keys
-  // it reads with the layout of then). Each round's text is told once.
-  std::vector<UndeliveredText> TakeUncertain(unsigned long window, UndeliveredText::Cause cause);
+  // it reads with the layout of then). With now, the key map after that
+  // change, only the characters whose key now gives another keysym (in any
+  // group), and those a key that now composes (a dead key) may combine
+  // with. Each character is told once.
+  std::vector<UndeliveredText> TakeUncertain(unsigned long window, UndeliveredText::Cause cause,
+                                             XkbDescPtr now = nullptr);
   // The key output is being destroyed: a receiver that stopped reading
   // holds the end up for a while only.
   void NoteStop(bool stopping) { stopSeen_ = stopping; }
@@ -149,6 +167,7 @@ class ReceiverRounds {
     bool translated = false;       // an Xt client has translated it (HandledMappings)
     bool pingFailed = false;       // the window was gone when the ping reached the server
     std::vector<KeyEvent> keys;    // the keys it sent its window
+    std::vector<KeyAt> at;         // where each of them went (none: unknown)
     bool shiftBefore = false;      // the text held Shift down before them
   };
 
@@ -172,6 +191,7 @@ class ReceiverRounds {
   std::deque<Pending> givenUp_;
   std::vector<UndeliveredText> unread_;  // reported by TakeUnread
   std::vector<KeyEvent> openKeys_;       // the keys of the open round
+  std::vector<KeyAt> openAt_;            // where they went
   bool openShift_ = false;               // Shift held before them
   SparePool::Round round_ = 1;
   bool roundTyped_ = false;

@@ -25,12 +25,12 @@ StallReport::Clock::duration StallReport::Waited(Clock::duration sent) const {
   return running_ - std::max(sent, progress_);
 }
 
-std::string StallReport::Check(unsigned long window, Clock::duration sent, size_t characters,
-                               bool queued, Clock::duration after) {
-  const Clock::duration waited = Waited(sent);
-  if (told_ || waited < after) return {};
+std::string StallReport::Check(unsigned long window, Clock::duration sent,
+                               const std::function<size_t()>& characters, bool queued,
+                               Clock::duration after) {
+  if (told_ || Waited(sent) < after) return {};
   told_ = true;
-  return Line(window, after, characters, queued);
+  return Line(window, after, characters(), queued);
 }
 
 std::string StallReport::Line(unsigned long window, Clock::duration waited, size_t characters,

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace korvane {
@@ -37,11 +38,11 @@ class StallReport {
   // look, since it was sent or the receiver last answered.
   Clock::duration Waited(Clock::duration sent) const;
   // The line to write (once per stall) for the window whose oldest
-  // unanswered round was sent at running time sent, with characters
-  // unanswered; queued: text waits in the queue. Empty while it has waited
-  // less than after, or the stall was told.
-  std::string Check(unsigned long window, Clock::duration sent, size_t characters, bool queued,
-                    Clock::duration after);
+  // unanswered round was sent at running time sent, with characters()
+  // unanswered (counted only for a line); queued: text waits in the queue.
+  // Empty while it has waited less than after, or the stall was told.
+  std::string Check(unsigned long window, Clock::duration sent,
+                    const std::function<size_t()>& characters, bool queued, Clock::duration after);
   // The line itself.
   static std::string Line(unsigned long window, Clock::duration waited, size_t characters,
                           bool queued);

@@ -16,7 +16,9 @@ using Clock = StallReport::Clock;
 constexpr auto kAfter = std::chrono::seconds(3);
 
 // The typing thread's looks: at each, whether the receiver answered since
-// the last; the lines told, with the time (ms from the start) of each.
+// the last; the lines told, with the time (ms from the start) of each. The
+// characters are counted for a line only (the typing thread's looks are
+// many, the lines few): checked for each case.
 struct Look {
   int atMs;
   bool answered = false;
@@ -32,6 +34,11 @@ std::vector<std::pair<int, std::string>> Told(const std::vector<Look>& looks, si
   // answer before it.
   Clock::duration sent = stall.Running(start);
   std::vector<std::pair<int, std::string>> told;
+  size_t counted = 0;
+  const auto count = [&] {
+    ++counted;
+    return characters;
+  };
   for (const Look& l : looks) {
     const Clock::time_point at = start + std::chrono::milliseconds(l.atMs);
     stall.Look(at);
@@ -40,9 +47,10 @@ std::vector<std::pair<int, std::string>> Told(const std::vector<Look>& looks, si
       sent = stall.Running(at);
       continue;
     }
-    const std::string line = stall.Check(0x600006, sent, characters, queued, kAfter);
+    const std::string line = stall.Check(0x600006, sent, count, queued, kAfter);
     if (!line.empty()) told.push_back({l.atMs, line});
   }
+  EXPECT_EQ(counted, told.size()) << "the characters counted at a look that told nothing";
   return told;
 }
 

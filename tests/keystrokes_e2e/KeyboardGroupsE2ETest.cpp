@@ -2,8 +2,9 @@
 // carries the group the user has locked (Alt+Shift, a panel's switcher), and
 // the receiver translates it there. Whatever group is locked, and however
 // often it is switched while a text is typed, the text arrives as picked; a
-// layout loaded otherwise than by setxkbmap (xkbcomp) while a text is typed
-// into xterm leaves every character typed or reported.
+// layout loaded otherwise than by setxkbmap (xkbcomp, xmodmap) while a text
+// is typed into xterm leaves every character typed or reported, and only
+// the characters of the keys it altered reported.
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/XKBlib.h>
@@ -229,85 +230,141 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
   ASSERT_TRUE(SetLayout({"-layout", "us"}));
 }
 
-// The German and the US key maps loaded by xkbcomp (XkbSetMap, as
-// `setxkbmap -print | xkbcomp - $DISPLAY`, custom-layout tools and layout
-// daemons do) four times, and y and z swapped by xmodmap (the core
-// ChangeKeyboardMapping) once, while 1,000 characters are typed into xterm,
-// each while xterm holds keys unread: every stretch of the text arrives as
-// typed or is reported.
-TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) {
-  e2e::X11Session x;
-  ASSERT_TRUE(x.ok()) << "no X display";
-  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+// Types a text of length characters (MixedLayoutText of seed) into a fresh
+// xterm in five parts, and once 100 of each part's characters arrived, holds
+// xterm still (SIGSTOP) while changes[i] is loaded, so the change comes while
+// xterm holds keys unread: "us" and "de" are key maps loaded by xkbcomp
+// (XkbSetMap, as `setxkbmap -print | xkbcomp - $DISPLAY`, custom-layout tools
+// and layout daemons do), "swap" and "unswap" y and z swapped on the US keys
+// by xmodmap (the core ChangeKeyboardMapping, one change each) and swapped
+// back. Every character arrives as typed or is reported; the text as it
+// arrived, and the reports.
+struct XtermAcross {
+  std::string want, got;
+  std::vector<std::string> reports;
+};
+XtermAcross TypeIntoXtermAcross(e2e::X11Session& x, const std::vector<std::string>& changes,
+                                size_t length, uint32_t seed) {
+  XtermAcross out;
   const char* display = std::getenv("DISPLAY");
-  ASSERT_NE(display, nullptr);
+  EXPECT_NE(display, nullptr);
+  if (display == nullptr) return out;
   e2e::ScratchDir dir("korvane-xkbcomp");
   auto keymapFile = [&](const std::string& layout) { return dir.path() + "/" + layout + ".xkb"; };
   for (const char* layout : {"us", "de"}) {
     e2e::Process print("/bin/sh", {"-c", std::string("setxkbmap -print -layout ") + layout + " > " +
                                              keymapFile(layout)});
-    ASSERT_TRUE(e2e::WaitUntil([&] { return !print.Running(); }, 30s));
-    ASSERT_EQ(print.Ended(), "exit status 0");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !print.Running(); }, 30s));
+    EXPECT_EQ(print.Ended(), "exit status 0");
   }
-  auto load = [&](const std::string& layout) {
-    if (layout == "xmodmap") {
-      // y and z swapped on the US keys, one core change each.
+  auto load = [&](const std::string& change) {
+    if (change == "swap" || change == "unswap") {
+      const bool swap = change == "swap";
       e2e::Process xmodmap("/usr/bin/xmodmap",
-                           {"-e", "keycode 29 = z Z", "-e", "keycode 52 = y Y"});
+                           {"-e", swap ? "keycode 29 = z Z" : "keycode 29 = y Y", "-e",
+                            swap ? "keycode 52 = y Y" : "keycode 52 = z Z"});
       return e2e::WaitUntil([&] { return !xmodmap.Running(); }, 30s) &&
              xmodmap.Ended() == "exit status 0";
     }
-    e2e::Process xkbcomp("/usr/bin/xkbcomp", {"-w", "0", keymapFile(layout), display});
+    e2e::Process xkbcomp("/usr/bin/xkbcomp", {"-w", "0", keymapFile(change), display});
     return e2e::WaitUntil([&] { return !xkbcomp.Running(); }, 30s) &&
            xkbcomp.Ended() == "exit status 0";
   };
+  e2e::Receiver receiver(x, "korvane-xterm-xkbcomp", e2e::ReceiverKind::Xterm);
+  EXPECT_NE(receiver.window(), 0u) << "xterm did not show its window";
+  if (receiver.window() == 0) return out;
+  const std::u16string text = e2e::MixedLayoutText(length, seed);
+  const std::u16string end = u"!!!";
+  Reports reports;
+  {
+    XTestKeyOutput keys;
+    EXPECT_TRUE(keys.ok());
+    if (!keys.ok()) return out;
+    reports.Watch(keys, receiver.window());
+    const size_t part = length / changes.size();
+    size_t before = 0;
+    for (size_t i = 0; i < changes.size(); ++i) {
+      e2e::TypeUnicode(keys,
+                       text.substr(part * i, i + 1 < changes.size() ? part : std::u16string::npos));
+      const bool arrived =
+          e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= before + part / 2; }, 120s);
+      EXPECT_TRUE(arrived) << "received " << CharCount(receiver.Text()) << " before change " << i;
+      if (!arrived) return out;
+      EXPECT_EQ(kill(receiver.pid(), SIGSTOP), 0);
+      const bool loaded = load(changes[i]);
+      EXPECT_EQ(kill(receiver.pid(), SIGCONT), 0);
+      EXPECT_TRUE(loaded) << changes[i];
+      EXPECT_TRUE(keys.WaitTyped());
+      before = CharCount(receiver.Text());
+    }
+    EXPECT_TRUE(keys.WaitTyped());
+    e2e::TypeUnicode(keys, end);
+    EXPECT_TRUE(keys.WaitTyped());
+  }
+  EXPECT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
+  out.want = Utf8(text + end);
+  out.got = receiver.Text();
+  ExpectArrived(e2e::ReceiverKind::Xterm, out.want, out.got, reports);
+  std::lock_guard<std::mutex> lock(reports.mutex);
+  out.reports = reports.texts;
+  return out;
+}
+
+// The German and the US key maps loaded by xkbcomp four times, and y and z
+// swapped by xmodmap once, while 1,000 characters are typed into xterm:
+// every character of the text arrives as typed or is reported.
+TEST(KeyboardGroupsE2E, XtermTextAcrossKeyMapsLoadedByXkbcompIsTypedOrReported) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
   size_t reportedTotal = 0, lostTotal = 0;
   for (uint32_t seed : {51u, 52u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    e2e::Receiver receiver(x, "korvane-xterm-xkbcomp", e2e::ReceiverKind::Xterm);
-    ASSERT_NE(receiver.window(), 0u) << "xterm did not show its window";
-    const std::u16string text = e2e::MixedLayoutText(1000, seed);
-    const std::u16string end = u"!!!";
-    Reports reports;
-    {
-      XTestKeyOutput keys;
-      ASSERT_TRUE(keys.ok());
-      reports.Watch(keys, receiver.window());
-      // The text picked in five parts of 200 characters; each load once
-      // 100 characters of its part arrived, while xterm has more to read.
-      const char* layouts[] = {"de", "us", "xmodmap", "us", "de"};
-      size_t before = 0;
-      for (size_t i = 0; i < 5; ++i) {
-        e2e::TypeUnicode(keys, text.substr(200 * i, 200));
-        ASSERT_TRUE(
-            e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= before + 100; }, 120s))
-            << "received " << CharCount(receiver.Text()) << " before load " << i;
-        ASSERT_EQ(kill(receiver.pid(), SIGSTOP), 0);
-        const bool loaded = load(layouts[i]);
-        ASSERT_EQ(kill(receiver.pid(), SIGCONT), 0);
-        ASSERT_TRUE(loaded) << layouts[i];
-        EXPECT_TRUE(keys.WaitTyped());
-        before = CharCount(receiver.Text());
-      }
-      EXPECT_TRUE(keys.WaitTyped());
-      e2e::TypeUnicode(keys, end);
-      EXPECT_TRUE(keys.WaitTyped());
-    }
-    ASSERT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
-    const std::string want = Utf8(text + end);
-    const std::string got = receiver.Text();
-    ExpectArrived(e2e::ReceiverKind::Xterm, want, got, reports);
-    const size_t lost = CharCount(want) > CharCount(got) ? CharCount(want) - CharCount(got) : 0;
-    reportedTotal += reports.Characters();
+    const XtermAcross typed = TypeIntoXtermAcross(x, {"de", "us", "swap", "us", "de"}, 1000, seed);
+    if (HasFailure()) return;
+    const size_t lost = CharCount(typed.want) > CharCount(typed.got)
+                            ? CharCount(typed.want) - CharCount(typed.got)
+                            : 0;
+    size_t reported = 0;
+    for (const std::string& r : typed.reports) reported += CharCount(r);
+    reportedTotal += reported;
     lostTotal += lost;
     std::printf("xkbcomp, seed %u: %zu of %zu characters arrived (%zu fewer), %zu reported; %s\n",
-                seed, CharCount(got), CharCount(want), lost, reports.Characters(),
-                e2e::TypedOrReported(want, got, reports.texts).empty()
+                seed, CharCount(typed.got), CharCount(typed.want), lost, reported,
+                e2e::TypedOrReported(typed.want, typed.got, typed.reports).empty()
                     ? "every character typed or reported"
                     : "some neither typed nor reported");
     ASSERT_TRUE(SetLayout({"-layout", "us"}));
   }
   std::printf("%zu characters fewer, %zu reported over two texts\n", lostTotal, reportedTotal);
+}
+
+// y and z swapped by xmodmap, back and again, while 3,000 characters are
+// typed into xterm: the change alters the keys of y and z alone, so of the
+// keys xterm had not read only y and z are reported (before, every character
+// xterm had not read was, though it arrived as typed), nothing is lost, and
+// every character not reported arrives as typed.
+TEST(KeyboardGroupsE2E, XtermTextAcrossAnXmodmapSwapGivesBackOnlyTheKeysSwapped) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+  const XtermAcross typed =
+      TypeIntoXtermAcross(x, {"swap", "unswap", "swap", "unswap", "swap"}, 3000, 61);
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+  if (HasFailure()) return;
+  EXPECT_EQ(CharCount(typed.got), CharCount(typed.want)) << "characters lost";
+  std::string reported;
+  for (const std::string& r : typed.reports) reported += r;
+  std::string others;
+  for (const std::string& c : e2e::Characters(reported)) {
+    if (c != "y" && c != "z") others += c;
+  }
+  EXPECT_EQ(others, "") << "given back, though no swap altered their keys";
+  std::printf(
+      "xmodmap swaps: %zu of %zu characters arrived, %zu reported (%zu other than y and z), "
+      "%zu wrong\n",
+      CharCount(typed.got), CharCount(typed.want), CharCount(reported), CharCount(others),
+      e2e::WrongCharacters(typed.want, typed.got));
 }
 
 }  // namespace

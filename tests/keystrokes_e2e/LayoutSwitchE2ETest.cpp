@@ -141,10 +141,10 @@ TEST(LayoutSwitchE2E, TextTypedWhileTheLayoutKeepsSwitchingArrivesExactlyInGtk) 
 
 // xterm (an Xlib program) translates each key it reads with the layout of
 // when it reads it: a layout switched while it has keys unread loses those of
-// the spare keycodes and changes others (y for z). The text of the rounds it
-// had not read at the switch is reported as may not have arrived as typed:
-// every stretch of the text that was not reported arrives as typed, in
-// order.
+// the spare keycodes and changes others (y for z). The characters it had not
+// read at the switch whose keys the switch altered are reported as may not
+// have arrived as typed: every character that was not reported arrives as
+// typed, in order.
 TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
   e2e::X11Session x;
   ASSERT_TRUE(x.ok()) << "no X display";
@@ -186,8 +186,7 @@ TEST(LayoutSwitchE2E, XtermKeysUnreadAtASwitchAreReported) {
         << "the end never arrived: " << receiver.Text();
     const std::string want = Utf8(text) + marker;
     const std::string got = receiver.Text();
-    // The text cut at the reported stretches (found in order): each part
-    // between them arrives whole, in order.
+    // Every character not reported arrives as typed, in order.
     EXPECT_EQ(e2e::TypedOrReported(want, got, reports), "");
     size_t reported = 0;
     for (const std::string& r : reports) reported += CharCount(r);
