@@ -57,9 +57,10 @@ bool TypingThread::TypeSome() {
       break;
   }
   rounds_.TypeInto(target);
-  // A window that answers pings reads on only once it has answered for
-  // what it has not (its answer is awaited; it wakes the thread).
-  if (rounds_.Room(target) == 0) {
+  // A window that answers pings is typed into again once it has answered
+  // for half of what it may have unanswered (its answer wakes the thread):
+  // a batch then is as long as a grab's.
+  if (rounds_.Room(target) < ReceiverRounds::kUnansweredCharacters / 2) {
     rounds_.EndOpenRound();
     return false;
   }

@@ -284,7 +284,7 @@ class StoppedTapsE2e : public StockTapsE2e {
   // What docs/key-output.md allows to be reported of what a window read:
   // the characters it had not answered for, and with an input-method
   // module the text it answered for in the hold before it stopped.
-  static constexpr size_t kUnanswered = 8;
+  static constexpr size_t kUnanswered = 32;
   static constexpr auto kModuleHold = 1s;
   std::string Taps(size_t n) const {
     std::string text;
@@ -325,7 +325,6 @@ class StoppedTapsE2e : public StockTapsE2e {
     std::printf("%zu characters read, %zu reported after the kill (%zu of them read), of %zu\n",
                 CharCount(read), CharCount(reported), twice(reported).value_or(0),
                 taps * kNameLength);
-    if (std::getenv("DEBUG_STDERR")) std::printf("%s\n", ReadFile(dir_ + "/stderr").c_str());
     EXPECT_EQ(x.ClipboardText(), reported);
     const std::string caption = "未输入的 " + std::to_string(CharCount(reported)) + " 个字";
     EXPECT_TRUE(WaitUntil([&] { return x.Title(window).find(caption) == 0; }))
