@@ -560,7 +560,8 @@ void ReceiverRounds::CheckGone(unsigned long window) {
   if (window == 0 ||
       (std::none_of(pending_.begin(), pending_.end(), of) &&
        std::none_of(givenUp_.begin(), givenUp_.end(), of) &&
-       std::none_of(handed_.begin(), handed_.end(), of)) ||
+       std::none_of(handed_.begin(), handed_.end(),
+                    [window](const Pending& p) { return p.window == window; })) ||
       WindowExists(link_.display, window))
     return;
   // Its answers sent before it went came ahead of that reply.
