@@ -4,7 +4,8 @@
 // key-map change, both seen through RECORD (RecordedReads), or time. It owns
 // the rounds not yet read, the open round and the window it goes to with the
 // keys sent in each, the rounds given up on while their window may still
-// read them, the text of rounds whose window went away unread, the window
+// read them, the rounds read by a window whose input-method module may
+// still hold them, the text of rounds whose window went away unread, the window
 // typed into now, what the fetch watch records (RecordedReads), the twin
 // presses, the stall report, and the wait for a key-map change to be taken
 // in (KeymapTakenIn.cpp). A round's spare keycodes are given back to the
