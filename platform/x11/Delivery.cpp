@@ -92,6 +92,10 @@ std::string UndeliveredText::Message() const {
       line += "another window took the keyboard before the window " + std::string(window) +
               " read its text: ";
       break;
+    case Cause::WithModule:
+      line += "the window " + std::string(window) +
+              " went away while its input method may still have held its text: ";
+      break;
   }
   line += std::to_string(characters.size()) + " characters";
   if (otherKeys > 0) line += " and " + std::to_string(otherKeys) + " other keys";
@@ -104,6 +108,7 @@ std::string UndeliveredText::Message() const {
       break;
     case Cause::LayoutChanged:
     case Cause::Grabbed:
+    case Cause::WithModule:
       line += " may not have arrived as typed";
       break;
     default:

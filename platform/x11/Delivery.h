@@ -53,8 +53,10 @@ struct UndeliveredText {
   // typed: its keys were sent to the window, which had not read them when
   // the keyboard layout changed their keysyms (a program that translates
   // keys with the layout of when it reads them), or when another window took the
-  // keyboard (a menu that then handles the keys the window reads).
-  enum class Cause { FocusLost, Ended, Elsewhere, Unread, LayoutChanged, Grabbed };
+  // keyboard (a menu that then handles the keys the window reads), or
+  // when it went away while the input-method module it hands its keys to
+  // may still have held them (it had read them only just before).
+  enum class Cause { FocusLost, Ended, Elsewhere, Unread, LayoutChanged, Grabbed, WithModule };
   unsigned long window = 0;
   Cause cause = Cause::FocusLost;
   std::u32string characters;

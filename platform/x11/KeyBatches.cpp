@@ -57,6 +57,13 @@ bool TypingThread::TypeSome() {
       break;
   }
   rounds_.TypeInto(target);
+  // A window that answers pings is typed into again once it has answered
+  // for half of what it may have unanswered (its answer wakes the thread):
+  // a batch then is as long as a grab's.
+  if (rounds_.Room(target) < ReceiverRounds::kUnansweredCharacters / 2) {
+    rounds_.EndOpenRound();
+    return false;
+  }
   if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
   const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
@@ -231,7 +238,7 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
   if (done > 0) lastTyped_ = Clock::now();
   bool nowEmpty = false;
   if (keys_.TakeTyped(done, &nowEmpty)) return true;
-  if (plan.blocked || twin || nowEmpty) rounds_.EndOpenRound();
+  if (plan.blocked || twin || nowEmpty || rounds_.Room(target) == 0) rounds_.EndOpenRound();
   return done > 0;
 }
 
@@ -251,6 +258,9 @@ size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
   // The presses since the round began, when the window answers pings.
   const bool cut = target != 0 && rounds_.AnswersPings(target);
   size_t inRound = 0;
+  // As many presses as such a window may be sent before it answers.
+  const size_t room = cut ? rounds_.Room(target) : SIZE_MAX;
+  size_t pressed = 0;
   auto nextBreak = plan.breaks.begin();
   for (size_t i = 0; i < plan.steps.size(); ++i) {
     const KeyStep& step = plan.steps[i];
@@ -264,6 +274,12 @@ size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
         return nextBreak->events;
       }
     }
+    if (pressed >= room && nextBreak != plan.breaks.end() && nextBreak->step == i) {
+      // The rest waits for the window's answer (no key is down here).
+      down_.clear();
+      downLevel_.clear();
+      return nextBreak->events;
+    }
     if (cut && inRound >= ReceiverRounds::kCharactersPerRound && nextBreak != plan.breaks.end() &&
         nextBreak->step == i) {
       // The ping goes out after the keys before it, written with the next ones.
@@ -272,7 +288,10 @@ size_t TypingThread::SendSteps(const KeySteps& plan, unsigned long target,
       rounds_.EndOpenRound(false);
       inRound = 0;
     }
-    if (step.down) ++inRound;
+    if (step.down) {
+      ++inRound;
+      ++pressed;
+    }
     if (step.down && step.spare) {
       serials[i] = PressOnLevel(step.keycode, step.level, step.shifts);
     } else {

@@ -28,6 +28,11 @@ constexpr auto kInputMethodSettle = std::chrono::milliseconds(100);
 // last one handed to it, or has stopped) holds up the switch back after
 // finished text.
 constexpr auto kHandBackPatience = std::chrono::seconds(5);
+// How long an input-method module that a receiver hands its keys to (IBus's
+// or fcitx5's GTK and Qt modules) is taken to need to hand them back: the
+// text the window answered for is kept this long after the answer, and
+// reported should the window go away before it ran this long after it.
+constexpr auto kModuleHandBack = std::chrono::seconds(1);
 // How long the typing thread, woken from idle, lets a burst of sends arrive.
 constexpr auto kBurstGather = std::chrono::milliseconds(2);
 // How often a window that keeps a ping waiting is checked for being gone.

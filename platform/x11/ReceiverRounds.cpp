@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -103,6 +104,51 @@ std::vector<std::pair<unsigned long, SparePool::Round>> QueuedAnswers(
   return out;
 }
 
+// The key presses of keys.
+size_t Presses(const std::vector<KeyEvent>& keys) {
+  return static_cast<size_t>(
+      std::count_if(keys.begin(), keys.end(), [](const KeyEvent& k) { return k.down; }));
+}
+
+// The process a window names as its own (_NET_WM_PID), 0 when it names none.
+long WindowPid(Display* display, unsigned long window) {
+  XErrorTrap trap(display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, static_cast<Window>(window),
+                         XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL,
+                         &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_CARDINAL && format == 32 && count == 1)
+      pid = static_cast<long>(*reinterpret_cast<const unsigned long*>(data));
+    XFree(data);
+  }
+  return trap.Failed() ? 0 : pid;
+}
+
+// Whether process pid has an input-method module loaded that hands keys to
+// its framework on a connection of its own (GTK's and Qt's modules of IBus
+// and fcitx, GTK's X input method module); nullopt when its maps cannot be
+// read (another host's, or gone).
+std::optional<bool> ModuleLoaded(long pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  if (!maps) return std::nullopt;
+  static constexpr const char* kModules[] = {"im-ibus", "im-fcitx", "im-xim",
+                                             "ibusplatforminputcontext",
+                                             "fcitx5platforminputcontext",
+                                             "fcitxplatforminputcontext"};
+  std::string line;
+  while (std::getline(maps, line)) {
+    for (const char* module : kModules) {
+      if (line.find(module) != std::string::npos) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 ReceiverRounds::ReceiverRounds(SparePool& pool, const CoreKeymap& keymap)
@@ -189,6 +235,13 @@ ReceiverRounds::Clock::time_point ReceiverRounds::WakeBy(Clock::time_point wake)
     if (p.readBy != Clock::time_point{}) wake = std::min(wake, p.readBy);
   }
   if (!givenUp_.empty()) wake = std::min(wake, lastGoneCheck_ + kGoneCheck);
+  // A window that keeps rounds for its module and has none unanswered is
+  // asked again once the module has had its time.
+  for (const Pending& k : handed_) {
+    if (std::none_of(pending_.begin(), pending_.end(),
+                     [&](const Pending& p) { return p.window == k.window; }))
+      wake = std::min(wake, k.answered + kModuleHandBack);
+  }
   return wake;
 }
 
@@ -245,6 +298,81 @@ bool ReceiverRounds::AnswersPings(unsigned long window) {
   }
   answersPings_[window] = answers;
   return answers;
+}
+
+size_t ReceiverRounds::Room(unsigned long window) {
+  if (window == 0 || !AnswersPings(window)) return SIZE_MAX;
+  size_t unanswered = 0;
+  for (const Pending& p : pending_) {
+    if (p.window == window && p.pinged != ~0ul) unanswered += Presses(p.keys);
+  }
+  if (roundTyped_ && roundWindow_ == window) unanswered += Presses(openKeys_);
+  return unanswered >= kUnansweredCharacters ? 0 : kUnansweredCharacters - unanswered;
+}
+
+bool ReceiverRounds::HandsKeysToModule(unsigned long window) {
+  const auto now = Clock::now();
+  ModuleLook& look = modules_[window];
+  if (look.at != Clock::time_point{} && now - look.at < kKeymapMaxAge) return look.hands;
+  look.at = now;
+  auto [pid, fresh] = pids_.try_emplace(window, 0);
+  if (fresh) pid->second = WindowPid(link_.display, window);
+  // A window whose process is not known is taken to have one.
+  if (pid->second > 0 && !ModuleLoaded(pid->second).value_or(true)) {
+    look.hands = false;
+    return false;
+  }
+  // The module hands keys to a framework only while one runs: IBus and
+  // fcitx5 serve X input method clients too, and name their servers on the
+  // root window (a module loaded by default while none runs passes keys on
+  // at once).
+  look.hands = false;
+  if (ximServersAtom_ == 0) ximServersAtom_ = XInternAtom(link_.display, "XIM_SERVERS", True);
+  if (ximServersAtom_ == 0) return false;
+  XErrorTrap trap(link_.display);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(link_.display, DefaultRootWindow(link_.display), ximServersAtom_, 0, 64,
+                         False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (type == XA_ATOM && format == 32) {
+      const auto* servers = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count && !look.hands; ++i)
+        look.hands = XGetSelectionOwner(link_.display, servers[i]) != None;
+    }
+    XFree(data);
+  }
+  return look.hands;
+}
+
+void ReceiverRounds::KeepForModule(Pending& p, Clock::time_point now) {
+  p.answered = now;
+  p.pingSerial = 0;
+  handed_.push_back(std::move(p));
+}
+
+void ReceiverRounds::HandedBack(unsigned long window, Clock::time_point sent) {
+  std::erase_if(handed_, [&](const Pending& k) {
+    return k.window == window && k.answered + kModuleHandBack <= sent;
+  });
+}
+
+void ReceiverRounds::PingForModules(Clock::time_point now) {
+  // Not while a round is being typed: its number is in use.
+  if (handed_.empty() || roundTyped_) return;
+  std::map<unsigned long, Clock::time_point> last;
+  for (const Pending& k : handed_) last[k.window] = std::max(last[k.window], k.answered);
+  for (const auto& [window, answered] : last) {
+    if (now < answered + kModuleHandBack ||
+        std::any_of(pending_.begin(), pending_.end(),
+                    [window](const Pending& p) { return p.window == window; }))
+      continue;
+    roundWindow_ = window;
+    roundTyped_ = true;
+    EndRound();
+  }
 }
 
 void ReceiverRounds::EndRound(bool flush) {
@@ -394,6 +522,7 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
     if (without && it->pinged == ~0ul) without = false;
     const bool read = it->pinged == ~0ul;
     if (without) lost.push_back(std::move(*it));
+    if (read && HandsKeysToModule(it->window)) KeepForModule(*it, now);
     it = read || without ? givenUp_.erase(it) : it + 1;
   }
   // Each window reads its rounds in order; the windows apart from each other.
@@ -457,6 +586,11 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
       // It may still read them once it goes on: its answer is awaited still.
       p.pingSerial = 0;
       givenUp_.push_back(std::move(p));
+    } else if (p.pinged == ~0ul) {
+      // It ran when the ping came: its module has handed back what it had
+      // for long enough before. Its answer says only that it read these keys.
+      HandedBack(p.window, p.sent);
+      if (!p.keys.empty() && HandsKeysToModule(p.window)) KeepForModule(p, now);
     }
     it = pending_.erase(it);
     answered = answered || !givenUp;
@@ -467,6 +601,7 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
   for (const Pending& p : pending_) oldest = std::min(oldest, p.round);
   pool_.Acknowledge(oldest - 1);
   if (answered) stall_.Progress(now);
+  PingForModules(now);
   SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(),
                                 [](const Pending& p) {
                                   return p.pinged != 0 && p.pinged != ~0ul;
@@ -478,7 +613,9 @@ void ReceiverRounds::CheckGone(unsigned long window) {
   const auto of = [window](const Pending& p) { return p.window == window && p.pinged != ~0ul; };
   if (window == 0 ||
       (std::none_of(pending_.begin(), pending_.end(), of) &&
-       std::none_of(givenUp_.begin(), givenUp_.end(), of)) ||
+       std::none_of(givenUp_.begin(), givenUp_.end(), of) &&
+       std::none_of(handed_.begin(), handed_.end(),
+                    [window](const Pending& p) { return p.window == window; })) ||
       WindowExists(link_.display, window))
     return;
   // Its answers sent before it went came ahead of that reply.
@@ -502,12 +639,28 @@ void ReceiverRounds::CheckGone(unsigned long window) {
     lost.push_back(std::move(*it));
     it = pending_.erase(it);
   }
-  Lose(std::move(lost));
+  Lose(std::move(lost), window);
 }
 
-void ReceiverRounds::Lose(std::vector<Pending> lost) {
-  std::sort(lost.begin(), lost.end(),
-            [](const Pending& a, const Pending& b) { return a.round < b.round; });
+void ReceiverRounds::Lose(std::vector<Pending> lost, unsigned long gone) {
+  const auto byRound = [](const Pending& a, const Pending& b) { return a.round < b.round; };
+  // What the modules of the windows gone may have held came before.
+  std::vector<Pending> held;
+  for (auto it = handed_.begin(); it != handed_.end();) {
+    const unsigned long window = it->window;
+    if (window != gone && std::none_of(lost.begin(), lost.end(), [window](const Pending& p) {
+          return p.window == window;
+        })) {
+      ++it;
+      continue;
+    }
+    held.push_back(std::move(*it));
+    it = handed_.erase(it);
+  }
+  std::sort(held.begin(), held.end(), byRound);
+  for (const Pending& p : held)
+    Describe(p.window, p.keys, p.shiftBefore, UndeliveredText::Cause::WithModule, unread_);
+  std::sort(lost.begin(), lost.end(), byRound);
   for (const Pending& p : lost)
     Describe(p.window, p.keys, p.shiftBefore, UndeliveredText::Cause::Unread, unread_);
 }

@@ -4,7 +4,8 @@
 // key-map change, both seen through RECORD (RecordedReads), or time. It owns
 // the rounds not yet read, the open round and the window it goes to with the
 // keys sent in each, the rounds given up on while their window may still
-// read them, the text of rounds whose window went away unread, the window
+// read them, the rounds read by a window whose input-method module may
+// still hold them, the text of rounds whose window went away unread, the window
 // typed into now, what the fetch watch records (RecordedReads), the twin
 // presses, the stall report, and the wait for a key-map change to be taken
 // in (KeymapTakenIn.cpp). A round's spare keycodes are given back to the
@@ -66,9 +67,7 @@ class ReceiverRounds {
     size_t end = 0;
   };
   // A batch typed into a window that answers pings is cut into rounds of
-  // this many characters, each asked to answer: of the keys a window that
-  // goes away has been sent, at most the round it was reading is reported
-  // though it read some of them.
+  // this many characters, each asked to answer.
   static constexpr size_t kCharactersPerRound = 8;
   // Where a press of a batch went: the keycode pressed (0: none, it was not
   // typed), whether it is a spare keycode, and the modifiers pressed with it
@@ -80,6 +79,16 @@ class ReceiverRounds {
     unsigned mods = 0;
     bool spare = false;
   };
+  // A window that answers pings is sent at most this many characters (key
+  // presses) it has not answered for: of the keys a window that goes away
+  // had read, at most these are reported too (a GTK window writes its
+  // answers only once it has handled every event it read, often many
+  // rounds' worth).
+  static constexpr size_t kUnansweredCharacters = 32;
+  // How many more key presses may go to window now: kUnansweredCharacters
+  // less those it has not answered for (the open round's included); no
+  // limit for a window that answers no ping.
+  size_t Room(unsigned long window);
   // The first `sent` events of batch went out, cut into rounds at cuts and
   // the rest in the open round; at: where each press went (as many as the
   // batch's events; none: not known, every key taken as altered by a change
@@ -169,16 +178,33 @@ class ReceiverRounds {
     std::vector<KeyEvent> keys;    // the keys it sent its window
     std::vector<KeyAt> at;         // where each of them went (none: unknown)
     bool shiftBefore = false;      // the text held Shift down before them
+    Clock::time_point answered{};  // when its answer was taken in (rounds kept for a module)
   };
 
   void EndRound(bool flush = true);
   // Root structure events (where answers to pings come) only while a ping is
   // unanswered: else every window move on the display wakes the thread.
   void SelectPingAnswers(bool on);
-  // Takes the rounds lost with their windows, in the order typed, as reports.
-  void Lose(std::vector<Pending> lost);
+  // Takes the rounds lost with their windows (and gone, a window found
+  // gone), in the order typed, as reports, after those their modules may
+  // have held.
+  void Lose(std::vector<Pending> lost, unsigned long gone = 0);
   // The characters of the rounds of window not yet read.
   size_t UnreadCharacters(unsigned long window) const;
+  // Whether window hands its keys to an input-method module that runs (one
+  // that talks to its framework on a bus of its own, or an X input method):
+  // its answer to a ping then says it read the keys, not that the module
+  // handed them back. Looked up again after a while (a framework started).
+  bool HandsKeysToModule(unsigned long window);
+  // An answered round of a window that hands its keys to a module is kept
+  // until the window answers a ping sent kModuleHandBack after its answer;
+  // that answer (to a ping sent at sent) lets the older ones go.
+  void KeepForModule(Pending& p, Clock::time_point now);
+  void HandedBack(unsigned long window, Clock::time_point sent);
+  // Asks each window that keeps rounds for its module, has no round
+  // unanswered and answered the last of them kModuleHandBack ago, to
+  // answer once more.
+  void PingForModules(Clock::time_point now);
 
   SparePool& pool_;
   const CoreKeymap& keymap_;
@@ -189,6 +215,16 @@ class ReceiverRounds {
   // focus) while the window may still read them: an answer drops them, the
   // window gone reports them.
   std::deque<Pending> givenUp_;
+  // Rounds answered by windows that hand their keys to an input-method
+  // module, while it may still hold them: the window gone reports them.
+  std::deque<Pending> handed_;
+  struct ModuleLook {
+    bool hands = false;
+    Clock::time_point at{};
+  };
+  std::map<unsigned long, ModuleLook> modules_;  // HandsKeysToModule, by window
+  std::map<unsigned long, long> pids_;           // _NET_WM_PID, by window (0: none)
+  unsigned long ximServersAtom_ = 0;             // XIM_SERVERS, once it exists
   std::vector<UndeliveredText> unread_;  // reported by TakeUnread
   std::vector<KeyEvent> openKeys_;       // the keys of the open round
   std::vector<KeyAt> openAt_;            // where they went

@@ -219,6 +219,13 @@ TEST(Delivery, TheReportHoldsTheCharactersOfTheHeadRunOnlyWithShiftApplied) {
                                    "as typed"),
             std::string::npos)
       << grabbed.Message();
+  UndeliveredText held = lost;
+  held.cause = UndeliveredText::Cause::WithModule;
+  EXPECT_NE(held.Message().find("the window 0x5 went away while its input method may still have "
+                                "held its text: 6 characters and 1 other keys may not have arrived "
+                                "as typed"),
+            std::string::npos)
+      << held.Message();
   // Shift pressed before the run (typed already) shifts its first keys.
   std::deque<KeyEvent> tail{{'2', true, false, 5}, {'2', false, false, 5}, {kShift, false, false, 5},
                             {'2', true, false, 5}};

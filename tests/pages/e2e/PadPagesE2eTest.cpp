@@ -5,15 +5,18 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <vector>
 
 #include "platform/VirtualKeys.h"
 #include "platform/WindowHost.h"
@@ -167,7 +170,7 @@ class StockTapsE2e : public PadPagesE2e {
   // before the press and after the release (a window manager that takes
   // the window over unmaps it meanwhile, and the press may reach another),
   // and the window manager passed the press on.
-  bool TapHere() {
+  bool TapHere(std::chrono::milliseconds pause = 100ms) {
     XWindow before = 0, after = 0;
     const bool wasPlaced = PointerOver(x, window, &before);
     const pid_t managerProcess = WindowManagerProcess();
@@ -182,7 +185,7 @@ class StockTapsE2e : public PadPagesE2e {
     const bool taken =
         wasPlaced && passedOn && PointerOver(x, window, &after) && before == after;
     taken_ += taken ? 1 : 0;
-    std::this_thread::sleep_for(100ms);
+    std::this_thread::sleep_for(pause);
     return taken;
   }
   // The characters quenda3 said it did not type.
@@ -269,72 +272,140 @@ TEST_F(StockTapsE2e, TheWindowManagerKilledWhileTapsAreTyped) {
   ExpectEveryTakenTapTypedOrReported();
 }
 
-// The receiver stops reading (SIGSTOP) between two taps and is killed seconds
-// later, while quenda3 goes on typing the taps into it without a key-map
-// change (the name's characters stay mapped): every key it sent the receiver
-// waits unread in the receiver's queue, and goes with it. What the receiver
-// read and what quenda3 reports are every tap's text, in order (of what it
-// read, at most one round's eight characters reported too), on stderr and on
-// the clipboard, and the caption counts it; the stall's line says what was
-// sent and not answered for.
-class StoppedReceiverTapsE2e : public StockTapsE2e,
+// The receiver stops reading (SIGSTOP) and is killed seconds later, while
+// quenda3 goes on typing taps into it: every key it was sent and did not
+// read goes with it. What the receiver read and what quenda3 reports are
+// every tap's text, in order, on stderr and on the clipboard, and the
+// caption counts it; of what it read, at most what the key output's
+// bound allows is reported too. The stall's line says what was sent and not
+// answered for.
+class StoppedTapsE2e : public StockTapsE2e {
+ protected:
+  // What docs/key-output.md allows to be reported of what a window read:
+  // the characters it had not answered for, and with an input-method
+  // module the text it answered for in the hold before it stopped.
+  static constexpr size_t kUnanswered = 32;
+  static constexpr auto kModuleHold = 1s;
+  std::string Taps(size_t n) const {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += name_;
+    return text;
+  }
+  // After the stall's line, kills the receiver and checks that the text of
+  // `taps` taps was read or reported, with at most `bound` characters both.
+  void KillAndExpectReadOrReported(size_t taps, size_t bound) {
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          return ReadFile(dir_ + "/stderr").find("has not answered for") != std::string::npos;
+        },
+        60s))
+        << "stderr: " << ReadFile(dir_ + "/stderr");
+    const std::string stall = ReadFile(dir_ + "/stderr");
+    EXPECT_NE(stall.find("characters sent to it may not have been read yet"), std::string::npos)
+        << stall;
+    ASSERT_EQ(kill(receiver->pid(), SIGKILL), 0);
+    const std::string read = receiver->Text();
+    // The characters both read and reported: the end of what was read that
+    // begins what was reported.
+    const auto twice = [&](const std::string& reported) -> std::optional<size_t> {
+      for (size_t n = 0; n <= std::min(read.size(), reported.size()); ++n) {
+        if (read.compare(read.size() - n, n, reported, 0, n) == 0 &&
+            read + reported.substr(n) == Taps(taps))
+          return CharCount(reported.substr(0, n));
+      }
+      return std::nullopt;
+    };
+    EXPECT_TRUE(WaitUntil([&] { return twice(Reported()).has_value(); }, 60s))
+        << CharCount(read) << " characters were read, " << CharCount(Reported())
+        << " reported, of " << taps * kNameLength << "\nread: " << read
+        << "\nreported: " << Reported() << "\nstderr: " << ReadFile(dir_ + "/stderr");
+    const std::string reported = Reported();
+    EXPECT_LE(twice(reported).value_or(0), bound)
+        << "characters the receiver read that were reported too";
+    std::printf("%zu characters read, %zu reported after the kill (%zu of them read), of %zu\n",
+                CharCount(read), CharCount(reported), twice(reported).value_or(0),
+                taps * kNameLength);
+    EXPECT_EQ(x.ClipboardText(), reported);
+    const std::string caption = "未输入的 " + std::to_string(CharCount(reported)) + " 个字";
+    EXPECT_TRUE(WaitUntil([&] { return x.Title(window).find(caption) == 0; }))
+        << "caption: " << x.Title(window);
+    EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+  }
+};
+
+// Stopped between two taps, once it has read the first five: quenda3 goes on
+// typing the taps into it without a key-map change (the name's characters
+// stay mapped).
+class StoppedReceiverTapsE2e : public StoppedTapsE2e,
                                public ::testing::WithParamInterface<ReceiverKind> {
  protected:
   ReceiverKind Kind() const override { return GetParam(); }
 };
 
 TEST_P(StoppedReceiverTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
-  const auto taps = [&](size_t n) {
-    std::string text;
-    for (size_t i = 0; i < n; ++i) text += name_;
-    return text;
-  };
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapHere()) << "tap " << i << " missed quenda3";
-  ASSERT_TRUE(receiver->WaitForText(taps(5))) << "received: " << receiver->Text();
+  ASSERT_TRUE(receiver->WaitForText(Taps(5))) << "received: " << receiver->Text();
   // Every ping before this one is answered too: the rounds of the five taps are read.
   ASSERT_TRUE(x.PingProgram(receiver->window()));
   ASSERT_EQ(kill(receiver->pid(), SIGSTOP), 0);
   for (int i = 0; i < 15; ++i) ASSERT_TRUE(TapHere()) << "tap " << i + 5 << " missed quenda3";
-  EXPECT_TRUE(WaitUntil(
-      [&] { return ReadFile(dir_ + "/stderr").find("has not answered for") != std::string::npos; },
-      60s))
-      << "stderr: " << ReadFile(dir_ + "/stderr");
-  const std::string stall = ReadFile(dir_ + "/stderr");
-  EXPECT_NE(stall.find("characters sent to it may not have been read yet"), std::string::npos)
-      << stall;
-  EXPECT_EQ(stall.find("the rest of the text waits"), std::string::npos) << stall;
-  ASSERT_EQ(kill(receiver->pid(), SIGKILL), 0);
-  const std::string read = receiver->Text();
-  // The characters both read and reported: the end of what was read that
-  // begins what was reported.
-  const auto twice = [&](const std::string& reported) -> std::optional<size_t> {
-    for (size_t n = 0; n <= std::min(read.size(), reported.size()); ++n) {
-      if (read.compare(read.size() - n, n, reported, 0, n) == 0 &&
-          read + reported.substr(n) == taps(20))
-        return CharCount(reported.substr(0, n));
-    }
-    return std::nullopt;
-  };
-  EXPECT_TRUE(WaitUntil([&] { return twice(Reported()).has_value(); }, 60s))
-      << CharCount(read) << " characters were read, " << CharCount(Reported())
-      << " reported, of " << 20 * kNameLength << "\nread: " << read
-      << "\nreported: " << Reported() << "\nstderr: " << ReadFile(dir_ + "/stderr");
-  const std::string reported = Reported();
-  EXPECT_LE(twice(reported).value_or(0), 8u)
-      << "characters the receiver read that were reported too";
-  std::printf("%zu characters read, %zu reported after the kill (%zu of them read), of %zu\n",
-              CharCount(read), CharCount(reported), twice(reported).value_or(0),
-              20 * kNameLength);
-  EXPECT_EQ(x.ClipboardText(), reported);
-  const std::string caption = "未输入的 " + std::to_string(CharCount(reported)) + " 个字";
-  EXPECT_TRUE(WaitUntil([&] { return x.Title(window).find(caption) == 0; }))
-      << "caption: " << x.Title(window);
-  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+  KillAndExpectReadOrReported(20, kUnanswered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Receivers, StoppedReceiverTapsE2e,
                          ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
                          [](const auto& info) { return std::string(ReceiverKindName(info.param)); });
+
+// Stopped in the middle of the text, 0-40 ms after a tap, while it reads
+// the taps before (a GTK window reads its events in chunks and answers a
+// ping only once it has handled the chunk; with an input-method module
+// the keys it has read may still be with the module): nothing is lost
+// unsaid, and of what it read at most the bound of its kind is reported:
+// with a module, also the text it answered for in the hold before it
+// stopped, never the text of the taps it read a while before.
+class StoppedMidTextE2e : public StoppedTapsE2e,
+                          public ::testing::WithParamInterface<InputMethodSetting> {
+ protected:
+  StoppedMidTextE2e() : framework(std::get<0>(GetParam())) {}
+  void SetUp() override {
+    if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
+    StoppedTapsE2e::SetUp();
+  }
+  ReceiverKind Kind() const override { return std::get<1>(GetParam()); }
+  InputMethodFramework framework;
+};
+
+TEST_P(StoppedMidTextE2e, TheReceiverStoppedWhileItReadsAndKilled) {
+  using Clock = std::chrono::steady_clock;
+  std::random_device seed;
+  std::mt19937 random(seed());
+  const auto delay = std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 40)(random));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(TapHere()) << "tap " << i << " missed quenda3";
+  ASSERT_TRUE(receiver->WaitForText(Taps(5))) << "received: " << receiver->Text();
+  std::this_thread::sleep_for(kModuleHold + 500ms);
+  const auto recent = Clock::now();
+  for (int i = 5; i < 8; ++i) ASSERT_TRUE(TapHere()) << "tap " << i << " missed quenda3";
+  ASSERT_TRUE(TapHere(delay)) << "tap 8 missed quenda3";
+  ASSERT_EQ(kill(receiver->pid(), SIGSTOP), 0);
+  const auto stopped = Clock::now();
+  for (int i = 9; i < 20; ++i) ASSERT_TRUE(TapHere()) << "tap " << i << " missed quenda3";
+  std::printf("stopped %lld ms after the ninth tap\n", static_cast<long long>(delay.count()));
+  // With a module, the four taps typed within the hold before the stop.
+  size_t bound = kUnanswered;
+  if (framework.kind() != FrameworkKind::None) {
+    ASSERT_LT(stopped - recent, kModuleHold) << "the taps took too long";
+    bound += 4 * kNameLength;
+  }
+  KillAndExpectReadOrReported(20, bound);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, StoppedMidTextE2e,
+                         ::testing::Values(InputMethodSetting{FrameworkKind::None, ReceiverKind::Gtk},
+                                           InputMethodSetting{FrameworkKind::Ibus, ReceiverKind::Gtk},
+                                           InputMethodSetting{FrameworkKind::Fcitx5,
+                                                              ReceiverKind::Gtk},
+                                           InputMethodSetting{FrameworkKind::None, ReceiverKind::Qt}),
+                         [](const auto& info) { return InputMethodSettingName(info.param); });
 
 // The receiver under an input-method framework with its pinyin engine
 // composing (fcitx5, IBus), or under none: an amount and a stock name
