@@ -275,8 +275,9 @@ TEST_F(QtSettingsTest, WithoutAnInputMethodFrameworkSwitchingDoesNothingAndSaysS
   char name[] = "pelmora_desktop_tests";
   char* argv[] = {name, nullptr};
   QCoreApplication application(argc, argv);
-  DBusInputMethodSwitch inputMethods;
+  // The switch says what it found as it is made.
   testing::internal::CaptureStderr();
+  DBusInputMethodSwitch inputMethods;
   EXPECT_EQ(inputMethods.Current(), "");
   EXPECT_FALSE(inputMethods.Activate("pinyin"));
   EXPECT_FALSE(inputMethods.Activate("wubi"));
@@ -285,6 +286,7 @@ TEST_F(QtSettingsTest, WithoutAnInputMethodFrameworkSwitchingDoesNothingAndSaysS
   size_t first = err.find("no input-method framework");
   ASSERT_NE(first, std::string::npos) << err;
   EXPECT_EQ(err.find("no input-method framework", first + 1), std::string::npos) << err;
+  EXPECT_NE(err.find("the session bus cannot be reached"), std::string::npos) << err;
 }
 
 TEST(IbusAddress, TheAddressLineOfTheFile) {
