@@ -18,6 +18,23 @@ namespace korvane {
 // same kind as the first (finished text, or keys) meant for the same window.
 size_t BatchRun(const std::vector<KeyEvent>& ahead);
 
+// The virtual keys of the US layout's printable keys that the keyboard has
+// no key for that types both of the key's characters in every group
+// (sameKey: the key of a keysym, as pressed, does): each press becomes the
+// character that US key types with the Shift held (the text's own, or the
+// user's) and Caps Lock, as a keyboard's key would, and its release that of
+// what its press became. A key of the keyboard's own is pressed with the
+// modifiers held; the character of one that has none is typed as it
+// stands, whatever group is locked. pressed: virtual key -> keysym of the
+// presses typed before ahead whose release is still to come.
+struct KeyModifiers {
+  bool userShift = false;
+  bool capsLock = false;
+};
+void ResolveVirtualKeys(std::vector<KeyEvent>& ahead,
+                        const std::function<bool(unsigned long)>& sameKey,
+                        const std::map<uint16_t, unsigned long>& pressed, KeyModifiers held);
+
 // The levels of the spare keycodes (bit n: level n, out of levels) that
 // keysym may go on: only characters go behind Shift, since a function or
 // keypad key with Shift is another key to the receiver.
