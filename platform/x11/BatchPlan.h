@@ -18,15 +18,15 @@ namespace korvane {
 // same kind as the first (finished text, or keys) meant for the same window.
 size_t BatchRun(const std::vector<KeyEvent>& ahead);
 
-// The virtual keys of the US layout's printable keys that the keyboard has
-// no key for that types both of the key's characters in every group
-// (sameKey: the key of a keysym, as pressed, does): each press becomes the
-// character that US key types with the Shift held (the text's own, or the
-// user's) and Caps Lock, as a keyboard's key would, and its release that of
-// what its press became. A key of the keyboard's own is pressed with the
-// modifiers held; the character of one that has none is typed as it
-// stands, whatever group is locked. pressed: virtual key -> keysym of the
-// presses typed before ahead whose release is still to come.
+// A virtual key of the US layout's printable keys (the letters, digits and
+// punctuation) is pressed on the keyboard's key of its symbol only where
+// that key gives the same with Shift and without in every group (sameKey
+// says so of a keysym): there the receiver takes the modifiers held as a
+// keyboard's key. Else the press becomes the character its US key gives
+// with the Shift held (the text's own, or the user's) and with Caps Lock,
+// typed as characters are, whatever group is locked; its release follows
+// it. pressed: virtual key -> what its press became, for the presses
+// typed before ahead whose release is still to come.
 struct KeyModifiers {
   bool userShift = false;
   bool capsLock = false;

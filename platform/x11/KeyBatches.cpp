@@ -65,13 +65,12 @@ bool TypingThread::TypeSome() {
                        shiftLevels_.level3Keycode, shiftLevels_.lockTurns && capsPlanned_);
   // A virtual key whose key differs between groups becomes the character
   // its US key types, Shift and Caps Lock as they stand.
-  ResolveVirtualKeys(
-      ahead,
-      [this](unsigned long keysym) {
-        const unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr);
-        return kc != 0 && keymap_.SameInEveryGroup(kc);
-      },
-      vkDown_, {user_.shift(), capsPlanned_});
+  ResolveVirtualKeys(ahead,
+                     [this](unsigned long keysym) {
+                       const unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr);
+                       return kc != 0 && keymap_.SameInEveryGroup(kc);
+                     },
+                     vkDown_, {user_.shift(), capsPlanned_});
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
   if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
@@ -151,8 +150,7 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     if (!keymapSuspect_ &&
         !(pool_.levels() >= 2 &&
           user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
-        CapsLocked() == capsPlanned_ &&
-        (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
+        CapsLocked() == capsPlanned_ && (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
       if (target != 0) focus_.LookedAt(focusNow);
       return true;
     }

@@ -36,9 +36,9 @@ class RecordDecoder {
   explicit RecordDecoder(VkKeysym vkKeysym) : vkKeysym_(vkKeysym) {}
 
   // Appends the events of one record to out (a virtual key's with its
-  // virtual key, and whether the records hold Shift down at it). A record that cannot be typed
-  // (an unpaired surrogate, a virtual key without keysym) adds nothing and
-  // leaves its reason in *problem.
+  // virtual key, and whether the records hold Shift down at it). A record
+  // that cannot be typed (an unpaired surrogate, a virtual key without
+  // keysym) adds nothing and leaves its reason in *problem.
   void Decode(const KeyRecord& record, std::vector<KeyEvent>* out, std::string* problem);
 
  private:

@@ -159,8 +159,8 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
     if (width > 0) {
       if (width > 2) width = 4;
       if (width < 4 && twoLevelType >= 0) width = 2;
-      int type = width == 4   ? fourLevelType
-                 : width == 1 ? XkbOneLevelIndex
+      int type = width == 4          ? fourLevelType
+                 : width == 1        ? XkbOneLevelIndex
                  : twoLevelType >= 0 ? twoLevelType
                                      : XkbTwoLevelIndex;
       XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);

@@ -27,9 +27,8 @@ void TypingThread::FindLevels() {
 
 unsigned long TypingThread::PressOnLevel(unsigned keycode, unsigned level,
                                          const std::vector<unsigned>& textShifts) {
-  const LevelSteps steps =
-      StepsForLevel(level, !textShifts.empty(), user_.shift(), user_.level3(),
-                    shiftLevels_.lockTurns && capsPlanned_);
+  const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), user_.shift(), user_.level3(),
+                                         shiftLevels_.lockTurns && capsPlanned_);
   const unsigned level3 = steps.pressLevel3 ? shiftLevels_.level3Keycode : 0;
   const unsigned shift = steps.pressShift ? shiftKeycode_ : 0;
   if (level3 != 0) XTestFakeKeyEvent(display_, level3, True, CurrentTime);

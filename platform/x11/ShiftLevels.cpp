@@ -142,7 +142,8 @@ ShiftLevels FindShiftLevels(Display* display, XkbDescPtr xkb) {
   if (mask == 0 || !SetsModifier(display, level3, mask)) return out;
   // A row keeps its level when it widens from two levels to four only if
   // both of its types take Lock in, or neither does.
-  const int alphabetic = twoLevel >= 0 ? AlphabeticTypeIndex(shapes, ShiftMask, LockMask, mask) : -1;
+  const int alphabetic =
+      twoLevel >= 0 ? AlphabeticTypeIndex(shapes, ShiftMask, LockMask, mask) : -1;
   const int type = alphabetic >= 0 ? alphabetic : FourLevelTypeIndex(shapes, ShiftMask, mask);
   if (type < 0) return out;
   out.levels = 4;

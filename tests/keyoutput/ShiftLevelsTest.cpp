@@ -116,8 +116,9 @@ TEST(ShiftLevels, TheAlphabeticTypesAreFoundByTheirLevels) {
                                      {kLock | kMod5, 2},
                                      {kShift | kLock | kMod5, 3}},
                                     true};
-  EXPECT_EQ(AlphabeticTypeIndex({twoLevel, lockPreserved, lockToLevel0, alphabetic}, kShift, kLock, 0),
-            3);
+  EXPECT_EQ(
+      AlphabeticTypeIndex({twoLevel, lockPreserved, lockToLevel0, alphabetic}, kShift, kLock, 0),
+      3);
   EXPECT_EQ(AlphabeticTypeIndex({twoLevel, alphabeticSaid}, kShift, kLock, 0), 1);
   EXPECT_EQ(AlphabeticTypeIndex({twoLevel, lockPreserved, lockToLevel0}, kShift, kLock, 0), -1);
   EXPECT_EQ(AlphabeticTypeIndex({alphabetic, semiAlphabetic, fourAlphabetic}, kShift, kLock, kMod5),

@@ -276,7 +276,8 @@ TEST(KeyboardGroupsE2E, PrintableKeysTappedWithShiftGiveWhatTheyGiveUnderUs) {
     std::string out;
     for (char c : std::string("`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./")) {
       const bool letter = c >= 'a' && c <= 'z';
-      out += static_cast<char>(UsLayoutCharOnKeyOf(static_cast<char16_t>(c), shift != (letter && caps)));
+      out += static_cast<char>(
+          UsLayoutCharOnKeyOf(static_cast<char16_t>(c), shift != (letter && caps)));
     }
     return out;
   };
@@ -357,8 +358,8 @@ TEST(KeyboardGroupsE2E, APickUnderCapsLockArrivesAsUnderUsWithEitherGroup) {
       FakeLauncher launcher;
       CMainFrame frame{keys, host, launcher};
       frame.TypeText(Utf8ToCp936(pick));
-      ASSERT_TRUE(e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + pick.size(); },
-                                 60s))
+      ASSERT_TRUE(
+          e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + pick.size(); }, 60s))
           << "received " << receiver.Text();
       const std::string gotPick = receiver.Text().substr(want.size());
       wrongTotal += e2e::WrongCharacters(pick, gotPick);
@@ -368,8 +369,8 @@ TEST(KeyboardGroupsE2E, APickUnderCapsLockArrivesAsUnderUsWithEitherGroup) {
       // the reference.
       frame.ShiftLatch = 1;
       frame.TypeWordWithShiftLatch(word.c_str());
-      ASSERT_TRUE(e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + word.size(); },
-                                 60s))
+      ASSERT_TRUE(
+          e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + word.size(); }, 60s))
           << "received " << receiver.Text();
       const std::string gotWord = receiver.Text().substr(want.size());
       if (usWord.empty()) {
@@ -378,9 +379,8 @@ TEST(KeyboardGroupsE2E, APickUnderCapsLockArrivesAsUnderUsWithEitherGroup) {
       }
       wrongTotal += e2e::WrongCharacters(usWord, gotWord);
       EXPECT_EQ(gotWord, usWord);
-      std::printf("%s, %s, Caps Lock on: the pick \"%s\", the word \"%s\"\n",
-                  Name(layout).c_str(), e2e::ReceiverKindName(kind), gotPick.c_str(),
-                  gotWord.c_str());
+      std::printf("%s, %s, Caps Lock on: the pick \"%s\", the word \"%s\"\n", Name(layout).c_str(),
+                  e2e::ReceiverKindName(kind), gotPick.c_str(), gotWord.c_str());
       want = receiver.Text();
       SetCapsLock(x, false);
       LockGroup(x.display(), 0);

@@ -2,7 +2,6 @@
 // of the real quenda3 on a real X display: pointer strokes made with XTest,
 // and what arrives in the receiving program.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <atomic>
@@ -23,7 +22,6 @@
 #include "tests/support/e2e/InputMethodFramework.h"
 #include "tests/support/e2e/LayoutTyping.h"
 #include "tests/support/e2e/TypingText.h"
-
 
 namespace korvane::e2e {
 namespace {
@@ -486,14 +484,14 @@ TEST_P(StandardKeyboardGroupsE2e, ShiftedKeysAndChordsArriveAsUnderUs) {
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Receivers, StandardKeyboardGroupsE2e,
-    ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk, ReceiverKind::Xterm),
-                       ::testing::Values(0u, 1u)),
-    [](const auto& info) {
-      return std::string(ReceiverKindName(std::get<0>(info.param))) +
-             (std::get<1>(info.param) == 0 ? "UsGroup" : "RuGroup");
-    });
+INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardGroupsE2e,
+                         ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk,
+                                                              ReceiverKind::Xterm),
+                                            ::testing::Values(0u, 1u)),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) == 0 ? "UsGroup" : "RuGroup");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardInputMethodE2e,
                          ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,
