@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/UsLayout.h"
+
 namespace korvane {
 
 namespace {
@@ -18,6 +20,30 @@ size_t BatchRun(const std::vector<KeyEvent>& ahead) {
     return e.text != ahead.front().text || e.target != ahead.front().target;
   });
   return static_cast<size_t>(other - ahead.begin());
+}
+
+void ResolveVirtualKeys(std::vector<KeyEvent>& ahead,
+                        const std::function<bool(unsigned long)>& sameKey,
+                        const std::map<uint16_t, unsigned long>& pressed, KeyModifiers held) {
+  std::map<uint16_t, unsigned long> down = pressed;
+  for (KeyEvent& e : ahead) {
+    if (e.vk == 0 || e.keysym <= 0x20 || e.keysym >= 0x7F) continue;
+    if (!e.down) {
+      if (auto it = down.find(e.vk); it != down.end()) {
+        e.keysym = it->second;
+        down.erase(it);
+      }
+      continue;
+    }
+    if (!sameKey(e.keysym)) {
+      const auto base = static_cast<char16_t>(e.keysym);
+      bool shift = e.textShift || held.userShift;
+      // A letter's key takes Caps Lock as Shift, and Shift with it back.
+      if (base >= u'a' && base <= u'z') shift = shift != held.capsLock;
+      if (const char16_t c = UsLayoutCharOnKeyOf(base, shift); c != 0) e.keysym = c;
+    }
+    down[e.vk] = e.keysym;
+  }
 }
 
 unsigned LevelsFor(unsigned long keysym, unsigned levels) {

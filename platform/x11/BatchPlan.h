@@ -18,6 +18,23 @@ namespace korvane {
 // same kind as the first (finished text, or keys) meant for the same window.
 size_t BatchRun(const std::vector<KeyEvent>& ahead);
 
+// A virtual key of the US layout's printable keys (the letters, digits and
+// punctuation) is pressed on the keyboard's key of its symbol only where
+// that key gives the same with Shift and without in every group (sameKey
+// says so of a keysym): there the receiver takes the modifiers held as a
+// keyboard's key. Else the press becomes the character its US key gives
+// with the Shift held (the text's own, or the user's) and with Caps Lock,
+// typed as characters are, whatever group is locked; its release follows
+// it. pressed: virtual key -> what its press became, for the presses
+// typed before ahead whose release is still to come.
+struct KeyModifiers {
+  bool userShift = false;
+  bool capsLock = false;
+};
+void ResolveVirtualKeys(std::vector<KeyEvent>& ahead,
+                        const std::function<bool(unsigned long)>& sameKey,
+                        const std::map<uint16_t, unsigned long>& pressed, KeyModifiers held);
+
 // The levels of the spare keycodes (bit n: level n, out of levels) that
 // keysym may go on: only characters go behind Shift, since a function or
 // keypad key with Shift is another key to the receiver.

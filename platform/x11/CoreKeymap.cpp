@@ -71,6 +71,13 @@ void CoreKeymap::Assign(int first, int last, int per, std::vector<unsigned long>
   groupDependent_.clear();
 }
 
+bool CoreKeymap::SameInEveryGroup(unsigned keycode) const {
+  if (static_cast<int>(keycode) < minKeycode || static_cast<int>(keycode) > maxKeycode)
+    return false;
+  return groupDependent_.empty() ||
+         groupDependent_[keycode - static_cast<unsigned>(minKeycode)] == 0;
+}
+
 unsigned long CoreKeymap::Sym(unsigned keycode, int level) const {
   if (static_cast<int>(keycode) < minKeycode || static_cast<int>(keycode) > maxKeycode ||
       level >= perKeycode)

@@ -33,6 +33,9 @@ struct CoreKeymap {
   // The same for every key, as the keyboard extension's map xkb has its
   // groups (nullptr: none differs).
   void NoteGroups(XkbDescPtr xkb);
+  // Both levels of keycode give the same keysym in every group: the key
+  // types the same with Shift or without whatever group is locked.
+  bool SameInEveryGroup(unsigned keycode) const;
   unsigned long Sym(unsigned keycode, int level) const;
   std::vector<unsigned> EmptyKeycodes() const;
   // Keycode and Shift level of keysym on a key outside skip, 0 when none;

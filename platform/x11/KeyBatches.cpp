@@ -66,8 +66,18 @@ bool TypingThread::TypeSome() {
   }
   if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
-  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
-                                           shiftLevels_.level3Keycode);
+  capsPlanned_ = CapsLocked();
+  const unsigned levels =
+      user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
+                       shiftLevels_.level3Keycode, shiftLevels_.lockTurns && capsPlanned_);
+  // A virtual key whose key differs between groups becomes the character
+  // its US key types, Shift and Caps Lock as they stand.
+  ResolveVirtualKeys(ahead,
+                     [this](unsigned long keysym) {
+                       const unsigned kc = keymap_.Find(keysym, spareKeycodes_, nullptr);
+                       return kc != 0 && keymap_.SameInEveryGroup(kc);
+                     },
+                     vkDown_, {user_.shift(), capsPlanned_});
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
   if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
@@ -147,7 +157,7 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     if (!keymapSuspect_ &&
         !(pool_.levels() >= 2 &&
           user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
-        (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
+        CapsLocked() == capsPlanned_ && (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
       if (target != 0) focus_.LookedAt(focusNow);
       return true;
     }
@@ -236,6 +246,15 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     keys_.Report(*away);
   }
   if (done > 0) lastTyped_ = Clock::now();
+  // What each virtual key's press typed, for its release in a later batch.
+  for (size_t i = 0; i < done && i < batch.size(); ++i) {
+    if (batch[i].vk == 0) continue;
+    if (batch[i].down) {
+      vkDown_[batch[i].vk] = batch[i].keysym;
+    } else {
+      vkDown_.erase(batch[i].vk);
+    }
+  }
   bool nowEmpty = false;
   if (keys_.TakeTyped(done, &nowEmpty)) return true;
   if (plan.blocked || twin || nowEmpty || rounds_.Room(target) == 0) rounds_.EndOpenRound();
@@ -369,7 +388,7 @@ bool TypingThread::SendRows(const std::vector<Row>& rows, unsigned lo, unsigned 
     rounds_.ChangeSent(lo, hi - lo + 1);
     // The callers read the key map before their grab, and catch its errors.
     sent = ChangeRows(display_, xkb_, KeyRows(rows.begin(), rows.end()), lo, hi,
-                      shiftLevels_.fourLevelType, true);
+                      shiftLevels_.fourLevelType, true, shiftLevels_.twoLevelType);
   }
   own_.Add(from, NextRequest(display_), lo, hi);
   return sent;

@@ -2,6 +2,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace korvane {
@@ -53,7 +54,12 @@ void RecordDecoder::Decode(const KeyRecord& r, std::vector<KeyEvent>* out, std::
       *problem = "no key for virtual key 0x" + Hex(r.vk);
       return;
     }
-    out->push_back({keysym, down});
+    if (keysym == XK_Shift_L || keysym == XK_Shift_R)
+      shiftsDown_ = down ? shiftsDown_ + 1 : std::max(shiftsDown_ - 1, 0);
+    KeyEvent e{keysym, down};
+    e.vk = r.vk;
+    e.textShift = shiftsDown_ > 0;
+    out->push_back(e);
     return;
   }
   const char16_t unit = r.scan;

@@ -143,7 +143,7 @@ std::optional<std::vector<unsigned long>> KeyRow(XkbDescPtr xkb, unsigned keycod
 }
 
 bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
-                int fourLevelType, bool underGrab) {
+                int fourLevelType, bool underGrab, int twoLevelType) {
   if (rows.empty()) return true;
   if (!underGrab) XkbGetUpdatedMap(display, XkbKeySymsMask | XkbKeyTypesMask, xkb);
   // Widening a key asks after its actions: an empty table says it has none
@@ -158,7 +158,11 @@ bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned 
     if (width > 2 && fourLevelType < 0) width = 2;
     if (width > 0) {
       if (width > 2) width = 4;
-      int type = width == 4 ? fourLevelType : width == 2 ? XkbTwoLevelIndex : XkbOneLevelIndex;
+      if (width < 4 && twoLevelType >= 0) width = 2;
+      int type = width == 4          ? fourLevelType
+                 : width == 1        ? XkbOneLevelIndex
+                 : twoLevelType >= 0 ? twoLevelType
+                                     : XkbTwoLevelIndex;
       XkbChangeTypesOfKey(xkb, kc, 1, XkbGroup1Mask, &type, &record);
       KeySym* syms = XkbResizeKeySyms(xkb, kc, static_cast<int>(width));
       if (syms != nullptr) {

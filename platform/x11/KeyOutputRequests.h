@@ -55,14 +55,15 @@ using KeyRows = std::vector<std::pair<unsigned, std::vector<unsigned long>>>;
 // Sets the rows named (a keysym per level: one level, the key alone; two,
 // the second behind Shift; four, the third and fourth behind the
 // third-level key, of key type fourLevelType; none at all empties the
-// keycode) in one key-map change over the range lo..hi, widened to cover
+// keycode; with twoLevelType, rows of one and two levels are of that type,
+// with two levels) in one key-map change over the range lo..hi, widened to cover
 // them; the rows between are sent back as xkb has them, with their key
 // types and groups. xkb is read afresh first, and the change waited for;
 // underGrab: neither (no reply awaited): the caller read xkb before its
 // grab, and catches the errors with a trap it opened before the grab and
 // looks at after it.
 bool ChangeRows(Display* display, XkbDescPtr xkb, const KeyRows& rows, unsigned lo, unsigned hi,
-                int fourLevelType = -1, bool underGrab = false);
+                int fourLevelType = -1, bool underGrab = false, int twoLevelType = -1);
 
 // Sets the rows named (as ChangeRows) through the core request, one change
 // for each run of adjacent keycodes among them: a core change writes every

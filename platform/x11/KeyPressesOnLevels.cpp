@@ -16,13 +16,19 @@ void TypingThread::FindLevels() {
     shiftLevels_.level3Keycode = shiftLevels_.level3Mask = 0;
     shiftLevels_.fourLevelType = -1;
   }
+  // The core request leaves the key types to the server.
+  if (corePath_) {
+    shiftLevels_.twoLevelType = -1;
+    shiftLevels_.lockTurns = false;
+  }
   shiftKeycode_ = shiftLevels_.shiftKeycode;
   slotLevels_ = shiftLevels_.levels;
 }
 
 unsigned long TypingThread::PressOnLevel(unsigned keycode, unsigned level,
                                          const std::vector<unsigned>& textShifts) {
-  const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), user_.shift(), user_.level3());
+  const LevelSteps steps = StepsForLevel(level, !textShifts.empty(), user_.shift(), user_.level3(),
+                                         shiftLevels_.lockTurns && capsPlanned_);
   const unsigned level3 = steps.pressLevel3 ? shiftLevels_.level3Keycode : 0;
   const unsigned shift = steps.pressShift ? shiftKeycode_ : 0;
   if (level3 != 0) XTestFakeKeyEvent(display_, level3, True, CurrentTime);

@@ -87,16 +87,40 @@ int FourLevelTypeIndex(const std::vector<KeyTypeShape>& types, unsigned shiftMas
   return -1;
 }
 
+int AlphabeticTypeIndex(const std::vector<KeyTypeShape>& types, unsigned shiftMask,
+                        unsigned lockMask, unsigned level3Mask) {
+  using Entries = std::vector<std::pair<unsigned, unsigned>>;
+  Entries want = {{shiftMask, 1}, {lockMask, 1}};
+  if (level3Mask != 0) {
+    const Entries third = {{level3Mask, 2},
+                           {shiftMask | level3Mask, 3},
+                           {lockMask | level3Mask, 3},
+                           {shiftMask | lockMask | level3Mask, 2}};
+    want.insert(want.end(), third.begin(), third.end());
+  }
+  std::sort(want.begin(), want.end());
+  const unsigned levels = level3Mask != 0 ? 4 : 2;
+  for (size_t i = 0; i < types.size(); ++i) {
+    const KeyTypeShape& t = types[i];
+    if (t.numLevels != levels || t.mask != (shiftMask | lockMask | level3Mask) || t.preserves)
+      continue;
+    // Shift with Lock on level 0 may be said or left out: both read level 0.
+    Entries got;
+    for (const auto& e : t.entries) {
+      if (!(e.first == (shiftMask | lockMask) && e.second == 0)) got.push_back(e);
+    }
+    std::sort(got.begin(), got.end());
+    if (got == want) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 ShiftLevels FindShiftLevels(Display* display, XkbDescPtr xkb) {
   ShiftLevels out;
   if (xkb == nullptr || xkb->map == nullptr) return out;
   out.shiftKeycode = KeyOf(xkb, XK_Shift_L);
   if (out.shiftKeycode == 0) return out;
   out.levels = 2;
-  const unsigned level3 = KeyOf(xkb, XK_ISO_Level3_Shift);
-  if (level3 == 0) return out;
-  const unsigned mask = ModifierOf(display, xkb, level3);
-  if (mask == 0 || !SetsModifier(display, level3, mask)) return out;
   std::vector<KeyTypeShape> shapes;
   for (int i = 0; i < xkb->map->num_types; ++i) {
     const XkbKeyTypeRec& t = xkb->map->types[i];
@@ -109,28 +133,45 @@ ShiftLevels FindShiftLevels(Display* display, XkbDescPtr xkb) {
     }
     shapes.push_back(shape);
   }
-  const int type = FourLevelTypeIndex(shapes, ShiftMask, mask);
+  const int twoLevel = AlphabeticTypeIndex(shapes, ShiftMask, LockMask, 0);
+  out.twoLevelType = twoLevel;
+  out.lockTurns = twoLevel >= 0;
+  const unsigned level3 = KeyOf(xkb, XK_ISO_Level3_Shift);
+  if (level3 == 0) return out;
+  const unsigned mask = ModifierOf(display, xkb, level3);
+  if (mask == 0 || !SetsModifier(display, level3, mask)) return out;
+  // A row keeps its level when it widens from two levels to four only if
+  // both of its types take Lock in, or neither does.
+  const int alphabetic =
+      twoLevel >= 0 ? AlphabeticTypeIndex(shapes, ShiftMask, LockMask, mask) : -1;
+  const int type = alphabetic >= 0 ? alphabetic : FourLevelTypeIndex(shapes, ShiftMask, mask);
   if (type < 0) return out;
   out.levels = 4;
   out.level3Keycode = level3;
   out.level3Mask = mask;
   out.fourLevelType = type;
+  if (alphabetic < 0) {
+    out.twoLevelType = -1;
+    out.lockTurns = false;
+  }
   return out;
 }
 
-unsigned TypableLevels(unsigned levels, bool userShift, bool userLevel3) {
+unsigned TypableLevels(unsigned levels, bool userShift, bool userLevel3, bool lockTurns) {
   if (!userShift && !userLevel3) return ~0u;
   unsigned mask = 0;
   for (unsigned level = 0; level < levels && level < 32; ++level) {
-    const bool shift = (level & 1u) != 0, third = (level & 2u) != 0;
+    const bool shift = ((level & 1u) != 0) != lockTurns, third = (level & 2u) != 0;
     if ((!userShift || shift) && (!userLevel3 || third)) mask |= 1u << level;
   }
   return mask;
 }
 
-LevelSteps StepsForLevel(unsigned level, bool textShift, bool userShift, bool userLevel3) {
+LevelSteps StepsForLevel(unsigned level, bool textShift, bool userShift, bool userLevel3,
+                         bool lockTurns) {
   LevelSteps steps;
-  const bool shift = (level & 1u) != 0, third = (level & 2u) != 0;
+  // With Lock turning the level, Shift is what leads back to the other one.
+  const bool shift = ((level & 1u) != 0) != lockTurns, third = (level & 2u) != 0;
   steps.pressShift = shift && !textShift && !userShift;
   steps.releaseTextShifts = !shift && textShift;
   steps.pressLevel3 = third && !userLevel3;

@@ -85,8 +85,9 @@ bool TypingThread::Open(const char* displayName, QueryConnection& query) {
       XkbSelectEvents(display_, XkbUseCoreKbd, kWatched, kWatched);
       // The user's Shift and third-level key, between a read of them and a
       // batch's grab.
-      XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify, XkbModifierBaseMask,
-                            XkbModifierBaseMask);
+      XkbSelectEventDetails(display_, XkbUseCoreKbd, XkbStateNotify,
+                            XkbModifierBaseMask | XkbModifierLockMask,
+                            XkbModifierBaseMask | XkbModifierLockMask);
     } else {
       xkbEvent_ = -1;
     }
@@ -142,6 +143,16 @@ void TypingThread::Close() {
 bool TypingThread::TextShift() const {
   return std::any_of(down_.begin(), down_.end(),
                      [](const auto& held) { return IsShiftKeysym(held.first); });
+}
+
+bool TypingThread::CapsLocked() {
+  if (!locks_.Known() && xkbEvent_ >= 0) {
+    XkbStateRec state;
+    const unsigned long serial = NextRequest(display_);
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return false;
+    locks_.Read(serial, state.locked_mods);
+  }
+  return (locks_.Latest() & LockMask) != 0;
 }
 
 void TypingThread::ReleaseKeysOn(Display* display) const {
@@ -241,6 +252,7 @@ void TypingThread::PumpEvents() {
         reinterpret_cast<XkbAnyEvent*>(&e)->xkb_type == XkbStateNotify) {
       const auto& state = reinterpret_cast<XkbStateNotifyEvent&>(e);
       user_.Note(state.serial, static_cast<unsigned>(state.base_mods));
+      locks_.Note(state.serial, static_cast<unsigned>(state.locked_mods));
       continue;
     }
     if (e.type == MappingNotify) {
@@ -295,6 +307,7 @@ void TypingThread::ReleaseHeldKeys() {
   for (const auto& [keysym, keycode] : down_)
     XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
   down_.clear();
+  vkDown_.clear();
   XFlush(display_);
 }
 

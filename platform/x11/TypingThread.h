@@ -25,6 +25,7 @@
 #include "platform/x11/KeyEvents.h"
 #include "platform/x11/KeyQueue.h"
 #include "platform/x11/KeycodeClaims.h"
+#include "platform/x11/ModifierNotes.h"
 #include "platform/x11/OwnRequests.h"
 #include "platform/x11/QueryConnection.h"
 #include "platform/x11/ReceiverRounds.h"
@@ -111,6 +112,8 @@ class TypingThread {
   bool FallBackToTwoLevels(const std::vector<Row>& accepted);
   // The text holds Shift down (a Shift key of its own is pressed).
   bool TextShift() const;
+  // Caps Lock is on (read the first time, then from the state events).
+  bool CapsLocked();
   // The pool over keycodes; those of stillHeld keep what they hold.
   void SetPool(std::vector<unsigned> keycodes, const std::vector<unsigned>& stillHeld = {});
   // Before a grab: whether the key map changed other than by our changes
@@ -145,6 +148,9 @@ class TypingThread {
   unsigned shiftKeycode_ = 0;              // the Shift key pressed for them
   ShiftLevels shiftLevels_;                // the keys and key type of the levels
   UserModifiers user_;                     // Shift and the third-level key as the user holds them
+  ModifierNotes locks_;                    // the keyboard's locked modifiers (Caps Lock)
+  bool capsPlanned_ = false;               // Caps Lock as the batch was planned with
+  std::map<uint16_t, unsigned long> vkDown_;  // virtual key -> keysym its press typed
   std::vector<unsigned> halves_[2];        // the spare keycodes, lower and upper half
   unsigned nextHalf_ = 0;
   bool corePath_ = false;  // the server refused a change through the keyboard extension

@@ -21,14 +21,14 @@ void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool f
 }  // namespace
 
 unsigned UserModifiers::PlanLevels(unsigned poolLevels, bool textShift, unsigned level3Mask,
-                                   unsigned level3Keycode) {
+                                   unsigned level3Keycode, bool lockTurns) {
   shift_ = level3_ = false;
   if (poolLevels < 2) return SparePool::kAnyLevel;
   // Shift held by the user turns every key to a level with Shift, and the
   // third-level key to one with it: only those slots type what they hold.
   // (Shift held by the text is stepped around.)
   if (!Read(poolLevels, textShift, level3Mask)) return SparePool::kAnyLevel;
-  unsigned levels = TypableLevels(poolLevels, shift_, level3_);
+  unsigned levels = TypableLevels(poolLevels, shift_, level3_, lockTurns);
   // Without a third-level key (a layout that has none), its levels are out.
   if (poolLevels > 2 && level3Keycode == 0) levels &= 0b11;
   return levels;

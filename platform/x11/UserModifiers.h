@@ -21,9 +21,9 @@ class UserModifiers {
   // Plans a batch: the levels of a pool of poolLevels it may type on with
   // the modifiers the user holds now (textShift: the text holds Shift
   // down; level3Mask and level3Keycode: the keyboard's third-level key, 0
-  // when it has none).
+  // when it has none; lockTurns: Caps Lock is on and turns the levels).
   unsigned PlanLevels(unsigned poolLevels, bool textShift, unsigned level3Mask,
-                      unsigned level3Keycode);
+                      unsigned level3Keycode, bool lockTurns = false);
   // Either modifier differs from what the batch was planned with, as the
   // state events seen since the read have it (no request).
   bool Changed(unsigned poolLevels, bool textShift, unsigned level3Mask) const;

@@ -27,8 +27,9 @@ bool NoShift(unsigned char, size_t) { return false; }
 // The core of the byte typers: taps the layout key of every byte of text
 // that `typed` accepts, with Shift where `shifted` (the byte and its index)
 // says so. A byte the layout has no dependable key for (none, or one that
-// gives another character in the keyboard's other layout) is typed as the
-// character that tap gives on the US layout.
+// gives another character in the keyboard's other layout) is tapped on the
+// US layout's key: the key output types what that key gives with the Shift
+// and Caps Lock, as it does on a layout of one group.
 template <class Typed, class Shifted>
 void TypeBytes(PageHost& frame, const CString& text, Typed typed, Shifted shifted) {
   for (size_t i = 0; i < text.size(); ++i) {
@@ -37,8 +38,8 @@ void TypeBytes(PageHost& frame, const CString& text, Typed typed, Shifted shifte
     const bool shift = shifted(c, i);
     if (uint16_t key = LayoutKey(frame.Keys, c)) {
       frame.TapKey(key, shift ? 1 : 0);
-    } else if (const char16_t ch[] = {UsLayoutCharOnKeyOf(c, shift), u'\0'}; ch[0] != 0) {
-      frame.SendUnicodeChar(ch);
+    } else if (const int16_t us = UsLayoutKeyScan(c); us != -1 && (us & 0x200) == 0) {
+      frame.TapKey(static_cast<uint16_t>(us & 0xFF), shift ? 1 : 0);
     }
   }
 }

@@ -31,6 +31,72 @@ TEST(BatchPlan, ARunIsOneKindForOneWindow) {
   for (const Case& c : cases) EXPECT_EQ(BatchRun(c.ahead), c.run) << c.what;
 }
 
+// A virtual key whose key is not the same in every group becomes what its
+// US key gives with the Shift held and Caps Lock; its release follows its
+// press, also one typed in a batch before; keys the same in every group,
+// characters and other keys stay as they are.
+TEST(BatchPlan, AVirtualKeyWithoutAKeyOfItsOwnBecomesWhatItsUsKeyGives) {
+  // The digits and Space are the same in every group; letters and [ are not.
+  const auto sameKey = [](unsigned long keysym) {
+    return (keysym >= '0' && keysym <= '9') || keysym == ' ';
+  };
+  auto vk = [](unsigned long keysym, bool down, uint16_t key, bool shift) {
+    KeyEvent e{keysym, down};
+    e.vk = key;
+    e.textShift = shift;
+    return e;
+  };
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> ahead;
+    std::map<uint16_t, unsigned long> pressed;
+    KeyModifiers held;
+    std::vector<unsigned long> keysyms;
+  };
+  const Case cases[] = {
+      {"a letter with the text's Shift",
+       {vk(kShift, true, 0x10, true), vk('h', true, 'H', true), vk('h', false, 'H', true),
+        vk(kShift, false, 0x10, false)},
+       {},
+       {},
+       {kShift, 'H', 'H', kShift}},
+      {"a letter alone, then with the user's Shift",
+       {vk('h', true, 'H', false), vk('h', false, 'H', false)},
+       {},
+       {true, false},
+       {'H', 'H'}},
+      {"Caps Lock turns a letter, Shift turns it back; [ is not a letter",
+       {vk('q', true, 'Q', false), vk('w', true, 'W', true), vk('[', true, 0xDB, false),
+        vk('[', false, 0xDB, false)},
+       {},
+       {false, true},
+       {'Q', 'w', '[', '['}},
+      {"a symbol with Shift",
+       {vk('[', true, 0xDB, true), vk('[', false, 0xDB, true)},
+       {},
+       {},
+       {'{', '{'}},
+      {"keys the same in every group, characters and Return stay",
+       {vk('2', true, '2', true), vk(' ', true, ' ', true), Press('h'),
+        vk(kReturn, true, 0x0D, true)},
+       {},
+       {true, true},
+       {'2', ' ', 'h', kReturn}},
+      {"a release after a press typed before, with the Shift let go since",
+       {vk(kShift, false, 0x10, false), vk('a', false, 'A', false)},
+       {{'A', 'A'}},
+       {},
+       {kShift, 'A'}},
+  };
+  for (const Case& c : cases) {
+    std::vector<KeyEvent> ahead = c.ahead;
+    ResolveVirtualKeys(ahead, sameKey, c.pressed, c.held);
+    std::vector<unsigned long> keysyms;
+    for (const KeyEvent& e : ahead) keysyms.push_back(e.keysym);
+    EXPECT_EQ(keysyms, c.keysyms) << c.what;
+  }
+}
+
 TEST(BatchPlan, TheKeysymsToMapAreTheDistinctKeylessPressesInOrderUpToTheLimit) {
   const auto hasKey = [](unsigned long keysym) { return keysym < 0x100; };
   struct Case {

@@ -84,6 +84,12 @@ TEST(CoreKeymap, ALevelThatDiffersBetweenGroupsIsNeverFound) {
     EXPECT_EQ(keymap.Find(c.keysym, {}, c.askShift ? &shift : nullptr), c.keycode)
         << "keysym 0x" << std::hex << c.keysym;
   }
+  // A key is the same key in every group only when both its levels are.
+  EXPECT_FALSE(keymap.SameInEveryGroup(10));
+  EXPECT_FALSE(keymap.SameInEveryGroup(11));
+  EXPECT_TRUE(keymap.SameInEveryGroup(12));
+  EXPECT_TRUE(keymap.SameInEveryGroup(13));
+  EXPECT_FALSE(keymap.SameInEveryGroup(200));
   // A keymap taken afresh is the same in every group until told otherwise.
   keymap.Assign(10, 11, 2, {XK_a, XK_A, XK_2, XK_at});
   EXPECT_EQ(keymap.Find(XK_a, {}, nullptr), 10u);

@@ -58,6 +58,75 @@ TEST(ShiftLevels, EachLevelIsTypedWithExactlyItsModifiers) {
   }
 }
 
+// With Caps Lock on and rows of the alphabetic types, Lock turns the level
+// as Shift does: a level without Shift is typed with it (the text's own
+// Shift kept), one with Shift without it (the text's let go), and the
+// user's Shift leaves the levels without Shift.
+TEST(ShiftLevels, WithCapsLockOnShiftLeadsBackToTheLevel) {
+  EXPECT_EQ(TypableLevels(4, true, false, true), 0b0101u);
+  EXPECT_EQ(TypableLevels(4, true, true, true), 0b0100u);
+  EXPECT_EQ(TypableLevels(2, true, false, true), 0b01u);
+  EXPECT_EQ(TypableLevels(4, false, false, true), ~0u);
+  struct Case {
+    unsigned level;
+    bool textShift, userShift, userLevel3;
+    LevelSteps steps;  // press Shift, release the text's Shift, press level 3
+  } cases[] = {
+      {0, false, false, false, {true, false, false}},
+      {0, true, false, false, {false, false, false}},
+      {0, false, true, false, {false, false, false}},
+      {1, false, false, false, {false, false, false}},
+      {1, true, false, false, {false, true, false}},
+      {2, false, false, false, {true, false, true}},
+      {3, true, false, true, {false, true, false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "level " << c.level << ", text Shift " << c.textShift << ", user Shift "
+                 << c.userShift << ", user level3 " << c.userLevel3);
+    EXPECT_EQ(StepsForLevel(c.level, c.textShift, c.userShift, c.userLevel3, true), c.steps);
+  }
+}
+
+// The alphabetic types are found by their levels: Shift or Lock to level 1
+// (and back to 0 with both), the same behind the third-level modifier, and
+// Lock taken in (never preserved).
+TEST(ShiftLevels, TheAlphabeticTypesAreFoundByTheirLevels) {
+  const KeyTypeShape twoLevel{kShift, 2, {{kShift, 1}}, false};
+  const KeyTypeShape alphabetic{kShift | kLock, 2, {{kShift, 1}, {kLock, 1}}, false};
+  const KeyTypeShape alphabeticSaid{
+      kShift | kLock, 2, {{kLock, 1}, {kShift | kLock, 0}, {kShift, 1}}, false};
+  const KeyTypeShape lockPreserved{kShift | kLock, 2, {{kShift, 1}, {kLock, 1}}, true};
+  const KeyTypeShape lockToLevel0{kShift | kLock, 2, {{kShift, 1}, {kLock, 0}}, false};
+  const KeyTypeShape fourAlphabetic{kShift | kLock | kMod5,
+                                    4,
+                                    {{kShift, 1},
+                                     {kLock, 1},
+                                     {kMod5, 2},
+                                     {kShift | kMod5, 3},
+                                     {kLock | kMod5, 3},
+                                     {kShift | kLock | kMod5, 2}},
+                                    false};
+  const KeyTypeShape semiAlphabetic{kShift | kLock | kMod5,
+                                    4,
+                                    {{kShift, 1},
+                                     {kLock, 1},
+                                     {kMod5, 2},
+                                     {kShift | kMod5, 3},
+                                     {kLock | kMod5, 2},
+                                     {kShift | kLock | kMod5, 3}},
+                                    true};
+  EXPECT_EQ(
+      AlphabeticTypeIndex({twoLevel, lockPreserved, lockToLevel0, alphabetic}, kShift, kLock, 0),
+      3);
+  EXPECT_EQ(AlphabeticTypeIndex({twoLevel, alphabeticSaid}, kShift, kLock, 0), 1);
+  EXPECT_EQ(AlphabeticTypeIndex({twoLevel, lockPreserved, lockToLevel0}, kShift, kLock, 0), -1);
+  EXPECT_EQ(AlphabeticTypeIndex({alphabetic, semiAlphabetic, fourAlphabetic}, kShift, kLock, kMod5),
+            2);
+  EXPECT_EQ(AlphabeticTypeIndex({alphabetic, semiAlphabetic}, kShift, kLock, kMod5), -1);
+  EXPECT_EQ(AlphabeticTypeIndex({fourAlphabetic}, kShift, kLock, kMod3), -1);
+}
+
 // Only a type whose levels are exactly: alone, Shift, the third-level
 // modifier, both (Lock, Control and the rest ignored) carries four
 // characters typed that way.

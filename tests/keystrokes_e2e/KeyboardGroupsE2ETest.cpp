@@ -4,11 +4,14 @@
 // often it is switched while a text is typed, the text arrives as picked; a
 // layout loaded otherwise than by setxkbmap (xkbcomp, xmodmap) while a text
 // is typed into xterm leaves every character typed or reported, and only
-// the characters of the keys it altered reported.
+// the characters of the keys it altered reported. A key of the US layout
+// tapped with Shift, Caps Lock, Ctrl or Alt gives what it gives with the US
+// layout alone, and a pick under Caps Lock arrives as it does there.
 #include <gtest/gtest.h>
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <signal.h>
 
 #include <atomic>
@@ -19,7 +22,12 @@
 #include <thread>
 #include <vector>
 
+#include "platform/FakeWindowHost.h"
+#include "platform/Gbk.h"
+#include "platform/Launcher.h"
+#include "platform/UsLayout.h"
 #include "platform/x11/XTestKeyOutput.h"
+#include "quenda3/frame/MainFrame.h"
 #include "tests/support/e2e/LayoutTyping.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
@@ -225,6 +233,159 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
     const std::string want = Utf8(text + end);
     wrongTotal += CheckCase(x, kind, want, receiver.Text(), reports, keymapBefore,
                             "us,de switched " + std::to_string(switches) + " times");
+  }
+  std::printf("%zu characters wrong in all\n", wrongTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+}
+
+// The layouts a case sets: the US layout alone, or us,ru with a group locked.
+struct LayoutCase {
+  const char* layouts;
+  unsigned group;
+};
+const LayoutCase kUsAndUsRu[] = {{"us", 0}, {"us,ru", 0}, {"us,ru", 1}};
+
+std::string Name(const LayoutCase& c) {
+  return std::string(c.layouts) + (c.group == 0 ? "" : ", second group locked");
+}
+
+// Sets Caps Lock on or off (a tap of the keyboard's own Caps Lock key).
+void SetCapsLock(e2e::X11Session& x, bool on) {
+  if (x.LockOn(XK_Caps_Lock) != on) x.TapKeysym(XK_Caps_Lock);
+  x.Sync();
+  ASSERT_TRUE(e2e::WaitUntil([&] { return x.LockOn(XK_Caps_Lock) == on; }));
+}
+
+// The 47 printable keys of the US layout, tapped as a page taps them (a
+// virtual key, with Shift around it when shifted) under us and under us,ru
+// with either group locked, with Caps Lock off and on: each gives what the
+// US layout gives, Shift and Caps Lock as on a keyboard (before, under us,ru
+// the key went by its unshifted symbol and lost the Shift: letters small and
+// punctuation unshifted with the US group locked, 34 of 47 wrong, 40 with
+// the Russian group).
+TEST(KeyboardGroupsE2E, PrintableKeysTappedWithShiftGiveWhatTheyGiveUnderUs) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  constexpr uint16_t kVkShift = 0x10;
+  std::vector<uint16_t> vks;
+  for (char c : std::string("`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./"))
+    vks.push_back(static_cast<uint16_t>(UsLayoutKeyScan(static_cast<char16_t>(c)) & 0xFF));
+  ASSERT_EQ(vks.size(), 47u);
+  // What the US layout gives each key, with Shift and without: a letter's
+  // case turned by Caps Lock.
+  auto usText = [&](bool shift, bool caps) {
+    std::string out;
+    for (char c : std::string("`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./")) {
+      const bool letter = c >= 'a' && c <= 'z';
+      out += static_cast<char>(
+          UsLayoutCharOnKeyOf(static_cast<char16_t>(c), shift != (letter && caps)));
+    }
+    return out;
+  };
+  size_t wrongTotal = 0;
+  for (e2e::ReceiverKind kind : kReceivers) {
+    e2e::Receiver receiver(x, "korvane-shifted-keys", kind);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    std::string want;
+    for (const LayoutCase& layout : kUsAndUsRu) {
+      ASSERT_TRUE(SetLayout({"-layout", layout.layouts}));
+      LockGroup(x.display(), layout.group);
+      for (const bool caps : {false, true}) {
+        const std::string label = Name(layout) + (caps ? ", Caps Lock on" : "");
+        SCOPED_TRACE(label + ", " + e2e::ReceiverKindName(kind));
+        SetCapsLock(x, caps);
+        const std::vector<unsigned long> keymapBefore = x.Keymap();
+        const std::string part = usText(true, caps) + " " + usText(false, caps) + " ";
+        {
+          XTestKeyOutput keys;
+          ASSERT_TRUE(keys.ok());
+          for (const bool shift : {true, false}) {
+            for (uint16_t vk : vks) {
+              if (shift) keys.Send({{kVkShift, 0, 0}});
+              keys.Send({{vk, 0, 0}, {vk, 0, kKeyEventKeyUp}});
+              if (shift) keys.Send({{kVkShift, 0, kKeyEventKeyUp}});
+            }
+            keys.Send({{0x20, 0, 0}, {0x20, 0, kKeyEventKeyUp}});
+          }
+          EXPECT_TRUE(keys.WaitTyped());
+        }
+        const bool arrived = receiver.WaitForText(want + part, 60s);
+        const std::string got = receiver.Text();
+        const std::string gotPart = got.size() > want.size() ? got.substr(want.size()) : "";
+        const size_t wrong = e2e::WrongCharacters(part, gotPart);
+        std::printf("%s, %s: %zu of %zu characters wrong (\"%s\")\n", label.c_str(),
+                    e2e::ReceiverKindName(kind), wrong, CharCount(part), gotPart.c_str());
+        wrongTotal += wrong;
+        EXPECT_TRUE(arrived) << "received \"" << gotPart << "\" for \"" << part << "\"";
+        // Go on after the part as it came, so that one case's fault does not
+        // spill into the next.
+        want = got;
+        SetCapsLock(x, false);
+        x.Sync();
+        EXPECT_EQ(x.Keymap(), keymapBefore);
+        EXPECT_EQ(x.KeysDown(), std::vector<unsigned>{}) << "keys left down";
+      }
+      LockGroup(x.display(), 0);
+    }
+  }
+  std::printf("%zu characters wrong in all\n", wrongTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us"}));
+}
+
+// A pick from a candidate or symbol bar under Caps Lock (TypeText, which
+// undoes Caps Lock on the layout's own keys) arrives as picked under us and
+// under us,ru with either group locked; the words of the English page (the
+// layout's keys tapped, which Caps Lock turns to capitals as a keyboard's
+// keys) arrive under us,ru as under us (before, under us,ru the pick's
+// letters went on spare keycodes, which the receivers gave in capitals).
+TEST(KeyboardGroupsE2E, APickUnderCapsLockArrivesAsUnderUsWithEitherGroup) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  const std::string pick = "Hello World, abc XYZ 中国 q";
+  const std::string word = " hello";
+  size_t wrongTotal = 0;
+  for (e2e::ReceiverKind kind : kReceivers) {
+    e2e::Receiver receiver(x, "korvane-caps-pick", kind);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    std::string want, usWord;
+    for (const LayoutCase& layout : kUsAndUsRu) {
+      SCOPED_TRACE(Name(layout) + ", " + e2e::ReceiverKindName(kind));
+      ASSERT_TRUE(SetLayout({"-layout", layout.layouts}));
+      LockGroup(x.display(), layout.group);
+      SetCapsLock(x, true);
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      FakeWindowHost host;
+      FakeLauncher launcher;
+      CMainFrame frame{keys, host, launcher};
+      frame.TypeText(Utf8ToCp936(pick));
+      ASSERT_TRUE(
+          e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + pick.size(); }, 60s))
+          << "received " << receiver.Text();
+      const std::string gotPick = receiver.Text().substr(want.size());
+      wrongTotal += e2e::WrongCharacters(pick, gotPick);
+      EXPECT_EQ(gotPick, pick);
+      want = receiver.Text();
+      // The English page's word, with the Shift latch on: under us it is
+      // the reference.
+      frame.ShiftLatch = 1;
+      frame.TypeWordWithShiftLatch(word.c_str());
+      ASSERT_TRUE(
+          e2e::WaitUntil([&] { return receiver.Text().size() >= want.size() + word.size(); }, 60s))
+          << "received " << receiver.Text();
+      const std::string gotWord = receiver.Text().substr(want.size());
+      if (usWord.empty()) {
+        usWord = gotWord;
+        EXPECT_EQ(usWord, " hELLO") << "the US layout's keys under Caps Lock, h with Shift";
+      }
+      wrongTotal += e2e::WrongCharacters(usWord, gotWord);
+      EXPECT_EQ(gotWord, usWord);
+      std::printf("%s, %s, Caps Lock on: the pick \"%s\", the word \"%s\"\n", Name(layout).c_str(),
+                  e2e::ReceiverKindName(kind), gotPick.c_str(), gotWord.c_str());
+      want = receiver.Text();
+      SetCapsLock(x, false);
+      LockGroup(x.display(), 0);
+    }
   }
   std::printf("%zu characters wrong in all\n", wrongTotal);
   ASSERT_TRUE(SetLayout({"-layout", "us"}));

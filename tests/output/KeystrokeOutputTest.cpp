@@ -46,26 +46,27 @@ INSTANTIATE_TEST_SUITE_P(
                    [](CMainFrame& f, FakeKeyOutput&) { f.TypeLetters("aB1"); },
                    "A+A^ Shift B+B^ Shift^"},
         // A layout whose keys for these characters give others in its
-        // second group: the tap's character goes as a character.
-        OutputCase{"LettersWithoutADependableKeyGoAsCharacters",
+        // second group: the US layout's key is tapped, with the byte's
+        // Shift (the key output types what that key gives, Caps Lock too).
+        OutputCase{"LettersWithoutADependableKeyAreTappedOnTheirUsKey",
                    [](CMainFrame& f, FakeKeyOutput& keys) {
                      keys.noKey = u"aBzZ";
                      f.TypeLetters("aBc");
                    },
-                   "u0061 u0061^ u0042 u0042^ C+C^"},
-        OutputCase{"LatchedSymbolWithoutADependableKeyGoesAsTheShiftedCharacter",
+                   "A+A^ Shift B+B^ Shift^ C+C^"},
+        OutputCase{"LatchedSymbolWithoutADependableKeyIsTappedWithShift",
                    [](CMainFrame& f, FakeKeyOutput& keys) {
                      keys.noKey = u"2@h";
                      f.ShiftLatch = 1;
                      f.TypeWordWithShiftLatch(" 2h");
                    },
-                   "Space+Space^ u0040 u0040^ u0068 u0068^"},
-        OutputCase{"UnshiftedLettersWithoutADependableKeyGoAsSmallLetters",
+                   "Space+Space^ Shift 2+2^ Shift^ H+H^"},
+        OutputCase{"UnshiftedLettersWithoutADependableKeyAreTappedWithoutShift",
                    [](CMainFrame& f, FakeKeyOutput& keys) {
                      keys.noKey = u"ZzHhs";
                      f.TypeLettersUnshifted("ZhS");
                    },
-                   "u007A u007A^ u0068 u0068^ S+S^"},
+                   "Z+Z^ H+H^ S+S^"},
         OutputCase{"DigitsSkipComma", [](CMainFrame& f, FakeKeyOutput&) { f.TypeDigits("1,000"); },
                    "1+1^ 0+0^ 0+0^ 0+0^"},
         OutputCase{"LettersUnshifted",

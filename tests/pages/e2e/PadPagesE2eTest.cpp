@@ -2,7 +2,6 @@
 // of the real quenda3 on a real X display: pointer strokes made with XTest,
 // and what arrives in the receiving program.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <algorithm>
@@ -24,8 +23,8 @@
 #include "quenda3/pages/StandardKeyboardPage.h"
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/support/e2e/InputMethodFramework.h"
+#include "tests/support/e2e/LayoutTyping.h"
 #include "tests/support/e2e/TypingText.h"
-
 
 namespace korvane::e2e {
 namespace {
@@ -83,6 +82,35 @@ class PadPagesE2e : public ::testing::Test {
     Release(x, window);
   }
   void Tap(Point at) { Stroke(at, at); }
+
+  // The middle of the standard keyboard's first key `vk` (unshifted layer),
+  // or its last (the right Ctrl, the right Alt).
+  Point KeyPoint(uint16_t vk, bool last = false) {
+    namespace sk = standard_keyboard;
+    Geometry g = Settled(x, window);
+    const Rect client = FrameDecor::ClientRect(g.width, g.height);
+    int w = client.Width() / 17;
+    if (w >= 30) w -= 1;
+    const int h = client.Height() / 5;
+    for (int row = 0; row < sk::kRows; ++row) {
+      int first = -1, end = -1;
+      for (int px = 0; px < client.Width(); ++px) {
+        const int index = sk::KeyIndex(sk::ColumnAt(row, px, w), row);
+        if (index >= 0 && StandardKeyboardPage::VkLayoutTable[0][index] == vk) {
+          if (first < 0 || (last && px != end + 1)) first = px;
+          end = px;
+        } else if (first >= 0 && !last) {
+          break;
+        }
+      }
+      if (first >= 0) return {(first + end) / 2, row * h + h / 2};
+    }
+    ADD_FAILURE() << "no key " << vk << " on the standard keyboard";
+    return {0, 0};
+  }
+  void TapKeys(const std::vector<uint16_t>& keys) {
+    for (uint16_t vk : keys) Tap(KeyPoint(vk));
+  }
 
   void TypeAnAmount() {
     auto cell = [&](int c, int r) { return CellCentre(5, 4, c, r); };
@@ -455,33 +483,6 @@ class StandardKeyboardInputMethodE2e : public PadPagesInputMethodE2e {
     if (!framework.problem().empty()) GTEST_SKIP() << framework.problem();
     Start(std::get<1>(GetParam()), "0");
   }
-  // The middle of the standard keyboard's first key `vk` (unshifted layer).
-  Point KeyPoint(uint16_t vk) {
-    namespace sk = standard_keyboard;
-    Geometry g = Settled(x, window);
-    const Rect client = FrameDecor::ClientRect(g.width, g.height);
-    int w = client.Width() / 17;
-    if (w >= 30) w -= 1;
-    const int h = client.Height() / 5;
-    for (int row = 0; row < sk::kRows; ++row) {
-      int first = -1, last = -1;
-      for (int px = 0; px < client.Width(); ++px) {
-        const int index = sk::KeyIndex(sk::ColumnAt(row, px, w), row);
-        if (index >= 0 && StandardKeyboardPage::VkLayoutTable[0][index] == vk) {
-          if (first < 0) first = px;
-          last = px;
-        } else if (first >= 0) {
-          break;
-        }
-      }
-      if (first >= 0) return {(first + last) / 2, row * h + h / 2};
-    }
-    ADD_FAILURE() << "no key " << vk << " on the standard keyboard";
-    return {0, 0};
-  }
-  void TapKeys(const std::vector<uint16_t>& keys) {
-    for (uint16_t vk : keys) Tap(KeyPoint(vk));
-  }
 };
 
 TEST_P(StandardKeyboardInputMethodE2e, AShiftTapLeavesTheInputMethodAsItIs) {
@@ -502,6 +503,66 @@ TEST_P(StandardKeyboardInputMethodE2e, AShiftTapLeavesTheInputMethodAsItIs) {
   EXPECT_TRUE(framework.English()) << framework.State();
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
+
+// The standard keyboard under us,ru with either group locked: a key tapped
+// with the Shift latch gives its capital, and Ctrl and Alt chords reach the
+// receiver as Ctrl or Alt with that key's letter, as under us alone (before,
+// with either group, the Shift was lost: "hello").
+class StandardKeyboardGroupsE2e
+    : public PadPagesE2e,
+      public ::testing::WithParamInterface<std::tuple<ReceiverKind, unsigned>> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    ASSERT_TRUE(SetLayout({"-layout", "us,ru"}));
+    x.LockGroup(std::get<1>(GetParam()));
+    Start(std::get<0>(GetParam()), "0");
+  }
+  void TearDown() override {
+    x.LockGroup(0);
+    EXPECT_TRUE(SetLayout({"-layout", "us"}));
+  }
+};
+
+TEST_P(StandardKeyboardGroupsE2e, ShiftedKeysAndChordsArriveAsUnderUs) {
+  const ReceiverKind kind = std::get<0>(GetParam());
+  // Ctrl is the right one: a tap on the left one, in the window's corner,
+  // reached from a key far from it, gives the Start key beside it.
+  const auto TapKeys = [&](const std::vector<uint16_t>& keys) {
+    for (uint16_t vk : keys) Tap(KeyPoint(vk, vk == kVkControl));
+  };
+  TapKeys({kVkShift, 'H', 'E', 'L', 'L', 'O'});
+  EXPECT_TRUE(receiver->WaitForText("Hello")) << "received: " << receiver->Text();
+  // Ctrl+A selects all, Ctrl+C copies it, Space replaces it and Ctrl+V
+  // pastes it back; a terminal gets the control characters themselves.
+  TapKeys({kVkControl, 'A', kVkControl, 'C', ' ', kVkControl, 'V'});
+  if (kind == ReceiverKind::Xterm) {
+    EXPECT_TRUE(receiver->WaitForText("Hello\x01\x03 \x16")) << "received: " << receiver->Text();
+  } else {
+    EXPECT_TRUE(receiver->WaitForText(" Hello")) << "received: " << receiver->Text();
+    EXPECT_EQ(x.ClipboardText(), "Hello");
+  }
+  if (kind == ReceiverKind::Qt) {
+    // Alt+F: Qt's key F (0x46) with Alt (0x8000000).
+    TapKeys({kVkMenu, 'F'});
+    EXPECT_TRUE(WaitUntil([&] {
+      for (const std::string& p : receiver->Presses()) {
+        if (p.rfind("46 8000000", 0) == 0) return true;
+      }
+      return false;
+    })) << "no Alt+F among the presses";
+  }
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardGroupsE2e,
+                         ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk,
+                                                              ReceiverKind::Xterm),
+                                            ::testing::Values(0u, 1u)),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) == 0 ? "UsGroup" : "RuGroup");
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardInputMethodE2e,
                          ::testing::Combine(::testing::Values(FrameworkKind::Fcitx5,

@@ -390,6 +390,11 @@ bool X11Session::LockOn(unsigned long lockKeysym) {
   return (state.locked_mods & XkbKeysymToModifiers(display_, lockKeysym)) != 0;
 }
 
+void X11Session::LockGroup(unsigned group) {
+  XkbLockGroup(display_, XkbUseCoreKbd, group);
+  XSync(display_, False);
+}
+
 bool WaitUntil(const std::function<bool()>& cond, std::chrono::milliseconds timeout) {
   auto end = std::chrono::steady_clock::now() + timeout;
   while (std::chrono::steady_clock::now() < end) {

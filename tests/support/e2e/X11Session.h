@@ -83,6 +83,8 @@ class X11Session {
   std::vector<unsigned long> Keymap();
   std::vector<unsigned> KeysDown();
   bool LockOn(unsigned long lockKeysym);
+  // Locks the keyboard's group (0: the first layout of several), done once it returns.
+  void LockGroup(unsigned group);
   // The text on the clipboard (the CLIPBOARD selection as UTF-8), on a
   // connection of its own; "" when none owns it or no answer came in time.
   std::string ClipboardText(std::chrono::milliseconds timeout = kPatience);
