@@ -59,8 +59,25 @@ bool TypingThread::TypeSome() {
   rounds_.TypeInto(target);
   if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
-  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
-                                           shiftLevels_.level3Keycode);
+  // Finished text waits while the user holds a modifier, and keys stop
+  // before a press that would switch the keyboard's group with what the
+  // user holds (stderr says so once for each wait).
+  {
+    std::vector<unsigned> own;
+    for (const auto& [keysym, keycode] : down_) own.push_back(keycode);
+    std::string line;
+    const size_t typable = user_.Typable(
+        ahead, own,
+        [this](unsigned long keysym) { return keymap_.Find(keysym, spareKeycodes_, nullptr); },
+        shiftLevels_.level3Mask, &line);
+    if (!line.empty()) std::fputs(line.c_str(), stderr);
+    if (typable == 0) {
+      rounds_.EndOpenRound();
+      return false;
+    }
+    ahead.resize(typable);
+  }
+  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_);
   if (const std::optional<bool> waitOrAgain = MapAhead(ahead, levels)) return *waitOrAgain;
   if (!rounds_.KeymapChangesTakenIn()) return false;
   return SendBatch(ahead, target, levels);
@@ -137,9 +154,7 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
     focus_.NoteChanges(target);
-    if (!keymapSuspect_ &&
-        !(pool_.levels() >= 2 &&
-          user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
+    if (!keymapSuspect_ && !user_.Changed() &&
         (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
       if (target != 0) focus_.LookedAt(focusNow);
       return true;
