@@ -8,6 +8,7 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -19,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Gbk.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/LayoutTyping.h"
 #include "tests/support/e2e/StderrCapture.h"
@@ -333,6 +335,96 @@ TEST(KeyboardGroupsE2E, TextPickedWhileTheUserHoldsTheLayoutSwitchModifierNeverS
   }
   std::printf("%zu characters wrong, the group switched at %zu looks in all\n", wrongTotal,
               switchesTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
+}
+
+// The user switches the layout with Alt+Shift (key presses on a connection
+// of their own, every 100 ms) while a text with capitals and symbols is
+// picked in parts under grp:alt_shift_toggle: the text waits while Alt is
+// down and arrives whole, and the group ends where the user's switches
+// leave it (before, the Shift pressed for a capital while the user held Alt
+// switched it once more).
+TEST(KeyboardGroupsE2E, TheUsersAltShiftSwitchesWhileTextIsPickedLeaveTheGroupTheirs) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(
+      SetLayout({"-layout", "us,ru", "-option", "", "-option", "grp:alt_shift_toggle"}));
+  const std::vector<unsigned long> keymapBefore = x.Keymap();
+  const std::u16string latin = u"xyzQWERTYHello, World!ABC{}|:\"<>?~!@#$%^&*()_+";
+  size_t wrongTotal = 0, groupsWrong = 0;
+  uint32_t seed = 60;
+  for (e2e::ReceiverKind kind : kReceivers) {
+    SCOPED_TRACE(e2e::ReceiverKindName(kind));
+    LockGroup(x.display(), 0);
+    e2e::Receiver receiver(x, "korvane-user-switches", kind);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    // Half the text Latin capitals and symbols, half Chinese.
+    const std::string chinese = e2e::ChineseText(150, 100, ++seed);
+    std::u16string text;
+    {
+      const std::u16string units = Cp936ToUtf16(Utf8ToCp936(chinese));
+      for (size_t i = 0; i < units.size(); ++i) {
+        text += units[i];
+        text += latin[i % latin.size()];
+      }
+    }
+    const std::u16string end = u"123";
+    Reports reports;
+    int switches = 0;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      reports.Watch(keys, receiver.window());
+      std::atomic<bool> stop{false};
+      std::thread user([&] {
+        Display* own = XOpenDisplay(nullptr);
+        if (own == nullptr) return;
+        const KeyCode alt = XKeysymToKeycode(own, XK_Alt_L);
+        const KeyCode shift = XKeysymToKeycode(own, XK_Shift_L);
+        auto key = [&](KeyCode kc, bool down) {
+          XTestFakeKeyEvent(own, kc, down ? True : False, CurrentTime);
+          XSync(own, False);
+        };
+        while (!stop.load()) {
+          key(alt, true);
+          std::this_thread::sleep_for(15ms);
+          key(shift, true);
+          key(shift, false);
+          std::this_thread::sleep_for(15ms);
+          key(alt, false);
+          ++switches;
+          std::this_thread::sleep_for(70ms);
+        }
+        XCloseDisplay(own);
+      });
+      for (size_t i = 0; i < text.size(); i += 20) {
+        {
+          FinishedText finished(keys);
+          TypeByKeys(keys, text.substr(i, 20));
+        }
+        std::this_thread::sleep_for(50ms);
+      }
+      EXPECT_TRUE(keys.WaitTyped(120s));
+      e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= text.size(); }, 60s);
+      stop = true;
+      user.join();
+      {
+        FinishedText finished(keys);
+        TypeByKeys(keys, end);
+      }
+      EXPECT_TRUE(keys.WaitTyped());
+    }
+    EXPECT_GE(switches, 4) << "the text was read before the user switched";
+    EXPECT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
+    const unsigned group = LockedGroup(x.display());
+    EXPECT_EQ(group, static_cast<unsigned>(switches % 2)) << switches << " switches by the user";
+    groupsWrong += group != static_cast<unsigned>(switches % 2);
+    wrongTotal += CheckCase(x, kind, Utf8(text + end), receiver.Text(), reports, keymapBefore,
+                            std::to_string(switches) + " Alt+Shift switches by the user");
+  }
+  std::printf("%zu characters wrong, the group not the user's in %zu of 3\n", wrongTotal,
+              groupsWrong);
+  LockGroup(x.display(), 0);
   ASSERT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
 }
 
