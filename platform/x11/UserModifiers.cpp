@@ -20,13 +20,6 @@ void UserLevelsOf(unsigned baseMods, bool textShift, unsigned level3Mask, bool f
   level3 = fourLevels && (baseMods & level3Mask) != 0;
 }
 
-// A modifier key's keysym (Shift, Ctrl, Alt, Super, the third-level key...):
-// a run that presses none and starts with none held switches nothing.
-bool IsModifierKeysym(unsigned long keysym) {
-  return (keysym >= 0xFFE1 && keysym <= 0xFFEE) || (keysym >= 0xFE01 && keysym <= 0xFE0F) ||
-         keysym == 0xFF7E;  // Mode_switch
-}
-
 }  // namespace
 
 size_t UserModifiers::Typable(const std::vector<KeyEvent>& ahead,
@@ -37,14 +30,14 @@ size_t UserModifiers::Typable(const std::vector<KeyEvent>& ahead,
   if (ahead.empty() || !Read()) return ahead.size();
   const unsigned base = modifiers_.Latest();
   planned_ = base;
-  const bool text = ahead.front().text;
-  const bool pressesModifier = !text && std::any_of(ahead.begin(), ahead.end(), [](const auto& e) {
-    return e.down && IsModifierKeysym(e.keysym);
-  });
-  if (base == 0 && !pressesModifier) {
+  // With no modifier held, nothing waits: a press that switches the group
+  // with the typing program's own keys alone is typed (waiting would not
+  // undo them).
+  if (base == 0) {
     waitTold_ = false;
     return ahead.size();
   }
+  const bool text = ahead.front().text;
   if (!switches_.Known()) switches_.Read(display_);
   unsigned own = 0;
   for (unsigned kc : ownKeycodes) own |= switches_.ModsOf(kc);
