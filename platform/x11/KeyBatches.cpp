@@ -67,9 +67,26 @@ bool TypingThread::TypeSome() {
   if (!inputMethod_.Ready(ahead)) return false;
   ReloadKeymapIfStale();
   capsPlanned_ = CapsLocked();
-  const unsigned levels =
-      user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_.level3Mask,
-                       shiftLevels_.level3Keycode, shiftLevels_.lockTurns && capsPlanned_);
+  // Finished text waits while the user holds a modifier, and keys stop
+  // before a press that would switch the keyboard's group with what the
+  // user holds (stderr says so once for each wait).
+  {
+    std::vector<unsigned> own;
+    for (const auto& [keysym, keycode] : down_) own.push_back(keycode);
+    std::string line;
+    const size_t typable = user_.Typable(
+        ahead, own,
+        [this](unsigned long keysym) { return keymap_.Find(keysym, spareKeycodes_, nullptr); },
+        shiftLevels_.level3Mask, &line);
+    if (!line.empty()) std::fputs(line.c_str(), stderr);
+    if (typable == 0) {
+      rounds_.EndOpenRound();
+      return false;
+    }
+    ahead.resize(typable);
+  }
+  const unsigned levels = user_.PlanLevels(pool_.levels(), TextShift(), shiftLevels_,
+                                           shiftLevels_.lockTurns && capsPlanned_);
   // A virtual key whose key differs between groups becomes the character
   // its US key types, Shift and Caps Lock as they stand.
   ResolveVirtualKeys(ahead,
@@ -154,10 +171,8 @@ bool TypingThread::SendBatch(const std::vector<KeyEvent>& ahead, unsigned long t
     const unsigned long focusNow = target != 0 ? FocusWindow(display_) : 0;
     PumpEvents();
     focus_.NoteChanges(target);
-    if (!keymapSuspect_ &&
-        !(pool_.levels() >= 2 &&
-          user_.Changed(pool_.levels(), TextShift(), shiftLevels_.level3Mask)) &&
-        CapsLocked() == capsPlanned_ && (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
+    if (!keymapSuspect_ && !user_.Changed() && CapsLocked() == capsPlanned_ &&
+        (target == 0 || focus_.AsLookedAt(focusNow, lookSerial))) {
       if (target != 0) focus_.LookedAt(focusNow);
       return true;
     }

@@ -300,6 +300,7 @@ void TypingThread::PumpEvents() {
   if (keymapSuspect_) {
     xkbCurrent_ = false;
     rounds_.ForgetModifiers();
+    user_.ForgetKeyMap();
   }
 }
 

@@ -6,8 +6,8 @@
 // batch and its server grab, and the parts that keep their own state: the
 // claims on spare keycodes (KeycodeClaims), the receiver's rounds
 // (ReceiverRounds), the focus of the window typed into (FocusWatch), the
-// input method held around finished text (InputMethodHold) and the user's
-// Shift and third-level key (UserModifiers).
+// input method held around finished text (InputMethodHold) and the
+// modifiers the user holds (UserModifiers).
 #pragma once
 
 #include <atomic>
@@ -147,7 +147,7 @@ class TypingThread {
   unsigned slotLevels_ = 1;                // 2 behind Shift too, 4 behind the third-level key too
   unsigned shiftKeycode_ = 0;              // the Shift key pressed for them
   ShiftLevels shiftLevels_;                // the keys and key type of the levels
-  UserModifiers user_;                     // Shift and the third-level key as the user holds them
+  UserModifiers user_;                     // the modifiers as the user holds them
   ModifierNotes locks_;                    // the keyboard's locked modifiers (Caps Lock)
   bool capsPlanned_ = false;               // Caps Lock as the batch was planned with
   std::map<uint16_t, unsigned long> vkDown_;  // virtual key -> keysym its press typed

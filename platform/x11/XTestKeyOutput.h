@@ -88,7 +88,7 @@
 // ReceiverRounds (rounds, pings, MappingNotify, the fetch watch read
 // through RecordedReads, the wait for key-map changes taken in), FocusWatch (the focus checks and the keys
 // that went elsewhere), InputMethodHold (the input method around finished
-// text) and UserModifiers (the user's Shift and third-level key). This
+// text) and UserModifiers (the modifiers the user holds). This
 // class is the KeyOutput over them, and what the emergency paths
 // (KeyOutputRegistry) find.
 #pragma once

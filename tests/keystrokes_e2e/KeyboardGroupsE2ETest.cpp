@@ -11,6 +11,7 @@
 // After gtest, whose None the X headers' macro would clash with.
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 #include <signal.h>
 
@@ -29,6 +30,7 @@
 #include "platform/x11/XTestKeyOutput.h"
 #include "quenda3/frame/MainFrame.h"
 #include "tests/support/e2e/LayoutTyping.h"
+#include "tests/support/e2e/StderrCapture.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
 
@@ -44,6 +46,12 @@ using e2e::Utf8;
 void LockGroup(Display* display, unsigned group) {
   XkbLockGroup(display, XkbUseCoreKbd, group);
   XSync(display, False);
+}
+
+unsigned LockedGroup(Display* display) {
+  XkbStateRec state{};
+  XkbGetState(display, XkbUseCoreKbd, &state);
+  return state.locked_group;
 }
 
 // The reports of text not typed, kept as they come (on the typing thread).
@@ -236,6 +244,195 @@ TEST(KeyboardGroupsE2E, TextArrivesAsPickedWhileTheGroupKeepsSwitching) {
   }
   std::printf("%zu characters wrong in all\n", wrongTotal);
   ASSERT_TRUE(SetLayout({"-layout", "us"}));
+}
+
+// A layout switch made with a modifier and Shift (grp:alt_shift_toggle,
+// grp:lalt_lshift_toggle, grp:ctrl_shift_toggle) while the user holds that
+// modifier down (a key press, as a user's): the text picked waits until it
+// is released, and stderr says so (before, the Shift pressed for capitals
+// and symbols switched the layout and the keys went with the modifier:
+// "xHelWoWrY" for "xyzQWERTY"); keys typed meanwhile (the PC keyboard's
+// page) go with the modifier, as a keyboard's, but their Shift never
+// switches the layout. The locked group is the user's throughout.
+TEST(KeyboardGroupsE2E, TextPickedWhileTheUserHoldsTheLayoutSwitchModifierNeverSwitchesIt) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  struct Option {
+    const char* option;
+    unsigned long held;
+    const char* name;
+  } options[] = {{"grp:alt_shift_toggle", XK_Alt_L, "Alt"},
+                 {"grp:lalt_lshift_toggle", XK_Alt_L, "Alt"},
+                 {"grp:ctrl_shift_toggle", XK_Control_L, "Ctrl"}};
+  const std::u16string text =
+      u"xyzQWERTY Hello, World! THE QUICK BROWN FOX [a@b.c] {}|:\"<>?~!#$%^&*()_+ 中国 Zz 123";
+  const std::string want = Utf8(text);
+  // Keys typed with Alt or Ctrl held: no space (Alt+Space opens the window
+  // manager's menu), nothing a Qt line edit takes as a shortcut with Ctrl.
+  const std::u16string keysText = u"xyzQWERTYabcXYZ!@#$%^&*()_+{}|:\"<>?";
+  size_t wrongTotal = 0, switchesTotal = 0;
+  for (const Option& o : options) {
+    ASSERT_TRUE(SetLayout({"-layout", "us,ru", "-option", "", "-option", o.option}));
+    LockGroup(x.display(), 0);
+    const std::vector<unsigned long> keymapBefore = x.Keymap();
+    for (e2e::ReceiverKind kind : kReceivers) {
+      const std::string label = std::string(o.option) + " with " + o.name + " held";
+      SCOPED_TRACE(label + ", " + e2e::ReceiverKindName(kind));
+      e2e::Receiver receiver(x, "korvane-held-modifier", kind);
+      ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+      Reports reports;
+      e2e::StderrCapture errors;
+      size_t switches = 0;
+      std::string got, keysGot;
+      const std::string keysWant = want + Utf8(keysText);
+      {
+        XTestKeyOutput keys;
+        ASSERT_TRUE(keys.ok());
+        reports.Watch(keys, receiver.window());
+        x.Key(o.held, true);
+        x.Sync();
+        {
+          FinishedText finished(keys);
+          TypeByKeys(keys, text);
+        }
+        // The wait said, or (before) the text typed.
+        const std::string line = std::string(o.name) + " is held down: the picked text waits";
+        e2e::WaitUntil([&] { return errors.Lines(line) > 0 || !receiver.Text().empty(); }, 60s);
+        EXPECT_EQ(errors.Lines(line), 1) << errors.All();
+        // xterm answers no ping: it is given a second to show what came.
+        if (kind == e2e::ReceiverKind::Xterm) {
+          std::this_thread::sleep_for(1s);
+        } else {
+          EXPECT_TRUE(x.CaughtUp(receiver.window()));
+        }
+        EXPECT_EQ(receiver.Text(), "") << "typed while " << o.name << " was held";
+        switches += LockedGroup(x.display()) != 0;
+        x.Key(o.held, false);
+        x.Sync();
+        EXPECT_TRUE(receiver.WaitForText(want, 60s)) << receiver.Text();
+        EXPECT_TRUE(keys.WaitTyped());
+        got = receiver.Text();
+        switches += LockedGroup(x.display()) != 0;
+        EXPECT_EQ(LockedGroup(x.display()), 0u) << "the layout was switched";
+        LockGroup(x.display(), 0);
+        if (kind == e2e::ReceiverKind::Qt && o.held == XK_Alt_L) {
+          // Keys with Alt held: a Qt line edit takes them as text.
+          x.Key(o.held, true);
+          x.Sync();
+          e2e::TypeUnicode(keys, keysText);
+          EXPECT_TRUE(keys.WaitTyped());
+          e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= CharCount(keysWant); }, 60s);
+          EXPECT_TRUE(x.CaughtUp(receiver.window()));
+          keysGot = receiver.Text();
+          switches += LockedGroup(x.display()) != 0;
+          EXPECT_EQ(LockedGroup(x.display()), 0u) << "the layout was switched by keys";
+          x.Key(o.held, false);
+          x.Sync();
+          LockGroup(x.display(), 0);
+        }
+      }
+      wrongTotal +=
+          CheckCase(x, kind, want, got, reports, keymapBefore, label + ", finished text");
+      if (!keysGot.empty())
+        wrongTotal += CheckCase(x, kind, keysWant, keysGot, reports, keymapBefore, label + ", keys");
+      std::printf("%s, %s: the locked group was not the user's at %zu looks\n", label.c_str(),
+                  e2e::ReceiverKindName(kind), switches);
+      switchesTotal += switches;
+    }
+  }
+  std::printf("%zu characters wrong, the group switched at %zu looks in all\n", wrongTotal,
+              switchesTotal);
+  ASSERT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
+}
+
+// The user switches the layout with Alt+Shift (key presses on a connection
+// of their own, every 100 ms) while a text with capitals and symbols is
+// picked in parts under grp:alt_shift_toggle: the text waits while Alt is
+// down and arrives whole, and the group ends where the user's switches
+// leave it (before, the Shift pressed for a capital while the user held Alt
+// switched it once more).
+TEST(KeyboardGroupsE2E, TheUsersAltShiftSwitchesWhileTextIsPickedLeaveTheGroupTheirs) {
+  e2e::X11Session x;
+  ASSERT_TRUE(x.ok()) << "no X display";
+  ASSERT_TRUE(
+      SetLayout({"-layout", "us,ru", "-option", "", "-option", "grp:alt_shift_toggle"}));
+  const std::vector<unsigned long> keymapBefore = x.Keymap();
+  const std::u16string latin = u"xyzQWERTYHello, World!ABC{}|:\"<>?~!@#$%^&*()_+";
+  size_t wrongTotal = 0, groupsWrong = 0;
+  uint32_t seed = 60;
+  for (e2e::ReceiverKind kind : kReceivers) {
+    SCOPED_TRACE(e2e::ReceiverKindName(kind));
+    LockGroup(x.display(), 0);
+    e2e::Receiver receiver(x, "korvane-user-switches", kind);
+    ASSERT_NE(receiver.window(), 0u) << "the receiving program did not show its window";
+    // Half the text Latin capitals and symbols, half Chinese.
+    const std::string chinese = e2e::ChineseText(150, 100, ++seed);
+    std::u16string text;
+    {
+      const std::u16string units = Cp936ToUtf16(Utf8ToCp936(chinese));
+      for (size_t i = 0; i < units.size(); ++i) {
+        text += units[i];
+        text += latin[i % latin.size()];
+      }
+    }
+    const std::u16string end = u"123";
+    Reports reports;
+    int switches = 0;
+    {
+      XTestKeyOutput keys;
+      ASSERT_TRUE(keys.ok());
+      reports.Watch(keys, receiver.window());
+      std::atomic<bool> stop{false};
+      std::thread user([&] {
+        Display* own = XOpenDisplay(nullptr);
+        if (own == nullptr) return;
+        const KeyCode alt = XKeysymToKeycode(own, XK_Alt_L);
+        const KeyCode shift = XKeysymToKeycode(own, XK_Shift_L);
+        auto key = [&](KeyCode kc, bool down) {
+          XTestFakeKeyEvent(own, kc, down ? True : False, CurrentTime);
+          XSync(own, False);
+        };
+        while (!stop.load()) {
+          key(alt, true);
+          std::this_thread::sleep_for(15ms);
+          key(shift, true);
+          key(shift, false);
+          std::this_thread::sleep_for(15ms);
+          key(alt, false);
+          ++switches;
+          std::this_thread::sleep_for(70ms);
+        }
+        XCloseDisplay(own);
+      });
+      for (size_t i = 0; i < text.size(); i += 20) {
+        {
+          FinishedText finished(keys);
+          TypeByKeys(keys, text.substr(i, 20));
+        }
+        std::this_thread::sleep_for(50ms);
+      }
+      EXPECT_TRUE(keys.WaitTyped(120s));
+      e2e::WaitUntil([&] { return CharCount(receiver.Text()) >= text.size(); }, 60s);
+      stop = true;
+      user.join();
+      {
+        FinishedText finished(keys);
+        TypeByKeys(keys, end);
+      }
+      EXPECT_TRUE(keys.WaitTyped());
+    }
+    EXPECT_GE(switches, 4) << "the text was read before the user switched";
+    EXPECT_TRUE(WaitForEnd(receiver, Utf8(end))) << "the end never arrived: " << receiver.Text();
+    const unsigned group = LockedGroup(x.display());
+    EXPECT_EQ(group, static_cast<unsigned>(switches % 2)) << switches << " switches by the user";
+    groupsWrong += group != static_cast<unsigned>(switches % 2);
+    wrongTotal += CheckCase(x, kind, Utf8(text + end), receiver.Text(), reports, keymapBefore,
+                            std::to_string(switches) + " Alt+Shift switches by the user");
+  }
+  std::printf("%zu characters wrong, the group not the user's in %zu of 3\n", wrongTotal,
+              groupsWrong);
+  LockGroup(x.display(), 0);
+  ASSERT_TRUE(SetLayout({"-layout", "us", "-option", ""}));
 }
 
 // The layouts a case sets: the US layout alone, or us,ru with a group locked.
