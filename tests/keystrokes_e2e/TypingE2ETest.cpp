@@ -24,6 +24,7 @@
 #include "platform/x11/ClaimRecords.h"
 #include "platform/x11/XTestKeyOutput.h"
 #include "tests/support/e2e/Compositor.h"
+#include "tests/support/e2e/StderrCapture.h"
 #include "tests/support/e2e/TypingText.h"
 #include "tests/support/e2e/X11Session.h"
 
@@ -281,44 +282,7 @@ TEST_P(TypingE2E, ShiftPressedAndReleasedByTheUserWhileTheTextIsTypedLeavesItExa
   EXPECT_TRUE(userShiftKept) << "the user's Shift was released";
 }
 
-// What the process writes to stderr while it lives (the key output reports
-// there from its own thread).
-class StderrCapture {
- public:
-  StderrCapture() {
-    char path[] = "/tmp/korvane-stderr-XXXXXX";
-    fd_ = mkstemp(path);
-    path_ = path;
-    std::fflush(stderr);
-    saved_ = dup(2);
-    dup2(fd_, 2);
-  }
-  ~StderrCapture() {
-    Restore();
-    close(fd_);
-    unlink(path_.c_str());
-  }
-  // Lines written so far that hold what.
-  int Lines(const std::string& what) {
-    std::fflush(stderr);
-    int n = 0;
-    std::istringstream in(e2e::ReadFile(path_));
-    std::string line;
-    while (std::getline(in, line)) n += line.find(what) != std::string::npos;
-    return n;
-  }
-  void Restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    saved_ = -1;
-  }
-
- private:
-  int fd_ = -1, saved_ = -1;
-  std::string path_;
-};
+using e2e::StderrCapture;
 
 // A receiver stopped for seconds (SIGSTOP) in the middle of a text, longer
 // than any hold, while the rest needs its keycodes again: nothing it may
