@@ -84,7 +84,7 @@ class ReceiverRounds {
   // had read, at most these are reported too (a GTK window writes its
   // answers only once it has handled every event it read, often many
   // rounds' worth).
-  static constexpr size_t kUnansweredCharacters = 32;
+  static constexpr size_t kUnansweredCharacters = 64;
   // How many more key presses may go to window now: kUnansweredCharacters
   // less those it has not answered for (the open round's included); no
   // limit for a window that answers no ping.

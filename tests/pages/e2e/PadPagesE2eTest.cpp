@@ -312,7 +312,7 @@ class StoppedTapsE2e : public StockTapsE2e {
   // What docs/key-output.md allows to be reported of what a window read:
   // the characters it had not answered for, and with an input-method
   // module the text it answered for in the hold before it stopped.
-  static constexpr size_t kUnanswered = 32;
+  static constexpr size_t kUnanswered = 64;
   static constexpr auto kModuleHold = 1s;
   std::string Taps(size_t n) const {
     std::string text;
