@@ -7,11 +7,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -134,16 +136,31 @@ long WindowPid(Display* display, unsigned long window) {
 // and fcitx, GTK's X input method module); nullopt when its maps cannot be
 // read (another host's, or gone).
 std::optional<bool> ModuleLoaded(long pid) {
-  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
-  if (!maps) return std::nullopt;
-  static constexpr const char* kModules[] = {"im-ibus", "im-fcitx", "im-xim",
-                                             "ibusplatforminputcontext",
-                                             "fcitx5platforminputcontext",
-                                             "fcitxplatforminputcontext"};
-  std::string line;
-  while (std::getline(maps, line)) {
-    for (const char* module : kModules) {
-      if (line.find(module) != std::string::npos) return true;
+  // Read whole, and only each mapping's file name looked at: a toolkit's
+  // process maps hundreds of files, and this is looked at while text is typed.
+  const int fd = open(("/proc/" + std::to_string(pid) + "/maps").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string maps;
+  char chunk[16384];
+  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
+    maps.append(chunk, static_cast<size_t>(n));
+  close(fd);
+  static constexpr std::string_view kModules[] = {"im-ibus", "im-fcitx", "im-xim"};
+  static constexpr std::string_view kPlugins[] = {
+      "ibusplatforminputcontext", "fcitx5platforminputcontext", "fcitxplatforminputcontext"};
+  std::string_view rest = maps;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
+    const std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    const size_t slash = line.rfind('/');
+    if (slash == std::string_view::npos) continue;
+    const std::string_view name = line.substr(slash + 1);
+    for (std::string_view module : kModules) {
+      if (name.starts_with(module)) return true;
+    }
+    for (std::string_view plugin : kPlugins) {
+      if (name.find(plugin) != std::string_view::npos) return true;
     }
   }
   return false;
@@ -304,7 +321,7 @@ size_t ReceiverRounds::Room(unsigned long window) {
   if (window == 0 || !AnswersPings(window)) return SIZE_MAX;
   size_t unanswered = 0;
   for (const Pending& p : pending_) {
-    if (p.window == window && p.pinged != ~0ul) unanswered += Presses(p.keys);
+    if (p.window == window && p.pinged != ~0ul) unanswered += p.presses;
   }
   if (roundTyped_ && roundWindow_ == window) unanswered += Presses(openKeys_);
   return unanswered >= kUnansweredCharacters ? 0 : kUnansweredCharacters - unanswered;
@@ -315,18 +332,24 @@ bool ReceiverRounds::HandsKeysToModule(unsigned long window) {
   ModuleLook& look = modules_[window];
   if (look.at != Clock::time_point{} && now - look.at < kKeymapMaxAge) return look.hands;
   look.at = now;
+  // The framework is asked first: a few round trips, where the process's
+  // maps are hundreds of lines for the kernel to write and for us to read.
+  look.hands = FrameworkServes();
+  if (!look.hands || look.moduleSeen) return look.hands;
   auto [pid, fresh] = pids_.try_emplace(window, 0);
   if (fresh) pid->second = WindowPid(link_.display, window);
-  // A window whose process is not known is taken to have one.
-  if (pid->second > 0 && !ModuleLoaded(pid->second).value_or(true)) {
-    look.hands = false;
-    return false;
-  }
-  // The module hands keys to a framework only while one runs: IBus and
-  // fcitx5 serve X input method clients too, and name their servers on the
-  // root window (a module loaded by default while none runs passes keys on
-  // at once).
-  look.hands = false;
+  // A window whose process is not known is taken to have one; a module once
+  // loaded is not unloaded.
+  look.moduleSeen = pid->second <= 0 || ModuleLoaded(pid->second).value_or(true);
+  look.hands = look.moduleSeen;
+  return look.hands;
+}
+
+bool ReceiverRounds::FrameworkServes() {
+  // A module hands keys to a framework only while one runs: IBus and fcitx5
+  // serve X input method clients too, and name their servers on the root
+  // window (a module loaded by default while none runs passes keys on at
+  // once).
   if (ximServersAtom_ == 0) ximServersAtom_ = XInternAtom(link_.display, "XIM_SERVERS", True);
   if (ximServersAtom_ == 0) return false;
   XErrorTrap trap(link_.display);
@@ -334,17 +357,18 @@ bool ReceiverRounds::HandsKeysToModule(unsigned long window) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
+  bool serves = false;
   if (XGetWindowProperty(link_.display, DefaultRootWindow(link_.display), ximServersAtom_, 0, 64,
                          False, XA_ATOM, &type, &format, &count, &after, &data) == Success &&
       data != nullptr) {
     if (type == XA_ATOM && format == 32) {
       const auto* servers = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < count && !look.hands; ++i)
-        look.hands = XGetSelectionOwner(link_.display, servers[i]) != None;
+      for (unsigned long i = 0; i < count && !serves; ++i)
+        serves = XGetSelectionOwner(link_.display, servers[i]) != None;
     }
     XFree(data);
   }
-  return look.hands;
+  return serves;
 }
 
 void ReceiverRounds::KeepForModule(Pending& p, Clock::time_point now) {
@@ -386,6 +410,7 @@ void ReceiverRounds::EndRound(bool flush) {
   p.window = window;
   p.fetchable = Fetchable(window);
   p.keys.swap(openKeys_);
+  p.presses = Presses(p.keys);
   p.at.swap(openAt_);
   p.shiftBefore = openShift_;
   openKeys_.clear();
@@ -484,8 +509,7 @@ bool ReceiverRounds::AwaitingAnswers() const {
   // Only the window typed into now: another one may have stopped reading.
   return std::any_of(pending_.begin(), pending_.end(), [this](const Pending& p) {
     return p.window == typingInto_ &&
-           (!p.fetchable || p.round < reads_.lastChangeRound() ||
-            reads_.RebuildsTables(p.window));
+           (!p.fetchable || p.round < reads_.lastChangeRound() || reads_.RebuildsTables(p.window));
   });
 }
 
@@ -602,11 +626,10 @@ void ReceiverRounds::AcknowledgeByTime(bool queued) {
   pool_.Acknowledge(oldest - 1);
   if (answered) stall_.Progress(now);
   PingForModules(now);
-  SelectPingAnswers(std::any_of(pending_.begin(), pending_.end(),
-                                [](const Pending& p) {
-                                  return p.pinged != 0 && p.pinged != ~0ul;
-                                }) ||
-                    !givenUp_.empty());
+  SelectPingAnswers(
+      std::any_of(pending_.begin(), pending_.end(),
+                  [](const Pending& p) { return p.pinged != 0 && p.pinged != ~0ul; }) ||
+      !givenUp_.empty());
 }
 
 void ReceiverRounds::CheckGone(unsigned long window) {
@@ -648,9 +671,8 @@ void ReceiverRounds::Lose(std::vector<Pending> lost, unsigned long gone) {
   std::vector<Pending> held;
   for (auto it = handed_.begin(); it != handed_.end();) {
     const unsigned long window = it->window;
-    if (window != gone && std::none_of(lost.begin(), lost.end(), [window](const Pending& p) {
-          return p.window == window;
-        })) {
+    if (window != gone && std::none_of(lost.begin(), lost.end(),
+                                       [window](const Pending& p) { return p.window == window; })) {
       ++it;
       continue;
     }
@@ -697,6 +719,7 @@ std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
     if (now == nullptr) {
       Describe(p->window, p->keys, p->shiftBefore, cause, out);
       p->keys.clear();
+      p->presses = 0;
       p->at.clear();
       continue;
     }
@@ -725,6 +748,7 @@ std::vector<UndeliveredText> ReceiverRounds::TakeUncertain(unsigned long window,
     }
     Describe(p->window, told, p->shiftBefore, cause, out);
     p->keys.swap(kept);
+    p->presses = Presses(p->keys);
     p->at.swap(keptAt);
   }
   if (withOpen) {

@@ -176,6 +176,7 @@ class ReceiverRounds {
     bool translated = false;       // an Xt client has translated it (HandledMappings)
     bool pingFailed = false;       // the window was gone when the ping reached the server
     std::vector<KeyEvent> keys;    // the keys it sent its window
+    size_t presses = 0;            // the key presses among them
     std::vector<KeyAt> at;         // where each of them went (none: unknown)
     bool shiftBefore = false;      // the text held Shift down before them
     Clock::time_point answered{};  // when its answer was taken in (rounds kept for a module)
@@ -196,6 +197,8 @@ class ReceiverRounds {
   // its answer to a ping then says it read the keys, not that the module
   // handed them back. Looked up again after a while (a framework started).
   bool HandsKeysToModule(unsigned long window);
+  // Whether an input-method framework serves the display (XIM_SERVERS).
+  bool FrameworkServes();
   // An answered round of a window that hands its keys to a module is kept
   // until the window answers a ping sent kModuleHandBack after its answer;
   // that answer (to a ping sent at sent) lets the older ones go.
@@ -220,15 +223,16 @@ class ReceiverRounds {
   std::deque<Pending> handed_;
   struct ModuleLook {
     bool hands = false;
+    bool moduleSeen = false;  // its process has a module loaded
     Clock::time_point at{};
   };
   std::map<unsigned long, ModuleLook> modules_;  // HandsKeysToModule, by window
   std::map<unsigned long, long> pids_;           // _NET_WM_PID, by window (0: none)
   unsigned long ximServersAtom_ = 0;             // XIM_SERVERS, once it exists
-  std::vector<UndeliveredText> unread_;  // reported by TakeUnread
-  std::vector<KeyEvent> openKeys_;       // the keys of the open round
-  std::vector<KeyAt> openAt_;            // where they went
-  bool openShift_ = false;               // Shift held before them
+  std::vector<UndeliveredText> unread_;          // reported by TakeUnread
+  std::vector<KeyEvent> openKeys_;               // the keys of the open round
+  std::vector<KeyAt> openAt_;                    // where they went
+  bool openShift_ = false;                       // Shift held before them
   SparePool::Round round_ = 1;
   bool roundTyped_ = false;
   unsigned long roundWindow_ = 0;  // the window the round being typed goes to
