@@ -45,13 +45,12 @@ class PadPagesE2e : public ::testing::Test {
     // are reached from it.
     const std::string program = BinaryDir() + "/quenda3/quenda3";
     const std::vector<std::string> env{std::string("KORVANE_START_PAGE=") + page};
-    quenda3 = dir.empty()
-                  ? std::make_unique<Process>(program, std::vector<std::string>{}, env)
-                  : std::make_unique<Process>(
-                        "/bin/sh",
-                        std::vector<std::string>{"-c", "cd \"$1\" && exec \"$0\" 2>stderr",
-                                                 std::filesystem::absolute(program), dir},
-                        env);
+    quenda3 = dir.empty() ? std::make_unique<Process>(program, std::vector<std::string>{}, env)
+                          : std::make_unique<Process>(
+                                "/bin/sh",
+                                std::vector<std::string>{"-c", "cd \"$1\" && exec \"$0\" 2>stderr",
+                                                         std::filesystem::absolute(program), dir},
+                                env);
     ASSERT_GT(quenda3->pid(), 0);
     window = WindowOfProcess(x, quenda3->pid());
     ASSERT_NE(window, 0u) << "quenda3 shows no window";
@@ -210,8 +209,7 @@ class StockTapsE2e : public PadPagesE2e {
     x.Button(false);
     x.PingProgram(window);
     ++taps_;
-    const bool taken =
-        wasPlaced && passedOn && PointerOver(x, window, &after) && before == after;
+    const bool taken = wasPlaced && passedOn && PointerOver(x, window, &after) && before == after;
     taken_ += taken ? 1 : 0;
     std::this_thread::sleep_for(pause);
     return taken;
@@ -246,8 +244,8 @@ class StockTapsE2e : public PadPagesE2e {
         << " characters); received: " << receiver->Text()
         << "\nstderr: " << ReadFile(dir_ + "/stderr");
     EXPECT_LE(count(), taps_ * kNameLength);
-    std::printf("%zu taps, %zu of them taken: %zu characters typed, %zu reported\n", taps_,
-                taken_, CharCount(receiver->Text()), CharCount(Reported()));
+    std::printf("%zu taps, %zu of them taken: %zu characters typed, %zu reported\n", taps_, taken_,
+                CharCount(receiver->Text()), CharCount(Reported()));
     EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
   }
 
@@ -344,9 +342,9 @@ class StoppedTapsE2e : public StockTapsE2e {
       return std::nullopt;
     };
     EXPECT_TRUE(WaitUntil([&] { return twice(Reported()).has_value(); }, 60s))
-        << CharCount(read) << " characters were read, " << CharCount(Reported())
-        << " reported, of " << taps * kNameLength << "\nread: " << read
-        << "\nreported: " << Reported() << "\nstderr: " << ReadFile(dir_ + "/stderr");
+        << CharCount(read) << " characters were read, " << CharCount(Reported()) << " reported, of "
+        << taps * kNameLength << "\nread: " << read << "\nreported: " << Reported()
+        << "\nstderr: " << ReadFile(dir_ + "/stderr");
     const std::string reported = Reported();
     EXPECT_LE(twice(reported).value_or(0), bound)
         << "characters the receiver read that were reported too";
@@ -382,7 +380,9 @@ TEST_P(StoppedReceiverTapsE2e, TheReceiverStoppedAndKilledWhileTapsAreTyped) {
 
 INSTANTIATE_TEST_SUITE_P(Receivers, StoppedReceiverTapsE2e,
                          ::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk),
-                         [](const auto& info) { return std::string(ReceiverKindName(info.param)); });
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(info.param));
+                         });
 
 // Stopped in the middle of the text, 0-40 ms after a tap, while it reads
 // the taps before (a GTK window reads its events in chunks and answers a
@@ -427,13 +427,13 @@ TEST_P(StoppedMidTextE2e, TheReceiverStoppedWhileItReadsAndKilled) {
   KillAndExpectReadOrReported(20, bound);
 }
 
-INSTANTIATE_TEST_SUITE_P(Receivers, StoppedMidTextE2e,
-                         ::testing::Values(InputMethodSetting{FrameworkKind::None, ReceiverKind::Gtk},
-                                           InputMethodSetting{FrameworkKind::Ibus, ReceiverKind::Gtk},
-                                           InputMethodSetting{FrameworkKind::Fcitx5,
-                                                              ReceiverKind::Gtk},
-                                           InputMethodSetting{FrameworkKind::None, ReceiverKind::Qt}),
-                         [](const auto& info) { return InputMethodSettingName(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Receivers, StoppedMidTextE2e,
+    ::testing::Values(InputMethodSetting{FrameworkKind::None, ReceiverKind::Gtk},
+                      InputMethodSetting{FrameworkKind::Ibus, ReceiverKind::Gtk},
+                      InputMethodSetting{FrameworkKind::Fcitx5, ReceiverKind::Gtk},
+                      InputMethodSetting{FrameworkKind::None, ReceiverKind::Qt}),
+    [](const auto& info) { return InputMethodSettingName(info.param); });
 
 // The receiver under an input-method framework with its pinyin engine
 // composing (fcitx5, IBus), or under none: an amount and a stock name
@@ -555,7 +555,39 @@ TEST_P(StandardKeyboardGroupsE2e, ShiftedKeysAndChordsArriveAsUnderUs) {
   EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
 }
 
+// The keypad and the radical page under us,ru with either group locked:
+// the amount's digits and the radical keys' letters (keys the second group
+// gives Cyrillic on) arrive as under us alone.
+class KeypadPagesGroupsE2e : public StandardKeyboardGroupsE2e {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    ASSERT_TRUE(SetLayout({"-layout", "us,ru"}));
+    x.LockGroup(std::get<1>(GetParam()));
+    Start(std::get<0>(GetParam()), "1");
+  }
+};
+
+TEST_P(KeypadPagesGroupsE2e, AnAmountAndRadicalLettersArriveAsUnderUs) {
+  TypeAnAmount();
+  Stroke(CellCentre(5, 4, 0, 2), CellCentre(5, 4, 1, 3));  // SP to 形
+  auto cell = [&](int c, int r) { return CellCentre(10, 3, c, r); };
+  Stroke(cell(2, 0), cell(3, 0));  // 勹肀 to 艹刂
+  Tap(cell(4, 1));                 // 口日
+  EXPECT_TRUE(receiver->WaitForText("7350000eho")) << "received: " << receiver->Text();
+  EXPECT_TRUE(quenda3->Running()) << "quenda3 ended: " << quenda3->Ended();
+}
+
 INSTANTIATE_TEST_SUITE_P(Receivers, StandardKeyboardGroupsE2e,
+                         ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk,
+                                                              ReceiverKind::Xterm),
+                                            ::testing::Values(0u, 1u)),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) == 0 ? "UsGroup" : "RuGroup");
+                         });
+
+INSTANTIATE_TEST_SUITE_P(Receivers, KeypadPagesGroupsE2e,
                          ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk,
                                                               ReceiverKind::Xterm),
                                             ::testing::Values(0u, 1u)),

@@ -17,6 +17,7 @@
 #include "tests/frame/e2e/FrameDesktop.h"
 #include "tests/pages/TenColumnStrokes.h"
 #include "tests/support/e2e/InputMethodFramework.h"
+#include "tests/support/e2e/LayoutTyping.h"
 
 namespace korvane::e2e {
 namespace {
@@ -326,6 +327,51 @@ TEST_P(TenColumnFreshHomeE2e, FinishedTextArrivesAsItStandsWhenIbusCameLaterInAN
 
 // A GTK receiver: its input-method module finds IBus when it comes (Qt's
 // finds only a daemon that ran when it started, and takes keys as they are).
+// 拼1 and 英1 under us,ru with either group locked: the pinyin Enter spells
+// out, PY3's letters and a word picked on 英1 go on keys the second group
+// gives Cyrillic on, and arrive as under us alone.
+class TenColumnGroupsE2e
+    : public TenColumnE2e,
+      public ::testing::WithParamInterface<std::tuple<ReceiverKind, unsigned>> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(x.ok()) << "no X display";
+    ASSERT_TRUE(SetLayout({"-layout", "us,ru"}));
+    x.LockGroup(std::get<1>(GetParam()));
+    Start(std::get<0>(GetParam()), {});
+  }
+  void TearDown() override {
+    x.LockGroup(0);
+    EXPECT_TRUE(SetLayout({"-layout", "us"}));
+  }
+};
+
+TEST_P(TenColumnGroupsE2e, EnterAndPY3TypeThePinyinLetters) {
+  Stroke(kZhong);
+  Stroke(kGuo);
+  Tap(9, 4);
+  EXPECT_TRUE(receiver->WaitForText("zhongguo")) << receiver->Text();
+  Stroke({{8, 4}, {7, 4}});  // Space to the menu cell "PY3"
+  Stroke(kGuo);
+  EXPECT_TRUE(receiver->WaitForText("zhongguoguo")) << receiver->Text();
+}
+
+TEST_P(TenColumnGroupsE2e, AWordPickedOnEnglish1TypesHello) {
+  Stroke({{8, 4}, {7, 5}});  // Space to the menu cell "英1"
+  for (auto [c, r] : kHelloTaps) Tap(c, r);
+  PickFirstItem();
+  EXPECT_TRUE(receiver->WaitForText(" hello")) << receiver->Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnGroupsE2e,
+                         ::testing::Combine(::testing::Values(ReceiverKind::Qt, ReceiverKind::Gtk,
+                                                              ReceiverKind::Xterm),
+                                            ::testing::Values(0u, 1u)),
+                         [](const auto& info) {
+                           return std::string(ReceiverKindName(std::get<0>(info.param))) +
+                                  (std::get<1>(info.param) == 0 ? "UsGroup" : "RuGroup");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Receivers, TenColumnFreshHomeE2e,
                          ::testing::Values(InputMethodSetting{FrameworkKind::Ibus,
                                                               ReceiverKind::Gtk}),
